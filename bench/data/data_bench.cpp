@@ -97,5 +97,5 @@ BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {{"dataset reading", "BM_Dataset", "BM_RawSqlite", 1.5}});
+    return bench::runWithRatios(argc, argv, {{"dataset reading", "BM_Dataset", "BM_RawSqlite", 1.3}});
 }

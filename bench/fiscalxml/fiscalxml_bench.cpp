@@ -1,8 +1,9 @@
 // Reading through the typed models against a plain pugixml walk of the same nodes;
 // both take each value as a string, as the models return it. A first read binds
 // anew and makes every wrapper; a re-read goes through wrappers already made.
-// Activating a document (parsing, and listing its elements for the lookups) is
-// measured apart, against a plain parse.
+// Activating a document (parsing; elements are listed for the lookups as these
+// reach them) is measured apart, against a plain parse; opening a document from
+// its text and a first read, against a plain parse and walk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,29 +86,31 @@ void NfeItemsThroughBoundModel(benchmark::State& state) {
 }
 BENCHMARK(NfeItemsThroughBoundModel);
 
+size_t plainNfeItems(const pugi::xml_document& dom) {
+    auto size = [](pugi::xml_node n) { return std::string(n.child_value()).size(); };
+    size_t total = 0;
+    pugi::xml_node inf = dom.child("nfeProc").child("NFe").child("infNFe");
+    for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
+        total += std::string(det.attribute("nItem").value()).size();
+        pugi::xml_node prod = det.child("prod");
+        for (const char* f : {"cProd", "xProd", "CFOP", "uCom", "qCom", "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"})
+            total += size(prod.child(f));
+        pugi::xml_node tax = det.child("imposto");
+        pugi::xml_node icms = tax.child("ICMS").child("ICMS00");
+        for (const char* f : {"CST", "vBC", "pICMS", "vICMS"}) total += size(icms.child(f));
+        pugi::xml_node ipi = tax.child("IPI").child("IPITrib");
+        total += size(ipi.child("CST")) + size(ipi.child("vIPI"));
+        total += size(tax.child("PIS").child("PISAliq").child("vPIS"));
+        total += size(tax.child("COFINS").child("COFINSAliq").child("vCOFINS"));
+    }
+    return total;
+}
+
 void NfeItemsPlainWalk(benchmark::State& state) {
     std::string text = bigNfe(500);
     pugi::xml_document dom;
     dom.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
-    auto size = [](pugi::xml_node n) { return std::string(n.child_value()).size(); };
-    for (auto _ : state) {
-        size_t total = 0;
-        pugi::xml_node inf = dom.child("nfeProc").child("NFe").child("infNFe");
-        for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
-            total += std::string(det.attribute("nItem").value()).size();
-            pugi::xml_node prod = det.child("prod");
-            for (const char* f : {"cProd", "xProd", "CFOP", "uCom", "qCom", "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"})
-                total += size(prod.child(f));
-            pugi::xml_node tax = det.child("imposto");
-            pugi::xml_node icms = tax.child("ICMS").child("ICMS00");
-            for (const char* f : {"CST", "vBC", "pICMS", "vICMS"}) total += size(icms.child(f));
-            pugi::xml_node ipi = tax.child("IPI").child("IPITrib");
-            total += size(ipi.child("CST")) + size(ipi.child("vIPI"));
-            total += size(tax.child("PIS").child("PISAliq").child("vPIS"));
-            total += size(tax.child("COFINS").child("COFINSAliq").child("vCOFINS"));
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(plainNfeItems(dom));
 }
 BENCHMARK(NfeItemsPlainWalk);
 
@@ -153,35 +156,37 @@ void CteThroughBoundModel(benchmark::State& state) {
 }
 BENCHMARK(CteThroughBoundModel);
 
+size_t plainCte(const pugi::xml_document& dom) {
+    auto size = [](pugi::xml_node n) { return std::string(n.child_value()).size(); };
+    size_t total = 0;
+    pugi::xml_node root = dom.child("cteProc");
+    pugi::xml_node inf = root.child("CTe").child("infCte");
+    pugi::xml_node ide = inf.child("ide");
+    total += std::string(root.attribute("versao").value()).size() + std::string(inf.attribute("Id").value()).size();
+    for (const char* f : {"dhEmi", "nCT", "serie", "CFOP", "cMunIni", "cMunFim", "UFIni", "UFFim"})
+        total += size(ide.child(f));
+    total += size(inf.child("emit").child("CNPJ")) + size(inf.child("dest").child("CPF")) +
+             size(inf.child("rem").child("enderReme").child("xMun"));
+    pugi::xml_node v = inf.child("vPrest");
+    total += size(v.child("vTPrest"));
+    for (pugi::xml_node c = v.child("Comp"); c; c = c.next_sibling("Comp"))
+        total += size(c.child("xNome")) + size(c.child("vComp"));
+    pugi::xml_node g = inf.child("imp").child("ICMS").child("ICMS90");
+    for (const char* f : {"CST", "vBC", "pICMS", "vICMS"}) total += size(g.child(f));
+    pugi::xml_node norm = inf.child("infCTeNorm");
+    for (pugi::xml_node c = norm.child("infDoc").child("infNFe"); c; c = c.next_sibling("infNFe"))
+        total += size(c.child("chave"));
+    for (pugi::xml_node c = norm.child("cobr").child("dup"); c; c = c.next_sibling("dup"))
+        total += size(c.child("vDup")) + size(c.child("dVenc"));
+    total += size(root.child("protCTe").child("infProt").child("nProt"));
+    return total;
+}
+
 void CtePlainWalk(benchmark::State& state) {
     std::string text = readFile("cte200_proc.xml");
     pugi::xml_document dom;
     dom.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
-    auto size = [](pugi::xml_node n) { return std::string(n.child_value()).size(); };
-    for (auto _ : state) {
-        size_t total = 0;
-        pugi::xml_node root = dom.child("cteProc");
-        pugi::xml_node inf = root.child("CTe").child("infCte");
-        pugi::xml_node ide = inf.child("ide");
-        total += std::string(root.attribute("versao").value()).size() + std::string(inf.attribute("Id").value()).size();
-        for (const char* f : {"dhEmi", "nCT", "serie", "CFOP", "cMunIni", "cMunFim", "UFIni", "UFFim"})
-            total += size(ide.child(f));
-        total += size(inf.child("emit").child("CNPJ")) + size(inf.child("dest").child("CPF")) +
-                 size(inf.child("rem").child("enderReme").child("xMun"));
-        pugi::xml_node v = inf.child("vPrest");
-        total += size(v.child("vTPrest"));
-        for (pugi::xml_node c = v.child("Comp"); c; c = c.next_sibling("Comp"))
-            total += size(c.child("xNome")) + size(c.child("vComp"));
-        pugi::xml_node g = inf.child("imp").child("ICMS").child("ICMS90");
-        for (const char* f : {"CST", "vBC", "pICMS", "vICMS"}) total += size(g.child(f));
-        pugi::xml_node norm = inf.child("infCTeNorm");
-        for (pugi::xml_node c = norm.child("infDoc").child("infNFe"); c; c = c.next_sibling("infNFe"))
-            total += size(c.child("chave"));
-        for (pugi::xml_node c = norm.child("cobr").child("dup"); c; c = c.next_sibling("dup"))
-            total += size(c.child("vDup")) + size(c.child("dVenc"));
-        total += size(root.child("protCTe").child("infProt").child("nProt"));
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(plainCte(dom));
 }
 BENCHMARK(CtePlainWalk);
 
@@ -206,6 +211,48 @@ void NfePlainParse(benchmark::State& state) {
 }
 BENCHMARK(NfePlainParse);
 
+
+// Opening from the text and a first read, as a window that imports a document does.
+void NfeOpenAndRead(benchmark::State& state) {
+    std::string text = bigNfe(500);
+    for (auto _ : state) {
+        auto doc = fiscalxml::binding::Document::create();
+        doc->setXml(text);
+        benchmark::DoNotOptimize(readItems(fiscalxml::procNFe_v400::GetnfeProc(doc)));
+    }
+}
+BENCHMARK(NfeOpenAndRead);
+
+void NfePlainParseAndWalk(benchmark::State& state) {
+    std::string text = bigNfe(500);
+    for (auto _ : state) {
+        pugi::xml_document dom;
+        dom.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        benchmark::DoNotOptimize(plainNfeItems(dom));
+    }
+}
+BENCHMARK(NfePlainParseAndWalk);
+
+void CteOpenAndRead(benchmark::State& state) {
+    std::string text = readFile("cte200_proc.xml");
+    for (auto _ : state) {
+        auto doc = fiscalxml::binding::Document::create();
+        doc->setXml(text);
+        benchmark::DoNotOptimize(readCte(fiscalxml::procCTe_v200::GetcteProc(doc)));
+    }
+}
+BENCHMARK(CteOpenAndRead);
+
+void CtePlainParseAndWalk(benchmark::State& state) {
+    std::string text = readFile("cte200_proc.xml");
+    for (auto _ : state) {
+        pugi::xml_document dom;
+        dom.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        benchmark::DoNotOptimize(plainCte(dom));
+    }
+}
+BENCHMARK(CtePlainParseAndWalk);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,5 +261,7 @@ int main(int argc, char** argv) {
                                  {"NF-e re-read", "NfeItemsThroughBoundModel", "NfeItemsPlainWalk", 1.5},
                                  {"CT-e first read", "CteThroughModel", "CtePlainWalk", 2},
                                  {"CT-e re-read", "CteThroughBoundModel", "CtePlainWalk", 1.5},
-                                 {"NF-e activation", "NfeActivate", "NfePlainParse", 0}});
+                                 {"NF-e activation", "NfeActivate", "NfePlainParse", 0},
+                                 {"NF-e opened and read", "NfeOpenAndRead", "NfePlainParseAndWalk", 2},
+                                 {"CT-e opened and read", "CteOpenAndRead", "CtePlainParseAndWalk", 2}});
 }

@@ -78,16 +78,30 @@ std::string indentText(const DocumentOptions& o, int depth) {
     return s;
 }
 
-// Names of an element; its namespace is resolved later.
-ChildEntry describeElement(pugi::xml_node el) {
-    const char* qname = el.name();
-    std::uint16_t localAt = 0;
-    for (const char* p = qname; *p; ++p)
+// Names of an element; its namespace is resolved later. One pass over the name
+// finds the local name and makes its key (nameKey).
+// (into an entry as default-made)
+void describeElement(pugi::xml_node el, ChildEntry& entry) {
+    entry.el = el.internal_object();
+    entry.qname = el.name();
+    std::uint64_t key = 0;
+    int at = 0;
+    for (const char* p = entry.qname; *p; ++p) {
         if (*p == ':') {
-            localAt = std::uint16_t(p - qname + 1);
-            break;
+            if (!entry.localAt) entry.localAt = std::uint16_t(p - entry.qname + 1);
+            key = 0;
+            at = 0;
+        } else if (at < 8) {
+            key |= std::uint64_t(static_cast<unsigned char>(*p)) << (8 * at++);
         }
-    return ChildEntry{el.internal_object(), qname, nameKey(qname + localAt), localAt, false, NoEntry, nullptr};
+    }
+    entry.key = key;
+}
+
+ChildEntry describeElement(pugi::xml_node el) {
+    ChildEntry entry;
+    describeElement(el, entry);
+    return entry;
 }
 
 std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
@@ -123,6 +137,48 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
     return before;
 }
 
+// Chunks of memory for the wrappers and the lists of a document. Those of the
+// documents gone are kept for the next ones on the thread, which are often opened
+// one after another, up to a bound; the sanitizer sees every chunk come and go.
+class SpareChunks {
+public:
+    static constexpr std::size_t Size = 64 * 1024;
+    ~SpareChunks() {
+        for (void* chunk : spare_) ::operator delete(chunk);
+        gone = true;
+    }
+    void* take() {
+        if (spare_.empty()) return ::operator new(Size);
+        void* chunk = spare_.back();
+        spare_.pop_back();
+        return chunk;
+    }
+    void give(void* chunk) {
+        if (Keeping && spare_.size() < Kept) spare_.push_back(chunk);
+        else ::operator delete(chunk);
+    }
+    static thread_local bool gone;  // after the thread's chunks went: chunks are freed at once
+
+private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool Keeping = false;
+#else
+    static constexpr bool Keeping = true;
+#endif
+    static constexpr std::size_t Kept = 64;
+    std::vector<void*> spare_;
+};
+
+thread_local bool SpareChunks::gone = false;
+thread_local SpareChunks spareChunks;
+
+void* takeChunk() { return SpareChunks::gone ? ::operator new(SpareChunks::Size) : spareChunks.take(); }
+
+void giveChunk(void* chunk) {
+    if (SpareChunks::gone) ::operator delete(chunk);
+    else spareChunks.give(chunk);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- NodePool
@@ -130,9 +186,10 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 // A block from the current chunk, or a new chunk; larger blocks from the heap.
 void* NodePool::allocateNew(std::size_t bytes) {
     if (!pooled(bytes)) return ::operator new(bytes);
+    static_assert(ChunkSize == SpareChunks::Size);
     std::size_t size = (slotOf(bytes) + 1) * Granule;
     if (std::size_t(end_ - next_) < size) {
-        chunks_.push_back(::operator new(ChunkSize));
+        chunks_.push_back(takeChunk());
         next_ = static_cast<std::byte*>(chunks_.back());
         end_ = next_ + ChunkSize;
     }
@@ -142,7 +199,29 @@ void* NodePool::allocateNew(std::size_t bytes) {
 }
 
 NodePool::~NodePool() {
-    for (void* chunk : chunks_) ::operator delete(chunk);
+    for (void* chunk : chunks_) giveChunk(chunk);
+}
+
+// ---------------------------------------------------------------- EntryBlocks
+
+// Room for n entries: in a new chunk, or on its own when a chunk cannot hold them.
+ChildEntry* EntryBlocks::grow(std::size_t n) {
+    constexpr std::size_t PerChunk = SpareChunks::Size / sizeof(ChildEntry);
+    if (n > PerChunk) {
+        large_.push_back(::operator new(n * sizeof(ChildEntry)));
+        return static_cast<ChildEntry*>(large_.back());
+    }
+    chunks_.push_back(takeChunk());
+    next_ = static_cast<ChildEntry*>(chunks_.back());
+    left_ = PerChunk - n;
+    ChildEntry* at = next_;
+    next_ += n;
+    return at;
+}
+
+EntryBlocks::~EntryBlocks() {
+    for (void* chunk : chunks_) giveChunk(chunk);
+    for (void* block : large_) ::operator delete(block);
 }
 
 // ---------------------------------------------------------------- WrapperSlots
@@ -194,10 +273,6 @@ Node::Node(const NodeInit& init)
       node_(init.node),
       factory_(init.factory),
       entry_(init.entry),
-      first_(init.first),
-      count_(init.count),
-      buckets_(init.buckets),
-      mask_(init.mask),
       wrappers_() {
     core_->retain();
     parent_ = init.parent;
@@ -373,11 +448,6 @@ void Node::index() {
         for (std::uint32_t k = next; k < old.size(); ++k) {
             if (old[k].el == entry.el) {
                 entry.entry = old[k].entry;
-                entry.first = old[k].first;
-                entry.count = old[k].count;
-                entry.buckets = old[k].buckets;
-                entry.mask = old[k].mask;
-                entry.text = old[k].text;
                 from.back() = k;
                 next = k + 1;
                 break;
@@ -413,8 +483,8 @@ void Node::ownChildren() {
         return;
     }
     own_ = std::make_unique<OwnChildren>();
-    auto first = core_->table.begin() + std::ptrdiff_t(first_);
-    own_->entries.assign(first, first + std::ptrdiff_t(count_));
+    const ChildEntry& e = core_->listed(entry_);
+    own_->entries.assign(e.children, e.children + e.count);
     own_->stamp = core_->version;
 }
 
@@ -451,10 +521,12 @@ std::uint32_t Node::find(Name name, bool signatureNs) {
         return NoEntry;
     };
     std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
-    if (mask_ && !own_ && name.key) {
+    const ChildEntry* self = own_ || entry_ == NoEntry ? nullptr : core_->entries[entry_];
+    if (self && self->mask && name.key) {
         // the first child with the name's key, if any child has it
-        const std::uint32_t* slots = core_->buckets.data() + buckets_;
-        for (std::uint32_t b = bucketOf(name.key, mask_);; b = (b + 1) & mask_) {
+        const std::uint32_t mask = self->mask;
+        const std::uint32_t* slots = core_->buckets.data() + self->buckets;
+        for (std::uint32_t b = bucketOf(name.key, mask);; b = (b + 1) & mask) {
             std::uint32_t slot = slots[b];
             if (!slot) return NoEntry;
             if (kids[slot - 1].key != name.key) continue;
@@ -500,11 +572,7 @@ Node* Node::wrapAt(std::uint32_t position, NodeFactory factory) {
                   this,
                   &nsOf(child),
                   factory ? factory : classOf(child),
-                  child.entry,
-                  child.first,
-                  child.count,
-                  child.buckets,
-                  child.mask};
+                  child.entry};
     wrappers_[position] = init.factory(init);
     return wrappers_[position].get();
 }
@@ -590,10 +658,13 @@ NodePtr Node::findChild(const std::string& name) {
     return at != NoEntry ? NodePtr(wrapAt(at, nullptr)) : nullptr;
 }
 
-// The text node of a child: the one found at the parse while the child is as parsed.
-pugi::xml_node Node::textOf(const ChildEntry& child) const {
-    if (child.text && (core_->version == 0 || core_->asParsed(child.entry))) return pugi::xml_node(child.text);
-    return textNodeOf(pugi::xml_node(child.el));
+// The text node of a child, kept in the child's entry while the child is as parsed.
+pugi::xml_node Node::textOf(const ChildEntry& child) {
+    if (child.entry == NoEntry || (core_->version != 0 && !core_->asParsed(child.entry)))
+        return textNodeOf(pugi::xml_node(child.el));
+    ChildEntry& e = *core_->entries[child.entry];
+    if (!e.text) e.text = textNodeOf(pugi::xml_node(child.el)).internal_object();
+    return pugi::xml_node(e.text);
 }
 
 std::string Node::childText(Name name) {
@@ -790,7 +861,7 @@ void addBuckets(DocCore& core, ChildEntry& parent) {
     core.buckets.resize(core.buckets.size() + size, 0);
     std::uint32_t* slots = core.buckets.data() + parent.buckets;
     for (std::uint32_t i = 0; i < parent.count; ++i) {
-        const ChildEntry& c = core.table[parent.first + i];
+        const ChildEntry& c = parent.children[i];
         if (!c.firstOfName) continue;
         std::uint32_t b = bucketOf(c.key, parent.mask);
         while (slots[b]) b = (b + 1) & parent.mask;
@@ -798,71 +869,47 @@ void addBuckets(DocCore& core, ChildEntry& parent) {
     }
 }
 
-// The document's table: every element breadth first, with its namespace; the
-// elements that declare namespaces, and whether any name has a prefix.
-void indexElements(DocCore& core, std::string_view text) {
-    std::vector<ChildEntry>& table = core.table;
-    // every element has a '<' of its own: the table never grows past their count
-    table.reserve(size_t(std::count(text.begin(), text.end(), '<')));
-    auto add = [&](pugi::xml_node el, std::string_view parentPrefix, const std::string* parentNs) {
-        ChildEntry entry = describeElement(el);
-        entry.entry = std::uint32_t(table.size());
+}  // namespace
+
+std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view parentPrefix, const std::string* parentNs,
+                                    ChildEntry*& first) {
+    scratch.clear();
+    for (pugi::xml_node el = parent.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element) continue;
+        // made in place: a copy of an entry just written stalls on its fields
+        ChildEntry& entry = scratch.emplace_back();
+        describeElement(el, entry);
         std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
         bool found = false;
         std::string_view ns;
         for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
             if (std::strncmp(a.name(), "xmlns", 5) == 0) {
-                core.markDeclaring(el);
+                markDeclaring(el);
                 ns = declaredOn(el, prefix, found);
                 break;
             }
         if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
-        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : core.intern(ns);
-        table.push_back(entry);
-    };
-    for (pugi::xml_node n = core.dom.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) {
-            core.rootEntry = std::uint32_t(table.size());
-            add(n, {}, nullptr);
-        }
-    // Lists the element children of entry i together, after everything listed so far.
-    auto expand = [&](std::uint32_t i) {
-        const ChildEntry parent = table[i];
-        std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
-        std::uint32_t first = std::uint32_t(table.size());
-        pugi::xml_node only;  // the one child, when there is one
-        int nodes = 0;
-        for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling(), ++nodes) {
-            if (c.type() == pugi::node_element) add(c, prefix, parent.ns);
-            only = c;
-        }
-        table[i].first = first;
-        table[i].count = std::uint32_t(table.size()) - first;
-        markFirstOfName(std::span<ChildEntry>(table.data() + first, table[i].count));
-        if (table[i].count > 8) addBuckets(core, table[i]);
-        if (nodes == 1 && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-            table[i].text = only.internal_object();
-    };
-    // Depth first, so that an element's list, and the lists under it, lie together.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> open;  // an entry and its next child to visit
-    for (std::uint32_t top = 0, tops = std::uint32_t(table.size()); top < tops; ++top) {
-        expand(top);
-        open.emplace_back(top, 0);
-        while (!open.empty()) {
-            auto& [at, next] = open.back();
-            if (next == table[at].count) {
-                open.pop_back();
-                continue;
-            }
-            std::uint32_t child = table[at].first + next++;
-            expand(child);
-            open.emplace_back(child, 0);
-        }
+        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
     }
-    core.changedSinceParse.assign(table.size(), false);
+    const std::uint32_t n = std::uint32_t(scratch.size());
+    markFirstOfName(std::span<ChildEntry>(scratch));
+    first = n ? blocks.allocate(n) : nullptr;
+    if (n) std::memcpy(static_cast<void*>(first), scratch.data(), n * sizeof(ChildEntry));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        ChildEntry* e = first + i;
+        e->entry = std::uint32_t(entries.size());
+        entries.push_back(e);
+        changedSinceParse.push_back(false);
+    }
+    return n;
 }
 
-}  // namespace
+void DocCore::list(ChildEntry& parent) {
+    std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
+    parent.count = listChildren(pugi::xml_node(parent.el), prefix, parent.ns, parent.children);
+    if (parent.count > 8) addBuckets(*this, parent);
+    parent.listed = true;
+}
 
 
 void Document::setXml(const std::string& text) {
@@ -904,7 +951,13 @@ void Document::setActive(bool on) {
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
-    indexElements(*core, text_);
+    // room for a small document's lists from the start
+    core->entries.reserve(256);
+    core->changedSinceParse.reserve(256);
+    core->scratch.reserve(64);
+    ChildEntry* top = nullptr;
+    std::uint32_t tops = core->listChildren(core->dom, {}, nullptr, top);
+    if (tops) core->rootEntry = top[tops - 1].entry;
     core->removed = core->dom.prepend_child(RemovedTag);
     core_ = std::move(core);
 }
@@ -937,14 +990,10 @@ NodePtr Document::documentElement() {
     if (!el) return nullptr;
     NodeInit init{core_.get(), el, nullptr, nullptr, &make<Node>};
     std::string_view local, ns;
-    if (core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()) {
-        const ChildEntry& root = core_->table[core_->rootEntry];
+    if (core_->rootEntry != NoEntry && core_->entries[core_->rootEntry]->el == el.internal_object()) {
+        const ChildEntry& root = *core_->entries[core_->rootEntry];
         init.ns = root.ns;
         init.entry = core_->rootEntry;
-        init.first = root.first;
-        init.count = root.count;
-        init.buckets = root.buckets;
-        init.mask = root.mask;
         local = root.qname + root.localAt;
         ns = *root.ns;
     } else {

@@ -221,18 +221,20 @@ inline bool sameText(const char* a, const char* b) {
 }
 
 // An element child as lookups see it: where its names are, the key of its local
-// name, its namespace once resolved and its own entry in the document's table.
+// name, its namespace once resolved and its number among the elements listed.
 struct ChildEntry {
-    pugi::xml_node_struct* el;
-    const char* qname;
-    std::uint64_t key;      // nameKey of qname
-    std::uint16_t localAt;  // the local name's offset in qname
-    bool firstOfName;       // no earlier sibling has the same name (false when not known)
-    std::uint32_t entry;    // NoEntry for an element made after the parse
-    const std::string* ns;  // null until resolved
-    std::uint32_t first = 0, count = 0;  // its own children in the table
-    pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, as parsed
+    pugi::xml_node_struct* el = nullptr;
+    const char* qname = nullptr;
+    std::uint64_t key = 0;      // nameKey of qname
+    std::uint16_t localAt = 0;  // the local name's offset in qname
+    bool firstOfName = false;   // no earlier sibling has the same name (false when not known)
+    bool listed = false;        // its own children are listed (in the document's entry of it)
+    std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
+    const std::string* ns = nullptr;  // null until resolved
+    ChildEntry* children = nullptr;  // its own children, once listed
+    std::uint32_t count = 0;
     std::uint32_t buckets = 0, mask = 0;    // its children by key in the core's buckets (mask 0: none)
+    pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, once read
     // qualified name or local name equal to the name
     bool is(Name name) const {
         if (!name.key) return sameText(qname + localAt, name.text) || (localAt && sameText(qname, name.text));
@@ -240,6 +242,31 @@ struct ChildEntry {
         if (!localAt) return (key >> 56) == 0 || sameText(qname + 8, name.text + 8);
         return sameText(qname + localAt, name.text);
     }
+};
+
+static_assert(std::is_trivially_copyable_v<ChildEntry> && std::is_trivially_destructible_v<ChildEntry>);
+
+// Room for the lists of children, in chunks that never move (entries are plain
+// data: they are never destroyed).
+class EntryBlocks {
+public:
+    EntryBlocks() = default;
+    EntryBlocks(const EntryBlocks&) = delete;
+    EntryBlocks& operator=(const EntryBlocks&) = delete;
+    ~EntryBlocks();
+    ChildEntry* allocate(std::size_t n) {
+        if (n > left_) return grow(n);
+        ChildEntry* at = next_;
+        next_ += n;
+        left_ -= n;
+        return at;
+    }
+
+private:
+    ChildEntry* grow(std::size_t n);
+    std::vector<void*> chunks_, large_;
+    ChildEntry* next_ = nullptr;
+    std::size_t left_ = 0;
 };
 
 // The parsed tree, shared by a document and every node wrapper made over it.
@@ -255,10 +282,13 @@ struct DocCore {
     // what every lookup reads comes first
     std::uint32_t refs = 0;
     std::uint64_t version = 0;  // structural changes so far
-    // Every element of the parsed text, each element's element children together
-    // (depth first); namespaces resolved. An element whose children or namespace
-    // declarations change leaves it for a list of its own.
-    std::vector<ChildEntry> table;
+    // The elements of the parsed text as far as they are listed: an element's
+    // element children are listed together the first time they are looked up (its
+    // entry's children), with their namespaces. An element whose children or
+    // namespace declarations change leaves its list for one of its own.
+    std::vector<ChildEntry*> entries;  // by number
+    EntryBlocks blocks;
+    std::vector<ChildEntry> scratch;  // a list being made
     // For elements with many children: open addressing by key, each slot the
     // position (plus one) of the first child with that key.
     std::vector<std::uint32_t> buckets;
@@ -267,6 +297,17 @@ struct DocCore {
     bool asParsed(std::uint32_t entry) const {
         return entry != NoEntry && declarationsVersion == 0 && !changedSinceParse[entry];
     }
+    // The children of a parsed element, listed when first asked for.
+    ChildEntry& listed(std::uint32_t entry) {
+        ChildEntry& e = *entries[entry];
+        if (!e.listed) list(e);
+        return e;
+    }
+    void list(ChildEntry& parent);
+    // Lists the element children of a node of the parsed text (the document's own
+    // for its top-level elements) after the elements listed so far.
+    std::uint32_t listChildren(pugi::xml_node parent, std::string_view parentPrefix, const std::string* parentNs,
+                               ChildEntry*& first);
 
     NodePool pool;
     pugi::xml_document dom;
@@ -332,9 +373,7 @@ struct NodeInit {
     Node* parent;  // null for the document element
     const std::string* ns = nullptr;  // known namespace of an element, else resolved
     NodeFactory factory = nullptr;    // the factory that made the wrapper
-    std::uint32_t entry = NoEntry;    // the element's entry in the document's table
-    std::uint32_t first = 0, count = 0;  // and its children there
-    std::uint32_t buckets = 0, mask = 0;
+    std::uint32_t entry = NoEntry;    // the element's entry in the document's list
 };
 
 // The factory of a model class: the wrapper in a block of the document's pool.
@@ -398,7 +437,7 @@ private:
 
 // Wrapper of one node of the document. Reads and writes go to the document
 // at the moment of the call; nothing is copied. An element looks its element
-// children up in the document's table (its own list once they change) and keeps
+// children up in the document's list (its own list once they change) and keeps
 // their wrappers by position. Wrappers live in the document's pool and count
 // their holders.
 class Node {
@@ -471,18 +510,25 @@ private:
     friend NodePtr make(const NodeInit& init);
 
     using Children = std::span<ChildEntry>;
-    // The element children in document order: the document's table while the
+    // The element children in document order: the document's list while the
     // element is as parsed, else a list of the node's own, made again when
     // another wrapper changed them. Positions below count in it.
     Children children() {
-        if (!own_ && (parsedAt_ == core_->version || stillParsed()))
-            return Children(core_->table.data() + first_, count_);
+        if (!own_ && (parsedAt_ == core_->version || stillParsed())) {
+            const ChildEntry& e = core_->listed(entry_);
+            return Children(e.children, e.count);
+        }
         return ownView();
     }
     Children ownView();
     bool stillParsed();
     // What children() last gave, unchecked.
-    Children view() const { return own_ ? Children(own_->entries) : Children(core_->table.data() + first_, count_); }
+    Children view() const {
+        if (own_) return Children(own_->entries);
+        if (entry_ == NoEntry) return Children();
+        const ChildEntry& e = *core_->entries[entry_];
+        return Children(e.children, e.count);
+    }
     bool ownCurrent() const;
     void index();
     void ownChildren();
@@ -494,7 +540,7 @@ private:
     const std::string& nsOf(ChildEntry& child) { return child.ns ? *child.ns : resolveNs(child); }
     const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
-    pugi::xml_node textOf(const ChildEntry& child) const;
+    pugi::xml_node textOf(const ChildEntry& child);
     // The wrapper of the child at a position, made when missing; held by this node.
     Node* wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
@@ -516,9 +562,7 @@ private:
     NodeFactory factory_;
     bool element_ = false;
     const std::string* ns_;
-    std::uint32_t entry_ = NoEntry;  // this element's entry in the document's table
-    std::uint32_t first_ = 0, count_ = 0;  // and its children there
-    std::uint32_t buckets_ = 0, mask_ = 0;
+    std::uint32_t entry_ = NoEntry;  // this element's entry in the document's list
     std::uint64_t parsedAt_ = ~std::uint64_t(0);  // the document version it was last found as parsed at
     struct OwnChildren {
         std::vector<ChildEntry> entries;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/PackedRow.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -40,6 +41,9 @@ struct ResultSet {
     // When set, a driver that can hands the rows over one by one (after `columns` is
     // filled) instead of keeping them in `rows`; the row may be moved from.
     std::function<void(std::vector<Value>& row)> onRow;
+    // Beside onRow: a driver that can packs each row itself and hands it over here
+    // instead (the row may be moved from).
+    std::function<void(PackedRow& row)> onPackedRow;
 };
 
 // The text with the password of every "IDENTIFIED BY <password>" replaced by "********"

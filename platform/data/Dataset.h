@@ -277,7 +277,8 @@ inline const Value& Dataset::currentValue(int i) const
         v = peek_;
     } else if (state_ == DatasetState::Browse) {
         if (pos_ < 0 || size_t(pos_) >= view_.size()) return nullValue_;
-        v = &currentDecoded();
+        const std::uint32_t r = view_[size_t(pos_)];
+        v = currentRow_ == std::int64_t(r) ? &current_ : &currentDecoded();
     } else if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
         v = &buffer_;
     } else {

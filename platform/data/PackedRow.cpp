@@ -23,7 +23,7 @@ enum Tag : std::uint8_t {
     ShortText,   // ShortText + n: a text of n < kShort bytes, no length
 };
 constexpr std::size_t kShort = 64;
-constexpr std::size_t kStride = 8;
+constexpr std::size_t kStride = 8;   // as in Builder::room
 
 std::uint8_t* putVarint(std::uint8_t* p, std::uint64_t v) {
     while (v >= 0x80) {
@@ -41,25 +41,6 @@ const std::uint8_t* getVarint(const std::uint8_t* p, std::uint64_t& v) {
         v |= std::uint64_t(b & 0x7F) << shift;
         if (!(b & 0x80)) return p;
     }
-}
-
-std::uint8_t tagOf(const Value& v) {
-    switch (v.type()) {
-    case ValueType::Null: return Null;
-    case ValueType::Integer: {
-        std::int64_t i = v.integer();
-        if (i >= INT8_MIN && i <= INT8_MAX) return Int8;
-        if (i >= INT16_MIN && i <= INT16_MAX) return Int16;
-        if (i >= INT32_MIN && i <= INT32_MAX) return Int32;
-        return Int64;
-    }
-    case ValueType::Float: return Float;
-    case ValueType::DateTime: return Date;
-    case ValueType::String:
-        return v.string().size() < kShort ? std::uint8_t(ShortText + v.string().size()) : std::uint8_t(Text);
-    case ValueType::Blob: return Bytes;
-    }
-    return Null;
 }
 
 // Bytes of the payload at p of a cell with this tag.
@@ -97,54 +78,89 @@ std::uint8_t* write(std::uint8_t* p, T v) {
 
 } // namespace
 
-PackedRow::PackedRow(const std::vector<Value>& values) {
-    const std::size_t n = values.size();
-    if (n > UINT16_MAX) throw std::length_error("a row of more than 65535 cells");
-    const std::size_t marks = (n + kStride - 1) / kStride;
-    const std::size_t header = 2 + n + 4 * marks;
-    // written once into a buffer kept between rows, then copied into a block of its size
-    thread_local std::vector<std::uint8_t> buffer;
-    std::size_t room = header;
-    for (const Value& v : values)
-        room += v.type() == ValueType::String   ? v.string().size() + 10
-                : v.type() == ValueType::Blob ? v.blob().size() + 10
-                                              : 8;
-    if (buffer.size() < room) buffer.resize(room);
-    std::uint8_t* tags = write(buffer.data(), std::uint16_t(n));
-    std::uint8_t* mark = tags + n;
-    std::uint8_t* const start = mark + 4 * marks;
-    std::uint8_t* q = start;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % kStride == 0) mark = write(mark, std::uint32_t(q - start));
-        const Value& v = values[i];
-        tags[i] = tagOf(v);
-        switch (tags[i]) {
-        case Null: break;
-        case Int8: q = write(q, std::int8_t(v.integer())); break;
-        case Int16: q = write(q, std::int16_t(v.integer())); break;
-        case Int32: q = write(q, std::int32_t(v.integer())); break;
-        case Int64: q = write(q, std::int64_t(v.integer())); break;
-        case Float: q = write(q, v.floating()); break;
-        case Date: q = write(q, v.dateTime().value); break;
-        case Text:
-            q = putVarint(q, v.string().size());
-            std::memcpy(q, v.string().data(), v.string().size());
-            q += v.string().size();
-            break;
-        case Bytes:
-            q = putVarint(q, v.blob().size());
-            if (!v.blob().empty()) std::memcpy(q, v.blob().data(), v.blob().size());
-            q += v.blob().size();
-            break;
-        default:
-            std::memcpy(q, v.string().data(), v.string().size());
-            q += v.string().size();
-        }
+// ---------------------------------------------------------------- Builder
+
+void PackedRow::Builder::start(std::size_t cells) {
+    if (cells > UINT16_MAX) throw std::length_error("a row of more than 65535 cells");
+    cells_ = cells;
+    count_ = 0;
+    header_ = 2 + cells + 4 * ((cells + kStride - 1) / kStride);
+    end_ = header_;
+    if (buffer_.size() < header_ + 64) buffer_.resize(header_ + 64);
+    write(buffer_.data(), std::uint16_t(cells));
+}
+
+// A cell that starts a mark, or needs more room.
+std::uint8_t* PackedRow::Builder::slowRoom(std::uint8_t tag, std::size_t bytes) {
+    if (count_ >= cells_) throw std::length_error("more cells than the row was started with");
+    if (count_ % kStride == 0) {
+        if (end_ - header_ > UINT32_MAX) throw std::length_error("a row of more than 4 GB");
+        write(buffer_.data() + 2 + cells_ + 4 * (count_ / kStride), std::uint32_t(end_ - header_));
     }
-    if (std::size_t(q - start) > UINT32_MAX) throw std::length_error("a row of more than 4 GB");
-    const std::size_t size = std::size_t(q - buffer.data());
-    data_.reset(new std::uint8_t[size]);
-    std::memcpy(data_.get(), buffer.data(), size);
+    buffer_[2 + count_++] = tag;
+    if (buffer_.size() < end_ + bytes) buffer_.resize(std::max(2 * buffer_.size(), end_ + bytes));
+    std::uint8_t* at = buffer_.data() + end_;
+    end_ += bytes;
+    return at;
+}
+
+void PackedRow::Builder::addNull() { room(Null, 0); }
+
+void PackedRow::Builder::addInteger(std::int64_t i) {
+    if (i >= INT8_MIN && i <= INT8_MAX) write(room(Int8, 1), std::int8_t(i));
+    else if (i >= INT16_MIN && i <= INT16_MAX) write(room(Int16, 2), std::int16_t(i));
+    else if (i >= INT32_MIN && i <= INT32_MAX) write(room(Int32, 4), std::int32_t(i));
+    else write(room(Int64, 8), i);
+}
+
+void PackedRow::Builder::addFloat(double v) { write(room(Float, 8), v); }
+
+void PackedRow::Builder::addDate(double v) { write(room(Date, 8), v); }
+
+void PackedRow::Builder::addBytes(std::uint8_t tag, const void* data, std::size_t size) {
+    std::uint8_t length[10];
+    const std::size_t lengthSize = std::size_t(putVarint(length, size) - length);
+    std::uint8_t* q = room(tag, lengthSize + size);
+    std::memcpy(q, length, lengthSize);
+    if (size) std::memcpy(q + lengthSize, data, size);
+}
+
+void PackedRow::Builder::addText(std::string_view text) {
+    if (text.size() >= kShort) return addBytes(Text, text.data(), text.size());
+    std::uint8_t* q = room(std::uint8_t(ShortText + text.size()), text.size());
+    if (!text.empty()) std::memcpy(q, text.data(), text.size());
+}
+
+void PackedRow::Builder::addBlob(const std::uint8_t* data, std::size_t size) { addBytes(Bytes, data, size); }
+
+void PackedRow::Builder::add(const Value& v) {
+    switch (v.type()) {
+    case ValueType::Null: return addNull();
+    case ValueType::Integer: return addInteger(v.integer());
+    case ValueType::Float: return addFloat(v.floating());
+    case ValueType::DateTime: return addDate(v.dateTime().value);
+    case ValueType::String: return addText(v.string());
+    case ValueType::Blob: return addBlob(v.blob().data(), v.blob().size());
+    }
+}
+
+PackedRow PackedRow::Builder::finish() {
+    if (!header_) start(0);
+    while (count_ < cells_) addNull();
+    PackedRow row;
+    row.data_.reset(new std::uint8_t[end_]);
+    std::memcpy(row.data_.get(), buffer_.data(), end_);
+    start(0);
+    return row;
+}
+
+// ---------------------------------------------------------------- PackedRow
+
+PackedRow::PackedRow(const std::vector<Value>& values) {
+    thread_local Builder builder;
+    builder.start(values.size());
+    for (const Value& v : values) builder.add(v);
+    *this = builder.finish();
 }
 
 std::size_t PackedRow::size() const {
@@ -246,8 +262,28 @@ void PackedRow::valuesInto(std::vector<Value>& out, std::size_t width) const {
         const std::uint8_t* tags = data_.get() + 2;
         const std::uint8_t* q = tags + n + 4 * ((n + kStride - 1) / kStride);
         for (std::size_t i = 0; i < n; ++i) {
-            out[i] = valueOf(decode(tags[i], q));
-            q += storedSize(tags[i], q);
+            const std::uint8_t tag = tags[i];
+            Value& v = out[i];
+            switch (tag) {
+            case Null: v = Value(); break;
+            case Int8: v = static_cast<long long>(read<std::int8_t>(q)); q += 1; break;
+            case Int16: v = static_cast<long long>(read<std::int16_t>(q)); q += 2; break;
+            case Int32: v = static_cast<long long>(read<std::int32_t>(q)); q += 4; break;
+            case Int64: v = static_cast<long long>(read<std::int64_t>(q)); q += 8; break;
+            case Float: v = read<double>(q); q += 8; break;
+            case Date: v = rtl::DateTime(read<double>(q)); q += 8; break;
+            case Text:
+            case Bytes: {
+                const Cell c = decode(tag, q);
+                if (tag == Text) v.setString(c.bytes);
+                else v = valueOf(c);
+                q = reinterpret_cast<const std::uint8_t*>(c.bytes.data() + c.bytes.size());
+                break;
+            }
+            default:
+                v.setString(std::string_view(reinterpret_cast<const char*>(q), std::size_t(tag - ShortText)));
+                q += tag - ShortText;
+            }
         }
     }
     for (std::size_t i = n; i < out.size(); ++i) out[i] = Value();

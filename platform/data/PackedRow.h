@@ -31,6 +31,37 @@ public:
     };
     Cell cell(std::size_t i) const;                    // a null cell beyond size()
     Value at(std::size_t i) const;
+    // Writes rows cell by cell, in a room kept from one row to the next:
+    //   b.start(3); b.addInteger(1); b.addText("A"); b.addNull(); PackedRow row = b.finish();
+    // Cells not added by finish() are nulls.
+    class Builder {
+    public:
+        void start(std::size_t cells);
+        void addNull();
+        void addInteger(std::int64_t v);
+        void addFloat(double v);
+        void addDate(double v);
+        void addText(std::string_view text);
+        void addBlob(const std::uint8_t* data, std::size_t size);
+        void add(const Value& v);
+        PackedRow finish();
+
+    private:
+        // Where the payload of the next cell goes.
+        std::uint8_t* room(std::uint8_t tag, std::size_t bytes) {
+            if (count_ >= cells_ || end_ + bytes > buffer_.size() || count_ % 8 == 0) return slowRoom(tag, bytes);
+            buffer_[2 + count_++] = tag;
+            std::uint8_t* at = buffer_.data() + end_;
+            end_ += bytes;
+            return at;
+        }
+        std::uint8_t* slowRoom(std::uint8_t tag, std::size_t bytes);
+        void addBytes(std::uint8_t tag, const void* data, std::size_t size);
+        // the row as it is stored: header (count, tags, marks), then the payloads
+        std::vector<std::uint8_t> buffer_;
+        std::size_t cells_ = 0, count_ = 0, header_ = 0, end_ = 0;
+    };
+
     // Every cell, with nulls after the last one up to `width`.
     std::vector<Value> values(std::size_t width) const;
     // The same into `out` (resized to the wider of the two), whose elements are reused.

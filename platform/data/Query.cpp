@@ -390,13 +390,25 @@ void Query::openResult(Result& out)
     ResultSet rs;
     // The type of each column's first value, seen while the rows stream in.
     std::vector<ValueType> first;
+    size_t unknown = 0;   // columns whose type no row has shown yet
+    auto note = [&](size_t cells, auto typeOf) {
+        if (first.size() < cells) {
+            unknown += cells - first.size();
+            first.resize(cells, ValueType::Null);
+        }
+        if (!unknown) return;
+        for (size_t c = 0; c < cells; ++c)
+            if (first[c] == ValueType::Null && (first[c] = typeOf(c)) != ValueType::Null) --unknown;
+    };
     auto take = [&](std::vector<Value>& row) {
-        if (first.size() < row.size()) first.resize(row.size(), ValueType::Null);
-        for (size_t c = 0; c < row.size(); ++c)
-            if (first[c] == ValueType::Null) first[c] = row[c].type();
+        note(row.size(), [&](size_t c) { return row[c].type(); });
         out.rows.emplace_back(row);
     };
     rs.onRow = take;
+    rs.onPackedRow = [&](PackedRow& row) {
+        note(row.size(), [&](size_t c) { return row.cell(c).type; });
+        out.rows.push_back(std::move(row));
+    };
     db.execute(statement, p, &rs);
     for (auto& row : rs.rows) take(row);   // a driver that keeps them
     rs.rows.clear();

@@ -2,6 +2,7 @@
 // A database value with a real null: the unit of binds, fields and routine arguments.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
     const std::string& string() const { return std::get<std::string>(v_); }
     rtl::DateTime dateTime() const { return std::get<rtl::DateTime>(v_); }
     const Blob& blob() const { return std::get<Blob>(v_); }
+
+    // A text in place of the value, in the room of the text it holds, if any.
+    void setString(std::string_view text) {
+        if (auto* held = std::get_if<std::string>(&v_)) held->assign(text);
+        else v_.emplace<std::string>(text);
+    }
 
     friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
 

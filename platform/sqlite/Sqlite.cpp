@@ -696,11 +696,16 @@ private:
         }
         long long rows = 0;
         std::vector<data::Value> streamed;
+        data::PackedRow::Builder packer;
         for (;;) {
             int rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 ++rows;
-                if (out && out->onRow) {
+                if (out && out->onPackedRow) {
+                    packRow(st, out->columns, packer);
+                    data::PackedRow row = packer.finish();
+                    out->onPackedRow(row);
+                } else if (out && out->onRow) {
                     readRow(st, out->columns, streamed);
                     out->onRow(streamed);
                 } else if (out) {
@@ -793,34 +798,65 @@ private:
         readRow(st, cols, row);
         return row;
     }
-    // Into `row`, whose room is used again.
+    // Into `row`, whose values (and the room of their texts) are used again.
     static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
-        row.clear();
-        row.reserve(cols.size());
+        row.resize(cols.size());
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
+            data::Value& v = row[size_t(i)];
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL: row.emplace_back(); break;
+            case SQLITE_NULL: v = data::Value(); break;
             case SQLITE_INTEGER:
-                if (type == data::ValueType::DateTime) row.emplace_back(rtl::DateTime(double(sqlite3_column_int64(st, i))));
-                else if (type == data::ValueType::Float) row.emplace_back(double(sqlite3_column_int64(st, i)));
-                else row.emplace_back((long long)sqlite3_column_int64(st, i));
+                if (type == data::ValueType::DateTime) v = rtl::DateTime(double(sqlite3_column_int64(st, i)));
+                else if (type == data::ValueType::Float) v = double(sqlite3_column_int64(st, i));
+                else v = (long long)sqlite3_column_int64(st, i);
                 break;
             case SQLITE_FLOAT:
-                if (type == data::ValueType::DateTime) row.emplace_back(rtl::DateTime(sqlite3_column_double(st, i)));
-                else row.emplace_back(sqlite3_column_double(st, i));
+                if (type == data::ValueType::DateTime) v = rtl::DateTime(sqlite3_column_double(st, i));
+                else v = sqlite3_column_double(st, i);
                 break;
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                 int n = sqlite3_column_bytes(st, i);
-                if (n == 0) row.emplace_back();
-                else row.emplace_back(std::string(t, size_t(n)));
+                if (n == 0) v = data::Value();
+                else v.setString(std::string_view(t, size_t(n)));
                 break;
             }
             default: {
                 auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
                 int n = sqlite3_column_bytes(st, i);
-                row.emplace_back(data::Blob(b, b + n));
+                v = data::Blob(b, b + n);
+            }
+            }
+        }
+    }
+
+    // The same, packed as it is read.
+    static void packRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, data::PackedRow::Builder& row) {
+        row.start(cols.size());
+        for (int i = 0; i < int(cols.size()); ++i) {
+            auto type = cols[size_t(i)].type;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL: row.addNull(); break;
+            case SQLITE_INTEGER:
+                if (type == data::ValueType::DateTime) row.addDate(double(sqlite3_column_int64(st, i)));
+                else if (type == data::ValueType::Float) row.addFloat(double(sqlite3_column_int64(st, i)));
+                else row.addInteger(sqlite3_column_int64(st, i));
+                break;
+            case SQLITE_FLOAT:
+                if (type == data::ValueType::DateTime) row.addDate(sqlite3_column_double(st, i));
+                else row.addFloat(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                int n = sqlite3_column_bytes(st, i);
+                if (n == 0) row.addNull();
+                else row.addText(std::string_view(t, size_t(n)));
+                break;
+            }
+            default: {
+                auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
+                row.addBlob(b, size_t(sqlite3_column_bytes(st, i)));
             }
             }
         }

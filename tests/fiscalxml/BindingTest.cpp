@@ -417,3 +417,25 @@ TEST(BindingLookup, PrefixedNamesAndLaterDeclarations) {
     EXPECT_EQ(inf->Get_Dest()->Get_CNPJ(), "2");
     EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Dest()->Get_CNPJ(), "2");
 }
+
+TEST(BindingLookup, ElementsFirstReadAfterChangesElsewhereAreReadAsTheyAre) {
+    // children are listed when first looked up: here after other parts changed, and
+    // again through a later binding and a second document opened after the first
+    const std::string text = cte("<emit><CNPJ>1</CNPJ></emit><rem><CNPJ>2</CNPJ><xNome>R</xNome></rem>"
+                                 "<vPrest><vTPrest>9</vTPrest><Comp><xNome>A</xNome></Comp></vPrest>");
+    for (int round = 0; round < 2; ++round) {
+        auto doc = documentWith(text);
+        auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+        inf->Get_Emit()->Set_CNPJ("10");
+        inf->Get_VPrest()->Get_Comp()->Add()->Set_XNome("B");
+        auto rem = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Rem();
+        EXPECT_EQ(rem->Get_CNPJ(), "2");
+        EXPECT_EQ(rem->Get_XNome(), "R");
+        auto again = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+        EXPECT_EQ(again->Get_Emit()->Get_CNPJ(), "10");
+        auto comps = again->Get_VPrest()->Get_Comp();
+        ASSERT_EQ(comps->count(), 2);
+        EXPECT_EQ(comps->Get_Item(1)->Get_XNome(), "B");
+        EXPECT_EQ(again->Get_VPrest()->Get_VTPrest(), "9");
+    }
+}

@@ -51,3 +51,33 @@ TEST(PackedRow, EveryKindOfValueComesBackAsItWentIn)
     EXPECT_EQ(PackedRow(std::vector<Value>{}).size(), 0u);
     EXPECT_FALSE(PackedRow(std::vector<Value>{}).empty());
 }
+
+TEST(PackedRow, TheBuilderWritesRowsCellByCellAndIsUsedAgain)
+{
+    // wider than a mark, a text past the builder's first room, then a short row
+    std::vector<Value> wide;
+    for (int i = 0; i < 19; ++i) wide.push_back(i % 3 ? Value(i * 1000) : Value());
+    wide.push_back(Value(std::string(5000, 'z')));
+    wide.push_back(Value(7.5));
+    wide.push_back(Value(""));
+    const std::vector<Value> narrow = {Value("Ação"), Value(rtl::DateTime(45000)), Value(data::Blob{9})};
+
+    PackedRow::Builder b;
+    for (const std::vector<Value>* values : std::initializer_list<const std::vector<Value>*>{&wide, &narrow, &wide}) {
+        b.start(values->size());
+        for (const Value& v : *values) b.add(v);
+        const PackedRow row = b.finish();
+        EXPECT_EQ(row.values(0), *values);
+        EXPECT_EQ(row.at(values->size() - 1), values->back());
+    }
+
+    // cells not added are nulls; more cells than started are refused
+    b.start(3);
+    b.addInteger(-40000);
+    const PackedRow part = b.finish();
+    EXPECT_EQ(part.values(0), (std::vector<Value>{Value(-40000), Value(), Value()}));
+    b.start(1);
+    b.addNull();
+    EXPECT_THROW(b.addNull(), std::length_error);
+    EXPECT_EQ(PackedRow::Builder().finish().size(), 0u);
+}
