@@ -1093,14 +1093,14 @@ void createRowTrigger(data::Connection& c, const RowTrigger& t) {
     for (size_t i = 0; i <= t.events.size();) {
         size_t e = t.events.find(" OR ", i);
         std::string ev = upper(t.events.substr(i, e == std::string::npos ? std::string::npos : e - i));
-        if (ev != "INSERT" && ev != "UPDATE" && ev != "DELETE") fail("ORA-04079", "invalid trigger specification: " + ev);
+        if (ev != "INSERT" && ev != "UPDATE" && ev != "DELETE") fail("ORA-04079", "invalid trigger event: " + ev);
         events += (events.empty() ? "" : " OR ") + ev;
         if (e == std::string::npos) break;
         i = e + 4;
     }
     std::string when;
     if (!t.changed.empty()) {
-        if (events != "UPDATE") fail("ORA-04079", "invalid trigger specification: a changed column is for UPDATE alone");
+        if (events != "UPDATE") fail("ORA-04079", "invalid trigger event: a changed column is for UPDATE alone");
         std::string col = name(t.changed, false);
         events += " OF " + col;
         when = " WHEN (OLD." + col + " IS DISTINCT FROM NEW." + col + ")";

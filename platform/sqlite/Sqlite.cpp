@@ -798,68 +798,65 @@ private:
         readRow(st, cols, row);
         return row;
     }
-    // Into `row`, whose values (and the room of their texts) are used again.
-    static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
-        row.resize(cols.size());
+    // Each cell of the current row, by its stored kind and the column's type, to `sink`.
+    template <class Sink>
+    static void readCells(sqlite3_stmt* st, const std::vector<data::Column>& cols, Sink&& sink) {
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
-            data::Value& v = row[size_t(i)];
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL: v = data::Value(); break;
+            case SQLITE_NULL: sink.null(i); break;
             case SQLITE_INTEGER:
-                if (type == data::ValueType::DateTime) v = rtl::DateTime(double(sqlite3_column_int64(st, i)));
-                else if (type == data::ValueType::Float) v = double(sqlite3_column_int64(st, i));
-                else v = (long long)sqlite3_column_int64(st, i);
+                if (type == data::ValueType::DateTime) sink.date(i, double(sqlite3_column_int64(st, i)));
+                else if (type == data::ValueType::Float) sink.floating(i, double(sqlite3_column_int64(st, i)));
+                else sink.integer(i, (long long)sqlite3_column_int64(st, i));
                 break;
             case SQLITE_FLOAT:
-                if (type == data::ValueType::DateTime) v = rtl::DateTime(sqlite3_column_double(st, i));
-                else v = sqlite3_column_double(st, i);
+                if (type == data::ValueType::DateTime) sink.date(i, sqlite3_column_double(st, i));
+                else sink.floating(i, sqlite3_column_double(st, i));
                 break;
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                 int n = sqlite3_column_bytes(st, i);
-                if (n == 0) v = data::Value();
-                else v.setString(std::string_view(t, size_t(n)));
+                if (n == 0) sink.null(i);
+                else sink.text(i, std::string_view(t, size_t(n)));
                 break;
             }
             default: {
                 auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
-                int n = sqlite3_column_bytes(st, i);
-                v = data::Blob(b, b + n);
+                sink.blob(i, b, size_t(sqlite3_column_bytes(st, i)));
             }
             }
         }
     }
 
+    // Into `row`, whose values (and the room of their texts) are used again.
+    static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
+        row.resize(cols.size());
+        struct {
+            std::vector<data::Value>& row;
+            void null(int i) { row[size_t(i)] = data::Value(); }
+            void integer(int i, long long v) { row[size_t(i)] = v; }
+            void floating(int i, double v) { row[size_t(i)] = v; }
+            void date(int i, double v) { row[size_t(i)] = rtl::DateTime(v); }
+            void text(int i, std::string_view t) { row[size_t(i)].setString(t); }
+            void blob(int i, const std::uint8_t* b, size_t n) { row[size_t(i)] = data::Blob(b, b + n); }
+        } sink{row};
+        readCells(st, cols, sink);
+    }
+
     // The same, packed as it is read.
     static void packRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, data::PackedRow::Builder& row) {
         row.start(cols.size());
-        for (int i = 0; i < int(cols.size()); ++i) {
-            auto type = cols[size_t(i)].type;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL: row.addNull(); break;
-            case SQLITE_INTEGER:
-                if (type == data::ValueType::DateTime) row.addDate(double(sqlite3_column_int64(st, i)));
-                else if (type == data::ValueType::Float) row.addFloat(double(sqlite3_column_int64(st, i)));
-                else row.addInteger(sqlite3_column_int64(st, i));
-                break;
-            case SQLITE_FLOAT:
-                if (type == data::ValueType::DateTime) row.addDate(sqlite3_column_double(st, i));
-                else row.addFloat(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                int n = sqlite3_column_bytes(st, i);
-                if (n == 0) row.addNull();
-                else row.addText(std::string_view(t, size_t(n)));
-                break;
-            }
-            default: {
-                auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
-                row.addBlob(b, size_t(sqlite3_column_bytes(st, i)));
-            }
-            }
-        }
+        struct {
+            data::PackedRow::Builder& row;
+            void null(int) { row.addNull(); }
+            void integer(int, long long v) { row.addInteger(v); }
+            void floating(int, double v) { row.addFloat(v); }
+            void date(int, double v) { row.addDate(v); }
+            void text(int, std::string_view t) { row.addText(t); }
+            void blob(int, const std::uint8_t* b, size_t n) { row.addBlob(b, n); }
+        } sink{row};
+        readCells(st, cols, sink);
     }
 
     long long nextval(const std::string& name, bool next) {
