@@ -476,9 +476,12 @@ int main(int argc, char** argv) {
         standin::seedDemoEstrada(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         // Without a real manager the console talks to the stand-in (and its mail and registry
-        // services) on this machine while the host runs; the same for the tax authority.
-        sefaz = host::iniciaSefazDemo(*conexao);
-        if (o.demo || !host::managerNomeado(*conexao)) manager = host::iniciaManagerDemo(*conexao);
+        // services) on this machine while the host runs; the same for the tax authority. A print
+        // run talks to neither and leaves their addresses alone: on a server database another
+        // workstation's windows are using the ones it named.
+        const bool servicos = o.print.empty();
+        if (servicos) sefaz = host::iniciaSefazDemo(*conexao);
+        if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);

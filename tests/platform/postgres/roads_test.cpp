@@ -135,6 +135,15 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     EXPECT_EQ(host("--demo", clerk, password, "clerk"), 0) << logs["clerk"];
     EXPECT_EQ(printing.get(), 0) << logs["owner"];
     EXPECT_NE(logs["clerk"].find(" faturado (nota de sequencial "), std::string::npos) << logs["clerk"];
+    // the print run left the services the clerk's windows use where the clerk's host named them
+    {
+        auto c = connect();
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT MDE_URL FROM KALDO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1", p, &r);
+        const std::string url = data::valueAsString(r.rows.at(0).at(0));
+        EXPECT_NE(logs["clerk"].find("(stand-in) em " + url + "\n"), std::string::npos) << url << "\n" << logs["clerk"];
+    }
     // a password on the command line is refused
     std::string withPassword = clerk;
     withPassword.insert(withPassword.find('@'), ":" + password);
