@@ -52,9 +52,14 @@ void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
                 s + ", " + s + ", " + std::to_string(301 + p.seq % 3) + ", " + std::to_string(500 + p.seq % 7 * 40) +
                 ", 500, 500, " + (p.expedido ? "500, 500" : "0, 0") + ", " + expedido + ", 'B', 'K', 24.9)");
     if (!p.notaSituacao) return;
+    // the client's municipality, where a manifest unloads the invoice
+    const char* municipio = p.cliente == 202 ? "'4314902', 'PORTO ALEGRE', 'RS'"
+                            : p.cliente == 203 ? "'3106200', 'BELO HORIZONTE', 'MG'"
+                                               : "'3550308', 'SAO PAULO', 'SP'";
     exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
-            "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (" +
-                s + ", '" + p.nfeSituacao + "', 1, 'NFE', '1', " + std::to_string(1000 + p.seq) + ", SYSDATE)");
+            "NUMERO_DOCUMENTO, DATA_EMISSAO, DEST_CODIGO_MUNICIPIO, DEST_MUNICIPIO, DEST_UF) VALUES (" +
+                s + ", '" + p.nfeSituacao + "', 1, 'NFE', '1', " + std::to_string(1000 + p.seq) + ", SYSDATE, " +
+                municipio + ")");
     exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
             "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, ORIGEM, "
             "ID_NOTA_FISCAL) VALUES (" +

@@ -275,3 +275,26 @@ TEST_F(Tela, TheClientsCreditFiguresStandBesideTheirCaptions)
     EXPECT_EQ(alturas.size(), 6u);
     d->release();
 }
+
+// The demo's authorised list without a manifest gets one: its invoices name where they unload.
+TEST_F(Tela, TheDemoListWithoutAManifestGetsOneFromItsTab)
+{
+    ASSERT_TRUE(standin::seedDemoEDoc(mem.connection()));   // the municipalities
+    w->pgcPrincipal->selectPage(w->tbsMDFe);
+    qt.sync();
+    ASSERT_TRUE(w->Q_MDFe->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1005))));
+    qt.sync();
+    clicaCelula(w->grdMDFe, w->Q_MDFe->recNo() - 1, "SELECAO");
+    qt.sync();
+    ASSERT_EQ(w->QuantidadeMDFeSelecionados(), 1);
+    ASSERT_EQ(w->Q_MDFe->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1005);
+    QString texto;
+    responde(texto, "OK");
+    QTest::mouseClick(widget<QAbstractButton>(w->btnGerarMDFe), Qt::LeftButton);
+    qt.sync();
+    EXPECT_EQ(texto.toStdString(), "Operação concluída.");
+    EXPECT_EQ(data::valueAsInteger(mem.query("SELECT COUNT(*) FROM KALDO_FIS.MDFE_DOCUMENTO D JOIN KALDO_FIS.MDFE M "
+                                             "ON M.ID_MDFE = D.ID_MDFE WHERE M.SEQUENCIAL_ROMANEIO = 1005")
+                                      .rows.at(0).at(0)),
+              1);
+}
