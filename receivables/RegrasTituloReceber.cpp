@@ -1,5 +1,6 @@
 #include "receivables/RegrasTituloReceber.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "framework/routines/SqlTexto.h"
@@ -84,15 +85,45 @@ std::string Ordenacao(const std::vector<std::pair<std::string, bool>>& colunas) 
     return r;
 }
 
+namespace {
+
+// Where the text's own ORDER BY starts: the first outside parentheses, strings and comments
+// (one inside a wrapping SELECT * FROM (...) belongs to the inner query); npos when none.
+std::pair<size_t, size_t> ordemExterna(const std::vector<std::string>& linhas) {
+    int nivel = 0;
+    bool comentario = false;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string& l = linhas[i];
+        const std::string u = rtl::upperAccents(l);
+        for (size_t p = 0; p < l.size(); ++p) {
+            if (comentario) {
+                if (l.compare(p, 2, "*/") == 0) comentario = false, ++p;
+                continue;
+            }
+            const char c = l[p];
+            if (l.compare(p, 2, "/*") == 0) comentario = true, ++p;
+            else if (l.compare(p, 2, "--") == 0) break;
+            else if (c == '\'') {
+                for (++p; p < l.size() && l[p] != '\''; ++p) {}
+            } else if (c == '(') ++nivel;
+            else if (c == ')') --nivel;
+            else if (nivel == 0 && u.compare(p, 8, "ORDER BY") == 0 &&
+                     (p == 0 || !(std::isalnum(static_cast<unsigned char>(l[p - 1])) || l[p - 1] == '_')))
+                return {i, p};
+        }
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+} // namespace
+
 std::vector<std::string> GaranteMarcadorOrdenacao(std::vector<std::string> linhas) {
     for (const std::string& l : linhas)
         if (l.find("/*ORDENACAO*/") != std::string::npos) return linhas;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        size_t p = rtl::upperAccents(linhas[i]).find("ORDER BY");
-        if (p == std::string::npos) continue;
+    auto [i, p] = ordemExterna(linhas);
+    if (i != std::string::npos) {
         linhas[i].erase(p);
         linhas.resize(i + 1);
-        break;
     }
     linhas.push_back("");
     linhas.push_back("/*ORDENACAO*/");

@@ -45,7 +45,7 @@ std::string NormalizaGerado(const std::string& texto);
 // The grid's sort as an ORDER BY list: field " ASC" or field " DESC ", joined by ",".
 std::string Ordenacao(const std::vector<std::pair<std::string, bool /*descendente*/>>& colunas);
 // The query text with its order marker: a text without "/*ORDENACAO*/" loses everything
-// from its first "ORDER BY" and gets an empty line and the marker.
+// from its first "ORDER BY" outside parentheses and gets an empty line and the marker.
 std::vector<std::string> GaranteMarcadorOrdenacao(std::vector<std::string> linhas);
 
 // Titles -------------------------------------------------------------------------------

@@ -119,6 +119,24 @@ TEST_F(Receber, AGridSortOnTwoColumnsOrdersTheReopenedQuery) {
     EXPECT_NE(q.text().find("ORDER BY NUMERO_TITULO ASC,VALOR DESC"), std::string::npos);
 }
 
+// The global filter narrows the list's own search; the grid's sort and a new search still work.
+TEST_F(Receber, TheGlobalFilterNarrowsTheSearchAndTheGridStillSorts) {
+    titulo({.chave = 1, .numero = "B", .valor = 100});
+    titulo({.chave = 2, .numero = "A", .valor = 300});
+    titulo({.chave = 3, .numero = "A", .valor = 200});
+    auto& l = mostra();
+    l.AplicaFiltro("\"NUMERO_TITULO\" = 'A'");
+    EXPECT_EQ(chaves(*l.Q_Titulo_Receber), (std::vector<long long>{2, 3}));
+    ui::GridView* v = l.DBGrid1->view();
+    v->clickTitle(v->columnByFieldName("VALOR"));
+    std::vector<long long> ordem;
+    data::Query& q = *l.Q_Titulo_Receber;
+    for (q.first(); !q.eof(); q.next()) ordem.push_back(q.fieldByName("CHAVE").asInteger());
+    EXPECT_EQ(ordem, (std::vector<long long>{3, 2}));
+    l.B_PesquisaClick();
+    EXPECT_EQ(chaves(*l.Q_Titulo_Receber), (std::vector<long long>{1, 2, 3}));
+}
+
 TEST_F(Receber, OpenTitlesAreBlueOrRedByTheirDueDateAndSettledOnesBlack) {
     titulo({.chave = 1, .vencimento = hoje});
     titulo({.chave = 2, .vencimento = hoje.addDays(-1)});

@@ -22,6 +22,11 @@ TEST(RegrasReceber, TheOperatorSlotTakesLikeOrTheOperatorOnlyInTheLinesOfItsCrit
 TEST(RegrasReceber, ATextWithoutTheOrderMarkerLosesItsOrderByAndGetsTheMarker) {
     EXPECT_EQ(GaranteMarcadorOrdenacao({"SELECT 1", "ORDER BY 1", "  , 2"}),
               (std::vector<std::string>{"SELECT 1", "", "", "/*ORDENACAO*/"}));
+    // an inner query's order (the global filter's wrapping, a window function) is kept
+    EXPECT_EQ(GaranteMarcadorOrdenacao({"SELECT * FROM ( SELECT A, ROW_NUMBER() OVER (ORDER BY B) R", "ORDER BY A) X",
+                                        "where (X.A = ')ORDER BY')", "order by A"}),
+              (std::vector<std::string>{"SELECT * FROM ( SELECT A, ROW_NUMBER() OVER (ORDER BY B) R", "ORDER BY A) X",
+                                        "where (X.A = ')ORDER BY')", "", "", "/*ORDENACAO*/"}));
     std::vector<std::string> com{"SELECT 1", "/*ORDENACAO*/"};
     EXPECT_EQ(GaranteMarcadorOrdenacao(com), com);
     EXPECT_EQ(Ordenacao({{"A", false}, {"B", true}}), "A ASC,B DESC ");
