@@ -565,6 +565,12 @@ void TF_FiltroGlobal2::Filtro(data::Query& MTable) {
         L.resize(size_t(n));
     }
     if (b > 0 && size_t(b) < L.size()) L.resize(size_t(b));
+    // A query without the WHERE marker may end in a clause of its own (WHERE, GROUP BY):
+    // its rows are filtered from outside it.
+    if (b <= 0) {
+        L.insert(L.begin(), "SELECT * FROM (");
+        L.push_back(") X");
+    }
     std::vector<Valor> valores;
     bool temLinhas = Q_Criterio->recordCount() > 0;
     try {
