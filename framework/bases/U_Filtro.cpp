@@ -407,7 +407,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
                            "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
     DBEdit1 = create<ui::DbEdit>("DBEdit1", DBCtrlGrid1);
     DBEdit2 = create<ui::DbEdit>("DBEdit2", DBCtrlGrid1);
+    // the connector and the second value stand under no label of their own
     ui::GridColumn* c = DBCtrlGrid1->addColumn("CONECTOR", "");
+    c->setCaption("");
     c->kind = ui::ColumnKind::PickList;
     c->pickList = {"E", "OU"};
     c = DBCtrlGrid1->addColumn("CAMPO", "Campo");
@@ -416,7 +418,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
     c->kind = ui::ColumnKind::PickList;
     c->pickList = DBComboBox2->items();
     DBCtrlGrid1->addColumn("VALOR1", "Valor");
-    DBCtrlGrid1->addColumn("VALOR2", "");
+    DBCtrlGrid1->addColumn("VALOR2", "")->setCaption("");
     DBNavigator1 = create<ui::Panel>("DBNavigator1", this);
     DBNavigator1Insert = create<ui::Button>("DBNavigator1Insert", DBNavigator1, "+");
     DBNavigator1Insert->setHint("Inserir registro");

@@ -92,7 +92,7 @@ GridColumn::~GridColumn() {
 data::Field* GridColumn::field() const { return view_ ? view_->fieldOf(this) : nullptr; }
 
 std::string GridColumn::caption() const {
-    if (!caption_.empty()) return caption_;
+    if (captionSet_) return caption_;
     if (data::Field* f = field()) return f->displayLabel();
     return fieldName;
 }

@@ -30,9 +30,12 @@ public:
     GridView* view() const { return view_; }
     std::string fieldName;
     data::Field* field() const;
-    // Caption: the field's display label unless set.
+    // Caption: the field's display label unless set (set empty, the head stays blank).
     std::string caption() const;
-    void setCaption(const std::string& c) { caption_ = c; }
+    void setCaption(const std::string& c) {
+        caption_ = c;
+        captionSet_ = true;
+    }
     int width = 64;
     bool visible = true;
     bool readOnly = false;
@@ -87,6 +90,7 @@ private:
     };
     mutable Resolved resolved_;
     std::string caption_;
+    bool captionSet_ = false;
     SortOrder sortOrder_ = SortOrder::None;
     int groupIndex_ = -1;
 };

@@ -77,6 +77,17 @@ TEST_F(UiGrid, GroupingShowsExpandedGroupsInOrderWithSummaries) {
     EXPECT_EQ(v->footerText(peso), "Total: 43,00");
 }
 
+// A head names its field's label unless a caption is set; one set empty stays blank.
+TEST_F(UiGrid, AColumnHeadIsItsCaptionOrItsFieldsLabel) {
+    t->fieldByName("CLIENTE").setDisplayLabel("Cliente");
+    EXPECT_EQ(v->columnByFieldName("CLIENTE")->caption(), "Cliente");
+    EXPECT_EQ(v->columnByFieldName("UF")->caption(), "UF");
+    v->columnByFieldName("UF")->setCaption("Estado");
+    EXPECT_EQ(v->columnByFieldName("UF")->caption(), "Estado");
+    v->columnByFieldName("SEL")->setCaption("");
+    EXPECT_EQ(v->columnByFieldName("SEL")->caption(), "");
+}
+
 TEST_F(UiGrid, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
     auto* peso = v->columnByFieldName("PESO");
     v->clickTitle(peso);
