@@ -66,6 +66,19 @@ TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
 
 // The current row must be among the selected ones; cancelled invoices are left out of the
 // selection handed to the layout.
+// The global filter narrows the invoices of the list.
+TEST_F(NotaFaturada, TheGlobalFilterNarrowsTheInvoicesOfTheList) {
+    auto& w = abre(FRIGORIFICO);
+    ASSERT_EQ(w.Q_Nota_Fiscal.recordCount(), 2);
+    w.Q_Nota_Fiscal.first();
+    const std::string nota = w.Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asString();
+    w.AplicaFiltro("\"SEQUENCIAL_NOTA_SAIDA\" = " + nota);
+    EXPECT_EQ(w.Q_Nota_Fiscal.recordCount(), 1);
+    EXPECT_EQ(w.Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asString(), nota);
+    faturamento->release();
+    faturamento = nullptr;
+}
+
 TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     abre(FRIGORIFICO);
     layout("ex_nao_existe");   // not a layout of the library: the selection is kept, nothing prints
