@@ -58,13 +58,12 @@ const char* kDaBusca = " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_RO
 
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
-// company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
+// company): the invoice counts of each order (NOTAS_PEDIDO), the order counts of each list
+// (CONTAGENS_ROMANEIO) summed per master list
 // (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
 // items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
 Linhas agregados(const std::string& periodo) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
-    std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
-    std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
     Linhas l = {
         "WITH ROMANEIOS_BUSCA AS (",
         "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
@@ -73,6 +72,18 @@ Linhas agregados(const std::string& periodo) {
     };
     if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     junta(l, {
+        // the invoices of each order of the search (kNotasDoPedido), counted once for all of them:
+        // every one, the printed ones and the generated ones (printed where the category says so)
+        "), NOTAS_PEDIDO AS (",
+        "SELECT P.SEQUENCIAL_PEDIDO, COUNT(*) NOTAS,",
+        "       SUM(CASE WHEN NS.SITUACAO IN ('C', 'R', 'I') THEN 1 ELSE 0 END) IMPRESSAS,",
+        "       SUM(CASE WHEN NS.SITUACAO = 'G' THEN 1 ELSE 0 END) GERADAS",
+        "  FROM KALDO_VEN.PEDIDO P",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
+        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
+        kDaBusca,
+        "   AND NVL(NS.ORIGEM, 'X') <> 'M'",
+        " GROUP BY P.SEQUENCIAL_PEDIDO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -81,12 +92,15 @@ Linhas agregados(const std::string& periodo) {
             " END ELSE 0 END) PEDIDOS_FATURADOS,",
         "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE " + r + " END) NOTAS_FISCAIS,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + impressas + " ELSE " + r + " END) NOTAS_IMPRESSAS,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN NVL(NP.NOTAS, 0) ELSE " + r + " END) NOTAS_FISCAIS,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN NVL(NP.IMPRESSAS, 0) +",
+        "                CASE WHEN NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0 THEN NVL(NP.GERADAS, 0) ELSE 0 END",
+        "            ELSE " + r + " END) NOTAS_IMPRESSAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM KALDO_VEN.PEDIDO P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        "  LEFT JOIN NOTAS_PEDIDO NP ON NP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         kDaBusca,
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
@@ -126,11 +140,12 @@ Linhas agregados(const std::string& periodo) {
     return l;
 }
 
-// No order of list R has an invoice that was returned.
+// No order of list R has an invoice that was returned: the lists of the search with a
+// return, listed once for all of them.
 const char* kSemDevolucao =
-    "NOT EXISTS (SELECT 1 FROM KALDO_VEN.PEDIDO PD JOIN KALDO_MAT.NOTA_SAIDA ND_NS ON ND_NS.SEQUENCIAL_PEDIDO = "
-    "PD.SEQUENCIAL_PEDIDO JOIN KALDO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_SAIDA = ND_NS.SEQUENCIAL_NOTA_SAIDA "
-    "WHERE PD.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)";
+    "R.SEQUENCIAL_ROMANEIO NOT IN (SELECT PD.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO PD JOIN KALDO_MAT.NOTA_SAIDA ND_NS "
+    "ON ND_NS.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO JOIN KALDO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_SAIDA = "
+    "ND_NS.SEQUENCIAL_NOTA_SAIDA WHERE PD.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB))";
 
 // The CT-e of list R's outgoing invoices (`condicao` narrows them), counted once each.
 std::string ctes(const std::string& juncao, const std::string& condicao) {

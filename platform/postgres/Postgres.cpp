@@ -642,6 +642,26 @@ private:
             }
             p = &prepare(tr, orig, params, true);
         }
+        return executePrepared(*p, tr, orig, params, out, false);
+    }
+
+    // The statement prepared before for these binds' values, if there is one (no round trip).
+    Prepared* keptStatement(const Translation& tr, const data::Params& params) {
+        for (const auto& b : tr.binds)
+            if (!params.count(b)) return nullptr;
+        auto it = prepared_.find("U|" + tr.sql);
+        if (it != prepared_.end() && fits(it->second, tr, params)) return &it->second;
+        std::string key = "T|" + tr.sql;
+        for (const auto& b : tr.binds) key += "|" + std::to_string(typeOfValue(params.find(b)->second.value));
+        it = prepared_.find(key);
+        return it != prepared_.end() ? &it->second : nullptr;
+    }
+
+    // Runs a prepared statement; `savepoint`: under a savepoint of the open transaction, sent
+    // with the statement in one round trip.
+    long long executePrepared(const Prepared& prepared, const Translation& tr, const std::string& orig, data::Params& params,
+                              data::ResultSet* out, bool savepoint) {
+        const Prepared* p = &prepared;
         std::vector<std::optional<std::string>> texts;
         std::vector<int> fmts;
         for (size_t i = 0; i < tr.binds.size(); ++i) {
@@ -660,9 +680,16 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
-        planFor(tr, params);
-        Result r(PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
+        std::optional<PlanMode> mode = planFor(tr, params);
+        Result r(savepoint ? pipelined(*p, ptrs, lens, fmts, mode, orig) : nullptr);
+        if (!savepoint) {
+            if (mode) {
+                simple(planText(*mode));
+                planMode_ = mode;
+            }
+            r.r = PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0);
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
+        }
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
             const char* n = PQcmdTuples(r.r);
             return n && *n ? std::atoll(n) : 0;
@@ -708,8 +735,9 @@ private:
     // setting changes only when a statement needs another one; a rollback undoes a change,
     // so it is set again after one.
     enum class PlanMode { Kept, Server, Each };
-    void planFor(const Translation& tr, const data::Params& params) {
-        if (tr.binds.empty()) return;   // nothing to plan again
+    // The setting the statement needs, when it is not the one in force.
+    std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
+        if (tr.binds.empty()) return std::nullopt;   // nothing to plan again
         PlanMode mode = PlanMode::Kept;
         if (tr.rangeBinds) {
             double lo = 0, hi = 0;
@@ -724,11 +752,68 @@ private:
             }
             mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : hi - lo > 2 ? PlanMode::Server : PlanMode::Kept;
         }
-        if (planMode_ == mode) return;
-        simple(mode == PlanMode::Each     ? "SET plan_cache_mode = force_custom_plan"
+        if (planMode_ == mode) return std::nullopt;
+        return mode;
+    }
+    static const char* planText(PlanMode mode) {
+        return mode == PlanMode::Each     ? "SET plan_cache_mode = force_custom_plan"
                : mode == PlanMode::Server ? "SET plan_cache_mode = auto"
-                                          : "SET plan_cache_mode = force_generic_plan");
-        planMode_ = mode;
+                                          : "SET plan_cache_mode = force_generic_plan";
+    }
+
+    // SAVEPOINT, the plan setting when it changes, the statement and RELEASE, sent together
+    // and read back after one round trip; the statement's result. A statement that fails
+    // undoes itself alone (back to the savepoint), as one run under atomically() does.
+    PGresult* pipelined(const Prepared& p, const std::vector<const char*>& ptrs, const std::vector<int>& lens,
+                        const std::vector<int>& fmts, std::optional<PlanMode> mode, const std::string& orig) {
+        if (!PQenterPipelineMode(conn_)) throw serverError(nullptr, PQerrorMessage(conn_), orig);
+        auto command = [&](const char* sql) { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; };
+        bool sent = command("SAVEPOINT brenvo_s") && (!mode || command(planText(*mode))) &&
+                    PQsendQueryPrepared(conn_, p.name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0) == 1 &&
+                    command("RELEASE SAVEPOINT brenvo_s") && PQpipelineSync(conn_) == 1;
+        // one result for each command (the first one that failed and those skipped after it
+        // tell so), then the end of the pipeline
+        std::vector<PGresult*> results;
+        const size_t commands = mode ? 4 : 3;
+        while (sent && results.size() < commands) {
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;   // the connection went away
+            while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+            results.push_back(r);
+        }
+        if (sent && results.size() == commands)
+            while (PGresult* r = PQgetResult(conn_)) {
+                bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (end) break;
+            }
+        PQexitPipelineMode(conn_);
+        auto clearAll = [&](PGresult* keep) {
+            for (PGresult* r : results)
+                if (r != keep) PQclear(r);
+        };
+        if (results.size() != commands) {
+            clearAll(nullptr);
+            planMode_.reset();
+            throw serverError(nullptr, PQerrorMessage(conn_), orig);
+        }
+        PGresult* savepoint = results.front();
+        PGresult* statement = results[commands - 2];
+        for (PGresult* r : results)
+            if (!ok(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+                data::DatabaseError e = serverError(r, PQerrorMessage(conn_), orig);
+                bool undo = ok(savepoint);
+                clearAll(nullptr);
+                planMode_.reset();
+                if (undo) {
+                    PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_s"));
+                    PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_s"));
+                }
+                throw e;
+            }
+        if (mode) planMode_ = mode;
+        clearAll(statement);
+        return statement;
     }
 
     void runDdl(const Translation& tr, const std::string& orig) {
@@ -857,6 +942,8 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
     case StatementKind::Query:
     case StatementKind::Dml:
         if (tr->kind == StatementKind::Dml || tr->forUpdate) begin();
+        if (txOpen_)
+            if (Prepared* p = keptStatement(*tr, params)) return executePrepared(*p, *tr, sql, params, out, true);
         return atomically([&] { return runStatement(*tr, sql, params, out); });
     }
     return 0;

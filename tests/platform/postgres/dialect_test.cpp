@@ -366,10 +366,26 @@ TEST_P(Dialect, TransactionsAsOracle) {
                           "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1); END;"),
               "ORA-00001");
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(4));
+    // a statement that ran before and fails with other values, or with a range that asks for
+    // another plan, undoes only itself
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (5)");
+    const std::string divide = "SELECT MAX(10 / :d) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO IS NULL "
+                               "OR DATA_PEDIDO BETWEEN :a AND :b";
+    auto binds = [](int d, double days) {
+        return params({{"d", Value(d)}, {"a", Value(rtl::DateTime(46000))}, {"b", Value(rtl::DateTime(46000 + days))}});
+    };
+    EXPECT_EQ(data::valueAsFloat(db->one(divide, binds(2, 1))), 5);
+    EXPECT_EQ(db->errorOf(divide, binds(0, 1)), "ORA-01476");
+    EXPECT_EQ(db->errorOf(divide, binds(0, 365)), "ORA-01476");
+    EXPECT_EQ(data::valueAsFloat(db->one(divide, binds(5, 365))), 2);
+    EXPECT_EQ(data::valueAsFloat(db->one(divide, binds(5, 1))), 2);
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
+    db->conn().commit();
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
     // DDL commits
     db->exec("CREATE TABLE KALDO_VEN.OUTRA (X NUMBER)");
     db->conn().rollback();
-    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(4));
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
 }
 
 TEST_P(Dialect, SessionTablesArePrivateToTheirSession) {
