@@ -116,6 +116,17 @@ const std::set<std::string>& datas() {
 
 } // namespace
 
+// The functions that only read (a lookup of a name or a balance): the server's SQL functions
+// of them are STABLE and keep their results for the statement.
+bool readsOnly(const std::string& routine) {
+    static const std::set<std::string> s = {
+        "KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE",
+        "KALDO_FRO.DESCRICAO_EQUIPAMENTO",
+        "KALDO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE",
+    };
+    return s.count(routine) > 0;
+}
+
 data::ValueType resultKind(const std::string& routine) {
     if (numeros().count(routine)) return data::ValueType::Float;
     if (datas().count(routine)) return data::ValueType::DateTime;

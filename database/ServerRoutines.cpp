@@ -7,18 +7,21 @@
 namespace standin {
 data::ValueType resultKind(const std::string& routine);
 data::ValueType columnKind(const std::string& column);
+bool readsOnly(const std::string& routine);
 } // namespace standin
 
 namespace postgres::server {
 
 namespace {
 
-// Passes everything to the module's session; a routine gets its result's kind on the way.
+// Passes everything to the module's session; a routine gets its result's kind (and whether
+// it only reads) on the way.
 class WithKinds : public dialect::Session {
 public:
     explicit WithKinds(dialect::Session& s) : s_(s) {}
     void addRoutine(dialect::Routine r) override {
         r.result = standin::resultKind(upper(r.name));
+        r.readsOnly = standin::readsOnly(upper(r.name));
         r.columnTypes.clear();
         for (const auto& c : r.columns) r.columnTypes.push_back(standin::columnKind(upper(c)));
         s_.addRoutine(std::move(r));

@@ -53,6 +53,9 @@ struct Routine {
     std::function<data::ResultSet(RoutineCall&)> table;
     std::vector<std::string> columns;
     std::vector<data::ValueType> columnTypes;   // as `result`, per column (text when left out)
+    // A function that only reads: within one statement the same arguments give the same
+    // result (an engine may keep its results for the statement).
+    bool readsOnly = false;
 };
 
 // Session state shared by every connection on one handle.

@@ -17,6 +17,7 @@ extern "C" {
 #include "postgres.h"
 
 #include "access/xact.h"
+#include "catalog/pg_proc.h"
 #include "catalog/pg_type.h"
 #include "executor/spi.h"
 #include "fmgr.h"
@@ -596,20 +597,44 @@ std::string textOf(FunctionCallInfo fcinfo, int i) {
 
 Datum textDatum(const std::string& s) { return PointerGetDatum(cstring_to_text_with_len(s.data(), int(s.size()))); }
 
-// The routine a server function stands for, found once per call site.
-const dialect::Routine& routineOf(FunctionCallInfo fcinfo) {
-    if (fcinfo->flinfo->fn_extra) return **static_cast<const dialect::Routine**>(fcinfo->flinfo->fn_extra);
+// What a call site of a server function keeps for the statement: the routine it stands for
+// and, for a function declared STABLE, the results of the arguments it was called with.
+struct CallSite {
+    const dialect::Routine* routine = nullptr;
+    std::unordered_map<std::string, Value>* results = nullptr;   // STABLE only
+    MemoryContextCallback release;
+};
+
+constexpr size_t kMaxKeptResults = 10000;
+
+void releaseResults(void* arg) {
+    auto* site = static_cast<CallSite*>(arg);
+    delete site->results;
+    site->results = nullptr;
+}
+
+// The call site of a server function, found once per statement.
+CallSite& callSiteOf(FunctionCallInfo fcinfo) {
+    if (fcinfo->flinfo->fn_extra) return *static_cast<CallSite*>(fcinfo->flinfo->fn_extra);
     Oid fn = fcinfo->flinfo->fn_oid;
     char* name = get_func_name(fn);
     char* nsp = get_namespace_name(get_func_namespace(fn));
     std::string q = dialect::upper(nsp ? nsp : "") + "." + (name ? name : "");
     const dialect::Routine* r = session().findRoutine(q);
     if (!r) throw data::DatabaseError("ORA-06550", "PLS-00201: identifier '" + q + "' must be declared");
-    auto** slot = static_cast<const dialect::Routine**>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(void*)));
-    *slot = r;
-    fcinfo->flinfo->fn_extra = slot;
-    return *r;
+    auto* site = static_cast<CallSite*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(CallSite)));
+    site->routine = r;
+    if (r->readsOnly && func_volatile(fn) == PROVOLATILE_STABLE) {
+        site->results = new std::unordered_map<std::string, Value>;
+        site->release.func = releaseResults;
+        site->release.arg = site;
+        MemoryContextRegisterResetCallback(fcinfo->flinfo->fn_mcxt, &site->release);
+    }
+    fcinfo->flinfo->fn_extra = site;
+    return *site;
 }
+
+const dialect::Routine& routineOf(FunctionCallInfo fcinfo) { return *callSiteOf(fcinfo).routine; }
 
 std::vector<dialect::RoutineArg> argsOf(FunctionCallInfo fcinfo) {
     std::vector<dialect::RoutineArg> args(size_t(PG_NARGS()));
@@ -637,13 +662,25 @@ BRENVO_FN(brenvo_routine) {
     Value result;
     bool isnull = true;
     Datum d = boundary([&](bool& connected) -> Datum {
-        const dialect::Routine& r = routineOf(fcinfo);
+        CallSite& site = callSiteOf(fcinfo);
         auto args = argsOf(fcinfo);
-        SPI_connect();
-        connected = true;
-        result = dialect::invoke(r, session(), args);
-        SPI_finish();
-        connected = false;
+        // a function that only reads: once per distinct arguments in the statement
+        std::string key;
+        bool found = false;
+        if (site.results) {
+            for (const auto& a : args) postgres::wire::put(key, a.value);
+            auto it = site.results->find(key);
+            found = it != site.results->end();
+            if (found) result = it->second;
+        }
+        if (!found) {
+            SPI_connect();
+            connected = true;
+            result = dialect::invoke(*site.routine, session(), args);
+            SPI_finish();
+            connected = false;
+            if (site.results && site.results->size() < kMaxKeptResults) site.results->emplace(std::move(key), result);
+        }
         Datum out = Datum(0);
         isnull = !datumOf(result, ret, out);
         return out;
@@ -801,7 +838,8 @@ BRENVO_FN(brenvo_install_routines) {
                 for (size_t i = 0; i < n; ++i) args += std::string(i ? ", " : "") + "\"any\"";
                 std::string fn = schema + "." + quoted + "(" + args + ")";
                 std::string create = "CREATE OR REPLACE FUNCTION " + fn + " RETURNS " + returns + " AS '" + module +
-                                     "', '" + symbol + "' LANGUAGE C VOLATILE";
+                                     "', '" + symbol + "' LANGUAGE C " +
+                                     (routine.readsOnly && !routine.table ? "STABLE" : "VOLATILE");
                 try {
                     s.runRaw(create, fn);
                 } catch (const data::DatabaseError&) {

@@ -138,4 +138,37 @@ TEST_P(Routines, AClerkChecksTheRoleButNeverReadsItsHash) {
     EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "") << "still usable afterwards";
 }
 
+// A lookup in the select list (the order list's client names): each row gets the name of its
+// own client and company, however often they repeat, and the next statement sees a change.
+TEST_P(Routines, ALookupGivesEachRowItsOwnArgumentsResultAndTheNextStatementSeesAChange) {
+    db->exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, TIPO_NOME_CLIENTE) VALUES (2, 'R')");
+    for (int c = 1; c <= 3; ++c)
+        db->exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (" + std::to_string(c) +
+                 ", 'RAZAO " + std::to_string(c) + "', 'FANTASIA " + std::to_string(c) + "')");
+    const std::vector<std::pair<int, int>> pedidos = {{1, 1}, {2, 1}, {1, 1}, {1, 2}, {3, 1}, {1, 1}, {0, 1}};
+    for (size_t i = 0; i < pedidos.size(); ++i)
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (" +
+                 std::to_string(i + 1) + ", " + std::to_string(pedidos[i].second) + ", " +
+                 (pedidos[i].first ? std::to_string(pedidos[i].first) : "NULL") + ")");
+    const std::string sql = "SELECT KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(CODIGO_CLIENTE, CODIGO_EMPRESA) "
+                            "FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO";
+    auto nomes = [&] {
+        std::vector<Value> out;
+        for (const auto& row : db->query(sql).rows) out.push_back(row.at(0));
+        return out;
+    };
+    EXPECT_EQ(nomes(), (std::vector<Value>{Value("FANTASIA 1"), Value("FANTASIA 2"), Value("FANTASIA 1"), Value("RAZAO 1"),
+                                           Value("FANTASIA 3"), Value("FANTASIA 1"), Value()}));
+    db->exec("UPDATE KALDO_FIN.CLIENTE SET NOME_FANTAZIA = NULL WHERE CODIGO_CLIENTE = 1");   // uncommitted
+    EXPECT_EQ(nomes(), (std::vector<Value>{Value("RAZAO 1"), Value("FANTASIA 2"), Value("RAZAO 1"), Value("RAZAO 1"),
+                                           Value("FANTASIA 3"), Value("RAZAO 1"), Value()}));
+    if (!postgres()) return;
+    // the server's function of a lookup is STABLE; one that may write is not
+    auto volatility = [&](const char* fn) {
+        return db->one(std::string("SELECT PROVOLATILE FROM PG_CATALOG.PG_PROC WHERE PRONAME = '") + fn + "'");
+    };
+    EXPECT_EQ(volatility("PKG_CLIENTE.RETORNA_NOME_CLIENTE"), Value("s"));
+    EXPECT_EQ(volatility("QUANTIDADE_PEDIDOS_ROMANEIO"), Value("v"));
+}
+
 BRENVO_BOTH_ENGINES(Routines);
