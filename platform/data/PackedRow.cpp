@@ -158,7 +158,9 @@ PackedRow PackedRow::Builder::finish(Store* store) {
 // ---------------------------------------------------------------- Store
 
 namespace {
-constexpr std::size_t kBlock = 64 * 1024;
+// A store's first block is small, so that a result of a few rows keeps little room;
+// each next one doubles, up to kBlock.
+constexpr std::size_t kFirstBlock = 1024, kBlock = 64 * 1024;
 }
 
 PackedRow::Store& PackedRow::Store::operator=(Store&& other) noexcept {
@@ -166,6 +168,7 @@ PackedRow::Store& PackedRow::Store::operator=(Store&& other) noexcept {
         blocks_ = std::move(other.blocks_);
         next_ = std::exchange(other.next_, nullptr);
         left_ = std::exchange(other.left_, 0);
+        blockSize_ = std::exchange(other.blockSize_, 0);
         other.blocks_.clear();
     }
     return *this;
@@ -175,6 +178,7 @@ void PackedRow::Store::clear() {
     blocks_.clear();
     next_ = nullptr;
     left_ = 0;
+    blockSize_ = 0;
 }
 
 std::uint8_t* PackedRow::Store::allocate(std::size_t bytes) {
@@ -182,12 +186,14 @@ std::uint8_t* PackedRow::Store::allocate(std::size_t bytes) {
     if (bytes > left_) {
         if (bytes > kBlock / 4) {
             // a large row in a block of its own, the current block kept for the next ones
-            blocks_.push_back(std::make_unique<std::uint8_t[]>(bytes));
+            blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(bytes));
             return blocks_.back().get();
         }
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlock));
+        blockSize_ = blockSize_ ? std::min(2 * blockSize_, kBlock) : kFirstBlock;
+        while (blockSize_ < bytes) blockSize_ *= 2;
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_));
         next_ = blocks_.back().get();
-        left_ = kBlock;
+        left_ = blockSize_;
     }
     std::uint8_t* at = next_;
     next_ += bytes;

@@ -27,7 +27,7 @@ public:
     private:
         std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
         std::uint8_t* next_ = nullptr;
-        std::size_t left_ = 0;
+        std::size_t left_ = 0, blockSize_ = 0;   // room left in the last block, its size
     };
 
     PackedRow() = default;                             // no row at all (empty())

@@ -84,13 +84,15 @@ TEST(PackedRow, TheBuilderWritesRowsCellByCellAndIsUsedAgain)
 
 TEST(PackedRow, RowsFinishedIntoAStoreLiveAsLongAsItAndTheirCopiesLonger)
 {
-    // enough rows to fill several of the store's blocks, a row too large for one among them
+    // enough rows to fill several of the store's blocks, a row larger than the first block
+    // and one too large for any among them
     PackedRow::Store store;
     PackedRow::Builder b;
     std::vector<PackedRow> rows;
     std::vector<std::vector<Value>> expected;
     for (int i = 0; i < 3000; ++i) {
         std::vector<Value> values = {Value(i), Value("CLIENTE " + std::to_string(i)), Value(i * 0.5)};
+        if (i == 1) values.push_back(Value(std::string(5000, 'h')));
         if (i == 1500) values.push_back(Value(std::string(40000, 'g')));
         b.start(values.size());
         for (const Value& v : values) b.add(v);
