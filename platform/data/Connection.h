@@ -44,6 +44,8 @@ struct ResultSet {
     // Beside onRow: a driver that can packs each row itself and hands it over here
     // instead (the row may be moved from).
     std::function<void(PackedRow& row)> onPackedRow;
+    // Where a driver that packs rows writes them, when given (the rows live as long as it).
+    PackedRow::Store* store = nullptr;
 };
 
 // The text with the password of every "IDENTIFIED BY <password>" replaced by "********"

@@ -62,6 +62,7 @@ void Dataset::open()
     openResult(r);
     bindFields(r);
     rows_.clear();
+    store_ = std::move(r.store);
     currentRow_ = -1;
     rows_.reserve(r.rows.size());
     const bool calc = needsCalc();
@@ -76,6 +77,7 @@ void Dataset::open()
         // A failing calculation or filter leaves the dataset closed.
         state_ = DatasetState::Inactive;
         rows_.clear();
+        store_.clear();
         currentRow_ = -1;
         view_.clear();
         throw;
@@ -98,6 +100,7 @@ void Dataset::close()
     modified_ = false;
     state_ = DatasetState::Inactive;
     rows_.clear();
+    store_.clear();
     currentRow_ = -1;
     view_.clear();
     pos_ = -1;
@@ -132,6 +135,7 @@ void Dataset::refresh()
 void Dataset::clearRows()
 {
     rows_.clear();
+    store_.clear();
     currentRow_ = -1;
     view_.clear();
     pos_ = -1;

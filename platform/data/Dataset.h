@@ -178,6 +178,7 @@ protected:
         std::vector<FieldType> types;
         std::vector<int> sizes;
         std::vector<PackedRow> rows;
+        PackedRow::Store store;                          // where rows may lie
     };
     virtual void openResult(Result& out) = 0;
     virtual void closeResult() {}
@@ -239,6 +240,7 @@ private:
     std::vector<std::unique_ptr<Field>> ownedFields_;
     std::vector<Field*> fields_;                  // the current layout
     std::vector<std::pair<std::string, Field*>> fieldIndex_;   // sorted by upper-case name
+    PackedRow::Store store_;                      // blocks of the rows as fetched
     std::vector<Row> rows_;                       // a bookmark is an index here
     std::vector<std::uint32_t> view_;             // visible rows, in order
     int pos_ = -1;                                // index into view_

@@ -144,14 +144,61 @@ void PackedRow::Builder::add(const Value& v) {
     }
 }
 
-PackedRow PackedRow::Builder::finish() {
+PackedRow PackedRow::Builder::finish(Store* store) {
     if (!header_) start(0);
     while (count_ < cells_) addNull();
     PackedRow row;
-    row.data_.reset(new std::uint8_t[end_]);
-    std::memcpy(row.data_.get(), buffer_.data(), end_);
+    std::uint8_t* block = store ? store->allocate(end_) : new std::uint8_t[end_];
+    std::memcpy(block, buffer_.data(), end_);
+    row.bits_ = reinterpret_cast<std::uintptr_t>(block) | (store ? 1 : 0);
     start(0);
     return row;
+}
+
+// ---------------------------------------------------------------- Store
+
+namespace {
+// A store's first block is small, so that a result of a few rows keeps little room;
+// each next one doubles, up to kBlock.
+constexpr std::size_t kFirstBlock = 1024, kBlock = 64 * 1024;
+}
+
+PackedRow::Store& PackedRow::Store::operator=(Store&& other) noexcept {
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        next_ = std::exchange(other.next_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        blockSize_ = std::exchange(other.blockSize_, 0);
+        other.blocks_.clear();
+    }
+    return *this;
+}
+
+void PackedRow::Store::clear() {
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+    blockSize_ = 0;
+}
+
+std::uint8_t* PackedRow::Store::allocate(std::size_t bytes) {
+    bytes += bytes & 1;
+    if (bytes > left_) {
+        if (bytes > kBlock / 4) {
+            // a large row in a block of its own, the current block kept for the next ones
+            blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(bytes));
+            return blocks_.back().get();
+        }
+        blockSize_ = blockSize_ ? std::min(2 * blockSize_, kBlock) : kFirstBlock;
+        while (blockSize_ < bytes) blockSize_ *= 2;
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_));
+        next_ = blocks_.back().get();
+        left_ = blockSize_;
+    }
+    std::uint8_t* at = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return at;
 }
 
 // ---------------------------------------------------------------- PackedRow
@@ -164,28 +211,29 @@ PackedRow::PackedRow(const std::vector<Value>& values) {
 }
 
 std::size_t PackedRow::size() const {
-    return data_ ? read<std::uint16_t>(data_.get()) : 0;
+    return bits_ ? read<std::uint16_t>(data()) : 0;
 }
 
 std::size_t PackedRow::bytes() const {
-    if (!data_) return 0;
+    if (!bits_) return 0;
     const std::size_t n = size();
-    const std::uint8_t* tags = data_.get() + 2;
+    const std::uint8_t* tags = data() + 2;
     const std::size_t header = 2 + n + 4 * ((n + kStride - 1) / kStride);
     if (n == 0) return header;
     // from the last mark to the end of the last cell
     const std::size_t last = (n - 1) / kStride * kStride;
-    const std::uint8_t* start = data_.get() + header;
+    const std::uint8_t* start = data() + header;
     const std::uint8_t* q = start + read<std::uint32_t>(tags + n + 4 * (last / kStride));
     for (std::size_t k = last; k < n; ++k) q += storedSize(tags[k], q);
-    return std::size_t(q - data_.get());
+    return std::size_t(q - data());
 }
 
 PackedRow::PackedRow(const PackedRow& other) {
-    if (!other.data_) return;
+    if (!other.bits_) return;
     const std::size_t n = other.bytes();
-    data_.reset(new std::uint8_t[n]);
-    std::memcpy(data_.get(), other.data_.get(), n);
+    auto* block = new std::uint8_t[n];
+    std::memcpy(block, other.data(), n);
+    bits_ = reinterpret_cast<std::uintptr_t>(block);
 }
 
 PackedRow& PackedRow::operator=(const PackedRow& other) {
@@ -238,7 +286,7 @@ Value valueOf(const PackedRow::Cell& c) {
 PackedRow::Cell PackedRow::cell(std::size_t i) const {
     const std::size_t n = size();
     if (i >= n) return Cell();
-    const std::uint8_t* tags = data_.get() + 2;
+    const std::uint8_t* tags = data() + 2;
     const std::uint8_t* start = tags + n + 4 * ((n + kStride - 1) / kStride);
     const std::uint8_t* q = start + read<std::uint32_t>(tags + n + 4 * (i / kStride));
     for (std::size_t k = i - i % kStride; k < i; ++k) q += storedSize(tags[k], q);
@@ -259,7 +307,7 @@ void PackedRow::valuesInto(std::vector<Value>& out, std::size_t width) const {
     const std::size_t n = size();
     out.resize(std::max(width, n));
     if (n) {
-        const std::uint8_t* tags = data_.get() + 2;
+        const std::uint8_t* tags = data() + 2;
         const std::uint8_t* q = tags + n + 4 * ((n + kStride - 1) / kStride);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint8_t tag = tags[i];

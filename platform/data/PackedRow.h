@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data/Value.h"
@@ -12,14 +13,38 @@ namespace data {
 
 class PackedRow {
 public:
+    // Blocks that rows are written into one after another and freed together: a row
+    // finished into a store is valid while the store lives (and is not cleared); a copy
+    // of it is a row of its own.
+    class Store {
+    public:
+        Store() = default;
+        Store(Store&& other) noexcept { *this = std::move(other); }
+        Store& operator=(Store&& other) noexcept;
+        void clear();
+        std::uint8_t* allocate(std::size_t bytes);   // even addresses
+
+    private:
+        std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+        std::uint8_t* next_ = nullptr;
+        std::size_t left_ = 0, blockSize_ = 0;   // room left in the last block, its size
+    };
+
     PackedRow() = default;                             // no row at all (empty())
     explicit PackedRow(const std::vector<Value>& values);
     PackedRow(const PackedRow& other);
     PackedRow& operator=(const PackedRow& other);
-    PackedRow(PackedRow&&) noexcept = default;
-    PackedRow& operator=(PackedRow&&) noexcept = default;
+    PackedRow(PackedRow&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
+    PackedRow& operator=(PackedRow&& other) noexcept {
+        if (this != &other) {
+            release();
+            bits_ = std::exchange(other.bits_, 0);
+        }
+        return *this;
+    }
+    ~PackedRow() { release(); }
 
-    bool empty() const { return !data_; }
+    bool empty() const { return !bits_; }
     std::size_t size() const;                          // number of cells
 
     // One cell without copying: text and blob bytes point into the row.
@@ -44,7 +69,8 @@ public:
         void addText(std::string_view text);
         void addBlob(const std::uint8_t* data, std::size_t size);
         void add(const Value& v);
-        PackedRow finish();
+        // The row in a block of its own, or in `store` when given.
+        PackedRow finish(Store* store = nullptr);
 
     private:
         // Where the payload of the next cell goes.
@@ -69,7 +95,13 @@ public:
 
 private:
     std::size_t bytes() const;
-    std::unique_ptr<std::uint8_t[]> data_;
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(bits_ & ~std::uintptr_t(1)); }
+    void release() {
+        if (bits_ && !(bits_ & 1)) delete[] reinterpret_cast<std::uint8_t*>(bits_);
+        bits_ = 0;
+    }
+    // The block's address; the low bit set when the block lies in a Store.
+    std::uintptr_t bits_ = 0;
 };
 
 } // namespace data

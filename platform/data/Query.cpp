@@ -405,6 +405,7 @@ void Query::openResult(Result& out)
         out.rows.emplace_back(row);
     };
     rs.onRow = take;
+    rs.store = &out.store;
     rs.onPackedRow = [&](PackedRow& row) {
         note(row.size(), [&](size_t c) { return row.cell(c).type; });
         out.rows.push_back(std::move(row));

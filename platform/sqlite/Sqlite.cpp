@@ -19,6 +19,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <thread>
@@ -703,7 +704,7 @@ private:
                 ++rows;
                 if (out && out->onPackedRow) {
                     packRow(st, out->columns, packer);
-                    data::PackedRow row = packer.finish();
+                    data::PackedRow row = packer.finish(out->store);
                     out->onPackedRow(row);
                 } else if (out && out->onRow) {
                     readRow(st, out->columns, streamed);
@@ -799,31 +800,40 @@ private:
         return row;
     }
     // Each cell of the current row, by its stored kind and the column's type, to `sink`.
+    // The cells are read as values under the connection's lock, taken here once for the
+    // row instead of once for every call (a column's value may be read only while it is held).
     template <class Sink>
     static void readCells(sqlite3_stmt* st, const std::vector<data::Column>& cols, Sink&& sink) {
+        struct Locked {
+            sqlite3_mutex* m;
+            explicit Locked(sqlite3* db) : m(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m); }
+            ~Locked() { sqlite3_mutex_leave(m); }
+        } lock(sqlite3_db_handle(st));
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
-            switch (sqlite3_column_type(st, i)) {
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_NULL: sink.null(i); break;
             case SQLITE_INTEGER:
-                if (type == data::ValueType::DateTime) sink.date(i, double(sqlite3_column_int64(st, i)));
-                else if (type == data::ValueType::Float) sink.floating(i, double(sqlite3_column_int64(st, i)));
-                else sink.integer(i, (long long)sqlite3_column_int64(st, i));
+                if (type == data::ValueType::DateTime) sink.date(i, double(sqlite3_value_int64(v)));
+                else if (type == data::ValueType::Float) sink.floating(i, double(sqlite3_value_int64(v)));
+                else sink.integer(i, (long long)sqlite3_value_int64(v));
                 break;
             case SQLITE_FLOAT:
-                if (type == data::ValueType::DateTime) sink.date(i, sqlite3_column_double(st, i));
-                else sink.floating(i, sqlite3_column_double(st, i));
+                if (type == data::ValueType::DateTime) sink.date(i, sqlite3_value_double(v));
+                else sink.floating(i, sqlite3_value_double(v));
                 break;
             case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                int n = sqlite3_column_bytes(st, i);
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                int n = sqlite3_value_bytes(v);
+                if (!t && n) throw std::bad_alloc();
                 if (n == 0) sink.null(i);
                 else sink.text(i, std::string_view(t, size_t(n)));
                 break;
             }
             default: {
-                auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
-                sink.blob(i, b, size_t(sqlite3_column_bytes(st, i)));
+                auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+                sink.blob(i, b, size_t(sqlite3_value_bytes(v)));
             }
             }
         }

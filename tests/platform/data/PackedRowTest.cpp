@@ -81,3 +81,43 @@ TEST(PackedRow, TheBuilderWritesRowsCellByCellAndIsUsedAgain)
     EXPECT_THROW(b.addNull(), std::length_error);
     EXPECT_EQ(PackedRow::Builder().finish().size(), 0u);
 }
+
+TEST(PackedRow, RowsFinishedIntoAStoreLiveAsLongAsItAndTheirCopiesLonger)
+{
+    // enough rows to fill several of the store's blocks, a row larger than the first block
+    // and one too large for any among them
+    PackedRow::Store store;
+    PackedRow::Builder b;
+    std::vector<PackedRow> rows;
+    std::vector<std::vector<Value>> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<Value> values = {Value(i), Value("CLIENTE " + std::to_string(i)), Value(i * 0.5)};
+        if (i == 1) values.push_back(Value(std::string(5000, 'h')));
+        if (i == 1500) values.push_back(Value(std::string(40000, 'g')));
+        b.start(values.size());
+        for (const Value& v : values) b.add(v);
+        rows.push_back(b.finish(&store));
+        expected.push_back(std::move(values));
+    }
+    PackedRow::Store moved = std::move(store);   // the blocks go with the store
+    for (size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].values(0), expected[i]) << "row " << i;
+
+    PackedRow copy = rows[1500];
+    PackedRow assigned;
+    assigned = rows[2999];
+    PackedRow taken = std::move(rows[7]);
+    EXPECT_TRUE(rows[7].empty());
+    EXPECT_EQ(taken.values(0), expected[7]);
+    rows.clear();
+    moved.clear();
+    EXPECT_EQ(copy.values(0), expected[1500]);
+    EXPECT_EQ(assigned.values(0), expected[2999]);
+
+    // a store cleared or emptied by a move takes rows again
+    b.start(1);
+    b.addText("de novo");
+    EXPECT_EQ(b.finish(&store).at(0), Value("de novo"));
+    b.start(1);
+    b.addInteger(5);
+    EXPECT_EQ(b.finish(&moved).at(0), Value(5));
+}

@@ -308,3 +308,49 @@ TEST_F(SqliteData, BlobAndClobRoundTrip)
     EXPECT_EQ(q.fieldByName("PREFERENCIA").asString(), ini);
     EXPECT_EQ(q.fieldByName("TEXTO").asString().size(), 5000u);
 }
+
+TEST_F(SqliteData, ALargeResultReadsBackWholeThroughEditsUndoneAndReopenings)
+{
+    // rows over many of the blocks the fetched rows are kept in, one text larger than a block
+    owner.startTransaction();
+    Query ins("Owner");
+    ins.sql = {"INSERT INTO KALDO_VEN.ROMANEIO VALUES (:s, 1, :d, :p, :v)"};
+    for (int i = 10; i < 4010; ++i) {
+        ins.paramByName("s").setInteger(i);
+        ins.paramByName("d").setDateTime(rtl::DateTime(45000 + i % 30));
+        ins.paramByName("p").setString(i == 2000 ? std::string(70000, 'P') : "P" + std::to_string(i));
+        ins.paramByName("v").setFloat(i * 0.25);
+        ins.execSql();
+    }
+    owner.commit();
+
+    Query q;
+    q.sql = {"SELECT SEQUENCIAL_ROMANEIO, PLACA_VEICULO, VALOR_FRETE, DATA FROM KALDO_VEN.ROMANEIO "
+             "WHERE SEQUENCIAL_ROMANEIO >= 10 ORDER BY SEQUENCIAL_ROMANEIO"};
+    q.setCachedUpdates(true);
+    auto readAll = [&] {
+        ASSERT_EQ(q.recordCount(), 4000);
+        int i = 10;
+        for (q.first(); !q.eof(); q.next(), ++i) {
+            ASSERT_EQ(q.field(0).asInteger(), i);
+            ASSERT_EQ(q.field(1).asString(), i == 2000 ? std::string(70000, 'P') : "P" + std::to_string(i));
+            ASSERT_EQ(q.field(2).asFloat(), i * 0.25);
+            ASSERT_EQ(q.field(3).asDateTime().value, 45000 + i % 30);
+        }
+    };
+    q.open();
+    readAll();
+    ASSERT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", Value(2000)));
+    q.edit();
+    q.fieldByName("PLACA_VEICULO").setString("ZZZ9999");
+    q.post();
+    q.setRecNo(3000);
+    q.deleteRecord();
+    q.cancelUpdates();
+    readAll();
+    q.refresh();
+    readAll();
+    q.close();
+    q.open();
+    readAll();
+}
