@@ -82,7 +82,7 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // finds the local name and makes its key (nameKey).
 // (into an entry as default-made)
 void describeElement(pugi::xml_node el, ChildEntry& entry) {
-    entry.el = el.internal_object();
+    entry.el = rawNode(el);
     entry.qname = el.name();
     std::uint64_t key = 0;
     int at = 0;
@@ -140,22 +140,28 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 // Chunks of memory for the wrappers and the lists of a document. Those of the
 // documents gone are kept for the next ones on the thread, which are often opened
 // one after another, up to a bound; the sanitizer sees every chunk come and go.
+// Chunks start on a cache line, so that entries of the lists keep to one line each.
+constexpr std::align_val_t ChunkAlignment{64};
+
+void* newChunk(std::size_t size) { return ::operator new(size, ChunkAlignment); }
+void deleteChunk(void* chunk) { ::operator delete(chunk, ChunkAlignment); }
+
 class SpareChunks {
 public:
     static constexpr std::size_t Size = 64 * 1024;
     ~SpareChunks() {
-        for (void* chunk : spare_) ::operator delete(chunk);
+        for (void* chunk : spare_) deleteChunk(chunk);
         gone = true;
     }
     void* take() {
-        if (spare_.empty()) return ::operator new(Size);
+        if (spare_.empty()) return newChunk(Size);
         void* chunk = spare_.back();
         spare_.pop_back();
         return chunk;
     }
     void give(void* chunk) {
         if (Keeping && spare_.size() < Kept) spare_.push_back(chunk);
-        else ::operator delete(chunk);
+        else deleteChunk(chunk);
     }
     static thread_local bool gone;  // after the thread's chunks went: chunks are freed at once
 
@@ -172,10 +178,10 @@ private:
 thread_local bool SpareChunks::gone = false;
 thread_local SpareChunks spareChunks;
 
-void* takeChunk() { return SpareChunks::gone ? ::operator new(SpareChunks::Size) : spareChunks.take(); }
+void* takeChunk() { return SpareChunks::gone ? newChunk(SpareChunks::Size) : spareChunks.take(); }
 
 void giveChunk(void* chunk) {
-    if (SpareChunks::gone) ::operator delete(chunk);
+    if (SpareChunks::gone) deleteChunk(chunk);
     else spareChunks.give(chunk);
 }
 
@@ -522,9 +528,9 @@ std::uint32_t Node::find(Name name, bool signatureNs) {
     };
     std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
     const ChildEntry* self = own_ || entry_ == NoEntry ? nullptr : core_->entries[entry_];
-    if (self && self->mask && name.key) {
+    if (self && self->hasBuckets() && name.key) {
         // the first child with the name's key, if any child has it
-        const std::uint32_t mask = self->mask;
+        const std::uint32_t mask = self->mask();
         const std::uint32_t* slots = core_->buckets.data() + self->buckets;
         for (std::uint32_t b = bucketOf(name.key, mask);; b = (b + 1) & mask) {
             std::uint32_t slot = slots[b];
@@ -634,7 +640,7 @@ void Node::removeChild(pugi::xml_node el) {
 // After this node changed its children: the document and the own list know.
 void Node::changed(std::uint32_t hint) {
     core_->childrenChanged(node_);
-    if (entry_ != NoEntry) core_->changedSinceParse[entry_] = true;
+    if (entry_ != NoEntry) core_->entries[entry_]->changed = true;
     own_->stamp = core_->version;
     ++layout_;
     hint_ = hint == NoEntry ? 0 : hint;
@@ -854,17 +860,15 @@ void markFirstOfName(std::span<ChildEntry> children) {
 // Buckets for the children of an element: twice as many as children, each child
 // with a key no earlier sibling has in the first free one from its key's.
 void addBuckets(DocCore& core, ChildEntry& parent) {
-    std::uint32_t size = 16;
-    while (size < 2 * parent.count) size *= 2;
+    const std::uint32_t mask = parent.mask();
     parent.buckets = std::uint32_t(core.buckets.size());
-    parent.mask = size - 1;
-    core.buckets.resize(core.buckets.size() + size, 0);
+    core.buckets.resize(core.buckets.size() + mask + 1, 0);
     std::uint32_t* slots = core.buckets.data() + parent.buckets;
     for (std::uint32_t i = 0; i < parent.count; ++i) {
         const ChildEntry& c = parent.children[i];
         if (!c.firstOfName) continue;
-        std::uint32_t b = bucketOf(c.key, parent.mask);
-        while (slots[b]) b = (b + 1) & parent.mask;
+        std::uint32_t b = bucketOf(c.key, mask);
+        while (slots[b]) b = (b + 1) & mask;
         slots[b] = i + 1;
     }
 }
@@ -873,33 +877,48 @@ void addBuckets(DocCore& core, ChildEntry& parent) {
 
 std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view parentPrefix, const std::string* parentNs,
                                     ChildEntry*& first) {
-    scratch.clear();
-    for (pugi::xml_node el = parent.first_child(); el; el = el.next_sibling()) {
+    // made in place in the room of the current chunk, in the scratch list once it outgrows it
+    std::size_t left;
+    ChildEntry* room = blocks.room(left);
+    std::uint32_t n = 0;
+    bool outgrown = false;
+    for (pugi::xml_node el = parent.first_child(); rawNode(el); el = el.next_sibling()) {
         if (el.type() != pugi::node_element) continue;
-        // made in place: a copy of an entry just written stalls on its fields
-        ChildEntry& entry = scratch.emplace_back();
-        describeElement(el, entry);
-        std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
+        ChildEntry* entry;
+        if (!outgrown && n < left) {
+            entry = new (room + n) ChildEntry();
+        } else {
+            if (!outgrown) scratch.assign(room, room + n);
+            outgrown = true;
+            entry = &scratch.emplace_back();
+        }
+        ++n;
+        describeElement(el, *entry);
+        std::string_view prefix = entry->localAt ? std::string_view(entry->qname, entry->localAt - 1) : std::string_view();
         bool found = false;
         std::string_view ns;
-        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+        for (pugi::xml_attribute a = el.first_attribute(); rawAttribute(a); a = a.next_attribute())
             if (std::strncmp(a.name(), "xmlns", 5) == 0) {
                 markDeclaring(el);
                 ns = declaredOn(el, prefix, found);
                 break;
             }
         if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
-        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
+        entry->ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
     }
-    const std::uint32_t n = std::uint32_t(scratch.size());
-    markFirstOfName(std::span<ChildEntry>(scratch));
-    first = n ? blocks.allocate(n) : nullptr;
-    if (n) std::memcpy(static_cast<void*>(first), scratch.data(), n * sizeof(ChildEntry));
+    if (outgrown) {
+        first = blocks.allocate(n);
+        std::memcpy(static_cast<void*>(first), scratch.data(), n * sizeof(ChildEntry));
+        scratch.clear();
+    } else {
+        first = n ? room : nullptr;
+        blocks.take(n);
+    }
+    markFirstOfName(std::span<ChildEntry>(first, n));
     for (std::uint32_t i = 0; i < n; ++i) {
         ChildEntry* e = first + i;
         e->entry = std::uint32_t(entries.size());
         entries.push_back(e);
-        changedSinceParse.push_back(false);
     }
     return n;
 }
@@ -907,7 +926,7 @@ std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view pare
 void DocCore::list(ChildEntry& parent) {
     std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
     parent.count = listChildren(pugi::xml_node(parent.el), prefix, parent.ns, parent.children);
-    if (parent.count > 8) addBuckets(*this, parent);
+    if (parent.hasBuckets()) addBuckets(*this, parent);
     parent.listed = true;
 }
 
@@ -953,8 +972,6 @@ void Document::setActive(bool on) {
     }
     // room for a small document's lists from the start
     core->entries.reserve(256);
-    core->changedSinceParse.reserve(256);
-    core->scratch.reserve(64);
     ChildEntry* top = nullptr;
     std::uint32_t tops = core->listChildren(core->dom, {}, nullptr, top);
     if (tops) core->rootEntry = top[tops - 1].entry;

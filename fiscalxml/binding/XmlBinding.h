@@ -11,7 +11,9 @@
 // The model classes are generated from the tables in fiscalxml/<module>/*.xbind.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -61,6 +63,18 @@ public:
 };
 
 inline constexpr const char* SignatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+// What a handle stands for (null for none), read without a call into the library.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_attribute>);
+inline pugi::xml_node_struct* rawNode(pugi::xml_node node) noexcept {
+    return std::bit_cast<pugi::xml_node_struct*>(node);
+}
+inline pugi::xml_attribute_struct* rawAttribute(pugi::xml_attribute attribute) noexcept {
+    return std::bit_cast<pugi::xml_attribute_struct*>(attribute);
+}
 
 // The first eight bytes of the part of a name after its last colon, as one number
 // (zero past the end): names are compared by it before their text.
@@ -225,16 +239,22 @@ inline bool sameText(const char* a, const char* b) {
 struct ChildEntry {
     pugi::xml_node_struct* el = nullptr;
     const char* qname = nullptr;
-    std::uint64_t key = 0;      // nameKey of qname
-    std::uint16_t localAt = 0;  // the local name's offset in qname
-    bool firstOfName = false;   // no earlier sibling has the same name (false when not known)
-    bool listed = false;        // its own children are listed (in the document's entry of it)
-    std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
+    std::uint64_t key = 0;            // nameKey of qname
     const std::string* ns = nullptr;  // null until resolved
-    ChildEntry* children = nullptr;  // its own children, once listed
-    std::uint32_t count = 0;
-    std::uint32_t buckets = 0, mask = 0;    // its children by key in the core's buckets (mask 0: none)
+    ChildEntry* children = nullptr;   // its own children, once listed
     pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, once read
+    std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
+    std::uint32_t count = 0;
+    std::uint32_t buckets = 0;        // its children by key in the core's buckets, when hasBuckets
+    std::uint16_t localAt = 0;        // the local name's offset in qname
+    bool firstOfName : 1 = false;     // no earlier sibling has the same name (false when not known)
+    bool listed : 1 = false;          // its own children are listed (in the document's entry of it)
+    bool changed : 1 = false;         // its children or their order changed since the parse
+    // Children listed with buckets: those of more than a few, in as many buckets
+    // as a power of two at least twice their count.
+    static constexpr std::uint32_t BucketsFrom = 9;
+    bool hasBuckets() const { return count >= BucketsFrom; }
+    std::uint32_t mask() const { return std::bit_ceil(std::max<std::uint32_t>(16, 2 * count)) - 1; }
     // qualified name or local name equal to the name
     bool is(Name name) const {
         if (!name.key) return sameText(qname + localAt, name.text) || (localAt && sameText(qname, name.text));
@@ -245,6 +265,8 @@ struct ChildEntry {
 };
 
 static_assert(std::is_trivially_copyable_v<ChildEntry> && std::is_trivially_destructible_v<ChildEntry>);
+// one cache line each (the chunks of the lists are aligned to lines)
+static_assert(sizeof(ChildEntry) == 64);
 
 // Room for the lists of children, in chunks that never move (entries are plain
 // data: they are never destroyed).
@@ -260,6 +282,16 @@ public:
         next_ += n;
         left_ -= n;
         return at;
+    }
+    // The room left in the current chunk, where a list can be made in place and
+    // then taken (nothing else is allocated meanwhile).
+    ChildEntry* room(std::size_t& left) const {
+        left = left_;
+        return next_;
+    }
+    void take(std::size_t n) {
+        next_ += n;
+        left_ -= n;
     }
 
 private:
@@ -288,14 +320,13 @@ struct DocCore {
     // namespace declarations change leaves its list for one of its own.
     std::vector<ChildEntry*> entries;  // by number
     EntryBlocks blocks;
-    std::vector<ChildEntry> scratch;  // a list being made
+    std::vector<ChildEntry> scratch;  // a list that outgrew the room of its chunk
     // For elements with many children: open addressing by key, each slot the
     // position (plus one) of the first child with that key.
     std::vector<std::uint32_t> buckets;
-    std::vector<bool> changedSinceParse;  // by entry
     std::uint32_t rootEntry = NoEntry;
     bool asParsed(std::uint32_t entry) const {
-        return entry != NoEntry && declarationsVersion == 0 && !changedSinceParse[entry];
+        return entry != NoEntry && declarationsVersion == 0 && !entries[entry]->changed;
     }
     // The children of a parsed element, listed when first asked for.
     ChildEntry& listed(std::uint32_t entry) {
