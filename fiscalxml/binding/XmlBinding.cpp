@@ -81,14 +81,14 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // Names of an element; its namespace is resolved later. One pass over the name
 // finds the local name and makes its key (nameKey).
 // (into an entry as default-made)
-void describeElement(pugi::xml_node el, ChildEntry& entry) {
+const char* describeElement(pugi::xml_node el, ChildEntry& entry) {
     entry.el = rawNode(el);
-    entry.qname = el.name();
+    const char* qname = el.name();
     std::uint64_t key = 0;
     int at = 0;
-    for (const char* p = entry.qname; *p; ++p) {
+    for (const char* p = qname; *p; ++p) {
         if (*p == ':') {
-            if (!entry.localAt) entry.localAt = std::uint16_t(p - entry.qname + 1);
+            if (!entry.localAt) entry.localAt = std::uint16_t(p - qname + 1);
             key = 0;
             at = 0;
         } else if (at < 8) {
@@ -96,6 +96,7 @@ void describeElement(pugi::xml_node el, ChildEntry& entry) {
         }
     }
     entry.key = key;
+    return qname;
 }
 
 ChildEntry describeElement(pugi::xml_node el) {
@@ -140,7 +141,7 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 // Chunks of memory for the wrappers and the lists of a document. Those of the
 // documents gone are kept for the next ones on the thread, which are often opened
 // one after another, up to a bound; the sanitizer sees every chunk come and go.
-// Chunks start on a cache line, so that entries of the lists keep to one line each.
+// Chunks start on a cache line: the lists in them take no more lines than their size.
 constexpr std::align_val_t ChunkAlignment{64};
 
 void* newChunk(std::size_t size) { return ::operator new(size, ChunkAlignment); }
@@ -495,7 +496,7 @@ void Node::ownChildren() {
 }
 
 std::string_view Node::childNamespace(const ChildEntry& child) const {
-    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
+    std::string_view prefix = child.localAt ? std::string_view(child.qname(), child.localAt - 1) : std::string_view();
     bool found;
     if (core_->mayDeclare(pugi::xml_node(child.el))) {
         std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
@@ -665,13 +666,7 @@ NodePtr Node::findChild(const std::string& name) {
 }
 
 // The text node of a child, kept in the child's entry while the child is as parsed.
-pugi::xml_node Node::textOf(const ChildEntry& child) {
-    if (child.entry == NoEntry || (core_->version != 0 && !core_->asParsed(child.entry)))
-        return textNodeOf(pugi::xml_node(child.el));
-    ChildEntry& e = *core_->entries[child.entry];
-    if (!e.text) e.text = textNodeOf(pugi::xml_node(child.el)).internal_object();
-    return pugi::xml_node(e.text);
-}
+pugi::xml_node Node::textOf(const ChildEntry& child) { return textNodeOf(pugi::xml_node(child.el)); }
 
 std::string Node::childText(Name name) {
     std::uint32_t at = elementByName(name, false);
@@ -747,7 +742,7 @@ NodeCollection::~NodeCollection() {
 }
 
 bool NodeCollection::isItem(ChildEntry& child) const {
-    if (child.key != itemKey_ || !sameText(child.qname + child.localAt, itemTag_)) return false;
+    if (child.key != itemKey_ || !sameText(child.qname() + child.localAt, itemTag_)) return false;
     const std::string& ns = host_->namespaceRef();
     return ns.empty() || child.ns == &ns || nsEqual(host_->nsOf(child), ns);
 }
@@ -893,8 +888,8 @@ std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view pare
             entry = &scratch.emplace_back();
         }
         ++n;
-        describeElement(el, *entry);
-        std::string_view prefix = entry->localAt ? std::string_view(entry->qname, entry->localAt - 1) : std::string_view();
+        const char* qname = describeElement(el, *entry);
+        std::string_view prefix = entry->localAt ? std::string_view(qname, entry->localAt - 1) : std::string_view();
         bool found = false;
         std::string_view ns;
         for (pugi::xml_attribute a = el.first_attribute(); rawAttribute(a); a = a.next_attribute())
@@ -924,7 +919,7 @@ std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view pare
 }
 
 void DocCore::list(ChildEntry& parent) {
-    std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
+    std::string_view prefix = parent.localAt ? std::string_view(parent.qname(), parent.localAt - 1) : std::string_view();
     parent.count = listChildren(pugi::xml_node(parent.el), prefix, parent.ns, parent.children);
     if (parent.hasBuckets()) addBuckets(*this, parent);
     parent.listed = true;
@@ -1011,7 +1006,7 @@ NodePtr Document::documentElement() {
         const ChildEntry& root = *core_->entries[core_->rootEntry];
         init.ns = root.ns;
         init.entry = core_->rootEntry;
-        local = root.qname + root.localAt;
+        local = root.qname() + root.localAt;
         ns = *root.ns;
     } else {
         local = localOf(el.name());

@@ -234,19 +234,17 @@ inline bool sameText(const char* a, const char* b) {
     return *a == *b;
 }
 
-// An element child as lookups see it: where its names are, the key of its local
+// An element child as lookups see it: the element, the key of its local
 // name, its namespace once resolved and its number among the elements listed.
 struct ChildEntry {
     pugi::xml_node_struct* el = nullptr;
-    const char* qname = nullptr;
-    std::uint64_t key = 0;            // nameKey of qname
+    std::uint64_t key = 0;            // nameKey of its name
     const std::string* ns = nullptr;  // null until resolved
     ChildEntry* children = nullptr;   // its own children, once listed
-    pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, once read
     std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
     std::uint32_t count = 0;
     std::uint32_t buckets = 0;        // its children by key in the core's buckets, when hasBuckets
-    std::uint16_t localAt = 0;        // the local name's offset in qname
+    std::uint16_t localAt = 0;        // the local name's offset in the qualified name
     bool firstOfName : 1 = false;     // no earlier sibling has the same name (false when not known)
     bool listed : 1 = false;          // its own children are listed (in the document's entry of it)
     bool changed : 1 = false;         // its children or their order changed since the parse
@@ -255,18 +253,21 @@ struct ChildEntry {
     static constexpr std::uint32_t BucketsFrom = 9;
     bool hasBuckets() const { return count >= BucketsFrom; }
     std::uint32_t mask() const { return std::bit_ceil(std::max<std::uint32_t>(16, 2 * count)) - 1; }
+    const char* qname() const { return pugi::xml_node(el).name(); }
     // qualified name or local name equal to the name
     bool is(Name name) const {
-        if (!name.key) return sameText(qname + localAt, name.text) || (localAt && sameText(qname, name.text));
+        if (!name.key) {
+            const char* q = qname();
+            return sameText(q + localAt, name.text) || (localAt && sameText(q, name.text));
+        }
         if (key != name.key) return false;
-        if (!localAt) return (key >> 56) == 0 || sameText(qname + 8, name.text + 8);
-        return sameText(qname + localAt, name.text);
+        if (!localAt) return (key >> 56) == 0 || sameText(qname() + 8, name.text + 8);
+        return sameText(qname() + localAt, name.text);
     }
 };
 
 static_assert(std::is_trivially_copyable_v<ChildEntry> && std::is_trivially_destructible_v<ChildEntry>);
-// one cache line each (the chunks of the lists are aligned to lines)
-static_assert(sizeof(ChildEntry) == 64);
+static_assert(sizeof(ChildEntry) == 48);
 
 // Room for the lists of children, in chunks that never move (entries are plain
 // data: they are never destroyed).
