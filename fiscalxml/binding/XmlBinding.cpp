@@ -109,6 +109,24 @@ std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
     return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
+bool nameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a tag in the text may name an element with a prefix: some colon ends a
+// run of name characters right after "<" or "</" (also in comments and CDATA).
+bool mayHavePrefixedElement(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ':', std::size_t(end - p)))); ++p) {
+        const char* q = p;
+        while (q > begin && nameChar(q[-1])) --q;
+        if (q > begin && (q[-1] == '<' || q[-1] == '/')) return true;
+    }
+    return false;
+}
+
 [[noreturn]] void notSingleText(pugi::xml_node el) {
     throw XmlDocError(std::string("Element \"") + el.name() + "\" does not contain a single text node");
 }
@@ -279,7 +297,7 @@ Node::Node(const NodeInit& init)
     : core_(init.core),
       node_(init.node),
       factory_(init.factory),
-      entry_(init.entry),
+      parsed_(init.entry != NoEntry ? init.core->entries[init.entry] : nullptr),
       wrappers_() {
     core_->retain();
     parent_ = init.parent;
@@ -429,8 +447,8 @@ bool Node::ownCurrent() const {
 }
 
 bool Node::stillParsed() {
-    if (core_->version == 0 && entry_ != NoEntry) return parsedAt_ = 0, true;
-    if (!core_->asParsed(entry_)) return false;
+    if (core_->version == 0 && parsed_) return parsedAt_ = 0, true;
+    if (!core_->asParsed(parsed_)) return false;
     parsedAt_ = core_->version;
     return true;
 }
@@ -485,12 +503,12 @@ void Node::ownChildren() {
         if (!ownCurrent()) index();
         return;
     }
-    if (!core_->asParsed(entry_)) {
+    if (!core_->asParsed(parsed_)) {
         index();
         return;
     }
     own_ = std::make_unique<OwnChildren>();
-    const ChildEntry& e = core_->listed(entry_);
+    const ChildEntry& e = core_->listed(*parsed_);
     own_->entries.assign(e.children, e.children + e.count);
     own_->stamp = core_->version;
 }
@@ -528,7 +546,7 @@ std::uint32_t Node::find(Name name, bool signatureNs) {
         return NoEntry;
     };
     std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
-    const ChildEntry* self = own_ || entry_ == NoEntry ? nullptr : core_->entries[entry_];
+    const ChildEntry* self = own_ ? nullptr : parsed_;
     if (self && self->hasBuckets() && name.key) {
         // the first child with the name's key, if any child has it
         const std::uint32_t mask = self->mask();
@@ -641,7 +659,7 @@ void Node::removeChild(pugi::xml_node el) {
 // After this node changed its children: the document and the own list know.
 void Node::changed(std::uint32_t hint) {
     core_->childrenChanged(node_);
-    if (entry_ != NoEntry) core_->entries[entry_]->changed = true;
+    if (parsed_) parsed_->changed = true;
     own_->stamp = core_->version;
     ++layout_;
     hint_ = hint == NoEntry ? 0 : hint;
@@ -668,7 +686,22 @@ NodePtr Node::findChild(const std::string& name) {
 // The text node of a child, kept in the child's entry while the child is as parsed.
 pugi::xml_node Node::textOf(const ChildEntry& child) { return textNodeOf(pugi::xml_node(child.el)); }
 
+// The child a lookup by name finds, taken straight from the parsed tree while the
+// element is as parsed and its children are not listed yet: in a text without
+// prefixes the first element of the name is the one, unless it declares a
+// namespace (null then, and when the tree cannot tell).
+pugi::xml_node Node::parsedChild(Name name) {
+    if (!core_->unprefixedText || !name.key || own_ || !parsed_ || parsed_->listed) return {};
+    if (parsedAt_ != core_->version && !stillParsed()) return {};
+    pugi::xml_node child = node_.child(name.text);
+    if (!rawNode(child) || child.type() != pugi::node_element) return {};
+    for (pugi::xml_attribute a = child.first_attribute(); rawAttribute(a); a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns", 5) == 0) return {};
+    return child;
+}
+
 std::string Node::childText(Name name) {
+    if (pugi::xml_node child = parsedChild(name); rawNode(child)) return textNodeOf(child).value();
     std::uint32_t at = elementByName(name, false);
     return textOf(view()[at]).value();
 }
@@ -960,6 +993,9 @@ void Document::setActive(bool on) {
     if (!blank) {
         pugi::xml_parse_result r = core->dom.load_buffer(text_.data(), text_.size(), flags, pugi::encoding_auto);
         if (!r) throw XmlParseError(std::string(r.description()) + " at offset " + std::to_string(r.offset));
+        // names as written in the text when it reads as ASCII
+        core->unprefixedText = (r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1) &&
+                               !mayHavePrefixedElement(text_);
         bool hasElement = false;
         for (pugi::xml_node c = core->dom.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) hasElement = true;

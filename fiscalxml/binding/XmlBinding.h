@@ -326,14 +326,14 @@ struct DocCore {
     // position (plus one) of the first child with that key.
     std::vector<std::uint32_t> buckets;
     std::uint32_t rootEntry = NoEntry;
-    bool asParsed(std::uint32_t entry) const {
-        return entry != NoEntry && declarationsVersion == 0 && !entries[entry]->changed;
+    bool asParsed(const ChildEntry* entry) const {
+        return entry && declarationsVersion == 0 && !entry->changed;
     }
+    bool asParsed(std::uint32_t entry) const { return entry != NoEntry && asParsed(entries[entry]); }
     // The children of a parsed element, listed when first asked for.
-    ChildEntry& listed(std::uint32_t entry) {
-        ChildEntry& e = *entries[entry];
-        if (!e.listed) list(e);
-        return e;
+    ChildEntry& listed(ChildEntry& entry) {
+        if (!entry.listed) list(entry);
+        return entry;
     }
     void list(ChildEntry& parent);
     // Lists the element children of a node of the parsed text (the document's own
@@ -353,6 +353,8 @@ struct DocCore {
     std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
     std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
     bool manyDeclaring = false;
+    // No element of the parsed text has a prefix (the text was searched for one).
+    bool unprefixedText = false;
 
     void markDeclaring(pugi::xml_node el) {
         if (manyDeclaring || mayDeclare(el)) return;
@@ -547,7 +549,7 @@ private:
     // another wrapper changed them. Positions below count in it.
     Children children() {
         if (!own_ && (parsedAt_ == core_->version || stillParsed())) {
-            const ChildEntry& e = core_->listed(entry_);
+            const ChildEntry& e = core_->listed(*parsed_);
             return Children(e.children, e.count);
         }
         return ownView();
@@ -557,9 +559,8 @@ private:
     // What children() last gave, unchecked.
     Children view() const {
         if (own_) return Children(own_->entries);
-        if (entry_ == NoEntry) return Children();
-        const ChildEntry& e = *core_->entries[entry_];
-        return Children(e.children, e.count);
+        if (!parsed_) return Children();
+        return Children(parsed_->children, parsed_->count);
     }
     bool ownCurrent() const;
     void index();
@@ -573,6 +574,7 @@ private:
     const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
     pugi::xml_node textOf(const ChildEntry& child);
+    pugi::xml_node parsedChild(Name name);
     // The wrapper of the child at a position, made when missing; held by this node.
     Node* wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
@@ -594,7 +596,7 @@ private:
     NodeFactory factory_;
     bool element_ = false;
     const std::string* ns_;
-    std::uint32_t entry_ = NoEntry;  // this element's entry in the document's list
+    ChildEntry* parsed_ = nullptr;  // this element's entry in the document's lists
     std::uint64_t parsedAt_ = ~std::uint64_t(0);  // the document version it was last found as parsed at
     struct OwnChildren {
         std::vector<ChildEntry> entries;
