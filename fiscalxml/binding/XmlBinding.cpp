@@ -684,15 +684,25 @@ NodePtr Node::findChild(const std::string& name) {
 }
 
 // The text node of a child, kept in the child's entry while the child is as parsed.
-pugi::xml_node Node::textOf(const ChildEntry& child) { return textNodeOf(pugi::xml_node(child.el)); }
+pugi::xml_node Node::textOf(const ChildEntry& child) {
+    if (child.entry == NoEntry || (core_->version != 0 && !core_->asParsed(child.entry)))
+        return textNodeOf(pugi::xml_node(child.el));
+    ChildEntry& e = *core_->entries[child.entry];
+    if (!e.text) e.text = rawNode(textNodeOf(pugi::xml_node(child.el)));
+    return pugi::xml_node(e.text);
+}
 
 // The child a lookup by name finds, taken straight from the parsed tree while the
 // element is as parsed and its children are not listed yet: in a text without
 // prefixes the first element of the name is the one, unless it declares a
-// namespace (null then, and when the tree cannot tell).
+// namespace (null then, and when the tree cannot tell). Each such lookup walks
+// the children, so an element read more than a few times is listed instead.
 pugi::xml_node Node::parsedChild(Name name) {
-    if (!core_->unprefixedText || !name.key || own_ || !parsed_ || parsed_->listed) return {};
+    constexpr std::uint8_t DirectReads = 16;
+    if (!parsed_ || parsed_->listed || own_ || !core_->unprefixedText || !name.key) return {};
+    if (parsed_->directReads >= DirectReads) return {};
     if (parsedAt_ != core_->version && !stillParsed()) return {};
+    ++parsed_->directReads;
     pugi::xml_node child = node_.child(name.text);
     if (!rawNode(child) || child.type() != pugi::node_element) return {};
     for (pugi::xml_attribute a = child.first_attribute(); rawAttribute(a); a = a.next_attribute())
@@ -701,7 +711,8 @@ pugi::xml_node Node::parsedChild(Name name) {
 }
 
 std::string Node::childText(Name name) {
-    if (pugi::xml_node child = parsedChild(name); rawNode(child)) return textNodeOf(child).value();
+    if (parsed_ && !parsed_->listed)
+        if (pugi::xml_node child = parsedChild(name); rawNode(child)) return textNodeOf(child).value();
     std::uint32_t at = elementByName(name, false);
     return textOf(view()[at]).value();
 }

@@ -241,6 +241,7 @@ struct ChildEntry {
     std::uint64_t key = 0;            // nameKey of its name
     const std::string* ns = nullptr;  // null until resolved
     ChildEntry* children = nullptr;   // its own children, once listed
+    pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, once read
     std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
     std::uint32_t count = 0;
     std::uint32_t buckets = 0;        // its children by key in the core's buckets, when hasBuckets
@@ -248,6 +249,7 @@ struct ChildEntry {
     bool firstOfName : 1 = false;     // no earlier sibling has the same name (false when not known)
     bool listed : 1 = false;          // its own children are listed (in the document's entry of it)
     bool changed : 1 = false;         // its children or their order changed since the parse
+    std::uint8_t directReads = 0;     // members read straight from the tree (Node::parsedChild)
     // Children listed with buckets: those of more than a few, in as many buckets
     // as a power of two at least twice their count.
     static constexpr std::uint32_t BucketsFrom = 9;
@@ -267,7 +269,7 @@ struct ChildEntry {
 };
 
 static_assert(std::is_trivially_copyable_v<ChildEntry> && std::is_trivially_destructible_v<ChildEntry>);
-static_assert(sizeof(ChildEntry) == 48);
+static_assert(sizeof(ChildEntry) == 56);
 
 // Room for the lists of children, in chunks that never move (entries are plain
 // data: they are never destroyed).
