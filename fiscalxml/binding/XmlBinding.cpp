@@ -81,14 +81,14 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // Names of an element; its namespace is resolved later. One pass over the name
 // finds the local name and makes its key (nameKey).
 // (into an entry as default-made)
-void describeElement(pugi::xml_node el, ChildEntry& entry) {
-    entry.el = el.internal_object();
-    entry.qname = el.name();
+const char* describeElement(pugi::xml_node el, ChildEntry& entry) {
+    entry.el = rawNode(el);
+    const char* qname = el.name();
     std::uint64_t key = 0;
     int at = 0;
-    for (const char* p = entry.qname; *p; ++p) {
+    for (const char* p = qname; *p; ++p) {
         if (*p == ':') {
-            if (!entry.localAt) entry.localAt = std::uint16_t(p - entry.qname + 1);
+            if (!entry.localAt) entry.localAt = std::uint16_t(p - qname + 1);
             key = 0;
             at = 0;
         } else if (at < 8) {
@@ -96,6 +96,7 @@ void describeElement(pugi::xml_node el, ChildEntry& entry) {
         }
     }
     entry.key = key;
+    return qname;
 }
 
 ChildEntry describeElement(pugi::xml_node el) {
@@ -106,6 +107,24 @@ ChildEntry describeElement(pugi::xml_node el) {
 
 std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
     return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+bool nameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a tag in the text may name an element with a prefix: some colon ends a
+// run of name characters right after "<" or "</" (also in comments and CDATA).
+bool mayHavePrefixedElement(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ':', std::size_t(end - p)))); ++p) {
+        const char* q = p;
+        while (q > begin && nameChar(q[-1])) --q;
+        if (q > begin && (q[-1] == '<' || q[-1] == '/')) return true;
+    }
+    return false;
 }
 
 [[noreturn]] void notSingleText(pugi::xml_node el) {
@@ -140,22 +159,28 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 // Chunks of memory for the wrappers and the lists of a document. Those of the
 // documents gone are kept for the next ones on the thread, which are often opened
 // one after another, up to a bound; the sanitizer sees every chunk come and go.
+// Chunks start on a cache line: the lists in them take no more lines than their size.
+constexpr std::align_val_t ChunkAlignment{64};
+
+void* newChunk(std::size_t size) { return ::operator new(size, ChunkAlignment); }
+void deleteChunk(void* chunk) { ::operator delete(chunk, ChunkAlignment); }
+
 class SpareChunks {
 public:
     static constexpr std::size_t Size = 64 * 1024;
     ~SpareChunks() {
-        for (void* chunk : spare_) ::operator delete(chunk);
+        for (void* chunk : spare_) deleteChunk(chunk);
         gone = true;
     }
     void* take() {
-        if (spare_.empty()) return ::operator new(Size);
+        if (spare_.empty()) return newChunk(Size);
         void* chunk = spare_.back();
         spare_.pop_back();
         return chunk;
     }
     void give(void* chunk) {
         if (Keeping && spare_.size() < Kept) spare_.push_back(chunk);
-        else ::operator delete(chunk);
+        else deleteChunk(chunk);
     }
     static thread_local bool gone;  // after the thread's chunks went: chunks are freed at once
 
@@ -172,10 +197,10 @@ private:
 thread_local bool SpareChunks::gone = false;
 thread_local SpareChunks spareChunks;
 
-void* takeChunk() { return SpareChunks::gone ? ::operator new(SpareChunks::Size) : spareChunks.take(); }
+void* takeChunk() { return SpareChunks::gone ? newChunk(SpareChunks::Size) : spareChunks.take(); }
 
 void giveChunk(void* chunk) {
-    if (SpareChunks::gone) ::operator delete(chunk);
+    if (SpareChunks::gone) deleteChunk(chunk);
     else spareChunks.give(chunk);
 }
 
@@ -272,7 +297,7 @@ Node::Node(const NodeInit& init)
     : core_(init.core),
       node_(init.node),
       factory_(init.factory),
-      entry_(init.entry),
+      parsed_(init.entry != NoEntry ? init.core->entries[init.entry] : nullptr),
       wrappers_() {
     core_->retain();
     parent_ = init.parent;
@@ -422,8 +447,8 @@ bool Node::ownCurrent() const {
 }
 
 bool Node::stillParsed() {
-    if (core_->version == 0 && entry_ != NoEntry) return parsedAt_ = 0, true;
-    if (!core_->asParsed(entry_)) return false;
+    if (core_->version == 0 && parsed_) return parsedAt_ = 0, true;
+    if (!core_->asParsed(parsed_)) return false;
     parsedAt_ = core_->version;
     return true;
 }
@@ -478,18 +503,18 @@ void Node::ownChildren() {
         if (!ownCurrent()) index();
         return;
     }
-    if (!core_->asParsed(entry_)) {
+    if (!core_->asParsed(parsed_)) {
         index();
         return;
     }
     own_ = std::make_unique<OwnChildren>();
-    const ChildEntry& e = core_->listed(entry_);
+    const ChildEntry& e = core_->listed(*parsed_);
     own_->entries.assign(e.children, e.children + e.count);
     own_->stamp = core_->version;
 }
 
 std::string_view Node::childNamespace(const ChildEntry& child) const {
-    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
+    std::string_view prefix = child.localAt ? std::string_view(child.qname(), child.localAt - 1) : std::string_view();
     bool found;
     if (core_->mayDeclare(pugi::xml_node(child.el))) {
         std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
@@ -521,10 +546,10 @@ std::uint32_t Node::find(Name name, bool signatureNs) {
         return NoEntry;
     };
     std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
-    const ChildEntry* self = own_ || entry_ == NoEntry ? nullptr : core_->entries[entry_];
-    if (self && self->mask && name.key) {
+    const ChildEntry* self = own_ ? nullptr : parsed_;
+    if (self && self->hasBuckets() && name.key) {
         // the first child with the name's key, if any child has it
-        const std::uint32_t mask = self->mask;
+        const std::uint32_t mask = self->mask();
         const std::uint32_t* slots = core_->buckets.data() + self->buckets;
         for (std::uint32_t b = bucketOf(name.key, mask);; b = (b + 1) & mask) {
             std::uint32_t slot = slots[b];
@@ -634,7 +659,7 @@ void Node::removeChild(pugi::xml_node el) {
 // After this node changed its children: the document and the own list know.
 void Node::changed(std::uint32_t hint) {
     core_->childrenChanged(node_);
-    if (entry_ != NoEntry) core_->changedSinceParse[entry_] = true;
+    if (parsed_) parsed_->changed = true;
     own_->stamp = core_->version;
     ++layout_;
     hint_ = hint == NoEntry ? 0 : hint;
@@ -663,11 +688,31 @@ pugi::xml_node Node::textOf(const ChildEntry& child) {
     if (child.entry == NoEntry || (core_->version != 0 && !core_->asParsed(child.entry)))
         return textNodeOf(pugi::xml_node(child.el));
     ChildEntry& e = *core_->entries[child.entry];
-    if (!e.text) e.text = textNodeOf(pugi::xml_node(child.el)).internal_object();
+    if (!e.text) e.text = rawNode(textNodeOf(pugi::xml_node(child.el)));
     return pugi::xml_node(e.text);
 }
 
+// The child a lookup by name finds, taken straight from the parsed tree while the
+// element is as parsed and its children are not listed yet: in a text without
+// prefixes the first element of the name is the one, unless it declares a
+// namespace (null then, and when the tree cannot tell). Each such lookup walks
+// the children, so an element read more than a few times is listed instead.
+pugi::xml_node Node::parsedChild(Name name) {
+    constexpr std::uint8_t DirectReads = 16;
+    if (!parsed_ || parsed_->listed || own_ || !core_->unprefixedText || !name.key) return {};
+    if (parsed_->directReads >= DirectReads) return {};
+    if (parsedAt_ != core_->version && !stillParsed()) return {};
+    ++parsed_->directReads;
+    pugi::xml_node child = node_.child(name.text);
+    if (!rawNode(child) || child.type() != pugi::node_element) return {};
+    for (pugi::xml_attribute a = child.first_attribute(); rawAttribute(a); a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns", 5) == 0) return {};
+    return child;
+}
+
 std::string Node::childText(Name name) {
+    if (parsed_ && !parsed_->listed)
+        if (pugi::xml_node child = parsedChild(name); rawNode(child)) return textNodeOf(child).value();
     std::uint32_t at = elementByName(name, false);
     return textOf(view()[at]).value();
 }
@@ -741,7 +786,7 @@ NodeCollection::~NodeCollection() {
 }
 
 bool NodeCollection::isItem(ChildEntry& child) const {
-    if (child.key != itemKey_ || !sameText(child.qname + child.localAt, itemTag_)) return false;
+    if (child.key != itemKey_ || !sameText(child.qname() + child.localAt, itemTag_)) return false;
     const std::string& ns = host_->namespaceRef();
     return ns.empty() || child.ns == &ns || nsEqual(host_->nsOf(child), ns);
 }
@@ -854,17 +899,15 @@ void markFirstOfName(std::span<ChildEntry> children) {
 // Buckets for the children of an element: twice as many as children, each child
 // with a key no earlier sibling has in the first free one from its key's.
 void addBuckets(DocCore& core, ChildEntry& parent) {
-    std::uint32_t size = 16;
-    while (size < 2 * parent.count) size *= 2;
+    const std::uint32_t mask = parent.mask();
     parent.buckets = std::uint32_t(core.buckets.size());
-    parent.mask = size - 1;
-    core.buckets.resize(core.buckets.size() + size, 0);
+    core.buckets.resize(core.buckets.size() + mask + 1, 0);
     std::uint32_t* slots = core.buckets.data() + parent.buckets;
     for (std::uint32_t i = 0; i < parent.count; ++i) {
         const ChildEntry& c = parent.children[i];
         if (!c.firstOfName) continue;
-        std::uint32_t b = bucketOf(c.key, parent.mask);
-        while (slots[b]) b = (b + 1) & parent.mask;
+        std::uint32_t b = bucketOf(c.key, mask);
+        while (slots[b]) b = (b + 1) & mask;
         slots[b] = i + 1;
     }
 }
@@ -873,41 +916,56 @@ void addBuckets(DocCore& core, ChildEntry& parent) {
 
 std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view parentPrefix, const std::string* parentNs,
                                     ChildEntry*& first) {
-    scratch.clear();
-    for (pugi::xml_node el = parent.first_child(); el; el = el.next_sibling()) {
+    // made in place in the room of the current chunk, in the scratch list once it outgrows it
+    std::size_t left;
+    ChildEntry* room = blocks.room(left);
+    std::uint32_t n = 0;
+    bool outgrown = false;
+    for (pugi::xml_node el = parent.first_child(); rawNode(el); el = el.next_sibling()) {
         if (el.type() != pugi::node_element) continue;
-        // made in place: a copy of an entry just written stalls on its fields
-        ChildEntry& entry = scratch.emplace_back();
-        describeElement(el, entry);
-        std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
+        ChildEntry* entry;
+        if (!outgrown && n < left) {
+            entry = new (room + n) ChildEntry();
+        } else {
+            if (!outgrown) scratch.assign(room, room + n);
+            outgrown = true;
+            entry = &scratch.emplace_back();
+        }
+        ++n;
+        const char* qname = describeElement(el, *entry);
+        std::string_view prefix = entry->localAt ? std::string_view(qname, entry->localAt - 1) : std::string_view();
         bool found = false;
         std::string_view ns;
-        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+        for (pugi::xml_attribute a = el.first_attribute(); rawAttribute(a); a = a.next_attribute())
             if (std::strncmp(a.name(), "xmlns", 5) == 0) {
                 markDeclaring(el);
                 ns = declaredOn(el, prefix, found);
                 break;
             }
         if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
-        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
+        entry->ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
     }
-    const std::uint32_t n = std::uint32_t(scratch.size());
-    markFirstOfName(std::span<ChildEntry>(scratch));
-    first = n ? blocks.allocate(n) : nullptr;
-    if (n) std::memcpy(static_cast<void*>(first), scratch.data(), n * sizeof(ChildEntry));
+    if (outgrown) {
+        first = blocks.allocate(n);
+        std::memcpy(static_cast<void*>(first), scratch.data(), n * sizeof(ChildEntry));
+        scratch.clear();
+    } else {
+        first = n ? room : nullptr;
+        blocks.take(n);
+    }
+    markFirstOfName(std::span<ChildEntry>(first, n));
     for (std::uint32_t i = 0; i < n; ++i) {
         ChildEntry* e = first + i;
         e->entry = std::uint32_t(entries.size());
         entries.push_back(e);
-        changedSinceParse.push_back(false);
     }
     return n;
 }
 
 void DocCore::list(ChildEntry& parent) {
-    std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
+    std::string_view prefix = parent.localAt ? std::string_view(parent.qname(), parent.localAt - 1) : std::string_view();
     parent.count = listChildren(pugi::xml_node(parent.el), prefix, parent.ns, parent.children);
-    if (parent.count > 8) addBuckets(*this, parent);
+    if (parent.hasBuckets()) addBuckets(*this, parent);
     parent.listed = true;
 }
 
@@ -946,6 +1004,9 @@ void Document::setActive(bool on) {
     if (!blank) {
         pugi::xml_parse_result r = core->dom.load_buffer(text_.data(), text_.size(), flags, pugi::encoding_auto);
         if (!r) throw XmlParseError(std::string(r.description()) + " at offset " + std::to_string(r.offset));
+        // names as written in the text when it reads as ASCII
+        core->unprefixedText = (r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1) &&
+                               !mayHavePrefixedElement(text_);
         bool hasElement = false;
         for (pugi::xml_node c = core->dom.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) hasElement = true;
@@ -953,8 +1014,6 @@ void Document::setActive(bool on) {
     }
     // room for a small document's lists from the start
     core->entries.reserve(256);
-    core->changedSinceParse.reserve(256);
-    core->scratch.reserve(64);
     ChildEntry* top = nullptr;
     std::uint32_t tops = core->listChildren(core->dom, {}, nullptr, top);
     if (tops) core->rootEntry = top[tops - 1].entry;
@@ -994,7 +1053,7 @@ NodePtr Document::documentElement() {
         const ChildEntry& root = *core_->entries[core_->rootEntry];
         init.ns = root.ns;
         init.entry = core_->rootEntry;
-        local = root.qname + root.localAt;
+        local = root.qname() + root.localAt;
         ns = *root.ns;
     } else {
         local = localOf(el.name());

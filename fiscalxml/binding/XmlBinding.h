@@ -11,7 +11,9 @@
 // The model classes are generated from the tables in fiscalxml/<module>/*.xbind.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -61,6 +63,18 @@ public:
 };
 
 inline constexpr const char* SignatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+// What a handle stands for (null for none), read without a call into the library.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_attribute>);
+inline pugi::xml_node_struct* rawNode(pugi::xml_node node) noexcept {
+    return std::bit_cast<pugi::xml_node_struct*>(node);
+}
+inline pugi::xml_attribute_struct* rawAttribute(pugi::xml_attribute attribute) noexcept {
+    return std::bit_cast<pugi::xml_attribute_struct*>(attribute);
+}
 
 // The first eight bytes of the part of a name after its last colon, as one number
 // (zero past the end): names are compared by it before their text.
@@ -220,31 +234,42 @@ inline bool sameText(const char* a, const char* b) {
     return *a == *b;
 }
 
-// An element child as lookups see it: where its names are, the key of its local
+// An element child as lookups see it: the element, the key of its local
 // name, its namespace once resolved and its number among the elements listed.
 struct ChildEntry {
     pugi::xml_node_struct* el = nullptr;
-    const char* qname = nullptr;
-    std::uint64_t key = 0;      // nameKey of qname
-    std::uint16_t localAt = 0;  // the local name's offset in qname
-    bool firstOfName = false;   // no earlier sibling has the same name (false when not known)
-    bool listed = false;        // its own children are listed (in the document's entry of it)
-    std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
+    std::uint64_t key = 0;            // nameKey of its name
     const std::string* ns = nullptr;  // null until resolved
-    ChildEntry* children = nullptr;  // its own children, once listed
-    std::uint32_t count = 0;
-    std::uint32_t buckets = 0, mask = 0;    // its children by key in the core's buckets (mask 0: none)
+    ChildEntry* children = nullptr;   // its own children, once listed
     pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, once read
+    std::uint32_t entry = NoEntry;    // NoEntry for an element made after the parse
+    std::uint32_t count = 0;
+    std::uint32_t buckets = 0;        // its children by key in the core's buckets, when hasBuckets
+    std::uint16_t localAt = 0;        // the local name's offset in the qualified name
+    bool firstOfName : 1 = false;     // no earlier sibling has the same name (false when not known)
+    bool listed : 1 = false;          // its own children are listed (in the document's entry of it)
+    bool changed : 1 = false;         // its children or their order changed since the parse
+    std::uint8_t directReads = 0;     // members read straight from the tree (Node::parsedChild)
+    // Children listed with buckets: those of more than a few, in as many buckets
+    // as a power of two at least twice their count.
+    static constexpr std::uint32_t BucketsFrom = 9;
+    bool hasBuckets() const { return count >= BucketsFrom; }
+    std::uint32_t mask() const { return std::bit_ceil(std::max<std::uint32_t>(16, 2 * count)) - 1; }
+    const char* qname() const { return pugi::xml_node(el).name(); }
     // qualified name or local name equal to the name
     bool is(Name name) const {
-        if (!name.key) return sameText(qname + localAt, name.text) || (localAt && sameText(qname, name.text));
+        if (!name.key) {
+            const char* q = qname();
+            return sameText(q + localAt, name.text) || (localAt && sameText(q, name.text));
+        }
         if (key != name.key) return false;
-        if (!localAt) return (key >> 56) == 0 || sameText(qname + 8, name.text + 8);
-        return sameText(qname + localAt, name.text);
+        if (!localAt) return (key >> 56) == 0 || sameText(qname() + 8, name.text + 8);
+        return sameText(qname() + localAt, name.text);
     }
 };
 
 static_assert(std::is_trivially_copyable_v<ChildEntry> && std::is_trivially_destructible_v<ChildEntry>);
+static_assert(sizeof(ChildEntry) == 56);
 
 // Room for the lists of children, in chunks that never move (entries are plain
 // data: they are never destroyed).
@@ -260,6 +285,16 @@ public:
         next_ += n;
         left_ -= n;
         return at;
+    }
+    // The room left in the current chunk, where a list can be made in place and
+    // then taken (nothing else is allocated meanwhile).
+    ChildEntry* room(std::size_t& left) const {
+        left = left_;
+        return next_;
+    }
+    void take(std::size_t n) {
+        next_ += n;
+        left_ -= n;
     }
 
 private:
@@ -288,20 +323,19 @@ struct DocCore {
     // namespace declarations change leaves its list for one of its own.
     std::vector<ChildEntry*> entries;  // by number
     EntryBlocks blocks;
-    std::vector<ChildEntry> scratch;  // a list being made
+    std::vector<ChildEntry> scratch;  // a list that outgrew the room of its chunk
     // For elements with many children: open addressing by key, each slot the
     // position (plus one) of the first child with that key.
     std::vector<std::uint32_t> buckets;
-    std::vector<bool> changedSinceParse;  // by entry
     std::uint32_t rootEntry = NoEntry;
-    bool asParsed(std::uint32_t entry) const {
-        return entry != NoEntry && declarationsVersion == 0 && !changedSinceParse[entry];
+    bool asParsed(const ChildEntry* entry) const {
+        return entry && declarationsVersion == 0 && !entry->changed;
     }
+    bool asParsed(std::uint32_t entry) const { return entry != NoEntry && asParsed(entries[entry]); }
     // The children of a parsed element, listed when first asked for.
-    ChildEntry& listed(std::uint32_t entry) {
-        ChildEntry& e = *entries[entry];
-        if (!e.listed) list(e);
-        return e;
+    ChildEntry& listed(ChildEntry& entry) {
+        if (!entry.listed) list(entry);
+        return entry;
     }
     void list(ChildEntry& parent);
     // Lists the element children of a node of the parsed text (the document's own
@@ -321,6 +355,8 @@ struct DocCore {
     std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
     std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
     bool manyDeclaring = false;
+    // No element of the parsed text has a prefix (the text was searched for one).
+    bool unprefixedText = false;
 
     void markDeclaring(pugi::xml_node el) {
         if (manyDeclaring || mayDeclare(el)) return;
@@ -515,7 +551,7 @@ private:
     // another wrapper changed them. Positions below count in it.
     Children children() {
         if (!own_ && (parsedAt_ == core_->version || stillParsed())) {
-            const ChildEntry& e = core_->listed(entry_);
+            const ChildEntry& e = core_->listed(*parsed_);
             return Children(e.children, e.count);
         }
         return ownView();
@@ -525,9 +561,8 @@ private:
     // What children() last gave, unchecked.
     Children view() const {
         if (own_) return Children(own_->entries);
-        if (entry_ == NoEntry) return Children();
-        const ChildEntry& e = *core_->entries[entry_];
-        return Children(e.children, e.count);
+        if (!parsed_) return Children();
+        return Children(parsed_->children, parsed_->count);
     }
     bool ownCurrent() const;
     void index();
@@ -541,6 +576,7 @@ private:
     const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
     pugi::xml_node textOf(const ChildEntry& child);
+    pugi::xml_node parsedChild(Name name);
     // The wrapper of the child at a position, made when missing; held by this node.
     Node* wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
@@ -562,7 +598,7 @@ private:
     NodeFactory factory_;
     bool element_ = false;
     const std::string* ns_;
-    std::uint32_t entry_ = NoEntry;  // this element's entry in the document's list
+    ChildEntry* parsed_ = nullptr;  // this element's entry in the document's lists
     std::uint64_t parsedAt_ = ~std::uint64_t(0);  // the document version it was last found as parsed at
     struct OwnChildren {
         std::vector<ChildEntry> entries;

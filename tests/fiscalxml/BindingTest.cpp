@@ -439,3 +439,44 @@ TEST(BindingLookup, ElementsFirstReadAfterChangesElsewhereAreReadAsTheyAre) {
         EXPECT_EQ(again->Get_VPrest()->Get_VTPrest(), "9");
     }
 }
+
+TEST(BindingLookup, TextMembersReadStraightFromTheTextFollowTheLookupRules) {
+    // the member is the first cUF in the document's namespace, whatever is written before it
+    struct Case {
+        const char* ide;
+        const char* cuf;
+    } cases[] = {
+        {"<cUF>1</cUF><cUF>2</cUF>", "1"},
+        {"<x:cUF xmlns:x=\"http://www.portalfiscal.inf.br/cte\">1</x:cUF><cUF>2</cUF>", "1"},
+        {"<!-- <x:a/> --><cUF>2</cUF>", "2"},
+        {"<cUF xmlns=\"urn:other\">1</cUF><cUF>2</cUF>", "2"},
+        {"<?cUF pi?><cUF>2</cUF>", "2"},
+        {"<cUFx>1</cUFx><cUF>2</cUF>", "2"},
+    };
+    for (const Case& c : cases) {
+        auto doc = documentWith(cte(std::string("<ide>") + c.ide + "<dhEmi>D</dhEmi></ide>"));
+        auto ide = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
+        EXPECT_EQ(ide->Get_CUF(), c.cuf) << c.ide;
+        EXPECT_EQ(ide->Get_DhEmi(), "D") << c.ide;
+        // after a change through the element the same members are read
+        ide->Set_CUF("9");
+        EXPECT_EQ(ide->Get_CUF(), "9") << c.ide;
+        EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide()->Get_CUF(), "9") << c.ide;
+    }
+}
+
+TEST(BindingLookup, TextReadStraightFromTheTextSeesChangesThroughOtherNodes) {
+    auto doc = documentWith(cte("<ide><cUF>1</cUF></ide><emit><CNPJ>5</CNPJ></emit>"));
+    auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+    auto ide = inf->Get_Ide();
+    EXPECT_EQ(ide->Get_CUF(), "1");
+    // a wrapper of a later binding inserts a cUF before the first
+    auto other = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
+    ASSERT_NE(other.get(), ide.get());
+    other->addChild("cUF", 0)->setText("0");
+    EXPECT_EQ(ide->Get_CUF(), "0");
+    // a namespace declared on an element: a later binding no longer takes it for the member
+    EXPECT_EQ(inf->Get_Emit()->Get_CNPJ(), "5");
+    inf->Get_Emit()->setAttribute("xmlns", "urn:other");
+    EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Emit()->Get_CNPJ(), "");
+}
