@@ -51,11 +51,13 @@ std::string valor(const Coluna& c) {
 } // namespace
 
 // The titles of the search (TITULOS) are found once, with the values of the package
-// routines worked out once for each; the rates of the day once for each index of the titles
-// found and the rates of their emission once for each index and day; their related documents,
-// boletos and inconsistencies gathered once for all of them, read from the titles found (CROSS
-// JOIN keeps that order where the engine would otherwise read the whole detail table). The
-// criteria on the related documents and the boleto state are tested on the titles found.
+// routines and their boletos and inconsistencies worked out once for each; the rates of the
+// day (and its text) once for each index of the titles found and the rates of their emission
+// (and its text) once for each index and day; their related documents gathered once for all of
+// them, read from the titles found (CROSS JOIN keeps that order where the engine would
+// otherwise read the whole detail table). The titles are then read by their keys, in the
+// keys' order. The criteria on the related documents and the boleto state are tested on the
+// titles found.
 std::vector<std::string> SqlTituloReceber() {
     std::vector<std::string> s = {
         "/*PRG #4049*/ WITH TITULOS AS (",
@@ -67,10 +69,15 @@ std::vector<std::string> SqlTituloReceber() {
         "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
         // the rate of the emission: gathered once for each index and day, of a title alone without either
         "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
-        "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA",
+        "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA,",
+        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO TB",
+        "         WHERE TB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,",
+        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
+        "         WHERE TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
-        "  JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
-        "  JOIN KALDO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
+        // a title without its local company or accounting item is left out by the list's own joins
+        "  LEFT JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
+        "  LEFT JOIN KALDO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
         "  JOIN KALDO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
         "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
         "  LEFT JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE",
@@ -134,9 +141,11 @@ std::vector<std::string> SqlTituloReceber() {
              "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE " + emissao + " END, 1) VALOR_ATUALIZADO_DOLAR,",
              "       X.VALOR_ABERTO_HOJE",
              "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE " + emissao + " END, 1) VALOR_ABERTO_DOLAR,",
-             "       TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || TO_CHAR(Q.COTACAO, 'FM9990D00000') COTACAO_DIA,",
-             "       TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||",
-             "         TO_CHAR(" + emissao + ", 'FM9990D00000') COTACAO_EMISSAO,",
+             "       Q.COTACAO_DIA,",
+             // the text of the emission's rate: of its index and day, or of the title alone
+             "       CASE WHEN QE.CODIGO_INDICE IS NULL",
+             "            THEN TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' || TO_CHAR(X.COTACAO_AVULSA, 'FM9990D00000')",
+             "            ELSE QE.COTACAO_EMISSAO END COTACAO_EMISSAO,",
              "       DECODE(Q.COTACAO, 0, Q.COTACAO_ONTEM, Q.COTACAO) COTACAO_HOJE,",
              "       DECODE(T.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'R', 'Reprovado', 'Aprovado')",
              "         DESCRICAO_SITUACAO_APROVACAO,",
@@ -146,18 +155,18 @@ std::vector<std::string> SqlTituloReceber() {
              "       CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.USUARIO_CRIACAO",
              "            WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.USUARIO_APROVACAO END USUARIO_APROVA,",
              "       NVL(T.RETORNADO_CARTEIRA_COBRANCA, 0) RETORNADO_CARTEIRA_COBRANC,",
-             "       CASE WHEN NVL(BO.QUANTOS, 0) > 0 AND NVL(IC.QUANTOS, 0) = 0 THEN 'Sim' ELSE 'Não' END GERADO,",
-             "       NVL(IC.QUANTOS, 0) QTDE_INCONSISTENCIAS,",
-             "       NVL(BO.QUANTOS, 0) QTDE_BOLETOS,",
+             "       CASE WHEN X.QTDE_BOLETOS > 0 AND X.QTDE_INCONSISTENCIAS = 0 THEN 'Sim' ELSE 'Não' END GERADO,",
+             "       X.QTDE_INCONSISTENCIAS,",
+             "       X.QTDE_BOLETOS,",
              "       NS.NOTA_SAIDA, NS.ESPECIE ESPECIE_NOTA, NS.SERIE SERIE_NOTA,",
              "       DOC.ID_INVOICE NUMERO_INVOICE, DOC.ID_ORDEM_VENDA NUMERO_ORDEM_VENDA,",
              "       DOC.NUMERO_REFERENCIA_FRIGORIFICO, DOC.NUMERO_REFERENCIA_CLIENTE,",
              "       DOC.NOTA_ENTRADA, DOC.ESPECIE, DOC.SERIE,",
              "       :ABERTO P_ABERTO, :VENCIDO P_VENCIDO, :LIQUIDADO P_LIQUIDADO, :CHAVE P_CHAVE, :EMPRESA P_EMPRESA,",
              "       :USUARIO P_USUARIO",
-             // the titles found lead (CROSS JOIN): the engine would otherwise walk every title in key order
-             "  FROM TITULOS X",
-             "  CROSS JOIN KALDO_FIN.TITULO_RECEBER T",
+             // the titles found by their keys (the IN below), in the keys' order, each beside its values
+             "  FROM KALDO_FIN.TITULO_RECEBER T",
+             "  CROSS JOIN TITULOS X",
              "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
              "  JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
              "  JOIN KALDO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
@@ -178,10 +187,14 @@ std::vector<std::string> SqlTituloReceber() {
              // the quotations of the day of each index of the titles found (a title without index too) and
              // of the emission of each index and day (grouped, so that each is worked out once)
              "  LEFT JOIN (SELECT QI.CODIGO_INDICE, KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE) COTACAO,",
-             "                    KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, TRUNC(SYSDATE) - 1) COTACAO_ONTEM",
+             "                    KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, TRUNC(SYSDATE) - 1) COTACAO_ONTEM,",
+             "                    TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||",
+             "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE), 'FM9990D00000') COTACAO_DIA",
              "               FROM TITULOS QI GROUP BY QI.CODIGO_INDICE) Q",
              "         ON Q.CODIGO_INDICE = T.CODIGO_INDICE OR (Q.CODIGO_INDICE IS NULL AND T.CODIGO_INDICE IS NULL)",
-             "  LEFT JOIN (SELECT TE.CODIGO_INDICE, TE.DATA_EMISSAO, KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO) COTACAO",
+             "  LEFT JOIN (SELECT TE.CODIGO_INDICE, TE.DATA_EMISSAO, KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO) COTACAO,",
+             "                    TO_CHAR(TE.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||",
+             "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO), 'FM9990D00000') COTACAO_EMISSAO",
              "               FROM TITULOS TE WHERE TE.CODIGO_INDICE IS NOT NULL AND TE.DATA_EMISSAO IS NOT NULL",
              "              GROUP BY TE.CODIGO_INDICE, TE.DATA_EMISSAO) QE",
              "         ON QE.CODIGO_INDICE = X.CODIGO_INDICE AND QE.DATA_EMISSAO = X.DATA_EMISSAO",
@@ -204,24 +217,14 @@ std::vector<std::string> SqlTituloReceber() {
              "         ON DOC.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
              "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS",
              "         ON NS.SEQUENCIAL_NOTA_SAIDA = NVL(T.SEQUENCIAL_NOTA_SAIDA, DOC.SEQUENCIAL_NOTA_SAIDA)",
-             // the boletos and the inconsistencies of each title
-             "  LEFT JOIN (SELECT TB.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QUANTOS",
-             "               FROM TITULOS XB",
-             "               CROSS JOIN KALDO_FIN.TITULO_RECEBER_BOLETO TB",
-             "              WHERE TB.SEQUENCIAL_TITULO_RECEBER = XB.SEQUENCIAL_TITULO_RECEBER",
-             "              GROUP BY TB.SEQUENCIAL_TITULO_RECEBER) BO ON BO.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
-             "  LEFT JOIN (SELECT TI.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QUANTOS",
-             "               FROM TITULOS XI",
-             "               CROSS JOIN KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
-             "              WHERE TI.SEQUENCIAL_TITULO_RECEBER = XI.SEQUENCIAL_TITULO_RECEBER",
-             "              GROUP BY TI.SEQUENCIAL_TITULO_RECEBER) IC ON IC.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
-             " WHERE T.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER",
+             " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT XK.SEQUENCIAL_TITULO_RECEBER FROM TITULOS XK)",
+             "   AND X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
              "   /*CRITERIO-06(R) AND NS.NOTA_SAIDA == ::nota_saida CRITERIO-06(R)*/",
              "   /*CRITERIO-16(R) AND TO_CHAR(DOC.ID_INVOICE) == ::NUMERO_INVOICE CRITERIO-16(R)*/",
              "   /*CRITERIO-17(R) AND DOC.ID_ORDEM_VENDA == ::NUMERO_ORDEM_VENDA CRITERIO-17(R)*/",
              "   /*CRITERIO-18(R) AND DOC.NUMERO_REFERENCIA_FRIGORIFICO == ::NUMERO_REFERENCIA_FRIGORIFICO CRITERIO-18(R)*/",
              "   /*CRITERIO-19(R) AND DOC.NUMERO_REFERENCIA_CLIENTE == ::NUMERO_REFERENCIA_CLIENTE CRITERIO-19(R)*/",
-             "   /*CRITERIO-20(R) AND CASE WHEN NVL(BO.QUANTOS, 0) > 0 AND NVL(IC.QUANTOS, 0) = 0 THEN 'Sim' ELSE 'Não' END == ::GERADO CRITERIO-20(R)*/",
+             "   /*CRITERIO-20(R) AND CASE WHEN X.QTDE_BOLETOS > 0 AND X.QTDE_INCONSISTENCIAS = 0 THEN 'Sim' ELSE 'Não' END == ::GERADO CRITERIO-20(R)*/",
              ") TITULO_RECEBER",
              "/*ORDENACAO*/",
          });

@@ -353,7 +353,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
     }
     q.sql = receber::GaranteMarcadorOrdenacao(q.sql.lines());
     // without a sort of the grid the titles come in the order of their keys, on either engine
-    U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/", " ORDER BY " + (OrdenacaoCxGrid.empty() ? std::string("CHAVE") : OrdenacaoCxGrid));
+    // (a key is never null: NULLS FIRST lets the embedded engine walk the keys in their order
+    // instead of sorting the rows)
+    U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/",
+                               " ORDER BY " + (OrdenacaoCxGrid.empty() ? std::string("CHAVE NULLS FIRST") : OrdenacaoCxGrid));
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen() {
