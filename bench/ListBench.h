@@ -152,6 +152,23 @@ inline void registerBare(const std::string& name, sqlite::Session* s, const Sent
         ->Unit(benchmark::kMillisecond);
 }
 
+// A search's three variants at one scale, "<search>/window|bare|reference/<scale>".
+// `rows(reference, sent)` opens the window (on `reference`'s text in place of its own when
+// given), keeps what it sent in `sent` when given, and returns its rows; `window` and
+// `replaced` keep the texts for as long as the benchmarks run.
+template <class Rows>
+void registerSearch(const std::string& search, const std::string& scale, sqlite::Session* s,
+                    const std::vector<std::string>& referenceText, Sent& window, Sent& replaced, Rows rows)
+{
+    rows(nullptr, &window);
+    rows(&referenceText, &replaced);
+    benchmark::RegisterBenchmark((search + "/window/" + scale).c_str(), [rows](benchmark::State& st) {
+        timeRows(st, [&] { return rows(nullptr, nullptr); });
+    })->Unit(benchmark::kMillisecond);
+    registerBare(search + "/bare/" + scale, s, &window);
+    registerBare(search + "/reference/" + scale, s, &replaced);
+}
+
 // Takes --scale=a,b,... out of the arguments (default `def`).
 inline std::vector<double> takeScales(std::vector<char*>& args, std::vector<double> def = {1, 2, 4})
 {

@@ -129,25 +129,16 @@ std::function<void()> prepara(double escala) {
     e->planta = std::make_unique<Planta>(int(24000 * escala));
     sqlite::Session* s = &e->planta->mem.session();
     const std::string x = bench::scaleName(escala);
-    for (auto [busca, todos] : {std::pair<const char*, bool>{"abertos", false}, {"todos", true}}) {
-        TF_Titulo_Pagar* l = lista(todos);
-        e->enviado[busca] = bench::sentBy(*l->Q_TituloPagar);
-        l->release();
-        const auto ref = pagar::referencia::SqlTituloPagar();
-        l = lista(todos, &ref);
-        e->referencia[busca] = bench::sentBy(*l->Q_TituloPagar);
-        l->release();
-        benchmark::RegisterBenchmark((std::string(busca) + "/window/" + x).c_str(), [todos](benchmark::State& st) {
-            bench::timeRows(st, [&] {
-                TF_Titulo_Pagar* l = lista(todos);
-                long long n = l->Q_TituloPagar->recordCount();
-                l->release();
-                return n;
-            });
-        })->Unit(benchmark::kMillisecond);
-        bench::registerBare(std::string(busca) + "/bare/" + x, s, &e->enviado[busca]);
-        bench::registerBare(std::string(busca) + "/reference/" + x, s, &e->referencia[busca]);
-    }
+    const auto ref = pagar::referencia::SqlTituloPagar();
+    for (auto [busca, todos] : {std::pair<const char*, bool>{"abertos", false}, {"todos", true}})
+        bench::registerSearch(busca, x, s, ref, e->enviado[busca], e->referencia[busca],
+                              [todos = todos](const std::vector<std::string>* texto, bench::Sent* enviado) {
+                                  TF_Titulo_Pagar* l = lista(todos, texto);
+                                  if (enviado) *enviado = bench::sentBy(*l->Q_TituloPagar);
+                                  long long n = l->Q_TituloPagar->recordCount();
+                                  l->release();
+                                  return n;
+                              });
     return [e]() mutable { e.reset(); };
 }
 

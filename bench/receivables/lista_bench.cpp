@@ -159,25 +159,16 @@ std::function<void()> prepara(double escala) {
     e->planta = std::make_unique<Planta>(int(24000 * escala));
     sqlite::Session* s = &e->planta->mem.session();
     const std::string x = bench::scaleName(escala);
-    for (auto [nome, busca] : kBuscas) {
-        TF_Titulo_Receber_Novo* l = lista(busca);
-        e->enviado[nome] = bench::sentBy(*l->Q_Titulo_Receber);
-        l->release();
-        const auto ref = receber::referencia::SqlTituloReceber();
-        l = lista(busca, &ref);
-        e->referencia[nome] = bench::sentBy(*l->Q_Titulo_Receber);
-        l->release();
-        benchmark::RegisterBenchmark((std::string(nome) + "/window/" + x).c_str(), [busca = busca](benchmark::State& st) {
-            bench::timeRows(st, [&] {
-                TF_Titulo_Receber_Novo* l = lista(busca);
-                long long n = l->Q_Titulo_Receber->recordCount();
-                l->release();
-                return n;
-            });
-        })->Unit(benchmark::kMillisecond);
-        bench::registerBare(std::string(nome) + "/bare/" + x, s, &e->enviado[nome]);
-        bench::registerBare(std::string(nome) + "/reference/" + x, s, &e->referencia[nome]);
-    }
+    const auto ref = receber::referencia::SqlTituloReceber();
+    for (auto [nome, busca] : kBuscas)
+        bench::registerSearch(nome, x, s, ref, e->enviado[nome], e->referencia[nome],
+                              [busca = busca](const std::vector<std::string>* texto, bench::Sent* enviado) {
+                                  TF_Titulo_Receber_Novo* l = lista(busca, texto);
+                                  if (enviado) *enviado = bench::sentBy(*l->Q_Titulo_Receber);
+                                  long long n = l->Q_Titulo_Receber->recordCount();
+                                  l->release();
+                                  return n;
+                              });
     return [e]() mutable { e.reset(); };
 }
 
