@@ -481,7 +481,9 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     Q_Romaneio->afterScroll = [this](data::Dataset&) {
         if (Q_Romaneio->state() == data::DatasetState::Browse && !Q_Romaneio->controlsDisabled()) AtualizaBotoes();
     };
-    Q_Empresa->afterScroll = [this](data::Dataset&) { Q_EmpresaAfterScroll(); };
+    Q_Empresa->afterScroll = [this](data::Dataset&) {
+        if (!Q_Empresa->controlsDisabled()) Q_EmpresaAfterScroll();
+    };
 
     b_ordem_entrega->onClick = [this] { b_ordem_entregaClick(); };
     b_fechamento->onClick = [this] { b_fechamentoClick(); };
@@ -621,12 +623,15 @@ void TF_Faturamento::AplicaModoExpedicao(bool localiza) {
 }
 
 void TF_Faturamento::FormShow() {
-    forma_faturamento = data::valueAsString(U_KALDO::ConfigValue("forma_faturamento"));
-    calculo_faturamento = data::valueAsString(U_KALDO::ConfigValue("calculo_faturamento"));
-    Metodo_Faturamento = data::valueAsString(U_KALDO::ConfigValue("Calculo_Faturamento"));
-    Calculo_Mora = data::valueAsString(U_KALDO::ConfigValue("calculo_mora"));
-    Utiliza_Liberacao_Romaneio = data::valueAsFloat(U_KALDO::ConfigValue("Utiliza_Liberacao_Romaneio"));
-    utiliza_pedido_balcao = data::valueAsFloat(U_KALDO::ConfigValue("utiliza_pedido_balcao"));
+    // the settings in one reading
+    const std::vector<Value> config = U_KALDO::ConfigValues(
+        {"forma_faturamento", "calculo_faturamento", "calculo_mora", "Utiliza_Liberacao_Romaneio", "utiliza_pedido_balcao"});
+    forma_faturamento = data::valueAsString(config[0]);
+    calculo_faturamento = data::valueAsString(config[1]);
+    Metodo_Faturamento = calculo_faturamento;
+    Calculo_Mora = data::valueAsString(config[2]);
+    Utiliza_Liberacao_Romaneio = data::valueAsFloat(config[3]);
+    utiliza_pedido_balcao = data::valueAsFloat(config[4]);
 
     DateTime d = U_KALDO::ServerDateTime().dateOnly();
     dtInicial->setDate(d.addDays(-1));
@@ -634,19 +639,27 @@ void TF_Faturamento::FormShow() {
     dtInicialMDFe->setDate(d.addDays(-1));
     dtFinalMDFe->setDate(d);
 
-    // The company list and the current company.
+    // The company list and the current company: the company's branch looked up once, for the
+    // one chosen, not for each row passed on the way (controls disabled).
     std::vector<std::string> nomes, codigos;
-    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next()) {
-        nomes.push_back(Q_Empresa->fieldByName("RAZAO_SOCIAL").asString());
-        codigos.push_back(Q_Empresa->fieldByName("CODIGO_EMPRESA").asString());
-    }
-    combo_empresas->setItems(nomes);
-    combo_empresas->values = codigos;
     std::int64_t atual = data::valueAsInteger(U_KALDO::CurrentCompany());
-    if (Q_Empresa->locate("CODIGO_EMPRESA", Value(atual)))
-        combo_empresas->setItemIndex(Q_Empresa->recNo() - 1);
-    else if (Q_Empresa->locate("CODIGO_EMPRESA", Value(std::int64_t(0))))
-        combo_empresas->setItemIndex(Q_Empresa->recNo() - 1);
+    Q_Empresa->disableControls();
+    try {
+        for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next()) {
+            nomes.push_back(Q_Empresa->fieldByName("RAZAO_SOCIAL").asString());
+            codigos.push_back(Q_Empresa->fieldByName("CODIGO_EMPRESA").asString());
+        }
+        combo_empresas->setItems(nomes);
+        combo_empresas->values = codigos;
+        if (Q_Empresa->locate("CODIGO_EMPRESA", Value(atual)))
+            combo_empresas->setItemIndex(Q_Empresa->recNo() - 1);
+        else if (Q_Empresa->locate("CODIGO_EMPRESA", Value(std::int64_t(0))))
+            combo_empresas->setItemIndex(Q_Empresa->recNo() - 1);
+    } catch (...) {
+        Q_Empresa->enableControls();
+        throw;
+    }
+    Q_Empresa->enableControls();
     Q_EmpresaAfterScroll();
 
     ReabreParametros(EmpresaCombo());

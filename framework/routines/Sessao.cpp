@@ -43,6 +43,18 @@ Value ConfigValue(const std::string& coluna)
     return valor({"SELECT " + coluna + " FROM KALDO.CONFIG_KALDO"});
 }
 
+std::vector<Value> ConfigValues(const std::vector<std::string>& colunas)
+{
+    std::vector<Value> valores(colunas.size());
+    if (colunas.empty()) return valores;
+    std::string lista;
+    for (const auto& c : colunas) lista += (lista.empty() ? "" : ", ") + c;
+    auto q = abre({"SELECT " + lista + " FROM KALDO.CONFIG_KALDO"});
+    if (!q->isEmpty())
+        for (size_t i = 0; i < colunas.size() && int(i) < q->fieldCount(); ++i) valores[i] = q->field(int(i)).value();
+    return valores;
+}
+
 Value CurrentCompany() { return comoInteiro(valor({"SELECT KALDO.PKG_KALDO.GET_EMPRESA FROM DUAL"})); }
 
 rtl::DateTime ServerDateTime() { return data::valueAsDateTime(valor({"SELECT SYSDATE FROM DUAL"})); }

@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data/Database.h"
+
 #include "platform/data/Query.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -22,6 +24,9 @@ namespace U_KALDO {
 
 // The column of KALDO.CONFIG_KALDO's first row; null when the table has no row.
 data::Value ConfigValue(const std::string& coluna);
+// Those columns of the first row read in one statement, in the order given; nulls when the
+// table has no row.
+std::vector<data::Value> ConfigValues(const std::vector<std::string>& colunas);
 // KALDO.PKG_KALDO.Get_Empresa, as an integer (null when not set).
 data::Value CurrentCompany();
 rtl::DateTime ServerDateTime();
