@@ -402,3 +402,28 @@ TEST_F(QueryTest, StoredProcWithOutParameters)
     f.storedProcName = "X; DROP TABLE T";
     EXPECT_THROW(f.execProc(), rtl::Exception);
 }
+
+TEST_F(QueryTest, RepeatedColumnNamesGetSuffixesAndFieldsKeepTheirObjects)
+{
+    // "ID" twice, once in another case, and a column already named as the suffix would be
+    ResultSet rs;
+    rs.columns = {{"ID", ValueType::Integer, 0}, {"id", ValueType::Integer, 0}, {"ID_1", ValueType::Integer, 0},
+                  {"Nome", ValueType::String, 10}};
+    rs.rows = {{1, 2, 3, "a"}};
+    conn->results.clear();
+    conn->results.push_back({"KALDO_VEN.ROMANEIO", rs});
+    Field& persistente = q.addField("NOME", FieldType::String, 20);
+    q.open();
+    std::vector<std::string> nomes;
+    for (Field* f : q.fields()) nomes.push_back(f->fieldName());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"ID", "id_1", "ID_1_1", "NOME"}));
+    EXPECT_EQ(q.fieldByName("id_1").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("ID_1_1").asInteger(), 3);
+    EXPECT_EQ(&q.fieldByName("nome"), &persistente);
+    EXPECT_EQ(persistente.size(), 20);
+    Field* segundo = &q.fieldByName("ID_1");
+    q.close();
+    q.open();
+    EXPECT_EQ(&q.fieldByName("ID_1"), segundo);
+    EXPECT_EQ(q.fieldCount(), 4);
+}
