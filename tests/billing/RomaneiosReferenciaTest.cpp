@@ -109,7 +109,19 @@ TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersC
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = (SELECT MIN(SEQUENCIAL_ROMANEIO) "
          "FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE IS NULL)");
     exec("UPDATE KALDO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'SUPERVISOR' WHERE MOD(SEQUENCIAL_ROMANEIO, 3) = 0");
+    // clients that are their representative's own entity (counted where the representative's
+    // commission is of the reseller composition)
+    const std::string dele = "FROM KALDO_VEN.PEDIDO P WHERE P.CODIGO_CLIENTE = CLIENTE.CODIGO_CLIENTE"
+                             " AND MOD(P.CODIGO_REPRESENTANTE, 3) = MOD(CLIENTE.CODIGO_CLIENTE, 2)";
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = (SELECT 100000 + MAX(P.CODIGO_REPRESENTANTE) " + dele +
+         ") WHERE MOD(CODIGO_CLIENTE, 3) <> 1 AND EXISTS (SELECT 1 " + dele + ")");
     mem.connection().commit();
+    support::Linhas ano = linhas(billing::SqlRomaneio(), buscas()[0]);
+    int zazadari = 0;
+    for (size_t c = 0; c < ano.colunas.size(); ++c)
+        if (ano.colunas[c] == "ZAZADARI")
+            for (const auto& l : ano.linhas) zazadari += data::valueAsInteger(l[c]) > 0;
+    EXPECT_GT(zazadari, 10);
     esperaComoAntes("edge cases");
 }
 
