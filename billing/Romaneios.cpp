@@ -58,10 +58,10 @@ const char* kDaBusca = " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_RO
 
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
-// company): the invoice counts of each order (NOTAS_PEDIDO), the order counts of each list
-// (CONTAGENS_ROMANEIO) summed per master list
-// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
-// items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+// company): the invoice counts and last exit date of each order (NOTAS_PEDIDO), the order
+// counts of each list (CONTAGENS_ROMANEIO) summed per master list (CONTAGENS), the last exit
+// date of each list's invoices (NOTAS_ROMANEIO, from the orders' own), its multi-CT-e items
+// (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
 Linhas agregados(const std::string& periodo) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
     Linhas l = {
@@ -72,18 +72,20 @@ Linhas agregados(const std::string& periodo) {
     };
     if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     junta(l, {
-        // the invoices of each order of the search (kNotasDoPedido), counted once for all of them:
-        // every one, the printed ones and the generated ones (printed where the category says so)
+        // the invoices of each order of the search, read once for all of them: those of
+        // kNotasDoPedido counted (every one, the printed ones and the generated ones, printed where
+        // the category says so) and the last exit date of every one
         "), NOTAS_PEDIDO AS (",
-        "SELECT P.SEQUENCIAL_PEDIDO, COUNT(*) NOTAS,",
-        "       SUM(CASE WHEN NS.SITUACAO IN ('C', 'R', 'I') THEN 1 ELSE 0 END) IMPRESSAS,",
-        "       SUM(CASE WHEN NS.SITUACAO = 'G' THEN 1 ELSE 0 END) GERADAS",
+        "SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO,",
+        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' THEN 1 ELSE 0 END) NOTAS,",
+        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' AND NS.SITUACAO IN ('C', 'R', 'I') THEN 1 ELSE 0 END) IMPRESSAS,",
+        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' AND NS.SITUACAO = 'G' THEN 1 ELSE 0 END) GERADAS,",
+        "       MAX(NS.DATA_SAIDA) ULTIMA_SAIDA",
         "  FROM KALDO_VEN.PEDIDO P",
         "  JOIN KALDO_MAT.NOTA_SAIDA NS",
         "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
         kDaBusca,
-        "   AND NVL(NS.ORIGEM, 'X') <> 'M'",
-        " GROUP BY P.SEQUENCIAL_PEDIDO",
+        " GROUP BY P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -115,12 +117,9 @@ Linhas agregados(const std::string& periodo) {
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
         " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
         "), NOTAS_ROMANEIO AS (",
-        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NF.DATA_SAIDA) DATA_FATURAMENTO",
-        "  FROM KALDO_VEN.PEDIDO P",
-        "  JOIN KALDO_MAT.NOTA_SAIDA NF",
-        "    ON NVL(NF.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NF.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
-        kDaBusca,
-        " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "SELECT NP.SEQUENCIAL_ROMANEIO, MAX(NP.ULTIMA_SAIDA) DATA_FATURAMENTO",
+        "  FROM NOTAS_PEDIDO NP",
+        " GROUP BY NP.SEQUENCIAL_ROMANEIO",
         "), MULTI_CTE_ROMANEIO AS (",
         "SELECT IM.SEQUENCIAL_ROMANEIO,",
         "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",

@@ -109,6 +109,9 @@ TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersC
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = (SELECT MIN(SEQUENCIAL_ROMANEIO) "
          "FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE IS NULL)");
     exec("UPDATE KALDO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'SUPERVISOR' WHERE MOD(SEQUENCIAL_ROMANEIO, 3) = 0");
+    // invoices made by hand ('M'), which the counts leave out and the last exit date does not,
+    // some of them the last ones of their list
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M', DATA_SAIDA = DATA_SAIDA + 3 WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) = 0");
     // clients that are their representative's own entity (counted where the representative's
     // commission is of the reseller composition)
     const std::string dele = "FROM KALDO_VEN.PEDIDO P WHERE P.CODIGO_CLIENTE = CLIENTE.CODIGO_CLIENTE"
