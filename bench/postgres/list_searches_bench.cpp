@@ -1,7 +1,8 @@
 // The list windows' searches over a year of a large plant, on the embedded database and on a
 // PostgreSQL server side by side: the billing window's "Localiza" (every state, the whole
-// year), its opening search "Hoje", and the order list's "Este Mês" and search by order
-// number (headless, with the scripted driver).
+// year), its opening search "Hoje" (in a new session, and again in one that opened it before),
+// and the order list's "Este Mês" and search by order number (headless, with the scripted
+// driver).
 //
 //   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [--keep] [--reuse=N] [benchmark flags]
 //
@@ -91,14 +92,25 @@ void localiza(benchmark::State& state) {
         });
 }
 
-void faturamentoHoje(benchmark::State& state) {
-    mede(state, [] {
-        auto* w = new TF_Faturamento(nullptr);
-        w->show();
-        long long rows = w->Q_Romaneio->recordCount();
-        w->release();
-        return rows;
-    });
+long long abreFaturamento() {
+    auto* w = new TF_Faturamento(nullptr);
+    w->show();
+    long long rows = w->Q_Romaneio->recordCount();
+    w->release();
+    return rows;
+}
+
+void faturamentoHoje(benchmark::State& state) { mede(state, abreFaturamento); }
+
+// The window opened again in a session that opened it before (its statements translated and
+// planned once for the session).
+void faturamentoHojeDeNovo(benchmark::State& state) {
+    {
+        ui::testing::ScriptedDriver ui;
+        ui.acknowledgeOkBoxes();
+        abreFaturamento();
+    }
+    mede(state, abreFaturamento);
 }
 
 long long localizaPedidos(TF_DigitacaoPedido& l) {
@@ -215,6 +227,7 @@ int main(int argc, char** argv) {
     gDb = db.get();
     // each search on one engine, then the same on the other
     for (auto [name, search] : {std::pair{"faturamento/localiza_ano", &localiza}, std::pair{"faturamento/abre_hoje", &faturamentoHoje},
+                                std::pair{"faturamento/abre_hoje_de_novo", &faturamentoHojeDeNovo},
                                 std::pair{"pedidos/este_mes", &pedidosEsteMes}, std::pair{"pedidos/numero", &pedidoPorNumero}})
         for (const auto& e : engines) add(e, name, search);
     benchmark::RunSpecifiedBenchmarks();
