@@ -527,7 +527,15 @@ void TF_Faturamento::FormCreate() {
     F_Nota_Faturada = new TF_Nota_Faturada(ui::application());
     F_Faturamento_Impressao_Parametros = new TF_Faturamento_Impressao_Parametros(ui::application());
     Timer1->setEnabled(false);
-    Q_Empresa->open();
+    // the company's branch is looked up when the window shows, for the company chosen then
+    Q_Empresa->disableControls();
+    try {
+        Q_Empresa->open();
+    } catch (...) {
+        Q_Empresa->enableControls();
+        throw;
+    }
+    Q_Empresa->enableControls();
     DefineCabecalhoRomaneio();
     exibindoNotasPaineis = 0;
 }
