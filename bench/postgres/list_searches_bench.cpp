@@ -159,8 +159,10 @@ void use(const Engine& e) {
     gDb->close();
     gDb->attach(std::move(c));
     gDb->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-    auto r = consulta("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
-    gPedido = data::valueAsInteger(r.rows.at(0).at(0)) / 2;
+    // an order of the company from the middle of the year (the load lists alternate companies)
+    auto r = consulta("SELECT MAX(NUMERO_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PEDIDO <="
+                      " (SELECT MAX(SEQUENCIAL_PEDIDO) / 2 FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1)");
+    gPedido = data::valueAsInteger(r.rows.at(0).at(0));
 }
 
 void add(const Engine& e, const char* name, void (*search)(benchmark::State&)) {

@@ -727,14 +727,13 @@ private:
     // Which plan a statement runs with. The plan the server keeps for a statement is made
     // without the binds' values: it takes an equality as its column's statistics say and a
     // range as a small share of the rows (half a percent, a day or two of a year's rows). A
-    // statement whose binds are equalities, or whose dates lie within two days, runs with the
-    // plan kept (made once: planning a window's search takes longer than running it). Dates
-    // up to a month apart leave the choice to the server (it keeps a plan once the plans it
-    // made cost no less). A wider range, or one of other values, is planned for its values:
-    // the kept plan, run for a year's search, would join the year's rows one by one. The
-    // setting changes only when a statement needs another one; a rollback undoes a change,
-    // so it is set again after one.
-    enum class PlanMode { Kept, Server, Each };
+    // statement whose binds are equalities, or whose dates lie within a month, runs with the
+    // plan kept (made once: planning a window's search takes longer than running it, and a
+    // month's search runs as fast with it). A wider range, or one of other values, is planned
+    // for its values: the kept plan, run for a year's search, would join the year's rows one
+    // by one. The setting changes only when a statement needs another one; a rollback undoes
+    // a change, so it is set again after one.
+    enum class PlanMode { Kept, Each };
     // The setting the statement needs, when it is not the one in force.
     std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return std::nullopt;   // nothing to plan again
@@ -750,15 +749,13 @@ private:
                 hi = dates ? std::max(hi, d) : d;
                 ++dates;
             }
-            mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : hi - lo > 2 ? PlanMode::Server : PlanMode::Kept;
+            mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : PlanMode::Kept;
         }
         if (planMode_ == mode) return std::nullopt;
         return mode;
     }
     static const char* planText(PlanMode mode) {
-        return mode == PlanMode::Each     ? "SET plan_cache_mode = force_custom_plan"
-               : mode == PlanMode::Server ? "SET plan_cache_mode = auto"
-                                          : "SET plan_cache_mode = force_generic_plan";
+        return mode == PlanMode::Each ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = force_generic_plan";
     }
 
     // SAVEPOINT, the plan setting when it changes, the statement and RELEASE, sent together

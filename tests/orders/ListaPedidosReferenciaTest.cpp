@@ -4,6 +4,8 @@
 // number, a load list, one order opened for editing).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "orders/U_DigitacaoPedido.h"
@@ -83,6 +85,16 @@ TEST_F(PedidosComoAntes, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplac
     mem.exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 40 WHERE MOD(SEQUENCIAL_PEDIDO, 4) = 0");
     mem.exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = NULL WHERE MOD(SEQUENCIAL_PEDIDO, 13) = 0");
     mem.exec("DELETE FROM KALDO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 3");   // items of a product no longer registered
+    // sales teams: one whose orders the user sees, one where only the user's own, one the user is not in
+    for (const char* t : {"INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (1, 11, 'EQUIPE NORTE')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (2, 12, 'EQUIPE SUL')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (3, 13, 'EQUIPE LESTE')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO VALUES (1, 'VENDAS', 1)",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO VALUES (2, 'VENDAS', 0)",
+                          "UPDATE KALDO_VEN.PEDIDO SET ID_EQUIPE_VENDA = 1 + MOD(SEQUENCIAL_PEDIDO, 3)"
+                          " WHERE MOD(SEQUENCIAL_PEDIDO, 5) = 0",
+                          "UPDATE KALDO_VEN.PEDIDO SET USUARIO_DIGITACAO = 'VENDAS' WHERE MOD(SEQUENCIAL_PEDIDO, 10) = 0"})
+        mem.exec(t);
     mem.connection().commit();
     const std::string pedido = algum("SELECT MAX(NUMERO_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
     const std::string romaneio = algum("SELECT MAX(SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
@@ -98,6 +110,14 @@ TEST_F(PedidosComoAntes, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplac
     for (const Busca& b : buscas) {
         support::Linhas antes = procura(b, &antigo);
         if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
+        if (std::string(b.nome) == "the year") {
+            // the year's orders hold orders of each team the user sees and none of the other
+            std::set<std::string> equipes;
+            size_t c = 0;
+            while (antes.colunas[c] != "DESCRICAO_EQUIPE_VENDA") ++c;
+            for (const auto& l : antes.linhas) equipes.insert(data::valueAsString(l[c]));
+            EXPECT_EQ(equipes, (std::set<std::string>{"", "EQUIPE NORTE", "EQUIPE SUL"}));
+        }
         support::esperaMesmasLinhas(procura(b), antes, b.nome);
     }
 }

@@ -3,6 +3,8 @@
 #include "Fixture.h"
 
 #include "platform/ui/Grid.h"
+#include "routing/Consultas.h"
+#include "tests/support/PlanoConsulta.h"
 
 namespace {
 
@@ -185,4 +187,25 @@ TEST_F(Roteirizacao, PrintingTheInconsistentListNeedsRowsToPrint) {
     ui.onModal("TF_Preview", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
     j.SpeedButton3Click();
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// Each order list, by each date column the period may filter, and the imports find the
+// company's rows of the period through an index.
+TEST_F(Roteirizacao, TheListsFindThePeriodThroughAnIndex) {
+    auto texto = [](const routing::Sql& sql) {
+        std::string t;
+        for (const auto& l : sql) t += l + "\n";
+        return t;
+    };
+    std::vector<std::pair<std::string, std::string>> listas{{"retornos", texto(routing::SqlRetornos())}};
+    for (const char* filtro : {"F", "E", "T"}) {
+        listas.push_back({std::string("pendentes ") + filtro, texto(routing::SqlPedidosPendentes(filtro))});
+        listas.push_back({std::string("inconsistentes ") + filtro, texto(routing::SqlPedidosInconsistentes(filtro))});
+        listas.push_back({std::string("enviados ") + filtro, texto(routing::SqlPedidosEnviados(filtro))});
+    }
+    for (const auto& [nome, sql] : listas) {
+        const std::string plano = support::planoDe(mem.session(), sql);
+        EXPECT_EQ(support::varreduras(mem.session(), sql), std::vector<std::string>{}) << nome << "\n" << plano;
+        EXPECT_EQ(support::soPorEmpresa(mem.session(), sql), std::vector<std::string>{}) << nome << "\n" << plano;
+    }
 }

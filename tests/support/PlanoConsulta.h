@@ -23,7 +23,7 @@ inline const std::set<std::string>& tabelasGrandes() {
         "KALDO_FIN__TITULO_PAGAR",  "KALDO_FIN__PAGAMENTO_TITULO",  "KALDO_FIN__TITULO_PAGAR_APROVACAO",
         "KALDO_FIN__TITULO_RECEBER", "KALDO_FIN__RECEBIMENTO_TITULO", "KALDO_NFE__NOTA_FISCAL",
         "KALDO_NFE__ITEM_NOTA",     "KALDO_FIS__MDE_CONSULTARETORNO", "KALDO_FIS__CTE_VIAGEM_PEDIDO",
-        "KALDO_FIS__MDFE",          "KALDO_PEC__PESAGEM"};
+        "KALDO_FIS__MDFE",          "KALDO_PEC__PESAGEM",            "KALDO_PEC__FRETE_CTRC"};
     return t;
 }
 

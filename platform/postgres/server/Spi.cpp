@@ -43,6 +43,7 @@ extern "C" {
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -198,11 +199,25 @@ data::DatabaseError errorOf(ErrorData* e, const std::string& stmt) {
     return mapError(f, stmt);
 }
 
+// The plan setting of the routine running now: the caller's one is set aside (to the
+// server's choice) when the routine runs its first statement, and given back when it returns.
+struct PlanSetting {
+    int nest = -1;   // the setting's nest level, once set aside
+};
+PlanSetting* gPlanSetting = nullptr;
+
+void serverChoosesPlans() {
+    if (!gPlanSetting || gPlanSetting->nest >= 0 || plan_cache_mode == PLAN_CACHE_MODE_AUTO) return;
+    gPlanSetting->nest = NewGUCNestLevel();
+    (void)set_config_option("plan_cache_mode", "auto", PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
+}
+
 // Runs `body` in a subtransaction: a server error rolls it back and is raised as a C++
 // data::DatabaseError; a C++ exception rolls it back and goes on. `body` keeps no C++
 // object with a destructor alive across the server calls that may fail.
 template <class F>
 void inSubtransaction(const std::string& stmt, F&& body) {
+    serverChoosesPlans();
     Outcome outcome;
     Outcome* o = &outcome;
     MemoryContext oldcontext = CurrentMemoryContext;
@@ -564,20 +579,22 @@ SpiSession& session() {
 // objects are gone. The routine's statements keep the server's choice between a plan kept
 // and one made each time, whatever the calling statement asked for itself (a search
 // planned for its values would otherwise have every routine it calls plan its statements
-// again, row by row).
+// again, row by row); a routine that runs no statement leaves the setting alone (setting it
+// aside cost more than a calculation called for each item of a search).
 template <class F>
 Datum boundary(F&& body) {
     char message[4096];
     message[0] = 0;
     bool connected = false;
-    int nest = -1;
-    if (plan_cache_mode != PLAN_CACHE_MODE_AUTO) {
-        nest = NewGUCNestLevel();
-        (void)set_config_option("plan_cache_mode", "auto", PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
-    }
+    PlanSetting setting;
+    PlanSetting* outer = std::exchange(gPlanSetting, &setting);
+    auto restore = [&] {
+        if (setting.nest >= 0) AtEOXact_GUC(true, setting.nest);
+        gPlanSetting = outer;
+    };
     try {
         Datum d = body(connected);
-        if (nest >= 0) AtEOXact_GUC(true, nest);
+        restore();
         return d;
     } catch (const std::exception& e) {
         std::strncpy(message, e.what(), sizeof message - 1);
@@ -586,7 +603,7 @@ Datum boundary(F&& body) {
         std::strcpy(message, "ORA-06502: PL/SQL: numeric or value error");
     }
     if (connected) SPI_finish();
-    if (nest >= 0) AtEOXact_GUC(true, nest);
+    restore();
     raiseError(message);
 }
 

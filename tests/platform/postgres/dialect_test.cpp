@@ -206,8 +206,8 @@ TEST_P(Dialect, NvlComparedWithALiteralKeepsOraclesTruth) {
 }
 
 // On the server a statement whose binds bound a range wider than a month is planned for
-// each execution's values, one within two days or of equalities runs with the plan the
-// server keeps, one between leaves it to the server. The setting follows a statement undone.
+// each execution's values, one within a month or of equalities runs with the plan the server
+// keeps. The setting follows a statement undone.
 TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
     if (GetParam() != Engine::PostgreSQL) return;
     const char* mode = "SELECT current_setting('plan_cache_mode') FROM DUAL WHERE ";
@@ -219,7 +219,7 @@ TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
         {"'A' LIKE :t || '%' AND 1 = :n", "force_custom_plan"},
         {"1 IN (SELECT :n FROM DUAL)", "force_generic_plan"},
         {":fim_dia BETWEEN TRUNC(:dia) AND :fim_dia", "force_generic_plan"},
-        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "auto"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "force_generic_plan"},
         {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_ano) + 1", "force_custom_plan"},
     };
     for (auto [cond, expected] : cases)

@@ -171,4 +171,30 @@ TEST_P(Routines, ALookupGivesEachRowItsOwnArgumentsResultAndTheNextStatementSees
     EXPECT_EQ(volatility("QUANTIDADE_PEDIDOS_ROMANEIO"), Value("v"));
 }
 
+// On the server a search's own plan setting holds again after the routines of its rows,
+// those that run statements (set aside to the server's choice while they run) and those that
+// only calculate; the rows get their values either way.
+TEST_P(Routines, ASearchKeepsItsPlanSettingAcrossTheRoutinesOfItsRows) {
+    if (!postgres()) return;
+    db->exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1, 'RAZAO 1', 'FANTASIA 1')");
+    for (int p = 1; p <= 3; ++p)
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (" +
+                 std::to_string(p) + ", 1, 1)");
+    const std::string rotinas = "SELECT KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(CODIGO_CLIENTE, CODIGO_EMPRESA),"
+                                " KALDO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(1, 1, SEQUENCIAL_PEDIDO),"
+                                " current_setting('plan_cache_mode') FROM KALDO_VEN.PEDIDO WHERE ";
+    for (auto [cond, expected] : {std::pair{"CODIGO_EMPRESA = :n", "force_generic_plan"},
+                                  std::pair{"SEQUENCIAL_PEDIDO >= :n", "force_custom_plan"}}) {
+        data::Params p;
+        p["n"].value = Value(1);
+        auto r = db->query(rotinas + cond + " ORDER BY SEQUENCIAL_PEDIDO", p);
+        ASSERT_EQ(r.rows.size(), 3u) << cond;
+        for (size_t i = 0; i < r.rows.size(); ++i) {
+            EXPECT_EQ(r.rows[i][0], Value("FANTASIA 1")) << cond;
+            EXPECT_EQ(data::valueAsInteger(r.rows[i][1]), long(i + 1)) << cond;
+            EXPECT_EQ(r.rows[i][2], Value(expected)) << cond;
+        }
+    }
+}
+
 BRENVO_BOTH_ENGINES(Routines);

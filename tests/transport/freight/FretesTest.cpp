@@ -11,6 +11,7 @@
 #include "transport/freight/U_ManifestoCarga.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "tests/printing/support/Suporte.h"
+#include "tests/support/PlanoConsulta.h"
 
 namespace {
 
@@ -53,6 +54,16 @@ TEST_F(Fretes, ListShowsTheCompanysBillsOfThePeriodInTheTickedSituations) {
     for (ui::CheckBox* c : {w.cbPendentes, w.cbImpressos, w.cbCancelados}) c->setChecked(false);
     EXPECT_EQ(w.Q_Fretes.recordCount(), 0);
     EXPECT_FALSE(w.B_Libera->visible());   // the company does not issue CT-e
+}
+
+TEST_F(Fretes, TheListsSearchFindsThePeriodThroughAnIndex) {
+    frete({1, 10, "P"});
+    auto& w = abre();
+    ASSERT_TRUE(w.Q_Fretes.active());
+    const std::string plano = support::planoDe(mem.session(), w.Q_Fretes.text());
+    EXPECT_EQ(support::varreduras(mem.session(), w.Q_Fretes), std::vector<std::string>{}) << plano;
+    // the period is in the index, not read from every bill of the company
+    EXPECT_EQ(support::soPorEmpresa(mem.session(), w.Q_Fretes.text()), std::vector<std::string>{}) << plano;
 }
 
 TEST_F(Fretes, CancelAndReturnToPendingRunTheirProcedurePerSelectedBill) {
