@@ -51,9 +51,9 @@ std::string somaItens(const std::string& expressao) {
 }
 
 // The counts and sums of each order's items, read once for all the orders of the search (the
-// branch's orders of the company with the search's markers, on lines of their own as in the
-// branch, so that every text put in place of a marker narrows them too).
-std::vector<std::string> itens(bool equipe) {
+// company's orders with the search's markers, on lines of their own as in the branches, so that
+// every text put in place of a marker narrows them too).
+std::vector<std::string> itens() {
     return {
         "  LEFT JOIN (SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
         "                    COUNT(CASE WHEN I.EXPEDIDO = 1 THEN 1 END) COUNT_EXPEDIDO,",
@@ -70,7 +70,6 @@ std::vector<std::string> itens(bool equipe) {
         "                 ON TABELA_PRECO.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
         "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
         "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        equipe ? "                AND PEDIDO.ID_EQUIPE_VENDA IS NOT NULL" : "                AND PEDIDO.ID_EQUIPE_VENDA IS NULL",
         "   /*FILTRO_DATA*/",
         "   /*FILTRO_PEDIDO*/",
         "   /*FILTRO_ROMANEIO*/",
@@ -78,8 +77,46 @@ std::vector<std::string> itens(bool equipe) {
     };
 }
 
-// One branch of the list: by sales region (orders without a sales team) or by sales team.
+// One branch of the list's orders: by sales region (orders without a sales team) or by sales
+// team. It finds the keys of the orders the user sees, with what its own joins bring; the
+// order's columns and lookups are read once for both branches (see pedidos()).
 std::vector<std::string> ramo(bool equipe) {
+    std::vector<std::string> l = {
+        "SELECT PEDIDO.SEQUENCIAL_PEDIDO, FUNC.PERMITE_LIBERAR_PRECO_VENDA,",
+        equipe ? "       EQ.CODIGO_EQUIPE_VENDA, EQ.DESCRICAO DESCRICAO_EQUIPE_VENDA"
+               : "       TO_NUMBER(NULL) CODIGO_EQUIPE_VENDA, TO_CHAR(NULL) DESCRICAO_EQUIPE_VENDA",
+        "  FROM KALDO_VEN.PEDIDO PEDIDO",
+        "  JOIN KALDO_RH.FUNCIONARIO FUNC ON FUNC.USERNAME = USER",
+    };
+    if (equipe) {
+        l.push_back("  JOIN KALDO_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
+        l.push_back("  JOIN KALDO_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EQ.ID_EQUIPE_VENDA AND EVU.USERNAME = USER");
+    } else {
+        l.push_back("  LEFT JOIN KALDO_FIN.REPRESENTANTE REPRESENTANTE ON REPRESENTANTE.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE");
+    }
+    // the load-list search's marker names it
+    l.push_back("  LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO");
+    l.push_back(" WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    l.push_back("   AND (:CONSULTA = 1 OR NOT EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER CT");
+    l.push_back("                                    WHERE CT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO))");
+    if (equipe) {
+        l.push_back("   AND (NVL(EVU.VISUALIZA_PEDIDO_EQUIPE, 0) = 1 OR PEDIDO.USUARIO_DIGITACAO = USER)");
+    } else {
+        l.push_back("   AND PEDIDO.ID_EQUIPE_VENDA IS NULL");
+        l.push_back("   AND (NVL(FUNC.VISUALIZAR_PEDIDOS, 0) = 1 OR (NVL(FUNC.VISUALIZAR_PEDIDOS, 0) = 0 AND EXISTS (");
+        l.push_back("        SELECT 1 FROM KALDO_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = USER");
+        l.push_back("           AND RU.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))");
+        l.push_back("   AND (NVL(FUNC.VISUALIZA_PEDIDOS_USUARIO, 0) <> 1 OR PEDIDO.USUARIO_DIGITACAO = USER");
+        l.push_back("        OR FUNC.ID_ENTIDADE = REPRESENTANTE.ID_ENTIDADE)");
+    }
+    l.push_back("   /*FILTRO_DATA*/");
+    l.push_back("   /*FILTRO_PEDIDO*/");
+    l.push_back("   /*FILTRO_ROMANEIO*/");
+    return l;
+}
+
+// The orders of both branches with their columns, lookups and item sums.
+std::vector<std::string> pedidos() {
     std::vector<std::string> l = {
         "SELECT PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.CODIGO_EMPRESA, PEDIDO.SEQUENCIAL_ROMANEIO,",
         "       PEDIDO.SITUACAO, NVL(PEDIDO.FECHADO, 0) FECHADO, PEDIDO.ORIGEM, PEDIDO.DATA_EMISSAO, PEDIDO.DATA_CHEGADA,",
@@ -119,8 +156,7 @@ std::vector<std::string> ramo(bool equipe) {
         "         THEN TO_CHAR(ESPECIE_COBRANCA.VALOR_MINIMO_PARCELA, 'FM999G999G990D00') ELSE 'Não há' END",
         "         DESCR_VALOR_MIN_PARCELA,",
         "       REGIAO_VENDA.NOME REGIAO_VENDA, REGIAO_VENDA.SEQUENCIAL_SETOR_VENDA,",
-        equipe ? "       EQ.CODIGO_EQUIPE_VENDA, EQ.DESCRICAO DESCRICAO_EQUIPE_VENDA,"
-               : "       TO_NUMBER(NULL) CODIGO_EQUIPE_VENDA, TO_CHAR(NULL) DESCRICAO_EQUIPE_VENDA,",
+        "       K.CODIGO_EQUIPE_VENDA, K.DESCRICAO_EQUIPE_VENDA,",
         "       NVL(ROMANEIO.EXPEDIDO, 0) ROM_EXPEDIDO, ROMANEIO.NUMERO_LACRE, ROMANEIO.PLACA_VEICULO ROM_PLACA_VEICULO,",
         "       PORTO.DESCRICAO DESCRICAO_PORTO, SECAO_COMERCIAL.DESCRICAO DESCRICAO_SECAO_COMERCIAL,",
         "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO BR",
@@ -149,7 +185,7 @@ std::vector<std::string> ramo(bool equipe) {
         "       END PEDIDO_MIX,",
         "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(ITENS.FATOR, 0) RESTANTE_MIX_PRODUTO,",
         "       SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,",
-        "       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND NVL(FUNC.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0",
+        "       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND NVL(K.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0",
         "         THEN KALDO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO(PEDIDO.SEQUENCIAL_PEDIDO,",
         "              PEDIDO.SEQUENCIAL_TABELA_PRECO, PEDIDO.CODIGO_EMPRESA, PEDIDO.CODIGO_CLIENTE,",
         "              PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO, PEDIDO.DATA_EMISSAO, PEDIDO.SEQUENCIAL_REGIAO_VENDA,",
@@ -160,13 +196,12 @@ std::vector<std::string> ramo(bool equipe) {
         "            WHEN NS.SITUACAO = 'I' THEN 'Autorizada' WHEN NS.SITUACAO = 'C' THEN 'Cancelada'",
         "            WHEN NS.SITUACAO = 'R' THEN 'Denegada' ELSE 'Divergente' END SITUACAO_NF,",
         "       0 PERCENTUAL_FATURAMENTO, 0 PERCENTUAL_RECEBIMENTO",
-        "  FROM KALDO_VEN.PEDIDO PEDIDO",
-        "  JOIN KALDO_RH.FUNCIONARIO FUNC ON FUNC.USERNAME = USER",
-    };
-    if (equipe) {
-        l.push_back("  JOIN KALDO_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
-        l.push_back("  JOIN KALDO_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EQ.ID_EQUIPE_VENDA AND EVU.USERNAME = USER");
-    }
+        "  FROM ("};
+    for (const auto& s : ramo(false)) l.push_back(s);
+    l.push_back("UNION ALL");
+    for (const auto& s : ramo(true)) l.push_back(s);
+    l.push_back(") K");
+    l.push_back("  JOIN KALDO_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     for (const char* j : {
              "  LEFT JOIN KALDO_FIN.REPRESENTANTE REPRESENTANTE ON REPRESENTANTE.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
              "  LEFT JOIN KALDO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = REPRESENTANTE.ID_ENTIDADE",
@@ -193,23 +228,7 @@ std::vector<std::string> ramo(bool equipe) {
              "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
              "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"})
         l.push_back(j);
-    for (const auto& s : itens(equipe)) l.push_back(s);
-    l.push_back(" WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    l.push_back("   AND (:CONSULTA = 1 OR NOT EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER CT");
-    l.push_back("                                    WHERE CT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO))");
-    if (equipe) {
-        l.push_back("   AND (NVL(EVU.VISUALIZA_PEDIDO_EQUIPE, 0) = 1 OR PEDIDO.USUARIO_DIGITACAO = USER)");
-    } else {
-        l.push_back("   AND PEDIDO.ID_EQUIPE_VENDA IS NULL");
-        l.push_back("   AND (NVL(FUNC.VISUALIZAR_PEDIDOS, 0) = 1 OR (NVL(FUNC.VISUALIZAR_PEDIDOS, 0) = 0 AND EXISTS (");
-        l.push_back("        SELECT 1 FROM KALDO_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = USER");
-        l.push_back("           AND RU.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))");
-        l.push_back("   AND (NVL(FUNC.VISUALIZA_PEDIDOS_USUARIO, 0) <> 1 OR PEDIDO.USUARIO_DIGITACAO = USER");
-        l.push_back("        OR FUNC.ID_ENTIDADE = REPRESENTANTE.ID_ENTIDADE)");
-    }
-    l.push_back("   /*FILTRO_DATA*/");
-    l.push_back("   /*FILTRO_PEDIDO*/");
-    l.push_back("   /*FILTRO_ROMANEIO*/");
+    for (const auto& s : itens()) l.push_back(s);
     return l;
 }
 
@@ -246,9 +265,7 @@ std::vector<std::string> sqlMainTable() {
              "       :DATA DATA, :DATA_FINAL DATA_FINAL, :REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV",
              "  FROM ("})
         l.push_back(s);
-    for (const auto& s : ramo(false)) l.push_back(s);
-    l.push_back("UNION ALL");
-    for (const auto& s : ramo(true)) l.push_back(s);
+    for (const auto& s : pedidos()) l.push_back(s);
     l.push_back(") X ORDER BY X.NUMERO_PEDIDO DESC) V");
     l.push_back(" WHERE (:SOMENTE_AGUARDANDO_LIBERACAO = 0 OR V.QTDE_AGUARDANDO_LIBERACAO > 0)");
     l.push_back("   /*FILTRO*/");

@@ -151,6 +151,8 @@ bool bindFits(Oid t, const data::Value& v) {
     if ((t == kInt2 || t == kInt4 || t == kInt8) && v.type() == data::ValueType::Float && v.floating() != std::floor(v.floating()))
         return false;
     if (isDateType(t) && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) return false;
+    // a date the statement leaves untyped (":DATA DATA" in a select list) is read back as a date
+    if ((t == kText || t == kVarchar || t == kBpchar) && v.type() == data::ValueType::DateTime) return false;
     return true;
 }
 

@@ -3,6 +3,13 @@
 // checked and timed against.
 #include "tests/orders/ListaPedidosReferencia.h"
 
+#include <set>
+
+#include "bench/billing/PlantYear.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "platform/data/Strings.h"
+#include "platform/ui/Controls.h"
+
 namespace orders::referencia {
 
 namespace {
@@ -217,6 +224,82 @@ std::vector<std::string> SqlListaPedidos() {
     l.push_back("   /*FILTRO*/");
     l.push_back("   /*FILTRO_SITUACAO*/");
     return l;
+}
+
+namespace {
+
+std::string algum(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return r.rows.empty() ? std::string() : data::valueAsString(r.rows[0][0]);
+}
+
+} // namespace
+
+void variaPedidos(data::Connection& c) {
+    for (const char* t : {"UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', ID_CONTRATO = 7"
+                          " WHERE MOD(SEQUENCIAL_ITEM_PEDIDO, 9) = 0",
+                          "UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 40 WHERE MOD(SEQUENCIAL_PEDIDO, 4) = 0",
+                          "UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = NULL WHERE MOD(SEQUENCIAL_PEDIDO, 13) = 0",
+                          "DELETE FROM KALDO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 3",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (1, 11, 'EQUIPE NORTE')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (2, 12, 'EQUIPE SUL')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (3, 13, 'EQUIPE LESTE')",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO VALUES (1, 'VENDAS', 1)",
+                          "INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO VALUES (2, 'VENDAS', 0)",
+                          "UPDATE KALDO_VEN.PEDIDO SET ID_EQUIPE_VENDA = 1 + MOD(SEQUENCIAL_PEDIDO, 3)"
+                          " WHERE MOD(SEQUENCIAL_PEDIDO, 5) = 0",
+                          "UPDATE KALDO_VEN.PEDIDO SET USUARIO_DIGITACAO = 'VENDAS' WHERE MOD(SEQUENCIAL_PEDIDO, 10) = 0"}) {
+        data::Params p;
+        c.execute(t, p);
+    }
+    c.commit();
+}
+
+std::vector<Busca> buscas(data::Connection& c) {
+    const std::string pedido = algum(c, "SELECT MAX(NUMERO_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
+    const std::string romaneio = algum(c, "SELECT MAX(SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
+    return {
+        {"Hoje"},
+        {"Este Mês", 4},
+        {"the year", 6},
+        {"billed in the year", 6, 1},
+        {"order number", 6, 0, 0, pedido},
+        {"load list", 6, 0, 2, romaneio},
+    };
+}
+
+support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
+    auto* l = new TF_DigitacaoPedido(nullptr);
+    l->show();
+    if (texto) {
+        data::Strings t;
+        t = *texto;
+        l->MainTableOriginal = t.text();
+    }
+    l->ComboData->setItemIndex(b.data);
+    l->ComboPeriodo->select(b.periodo);
+    if (b.periodo == 6) {
+        l->edtData->setDate(bench::yearStart());
+        l->edtDataFinal->setDate(bench::yearEnd());
+    }
+    if (b.campo >= 0) {
+        l->ComboCampo->select(b.campo);
+        l->Word_Search->setText(b.texto);
+    }
+    l->Localiza();
+    support::Linhas r = support::linhasDe(*l->MainTable);
+    l->release();
+    return r;
+}
+
+void esperaEquipesVistas(const support::Linhas& antes) {
+    std::set<std::string> equipes;
+    size_t c = 0;
+    while (antes.colunas[c] != "DESCRICAO_EQUIPE_VENDA") ++c;
+    for (const auto& l : antes.linhas) equipes.insert(data::valueAsString(l[c]));
+    EXPECT_EQ(equipes, (std::set<std::string>{"", "EQUIPE NORTE", "EQUIPE SUL"}));
 }
 
 } // namespace orders::referencia

@@ -4,8 +4,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Connection.h"
+#include "tests/support/MesmasLinhas.h"
+
 namespace orders::referencia {
 
 std::vector<std::string> SqlListaPedidos();
+
+// A search of the order list, as a clerk makes it.
+struct Busca {
+    const char* nome;
+    int periodo = 0;     // ComboPeriodo's item
+    int data = 0;        // ComboData's item ("Emitidos", "Faturados")
+    int campo = -1;      // ComboCampo's item, -1 for none
+    std::string texto;
+};
+
+// The plant year's orders made varied on the engine (items of a product no longer registered,
+// orders without price table, three sales teams: one whose orders the user sees, one where
+// only the user's own, one the user is not in), committed.
+void variaPedidos(data::Connection& c);
+// The searches compared: the opening day, this month, the year, billed orders, an order
+// number, a load list (of the company's last order and load list).
+std::vector<Busca> buscas(data::Connection& c);
+// The rows of the search `b` on the list's own query, or on `texto` in its place, on the
+// database "Data_Base".
+support::Linhas procura(const Busca& b, const std::vector<std::string>* texto = nullptr);
+// The sales teams in the year's orders of `antes` each the user sees, and only those.
+void esperaEquipesVistas(const support::Linhas& antes);
 
 } // namespace orders::referencia

@@ -135,6 +135,16 @@ TEST_P(Dialect, ComparisonsAcrossKinds) {
               Value(1));
 }
 
+// A date bound where the statement says nothing of its type comes back as that date.
+TEST_P(Dialect, AnUntypedDateBindIsReadBackAsTheDate) {
+    auto r = db->query("SELECT :d D, :n N FROM DUAL", params({{"d", Value(rtl::DateTime(46373))}, {"n", Value(1)}}));
+    ASSERT_EQ(r.rows.size(), 1u);
+    const Value& d = r.rows[0][0];   // the embedded engine keeps a date as its day number
+    ASSERT_TRUE(d.type() == data::ValueType::DateTime || d.type() == data::ValueType::Float) << data::valueAsString(d);
+    EXPECT_EQ(d.type() == data::ValueType::DateTime ? d.dateTime().value : d.floating(), 46373.0);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 1);
+}
+
 // NVL and DECODE in a select list give their numbers the kind of their text column or text
 // result, whichever table of the query the column is in.
 TEST_P(Dialect, NvlAndDecodeTakeTheKindOfTheirText) {

@@ -1,0 +1,46 @@
+// The order list's query on the server against the query it replaced (kept in
+// tests/orders/ListaPedidosReferencia.cpp): the same orders and the same values in every
+// column, on a small plant year, over the searches a clerk makes.
+#include <gtest/gtest.h>
+
+#include "bench/billing/PlantYear.h"
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/postgres/Postgres.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/orders/ListaPedidosReferencia.h"
+#include "tests/platform/postgres/Engines.h"
+
+using namespace engines;
+using orders::referencia::Busca;
+
+TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplaced) {
+    if (serverUri().empty())
+        GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
+    Db base(Engine::PostgreSQL, true);
+    rtl::setNow(bench::serverClock());
+    bench::generatePlantYear(base.conn(), 0.01);
+    bench::completeOrderList(base.conn());
+    base.conn().commit();
+    orders::referencia::variaPedidos(base.conn());
+    // the windows' session, as the host leaves it
+    auto c = base.another();
+    dialect::Session* s = standin::sessionOf(*c);
+    s->setUser("VENDAS", 9);
+    s->setSysdate(data::Value(bench::serverClock()));
+    data::Database db("Data_Base");
+    db.attach(std::move(c));
+    db.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    ui::testing::ScriptedDriver ui;
+    ui.acknowledgeOkBoxes();
+    const auto antigo = orders::referencia::SqlListaPedidos();
+    for (const Busca& b : orders::referencia::buscas(base.conn())) {
+        support::Linhas antes = orders::referencia::procura(b, &antigo);
+        if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
+        if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
+        support::esperaMesmasLinhas(orders::referencia::procura(b), antes, b.nome);
+    }
+    db.close();
+    rtl::clearNow();
+}
