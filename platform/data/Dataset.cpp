@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/data/DataSource.h"
 #include "platform/data/DatasetFilter.h"
@@ -149,33 +151,33 @@ void Dataset::bindFields(Result& r)
 {
     std::vector<Field*> layout;
     layout.reserve(r.names.size() + ownedFields_.size());
-    auto owned = [&](const std::string& n) -> Field* {
-        for (auto& f : ownedFields_)
-            if (f->fieldKind() == FieldKind::Data && upperName(f->fieldName()) == upperName(n)) return f.get();
-        return nullptr;
-    };
-    auto inLayout = [&](const std::string& n) {
-        for (auto* f : layout)
-            if (upperName(f->fieldName()) == upperName(n)) return true;
-        return false;
-    };
+    // the data fields owned by name (the first of a name), and the names laid out, upper case
+    std::unordered_map<std::string, Field*> owned;
+    for (auto& f : ownedFields_)
+        if (f->fieldKind() == FieldKind::Data) owned.emplace(upperName(f->fieldName()), f.get());
+    std::unordered_set<std::string> inLayout;
     for (size_t c = 0; c < r.names.size(); ++c) {
         std::string n = r.names[c];
-        if (inLayout(n)) {                        // a repeated column name gets a suffix
+        std::string key = upperName(n);
+        if (inLayout.count(key)) {                 // a repeated column name gets a suffix
             int k = 1;
-            while (inLayout(n + "_" + std::to_string(k))) ++k;
+            while (inLayout.count(key + "_" + std::to_string(k))) ++k;
             n += "_" + std::to_string(k);
+            key += "_" + std::to_string(k);
         }
         const FieldType t = c < r.types.size() ? r.types[c] : FieldType::Unknown;
         const int size = c < r.sizes.size() ? r.sizes[c] : 0;
-        Field* f = owned(n);
+        auto it = owned.find(key);
+        Field* f = it == owned.end() ? nullptr : it->second;
         if (!f) {
             ownedFields_.push_back(std::make_unique<Field>(*this, n, t, size, FieldKind::Data));
             f = ownedFields_.back().get();
+            owned.emplace(key, f);
         } else if (!f->persistent_ || f->type_ == FieldType::Unknown) {
             f->type_ = t;
             if (!f->persistent_ || f->size_ == 0) f->size_ = size;
         }
+        inLayout.insert(std::move(key));
         layout.push_back(f);
     }
     for (auto& f : ownedFields_)
