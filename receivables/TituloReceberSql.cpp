@@ -185,17 +185,19 @@ std::vector<std::string> SqlTituloReceber() {
              "  LEFT JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
              "  LEFT JOIN KALDO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE",
              // the quotations of the day of each index of the titles found (a title without index too) and
-             // of the emission of each index and day (grouped, so that each is worked out once)
+             // of the emission of each index and day: worked out once for each, over the distinct ones
+             // (grouped again, so that the engine does not merge them into the list's join)
              "  LEFT JOIN (SELECT QI.CODIGO_INDICE, KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE) COTACAO,",
              "                    KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, TRUNC(SYSDATE) - 1) COTACAO_ONTEM,",
              "                    TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||",
              "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE), 'FM9990D00000') COTACAO_DIA",
-             "               FROM TITULOS QI GROUP BY QI.CODIGO_INDICE) Q",
+             "               FROM (SELECT DISTINCT QD.CODIGO_INDICE FROM TITULOS QD) QI GROUP BY QI.CODIGO_INDICE) Q",
              "         ON Q.CODIGO_INDICE = T.CODIGO_INDICE OR (Q.CODIGO_INDICE IS NULL AND T.CODIGO_INDICE IS NULL)",
              "  LEFT JOIN (SELECT TE.CODIGO_INDICE, TE.DATA_EMISSAO, KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO) COTACAO,",
              "                    TO_CHAR(TE.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||",
              "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO), 'FM9990D00000') COTACAO_EMISSAO",
-             "               FROM TITULOS TE WHERE TE.CODIGO_INDICE IS NOT NULL AND TE.DATA_EMISSAO IS NOT NULL",
+             "               FROM (SELECT DISTINCT TQ.CODIGO_INDICE, TQ.DATA_EMISSAO FROM TITULOS TQ",
+             "                      WHERE TQ.CODIGO_INDICE IS NOT NULL AND TQ.DATA_EMISSAO IS NOT NULL) TE",
              "              GROUP BY TE.CODIGO_INDICE, TE.DATA_EMISSAO) QE",
              "         ON QE.CODIGO_INDICE = X.CODIGO_INDICE AND QE.DATA_EMISSAO = X.DATA_EMISSAO",
              // one row of related documents per title
