@@ -199,7 +199,7 @@ std::vector<std::string> SqlTituloReceber() {
              "               FROM (SELECT DISTINCT TQ.CODIGO_INDICE, TQ.DATA_EMISSAO FROM TITULOS TQ",
              "                      WHERE TQ.CODIGO_INDICE IS NOT NULL AND TQ.DATA_EMISSAO IS NOT NULL) TE",
              "              GROUP BY TE.CODIGO_INDICE, TE.DATA_EMISSAO) QE",
-             "         ON QE.CODIGO_INDICE = X.CODIGO_INDICE AND QE.DATA_EMISSAO = X.DATA_EMISSAO",
+             "         ON QE.CODIGO_INDICE = T.CODIGO_INDICE AND QE.DATA_EMISSAO = T.DATA_EMISSAO",
              // one row of related documents per title
              "  LEFT JOIN (SELECT RT.SEQUENCIAL_TITULO_RECEBER, MAX(RT.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA_SAIDA,",
              "                    MAX(IV.ID_INVOICE) ID_INVOICE, MAX(OV.ID_ORDEM_VENDA) ID_ORDEM_VENDA,",
