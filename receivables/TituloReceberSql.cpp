@@ -50,8 +50,9 @@ std::string valor(const Coluna& c) {
 
 } // namespace
 
-// The titles of the search (TITULOS) are found once, with the values of the package
-// routines and their boletos and inconsistencies worked out once for each; the rates of the
+// The titles of the search are found once (ACHADOS) and then read in the order of their keys
+// (TITULOS), with the values of the package routines and their boletos and inconsistencies
+// worked out once for each, title after title as the table keeps them; the rates of the
 // day (and its text) once for each index of the titles found and the rates of their emission
 // (and its text) once for each index and day; their related documents gathered once for all of
 // them, read from the titles found (CROSS JOIN keeps that order where the engine would
@@ -60,20 +61,8 @@ std::string valor(const Coluna& c) {
 // titles found.
 std::vector<std::string> SqlTituloReceber() {
     std::vector<std::string> s = {
-        "/*PRG #4049*/ WITH TITULOS AS (",
-        "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_INDICE,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_RECEBER, SYSDATE, T.CODIGO_INDICE)",
-        "         VALOR_LIQUIDADO_AGORA,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO_HOJE,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
-        // the rate of the emission: gathered once for each index and day, of a title alone without either
-        "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
-        "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO TB",
-        "         WHERE TB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
-        "         WHERE TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS",
+        "/*PRG #4049*/ WITH ACHADOS AS (",
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
         // a title without its local company or accounting item is left out by the list's own joins
         "  LEFT JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
@@ -102,6 +91,23 @@ std::vector<std::string> SqlTituloReceber() {
     for (const std::string& l : pagar::CriteriosSituacao()) s.push_back(l);
     const std::string emissao = "NVL(QE.COTACAO, X.COTACAO_AVULSA)";
     s.insert(s.end(), {
+             // the values of the titles found, worked out in the order of their keys
+             "), TITULOS AS (",
+             "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_INDICE,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_RECEBER, SYSDATE, T.CODIGO_INDICE)",
+             "         VALOR_LIQUIDADO_AGORA,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO_HOJE,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
+             // the rate of the emission: gathered once for each index and day, of a title alone without either
+             "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
+             "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA,",
+             "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO TB",
+             "         WHERE TB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,",
+             "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
+             "         WHERE TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS",
+             "  FROM KALDO_FIN.TITULO_RECEBER T",
+             " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT A.SEQUENCIAL_TITULO_RECEBER FROM ACHADOS A)",
              ")",
              "SELECT * FROM (",
              "SELECT 0 \"check\", T.SEQUENCIAL_TITULO_RECEBER CHAVE, T.*,",
