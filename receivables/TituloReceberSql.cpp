@@ -50,8 +50,9 @@ std::string valor(const Coluna& c) {
 
 } // namespace
 
-// The titles of the search (TITULOS) are found once, with the values of the package
-// routines and their boletos and inconsistencies worked out once for each; the rates of the
+// The titles of the search are found once (ACHADOS) and then read in the order of their keys
+// (TITULOS), with the values of the package routines and their boletos and inconsistencies
+// worked out once for each, title after title as the table keeps them; the rates of the
 // day (and its text) once for each index of the titles found and the rates of their emission
 // (and its text) once for each index and day; their related documents gathered once for all of
 // them, read from the titles found (CROSS JOIN keeps that order where the engine would
@@ -60,20 +61,8 @@ std::string valor(const Coluna& c) {
 // titles found.
 std::vector<std::string> SqlTituloReceber() {
     std::vector<std::string> s = {
-        "/*PRG #4049*/ WITH TITULOS AS (",
-        "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_INDICE,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_RECEBER, SYSDATE, T.CODIGO_INDICE)",
-        "         VALOR_LIQUIDADO_AGORA,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO_HOJE,",
-        "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
-        // the rate of the emission: gathered once for each index and day, of a title alone without either
-        "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
-        "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO TB",
-        "         WHERE TB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
-        "         WHERE TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS",
+        "/*PRG #4049*/ WITH ACHADOS AS (",
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
         // a title without its local company or accounting item is left out by the list's own joins
         "  LEFT JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
@@ -102,6 +91,23 @@ std::vector<std::string> SqlTituloReceber() {
     for (const std::string& l : pagar::CriteriosSituacao()) s.push_back(l);
     const std::string emissao = "NVL(QE.COTACAO, X.COTACAO_AVULSA)";
     s.insert(s.end(), {
+             // the values of the titles found, worked out in the order of their keys
+             "), TITULOS AS (",
+             "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_INDICE,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_RECEBER, SYSDATE, T.CODIGO_INDICE)",
+             "         VALOR_LIQUIDADO_AGORA,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO_HOJE,",
+             "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
+             // the rate of the emission: gathered once for each index and day, of a title alone without either
+             "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
+             "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA,",
+             "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO TB",
+             "         WHERE TB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,",
+             "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA TI",
+             "         WHERE TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS",
+             "  FROM KALDO_FIN.TITULO_RECEBER T",
+             " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT A.SEQUENCIAL_TITULO_RECEBER FROM ACHADOS A)",
              ")",
              "SELECT * FROM (",
              "SELECT 0 \"check\", T.SEQUENCIAL_TITULO_RECEBER CHAVE, T.*,",
@@ -185,19 +191,21 @@ std::vector<std::string> SqlTituloReceber() {
              "  LEFT JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
              "  LEFT JOIN KALDO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE",
              // the quotations of the day of each index of the titles found (a title without index too) and
-             // of the emission of each index and day (grouped, so that each is worked out once)
+             // of the emission of each index and day: worked out once for each, over the distinct ones
+             // (grouped again, so that the engine does not merge them into the list's join)
              "  LEFT JOIN (SELECT QI.CODIGO_INDICE, KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE) COTACAO,",
              "                    KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, TRUNC(SYSDATE) - 1) COTACAO_ONTEM,",
              "                    TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||",
              "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE), 'FM9990D00000') COTACAO_DIA",
-             "               FROM TITULOS QI GROUP BY QI.CODIGO_INDICE) Q",
+             "               FROM (SELECT DISTINCT QD.CODIGO_INDICE FROM TITULOS QD) QI GROUP BY QI.CODIGO_INDICE) Q",
              "         ON Q.CODIGO_INDICE = T.CODIGO_INDICE OR (Q.CODIGO_INDICE IS NULL AND T.CODIGO_INDICE IS NULL)",
              "  LEFT JOIN (SELECT TE.CODIGO_INDICE, TE.DATA_EMISSAO, KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO) COTACAO,",
              "                    TO_CHAR(TE.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||",
              "                      TO_CHAR(KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO), 'FM9990D00000') COTACAO_EMISSAO",
-             "               FROM TITULOS TE WHERE TE.CODIGO_INDICE IS NOT NULL AND TE.DATA_EMISSAO IS NOT NULL",
+             "               FROM (SELECT DISTINCT TQ.CODIGO_INDICE, TQ.DATA_EMISSAO FROM TITULOS TQ",
+             "                      WHERE TQ.CODIGO_INDICE IS NOT NULL AND TQ.DATA_EMISSAO IS NOT NULL) TE",
              "              GROUP BY TE.CODIGO_INDICE, TE.DATA_EMISSAO) QE",
-             "         ON QE.CODIGO_INDICE = X.CODIGO_INDICE AND QE.DATA_EMISSAO = X.DATA_EMISSAO",
+             "         ON QE.CODIGO_INDICE = T.CODIGO_INDICE AND QE.DATA_EMISSAO = T.DATA_EMISSAO",
              // one row of related documents per title
              "  LEFT JOIN (SELECT RT.SEQUENCIAL_TITULO_RECEBER, MAX(RT.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA_SAIDA,",
              "                    MAX(IV.ID_INVOICE) ID_INVOICE, MAX(OV.ID_ORDEM_VENDA) ID_ORDEM_VENDA,",

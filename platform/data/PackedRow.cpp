@@ -293,6 +293,10 @@ PackedRow::Cell PackedRow::cell(std::size_t i) const {
     return decode(tags[i], q);
 }
 
+bool PackedRow::isNull(std::size_t i) const {
+    return i >= size() || data()[2 + i] == Null;
+}
+
 Value PackedRow::at(std::size_t i) const {
     return valueOf(cell(i));
 }

@@ -55,6 +55,7 @@ public:
         std::string_view bytes;                        // String and Blob
     };
     Cell cell(std::size_t i) const;                    // a null cell beyond size()
+    bool isNull(std::size_t i) const;                  // without reading the cell
     Value at(std::size_t i) const;
     // Writes rows cell by cell, in a room kept from one row to the next:
     //   b.start(3); b.addInteger(1); b.addText("A"); b.addNull(); PackedRow row = b.finish();

@@ -388,17 +388,27 @@ void Query::openResult(Result& out)
     Params p;
     Database& db = prepareRun(statement, p);
     ResultSet rs;
-    // The type of each column's first value, seen while the rows stream in.
+    // The type of the first value of each column that the driver gives no type (a computed
+    // one), seen while the rows stream in: only the columns still without one are looked at.
     std::vector<ValueType> first;
-    size_t unknown = 0;   // columns whose type no row has shown yet
+    std::vector<size_t> untyped;   // columns whose type no row has shown yet
+    size_t seen = 0;               // cells of the widest row so far
     auto note = [&](size_t cells, auto typeOf) {
-        if (first.size() < cells) {
-            unknown += cells - first.size();
+        if (cells > seen) {
             first.resize(cells, ValueType::Null);
+            for (size_t c = seen; c < cells; ++c)
+                if (c >= rs.columns.size() || rs.columns[c].type == ValueType::Null) untyped.push_back(c);
+            seen = cells;
         }
-        if (!unknown) return;
-        for (size_t c = 0; c < cells; ++c)
-            if (first[c] == ValueType::Null && (first[c] = typeOf(c)) != ValueType::Null) --unknown;
+        for (size_t k = 0; k < untyped.size();) {
+            const size_t c = untyped[k];
+            if (c < cells && (first[c] = typeOf(c)) != ValueType::Null) {
+                untyped[k] = untyped.back();
+                untyped.pop_back();
+            } else {
+                ++k;
+            }
+        }
     };
     auto take = [&](std::vector<Value>& row) {
         note(row.size(), [&](size_t c) { return row[c].type(); });
@@ -407,7 +417,7 @@ void Query::openResult(Result& out)
     rs.onRow = take;
     rs.store = &out.store;
     rs.onPackedRow = [&](PackedRow& row) {
-        note(row.size(), [&](size_t c) { return row.cell(c).type; });
+        note(row.size(), [&](size_t c) { return row.isNull(c) ? ValueType::Null : row.cell(c).type; });
         out.rows.push_back(std::move(row));
     };
     db.execute(statement, p, &rs);

@@ -354,3 +354,27 @@ TEST_F(SqliteData, ALargeResultReadsBackWholeThroughEditsUndoneAndReopenings)
     q.open();
     readAll();
 }
+
+TEST_F(SqliteData, ComputedColumnsTakeTheTypeOfTheirFirstValueAndRepeatedNamesASuffix)
+{
+    Query q;
+    q.sql = {"SELECT SEQUENCIAL_ROMANEIO, VALOR_FRETE,",
+             "       CASE WHEN SEQUENCIAL_ROMANEIO >= 2 THEN SEQUENCIAL_ROMANEIO END MAIS_TARDE,",
+             "       CASE WHEN SEQUENCIAL_ROMANEIO = 3 THEN 'C' END TEXTO_TARDE,",
+             "       CASE WHEN 1 = 0 THEN 1 END NUNCA,",
+             "       PLACA_VEICULO, PLACA_VEICULO, NVL(PLACA_VEICULO, 'x') PLACA_VEICULO_1",
+             "  FROM KALDO_VEN.ROMANEIO ORDER BY SEQUENCIAL_ROMANEIO"};
+    q.open();
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName("VALOR_FRETE").dataType(), FieldType::Float);       // declared
+    EXPECT_EQ(q.fieldByName("MAIS_TARDE").dataType(), FieldType::Float);        // null first, then a number
+    EXPECT_EQ(q.fieldByName("TEXTO_TARDE").dataType(), FieldType::String);
+    EXPECT_EQ(q.fieldByName("NUNCA").dataType(), FieldType::String);            // no value in any row
+    std::vector<std::string> names;
+    for (int i = 5; i < 8; ++i) names.push_back(q.field(i).fieldName());
+    EXPECT_EQ(names, (std::vector<std::string>{"PLACA_VEICULO", "PLACA_VEICULO_1", "PLACA_VEICULO_1_1"}));
+    EXPECT_TRUE(q.fieldByName("MAIS_TARDE").isNull());
+    q.last();
+    EXPECT_EQ(q.fieldByName("MAIS_TARDE").asFloat(), 3.0);
+    EXPECT_EQ(q.fieldByName("TEXTO_TARDE").asString(), "C");
+}

@@ -57,6 +57,13 @@ TEST(OracleFunctions, TableOfCases) {
         {"SUBSTR('São Paulo', 1, 3)", "São"},
         {"SUBSTR('abcdef', 0, 2)", "ab"},
         {"SUBSTR('abcdef', -2)", "ef"},
+        {"SUBSTR('Ação São', 3, 4)", "ão S"},          // by characters, not bytes
+        {"SUBSTR('ação', 2)", "ção"},
+        {"SUBSTR('ação', 4, 40)", "o"},
+        {"SUBSTR('ação', 5)", Value()},
+        {"SUBSTR('ação', 2, 0)", Value()},
+        {"SUBSTR('€uro', 1.9, 1.9)", "€"},
+        {"SUBSTR(12345, 2, 3)", "234"},
         {"TRANSLATE('12.345-6', '.-', ' ')", "12 3456"},
         {"REPLACE('a.b.c', '.')", "abc"},
         {"REPLACE('a.b', '.', '--')", "a--b"},
