@@ -3,6 +3,8 @@
 // column, on a small plant year, over the searches a clerk makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
@@ -39,7 +41,18 @@ TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplace
         support::Linhas antes = orders::referencia::procura(b, &antigo);
         if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
         if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
-        support::esperaMesmasLinhas(orders::referencia::procura(b), antes, b.nome);
+        // the server orders the orders of one number (two companies') as its plan falls: the
+        // numbers in the list's order, then the same rows and values order by order
+        support::Linhas depois = orders::referencia::procura(b);
+        auto numeros = [](const support::Linhas& l) {
+            size_t c = std::find(l.colunas.begin(), l.colunas.end(), "NUMERO_PEDIDO") - l.colunas.begin();
+            std::vector<std::string> n;
+            for (const auto& r : l.linhas) n.push_back(c < r.size() ? data::valueAsString(r[c]) : "");
+            return n;
+        };
+        EXPECT_EQ(numeros(depois), numeros(antes)) << b.nome;
+        support::esperaMesmasLinhas(support::ordenadas(depois, "SEQUENCIAL_PEDIDO"),
+                                    support::ordenadas(antes, "SEQUENCIAL_PEDIDO"), b.nome);
     }
     db.close();
     rtl::clearNow();
