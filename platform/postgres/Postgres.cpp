@@ -596,6 +596,13 @@ private:
         for (const auto& t : sessionTables_) key += t + ',';
         auto& cache = registry().translations;
         std::lock_guard<std::mutex> g(cache.mutex);
+        // past many databases, those no session uses any more go (a test's, made and dropped)
+        if (cache.databases.size() > 8)
+            for (auto db = cache.databases.begin(); db != cache.databases.end();) {
+                for (auto it = db->second.begin(); it != db->second.end();)
+                    it = it->second.use_count() == 1 ? db->second.erase(it) : std::next(it);
+                db = db->second.empty() && db->first != database_ ? cache.databases.erase(db) : std::next(db);
+            }
         auto& kept = cache.databases[database_][key];
         if (!kept) kept = std::make_shared<SharedTranslations>();
         shared_ = kept;
