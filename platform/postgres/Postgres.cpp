@@ -113,12 +113,27 @@ data::DatabaseError connectError(PGconn* c) {
 }
 
 class SessionImpl;
+// Translations by text, shared by the sessions of one database that translate alike: the
+// same login (its search path) and the same routines and session tables. DDL run by a
+// session of the process drops its database's.
+struct SharedTranslations {
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> byText;
+};
+struct TranslationCache {
+    std::mutex mutex;
+    // database -> what else the translation depends on -> translations
+    std::map<std::string, std::map<std::string, std::shared_ptr<SharedTranslations>>> databases;
+    // DDL run on each database so far: a session that has seen fewer reads column types again
+    std::map<std::string, unsigned long long> changes;
+};
+
 // The sessions of this process by handle. A library loaded by a host carries its own copy of
 // this driver: it finds the host's sessions through the one registry the program exports.
 struct Registry {
     std::mutex mutex;
     std::map<PGconn*, SessionImpl*> sessions;
     std::map<SessionImpl*, std::weak_ptr<SessionImpl>> owners;
+    TranslationCache translations;
 };
 
 } // namespace
@@ -159,12 +174,21 @@ public:
         simple("SET jit = off");
         {
             Result r(PQexec(conn_, "SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
-                                   "pg_catalog.to_regnamespace('brenvo') IS NOT NULL"));
+                                   "pg_catalog.to_regnamespace('brenvo') IS NOT NULL, "
+                                   "current_database() || '/' || (SELECT oid FROM pg_catalog.pg_database WHERE datname = "
+                                   "current_database()) || '@' || current_setting('port') || '/' || pg_postmaster_start_time()"));
             if (ok(r.r) && PQntuples(r.r) == 1) {
                 user_ = PQgetvalue(r.r, 0, 0);
                 uid_ = std::atoll(PQgetvalue(r.r, 0, 1));
                 extension_ = PQgetvalue(r.r, 0, 2)[0] == 't';
+                // the database as the server tells it, however the session reached it (a database
+                // made again under the same name is another one)
+                database_ = PQgetvalue(r.r, 0, 3);
+                login_ = user_;
             }
+            // a session that cannot tell its database shares no translations
+            static std::atomic<unsigned long long> unknown{0};
+            if (database_.empty()) database_ = "?" + std::to_string(++unknown);
         }
         // a name without schema is the user's own first (as an Oracle user's schema), then the
         // shared ones; the extension's schema is never the user's
@@ -200,7 +224,7 @@ public:
         std::string key = upper(r.name);
         r.name = key;
         routines_[key] = std::move(r);
-        translations_.clear();
+        routinesChanged();
     }
     // The workstation's own routines first, then the server's.
     const dialect::Routine* findRoutine(const std::string& name) const override {
@@ -309,6 +333,7 @@ public:
     // The extension was put in after the session opened.
     void extensionInstalled() {
         extension_ = true;
+        forgetDatabaseTranslations();
         setUser(user_, uid_);
         loadServerRoutines();
     }
@@ -317,13 +342,13 @@ public:
 
     void copyRoutinesFrom(const SessionImpl& other) {
         routines_ = other.routines_;
-        translations_.clear();
+        routinesChanged();
     }
 
     // The routines the server module has, called through brenvo.call_routine.
     void loadServerRoutines() {
         server_.clear();
-        translations_.clear();
+        routinesChanged();
         Result r(PQexec(conn_, "SELECT name, is_function, params, result FROM brenvo.routines()"));
         if (!ok(r.r)) return;   // an extension without routines
         for (int i = 0; i < PQntuples(r.r); ++i) {
@@ -353,6 +378,7 @@ public:
         commit();
         needExtension();
         simple("SELECT brenvo.install_routines()");
+        forgetDatabaseTranslations();
         loadServerRoutines();
     }
 
@@ -456,15 +482,19 @@ private:
         }
     }
 
+    // The one routine whose qualified name ends in "." + name, "" when none or several.
     std::string resolve(const std::string& name) const {
-        std::string found, suffix = "." + name;
-        for (const auto* m : {&routines_, &server_})
-            for (const auto& [k, v] : *m)
-                if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                    if (!found.empty() && found != k) return "";
-                    found = k;
-                }
-        return found;
+        if (suffixes_.empty()) {
+            suffixes_[""] = "";
+            for (const auto* m : {&routines_, &server_})
+                for (const auto& [k, v] : *m)
+                    for (size_t dot = k.find('.'); dot != std::string::npos; dot = k.find('.', dot + 1)) {
+                        auto [it, added] = suffixes_.emplace(k.substr(dot + 1), k);
+                        if (!added && it->second != k) it->second.clear();
+                    }
+        }
+        auto it = suffixes_.find(name);
+        return it == suffixes_.end() || name.empty() ? "" : it->second;
     }
 
     std::string columnType(const std::string& table, const std::string& column) {
@@ -529,8 +559,16 @@ private:
     }
 
     std::shared_ptr<const Translation> translation(const std::string& sql) {
-        auto it = translations_.find(sql);
-        if (it != translations_.end()) return it->second;
+        SharedTranslations& shared = sharedTranslations();
+        auto& cache = registry().translations;
+        {
+            std::lock_guard<std::mutex> g(cache.mutex);
+            auto it = shared.byText.find(sql);
+            if (it != shared.byText.end()) return it->second;
+            auto changes = cache.changes[database_];
+            if (changes != changesSeen_) columnTypes_.clear();
+            changesSeen_ = changes;
+        }
         TranslateContext ctx;
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0 || server_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
@@ -539,9 +577,50 @@ private:
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
         ctx.describe = [this](const std::string& q) { return describe(q); };
         auto t = std::make_shared<const Translation>(translate(sql, ctx));
-        if (translations_.size() > 2000) translations_.clear();
-        translations_[sql] = t;
+        std::lock_guard<std::mutex> g(cache.mutex);
+        if (shared.byText.size() > 2000) shared.byText.clear();
+        shared.byText[sql] = t;
         return t;
+    }
+
+    // The translations this session shares: those of its database made by sessions of the same
+    // login with the same routines and session tables.
+    SharedTranslations& sharedTranslations() {
+        if (shared_) return *shared_;
+        std::string key = login_;
+        for (const auto* m : {&routines_, &server_}) {
+            key += '\n';
+            for (const auto& [name, r] : *m) key += name + ',';
+        }
+        key += '\n';
+        for (const auto& t : sessionTables_) key += t + ',';
+        auto& cache = registry().translations;
+        std::lock_guard<std::mutex> g(cache.mutex);
+        // past many databases, those no session uses any more go (a test's, made and dropped)
+        if (cache.databases.size() > 8)
+            for (auto db = cache.databases.begin(); db != cache.databases.end();) {
+                for (auto it = db->second.begin(); it != db->second.end();)
+                    it = it->second.use_count() == 1 ? db->second.erase(it) : std::next(it);
+                db = db->second.empty() && db->first != database_ ? cache.databases.erase(db) : std::next(db);
+            }
+        auto& kept = cache.databases[database_][key];
+        if (!kept) kept = std::make_shared<SharedTranslations>();
+        shared_ = kept;
+        return *shared_;
+    }
+
+    void routinesChanged() {
+        shared_.reset();
+        suffixes_.clear();
+    }
+
+    // The database's tables or functions changed: every session of this process translates
+    // its statements on it again.
+    void forgetDatabaseTranslations() {
+        auto& cache = registry().translations;
+        std::lock_guard<std::mutex> g(cache.mutex);
+        for (auto& [key, kept] : cache.databases[database_]) kept->byText.clear();
+        ++cache.changes[database_];
     }
 
     // ---- transactions ----
@@ -831,7 +910,7 @@ private:
             throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), orig);
         }
         columnTypes_.clear();
-        translations_.clear();
+        forgetDatabaseTranslations();
     }
 
     void runSessionTable(const Translation& tr, const std::string& orig) {
@@ -844,7 +923,7 @@ private:
         simple(tr.sql);
         sessionTables_.insert(tr.name);
         setup_.push_back(tr.sql);
-        translations_.clear();
+        shared_.reset();
     }
 
     long long runBlock(const std::string& sql, data::Params& params) {
@@ -894,7 +973,11 @@ private:
     std::set<std::string> sessionTables_;
     std::set<std::string> schemas_;   // CREATE SCHEMA IF NOT EXISTS already run
     std::vector<std::string> setup_;
-    std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+    std::string database_;   // server, database and its number
+    std::string login_;
+    unsigned long long changesSeen_ = 0;   // of the database's DDL (TranslationCache::changes)
+    std::shared_ptr<SharedTranslations> shared_;   // none: found again at the next statement
+    mutable std::unordered_map<std::string, std::string> suffixes_;   // resolve(): name -> routine, "" when several
     std::unordered_map<std::string, Prepared> prepared_;
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
     plsql::Interpreter interpreter_;

@@ -155,4 +155,55 @@ TEST_P(Sessions, ALogonIsCheckedByTheServer) {
     db->exec("DROP ROLE brenvo_teste_maria");
 }
 
+// A statement is translated once for the sessions of the process that translate it alike: the
+// same rows in each of them, each its own text where its routines differ, and DDL in any of
+// them seen by all.
+TEST_P(Sessions, AStatementTranslatedOnceServesEverySessionOfTheDatabase) {
+    if (!postgres()) GTEST_SKIP() << "the server's translations";
+    db->exec("CREATE TABLE KALDO_VEN.TRADUZ (N NUMBER(5), S NUMBER(5))");
+    db->exec("INSERT INTO KALDO_VEN.TRADUZ (N, S) VALUES (1, NULL)");
+    db->exec("INSERT INTO KALDO_VEN.TRADUZ (N, S) VALUES (2, 7)");
+    db->conn().commit();
+    const std::string q = "SELECT N, NVL(S, 0) || '-' || N FROM KALDO_VEN.TRADUZ WHERE N >= :n ORDER BY N";
+    auto rows = [&](data::Connection& c) {
+        data::Params p;
+        p["n"].value = 1;
+        data::ResultSet r;
+        c.execute(q, p, &r);
+        std::vector<std::string> out;
+        for (auto& row : r.rows) out.push_back(data::valueAsString(row.at(0)) + "|" + data::valueAsString(row.at(1)));
+        return out;
+    };
+    const std::vector<std::string> expected{"1|0-1", "2|7-2"};
+    EXPECT_EQ(rows(db->conn()), expected);
+    EXPECT_EQ(rows(db->conn()), expected);
+    auto b = db->another();
+    EXPECT_EQ(rows(*b), expected);
+    EXPECT_EQ(db->sessionOf(*b).engineText(q), db->session().engineText(q));
+
+    // a routine one session has and the other has not
+    dialect::Routine r;
+    r.name = "KALDO.PKG_TRADUZ.DOBRO";
+    r.params = {dialect::RoutineParam("P_VALOR")};
+    r.isFunction = true;
+    r.body = [](dialect::RoutineCall& c) { return data::Value(data::valueAsInteger(c.arg(0)) * 2); };
+    const std::string call = "SELECT PKG_TRADUZ.DOBRO(N) FROM KALDO_VEN.TRADUZ";
+    const std::string without = db->sessionOf(*b).engineText(call);
+    db->session().addRoutine(r);
+    EXPECT_NE(db->session().engineText(call), without);
+    EXPECT_EQ(db->sessionOf(*b).engineText(call), without);
+    EXPECT_EQ(rows(db->conn()), expected);
+
+    // the column's type changed by another session: both translate it again
+    data::Params none;
+    b->execute("DROP TABLE KALDO_VEN.TRADUZ", none);
+    b->execute("CREATE TABLE KALDO_VEN.TRADUZ (N NUMBER(5), S VARCHAR2(10))", none);
+    b->execute("INSERT INTO KALDO_VEN.TRADUZ (N, S) VALUES (1, 'x')", none);
+    b->execute("INSERT INTO KALDO_VEN.TRADUZ (N, S) VALUES (2, NULL)", none);
+    b->commit();
+    const std::vector<std::string> text{"1|x-1", "2|0-2"};
+    EXPECT_EQ(rows(*b), text);
+    EXPECT_EQ(rows(db->conn()), text);
+}
+
 BRENVO_BOTH_ENGINES(Sessions);
