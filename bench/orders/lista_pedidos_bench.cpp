@@ -88,13 +88,7 @@ const char* const kBuscas[] = {"hoje", "este_mes", "numero"};
 // The list shown with the search `b` run on it; with `texto`, on that query in place of the
 // list's own.
 TF_DigitacaoPedido* lista(Busca b, long long pedido, const std::vector<std::string>* texto = nullptr) {
-    auto* l = new TF_DigitacaoPedido(nullptr);
-    l->show();
-    if (texto) {
-        data::Strings t;
-        t = *texto;
-        l->MainTableOriginal = t.text();
-    }
+    TF_DigitacaoPedido* l = orders::referencia::listaMostrada(texto);
     if (b == EsteMes) l->ComboPeriodo->select(4);
     if (b == Numero) {
         l->ComboCampo->select(0);

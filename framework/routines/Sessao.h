@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/data/Database.h"
-
 #include "platform/data/Query.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"

@@ -650,7 +650,37 @@ std::string padText(const std::string& text, double wanted, const std::string& w
     return encode(r);
 }
 
+bool substrBytes(std::string_view text, long pos, std::optional<long> length, size_t& from, size_t& to) {
+    if (pos < 1 || (length && *length < 1)) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    auto step = [&]() {   // past the character at i, when it is well formed
+        const unsigned char b = p[i];
+        if (b < 0x80) return ++i, true;
+        const size_t k = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (!k || i + k > n) return false;
+        char32_t cp = b & (0x7F >> k);
+        for (size_t j = 1; j < k; ++j) {
+            if ((p[i + j] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + j] & 0x3F);
+        }
+        if (cp < (k == 2 ? 0x80u : k == 3 ? 0x800u : 0x10000u)) return false;   // overlong
+        i += k;
+        return true;
+    };
+    for (long c = 1; c < pos && i < n; ++c)
+        if (!step()) return false;
+    from = i;
+    for (long c = 0; (!length || c < *length) && i < n; ++c)
+        if (!step()) return false;
+    to = i;
+    return true;
+}
+
 std::string substrText(const std::string& text, long pos, std::optional<long> length) {
+    size_t from = 0, to = 0;
+    if (substrBytes(text, pos, length, from, to)) return text.substr(from, to - from);
     auto s = decode(text);
     long len = length ? *length : long(s.size());
     if (len < 1) return "";

@@ -5,6 +5,7 @@
 // Portuguese month and day names. Errors are data::DatabaseError with Oracle's codes.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dialect {
@@ -45,6 +46,9 @@ size_t charLen(const std::string& s);
 // LPAD / RPAD, SUBSTR, INSTR, TRANSLATE, REPLACE, CHR, INITCAP, TRIM / LTRIM / RTRIM.
 std::string padText(const std::string& s, double width, const std::string& with, bool left);
 std::string substrText(const std::string& s, long pos, std::optional<long> length);
+// SUBSTR as the bytes [from, to) of `s`, for a positive start and length (or none) on a
+// well-formed UTF-8 text; false otherwise (substrText decides those).
+bool substrBytes(std::string_view s, long pos, std::optional<long> length, size_t& from, size_t& to);
 long instrText(const std::string& s, const std::string& sought, long pos, long nth);
 std::string translateText(const std::string& s, const std::string& from, const std::string& to);
 std::string replaceText(const std::string& s, const std::string& from, const std::string& to);

@@ -231,47 +231,18 @@ void padFn(sqlite3_context* c, int argc, sqlite3_value** a, bool left) {
 FN(fnLpad) { padFn(c, argc, a, true); }
 FN(fnRpad) { padFn(c, argc, a, false); }
 
-// The bytes [from, to) of the characters [start, start + len) of a UTF-8 text (len none: to
-// its end); false where the text is not well formed up to there, for substrText to decide.
-bool utf8Slice(const unsigned char* p, size_t n, long start, std::optional<long> len, size_t& from, size_t& to) {
-    size_t i = 0;
-    auto step = [&]() {   // past the character at i, when it is well formed
-        const unsigned char b = p[i];
-        if (b < 0x80) return ++i, true;
-        const size_t k = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (!k || i + k > n) return false;
-        char32_t cp = b & (0x7F >> k);
-        for (size_t j = 1; j < k; ++j) {
-            if ((p[i + j] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + j] & 0x3F);
-        }
-        if (cp < (k == 2 ? 0x80u : k == 3 ? 0x800u : 0x10000u)) return false;   // overlong
-        i += k;
-        return true;
-    };
-    for (long c = 0; c < start && i < n; ++c)
-        if (!step()) return false;
-    from = i;
-    for (long c = 0; (!len || c < *len) && i < n; ++c)
-        if (!step()) return false;
-    to = i;
-    return true;
-}
-
 FN(fnSubstr) {
     guard(c, [&] {
         if (isNull(a[0]) || isNull(a[1]) || (argc > 2 && isNull(a[2]))) return sqlite3_result_null(c);
         std::optional<long> len;
         if (argc > 2) len = toLong(number(a[2]));
         const long pos = toLong(number(a[1]));
-        if (pos >= 1 && (!len || *len >= 1)) {   // from the start: sliced in place
-            const auto* t = sqlite3_value_text(a[0]);
-            const size_t n = size_t(sqlite3_value_bytes(a[0]));
-            size_t from = 0, to = 0;
-            if (t && utf8Slice(t, n, pos - 1, len, from, to)) {
-                if (from == to) return sqlite3_result_null(c);   // '' is NULL
-                return sqlite3_result_text(c, reinterpret_cast<const char*>(t) + from, int(to - from), SQLITE_TRANSIENT);
-            }
+        // well-formed text from a positive start: sliced in place
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+        size_t from = 0, to = 0;
+        if (t && substrBytes({t, size_t(sqlite3_value_bytes(a[0]))}, pos, len, from, to)) {
+            if (from == to) return sqlite3_result_null(c);   // '' is NULL
+            return sqlite3_result_text(c, t + from, int(to - from), SQLITE_TRANSIENT);
         }
         resultText(c, substrText(text(a[0]), pos, len));
     });

@@ -270,7 +270,7 @@ std::vector<Busca> buscas(data::Connection& c) {
     };
 }
 
-support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
+TF_DigitacaoPedido* listaMostrada(const std::vector<std::string>* texto) {
     auto* l = new TF_DigitacaoPedido(nullptr);
     l->show();
     if (texto) {
@@ -278,6 +278,11 @@ support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
         t = *texto;
         l->MainTableOriginal = t.text();
     }
+    return l;
+}
+
+support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
+    TF_DigitacaoPedido* l = listaMostrada(texto);
     l->ComboData->setItemIndex(b.data);
     l->ComboPeriodo->select(b.periodo);
     if (b.periodo == 6) {

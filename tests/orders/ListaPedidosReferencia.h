@@ -7,6 +7,8 @@
 #include "platform/data/Connection.h"
 #include "tests/support/MesmasLinhas.h"
 
+class TF_DigitacaoPedido;
+
 namespace orders::referencia {
 
 std::vector<std::string> SqlListaPedidos();
@@ -27,6 +29,8 @@ void variaPedidos(data::Connection& c);
 // The searches compared: the opening day, this month, the year, billed orders, an order
 // number, a load list (of the company's last order and load list).
 std::vector<Busca> buscas(data::Connection& c);
+// The order list shown; with `texto`, searching that query in place of its own.
+TF_DigitacaoPedido* listaMostrada(const std::vector<std::string>* texto = nullptr);
 // The rows of the search `b` on the list's own query, or on `texto` in its place, on the
 // database "Data_Base".
 support::Linhas procura(const Busca& b, const std::vector<std::string>* texto = nullptr);
