@@ -923,7 +923,8 @@ private:
 
     long long autonomousNext(const std::string& key) {
         if (!seqDb_) {
-            if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &seqDb_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &seqDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
                 std::string m = seqDb_ ? sqlite3_errmsg(seqDb_) : "cannot open";
                 sqlite3_close_v2(seqDb_);
                 seqDb_ = nullptr;
@@ -1497,8 +1498,12 @@ void checkFileIntegrity(sqlite3* db) {
 }
 
 std::shared_ptr<SessionImpl> open(const std::string& uri, int flags, bool checkFile = false) {
+    // A session is used by one thread at a time, so the engine's own locks on each call (and its
+    // count of memory in use, behind a global lock) are let go: a wide list reads faster.
+    static std::once_flag semContagem;
+    std::call_once(semContagem, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string m = db ? sqlite3_errmsg(db) : "cannot open";
         if (db) sqlite3_close_v2(db);
