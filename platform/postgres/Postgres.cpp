@@ -779,12 +779,14 @@ private:
     }
     bool typedFirst(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return false;
+        SharedTranslations& shared = sharedTranslations();
         std::lock_guard<std::mutex> g(registry().translations.mutex);
-        return sharedTranslations().typedFirst.count(typedKey(tr, params)) > 0;
+        return shared.typedFirst.count(typedKey(tr, params)) > 0;
     }
     void rememberTyped(const Translation& tr, const data::Params& params) {
+        SharedTranslations& shared = sharedTranslations();
         std::lock_guard<std::mutex> g(registry().translations.mutex);
-        auto& set = sharedTranslations().typedFirst;
+        auto& set = shared.typedFirst;
         if (set.size() > 2000) set.clear();
         set.insert(typedKey(tr, params));
     }
