@@ -777,8 +777,16 @@ private:
         }
         return key;
     }
+    // Whether the statement is prepared with the values' own types at once: the server cannot
+    // type one of its binds from the text (a TRUNC of it, or a date alone in a select list,
+    // which it would take as text), or a session of the database found so before.
     bool typedFirst(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return false;
+        if (!tr.truncBinds.empty()) return true;
+        for (int b : tr.untypedBinds) {
+            auto it = params.find(tr.binds[size_t(b)]);
+            if (it != params.end() && it->second.value.type() == data::ValueType::DateTime) return true;
+        }
         SharedTranslations& shared = sharedTranslations();
         std::lock_guard<std::mutex> g(registry().translations.mutex);
         return shared.typedFirst.count(typedKey(tr, params)) > 0;

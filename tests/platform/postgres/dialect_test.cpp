@@ -3,6 +3,7 @@
 
 #include "Engines.h"
 #include "platform/data/Field.h"
+#include "platform/postgres/Internal.h"
 
 using namespace engines;
 using data::Value;
@@ -154,6 +155,39 @@ TEST_P(Dialect, AnUntypedDateBindIsReadBackAsTheDate) {
     const Value& d2 = again.rows[0][0];
     EXPECT_EQ(d2.type() == data::ValueType::DateTime ? d2.dateTime().value : data::valueAsFloat(d2), 46374.0);
     other->rollback();
+}
+
+// The binds the server cannot type from the text, prepared with the values' types at once: only
+// where every place of the bind leaves its type open.
+TEST(Translation, BindsTheServerCannotType) {
+    postgres::detail::TranslateContext ctx;
+    ctx.isRoutine = [](const std::string&) { return false; };
+    ctx.resolveRoutine = [](const std::string&) { return std::string(); };
+    ctx.isSessionTable = [](const std::string&) { return false; };
+    ctx.resolveSequence = [](const std::string&) { return std::string(); };
+    ctx.columnType = [](const std::string&, const std::string&) { return std::string(); };
+    ctx.describe = [](const std::string&) { return std::vector<std::string>(); };
+    struct Case {
+        const char* sql;
+        std::vector<int> untyped, trunc;
+    };
+    const Case cases[] = {
+        {"SELECT :d D, :n N, :t FROM DUAL", {0, 1, 2}, {}},
+        {"SELECT X.* FROM (SELECT :d AS D FROM DUAL) X", {0}, {}},
+        {"SELECT 1 FROM DUAL WHERE SYSDATE >= TRUNC(:d)", {0}, {0}},
+        {"SELECT :d D FROM DUAL WHERE TRUNC(:d) <= SYSDATE", {0}, {0}},
+        {"SELECT :d D FROM DUAL WHERE SYSDATE > :d", {}, {}},
+        {"SELECT :d + 1 X, NVL(:n, 0) N FROM DUAL", {}, {}},
+        {"SELECT :d D FROM DUAL UNION ALL SELECT SYSDATE FROM DUAL", {}, {}},
+        {"SELECT 1 FROM DUAL WHERE SYSDATE IN (SELECT :d FROM DUAL)", {}, {}},
+        {"SELECT (SELECT :d FROM DUAL) D FROM DUAL", {}, {}},
+        {"INSERT INTO KALDO_VEN.PEDIDO (DATA_PEDIDO) SELECT :d FROM DUAL", {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto tr = postgres::detail::translate(c.sql, ctx);
+        EXPECT_EQ(tr.untypedBinds, c.untyped) << c.sql;
+        EXPECT_EQ(tr.truncBinds, c.trunc) << c.sql;
+    }
 }
 
 // NVL and DECODE in a select list give their numbers the kind of their text column or text
