@@ -697,6 +697,7 @@ void TF_Faturamento::Q_EmpresaAfterScroll() {
     double codigo = EmpresaCombo();
     std::int64_t e = codigo != 0 ? std::int64_t(codigo) : data::valueAsInteger(U_KALDO::CurrentCompany());
     vRamoAtividade = U_KALDO::RamoAtividadeEmpresa(e);
+    ramoEmpresa = e;
 }
 
 void TF_Faturamento::combo_empresasCloseUp() {
@@ -879,7 +880,9 @@ void TF_Faturamento::AtualizaBotoes() {
     b_faturar->setCaption("&Faturar");
     b_faturar->setHint("Gerar Notas Fiscais para os Pedidos do Romaneio");
     if (Q_Romaneio->isEmpty()) return;
-    if (ramoFrigorifico(U_KALDO::RamoAtividadeEmpresa(Q_Romaneio->fieldByName("CODIGO_EMPRESA").asInteger()))) {
+    // the branch of the load list's company, read again only for another company than the chosen one's
+    const std::int64_t empresaRomaneio = Q_Romaneio->fieldByName("CODIGO_EMPRESA").asInteger();
+    if (ramoFrigorifico(empresaRomaneio == ramoEmpresa ? vRamoAtividade : U_KALDO::RamoAtividadeEmpresa(empresaRomaneio))) {
         bool distribui = Q_Romaneio->fieldByName("ZAZADARI").asInteger() > 0 ||
                          Q_Romaneio->fieldByName("DISTRIBUIR").asString() == "C";
         b_distribuir->setVisible(distribui && Q_Romaneio->fieldByName("TIPO_ROMANEIO").asString() == "P");

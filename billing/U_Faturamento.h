@@ -1,6 +1,7 @@
 #pragma once
 // The billing window: company and billing date, the load lists of a period by state, the
 // MDF-e list, the dispatch and assembly tabs, and the validation of a load-list record.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
     // Window state.
     double empresa = 0;
     std::string vRamoAtividade;
+    std::int64_t ramoEmpresa = -1;   // the company vRamoAtividade is of
     std::string forma_faturamento, calculo_faturamento, Metodo_Faturamento, Calculo_Mora;
     double Utiliza_Liberacao_Romaneio = 0, utiliza_pedido_balcao = 0;
     int FparametroControleDataFaturamento = 0;

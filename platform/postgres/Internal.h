@@ -44,6 +44,11 @@ struct Translation {
     // A bind bounds a range (<, <=, >, >=, BETWEEN, LIKE, also through a function of it): how
     // many rows it takes depends on its value.
     bool rangeBinds = false;
+    // Binds the server cannot type from the text ($n order, 0-based): each place the bind
+    // stands is alone in the select list of the query or of a table it reads from (taken as
+    // text) or the one argument of TRUNC (of a date or a number: no type chosen).
+    // `truncBinds`: those of them that stand in a TRUNC.
+    std::vector<int> untypedBinds, truncBinds;
 };
 
 // The server's name of a session-private table: "KALDO.CLAUSULA_IN" -> "kaldo__clausula_in".

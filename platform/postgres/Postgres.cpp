@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
@@ -118,6 +119,9 @@ class SessionImpl;
 // session of the process drops its database's.
 struct SharedTranslations {
     std::unordered_map<std::string, std::shared_ptr<const Translation>> byText;
+    // Statements (text and the binds' value types) whose binds the server cannot type from the
+    // text alone: the sessions prepare them with the values' own types at once.
+    std::unordered_set<std::string> typedFirst;
 };
 struct TranslationCache {
     std::mutex mutex;
@@ -287,6 +291,7 @@ public:
     void setUser(const std::string& name, long long uid) override {
         user_ = upper(name);
         uid_ = uid;
+        userLookup_.reset();
         if (extension_) {
             std::vector<Oid> types{kText, kInt8};
             execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
@@ -386,6 +391,7 @@ public:
     // values in declaration order, OUT ones written back; a routine that committed commits
     // the session.
     data::Value callServer(const std::string& name, std::vector<data::Value>& args) {
+        userLookup_.reset();   // a logon routine gives the server another user
         begin();
         std::string reply = atomicallyText([&] {
             std::vector<Oid> types{kText, kText};
@@ -663,7 +669,40 @@ private:
     }
 
     // ---- statements ----
-    Prepared& prepare(const Translation& tr, const std::string& orig, const data::Params& params, bool typed) {
+    // Commands sent together and read back after one round trip: one result for each (the
+    // first one that failed and those skipped after it tell so). Empty when they could not be
+    // sent or the connection went away.
+    std::vector<PGresult*> pipeline(const std::vector<std::function<int()>>& sends) {
+        if (!PQenterPipelineMode(conn_)) return {};
+        bool sent = true;
+        for (const auto& send : sends) sent = sent && send() == 1;
+        sent = sent && PQpipelineSync(conn_) == 1;
+        std::vector<PGresult*> results;
+        while (sent && results.size() < sends.size()) {
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;   // the connection went away
+            while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+            results.push_back(r);
+        }
+        if (sent && results.size() == sends.size())
+            while (PGresult* r = PQgetResult(conn_)) {
+                bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (end) break;
+            }
+        PQexitPipelineMode(conn_);
+        if (results.size() != sends.size()) {
+            for (PGresult* r : results) PQclear(r);
+            results.clear();
+        }
+        return results;
+    }
+
+    // Prepares the statement (for the values' own types when `typed`) and reads its binds'
+    // types in one round trip. `savepoint`, inside the open transaction: whether its savepoint
+    // is made; when not yet, it is made first in the same round trip.
+    Prepared& prepare(const Translation& tr, const std::string& orig, const data::Params& params, bool typed,
+                      bool* savepoint = nullptr) {
         std::string key = (typed ? "T|" : "U|") + tr.sql;
         if (typed)
             for (const auto& b : tr.binds) {
@@ -685,11 +724,24 @@ private:
                 auto pit = params.find(tr.binds[i]);
                 if (pit != params.end()) types[i] = typeOfValue(pit->second.value);
             }
-        Result r(PQprepare(conn_, p.name.c_str(), tr.sql.c_str(), int(types.size()), types.data()));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
-        Result d(PQdescribePrepared(conn_, p.name.c_str()));
-        if (!ok(d.r)) throw serverError(d.r, PQerrorMessage(conn_), orig);
-        for (int i = 0; i < PQnparams(d.r); ++i) p.types.push_back(PQparamtype(d.r, i));
+        const bool withSavepoint = savepoint && !*savepoint;
+        std::vector<std::function<int()>> sends;
+        if (withSavepoint)
+            sends.push_back([&] { return PQsendQueryParams(conn_, "SAVEPOINT brenvo_s", 0, nullptr, nullptr, nullptr, nullptr, 0); });
+        sends.push_back([&] { return PQsendPrepare(conn_, p.name.c_str(), tr.sql.c_str(), int(types.size()), types.data()); });
+        sends.push_back([&] { return PQsendDescribePrepared(conn_, p.name.c_str()); });
+        std::vector<PGresult*> results = pipeline(sends);
+        if (results.empty()) throw serverError(nullptr, PQerrorMessage(conn_), orig);
+        if (withSavepoint && ok(results.front())) *savepoint = true;
+        std::optional<data::DatabaseError> error;
+        for (PGresult* r : results)
+            if (!error && !ok(r)) error = serverError(r, PQerrorMessage(conn_), orig);
+        if (!error) {
+            const PGresult* d = results.back();
+            for (int i = 0; i < PQnparams(d); ++i) p.types.push_back(PQparamtype(d, i));
+        }
+        for (PGresult* r : results) PQclear(r);
+        if (error) throw *error;
         return prepared_[key] = std::move(p);
     }
 
@@ -703,25 +755,91 @@ private:
         }
         return true;
     }
+    // Whether it does not fit whatever these values' values are (a date where the server took
+    // text, a number where it took a date), not for a fraction alone.
+    static bool neverFits(const Prepared& p, const Translation& tr, const data::Params& params) {
+        for (size_t i = 0; i < tr.binds.size() && i < p.types.size(); ++i) {
+            auto it = params.find(tr.binds[i]);
+            if (it == params.end() || bindFits(p.types[i], it->second.value)) continue;
+            Oid t = p.types[i];
+            if (!((t == kInt2 || t == kInt4 || t == kInt8) && it->second.value.type() == data::ValueType::Float)) return true;
+        }
+        return false;
+    }
 
+    // The key of the statement with these binds' value types among the database's statements
+    // prepared typed at once.
+    static std::string typedKey(const Translation& tr, const data::Params& params) {
+        std::string key = tr.sql;
+        for (const auto& b : tr.binds) {
+            auto it = params.find(b);
+            key += "|" + std::to_string(it == params.end() ? 0 : typeOfValue(it->second.value));
+        }
+        return key;
+    }
+    // Whether the statement is prepared with the values' own types at once: the server cannot
+    // type one of its binds from the text (a TRUNC of it, or a date alone in a select list,
+    // which it would take as text), or a session of the database found so before.
+    bool typedFirst(const Translation& tr, const data::Params& params) {
+        if (tr.binds.empty()) return false;
+        if (!tr.truncBinds.empty()) return true;
+        for (int b : tr.untypedBinds) {
+            auto it = params.find(tr.binds[size_t(b)]);
+            if (it != params.end() && it->second.value.type() == data::ValueType::DateTime) return true;
+        }
+        SharedTranslations& shared = sharedTranslations();
+        std::lock_guard<std::mutex> g(registry().translations.mutex);
+        return shared.typedFirst.count(typedKey(tr, params)) > 0;
+    }
+    void rememberTyped(const Translation& tr, const data::Params& params) {
+        SharedTranslations& shared = sharedTranslations();
+        std::lock_guard<std::mutex> g(registry().translations.mutex);
+        auto& set = shared.typedFirst;
+        if (set.size() > 2000) set.clear();
+        set.insert(typedKey(tr, params));
+    }
+
+    // A statement not run before in this session with these binds' types. Inside the open
+    // transaction it runs under a savepoint, as atomically() does, made with the prepare and
+    // released with the execution (two round trips in all).
     long long runStatement(const Translation& tr, const std::string& orig, data::Params& params, data::ResultSet* out) {
         for (const auto& b : tr.binds)
             if (!params.count(b)) fail("ORA-01008", "not all variables bound (:" + b + ")", orig);
+        const bool inside = txOpen_;
+        bool held = false;   // the savepoint is made
+        auto undo = [&] {
+            if (!held || !txOpen_) return;
+            planMode_.reset();
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_s"));
+            PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_s"));
+        };
         Prepared* p;
         try {
-            p = &prepare(tr, orig, params, false);
-            if (!fits(*p, tr, params)) p = &prepare(tr, orig, params, true);
+            p = &prepare(tr, orig, params, typedFirst(tr, params), inside ? &held : nullptr);
+            if (!fits(*p, tr, params)) {
+                if (neverFits(*p, tr, params)) rememberTyped(tr, params);
+                p = &prepare(tr, orig, params, true, inside ? &held : nullptr);
+            }
         } catch (const data::DatabaseError& e) {
             // a bind whose type the statement leaves open: the values' own types (the failed
             // prepare is undone first: it ended the transaction's statement)
-            if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
-            if (txOpen_) {
+            if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) {
+                undo();
+                throw;
+            }
+            if (held) {
                 planMode_.reset();
                 simple("ROLLBACK TO SAVEPOINT brenvo_s");
             }
-            p = &prepare(tr, orig, params, true);
+            try {
+                p = &prepare(tr, orig, params, true, inside ? &held : nullptr);
+            } catch (...) {
+                undo();
+                throw;
+            }
+            rememberTyped(tr, params);
         }
-        return executePrepared(*p, tr, orig, params, out, false);
+        return executePrepared(*p, tr, orig, params, out, !inside ? Savepoint::None : held ? Savepoint::Held : Savepoint::Open);
     }
 
     // The statement prepared before for these binds' values, if there is one (no round trip).
@@ -736,10 +854,14 @@ private:
         return it != prepared_.end() ? &it->second : nullptr;
     }
 
-    // Runs a prepared statement; `savepoint`: under a savepoint of the open transaction, sent
-    // with the statement in one round trip.
+    // Outside a transaction, or under a savepoint of the open one: made with the statement
+    // (Open) or before it (Held), released with it.
+    enum class Savepoint { None, Open, Held };
+
+    // Runs a prepared statement; under a savepoint, the statement and its release go in one
+    // round trip (with the savepoint when it is not made yet).
     long long executePrepared(const Prepared& prepared, const Translation& tr, const std::string& orig, data::Params& params,
-                              data::ResultSet* out, bool savepoint) {
+                              data::ResultSet* out, Savepoint savepoint) {
         const Prepared* p = &prepared;
         std::vector<std::optional<std::string>> texts;
         std::vector<int> fmts;
@@ -749,6 +871,11 @@ private:
                 texts.push_back(paramText(params.find(tr.binds[i])->second.value, i < p->types.size() ? p->types[i] : 0, binary));
             } catch (const data::DatabaseError& e) {
                 std::string m = e.what();
+                if (savepoint == Savepoint::Held) {
+                    planMode_.reset();
+                    PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_s"));
+                    PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_s"));
+                }
                 throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), orig);
             }
             fmts.push_back(binary ? 1 : 0);
@@ -760,8 +887,9 @@ private:
             lens.push_back(t ? int(t->size()) : 0);
         }
         std::optional<PlanMode> mode = planFor(tr, params);
-        Result r(savepoint ? pipelined(*p, ptrs, lens, fmts, mode, orig) : nullptr);
-        if (!savepoint) {
+        Result r(savepoint != Savepoint::None ? pipelined(*p, ptrs, lens, fmts, mode, orig, savepoint == Savepoint::Held)
+                                              : nullptr);
+        if (savepoint == Savepoint::None) {
             if (mode) {
                 simple(planText(*mode));
                 planMode_ = mode;
@@ -837,48 +965,36 @@ private:
         return mode == PlanMode::Each ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = force_generic_plan";
     }
 
-    // SAVEPOINT, the plan setting when it changes, the statement and RELEASE, sent together
-    // and read back after one round trip; the statement's result. A statement that fails
-    // undoes itself alone (back to the savepoint), as one run under atomically() does.
+    // SAVEPOINT (unless `held`: made before), the plan setting when it changes, the statement
+    // and RELEASE, sent together and read back after one round trip; the statement's result.
+    // A statement that fails undoes itself alone (back to the savepoint), as one run under
+    // atomically() does.
     PGresult* pipelined(const Prepared& p, const std::vector<const char*>& ptrs, const std::vector<int>& lens,
-                        const std::vector<int>& fmts, std::optional<PlanMode> mode, const std::string& orig) {
-        if (!PQenterPipelineMode(conn_)) throw serverError(nullptr, PQerrorMessage(conn_), orig);
-        auto command = [&](const char* sql) { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; };
-        bool sent = command("SAVEPOINT brenvo_s") && (!mode || command(planText(*mode))) &&
-                    PQsendQueryPrepared(conn_, p.name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0) == 1 &&
-                    command("RELEASE SAVEPOINT brenvo_s") && PQpipelineSync(conn_) == 1;
-        // one result for each command (the first one that failed and those skipped after it
-        // tell so), then the end of the pipeline
-        std::vector<PGresult*> results;
-        const size_t commands = mode ? 4 : 3;
-        while (sent && results.size() < commands) {
-            PGresult* r = PQgetResult(conn_);
-            if (!r) break;   // the connection went away
-            while (PGresult* more = PQgetResult(conn_)) PQclear(more);
-            results.push_back(r);
-        }
-        if (sent && results.size() == commands)
-            while (PGresult* r = PQgetResult(conn_)) {
-                bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-                PQclear(r);
-                if (end) break;
-            }
-        PQexitPipelineMode(conn_);
+                        const std::vector<int>& fmts, std::optional<PlanMode> mode, const std::string& orig, bool held) {
+        auto command = [this](const char* sql) {
+            return [this, sql] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); };
+        };
+        std::vector<std::function<int()>> sends;
+        if (!held) sends.push_back(command("SAVEPOINT brenvo_s"));
+        if (mode) sends.push_back(command(planText(*mode)));
+        sends.push_back([&] {
+            return PQsendQueryPrepared(conn_, p.name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0);
+        });
+        sends.push_back(command("RELEASE SAVEPOINT brenvo_s"));
+        std::vector<PGresult*> results = pipeline(sends);
         auto clearAll = [&](PGresult* keep) {
             for (PGresult* r : results)
                 if (r != keep) PQclear(r);
         };
-        if (results.size() != commands) {
-            clearAll(nullptr);
+        if (results.empty()) {
             planMode_.reset();
             throw serverError(nullptr, PQerrorMessage(conn_), orig);
         }
-        PGresult* savepoint = results.front();
-        PGresult* statement = results[commands - 2];
+        PGresult* statement = results[results.size() - 2];
         for (PGresult* r : results)
             if (!ok(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
                 data::DatabaseError e = serverError(r, PQerrorMessage(conn_), orig);
-                bool undo = ok(savepoint);
+                bool undo = held || ok(results.front());
                 clearAll(nullptr);
                 planMode_.reset();
                 if (undo) {
@@ -890,6 +1006,27 @@ private:
         if (mode) planMode_ = mode;
         clearAll(statement);
         return statement;
+    }
+
+    // The session's user ("SELECT USER FROM DUAL"): asked of the server once, then answered
+    // here until a routine or a block may have logged the server's session on as another.
+    static constexpr const char* kUserLookup = "SELECT brenvo.\"user\"() FROM brenvo.dual";
+    long long lookUpUser(const Translation& tr, const std::string& orig, data::Params& params, data::ResultSet* out) {
+        if (!userLookup_) {
+            data::ResultSet r;
+            Prepared* p = txOpen_ ? keptStatement(tr, params) : nullptr;
+            if (p) executePrepared(*p, tr, orig, params, &r, Savepoint::Open);
+            else runStatement(tr, orig, params, &r);
+            userLookup_ = std::move(r);
+        }
+        if (!out) return (long long)userLookup_->rows.size();
+        out->columns = userLookup_->columns;
+        out->rows.clear();
+        for (auto row : userLookup_->rows) {
+            if (out->onRow) out->onRow(row);
+            else out->rows.push_back(std::move(row));
+        }
+        return (long long)userLookup_->rows.size();
     }
 
     void runDdl(const Translation& tr, const std::string& orig) {
@@ -931,6 +1068,7 @@ private:
         // transaction that was open, or the transaction it opened undone.
         const bool inside = txOpen_;
         const auto commits = commits_, begins = begins_;
+        userLookup_.reset();
         if (inside) simple("SAVEPOINT brenvo_b");
         try {
             plsql::runBlock(interpreter_, sql, params, *this);
@@ -979,6 +1117,7 @@ private:
     std::shared_ptr<SharedTranslations> shared_;   // none: found again at the next statement
     mutable std::unordered_map<std::string, std::string> suffixes_;   // resolve(): name -> routine, "" when several
     std::unordered_map<std::string, Prepared> prepared_;
+    std::optional<data::ResultSet> userLookup_;   // the answer of the user's lookup, while it holds
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
     plsql::Interpreter interpreter_;
 };
@@ -1022,9 +1161,10 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
     case StatementKind::Query:
     case StatementKind::Dml:
         if (tr->kind == StatementKind::Dml || tr->forUpdate) begin();
+        if (tr->kind == StatementKind::Query && tr->sql == kUserLookup) return lookUpUser(*tr, sql, params, out);
         if (txOpen_)
-            if (Prepared* p = keptStatement(*tr, params)) return executePrepared(*p, *tr, sql, params, out, true);
-        return atomically([&] { return runStatement(*tr, sql, params, out); });
+            if (Prepared* p = keptStatement(*tr, params)) return executePrepared(*p, *tr, sql, params, out, Savepoint::Open);
+        return runStatement(*tr, sql, params, out);
     }
     return 0;
 }

@@ -912,6 +912,55 @@ bool rangeBinds(const std::vector<Node>& lv, bool inherited) {
     return false;
 }
 
+// The places of the binds ($n, 0-based) that the server types from nothing: alone in a select
+// list (of the query, or of a table in its FROM, not beside a set operator) or the one
+// argument of TRUNC.
+void openPlaces(const std::vector<Node>& lv, bool list, std::map<int, int>& places, std::set<int>& trunc) {
+    auto index = [](const Node& b) { return std::atoi(b.text.c_str() + 1) - 1; };
+    bool setOp = false;
+    for (const auto& n : lv)
+        if (isKwAny(n, {"UNION", "INTERSECT", "EXCEPT", "MINUS"})) setOp = true;
+    bool inList = false;
+    for (size_t i = 0; i < lv.size(); ++i) {
+        const Node& n = lv[i];
+        if (isKw(n, "SELECT")) inList = list && !setOp;
+        else if (isKwAny(n, {"FROM", "INTO"})) inList = false;
+        if (n.type == T::Group) {
+            // a table read from: FROM (SELECT ...) or JOIN (SELECT ...)
+            bool table = i > 0 && isKwAny(lv[i - 1], {"FROM", "JOIN"}) && !n.kids.empty() && isKw(n.kids[0], "SELECT");
+            openPlaces(n.kids, list && table, places, trunc);
+            continue;
+        }
+        if (n.type == T::Ident && n.text == "TRUNC" && i + 1 < lv.size() && lv[i + 1].type == T::Group &&
+            lv[i + 1].kids.size() == 1 && lv[i + 1].kids[0].type == T::Bind) {
+            ++places[index(lv[i + 1].kids[0])];
+            trunc.insert(index(lv[i + 1].kids[0]));
+            ++i;
+            continue;
+        }
+        if (inList && n.type == T::Bind && i > 0 && (isKwAny(lv[i - 1], {"SELECT", "DISTINCT", "ALL"}) || isOp(lv[i - 1], ","))) {
+            const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
+            if (!next || isOp(*next, ",") || isKwAny(*next, {"FROM", "INTO", "AS"}) || isAliasToken(*next))
+                ++places[index(n)];
+        }
+    }
+}
+
+void untypedBinds(const std::vector<Node>& toks, const std::vector<Node>& lv, Translation& tr) {
+    if (tr.binds.empty() || toks.empty() || !isKw(toks[0], "SELECT")) return;
+    std::map<int, int> places, all;
+    std::set<int> trunc;
+    openPlaces(lv, true, places, trunc);
+    if (places.empty()) return;
+    for (const auto& t : toks)
+        if (t.type == T::Bind) ++all[std::atoi(t.text.c_str() + 1) - 1];
+    for (const auto& [b, n] : places)
+        if (all[b] == n) {
+            tr.untypedBinds.push_back(b);
+            if (trunc.count(b)) tr.truncBinds.push_back(b);
+        }
+}
+
 Translation translate(const std::string& sql, const TranslateContext& ctx) {
     Translation tr;
     auto toks = tokenize(sql);
@@ -948,6 +997,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     size_t i = 0;
     auto lv = nest(toks, i, false, sql);
     tr.rangeBinds = rangeBinds(lv, false);
+    untypedBinds(toks, lv, tr);
     Rewriter rw{ctx, sql, tr};
 
     if (first == "LOCK") {

@@ -3,6 +3,7 @@
 
 #include "Engines.h"
 #include "platform/data/Field.h"
+#include "platform/postgres/Internal.h"
 
 using namespace engines;
 using data::Value;
@@ -143,6 +144,50 @@ TEST_P(Dialect, AnUntypedDateBindIsReadBackAsTheDate) {
     ASSERT_TRUE(d.type() == data::ValueType::DateTime || d.type() == data::ValueType::Float) << data::valueAsString(d);
     EXPECT_EQ(d.type() == data::ValueType::DateTime ? d.dateTime().value : d.floating(), 46373.0);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 1);
+    // another session, inside an open transaction: prepared for the date at once
+    auto other = db->another();
+    data::Params none;
+    other->execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)", none);
+    auto p = params({{"d", Value(rtl::DateTime(46374))}, {"n", Value(2)}});
+    data::ResultSet again;
+    other->execute("SELECT :d D, :n N FROM DUAL", p, &again);
+    ASSERT_EQ(again.rows.size(), 1u);
+    const Value& d2 = again.rows[0][0];
+    EXPECT_EQ(d2.type() == data::ValueType::DateTime ? d2.dateTime().value : data::valueAsFloat(d2), 46374.0);
+    other->rollback();
+}
+
+// The binds the server cannot type from the text, prepared with the values' types at once: only
+// where every place of the bind leaves its type open.
+TEST(Translation, BindsTheServerCannotType) {
+    postgres::detail::TranslateContext ctx;
+    ctx.isRoutine = [](const std::string&) { return false; };
+    ctx.resolveRoutine = [](const std::string&) { return std::string(); };
+    ctx.isSessionTable = [](const std::string&) { return false; };
+    ctx.resolveSequence = [](const std::string&) { return std::string(); };
+    ctx.columnType = [](const std::string&, const std::string&) { return std::string(); };
+    ctx.describe = [](const std::string&) { return std::vector<std::string>(); };
+    struct Case {
+        const char* sql;
+        std::vector<int> untyped, trunc;
+    };
+    const Case cases[] = {
+        {"SELECT :d D, :n N, :t FROM DUAL", {0, 1, 2}, {}},
+        {"SELECT X.* FROM (SELECT :d AS D FROM DUAL) X", {0}, {}},
+        {"SELECT 1 FROM DUAL WHERE SYSDATE >= TRUNC(:d)", {0}, {0}},
+        {"SELECT :d D FROM DUAL WHERE TRUNC(:d) <= SYSDATE", {0}, {0}},
+        {"SELECT :d D FROM DUAL WHERE SYSDATE > :d", {}, {}},
+        {"SELECT :d + 1 X, NVL(:n, 0) N FROM DUAL", {}, {}},
+        {"SELECT :d D FROM DUAL UNION ALL SELECT SYSDATE FROM DUAL", {}, {}},
+        {"SELECT 1 FROM DUAL WHERE SYSDATE IN (SELECT :d FROM DUAL)", {}, {}},
+        {"SELECT (SELECT :d FROM DUAL) D FROM DUAL", {}, {}},
+        {"INSERT INTO KALDO_VEN.PEDIDO (DATA_PEDIDO) SELECT :d FROM DUAL", {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto tr = postgres::detail::translate(c.sql, ctx);
+        EXPECT_EQ(tr.untypedBinds, c.untyped) << c.sql;
+        EXPECT_EQ(tr.truncBinds, c.trunc) << c.sql;
+    }
 }
 
 // NVL and DECODE in a select list give their numbers the kind of their text column or text
@@ -390,6 +435,11 @@ TEST_P(Dialect, TransactionsAsOracle) {
     EXPECT_EQ(data::valueAsFloat(db->one(divide, binds(5, 365))), 2);
     EXPECT_EQ(data::valueAsFloat(db->one(divide, binds(5, 1))), 2);
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
+    // nor does one the server cannot even read (an unknown column), twice
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(db->errorOf("SELECT NAO_HA FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :n", params({{"n", Value(1)}})),
+                  "ORA-00904");
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
     db->conn().commit();
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
     // DDL commits
@@ -414,6 +464,28 @@ TEST_P(Dialect, SessionTablesArePrivateToTheirSession) {
     EXPECT_EQ(r.rows[0][0], Value(2));
     EXPECT_EQ(db->one("SELECT KALDO.CLAUSULA_IN.TEXTO FROM KALDO.CLAUSULA_IN"), Value("um"));
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO.PASSAGEM"), Value(0));
+}
+
+// USER, asked again and again by the windows, follows the session's user inside and outside
+// a transaction, past blocks and routines.
+TEST_P(Dialect, UserIsTheSessionsUser) {
+    EXPECT_EQ(db->one("SELECT USER FROM DUAL"), Value(db->session().user()));
+    db->session().setUser("MARIA", 21);
+    EXPECT_EQ(db->one("SELECT USER FROM DUAL"), Value("MARIA"));
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, USER)");
+    EXPECT_EQ(db->one("SELECT USER FROM DUAL"), Value("MARIA"));
+    db->session().setUser("JOSE", 22);
+    EXPECT_EQ(db->one("SELECT USER FROM DUAL"), Value("JOSE"));
+    db->exec("BEGIN NULL; END;");
+    data::ResultSet r;
+    data::Params none;
+    db->conn().execute("SELECT USER FROM DUAL", none, &r);
+    ASSERT_EQ(r.columns.size(), 1u);
+    EXPECT_EQ(r.columns[0].name, "USER");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0], Value("JOSE"));
+    db->conn().commit();
+    EXPECT_EQ(db->one("SELECT NOME FROM KALDO_VEN.PEDIDO"), Value("MARIA"));
 }
 
 TEST_P(Dialect, SysdateIsSettable) {
