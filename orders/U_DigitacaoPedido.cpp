@@ -82,7 +82,8 @@ std::vector<std::string> itens() {
 // order's columns and lookups are read once for both branches (see pedidos()).
 std::vector<std::string> ramo(bool equipe) {
     std::vector<std::string> l = {
-        "SELECT PEDIDO.SEQUENCIAL_PEDIDO, FUNC.PERMITE_LIBERAR_PRECO_VENDA,",
+        "SELECT PEDIDO.SEQUENCIAL_PEDIDO, FUNC.PERMITE_LIBERAR_PRECO_VENDA, PEDIDO.CODIGO_CLIENTE,",
+        "       PEDIDO.CODIGO_REPRESENTANTE, PEDIDO.ID_ESPECIE_COBRANCA, PEDIDO.PEDIDO_PLATAFORMA,",
         equipe ? "       EQ.CODIGO_EQUIPE_VENDA, EQ.DESCRICAO DESCRICAO_EQUIPE_VENDA"
                : "       TO_NUMBER(NULL) CODIGO_EQUIPE_VENDA, TO_CHAR(NULL) DESCRICAO_EQUIPE_VENDA",
         "  FROM KALDO_VEN.PEDIDO PEDIDO",
@@ -116,14 +117,26 @@ std::vector<std::string> ramo(bool equipe) {
 }
 
 // The keys of both branches' orders with their item sums, one row for each of the order's
-// invoices as the list shows them, and the list's totals over those rows: worked out on these
-// few columns before the orders' own columns and lookups are joined.
+// invoices as the list shows them, the list's totals over those rows and the counts the
+// situation rules read: worked out on these few columns, once per row, before the orders' own
+// columns and lookups are joined (the engine may then copy the rules' columns freely).
 std::vector<std::string> chaves() {
     std::vector<std::string> l = {
         "SELECT K.*, NS.SEQUENCIAL_NOTA_SAIDA, ITENS.QUANTIA_ITENS, ITENS.COUNT_EXPEDIDO, ITENS.MODO_EMBARQUE,",
         "       ITENS.ID_CONTRATO, ITENS.QUANTIDADE_PESO, ITENS.QUANTIDADE_EXPEDIDO, ITENS.VALOR_TOTAL, ITENS.PESO,",
         "       ITENS.FATOR, SUM(NVL(ITENS.VALOR_TOTAL, 0)) OVER () VALOR_TOTAL_GERAL,",
-        "       SUM(NVL(ITENS.PESO, 0)) OVER () TOTAL_PESO, COUNT(*) OVER () TOTAL_PEDIDO",
+        "       SUM(NVL(ITENS.PESO, 0)) OVER () TOTAL_PESO, COUNT(*) OVER () TOTAL_PEDIDO,",
+        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO BR",
+        "                          WHERE BR.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO",
+        "                            AND BR.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL) THEN 1 ELSE 0 END PEDIDO_REFATURADO,",
+        "       (SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
+        "         WHERE ECC.CODIGO_CLIENTE = K.CODIGO_CLIENTE) ESPCOB_CLIENTE,",
+        "       NVL((SELECT MAX(ECR2.PEDIDO_MINIMO) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR2",
+        "             WHERE ECR2.CODIGO_REPRESENTANTE = K.CODIGO_REPRESENTANTE",
+        "               AND ECR2.ID_ESPECIE_COBRANCA = K.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,",
+        "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) NOTA_SAIDA,",
+        "       CASE WHEN K.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP",
+        "         WHERE IDP.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA",
         "  FROM ("};
     for (const auto& s : ramo(false)) l.push_back(s);
     l.push_back("UNION ALL");
@@ -178,26 +191,18 @@ std::vector<std::string> pedidos() {
         "       K.CODIGO_EQUIPE_VENDA, K.DESCRICAO_EQUIPE_VENDA,",
         "       NVL(ROMANEIO.EXPEDIDO, 0) ROM_EXPEDIDO, ROMANEIO.NUMERO_LACRE, ROMANEIO.PLACA_VEICULO ROM_PLACA_VEICULO,",
         "       PORTO.DESCRICAO DESCRICAO_PORTO, SECAO_COMERCIAL.DESCRICAO DESCRICAO_SECAO_COMERCIAL,",
-        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO BR",
-        "                          WHERE BR.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
-        "                            AND BR.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL) THEN 1 ELSE 0 END PEDIDO_REFATURADO,",
+        "       K.PEDIDO_REFATURADO,",
         "       ECR.NOME RAZAO_CLIENTE_REMESSA,",
         "       CASE WHEN NE.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL",
         "         THEN 'Nota: ' || NE.NOTA_ENTRADA || ' Série: ' || NE.SERIE END DESC_ENTRADA_DEV,",
         "       NE.NOTA_ENTRADA NRO_NOTA_DEV,",
         "       NVL(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
-        "         WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) ESPCOB_CLIENTE,",
+        "       K.ESPCOB_CLIENTE,",
         "       NVL(K.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(K.COUNT_EXPEDIDO, 0) COUNT_EXPEDIDO,",
         "       NVL(K.MODO_EMBARQUE, 0) MODO_EMBARQUE, K.ID_CONTRATO,",
         "       NVL(K.QUANTIDADE_PESO, 0) QUANTIDADE_PESO, NVL(K.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,",
         "       NVL(K.VALOR_TOTAL, 0) VALOR_TOTAL, NVL(K.PESO, 0) PESO,",
-        "       NVL((SELECT MAX(ECR2.PEDIDO_MINIMO) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR2",
-        "             WHERE ECR2.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        "               AND ECR2.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,",
-        "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NOTA_SAIDA,",
-        "       CASE WHEN PEDIDO.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP",
-        "         WHERE IDP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA,",
+        "       K.PEDIDO_MINIMO, K.NOTA_SAIDA, K.V_PEDIDO_PLATAFORMA,",
         "       CASE WHEN NVL(TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA, 0) = 0 THEN 0",
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND NVL(TABELA_PRECO.TIPO_QTDE_NEGOCIADA, 'I') <> 'P' THEN 0",
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND TABELA_PRECO.TIPO_QTDE_NEGOCIADA = 'P' THEN 1",
