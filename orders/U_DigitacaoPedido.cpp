@@ -77,6 +77,23 @@ std::vector<std::string> itens() {
     };
 }
 
+// The name of each client of the search's orders, asked of the database once per client
+// instead of once per order (the company's orders with the search's markers, as the items).
+std::vector<std::string> nomesClientes() {
+    return {
+        "  LEFT JOIN (SELECT PEDIDO.CODIGO_CLIENTE,",
+        "                    SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60)",
+        "                    NOME_CLIENTE",
+        "               FROM KALDO_VEN.PEDIDO PEDIDO",
+        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   /*FILTRO_DATA*/",
+        "   /*FILTRO_PEDIDO*/",
+        "   /*FILTRO_ROMANEIO*/",
+        "              GROUP BY PEDIDO.CODIGO_CLIENTE) NC ON NC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
+    };
+}
+
 // One branch of the list's orders: by sales region (orders without a sales team) or by sales
 // team. It finds the keys of the orders the user sees, with what its own joins bring; the
 // order's columns and lookups are read once for both branches (see pedidos()).
@@ -208,7 +225,7 @@ std::vector<std::string> pedidos() {
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND TABELA_PRECO.TIPO_QTDE_NEGOCIADA = 'P' THEN 1",
         "       END PEDIDO_MIX,",
         "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(K.FATOR, 0) RESTANTE_MIX_PRODUTO,",
-        "       SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,",
+        "       NC.NOME_CLIENTE,",
         "       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND NVL(K.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0",
         "         THEN KALDO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO(PEDIDO.SEQUENCIAL_PEDIDO,",
         "              PEDIDO.SEQUENCIAL_TABELA_PRECO, PEDIDO.CODIGO_EMPRESA, PEDIDO.CODIGO_CLIENTE,",
@@ -251,6 +268,7 @@ std::vector<std::string> pedidos() {
              "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA",
              "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"})
         l.push_back(j);
+    for (const auto& s : nomesClientes()) l.push_back(s);
     return l;
 }
 
