@@ -73,7 +73,24 @@ std::vector<std::string> itens() {
         "   /*FILTRO_DATA*/",
         "   /*FILTRO_PEDIDO*/",
         "   /*FILTRO_ROMANEIO*/",
-        "              GROUP BY I.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+        "              GROUP BY I.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO",
+    };
+}
+
+// The name of each client of the search's orders, asked of the database once per client
+// instead of once per order (the company's orders with the search's markers, as the items).
+std::vector<std::string> nomesClientes() {
+    return {
+        "  LEFT JOIN (SELECT PEDIDO.CODIGO_CLIENTE,",
+        "                    SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60)",
+        "                    NOME_CLIENTE",
+        "               FROM KALDO_VEN.PEDIDO PEDIDO",
+        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   /*FILTRO_DATA*/",
+        "   /*FILTRO_PEDIDO*/",
+        "   /*FILTRO_ROMANEIO*/",
+        "              GROUP BY PEDIDO.CODIGO_CLIENTE) NC ON NC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
     };
 }
 
@@ -82,7 +99,8 @@ std::vector<std::string> itens() {
 // order's columns and lookups are read once for both branches (see pedidos()).
 std::vector<std::string> ramo(bool equipe) {
     std::vector<std::string> l = {
-        "SELECT PEDIDO.SEQUENCIAL_PEDIDO, FUNC.PERMITE_LIBERAR_PRECO_VENDA,",
+        "SELECT PEDIDO.SEQUENCIAL_PEDIDO, FUNC.PERMITE_LIBERAR_PRECO_VENDA, PEDIDO.CODIGO_CLIENTE,",
+        "       PEDIDO.CODIGO_REPRESENTANTE, PEDIDO.ID_ESPECIE_COBRANCA, PEDIDO.PEDIDO_PLATAFORMA,",
         equipe ? "       EQ.CODIGO_EQUIPE_VENDA, EQ.DESCRICAO DESCRICAO_EQUIPE_VENDA"
                : "       TO_NUMBER(NULL) CODIGO_EQUIPE_VENDA, TO_CHAR(NULL) DESCRICAO_EQUIPE_VENDA",
         "  FROM KALDO_VEN.PEDIDO PEDIDO",
@@ -112,6 +130,37 @@ std::vector<std::string> ramo(bool equipe) {
     l.push_back("   /*FILTRO_DATA*/");
     l.push_back("   /*FILTRO_PEDIDO*/");
     l.push_back("   /*FILTRO_ROMANEIO*/");
+    return l;
+}
+
+// The keys of both branches' orders with their item sums, one row for each of the order's
+// invoices as the list shows them, the list's totals over those rows and the counts the
+// situation rules read: worked out on these few columns, once per row, before the orders' own
+// columns and lookups are joined (the engine may then copy the rules' columns freely).
+std::vector<std::string> chaves() {
+    std::vector<std::string> l = {
+        "SELECT K.*, NS.SEQUENCIAL_NOTA_SAIDA, ITENS.QUANTIA_ITENS, ITENS.COUNT_EXPEDIDO, ITENS.MODO_EMBARQUE,",
+        "       ITENS.ID_CONTRATO, ITENS.QUANTIDADE_PESO, ITENS.QUANTIDADE_EXPEDIDO, ITENS.VALOR_TOTAL, ITENS.PESO,",
+        "       ITENS.FATOR, SUM(NVL(ITENS.VALOR_TOTAL, 0)) OVER () VALOR_TOTAL_GERAL,",
+        "       SUM(NVL(ITENS.PESO, 0)) OVER () TOTAL_PESO, COUNT(*) OVER () TOTAL_PEDIDO,",
+        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO BR",
+        "                          WHERE BR.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO",
+        "                            AND BR.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL) THEN 1 ELSE 0 END PEDIDO_REFATURADO,",
+        "       (SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
+        "         WHERE ECC.CODIGO_CLIENTE = K.CODIGO_CLIENTE) ESPCOB_CLIENTE,",
+        "       NVL((SELECT MAX(ECR2.PEDIDO_MINIMO) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR2",
+        "             WHERE ECR2.CODIGO_REPRESENTANTE = K.CODIGO_REPRESENTANTE",
+        "               AND ECR2.ID_ESPECIE_COBRANCA = K.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,",
+        "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) NOTA_SAIDA,",
+        "       CASE WHEN K.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP",
+        "         WHERE IDP.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA",
+        "  FROM ("};
+    for (const auto& s : ramo(false)) l.push_back(s);
+    l.push_back("UNION ALL");
+    for (const auto& s : ramo(true)) l.push_back(s);
+    l.push_back(") K");
+    l.push_back("  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
+    for (const auto& s : itens()) l.push_back(s);
     return l;
 }
 
@@ -159,32 +208,24 @@ std::vector<std::string> pedidos() {
         "       K.CODIGO_EQUIPE_VENDA, K.DESCRICAO_EQUIPE_VENDA,",
         "       NVL(ROMANEIO.EXPEDIDO, 0) ROM_EXPEDIDO, ROMANEIO.NUMERO_LACRE, ROMANEIO.PLACA_VEICULO ROM_PLACA_VEICULO,",
         "       PORTO.DESCRICAO DESCRICAO_PORTO, SECAO_COMERCIAL.DESCRICAO DESCRICAO_SECAO_COMERCIAL,",
-        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO BR",
-        "                          WHERE BR.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
-        "                            AND BR.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL) THEN 1 ELSE 0 END PEDIDO_REFATURADO,",
+        "       K.PEDIDO_REFATURADO,",
         "       ECR.NOME RAZAO_CLIENTE_REMESSA,",
         "       CASE WHEN NE.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL",
         "         THEN 'Nota: ' || NE.NOTA_ENTRADA || ' Série: ' || NE.SERIE END DESC_ENTRADA_DEV,",
         "       NE.NOTA_ENTRADA NRO_NOTA_DEV,",
         "       NVL(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,",
-        "       (SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
-        "         WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) ESPCOB_CLIENTE,",
-        "       NVL(ITENS.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(ITENS.COUNT_EXPEDIDO, 0) COUNT_EXPEDIDO,",
-        "       NVL(ITENS.MODO_EMBARQUE, 0) MODO_EMBARQUE, ITENS.ID_CONTRATO,",
-        "       NVL(ITENS.QUANTIDADE_PESO, 0) QUANTIDADE_PESO, NVL(ITENS.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,",
-        "       NVL(ITENS.VALOR_TOTAL, 0) VALOR_TOTAL, NVL(ITENS.PESO, 0) PESO,",
-        "       NVL((SELECT MAX(ECR2.PEDIDO_MINIMO) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR2",
-        "             WHERE ECR2.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        "               AND ECR2.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,",
-        "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NOTA_SAIDA,",
-        "       CASE WHEN PEDIDO.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP",
-        "         WHERE IDP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA,",
+        "       K.ESPCOB_CLIENTE,",
+        "       NVL(K.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(K.COUNT_EXPEDIDO, 0) COUNT_EXPEDIDO,",
+        "       NVL(K.MODO_EMBARQUE, 0) MODO_EMBARQUE, K.ID_CONTRATO,",
+        "       NVL(K.QUANTIDADE_PESO, 0) QUANTIDADE_PESO, NVL(K.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,",
+        "       NVL(K.VALOR_TOTAL, 0) VALOR_TOTAL, NVL(K.PESO, 0) PESO,",
+        "       K.PEDIDO_MINIMO, K.NOTA_SAIDA, K.V_PEDIDO_PLATAFORMA,",
         "       CASE WHEN NVL(TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA, 0) = 0 THEN 0",
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND NVL(TABELA_PRECO.TIPO_QTDE_NEGOCIADA, 'I') <> 'P' THEN 0",
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND TABELA_PRECO.TIPO_QTDE_NEGOCIADA = 'P' THEN 1",
         "       END PEDIDO_MIX,",
-        "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(ITENS.FATOR, 0) RESTANTE_MIX_PRODUTO,",
-        "       SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,",
+        "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(K.FATOR, 0) RESTANTE_MIX_PRODUTO,",
+        "       NC.NOME_CLIENTE,",
         "       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND NVL(K.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0",
         "         THEN KALDO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO(PEDIDO.SEQUENCIAL_PEDIDO,",
         "              PEDIDO.SEQUENCIAL_TABELA_PRECO, PEDIDO.CODIGO_EMPRESA, PEDIDO.CODIGO_CLIENTE,",
@@ -195,11 +236,10 @@ std::vector<std::string> pedidos() {
         "       CASE WHEN NS.SEQUENCIAL_NOTA_SAIDA IS NULL THEN NULL WHEN NS.SITUACAO = 'G' THEN 'Gerada'",
         "            WHEN NS.SITUACAO = 'I' THEN 'Autorizada' WHEN NS.SITUACAO = 'C' THEN 'Cancelada'",
         "            WHEN NS.SITUACAO = 'R' THEN 'Denegada' ELSE 'Divergente' END SITUACAO_NF,",
-        "       0 PERCENTUAL_FATURAMENTO, 0 PERCENTUAL_RECEBIMENTO",
+        "       0 PERCENTUAL_FATURAMENTO, 0 PERCENTUAL_RECEBIMENTO,",
+        "       K.VALOR_TOTAL_GERAL, K.TOTAL_PESO, K.TOTAL_PEDIDO",
         "  FROM ("};
-    for (const auto& s : ramo(false)) l.push_back(s);
-    l.push_back("UNION ALL");
-    for (const auto& s : ramo(true)) l.push_back(s);
+    for (const auto& s : chaves()) l.push_back(s);
     l.push_back(") K");
     l.push_back("  JOIN KALDO_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     for (const char* j : {
@@ -225,16 +265,16 @@ std::vector<std::string> pedidos() {
              "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = PEDIDO.NOTA_DEVOLUCAO",
              "  LEFT JOIN KALDO_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA",
              "  LEFT JOIN KALDO_MAT.ESTADO EST ON EST.UF = CLIENTE.UF",
-             "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+             "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA",
              "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"})
         l.push_back(j);
-    for (const auto& s : itens()) l.push_back(s);
+    for (const auto& s : nomesClientes()) l.push_back(s);
     return l;
 }
 
 std::vector<std::string> sqlMainTable() {
-    // The situations and the totals at one level over the two branches: the engine then reads
-    // each order's sums once instead of once per situation rule that names them.
+    // The situations at one level over the two branches: the engine then reads each order's
+    // sums once instead of once per situation rule that names them.
     std::vector<std::string> l = {"/*PRG# 0263*/ SELECT V.* FROM (", "SELECT X.*,"};
     for (const char* s : {
              "       CASE WHEN X.FECHADO = 1 AND X.SITUACAO = 'E' AND X.QUANTIA_ITENS > 0 AND X.PEDIDO_MIX IN (0, 1)",
@@ -260,8 +300,7 @@ std::vector<std::string> sqlMainTable() {
              "              'R', 'Financeiro Reprovado', 'C', 'Aprovação Cancelado') DESCRICAO_CARTAO_SITUACAO,",
              "       TO_CHAR(NVL(X.CRIACAO, X.DATA_EMISSAO), 'DD/MM/YYYY HH24:mi:ss') DATA_CRIACAO_TRATADA,",
              "       0 SELECIONA,",
-             "       SUM(X.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL, SUM(X.PESO) OVER () TOTAL_PESO,",
-             "       COUNT(*) OVER () TOTAL_PEDIDO, 1 QTD_PEDIDOS, X.VALOR_TOTAL VALOR_TOTAL_GRID,",
+             "       1 QTD_PEDIDOS, X.VALOR_TOTAL VALOR_TOTAL_GRID,",
              "       :DATA DATA, :DATA_FINAL DATA_FINAL, :REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV",
              "  FROM ("})
         l.push_back(s);
