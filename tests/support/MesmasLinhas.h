@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,25 @@ inline Linhas linhasDe(data::Dataset& q) {
     return l;
 }
 
-// The rows ordered by one column (for queries without an ORDER BY of their own).
-inline Linhas ordenadas(Linhas l, const std::string& coluna) {
-    size_t c = 0;
-    while (c < l.colunas.size() && l.colunas[c] != coluna) ++c;
-    if (c == l.colunas.size()) return l;
-    std::stable_sort(l.linhas.begin(), l.linhas.end(), [c](const auto& a, const auto& b) {
-        return data::valueAsString(a[c]) < data::valueAsString(b[c]);
+// The rows ordered by some columns, the first before the next (for queries without an ORDER
+// BY of their own, or whose ties fall in any order); columns the rows lack are left out.
+inline Linhas ordenadas(Linhas l, std::initializer_list<std::string> colunas) {
+    std::vector<size_t> cs;
+    for (const auto& coluna : colunas) {
+        size_t c = std::find(l.colunas.begin(), l.colunas.end(), coluna) - l.colunas.begin();
+        if (c < l.colunas.size()) cs.push_back(c);
+    }
+    std::stable_sort(l.linhas.begin(), l.linhas.end(), [&cs](const auto& a, const auto& b) {
+        for (size_t c : cs) {
+            std::string x = data::valueAsString(a[c]), y = data::valueAsString(b[c]);
+            if (x != y) return x < y;
+        }
+        return false;
     });
     return l;
 }
+
+inline Linhas ordenadas(Linhas l, const std::string& coluna) { return ordenadas(std::move(l), {coluna}); }
 
 inline bool mesmoValor(const data::Value& a, const data::Value& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();

@@ -41,8 +41,9 @@ TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplace
         support::Linhas antes = orders::referencia::procura(b, &antigo);
         if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
         if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
-        // the server orders the orders of one number (two companies') as its plan falls: the
-        // numbers in the list's order, then the same rows and values order by order
+        // the server orders the orders of one number (two companies'), and an order's rows (one
+        // for each of its invoices), as its plan falls: the numbers in the list's order, then
+        // the same rows and values order by order and invoice by invoice
         support::Linhas depois = orders::referencia::procura(b);
         auto numeros = [](const support::Linhas& l) {
             size_t c = std::find(l.colunas.begin(), l.colunas.end(), "NUMERO_PEDIDO") - l.colunas.begin();
@@ -51,8 +52,8 @@ TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplace
             return n;
         };
         EXPECT_EQ(numeros(depois), numeros(antes)) << b.nome;
-        support::esperaMesmasLinhas(support::ordenadas(depois, "SEQUENCIAL_PEDIDO"),
-                                    support::ordenadas(antes, "SEQUENCIAL_PEDIDO"), b.nome);
+        const std::initializer_list<std::string> chave = {"SEQUENCIAL_PEDIDO", "SERIE_NF", "NUMERO_NF"};
+        support::esperaMesmasLinhas(support::ordenadas(depois, chave), support::ordenadas(antes, chave), b.nome);
     }
     db.close();
     rtl::clearNow();
