@@ -16,7 +16,7 @@ const char* kNotasDoTitulo =
 // A sales-order column: the distinct values over the title's export invoices, joined
 // (null without an export invoice: its lists are not made).
 std::string ordemVenda(const std::string& coluna, const std::string& alias) {
-    return "       CASE WHEN T.TEM_INVOICE = 1"
+    return "       CASE WHEN V.TEM_INVOICE = 1"
            " THEN (SELECT SUBSTR(LISTAGG(O.V, ', ') WITHIN GROUP (ORDER BY O.V), 1, 100) FROM (SELECT DISTINCT TO_CHAR(OV." +
            coluna +
            ") V FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI"
@@ -38,25 +38,18 @@ const char* kEstrangeira = "T.CODIGO_INDICE <> (SELECT MAX(K.MOEDA_NACIONAL) FRO
 
 } // namespace
 
-// The titles of the search (TITULOS) are found once, with the values of the package
-// routines worked out once for each; quotations are taken once for each index, and the
+// The titles of the search are found once (ACHADOS) and then read in the order of their keys
+// (TITULOS), with the values of the package routines worked out once for each, title after
+// title as the table keeps them; quotations are taken once for each index, and the
 // approvals, settlements, modalities and exchange contracts of the titles found are
 // gathered once for all of them, read from the titles found (CROSS JOIN keeps that order
-// where the engine would otherwise read the whole detail table).
+// where the engine would otherwise read the whole detail table). The titles are then read
+// by their keys, in the keys' order, each beside its values.
 std::vector<std::string> SqlTituloPagar() {
     const std::string estrangeira = kEstrangeira;
     std::vector<std::string> s = {
-        "/*PRG #4043*/ WITH TITULOS AS (",
-        "SELECT T.*,",
-        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ATUALIZADO_HOJE,",
-        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE) VALOR_LIQUIDADO_HOJE,",
-        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO_HOJE,",
-        // whether the title's own purchase invoice or one its due-date rows name has an export invoice
-        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI0",
-        "                          WHERE NI0.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA)",
-        "              OR EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN0 JOIN KALDO_MAT.NOTA_ENTRADA_INVOICE NI1",
-        "                            ON NI1.SEQUENCIAL_NOTA_ENTRADA = VN0.SEQUENCIAL_NOTA_ENTRADA",
-        "                         WHERE VN0.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) THEN 1 ELSE 0 END TEM_INVOICE",
+        "/*PRG #4043*/ WITH ACHADOS AS (",
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR",
         "  FROM KALDO_FIN.TITULO_PAGAR T",
         "  JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
         "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
@@ -79,6 +72,20 @@ std::vector<std::string> SqlTituloPagar() {
         "   /*CRITERIO-08(R) AND T.DATA_BAIXA = ::DATA_BAIXA CRITERIO-08(R)*/",
         "   /*CRITERIO-09(R) AND T.VALOR = ::VALOR CRITERIO-09(R)*/",
         "   /*CRITERIO-10(R) AND TO_CHAR(T.CODIGO_FORNECEDOR) = ::CODIGO_FORNECEDOR CRITERIO-10(R)*/",
+        // the values of the titles found, worked out in the order of their keys
+        "), TITULOS AS (",
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR,",
+        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ATUALIZADO_HOJE,",
+        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE) VALOR_LIQUIDADO_HOJE,",
+        "       KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO_HOJE,",
+        // whether the title's own purchase invoice or one its due-date rows name has an export invoice
+        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI0",
+        "                          WHERE NI0.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA)",
+        "              OR EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN0 JOIN KALDO_MAT.NOTA_ENTRADA_INVOICE NI1",
+        "                            ON NI1.SEQUENCIAL_NOTA_ENTRADA = VN0.SEQUENCIAL_NOTA_ENTRADA",
+        "                         WHERE VN0.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) THEN 1 ELSE 0 END TEM_INVOICE",
+        "  FROM KALDO_FIN.TITULO_PAGAR T",
+        " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT A.SEQUENCIAL_TITULO_PAGAR FROM ACHADOS A)",
         ")",
         "SELECT X.* FROM (",
         "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO,",
@@ -108,15 +115,15 @@ std::vector<std::string> SqlTituloPagar() {
         "       DECODE(T.ORIGEM, 'T', NVL(CC.VALOR_CAMBIO, Q.COTACAO), Q.COTACAO) VALOR_CAMBIO,",
         "       Q.COTACAO COTACAO_HOJE,",
         "       TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || TO_CHAR(Q.COTACAO, 'FM9990D000') COTACAO_DIA,",
-        "       T.VALOR_ATUALIZADO_HOJE VALOR_LIQUIDO,",
+        "       V.VALOR_ATUALIZADO_HOJE VALOR_LIQUIDO,",
         "       CASE WHEN " + estrangeira,
-        "            THEN (T.VALOR - ROUND(T.VALOR_LIQUIDADO_HOJE, 2)) * Q.COTACAO",
-        "            ELSE T.VALOR_ATUALIZADO_HOJE END VALOR_ATUALIZADO,",
+        "            THEN (T.VALOR - ROUND(V.VALOR_LIQUIDADO_HOJE, 2)) * Q.COTACAO",
+        "            ELSE V.VALOR_ATUALIZADO_HOJE END VALOR_ATUALIZADO,",
         "       CASE WHEN " + estrangeira,
-        "            THEN T.VALOR - ROUND(T.VALOR_LIQUIDADO_HOJE, 2)",
-        "            ELSE T.VALOR_ATUALIZADO_HOJE / Q.COTACAO END VALOR_ATUALIZADO_DOLAR,",
-        "       ROUND(T.VALOR_LIQUIDADO_HOJE, 2) VALOR_LIQUIDO_DOLAR,",
-        "       T.VALOR_ABERTO_HOJE VALOR_ABERTO,",
+        "            THEN T.VALOR - ROUND(V.VALOR_LIQUIDADO_HOJE, 2)",
+        "            ELSE V.VALOR_ATUALIZADO_HOJE / Q.COTACAO END VALOR_ATUALIZADO_DOLAR,",
+        "       ROUND(V.VALOR_LIQUIDADO_HOJE, 2) VALOR_LIQUIDO_DOLAR,",
+        "       V.VALOR_ABERTO_HOJE VALOR_ABERTO,",
         "       T.VALOR VALOR_TOTAL,",
         "       E.CODIGO_ESPECIE, E.DESCRICAO DESCRICAO_ESPECIE_TITULO,",
         "       I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE,",
@@ -164,7 +171,9 @@ std::vector<std::string> SqlTituloPagar() {
              "       :VALOR P_VALOR, :RETORNO_PAGFOR P_RETORNO_PAGFOR, :NUMERO_ORDEM_VENDA P_NUMERO_ORDEM_VENDA,",
              "       :NUMERO_REFERENCIA_FRIGORIFICO P_NUMERO_REF_FRIGORIFICO,",
              "       :NUMERO_REFERENCIA_CLIENTE P_NUMERO_REFERENCIA_CLIENTE",
-             "  FROM TITULOS T",
+             // the titles found by their keys (the IN below), in the keys' order, each beside its values
+             "  FROM KALDO_FIN.TITULO_PAGAR T",
+             "  CROSS JOIN TITULOS V",
              "  JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
              // the day's quotation of each index
              "  JOIN (SELECT CI.CODIGO_INDICE, KALDO_FIN.VALOR_INDICE(CI.CODIGO_INDICE, :HOJE) COTACAO",
@@ -227,6 +236,8 @@ std::vector<std::string> SqlTituloPagar() {
              "               CROSS JOIN KALDO_FIN.CONTRATO_CAMBIO CC",
              "              WHERE CC.SEQUENCIAL_TITULO_PAGAR = TC.SEQUENCIAL_TITULO_PAGAR",
              "              GROUP BY CC.SEQUENCIAL_TITULO_PAGAR) CC ON CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+             " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VK.SEQUENCIAL_TITULO_PAGAR FROM TITULOS VK)",
+             "   AND V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
              ") X",
              " WHERE 1 = 1",
              "   /*CRITERIO-11(R) AND X.NUMERO_ORDEM_VENDA = ::NUMERO_ORDEM_VENDA CRITERIO-11(R)*/",
