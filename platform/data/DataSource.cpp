@@ -125,7 +125,7 @@ void DataSource::notify(DataEvent e, Field* field, int info)
         for (auto* l : links) l->updateData();
         break;
     case DataEvent::LayoutChanged:
-        for (auto* l : links) l->layoutChanged();
+        for (auto* l : links) l->layoutChanged(field);
         break;
     }
 }

@@ -32,7 +32,7 @@ public:
     virtual void dataSetScrolled(int distance) { (void)distance; }
     virtual void stateChanged() {}
     virtual void updateData() {}       // before post: write pending text into the field
-    virtual void layoutChanged() {}
+    virtual void layoutChanged(Field* field) { (void)field; }   // nullptr: the fields themselves
 
 private:
     friend class DataSource;

@@ -23,7 +23,7 @@ public:
     void recordChanged(data::Field* f) override { if (!f || f == field()) reload(); }
     void dataSetChanged() override { reload(); }
     void dataSetScrolled(int) override { reload(); }
-    void layoutChanged() override { reload(); }
+    void layoutChanged(data::Field* f) override { if (!f || f == field()) reload(); }
     void updateData() override { if (modified && update) update(); }
 
 private:

@@ -296,7 +296,7 @@ private:
         void activeChanged() override { view->dataChanged(true); }
         void dataSetChanged() override { view->dataChanged(false); }
         void recordChanged(data::Field*) override { view->changed(); }
-        void layoutChanged() override { view->changed(); }
+        void layoutChanged(data::Field*) override { view->changed(); }
         void dataSetScrolled(int) override {
             view->notifyGrid();
             if (view->onFocusedRecordChanged) view->onFocusedRecordChanged();

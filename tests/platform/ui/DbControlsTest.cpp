@@ -219,6 +219,21 @@ TEST_F(UiDbControls, ComboStoresItemValues) {
 
 namespace {
 
+// A window sets its fields' formats after each open, while the clerk may be typing in an edit:
+// a format reaches the controls of its own field only.
+TEST_F(UiDbControls, AFieldsFormatReloadsItsOwnControlsAndKeepsWhatIsTypedInOthers) {
+    auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
+    auto* valor = bound<ui::DbEdit>("E_Valor", "VALOR");
+    t->edit();
+    codigo->setText("77");
+    t->fieldByName("VALOR").setDisplayFormat(",0.000");
+    EXPECT_EQ(valor->text(), "12,500");
+    EXPECT_EQ(codigo->text(), "77");
+    EXPECT_EQ(t->fieldByName("CODIGO").asInteger(), 1);
+    codigo->updateRecord();
+    EXPECT_EQ(t->fieldByName("CODIGO").asInteger(), 77);
+}
+
 TEST_F(UiDbControls, EditShowsDisplayTextUnlessFocused) {
     t->fieldByName("VALOR").setDisplayFormat(",0.000");
     t->fieldByName("VALOR").setEditFormat("0.0");
