@@ -11,6 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/dialect/Tree.h"
@@ -203,28 +206,63 @@ const char* dateElementAt(const std::string& model, size_t i) {
 
 } // namespace
 
+namespace {
+
+// A date model read once: its literals and its elements, each with the text as written (its
+// case chooses the case of names).
+struct DatePiece {
+    const char* element = nullptr;   // one of kDateElements; null for a literal
+    std::string text;
+};
+
+std::vector<DatePiece> readDateModel(const std::string& model) {
+    std::vector<DatePiece> pieces;
+    for (size_t i = 0; i < model.size();) {
+        if (model[i] == '"') {
+            pieces.push_back({nullptr, quotedLiteral(model, i)});
+            continue;
+        }
+        const char* el = dateElementAt(model, i);
+        if (!el) {
+            if (pieces.empty() || pieces.back().element) pieces.push_back({});
+            pieces.back().text += model[i++];
+            continue;
+        }
+        size_t n = std::strlen(el);
+        pieces.push_back({el, model.substr(i, n)});
+        i += n;
+    }
+    return pieces;
+}
+
+// The models a session formats with are few: each is read once per thread.
+const std::vector<DatePiece>& dateModel(const std::string& model) {
+    thread_local std::unordered_map<std::string, std::vector<DatePiece>> lidos;
+    auto it = lidos.find(model);
+    if (it != lidos.end()) return it->second;
+    if (lidos.size() > 256) lidos.clear();
+    return lidos.emplace(model, readDateModel(model)).first->second;
+}
+
+} // namespace
+
 std::string formatDate(double days, const std::string& model) {
     if (!(days > -693593 && days < 2958466))   // years 1 to 9999
         ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
     int y, m, d, h, mi, s;
     civilFromDays(days, y, m, d);
     timeOfDay(days, h, mi, s);
+    int dow = int((long long)std::floor(days + 1e-9) % 7);   // 1899-12-30 was a Saturday
+    dow = (dow + 6) % 7;                                        // 0 = Sunday
     std::string out;
     bool fm = false;
-    for (size_t i = 0; i < model.size();) {
-        if (model[i] == '"') {
-            out += quotedLiteral(model, i);
+    for (const DatePiece& p : dateModel(model)) {
+        if (!p.element) {
+            out += p.text;
             continue;
         }
-        const char* el = dateElementAt(model, i);
-        if (!el) {
-            out += model[i++];
-            continue;
-        }
-        std::string E(el), written = model.substr(i, E.size());
-        i += E.size();
-        int dow = int((long long)std::floor(days + 1e-9) % 7);   // 1899-12-30 was a Saturday
-        dow = (dow + 6) % 7;                                        // 0 = Sunday
+        const std::string_view E(p.element);
+        const std::string& written = p.text;
         if (E == "FM") fm = !fm;
         else if (E == "FX") {}
         else if (E == "YYYY" || E == "RRRR" || E == "SYYYY") out += num(y, 4, fm);
