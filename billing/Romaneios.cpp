@@ -64,14 +64,18 @@ std::string especie(const char* tipo) {
 
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
-// company): the order counts of each list (CONTAGENS_ROMANEIO, each order's invoices counted
-// on the invoice index as it is read) summed per master list (CONTAGENS), the last exit date
-// of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e items (MULTI_CTE_ROMANEIO) and the
-// vehicles' descriptions (VEICULOS).
+// company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
+// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
+// items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+//
+// An order's invoices are counted in one read of the invoice index, the printed ones in the
+// millions (kMilhao) beside the others: a list's sum is split into its two counts after the
+// sum, exact while a list has fewer than a million invoices.
+const char* kMilhao = "1000000";
 Linhas agregados(const std::string& periodo) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
-    std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
-    std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
+    std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
+                        " THEN 1 END) FROM " + kNotasDoPedido + ")";
     Linhas l = {
         "WITH ROMANEIOS_BUSCA AS (",
         "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
@@ -81,6 +85,10 @@ Linhas agregados(const std::string& periodo) {
     if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     junta(l, {
         "), CONTAGENS_ROMANEIO AS (",
+        "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
+        "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
+        "       TRUNC(CN.NOTAS / " + std::string(kMilhao) + ") NOTAS_IMPRESSAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN " + especie("CA") + " THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
         "       SUM(CASE WHEN " + especie("CO") + " THEN 1 ELSE 0 END) QUANTIDADE_BOLETOS,",
@@ -88,8 +96,8 @@ Linhas agregados(const std::string& periodo) {
             " END ELSE 0 END) PEDIDOS_FATURADOS,",
         "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE " + r + " END) NOTAS_FISCAIS,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + impressas + " ELSE " + r + " END) NOTAS_IMPRESSAS,",
+        // a redelivered order: its billed redeliveries, as invoices and as printed ones
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE (" + kMilhao + " + 1) * " + r + " END) NOTAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM KALDO_VEN.PEDIDO P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
@@ -97,6 +105,7 @@ Linhas agregados(const std::string& periodo) {
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "  ) CN",
         "), CONTAGENS AS (",
         "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
         "       SUM(CR.QUANTIDADE_BOLETOS) QUANTIDADE_BOLETOS, SUM(CR.PEDIDOS_FATURADOS) PEDIDOS_FATURADOS,",

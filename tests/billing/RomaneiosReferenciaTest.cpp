@@ -95,6 +95,14 @@ protected:
 TEST_F(RomaneiosComoAntes, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
     EXPECT_GT(linhas(billing::SqlRomaneio(), buscas()[0]).linhas.size(), 50u);
     esperaComoAntes("plant year");
+    // the counts the window shows keep their field types
+    data::Query antes, novo;
+    prepara(antes, billing::referencia::SqlRomaneio(), buscas()[0]);
+    prepara(novo, billing::SqlRomaneio(), buscas()[0]);
+    antes.open();
+    novo.open();
+    for (const char* c : {"NOTAS_FISCAIS", "NOTAS_IMPRESSAS", "PEDIDOS", "PEDIDOS_FATURADOS", "DATA_FATURAMENTO"})
+        EXPECT_EQ(novo.fieldByName(c).dataType(), antes.fieldByName(c).dataType()) << c;
 }
 
 TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersCountAsBefore) {
