@@ -176,10 +176,9 @@ Linhas romaneios(const std::string& filtroRomaneio) {
         "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
         "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
         "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
-        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
         "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        "           AND TZ.COMPOSICAO = 'R'",
-        // the representatives of that composition, listed once for the whole search
+        // the representatives whose commission is of the reseller composition, listed once for
+        // the whole search
         "           AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR",
         "                 JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO",
         "                WHERE TR.COMPOSICAO = 'R')) ZAZADARI,",
