@@ -13,7 +13,7 @@ void junta(Linhas& a, const Linhas& b) { a.insert(a.end(), b.begin(), b.end()); 
 // Invoices of order P (no redelivery): NVL(remittance order, order) = P, origin not 'M'.
 const char* kNotasDoPedido =
     "KALDO_MAT.NOTA_SAIDA NS WHERE NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO"
-    " AND NVL(NS.ORIGEM, 'X') <> 'M'";
+    " AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')";
 // Billed redeliveries of order P on its list (`lista`).
 std::string reentregas(const char* lista) {
     return "(SELECT COUNT(*) FROM KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS CE WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
@@ -56,14 +56,26 @@ Linhas contagens(const std::string& periodo) {
 // of the list index, so a list's sums need no sort.
 const char* kDaBusca = " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)";
 
+// A charge species of order P of `tipo`, from the few species listed once for the search.
+std::string especie(const char* tipo) {
+    return std::string("P.ID_ESPECIE_COBRANCA IN (SELECT EC.ID_ESPECIE_COBRANCA FROM KALDO_FIN.ESPECIE_COBRANCA EC"
+                       " WHERE EC.TIPO = '") + tipo + "')";
+}
+
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
-// company): the invoice counts and last exit date of each order (NOTAS_PEDIDO), the order
-// counts of each list (CONTAGENS_ROMANEIO) summed per master list (CONTAGENS), the last exit
-// date of each list's invoices (NOTAS_ROMANEIO, from the orders' own), its multi-CT-e items
-// (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+// company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
+// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
+// items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+//
+// An order's invoices are counted in one read of the invoice index, the printed ones in the
+// millions (kMilhao) beside the others: a list's sum is split into its two counts after the
+// sum, exact while a list has fewer than a million invoices.
+const char* kMilhao = "1000000";
 Linhas agregados(const std::string& periodo) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
+    std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
+                        " THEN 1 END) FROM " + kNotasDoPedido + ")";
     Linhas l = {
         "WITH ROMANEIOS_BUSCA AS (",
         "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
@@ -72,41 +84,28 @@ Linhas agregados(const std::string& periodo) {
     };
     if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     junta(l, {
-        // the invoices of each order of the search, read once for all of them: those of
-        // kNotasDoPedido counted (every one, the printed ones and the generated ones, printed where
-        // the category says so) and the last exit date of every one
-        "), NOTAS_PEDIDO AS (",
-        "SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO,",
-        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' THEN 1 ELSE 0 END) NOTAS,",
-        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' AND NS.SITUACAO IN ('C', 'R', 'I') THEN 1 ELSE 0 END) IMPRESSAS,",
-        "       SUM(CASE WHEN NVL(NS.ORIGEM, 'X') <> 'M' AND NS.SITUACAO = 'G' THEN 1 ELSE 0 END) GERADAS,",
-        "       MAX(NS.DATA_SAIDA) ULTIMA_SAIDA",
-        "  FROM KALDO_VEN.PEDIDO P",
-        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
-        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
-        kDaBusca,
-        " GROUP BY P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
+        "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
+        "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
+        "       TRUNC(CN.NOTAS / " + std::string(kMilhao) + ") NOTAS_IMPRESSAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
-        "       SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
-        "       SUM(CASE WHEN EC.TIPO = 'CO' THEN 1 ELSE 0 END) QUANTIDADE_BOLETOS,",
+        "       SUM(CASE WHEN " + especie("CA") + " THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
+        "       SUM(CASE WHEN " + especie("CO") + " THEN 1 ELSE 0 END) QUANTIDADE_BOLETOS,",
         "       SUM(CASE WHEN P.SITUACAO = 'F' THEN CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 1 ELSE " + r +
             " END ELSE 0 END) PEDIDOS_FATURADOS,",
         "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN NVL(NP.NOTAS, 0) ELSE " + r + " END) NOTAS_FISCAIS,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN NVL(NP.IMPRESSAS, 0) +",
-        "                CASE WHEN NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0 THEN NVL(NP.GERADAS, 0) ELSE 0 END",
-        "            ELSE " + r + " END) NOTAS_IMPRESSAS,",
+        // a redelivered order: its billed redeliveries, as invoices and as printed ones
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE (" + kMilhao + " + 1) * " + r + " END) NOTAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM KALDO_VEN.PEDIDO P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-        "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
-        "  LEFT JOIN NOTAS_PEDIDO NP ON NP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         kDaBusca,
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "  ) CN",
         "), CONTAGENS AS (",
         "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
         "       SUM(CR.QUANTIDADE_BOLETOS) QUANTIDADE_BOLETOS, SUM(CR.PEDIDOS_FATURADOS) PEDIDOS_FATURADOS,",
@@ -117,9 +116,13 @@ Linhas agregados(const std::string& periodo) {
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
         " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
         "), NOTAS_ROMANEIO AS (",
-        "SELECT NP.SEQUENCIAL_ROMANEIO, MAX(NP.ULTIMA_SAIDA) DATA_FATURAMENTO",
-        "  FROM NOTAS_PEDIDO NP",
-        " GROUP BY NP.SEQUENCIAL_ROMANEIO",
+        // every invoice of every order of the list, the hand-made ones too
+        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO",
+        "  FROM KALDO_VEN.PEDIDO P",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
+        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
+        kDaBusca,
+        " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), MULTI_CTE_ROMANEIO AS (",
         "SELECT IM.SEQUENCIAL_ROMANEIO,",
         "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
@@ -173,10 +176,9 @@ Linhas romaneios(const std::string& filtroRomaneio) {
         "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
         "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
         "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
-        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
         "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        "           AND TZ.COMPOSICAO = 'R'",
-        // the representatives of that composition, listed once for the whole search
+        // the representatives whose commission is of the reseller composition, listed once for
+        // the whole search
         "           AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR",
         "                 JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO",
         "                WHERE TR.COMPOSICAO = 'R')) ZAZADARI,",

@@ -95,6 +95,14 @@ protected:
 TEST_F(RomaneiosComoAntes, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
     EXPECT_GT(linhas(billing::SqlRomaneio(), buscas()[0]).linhas.size(), 50u);
     esperaComoAntes("plant year");
+    // the counts the window shows keep their field types
+    data::Query antes, novo;
+    prepara(antes, billing::referencia::SqlRomaneio(), buscas()[0]);
+    prepara(novo, billing::SqlRomaneio(), buscas()[0]);
+    antes.open();
+    novo.open();
+    for (const char* c : {"NOTAS_FISCAIS", "NOTAS_IMPRESSAS", "PEDIDOS", "PEDIDOS_FATURADOS", "DATA_FATURAMENTO"})
+        EXPECT_EQ(novo.fieldByName(c).dataType(), antes.fieldByName(c).dataType()) << c;
 }
 
 TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersCountAsBefore) {
@@ -112,6 +120,11 @@ TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersC
     // invoices made by hand ('M'), which the counts leave out and the last exit date does not,
     // some of them the last ones of their list
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M', DATA_SAIDA = DATA_SAIDA + 3 WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) = 0");
+    // invoices of no origin, which the counts take
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = NULL WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) IN (2, 5)");
+    // orders of no charge species or of one the species table lacks
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = CASE WHEN MOD(SEQUENCIAL_PEDIDO, 2) = 0 THEN NULL ELSE 99 END"
+         " WHERE MOD(SEQUENCIAL_PEDIDO, 11) IN (3, 4)");
     // clients that are their representative's own entity (counted where the representative's
     // commission is of the reseller composition)
     const std::string dele = "FROM KALDO_VEN.PEDIDO P WHERE P.CODIGO_CLIENTE = CLIENTE.CODIGO_CLIENTE"

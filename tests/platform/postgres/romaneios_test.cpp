@@ -1,0 +1,73 @@
+// The billing window's load-list queries on the server against the queries they replaced
+// (kept in tests/billing/RomaneioReferencia.cpp): the same lists and the same values in every
+// column, on a small plant year with redeliveries and invoices of no origin.
+#include <gtest/gtest.h>
+
+#include "bench/billing/PlantYear.h"
+#include "billing/Romaneios.h"
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/postgres/Postgres.h"
+#include "tests/billing/RomaneioReferencia.h"
+#include "tests/platform/postgres/Engines.h"
+#include "tests/support/MesmasLinhas.h"
+
+using namespace engines;
+using rtl::DateTime;
+
+namespace {
+
+support::Linhas abre(const std::vector<std::string>& sql, const DateTime& inicial, const DateTime& final_, int empresa) {
+    data::Query q;
+    q.sql = sql;
+    q.paramByName("DATA_INICIAL").setDateTime(inicial);
+    q.paramByName("DATA_FINAL").setDateTime(final_);
+    q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(p).setInteger(1);
+    q.open();
+    return support::linhasDe(q);
+}
+
+support::Linhas naoFaturados(const std::vector<std::string>& sql, int empresa) {
+    data::Query q;
+    q.sql = sql;
+    q.paramByName("codigo_empresa").setInteger(empresa);
+    q.open();
+    return support::linhasDe(q);
+}
+
+} // namespace
+
+TEST(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
+    if (serverUri().empty())
+        GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
+    Db base(Engine::PostgreSQL, true);
+    rtl::setNow(bench::serverClock());
+    bench::generatePlantYear(base.conn(), 0.01);
+    base.exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE MOD(SEQUENCIAL_PEDIDO, 7) = 0");
+    base.exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
+              "SEQUENCIAL_ROMANEIO_REENTREGA) SELECT 900000 + SEQUENCIAL_PEDIDO, SEQUENCIAL_PEDIDO, 'F', SEQUENCIAL_ROMANEIO "
+              "FROM KALDO_VEN.PEDIDO WHERE MOD(SEQUENCIAL_PEDIDO, 14) = 0");
+    base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = NULL WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) IN (2, 5)");
+    base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M' WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) = 0");
+    base.conn().commit();
+    auto c = base.another();
+    dialect::Session* s = standin::sessionOf(*c);
+    s->setUser("FATURISTA", 7);
+    s->setSysdate(data::Value(bench::serverClock()));
+    data::Database db("Data_Base");
+    db.attach(std::move(c));
+    const DateTime ano = bench::yearStart(), fim = bench::yearEnd().addDays(1 - 1e-6);
+    for (int empresa : {0, 2}) {
+        const std::string caso = "the year, company " + std::to_string(empresa);
+        support::Linhas antes = abre(billing::referencia::SqlRomaneio(), ano, fim, empresa);
+        EXPECT_GT(antes.linhas.size(), 20u) << caso;
+        support::esperaMesmasLinhas(abre(billing::SqlRomaneio(), ano, fim, empresa), antes, caso);
+        support::esperaMesmasLinhas(naoFaturados(billing::SqlRomaneiosNaoFaturados(), empresa),
+                                    naoFaturados(billing::referencia::SqlRomaneiosNaoFaturados(), empresa),
+                                    "lists to bill, company " + std::to_string(empresa));
+    }
+    db.close();
+    rtl::clearNow();
+}
