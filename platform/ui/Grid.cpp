@@ -14,6 +14,7 @@
 namespace ui {
 
 namespace {
+const std::string kSemFormato;
 
 bool editingRecord(const data::Dataset* ds) {
     return ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert;
@@ -332,16 +333,16 @@ std::string GridView::displayText(int dataRow, const GridColumn* c) const {
     data::Value v = value(dataRow, c);
     std::string s;
     data::Field* f = c->field();
-    std::string fmt = !c->displayFormat.empty() ? c->displayFormat : (f ? f->displayFormat() : std::string());
-    // a number without a format of its own: the Brazilian format of its kind (money, weight)
-    if (fmt.empty() && !(f && f->onGetText)) fmt = kindFormat(c->fieldName);
+    const std::string& fmt = !c->displayFormat.empty() ? c->displayFormat : (f ? f->displayFormat() : kSemFormato);
     if (c->kind == ColumnKind::CheckBox) {
         s = data::valueAsString(v);
     } else if (c->kind == ColumnKind::LookupCombo && c->listSource && c->listSource->dataSet()) {
         data::Dataset* ls = c->listSource->dataSet();
         if (!v.isNull() && ls->active()) s = data::valueAsString(ls->lookup(c->listKeyField, {v}, c->listField));
-    } else if (!v.isNull() && !fmt.empty() && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) {
-        s = rtl::formatFloat(fmt, numberOf(v));
+    } else if (!v.isNull() && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) {
+        // a number without a format of its own: the Brazilian format of its kind (money, weight)
+        const std::string& numero = fmt.empty() && !(f && f->onGetText) ? kindFormat(c->fieldName) : fmt;
+        s = numero.empty() ? data::valueAsString(v) : rtl::formatFloat(numero, numberOf(v));
     } else {
         s = data::valueAsString(v);
     }

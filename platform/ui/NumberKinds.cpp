@@ -1,6 +1,7 @@
 #include "platform/ui/NumberKinds.h"
 
 #include <cctype>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Format.h"
@@ -12,7 +13,9 @@ constexpr const char* kMoney = ",0.00";
 constexpr const char* kWeight = ",0.000";
 } // namespace
 
-std::string kindFormat(const std::string& fieldName) {
+namespace {
+
+std::string formatOfName(const std::string& fieldName) {
     std::vector<std::string> words(1);
     for (char ch : fieldName) {
         if (ch == '_' || ch == '.') words.emplace_back();
@@ -30,6 +33,17 @@ std::string kindFormat(const std::string& fieldName) {
     return weight ? kWeight : money ? kMoney : std::string();
 }
 
+} // namespace
+
+const std::string& kindFormat(const std::string& fieldName) {
+    // a grid asks for each of its cells: each name is read once per thread
+    thread_local std::unordered_map<std::string, std::string> lidos;
+    auto it = lidos.find(fieldName);
+    if (it != lidos.end()) return it->second;
+    if (lidos.size() > 4096) lidos.clear();
+    return lidos.emplace(fieldName, formatOfName(fieldName)).first->second;
+}
+
 std::string moneyText(double value) { return rtl::formatFloat(kMoney, value); }
 
 std::string weightText(double value) { return rtl::formatFloat(kWeight, value); }
@@ -38,7 +52,7 @@ std::string fieldDisplayText(const data::Field& f) {
     const data::Value& v = f.value();
     bool number = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
     if (!number || !f.displayFormat().empty() || f.onGetText) return f.displayText();
-    std::string fmt = kindFormat(f.fieldName());
+    const std::string& fmt = kindFormat(f.fieldName());
     if (fmt.empty()) return f.displayText();
     return rtl::formatFloat(fmt, v.type() == data::ValueType::Integer ? double(v.integer()) : v.floating());
 }

@@ -9,7 +9,7 @@ namespace ui {
 
 // ",0.00" for money (VALOR_TOTAL, PRECO_UNITARIO, CUSTO, SALDO), ",0.000" for weight
 // (PESO_BRUTO); empty when the name tells neither (codes, quantities, rates).
-std::string kindFormat(const std::string& fieldName);
+const std::string& kindFormat(const std::string& fieldName);
 
 // The Brazilian text of an amount of money ("1.234,56") and of a weight ("1.234,560").
 std::string moneyText(double value);
