@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <cmath>
+#include <limits>
 
 #include "platform/rtl/Format.h"
 #include "platform/data/Dataset.h"
@@ -1165,6 +1166,23 @@ public:
     ui::Grid* grid;
     std::vector<ui::GridRow> rows;
     std::vector<ui::GridColumn*> cols;
+    // Rows of a detail level, drawn under their master row when the levels are expanded: a
+    // head with the level's captions, then its rows (the level's columns in the grid's slots).
+    // Their GridRow holds kDetalhe, so no action or focus takes them for a master row.
+    static constexpr int kDetalhe = std::numeric_limits<int>::min();
+    struct Detalhe {
+        ui::GridView* nivel = nullptr;
+        int linha = -1;               // the level's data row; -1 for its head
+    };
+    std::vector<Detalhe> detalhes;    // by row; nivel null for the grid's own rows
+    std::vector<ui::GridRow> base;    // the view's rows the model was built from
+    bool expandidos = false;
+    std::uint64_t mudancasDetalhes = 0;   // the levels' changes the model was built on
+    std::uint64_t mudancasDosDetalhes() const {
+        std::uint64_t n = 0;
+        for (ui::GridView* nivel : view()->details()) n += nivel->refreshCount();
+        return n;
+    }
 
     ui::GridView* view() const { return grid->view(); }
     void detach() {
@@ -1176,18 +1194,80 @@ public:
     }
     void reload() {
         beginResetModel();
-        rows = view()->viewRows();
+        base = view()->viewRows();
         cols = view()->visibleColumns();
+        expandidos = view()->detailsExpanded();
+        mudancasDetalhes = expandidos ? mudancasDosDetalhes() : 0;
+        rows.clear();
+        detalhes.clear();
+        std::vector<std::vector<std::vector<int>>> porNivel;
+        if (expandidos) {
+            std::vector<int> mestres;
+            for (const auto& r : base)
+                if (!r.isGroup && r.dataRow >= 0) mestres.push_back(r.dataRow);
+            for (ui::GridView* nivel : view()->details()) porNivel.push_back(view()->detailRows(mestres, nivel));
+        }
+        size_t mestre = 0;
+        for (const auto& r : base) {
+            rows.push_back(r);
+            detalhes.push_back({});
+            if (!expandidos || r.isGroup || r.dataRow < 0) continue;
+            for (size_t n = 0; n < porNivel.size(); ++n) {
+                const auto& linhas = porNivel[n][mestre];
+                if (linhas.empty()) continue;
+                ui::GridRow d;
+                d.dataRow = kDetalhe;
+                d.level = r.level + 1;
+                rows.push_back(d);
+                detalhes.push_back({view()->details()[n], -1});
+                for (int l : linhas) {
+                    rows.push_back(d);
+                    detalhes.push_back({view()->details()[n], l});
+                }
+            }
+            ++mestre;
+        }
         endResetModel();
     }
     bool stale() const {
         auto& now = view()->viewRows();
-        if (now.size() != rows.size() || view()->visibleColumns() != cols) return true;
+        if (now.size() != base.size() || view()->visibleColumns() != cols || view()->detailsExpanded() != expandidos)
+            return true;
+        if (expandidos && mudancasDosDetalhes() != mudancasDetalhes) return true;
         for (size_t i = 0; i < now.size(); ++i)
-            if (now[i].isGroup != rows[i].isGroup || now[i].dataRow != rows[i].dataRow || now[i].expanded != rows[i].expanded ||
-                now[i].groupText != rows[i].groupText)
+            if (now[i].isGroup != base[i].isGroup || now[i].dataRow != base[i].dataRow || now[i].expanded != base[i].expanded ||
+                now[i].groupText != base[i].groupText)
                 return true;
         return false;
+    }
+    const Detalhe* detalheAt(int r) const {
+        return r >= 0 && r < int(detalhes.size()) && detalhes[size_t(r)].nivel ? &detalhes[size_t(r)] : nullptr;
+    }
+    // A cell of a detail level's row: the level's column in the grid's slot.
+    QVariant detalheData(const Detalhe& d, int coluna, int role) const {
+        auto cs = d.nivel->visibleColumns();
+        ui::GridColumn* c = coluna >= 0 && coluna < int(cs.size()) ? cs[size_t(coluna)] : nullptr;
+        switch (role) {
+        case Qt::DisplayRole:
+            if (!c) return {};
+            if (d.linha < 0) return qs(c->caption());
+            return qs(d.nivel->displayText(d.linha, c));
+        case Qt::FontRole: {
+            if (d.linha >= 0) return {};
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole: return qcolor(d.linha < 0 ? ui::clBtnFace : ui::clInfoBk);
+        case Qt::ForegroundRole: return qcolor(ui::clWindowText);
+        case Qt::TextAlignmentRole: {
+            if (!c || d.linha < 0) return int(Qt::AlignLeft | Qt::AlignVCenter);
+            auto t = d.nivel->value(d.linha, c).type();
+            bool numero = t == data::ValueType::Integer || t == data::ValueType::Float;
+            return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        default: return {};
+        }
     }
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(cols.size()); }
@@ -1207,6 +1287,7 @@ public:
         const ui::GridRow* r = rowAt(idx.row());
         ui::GridColumn* col = colAt(idx.column());
         if (!r || !col) return {};
+        if (const Detalhe* d = detalheAt(idx.row())) return detalheData(*d, idx.column(), role);
         if (r->isGroup) {
             if (role == Qt::DisplayRole && idx.column() == 0) {
                 QString t = QString(r->level * 3, ' ') + (r->expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + qs(r->groupText);
@@ -1297,6 +1378,7 @@ public:
         if (fnt.isValid()) p->setFont(fnt.value<QFont>());
         ui::GridColumn* col = m->colAt(idx.column());
         const ui::GridRow* row = m->rowAt(idx.row());
+        if (row && row->dataRow == GridModel::kDetalhe) row = nullptr;   // a detail level's row: text only
         if (row && !row->isGroup && col && col->kind == ui::ColumnKind::CheckBox) {
             QStyleOptionButton o;
             o.rect = QRect(r.center().x() - 7, r.center().y() - 7, 14, 14);
@@ -1442,7 +1524,7 @@ public:
         QObject::connect(t, &QTableView::pressed, ctx.get(), [this](const QModelIndex& idx) { pressed(idx); });
         QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
             const ui::GridRow* r = model->rowAt(idx.row());
-            if (!r || r->isGroup) return;
+            if (!r || r->isGroup || r->dataRow == GridModel::kDetalhe) return;
             int row = r->dataRow;
             ui::GridColumn* col = model->colAt(idx.column());
             d->action([this, row, col] {
@@ -1455,7 +1537,7 @@ public:
     void pressed(const QModelIndex& idx) {
         const ui::GridRow* r = model->rowAt(idx.row());
         ui::GridColumn* col = model->colAt(idx.column());
-        if (!r) return;
+        if (!r || r->dataRow == GridModel::kDetalhe) return;
         Qt::KeyboardModifiers mods = t->lastModifiers;
         if (r->isGroup) {
             int id = r->groupId;

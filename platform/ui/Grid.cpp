@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -156,6 +157,7 @@ void GridView::changed() {
 
 void GridView::notifyGrid() {
     if (grid_ && !updating_) grid_->changed(Prop::Data);
+    if (master_ && master_->detailsExpanded()) master_->notifyGrid();   // its rows show under the master's
 }
 
 // Rows are keyed by their bookmark: a selection holds while rows move, come and go.
@@ -895,23 +897,35 @@ void GridView::addDetail(GridView* detail, const std::string& masterKeyFields, c
     details_.push_back(detail);
 }
 
-std::vector<int> GridView::detailRows(int masterDataRow, const GridView* detail) const {
-    std::vector<int> out;
+std::vector<std::vector<int>> GridView::detailRows(const std::vector<int>& masterRows, const GridView* detail) const {
+    std::vector<std::vector<int>> out(masterRows.size());
     if (!detail || detail->master_ != this) return out;
     auto mk = splitFields(detail->masterKeys_);
     auto dk = splitFields(detail->detailKeys_);
     if (mk.size() != dk.size()) return out;
-    std::vector<data::Value> keys;
-    for (auto& k : mk) keys.push_back(value(masterDataRow, k));
-    for (int r : detail->filteredRows()) {
-        bool ok = true;
-        for (size_t i = 0; i < dk.size() && ok; ++i) {
-            data::Value v = detail->value(r, dk[i]);
-            ok = !v.isNull() && !keys[i].isNull() && compareValues(v, keys[i]) == 0;
+    // a row's keys as one text; a null key matches nothing
+    auto chave = [](const GridView& v, int r, const std::vector<std::string>& campos, std::string& k) {
+        k.clear();
+        for (auto& c : campos) {
+            data::Value x = v.value(r, c);
+            if (x.isNull()) return false;
+            k += data::valueAsString(x);
+            k += '\x1f';
         }
-        if (ok) out.push_back(r);
-    }
+        return true;
+    };
+    std::unordered_map<std::string, std::vector<int>> porChave;
+    std::string k;
+    for (int r : detail->filteredRows())
+        if (chave(*detail, r, dk, k)) porChave[k].push_back(r);
+    for (size_t i = 0; i < masterRows.size(); ++i)
+        if (chave(*this, masterRows[i], mk, k))
+            if (auto it = porChave.find(k); it != porChave.end()) out[i] = it->second;
     return out;
+}
+
+std::vector<int> GridView::detailRows(int masterDataRow, const GridView* detail) const {
+    return detailRows(std::vector<int>{masterDataRow}, detail).front();
 }
 
 // ---- Grid

@@ -288,6 +288,11 @@ public:
     const std::vector<GridView*>& details() const { return details_; }
     GridView* master() const { return master_; }
     std::vector<int> detailRows(int masterDataRow, const GridView* detail) const;
+    // The detail levels show under every master row (fullExpand, until fullCollapse).
+    bool detailsExpanded() const { return !details_.empty() && allExpanded_; }
+    std::uint64_t refreshCount() const { return refreshes_; }   // grows with each change
+    // The rows of `detail` of each of `masterRows` (in their order), in one pass over the detail.
+    std::vector<std::vector<int>> detailRows(const std::vector<int>& masterRows, const GridView* detail) const;
 
 private:
     class Link : public data::DataLink {

@@ -505,6 +505,63 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     EXPECT_GT(m->rowCount(), 2);
 }
 
+// A detail level (an order's items) shows under each order once expanded: a head with the
+// level's captions, then its rows; clicks on them and the keys leave the orders' record alone.
+TEST_F(QtWindow, ExpandedDetailLevelsShowTheirRowsUnderEachMasterRow) {
+    auto* itens = w->create<data::MemTable>("T_Item");
+    itens->addField("PEDIDO", data::FieldType::Integer);
+    itens->addField("PRODUTO", data::FieldType::String, 20);
+    itens->addField("PESO", data::FieldType::Float);
+    itens->createTable();
+    itens->appendRecord({11, "PICANHA", 12.5});
+    itens->appendRecord({10, "ALCATRA", 30.0});
+    itens->appendRecord({11, "COSTELA", 40.25});
+    auto* ds = w->create<data::DataSource>("DS_Item", itens);
+    auto* nivel = w->create<ui::GridView>("GV_Item");
+    nivel->setDataSource(ds);
+    nivel->addColumn("PRODUTO", "Produto");
+    nivel->addColumn("PESO", "Peso");
+    w->GV->addDetail(nivel, "PEDIDO", "PEDIDO");
+    w->T_Pedido->first();
+    QTableView* t = table();
+    QAbstractItemModel* m = t->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    w->GV->fullExpand();
+    QApplication::processEvents();
+    // 10: head + ALCATRA; 11: head + PICANHA, COSTELA; 12 and 13 have none
+    ASSERT_EQ(m->rowCount(), 4 + 2 + 3);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "10");
+    EXPECT_EQ(m->index(1, 0).data().toString(), "Produto");
+    EXPECT_EQ(m->index(1, 1).data().toString(), "Peso");
+    EXPECT_EQ(m->index(2, 0).data().toString(), "ALCATRA");
+    EXPECT_EQ(m->index(2, 1).data().toString(), "30,000");
+    EXPECT_EQ(m->index(3, 0).data().toString(), "11");
+    EXPECT_EQ(m->index(5, 0).data().toString(), "PICANHA");
+    EXPECT_EQ(m->index(6, 0).data().toString(), "COSTELA");
+    EXPECT_EQ(m->index(7, 0).data().toString(), "12");
+    EXPECT_FALSE(m->index(2, 4).data(Qt::CheckStateRole).isValid());
+
+    auto cell = [&](int r, int c) { return t->visualRect(m->index(r, c)).center(); };
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(5, 0));
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell(5, 0));
+    EXPECT_EQ(w->T_Pedido->fieldByName("PEDIDO").asInteger(), 10);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(3, 0));
+    EXPECT_EQ(w->T_Pedido->fieldByName("PEDIDO").asInteger(), 11);
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(w->T_Pedido->fieldByName("PEDIDO").asInteger(), 12);
+    EXPECT_EQ(t->currentIndex().row(), 7);
+
+    // an item more for order 13: its level shows under it
+    itens->appendRecord({13, "FRALDINHA", 8.0});
+    QApplication::processEvents();
+    ASSERT_EQ(m->rowCount(), 4 + 2 + 3 + 2);
+    EXPECT_EQ(m->index(10, 0).data().toString(), "FRALDINHA");
+
+    w->GV->fullCollapse();
+    QApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 4);
+}
+
 TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
     QTableView* t = table();
     ASSERT_NE(t, nullptr);
