@@ -1172,8 +1172,10 @@ public:
     static constexpr int kDetalhe = std::numeric_limits<int>::min();
     struct Detalhe {
         ui::GridView* nivel = nullptr;
+        const std::vector<ui::GridColumn*>* colunas = nullptr;   // the level's shown columns
         int linha = -1;               // the level's data row; -1 for its head
     };
+    std::vector<std::vector<ui::GridColumn*>> colunasDosNiveis;   // by level, read with the rows
     std::vector<Detalhe> detalhes;    // by row; nivel null for the grid's own rows
     std::vector<ui::GridRow> base;    // the view's rows the model was built from
     bool expandidos = false;
@@ -1200,12 +1202,16 @@ public:
         mudancasDetalhes = expandidos ? mudancasDosDetalhes() : 0;
         rows.clear();
         detalhes.clear();
+        colunasDosNiveis.clear();
         std::vector<std::vector<std::vector<int>>> porNivel;
         if (expandidos) {
             std::vector<int> mestres;
             for (const auto& r : base)
                 if (!r.isGroup && r.dataRow >= 0) mestres.push_back(r.dataRow);
-            for (ui::GridView* nivel : view()->details()) porNivel.push_back(view()->detailRows(mestres, nivel));
+            for (ui::GridView* nivel : view()->details()) {
+                porNivel.push_back(view()->detailRows(mestres, nivel));
+                colunasDosNiveis.push_back(nivel->visibleColumns());
+            }
         }
         size_t mestre = 0;
         for (const auto& r : base) {
@@ -1219,10 +1225,10 @@ public:
                 d.dataRow = kDetalhe;
                 d.level = r.level + 1;
                 rows.push_back(d);
-                detalhes.push_back({view()->details()[n], -1});
+                detalhes.push_back({view()->details()[n], &colunasDosNiveis[n], -1});
                 for (int l : linhas) {
                     rows.push_back(d);
-                    detalhes.push_back({view()->details()[n], l});
+                    detalhes.push_back({view()->details()[n], &colunasDosNiveis[n], l});
                 }
             }
             ++mestre;
@@ -1245,7 +1251,7 @@ public:
     }
     // A cell of a detail level's row: the level's column in the grid's slot.
     QVariant detalheData(const Detalhe& d, int coluna, int role) const {
-        auto cs = d.nivel->visibleColumns();
+        const auto& cs = *d.colunas;
         ui::GridColumn* c = coluna >= 0 && coluna < int(cs.size()) ? cs[size_t(coluna)] : nullptr;
         switch (role) {
         case Qt::DisplayRole:

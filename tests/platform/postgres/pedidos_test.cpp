@@ -13,6 +13,7 @@
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "tests/orders/ListaPedidosReferencia.h"
 #include "tests/platform/postgres/Engines.h"
+#include "tests/platform/postgres/SessaoJanelas.h"
 
 using namespace engines;
 using orders::referencia::Busca;
@@ -27,12 +28,8 @@ TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplace
     base.conn().commit();
     orders::referencia::variaPedidos(base.conn());
     // the windows' session, as the host leaves it
-    auto c = base.another();
-    dialect::Session* s = standin::sessionOf(*c);
-    s->setUser("VENDAS", 9);
-    s->setSysdate(data::Value(bench::serverClock()));
     data::Database db("Data_Base");
-    db.attach(std::move(c));
+    ligaSessaoDasJanelas(base, db, "VENDAS", 9);
     db.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
     ui::testing::ScriptedDriver ui;
     ui.acknowledgeOkBoxes();

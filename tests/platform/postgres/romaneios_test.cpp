@@ -11,6 +11,7 @@
 #include "platform/postgres/Postgres.h"
 #include "tests/billing/RomaneioReferencia.h"
 #include "tests/platform/postgres/Engines.h"
+#include "tests/platform/postgres/SessaoJanelas.h"
 #include "tests/support/MesmasLinhas.h"
 
 using namespace engines;
@@ -52,12 +53,8 @@ TEST(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRepl
     base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = NULL WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) IN (2, 5)");
     base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M' WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) = 0");
     base.conn().commit();
-    auto c = base.another();
-    dialect::Session* s = standin::sessionOf(*c);
-    s->setUser("FATURISTA", 7);
-    s->setSysdate(data::Value(bench::serverClock()));
     data::Database db("Data_Base");
-    db.attach(std::move(c));
+    ligaSessaoDasJanelas(base, db, "FATURISTA", 7);
     const DateTime ano = bench::yearStart(), fim = bench::yearEnd().addDays(1 - 1e-6);
     for (int empresa : {0, 2}) {
         const std::string caso = "the year, company " + std::to_string(empresa);
