@@ -56,12 +56,35 @@ struct CiLess {
 
 std::atomic<int> gLockTimeout{30000};
 
-// The column types of several tables ($1 schemas, $2 names, lower case, paired by position).
+// The columns of several tables ($1 schemas, $2 names, lower case, paired by position): the
+// table's place in the arrays (from 1), the column's name and its type.
 const char* const kTablesColumnTypesQuery =
-    "SELECT upper(n.nspname) || '.' || upper(c.relname), upper(a.attname), pg_catalog.format_type(a.atttypid, NULL) "
-    "FROM unnest($1::text[], $2::text[]) AS w(s, t) JOIN pg_catalog.pg_namespace n ON n.nspname = w.s "
-    "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = w.t "
-    "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE a.attnum > 0 AND NOT a.attisdropped";
+    "SELECT w.i, a.attname, a.atttypid FROM unnest($1::text[], $2::text[]) WITH ORDINALITY AS w(s, t, i) "
+    "JOIN pg_catalog.pg_attribute a ON a.attrelid = "
+    "pg_catalog.to_regclass(pg_catalog.quote_ident(w.s) || '.' || pg_catalog.quote_ident(w.t)) "
+    "WHERE a.attnum > 0 AND NOT a.attisdropped";
+
+// The server's name of a column type, as pg_catalog.format_type gives it without a modifier;
+// a type the translation does not tell apart by name keeps its number.
+std::string typeName(Oid t) {
+    switch (t) {
+    case kText: return "text";
+    case kVarchar: return "character varying";
+    case kBpchar: return "character";
+    case kNumeric: return "numeric";
+    case kTimestamp: return "timestamp without time zone";
+    case kTimestamptz: return "timestamp with time zone";
+    case kDate: return "date";
+    case kInt8: return "bigint";
+    case kInt4: return "integer";
+    case kInt2: return "smallint";
+    case kFloat8: return "double precision";
+    case kFloat4: return "real";
+    case kBytea: return "bytea";
+    case kBool: return "boolean";
+    default: return "type " + std::to_string(t);
+    }
+}
 
 std::string upperName(const std::string& s) {
     for (char c : s)
@@ -542,9 +565,11 @@ private:
         for (const auto& name : qualifiedNames(translating_))
             if (!columnTypes_.count(name)) wanted.insert(name);
         std::string schemas = "{", names = "{";
+        std::vector<std::string> order;   // the tables in the arrays' order
         for (const auto& name : wanted) {
             auto dot = name.find('.');
             if (dot == std::string::npos) continue;
+            order.push_back(name);
             std::string sc = name.substr(0, dot), tb = name.substr(dot + 1);
             for (auto& ch : sc) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             for (auto& ch : tb) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -562,7 +587,11 @@ private:
         const char* vals[2] = {schemas.c_str(), names.c_str()};
         Result r(PQexecParams(conn_, kTablesColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
         if (ok(r.r))
-            for (int i = 0; i < PQntuples(r.r); ++i) read[PQgetvalue(r.r, i, 0)][PQgetvalue(r.r, i, 1)] = PQgetvalue(r.r, i, 2);
+            for (int i = 0; i < PQntuples(r.r); ++i) {
+                size_t at = size_t(std::atoll(PQgetvalue(r.r, i, 0)));
+                if (at < 1 || at > order.size()) continue;
+                read[order[at - 1]][upper(PQgetvalue(r.r, i, 1))] = typeName(Oid(std::strtoul(PQgetvalue(r.r, i, 2), nullptr, 10)));
+            }
         {
             std::lock_guard<std::mutex> g(cache.mutex);
             // a table made later is looked for again by the next session
