@@ -603,7 +603,7 @@ private:
         for (const auto& name : wanted) columnTypes_[name] = read[name];
     }
 
-    // "a,b" text of a server array's item: quoted, with its quotes and backslashes escaped.
+    // An item of a server array's text ({a,b}): quoted, with its quotes and backslashes escaped.
     static std::string arrayItem(const std::string& v) {
         std::string out = "\"";
         for (char c : v) {
@@ -735,7 +735,12 @@ private:
             for (auto db = cache.databases.begin(); db != cache.databases.end();) {
                 for (auto it = db->second.begin(); it != db->second.end();)
                     it = it->second.use_count() == 1 ? db->second.erase(it) : std::next(it);
-                db = db->second.empty() && db->first != database_ ? cache.databases.erase(db) : std::next(db);
+                if (db->second.empty() && db->first != database_) {
+                    cache.columnTypes.erase(db->first);
+                    db = cache.databases.erase(db);
+                } else {
+                    db = std::next(db);
+                }
             }
         auto& kept = cache.databases[database_][key];
         if (!kept) kept = std::make_shared<SharedTranslations>();
