@@ -641,7 +641,13 @@ void TF_Faturamento::FormShow() {
     Utiliza_Liberacao_Romaneio = data::valueAsFloat(config[3]);
     utiliza_pedido_balcao = data::valueAsFloat(config[4]);
 
-    DateTime d = U_KALDO::ServerDateTime().dateOnly();
+    dataAbertura_ = U_KALDO::ServerDateTime();
+    abrindo_ = true;
+    struct Aberta {
+        bool& abrindo;
+        ~Aberta() { abrindo = false; }
+    } aberta{abrindo_};
+    DateTime d = dataAbertura_.dateOnly();
     dtInicial->setDate(d.addDays(-1));
     dtFinal->setDate(d);
     dtInicialMDFe->setDate(d.addDays(-1));
@@ -692,6 +698,8 @@ void TF_Faturamento::FormShow() {
     // titles fit as the renderer draws them, also on grids still empty
     for (ui::Grid* g : {grdItemPedido, grdPedidosExpedidos, grdRomaneioTMP}) g->view()->bestFit();
 }
+
+DateTime TF_Faturamento::DataServidor() const { return abrindo_ ? dataAbertura_ : U_KALDO::ServerDateTime(); }
 
 void TF_Faturamento::Q_EmpresaAfterScroll() {
     double codigo = EmpresaCombo();
@@ -785,9 +793,11 @@ void aplicaPeriodo(ui::ComboBox& combo, ui::DateEdit& ini, ui::DateEdit& fim, da
     }
 }
 
-void datasDoPreset(ui::ComboBox& combo, ui::DateEdit& ini, ui::DateEdit& fim) {
+void datasDoPreset(ui::ComboBox& combo, ui::DateEdit& ini, ui::DateEdit& fim, const std::function<DateTime()>& hoje) {
+    // the server's date only for a preset (a typed period does not need it)
+    const int item = combo.itemIndex();
     DateTime a, b;
-    if (billing::DatasPeriodo(combo.itemIndex(), U_KALDO::ServerDateTime(), a, b)) {
+    if (item >= billing::Hoje && item < billing::PeriodoPersonalizado && billing::DatasPeriodo(item, hoje(), a, b)) {
         ini.setDate(a.dateOnly());
         fim.setDate(b.dateOnly());
     }
@@ -802,7 +812,7 @@ void TF_Faturamento::LocalizaFaturamento() {
     double codigo = EmpresaCombo();
     empresa = codigo != 0 ? codigo : double(data::valueAsInteger(U_KALDO::CurrentCompany()));
     Q_Romaneio->close();
-    datasDoPreset(*cbPeriodo, *dtInicial, *dtFinal);
+    datasDoPreset(*cbPeriodo, *dtInicial, *dtFinal, [this] { return DataServidor(); });
     Q_Romaneio->paramByName("DATA_INICIAL").setDateTime(dtInicial->dateOr().dateOnly());
     Q_Romaneio->paramByName("DATA_FINAL")
         .setDateTime(DateTime(dtFinal->dateOr().dateOnly().value + DateTime::encodeTime(23, 59, 59).value));
@@ -843,7 +853,7 @@ void TF_Faturamento::LocalizaMDFe() {
     double codigo = EmpresaCombo();
     empresa = codigo != 0 ? codigo : double(data::valueAsInteger(U_KALDO::CurrentCompany()));
     Q_MDFe->close();
-    datasDoPreset(*cbPeriodoMDFe, *dtInicialMDFe, *dtFinalMDFe);
+    datasDoPreset(*cbPeriodoMDFe, *dtInicialMDFe, *dtFinalMDFe, [this] { return DataServidor(); });
     Q_MDFe->paramByName("DATA_INICIAL").setDateTime(dtInicialMDFe->dateOr().dateOnly());
     Q_MDFe->paramByName("DATA_FINAL").setDateTime(dtFinalMDFe->dateOr().dateOnly());
     Q_MDFe->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigo));

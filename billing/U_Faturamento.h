@@ -386,9 +386,13 @@ public:
     void Q_PedidoAfterScroll();
 
 private:
+    rtl::DateTime dataAbertura_;
+    bool abrindo_ = false;
     void ReabreParametros(double codigoEmpresa);
     double EmpresaCombo() const;
     rtl::DateTime DataFaturamento(double codigoEmpresa);
+    // The server's date: the one FormShow read, while the window opens; asked again otherwise.
+    rtl::DateTime DataServidor() const;
     void AplicaModoExpedicao(bool localiza);
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);

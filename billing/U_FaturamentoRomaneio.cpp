@@ -1,5 +1,9 @@
 // The "Romaneio" tab of the billing window: dispatched orders put together into a load
 // list, its header, loading order and release for billing.
+#include <map>
+#include <mutex>
+#include <vector>
+
 #include "billing/ClienteInadimplente.h"
 #include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
@@ -296,20 +300,44 @@ std::string TF_Faturamento::ListaPedidosRomaneio() {
     return lista;
 }
 
+namespace {
+
+// The sizes of the header's columns (0 for those not text) by connection: read once, from the
+// columns of the load-list query opened empty; the window opened again on the same connection
+// takes them from here.
+std::vector<int> tamanhosCabecalho(data::Query& busca) {
+    static std::mutex mutex;
+    static std::map<void*, std::vector<int>> porConexao;
+    void* conexao = busca.database().handle();
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        auto it = porConexao.find(conexao);
+        if (conexao && it != porConexao.end()) return it->second;
+    }
+    busca.close();
+    busca.paramByName("SEQUENCIAL_ROMANEIO").setValue(Value());
+    busca.paramByName("CODIGO_EMPRESA").setValue(Value());
+    busca.open();
+    std::vector<int> tamanhos;
+    for (const Coluna& c : kColunasCabecalho) {
+        data::Field* f = busca.findField(c.nome);
+        tamanhos.push_back(c.tipo != FieldType::String ? 0 : f && f->size() > 0 ? f->size() : 200);
+    }
+    busca.close();
+    std::lock_guard<std::mutex> g(mutex);
+    if (conexao) porConexao[conexao] = tamanhos;
+    return tamanhos;
+}
+
+} // namespace
+
 void TF_Faturamento::DefineCabecalhoRomaneio() {
     if (!Q_RomaneioTMP->fields().empty()) return;
     // Types and lengths of the load list's columns, so that a field refuses what its column
     // would not hold.
-    Q_BuscaRomaneio->close();
-    Q_BuscaRomaneio->paramByName("SEQUENCIAL_ROMANEIO").setValue(Value());
-    Q_BuscaRomaneio->paramByName("CODIGO_EMPRESA").setValue(Value());
-    Q_BuscaRomaneio->open();
-    for (const Coluna& c : kColunasCabecalho) {
-        data::Field* f = Q_BuscaRomaneio->findField(c.nome);
-        int tamanho = c.tipo != FieldType::String ? 0 : f && f->size() > 0 ? f->size() : 200;
-        Q_RomaneioTMP->addField(c.nome, c.tipo, tamanho);
-    }
-    Q_BuscaRomaneio->close();
+    const std::vector<int> tamanhos = tamanhosCabecalho(*Q_BuscaRomaneio);
+    for (size_t i = 0; i < std::size(kColunasCabecalho); ++i)
+        Q_RomaneioTMP->addField(kColunasCabecalho[i].nome, kColunasCabecalho[i].tipo, tamanhos[i]);
 }
 
 void TF_Faturamento::AtualizaPedidosExpedidos() {

@@ -14,7 +14,7 @@ using Oid = unsigned int;
 // Server type numbers (pg_type.oid) the driver and the module read and write.
 enum : Oid {
     kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kTid = 27, kFloat4 = 700,
-    kFloat8 = 701, kUnknown = 705, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+    kFloat8 = 701, kUnknown = 705, kTextArray = 1009, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
     kTimestamptz = 1184, kNumeric = 1700
 };
 

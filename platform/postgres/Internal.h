@@ -46,8 +46,9 @@ struct Translation {
     bool rangeBinds = false;
     // Binds the server cannot type from the text ($n order, 0-based): each place the bind
     // stands is alone in the select list of the query or of a table it reads from (taken as
-    // text) or the one argument of TRUNC (of a date or a number: no type chosen).
-    // `truncBinds`: those of them that stand in a TRUNC.
+    // text), the one argument of TRUNC (of a date or a number: no type chosen) or a whole
+    // argument of a package routine (of any type).
+    // `truncBinds`: those of them that stand in a TRUNC or a routine's arguments.
     std::vector<int> untypedBinds, truncBinds;
 };
 

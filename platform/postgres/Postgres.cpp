@@ -56,6 +56,36 @@ struct CiLess {
 
 std::atomic<int> gLockTimeout{30000};
 
+// The columns of several tables ($1 schemas, $2 names, lower case, paired by position): the
+// table's place in the arrays (from 1), the column's name and its type.
+const char* const kTablesColumnTypesQuery =
+    "SELECT w.i, a.attname, a.atttypid FROM unnest($1::text[], $2::text[]) WITH ORDINALITY AS w(s, t, i) "
+    "JOIN pg_catalog.pg_attribute a ON a.attrelid = "
+    "pg_catalog.to_regclass(pg_catalog.quote_ident(w.s) || '.' || pg_catalog.quote_ident(w.t)) "
+    "WHERE a.attnum > 0 AND NOT a.attisdropped";
+
+// The server's name of a column type, as pg_catalog.format_type gives it without a modifier;
+// a type the translation does not tell apart by name keeps its number.
+std::string typeName(Oid t) {
+    switch (t) {
+    case kText: return "text";
+    case kVarchar: return "character varying";
+    case kBpchar: return "character";
+    case kNumeric: return "numeric";
+    case kTimestamp: return "timestamp without time zone";
+    case kTimestamptz: return "timestamp with time zone";
+    case kDate: return "date";
+    case kInt8: return "bigint";
+    case kInt4: return "integer";
+    case kInt2: return "smallint";
+    case kFloat8: return "double precision";
+    case kFloat4: return "real";
+    case kBytea: return "bytea";
+    case kBool: return "boolean";
+    default: return "type " + std::to_string(t);
+    }
+}
+
 std::string upperName(const std::string& s) {
     for (char c : s)
         if (std::isupper(static_cast<unsigned char>(c))) return s;   // quoted with capitals: as written
@@ -129,6 +159,9 @@ struct TranslationCache {
     std::map<std::string, std::map<std::string, std::shared_ptr<SharedTranslations>>> databases;
     // DDL run on each database so far: a session that has seen fewer reads column types again
     std::map<std::string, unsigned long long> changes;
+    // database -> table ("KALDO_VEN.PEDIDO") -> column -> the server's type: the tables found
+    // so far, for the process's sessions (dropped with the database's translations)
+    std::map<std::string, std::unordered_map<std::string, std::map<std::string, std::string>>> columnTypes;
 };
 
 // The sessions of this process by handle. A library loaded by a host carries its own copy of
@@ -504,23 +537,113 @@ private:
     }
 
     std::string columnType(const std::string& table, const std::string& column) {
-        auto& cols = columnTypes_[table];
-        if (cols.empty()) {
-            auto dot = table.find('.');
-            std::vector<Oid> types{kText, kText};
-            const char* vals[2];
-            std::string s = dialect::upper(table.substr(0, dot)), t = table.substr(dot + 1);
-            for (auto& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            vals[0] = s.c_str();
-            vals[1] = t.c_str();
-            Result r(PQexecParams(conn_, kColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
-            if (ok(r.r))
-                for (int i = 0; i < PQntuples(r.r); ++i) cols[PQgetvalue(r.r, i, 0)] = PQgetvalue(r.r, i, 1);
-            if (cols.empty()) cols[""] = "";
+        const std::string key = upper(table);
+        auto found = columnTypes_.find(key);
+        if (found == columnTypes_.end()) {
+            readColumnTypes(key);
+            found = columnTypes_.find(key);
         }
-        auto it = cols.find(upper(column));
-        return it == cols.end() ? "" : it->second;
+        auto it = found->second.find(upper(column));
+        return it == found->second.end() ? "" : it->second;
+    }
+
+    // The column types of `table` (upper case, qualified) into the session's: those the process
+    // read before, or read from the server in one query together with every other table the
+    // statement being translated names.
+    void readColumnTypes(const std::string& table) {
+        auto& cache = registry().translations;
+        {
+            std::lock_guard<std::mutex> g(cache.mutex);
+            auto& known = cache.columnTypes[database_];
+            auto it = known.find(table);
+            if (it != known.end()) {
+                columnTypes_[table] = it->second;
+                return;
+            }
+        }
+        std::set<std::string> wanted{table};
+        for (const auto& name : qualifiedNames(translating_))
+            if (!columnTypes_.count(name)) wanted.insert(name);
+        std::string schemas = "{", names = "{";
+        std::vector<std::string> order;   // the tables in the arrays' order
+        for (const auto& name : wanted) {
+            auto dot = name.find('.');
+            if (dot == std::string::npos) continue;
+            order.push_back(name);
+            std::string sc = name.substr(0, dot), tb = name.substr(dot + 1);
+            for (auto& ch : sc) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            for (auto& ch : tb) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            if (schemas.size() > 1) {
+                schemas += ',';
+                names += ',';
+            }
+            schemas += arrayItem(sc);
+            names += arrayItem(tb);
+        }
+        schemas += "}";
+        names += "}";
+        std::map<std::string, std::map<std::string, std::string>> read;
+        std::vector<Oid> types{kTextArray, kTextArray};
+        const char* vals[2] = {schemas.c_str(), names.c_str()};
+        Result r(PQexecParams(conn_, kTablesColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
+        if (ok(r.r))
+            for (int i = 0; i < PQntuples(r.r); ++i) {
+                size_t at = size_t(std::atoll(PQgetvalue(r.r, i, 0)));
+                if (at < 1 || at > order.size()) continue;
+                read[order[at - 1]][upper(PQgetvalue(r.r, i, 1))] = typeName(Oid(std::strtoul(PQgetvalue(r.r, i, 2), nullptr, 10)));
+            }
+        {
+            std::lock_guard<std::mutex> g(cache.mutex);
+            // a table made later is looked for again by the next session
+            if (cache.changes[database_] == changesSeen_) {
+                auto& known = cache.columnTypes[database_];
+                for (const auto& [name, cols] : read) known[name] = cols;
+            }
+        }
+        for (const auto& name : wanted) columnTypes_[name] = read[name];
+    }
+
+    // An item of a server array's text ({a,b}): quoted, with its quotes and backslashes escaped.
+    static std::string arrayItem(const std::string& v) {
+        std::string out = "\"";
+        for (char c : v) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
+
+    // The qualified names (SCHEMA.NAME, upper case) a statement's text holds outside its
+    // literals and comments, of the system's schemas: the tables it may read, among others.
+    static std::set<std::string> qualifiedNames(const std::string& sql) {
+        std::set<std::string> out;
+        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; };
+        size_t i = 0, n = sql.size();
+        while (i < n) {
+            char c = sql[i];
+            if (c == '\'') {
+                for (++i; i < n && sql[i] != '\''; ++i) {}
+                ++i;
+            } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+                while (i < n && sql[i] != '\n') ++i;
+            } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+                auto end = sql.find("*/", i + 2);
+                i = end == std::string::npos ? n : end + 2;
+            } else if (word(c) && !std::isdigit(static_cast<unsigned char>(c))) {
+                size_t a = i;
+                while (i < n && word(sql[i])) ++i;
+                if (i + 1 < n && sql[i] == '.' && word(sql[i + 1])) {
+                    std::string schema = upper(sql.substr(a, i - a));
+                    size_t b = ++i;
+                    while (i < n && word(sql[i])) ++i;
+                    if (isSchema(schema)) out.insert(schema + "." + upper(sql.substr(b, i - b)));
+                    while (i < n && (sql[i] == '.' || word(sql[i]))) ++i;   // a package's routine
+                }
+            } else {
+                ++i;
+            }
+        }
+        return out;
     }
 
     // The type names of a query's columns, as far as the driver writes them ("" otherwise);
@@ -582,6 +705,11 @@ private:
         ctx.resolveSequence = [this](const std::string& s) { return sequence(s); };
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
         ctx.describe = [this](const std::string& q) { return describe(q); };
+        translating_ = sql;
+        struct Done {
+            std::string& text;
+            ~Done() { text.clear(); }
+        } done{translating_};
         auto t = std::make_shared<const Translation>(translate(sql, ctx));
         std::lock_guard<std::mutex> g(cache.mutex);
         if (shared.byText.size() > 2000) shared.byText.clear();
@@ -607,7 +735,12 @@ private:
             for (auto db = cache.databases.begin(); db != cache.databases.end();) {
                 for (auto it = db->second.begin(); it != db->second.end();)
                     it = it->second.use_count() == 1 ? db->second.erase(it) : std::next(it);
-                db = db->second.empty() && db->first != database_ ? cache.databases.erase(db) : std::next(db);
+                if (db->second.empty() && db->first != database_) {
+                    cache.columnTypes.erase(db->first);
+                    db = cache.databases.erase(db);
+                } else {
+                    db = std::next(db);
+                }
             }
         auto& kept = cache.databases[database_][key];
         if (!kept) kept = std::make_shared<SharedTranslations>();
@@ -626,6 +759,7 @@ private:
         auto& cache = registry().translations;
         std::lock_guard<std::mutex> g(cache.mutex);
         for (auto& [key, kept] : cache.databases[database_]) kept->byText.clear();
+        cache.columnTypes.erase(database_);
         ++cache.changes[database_];
     }
 
@@ -778,8 +912,9 @@ private:
         return key;
     }
     // Whether the statement is prepared with the values' own types at once: the server cannot
-    // type one of its binds from the text (a TRUNC of it, or a date alone in a select list,
-    // which it would take as text), or a session of the database found so before.
+    // type one of its binds from the text (a TRUNC of it, a routine's argument, or a date alone
+    // in a select list, which it would take as text), or a session of the database found so
+    // before.
     bool typedFirst(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return false;
         if (!tr.truncBinds.empty()) return true;
@@ -1118,7 +1253,8 @@ private:
     mutable std::unordered_map<std::string, std::string> suffixes_;   // resolve(): name -> routine, "" when several
     std::unordered_map<std::string, Prepared> prepared_;
     std::optional<data::ResultSet> userLookup_;   // the answer of the user's lookup, while it holds
-    std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
+    std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;   // table -> column -> type
+    std::string translating_;   // the statement being translated
     plsql::Interpreter interpreter_;
 };
 

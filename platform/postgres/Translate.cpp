@@ -913,9 +913,11 @@ bool rangeBinds(const std::vector<Node>& lv, bool inherited) {
 }
 
 // The places of the binds ($n, 0-based) that the server types from nothing: alone in a select
-// list (of the query, or of a table in its FROM, not beside a set operator) or the one
-// argument of TRUNC.
-void openPlaces(const std::vector<Node>& lv, bool list, std::map<int, int>& places, std::set<int>& trunc) {
+// list (of the query, or of a table in its FROM, not beside a set operator), the one
+// argument of TRUNC, or a whole argument of a package routine (its parameters take any type).
+// `trunc`: the binds of the last two kinds, that no value's type of the text would serve.
+void openPlaces(const std::vector<Node>& lv, bool list, const std::function<bool(const std::vector<std::string>&)>& routine,
+                std::map<int, int>& places, std::set<int>& trunc) {
     auto index = [](const Node& b) { return std::atoi(b.text.c_str() + 1) - 1; };
     bool setOp = false;
     for (const auto& n : lv)
@@ -928,7 +930,28 @@ void openPlaces(const std::vector<Node>& lv, bool list, std::map<int, int>& plac
         if (n.type == T::Group) {
             // a table read from: FROM (SELECT ...) or JOIN (SELECT ...)
             bool table = i > 0 && isKwAny(lv[i - 1], {"FROM", "JOIN"}) && !n.kids.empty() && isKw(n.kids[0], "SELECT");
-            openPlaces(n.kids, list && table, places, trunc);
+            openPlaces(n.kids, list && table, routine, places, trunc);
+            // the arguments of a call: the name before them, its parts joined
+            std::vector<std::string> name;
+            auto part = [&](size_t k) { return lv[k].type == T::QIdent ? lv[k].parts[0] : lv[k].text; };
+            auto ident = [&](size_t k) { return lv[k].type == T::Ident || lv[k].type == T::QIdent; };
+            if (i > 0 && ident(i - 1)) {
+                size_t k = i - 1;
+                name.insert(name.begin(), part(k));
+                while (k >= 2 && isOp(lv[k - 1], ".") && ident(k - 2)) {
+                    k -= 2;
+                    name.insert(name.begin(), part(k));
+                }
+            }
+            if (!name.empty() && routine(name)) {
+                const auto& args = n.kids;
+                for (size_t a = 0; a < args.size(); ++a)
+                    if (args[a].type == T::Bind && (a == 0 || isOp(args[a - 1], ",")) &&
+                        (a + 1 == args.size() || isOp(args[a + 1], ","))) {
+                        ++places[index(args[a])];
+                        trunc.insert(index(args[a]));
+                    }
+            }
             continue;
         }
         if (n.type == T::Ident && n.text == "TRUNC" && i + 1 < lv.size() && lv[i + 1].type == T::Group &&
@@ -946,11 +969,18 @@ void openPlaces(const std::vector<Node>& lv, bool list, std::map<int, int>& plac
     }
 }
 
-void untypedBinds(const std::vector<Node>& toks, const std::vector<Node>& lv, Translation& tr) {
+void untypedBinds(const std::vector<Node>& toks, const std::vector<Node>& lv, const TranslateContext& ctx, Translation& tr) {
     if (tr.binds.empty() || toks.empty() || !isKw(toks[0], "SELECT")) return;
+    // a package routine's name, as the rewrite finds it
+    auto routine = [&ctx](const std::vector<std::string>& parts) {
+        std::string q;
+        for (size_t k = 0; k < parts.size(); ++k) q += (k ? "." : "") + upper(parts[k]);
+        if (ctx.isRoutine && ctx.isRoutine(q)) return true;
+        return ctx.resolveRoutine && !isSchema(upper(parts[0])) && !ctx.resolveRoutine(q).empty();
+    };
     std::map<int, int> places, all;
     std::set<int> trunc;
-    openPlaces(lv, true, places, trunc);
+    openPlaces(lv, true, routine, places, trunc);
     if (places.empty()) return;
     for (const auto& t : toks)
         if (t.type == T::Bind) ++all[std::atoi(t.text.c_str() + 1) - 1];
@@ -997,7 +1027,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     size_t i = 0;
     auto lv = nest(toks, i, false, sql);
     tr.rangeBinds = rangeBinds(lv, false);
-    untypedBinds(toks, lv, tr);
+    untypedBinds(toks, lv, ctx, tr);
     Rewriter rw{ctx, sql, tr};
 
     if (first == "LOCK") {

@@ -161,8 +161,10 @@ TEST_P(Dialect, AnUntypedDateBindIsReadBackAsTheDate) {
 // where every place of the bind leaves its type open.
 TEST(Translation, BindsTheServerCannotType) {
     postgres::detail::TranslateContext ctx;
-    ctx.isRoutine = [](const std::string&) { return false; };
-    ctx.resolveRoutine = [](const std::string&) { return std::string(); };
+    ctx.isRoutine = [](const std::string& q) { return q == "KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"; };
+    ctx.resolveRoutine = [](const std::string& q) {
+        return q == "PKG_NOTA_SAIDA.DATA_FATURAMENTO" ? std::string("KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO") : std::string();
+    };
     ctx.isSessionTable = [](const std::string&) { return false; };
     ctx.resolveSequence = [](const std::string&) { return std::string(); };
     ctx.columnType = [](const std::string&, const std::string&) { return std::string(); };
@@ -182,6 +184,13 @@ TEST(Translation, BindsTheServerCannotType) {
         {"SELECT 1 FROM DUAL WHERE SYSDATE IN (SELECT :d FROM DUAL)", {}, {}},
         {"SELECT (SELECT :d FROM DUAL) D FROM DUAL", {}, {}},
         {"INSERT INTO KALDO_VEN.PEDIDO (DATA_PEDIDO) SELECT :d FROM DUAL", {}, {}},
+        // a package routine's parameters take any type: a bind that is a whole argument is open
+        {"SELECT KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:e) D FROM DUAL", {0}, {0}},
+        {"SELECT PKG_NOTA_SAIDA.DATA_FATURAMENTO(:e) D FROM DUAL WHERE SYSDATE > TRUNC(:d)", {0, 1}, {0, 1}},
+        {"SELECT X FROM DUAL WHERE KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(1, :e) > SYSDATE", {0}, {0}},
+        {"SELECT KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:e + 1) D FROM DUAL", {}, {}},
+        {"SELECT KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:e) D FROM DUAL WHERE 1 = :e", {}, {}},
+        {"SELECT KALDO_VEN.OUTRA(:e) D FROM DUAL", {}, {}},
     };
     for (const auto& c : cases) {
         auto tr = postgres::detail::translate(c.sql, ctx);

@@ -1,8 +1,11 @@
 // Several sessions on one database: an open window's uncommitted write, other clerks'
 // writes, readers, lock waits.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -48,6 +51,27 @@ long long count(data::Connection& c, const std::string& sql) {
     data::ResultSet r;
     c.execute(sql, p, &r);
     return data::valueAsInteger(r.rows.at(0).at(0));
+}
+
+// The first value `sql` gives on the server session of `c`, and how many of the server's
+// catalogue statements of column types the session sent for it.
+std::pair<std::string, int> withCatalogueReads(data::Connection& c, const std::string& sql) {
+    auto* conn = static_cast<PGconn*>(c.nativeHandle());
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* trace = open_memstream(&buf, &len);
+    PQtrace(conn, trace);
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    PQuntrace(conn);
+    std::fclose(trace);
+    const std::string text(buf, len);
+    std::free(buf);
+    int reads = 0;
+    for (size_t at = text.find("pg_catalog.pg_attribute"); at != std::string::npos; at = text.find("pg_catalog.pg_attribute", at + 1))
+        ++reads;
+    return {data::valueAsString(r.rows.at(0).at(0)), reads};
 }
 
 } // namespace
@@ -204,6 +228,33 @@ TEST_P(Sessions, AStatementTranslatedOnceServesEverySessionOfTheDatabase) {
     const std::vector<std::string> text{"1|x-1", "2|0-2"};
     EXPECT_EQ(rows(*b), text);
     EXPECT_EQ(rows(db->conn()), text);
+}
+
+// The column types a translation needs come in one catalogue statement for all the tables the
+// statement names; the process's later sessions of the database take them from there, and
+// read them again after a change of the tables.
+TEST_P(Sessions, ColumnTypesAreReadOnceForAStatementsTables) {
+    if (!postgres()) GTEST_SKIP() << "the server's catalogue";
+    db->exec("CREATE TABLE KALDO_VEN.TIPO_A (N NUMBER(5), S VARCHAR2(10))");
+    db->exec("CREATE TABLE KALDO_VEN.TIPO_B (N NUMBER(5), T VARCHAR2(10))");
+    db->exec("INSERT INTO KALDO_VEN.TIPO_A (N, S) VALUES (1, NULL)");
+    db->exec("INSERT INTO KALDO_VEN.TIPO_B (N, T) VALUES (1, NULL)");
+    db->conn().commit();
+    using Read = std::pair<std::string, int>;
+    EXPECT_EQ(withCatalogueReads(db->conn(), "SELECT NVL(A.S, 0) || NVL(B.T, 1) FROM KALDO_VEN.TIPO_A A"
+                                             " JOIN KALDO_VEN.TIPO_B B ON B.N = A.N"),
+              Read("01", 1));
+    auto b = db->another();
+    EXPECT_EQ(withCatalogueReads(*b, "SELECT NVL(T, 2) || 'x' FROM KALDO_VEN.TIPO_B"), Read("2x", 0));
+
+    data::Params none;
+    b->execute("DROP TABLE KALDO_VEN.TIPO_B", none);
+    b->execute("CREATE TABLE KALDO_VEN.TIPO_B (N NUMBER(5), T NUMBER(5))", none);
+    b->execute("INSERT INTO KALDO_VEN.TIPO_B (N, T) VALUES (1, NULL)", none);
+    b->commit();
+    EXPECT_EQ(withCatalogueReads(db->conn(), "SELECT NVL(T, 3) + 1 FROM KALDO_VEN.TIPO_B"), Read("4", 1));
+    EXPECT_EQ(withCatalogueReads(*b, "SELECT NVL(S, 5) || NVL(T, 6) FROM KALDO_VEN.TIPO_A, KALDO_VEN.TIPO_B"),
+              Read("56", 1));
 }
 
 BRENVO_BOTH_ENGINES(Sessions);
