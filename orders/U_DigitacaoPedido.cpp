@@ -78,7 +78,7 @@ std::vector<std::string> itens() {
         "   /*FILTRO_PEDIDO*/",
         "   /*FILTRO_ROMANEIO*/",
         "                    )",
-        "              GROUP BY PEDIDO.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO",
+        "              GROUP BY PEDIDO.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PK.SEQUENCIAL_PEDIDO",
     };
 }
 
@@ -164,6 +164,9 @@ std::vector<std::string> chaves() {
     l.push_back("UNION ALL");
     for (const auto& s : ramo(true)) l.push_back(s);
     l.push_back(") K");
+    // the sums joined through the orders' own key: the server then knows one row of sums per
+    // order (through the union's column it guesses twenty-odd and plans the lookups for them)
+    l.push_back("  JOIN KALDO_VEN.PEDIDO PK ON PK.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     l.push_back("  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     for (const auto& s : itens()) l.push_back(s);
     return l;
