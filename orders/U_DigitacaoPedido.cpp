@@ -52,10 +52,12 @@ std::string somaItens(const std::string& expressao) {
 
 // The counts and sums of each order's items, read once for all the orders of the search (the
 // company's orders with the search's markers, on lines of their own as in the branches, so that
-// every text put in place of a marker narrows them too).
+// every text put in place of a marker narrows them too). The orders are walked by key, from
+// the list of the search's keys, so each one's items come together and are summed as they are
+// read, with no sort of the item rows; the order's price table is read once for its items.
 std::vector<std::string> itens() {
     return {
-        "  LEFT JOIN (SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
+        "  LEFT JOIN (SELECT PEDIDO.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
         "                    COUNT(CASE WHEN I.EXPEDIDO = 1 THEN 1 END) COUNT_EXPEDIDO,",
         "                    COUNT(CASE WHEN I.MODO_EMBARQUE = 'B' THEN 1 END) MODO_EMBARQUE, MAX(I.ID_CONTRATO) ID_CONTRATO,",
         "                    " + somaItens("NVL(I.QUANTIDADE_PESO, 0)") + " QUANTIDADE_PESO,",
@@ -64,16 +66,19 @@ std::vector<std::string> itens() {
         "                    " + somaItens(kPesoItem) + " PESO,",
         "                    " + somaItens(kFatorItem) + " FATOR",
         "               FROM KALDO_VEN.PEDIDO PEDIDO",
-        "               JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
-        "               LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
         "               LEFT JOIN KALDO_VEN.TABELA_PRECO TABELA_PRECO",
         "                 ON TABELA_PRECO.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
-        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
-        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "               JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+        "               LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO IN (",
+        "                    SELECT PEDIDO.SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO PEDIDO",
+        "                      LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
+        "                     WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   /*FILTRO_DATA*/",
         "   /*FILTRO_PEDIDO*/",
         "   /*FILTRO_ROMANEIO*/",
-        "              GROUP BY I.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO",
+        "                    )",
+        "              GROUP BY PEDIDO.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PK.SEQUENCIAL_PEDIDO",
     };
 }
 
@@ -159,6 +164,9 @@ std::vector<std::string> chaves() {
     l.push_back("UNION ALL");
     for (const auto& s : ramo(true)) l.push_back(s);
     l.push_back(") K");
+    // the sums joined through the orders' own key: the server then knows one row of sums per
+    // order (through the union's column it guesses twenty-odd and plans the lookups for them)
+    l.push_back("  JOIN KALDO_VEN.PEDIDO PK ON PK.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     l.push_back("  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO");
     for (const auto& s : itens()) l.push_back(s);
     return l;
