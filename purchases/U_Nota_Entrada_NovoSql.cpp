@@ -16,6 +16,15 @@ std::string ultimoManifesto(const std::string& alias, const std::string& chave) 
            " WHERE H2.CHAVE_ACESSO = " + chave + ")";
 }
 
+// The latest row of `tabela` for a key: the one no later row (higher `id`) of the same key follows.
+std::string ultimoDaChave(const std::string& tabela, const std::string& alias, const std::string& id,
+                          const std::string& colunaChave, const std::string& chave) {
+    const std::string a2 = alias + "2";
+    return "LEFT JOIN " + tabela + " " + alias + " ON " + alias + "." + colunaChave + " = " + chave +
+           "\n       AND NOT EXISTS (SELECT 1 FROM " + tabela + " " + a2 + " WHERE " + a2 + "." + colunaChave + " = " + alias +
+           "." + colunaChave + " AND " + a2 + "." + id + " > " + alias + "." + id + ")";
+}
+
 enum Tratamento { Igual, NuloZero, ZeroNulo, NuloN };
 struct Coluna {
     const char* nome;
@@ -82,8 +91,11 @@ std::vector<std::string> sqlNotaEntrada() {
         "       T.FRETE EH_FRETE, T.IMPRIME_NOTA_DEVOLUCAO IMPRIME_NOTA, T.REGISTRO_88_GRF, T.CREDITO_CIAP,",
         "       NVL(T.LIVRO_FISCAL, 0) LIVRO_FISCAL, NVL(T.CONTABILIZAR, 0) CONTABILIZAR, P.CODIGO_PAIS,",
         "       N.SITUACAO SITUACAO_NOTA,",
-        "       DECODE(NVL2(N.DATA_BAIXA_DIVERGENCIA, 'F', N.SITUACAO), 'A', 'ABERTA', 'C', 'CANCELADA', 'R', 'DENEGADA',",
-        "              'D', 'DIVERGÊNCIAS', 'V', 'ADVERTÊNCIAS', 'O', 'AG. ANÁLISE', 'L', 'ANALISADO', 'FECHADA') DESCRICAO_SITUACAO,",
+        // the expressions are CASEs: each reads only the branch its row takes
+        "       CASE WHEN N.DATA_BAIXA_DIVERGENCIA IS NOT NULL THEN 'FECHADA' WHEN N.SITUACAO = 'A' THEN 'ABERTA'",
+        "            WHEN N.SITUACAO = 'C' THEN 'CANCELADA' WHEN N.SITUACAO = 'R' THEN 'DENEGADA'",
+        "            WHEN N.SITUACAO = 'D' THEN 'DIVERGÊNCIAS' WHEN N.SITUACAO = 'V' THEN 'ADVERTÊNCIAS'",
+        "            WHEN N.SITUACAO = 'O' THEN 'AG. ANÁLISE' WHEN N.SITUACAO = 'L' THEN 'ANALISADO' ELSE 'FECHADA' END DESCRICAO_SITUACAO,",
         "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.CGC CGC_CLIENTE,",
         "       NVL(CI.UF, NVL2(F.CGC, F.UF, C.UF)) UF_CLIENTE_FORNECEDOR,",
         "       NVL2(F.CGC, N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) CODIGO_CLIENTE_FORNECEDOR,",
@@ -93,17 +105,17 @@ std::vector<std::string> sqlNotaEntrada() {
         "       I.DESCRICAO DESCRICAO_INDICE, VP.DESCRICAO DESC_PROPRIEDADE_RURAL,",
         "       :CHAVE WP_CHAVE, :DATA_INICIAL WP_DATA_INICIAL, :DATA_FINAL WP_DATA_FINAL,",
         "       TR.RAZAO_SOCIAL,",
-        "       NVL2(BO.ID_BOLETIM_OCORRENCIA_DEV, 'Pedido: ' || PE.NUMERO_PEDIDO || ' - ' ||",
-        "            DECODE(BO.OPERACAO, 'I', 'Integral', 'Parcial'), NULL) DESC_BOLETIM,",
+        "       CASE WHEN BO.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL THEN 'Pedido: ' || PE.NUMERO_PEDIDO || ' - ' ||",
+        "            CASE WHEN BO.OPERACAO = 'I' THEN 'Integral' ELSE 'Parcial' END END DESC_BOLETIM,",
         "       MT.CODIGO CODIGO_MODALIDADE_TRANSPORTE, MT.DESCRICAO DESCRICAO_MODALIDADE_TRANSP,",
         "       NVL(MT.UTILIZA_PLACA, 1) UTILIZA_PLACA,",
         "       T.IMPORTACAO, T.EXIGE_ORDEM_COMPRA_ANIMAIS, T.EXIGE_OS_MNT_APLICACAO_DIRETA, T.DEVOLUCAO,",
         "       T.NOTA_COMPLEMENTO CATEGORIA_NOTA_COMPLEMENTO,",
         "       NVL(T.REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM,",
         "       NVL(MD.CODIGO_MODELO, MC.CODIGO_MODELO) CODIGO_MODELO_DOCUMENTO, MD.DESCRICAO DESCRICAO_MODELO_DOCUMENTO,",
-        "       SUBSTR(DECODE(NF.EMITENTE, 0, KALDO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO, 'NF'),",
-        "                     KALDO_NFE.DESCRICAO_SITUACAO(N.SITUACAO, 'NE')), 1, 255) DESC_SITUACAO,",
-        "       DECODE(NF.EMITENTE, 0, KALDO_NFE.DESCRICAO_FORMA_EMISSAO(NVL(NF.FORMA_EMISSAO, 1)), NULL) DESC_FORMA_EMISSAO,",
+        "       SUBSTR(CASE WHEN NF.EMITENTE = 0 THEN KALDO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO, 'NF')",
+        "                   ELSE KALDO_NFE.DESCRICAO_SITUACAO(N.SITUACAO, 'NE') END, 1, 255) DESC_SITUACAO,",
+        "       CASE WHEN NF.EMITENTE = 0 THEN KALDO_NFE.DESCRICAO_FORMA_EMISSAO(NVL(NF.FORMA_EMISSAO, 1)) END DESC_FORMA_EMISSAO,",
         "       NVL2(NF.ID_NOTA_FISCAL, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.CRIACAO_DATA, 'DD/MM/YYYY HH24:MI'), NULL) CRIACAO,",
         "       CT.NUMERO_TIMBRADO, CT.DATA_VALIDADE,",
         "       NVL(EF.TIPO_ENTIDADE, EC.TIPO_ENTIDADE) TIPO_ENTIDADE,",
@@ -115,16 +127,17 @@ std::vector<std::string> sqlNotaEntrada() {
         "       CASE WHEN N.CODIGO_GRUPO_TENSAO IS NOT NULL THEN (SELECT GT.DESCRICAO FROM KALDO_FIS.V_GRUPO_TENSAO GT",
         "                  WHERE GT.CODIGO = N.CODIGO_GRUPO_TENSAO) END DESC_GRUPO_TENSAO,",
         "       CO1.DESCRICAO CID_ORIG_DESC, CD1.DESCRICAO CID_DEST_DESC,",
-        "       DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D,",
+        "       CASE WHEN N.IMPORTADA = 1 THEN 'Sim' ELSE 'Não' END IMPORTADA_D,",
         "       :ELIMINAR_FILTRO_DATA ELIMINAR_FILTRO_DATA,",
-        "       NVL2(HM.ID_HISTORICO_MANIFESTO, DECODE(HM.EVENTO, 'CO', 'Sim/Confirmado', '1', 'Sim/Confirmado', 'Sim'), NULL) MDE,",
-        "       " + purchases::SqlDescricaoEvento("HM.EVENTO", false) + " ULTIMO_EVENTO,",
+        "       CASE WHEN HM.ID_HISTORICO_MANIFESTO IS NOT NULL THEN",
+        "            DECODE(HM.EVENTO, 'CO', 'Sim/Confirmado', '1', 'Sim/Confirmado', 'Sim') END MDE,",
+        "       CASE WHEN HM.EVENTO IS NOT NULL THEN " + purchases::SqlDescricaoEvento("HM.EVENTO", false) + " END ULTIMO_EVENTO,",
         "       NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_CALCULO_DIFAL,",
         "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
         "       NVL(F.LIMINAR_EXCLUIR_ICMS_BASE_PIS, 0) LIMINAR_EXCLUIR_ICMS_BASE_PIS,",
         "       C.ID_ENTIDADE,",
-        "       DECODE(T.DEVOLUCAO, 1, DECODE(EC.OPTANTE_SIMPLES, 1, 2, DECODE(EC.CONSUMIDOR_FINAL, 1, 1, 0)),",
-        "              DECODE(EF.OPTANTE_SIMPLES, 1, 2, 0)) ENQUADRAMENTO,",
+        "       CASE WHEN T.DEVOLUCAO = 1 THEN DECODE(EC.OPTANTE_SIMPLES, 1, 2, DECODE(EC.CONSUMIDOR_FINAL, 1, 1, 0))",
+        "            ELSE DECODE(EF.OPTANTE_SIMPLES, 1, 2, 0) END ENQUADRAMENTO,",
         "       MR.SITUACAO_NFE SITUACAO_MDE, MR.TIPO_CONSULTA ESPECIE_MDE, MR.ARQUIVO_XML_INVALIDO,",
         "       NVL((SELECT MAX('Sim') FROM KALDO_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = N.CHAVE_ACESSO_NFE), 'Não') MULTICTE,",
         "       NVL(E.DEDUZ_ICMS_PIS, 0) DEDUZ_ICMS_PIS, NVL(E.DEDUZ_ICMS_COFINS, 0) DEDUZ_ICMS_COFINS,",
@@ -158,15 +171,16 @@ std::vector<std::string> sqlNotaEntrada() {
         "  LEFT JOIN KALDO_FIN.CONTRATO CO ON CO.ID_CONTRATO = N.ID_CONTRATO",
         "  LEFT JOIN KALDO_FIN.CIDADE CO1 ON CO1.ID_CIDADE = N.ORIGEM_FRETE",
         "  LEFT JOIN KALDO_FIN.CIDADE CD1 ON CD1.ID_CIDADE = N.DESTINO_FRETE",
-        "  " + ultimoManifesto("HM", "N.CHAVE_ACESSO_NFE"),
-        "  LEFT JOIN KALDO_FIS.MDE_CONSULTARETORNO MR ON MR.ID_MDECONSULTARETORNO =",
-        "       (SELECT MAX(M2.ID_MDECONSULTARETORNO) FROM KALDO_FIS.MDE_CONSULTARETORNO M2 WHERE M2.CHAVE = N.CHAVE_ACESSO_NFE)",
+        // the latest manifestation and received document of the key, and the customer returns (none wanted)
+        "  " + ultimoDaChave("KALDO_NFE.HISTORICO_MANIFESTO", "HM", "ID_HISTORICO_MANIFESTO", "CHAVE_ACESSO", "N.CHAVE_ACESSO_NFE"),
+        "  " + ultimoDaChave("KALDO_FIS.MDE_CONSULTARETORNO", "MR", "ID_MDECONSULTARETORNO", "CHAVE", "N.CHAVE_ACESSO_NFE"),
+        "  LEFT JOIN KALDO_VEN.DEVOLUCAO_CLIENTE DC ON DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
         " WHERE N.SEQUENCIAL_NOTA_ENTRADA > 0",
         // the chosen company (0 every one) among those permitted: the companies the index is read for
         "   AND N.CODIGO_EMPRESA IN (SELECT EPE.CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS EPE",
         "                             WHERE EPE.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)",
         "   AND N.ORIGEM IN ('M', 'D', 'R', 'A')",
-        "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)",
+        "   AND DC.ID_DEVOLUCAO_CLIENTE IS NULL",
         "   AND ((N.SITUACAO = 'A' AND :ABERTA = 'S') OR (N.SITUACAO = 'D' AND :DIVERGENTE = 'S')",
         "        OR (N.SITUACAO = 'V' AND :ADVERTENCIA = 'S') OR (N.SITUACAO = 'C' AND :CANCELADA = 'S')",
         "        OR (N.SITUACAO = 'R' AND :DENEGADA = 'S') OR (N.SITUACAO = 'O' AND :AG_ANALISE = 'S')",
