@@ -105,8 +105,8 @@ TEST_F(NotasComoAntes, AYearsSearchReadsTheInvoicesOfTheCompanyAndPeriodOnly) {
 
 // What the list reads beside the invoice: its own electronic document (issued by the company
 // or not), the customer of a return and the entities' tax regime, the return bulletin and its
-// order, the received documents and manifestations of the key (several, and one without
-// event), and the customer returns of an invoice.
+// order, the received documents, manifestations and freight documents of the key (several,
+// and one without event), and the customer returns of an invoice.
 TEST_F(NotasComoAntes, TheLinkedRecordsGiveTheValuesOfTheQueryTheyReplaced) {
     exec("UPDATE KALDO_VEN.ENTIDADE SET OPTANTE_SIMPLES = 1 WHERE ID_ENTIDADE = 901");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, OPTANTE_SIMPLES, CONSUMIDOR_FINAL) VALUES (902, 'ANA', 0, 1)");
@@ -139,6 +139,10 @@ TEST_F(NotasComoAntes, TheLinkedRecordsGiveTheValuesOfTheQueryTheyReplaced) {
          binds({{"k", Value(chaveNFe(15))}}));
     exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO) VALUES (4, :k, '1')",
          binds({{"k", Value(chaveNFe(31))}}));
+    const int multi[] = {16, 17, 17};
+    for (int m = 0; m < 3; ++m)
+        exec("INSERT INTO KALDO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, CTE_CHAVE_ACESSO) VALUES (:id, :k)",
+             binds({{"id", m + 1}, {"k", Value(chaveNFe(multi[m]))}}));
     for (int d = 2; d <= 3; ++d)
         exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) VALUES (:d, 14)",
              binds({{"d", d}}));
@@ -167,6 +171,7 @@ TEST_F(NotasComoAntes, TheLinkedRecordsGiveTheValuesOfTheQueryTheyReplaced) {
     EXPECT_EQ(data::valueAsString(valor(2, "DESC_FORMA_EMISSAO")), "Contingência SCAN");
     EXPECT_EQ(data::valueAsString(valor(10, "DESC_BOLETIM")), "Pedido: 4455 - Integral");
     EXPECT_EQ(data::valueAsString(valor(12, "SITUACAO_MDE")), "CANCELADA");
+    EXPECT_EQ(data::valueAsString(valor(17, "MULTICTE")), "Sim");
     EXPECT_EQ(data::valueAsInteger(valor(4, "ENQUADRAMENTO")), 1);
     EXPECT_EQ(data::valueAsString(valor(14, "SEQUENCIAL_NOTA_ENTRADA")), "<sem linha>");
 }
