@@ -152,9 +152,16 @@ TEST_F(NotasComoAntes, TheLinkedRecordsGiveTheValuesOfTheQueryTheyReplaced) {
         {"a year of every company", true, 0},
     };
     const auto antigo = nota_entrada::referencia::sqlNotaEntrada();
-    for (const Busca& b : buscas) {
-        support::Linhas antes = procura(b, &antigo);
-        support::esperaMesmasLinhas(procura(b), antes, b.nome);
+    auto tipos = [this] {
+        std::vector<std::pair<std::string, int>> t;
+        for (auto* f : this->b->Q_Nota_Entrada->fields()) t.emplace_back(f->fieldName(), int(f->dataType()));
+        return t;
+    };
+    for (const Busca& busca : buscas) {
+        support::Linhas antes = procura(busca, &antigo);
+        const auto tiposAntes = tipos();
+        support::esperaMesmasLinhas(procura(busca), antes, busca.nome);
+        EXPECT_EQ(tipos(), tiposAntes) << busca.nome;   // each column keeps its field type
     }
     // the cases are in the list: an own document's description, a bulletin's, a return's regime,
     // a received document's latest state, and the invoice with customer returns left out
