@@ -257,22 +257,22 @@ void TF_Nota_Entrada_Novo::FormShow() {
         v_ExibeMensagem = true;
         reabre(*Q_Empresa);
         posicionaEmpresaAtual();
-        datasDoPeriodo();
 
+        // The base opens its main table; the list is opened once, by the tab's search below.
         data::Query& q = *Q_Nota_Entrada;
         q.close();
-        q.paramByName("CODIGO_EMPRESA").setValue(Value(empresaSelecionada()));
-        for (const char* p : {"ABERTA", "DIVERGENTE", "ADVERTENCIA", "AG_ANALISE", "ANALISADO"}) q.paramByName(p).setString("S");
-        for (const char* p : {"FECHADA", "CANCELADA", "DENEGADA"}) q.paramByName(p).setString("N");
-        q.paramByName("CHAVE").setInteger(0);
-        q.paramByName("ELIMINAR_FILTRO_DATA").setInteger(0);
-        q.paramByName("DATA_INICIAL").setDate(DataInicialEd->dateOr());
-        q.paramByName("DATA_FINAL").setDate(DataFinalEd->dateOr());
-        TF_EntryGrid2::FormShow();
+        if (!MainTableFiltro) MainTableFiltro = MainTable;
+        {
+            struct Devolve {
+                data::Query*& principal;
+                data::Query* guardada;
+                ~Devolve() { principal = guardada; }
+            } devolve{MainTable, MainTable};
+            MainTable = nullptr;
+            TF_EntryGrid2::FormShow();
+        }
 
         U_KALDO::detail::executa({"BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.SET_NOTA_SUPRIMENTO(1); COMMIT; END;"});
-        reabre(*qryFluxoEntrada, {{"CODIGO_EMPRESA", campo(q, "CODIGO_EMPRESA")}});
-        vFluxoEntrada = texto(*qryFluxoEntrada, "FLUXO_ENTRADA");
         v_AprovacaoTituloPagar = false;
 
         auto par = U_KALDO::detail::abre(
@@ -284,6 +284,8 @@ void TF_Nota_Entrada_Novo::FormShow() {
         tipo_emissor = int(data::valueAsInteger(campo(*par, "TIPO_EMISSOR")));
         tsMultiCte->setTabVisible(data::valueAsInteger(campo(*par, "ATIVAR_INTEGRACAO_MULTI_CTE")) == 1);
         pgPrincipalChange();
+        reabre(*qryFluxoEntrada, {{"CODIGO_EMPRESA", campo(q, "CODIGO_EMPRESA")}});
+        vFluxoEntrada = texto(*qryFluxoEntrada, "FLUXO_ENTRADA");
     }
     btnIgnorarImportacao->setVisible(!cbExibiDocumentosImportacaoXmllgnorada->checked());
     btnDesfazerIgnorarImportacao->setVisible(cbExibiDocumentosImportacaoXmllgnorada->checked());

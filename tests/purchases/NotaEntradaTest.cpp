@@ -46,6 +46,25 @@ TEST_F(Compras, ShowingListsOpenAndDivergentInvoicesOfTheLastSixtyDays) {
     EXPECT_FALSE(w.tela().ChkAgAnalise->visible());
 }
 
+TEST_F(Compras, ShowingSearchesTheListOnceAndTakesTheEntryFlowOfItsFirstInvoicesCompany) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET FLUXO_ENTRADA = 'EN' WHERE CODIGO_EMPRESA = 1");
+    exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, FLUXO_ENTRADA) VALUES (2, 'XX')");
+    nota(1, 101, "A");
+    auto& w = browser(false);
+    const std::string desenho = w.Q_Nota_Entrada->text();
+    int aberturas = 0;
+    auto depois = w.Q_Nota_Entrada->afterOpen;
+    w.Q_Nota_Entrada->afterOpen = [&](data::Dataset& d) {
+        ++aberturas;
+        depois(d);
+    };
+    w.FormShow();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(documentos(*w.Q_Nota_Entrada), (std::vector<std::string>{"101"}));
+    EXPECT_EQ(w.vFluxoEntrada, "EN");
+    EXPECT_EQ(w.GetSQLPrincipal(), desenho);   // the filter starts from the list's own text
+}
+
 TEST_F(Compras, TheDivergenceConsoleShowsTheAnalysisBoxes) {
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
     auto& w = browser(false);
