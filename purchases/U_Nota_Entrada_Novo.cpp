@@ -258,19 +258,11 @@ void TF_Nota_Entrada_Novo::FormShow() {
         reabre(*Q_Empresa);
         posicionaEmpresaAtual();
 
-        // The base opens its main table; the list is opened once, by the tab's search below.
+        // The list is opened once, by the tab's search below, not by the base.
         data::Query& q = *Q_Nota_Entrada;
         q.close();
-        if (!MainTableFiltro) MainTableFiltro = MainTable;
-        {
-            struct Devolve {
-                data::Query*& principal;
-                data::Query* guardada;
-                ~Devolve() { principal = guardada; }
-            } devolve{MainTable, MainTable};
-            MainTable = nullptr;
-            TF_EntryGrid2::FormShow();
-        }
+        AbreMainTableAoMostrar = false;
+        TF_EntryGrid2::FormShow();
 
         U_KALDO::detail::executa({"BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.SET_NOTA_SUPRIMENTO(1); COMMIT; END;"});
         v_AprovacaoTituloPagar = false;

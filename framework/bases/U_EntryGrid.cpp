@@ -202,7 +202,7 @@ void TF_EntryGrid2::FormShow() {
     Novo1->enabled = B_Novo->enabled();
     Altera1->enabled = B_Altera->enabled();
     Exclui1->enabled = B_Exclui->enabled();
-    if (MainTable) MainTable->open();
+    if (MainTable && AbreMainTableAoMostrar) MainTable->open();
 }
 
 void TF_EntryGrid2::FormDestroy() {

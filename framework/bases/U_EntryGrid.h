@@ -78,6 +78,8 @@ public:
 
     data::Query* MainTable = nullptr;
     data::Query* MainTableFiltro = nullptr;
+    // FormShow opens MainTable; a window whose own search opens it on showing turns this off.
+    bool AbreMainTableAoMostrar = true;
     std::string SQL_INICIAL_Filtro;
     std::string ULTIMO_CRITERIO_Filtro;
     std::string ULTIMO_ORDER_BY_Filtro;
