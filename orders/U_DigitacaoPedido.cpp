@@ -50,13 +50,27 @@ std::string somaItens(const std::string& expressao) {
     return "SUM(CASE WHEN PR.SEQUENCIAL_PRODUTO IS NOT NULL THEN " + expressao + " END)";
 }
 
+// The markers of the search's filters, each on a line of its own: every text put in place of
+// one narrows the orders of each block that holds them.
+const char* const kMarcadores[] = {"   /*FILTRO_DATA*/", "   /*FILTRO_PEDIDO*/", "   /*FILTRO_ROMANEIO*/"};
+
+// The company's orders as the search's markers narrow them: FROM, the load list's join, WHERE.
+std::vector<std::string> pedidosDaBusca() {
+    std::vector<std::string> l = {
+        "               FROM KALDO_VEN.PEDIDO PEDIDO",
+        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+    l.insert(l.end(), std::begin(kMarcadores), std::end(kMarcadores));
+    return l;
+}
+
 // The counts and sums of each order's items, read once for all the orders of the search (the
 // company's orders with the search's markers, on lines of their own as in the branches, so that
 // every text put in place of a marker narrows them too). The orders are walked by key, from
 // the list of the search's keys, so each one's items come together and are summed as they are
 // read, with no sort of the item rows; the order's price table is read once for its items.
 std::vector<std::string> itens() {
-    return {
+    std::vector<std::string> l = {
         "  LEFT JOIN (SELECT PEDIDO.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
         "                    COUNT(CASE WHEN I.EXPEDIDO = 1 THEN 1 END) COUNT_EXPEDIDO,",
         "                    COUNT(CASE WHEN I.MODO_EMBARQUE = 'B' THEN 1 END) MODO_EMBARQUE, MAX(I.ID_CONTRATO) ID_CONTRATO,",
@@ -70,33 +84,23 @@ std::vector<std::string> itens() {
         "                 ON TABELA_PRECO.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
         "               JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
         "               LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO IN (",
-        "                    SELECT PEDIDO.SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO PEDIDO",
-        "                      LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
-        "                     WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "   /*FILTRO_DATA*/",
-        "   /*FILTRO_PEDIDO*/",
-        "   /*FILTRO_ROMANEIO*/",
-        "                    )",
-        "              GROUP BY PEDIDO.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PK.SEQUENCIAL_PEDIDO",
-    };
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO IN (SELECT PEDIDO.SEQUENCIAL_PEDIDO"};
+    for (const auto& s : pedidosDaBusca()) l.push_back(s);
+    l.push_back("                    )");
+    l.push_back("              GROUP BY PEDIDO.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PK.SEQUENCIAL_PEDIDO");
+    return l;
 }
 
 // The name of each client of the search's orders, asked of the database once per client
 // instead of once per order (the company's orders with the search's markers, as the items).
 std::vector<std::string> nomesClientes() {
-    return {
+    std::vector<std::string> l = {
         "  LEFT JOIN (SELECT PEDIDO.CODIGO_CLIENTE,",
         "                    SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60)",
-        "                    NOME_CLIENTE",
-        "               FROM KALDO_VEN.PEDIDO PEDIDO",
-        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
-        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "   /*FILTRO_DATA*/",
-        "   /*FILTRO_PEDIDO*/",
-        "   /*FILTRO_ROMANEIO*/",
-        "              GROUP BY PEDIDO.CODIGO_CLIENTE) NC ON NC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
-    };
+        "                    NOME_CLIENTE"};
+    for (const auto& s : pedidosDaBusca()) l.push_back(s);
+    l.push_back("              GROUP BY PEDIDO.CODIGO_CLIENTE) NC ON NC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE");
+    return l;
 }
 
 // One branch of the list's orders: by sales region (orders without a sales team) or by sales
@@ -132,9 +136,7 @@ std::vector<std::string> ramo(bool equipe) {
         l.push_back("   AND (NVL(FUNC.VISUALIZA_PEDIDOS_USUARIO, 0) <> 1 OR PEDIDO.USUARIO_DIGITACAO = USER");
         l.push_back("        OR FUNC.ID_ENTIDADE = REPRESENTANTE.ID_ENTIDADE)");
     }
-    l.push_back("   /*FILTRO_DATA*/");
-    l.push_back("   /*FILTRO_PEDIDO*/");
-    l.push_back("   /*FILTRO_ROMANEIO*/");
+    l.insert(l.end(), std::begin(kMarcadores), std::end(kMarcadores));
     return l;
 }
 

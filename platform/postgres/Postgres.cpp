@@ -21,11 +21,13 @@
 
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
+#include "platform/dialect/Tree.h"
 #include "platform/plsql/Interpreter.h"
 #include "platform/postgres/Common.h"
 #include "platform/postgres/Internal.h"
 #include "platform/postgres/Wire.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Text.h"
 
 namespace postgres {
 
@@ -570,9 +572,8 @@ private:
             auto dot = name.find('.');
             if (dot == std::string::npos) continue;
             order.push_back(name);
-            std::string sc = name.substr(0, dot), tb = name.substr(dot + 1);
-            for (auto& ch : sc) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            for (auto& ch : tb) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            const std::string sc = rtl::lower(std::string_view(name).substr(0, dot)),
+                              tb = rtl::lower(std::string_view(name).substr(dot + 1));
             if (schemas.size() > 1) {
                 schemas += ',';
                 names += ',';
@@ -614,35 +615,13 @@ private:
     }
 
     // The qualified names (SCHEMA.NAME, upper case) a statement's text holds outside its
-    // literals and comments, of the system's schemas: the tables it may read, among others.
+    // literals and comments, of the system's schemas: the tables it may read, among others (a
+    // package's routine gives its package).
     static std::set<std::string> qualifiedNames(const std::string& sql) {
         std::set<std::string> out;
-        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; };
-        size_t i = 0, n = sql.size();
-        while (i < n) {
-            char c = sql[i];
-            if (c == '\'') {
-                for (++i; i < n && sql[i] != '\''; ++i) {}
-                ++i;
-            } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-                while (i < n && sql[i] != '\n') ++i;
-            } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-                auto end = sql.find("*/", i + 2);
-                i = end == std::string::npos ? n : end + 2;
-            } else if (word(c) && !std::isdigit(static_cast<unsigned char>(c))) {
-                size_t a = i;
-                while (i < n && word(sql[i])) ++i;
-                if (i + 1 < n && sql[i] == '.' && word(sql[i + 1])) {
-                    std::string schema = upper(sql.substr(a, i - a));
-                    size_t b = ++i;
-                    while (i < n && word(sql[i])) ++i;
-                    if (isSchema(schema)) out.insert(schema + "." + upper(sql.substr(b, i - b)));
-                    while (i < n && (sql[i] == '.' || word(sql[i]))) ++i;   // a package's routine
-                }
-            } else {
-                ++i;
-            }
-        }
+        for (const dialect::Node& n : dialect::joinNames(dialect::tokenize(sql)))
+            if (n.name && n.parts.size() >= 2 && dialect::isSchema(upper(n.parts[0])))
+                out.insert(upper(n.parts[0]) + "." + upper(n.parts[1]));
         return out;
     }
 

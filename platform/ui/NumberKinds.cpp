@@ -11,11 +11,11 @@ namespace ui {
 namespace {
 constexpr const char* kMoney = ",0.00";
 constexpr const char* kWeight = ",0.000";
-} // namespace
 
-namespace {
+// The three formats a name can have (the kinds' cache points at them).
+const std::string kFormatoDinheiro = kMoney, kFormatoPeso = kWeight, kSemFormato;
 
-std::string formatOfName(const std::string& fieldName) {
+const std::string& formatOfName(const std::string& fieldName) {
     std::vector<std::string> words(1);
     for (char ch : fieldName) {
         if (ch == '_' || ch == '.') words.emplace_back();
@@ -26,22 +26,22 @@ std::string formatOfName(const std::string& fieldName) {
         // rates and counts are no money, whatever else the name says
         if (w == "PERC" || w == "PERCENTUAL" || w == "ALIQUOTA" || w == "ALIQ" || w == "INDICE" || w == "QTD" ||
             w == "QTDE" || w == "QUANTIDADE" || w == "ID" || w == "CODIGO" || w == "SEQUENCIAL" || w == "NUMERO")
-            return {};
+            return kSemFormato;
         if (w == "PESO") weight = true;
         if (w == "VALOR" || w == "VLR" || w == "VL" || w == "PRECO" || w == "CUSTO" || w == "SALDO") money = true;
     }
-    return weight ? kWeight : money ? kMoney : std::string();
+    return weight ? kFormatoPeso : money ? kFormatoDinheiro : kSemFormato;
 }
 
 } // namespace
 
 const std::string& kindFormat(const std::string& fieldName) {
     // a grid asks for each of its cells: each name is read once per thread
-    thread_local std::unordered_map<std::string, std::string> lidos;
+    thread_local std::unordered_map<std::string, const std::string*> lidos;
     auto it = lidos.find(fieldName);
-    if (it != lidos.end()) return it->second;
+    if (it != lidos.end()) return *it->second;
     if (lidos.size() > 4096) lidos.clear();
-    return lidos.emplace(fieldName, formatOfName(fieldName)).first->second;
+    return *lidos.emplace(fieldName, &formatOfName(fieldName)).first->second;
 }
 
 std::string moneyText(double value) { return rtl::formatFloat(kMoney, value); }

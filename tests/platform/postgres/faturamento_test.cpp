@@ -73,15 +73,13 @@ int quantos(const std::map<std::string, int>& vezes, const std::string& trecho) 
 
 } // namespace
 
+class FaturamentoNoServidor : public PlantaNoServidor {};
+
 // The server's date is asked once per opening (the "Hoje" search takes the one the window
 // read), and the columns of a load list are read from the server only at the first opening on
 // the session.
-TEST(FaturamentoNoServidor, AnOpeningAsksTheDateOnceAndTheLoadListColumnsOnlyTheFirstTime) {
-    if (serverUri().empty())
-        GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
-    Db base(Engine::PostgreSQL, true);
-    rtl::setNow(bench::serverClock());
-    bench::generatePlantYear(base.conn(), 0.01);
+TEST_F(FaturamentoNoServidor, AnOpeningAsksTheDateOnceAndTheLoadListColumnsOnlyTheFirstTime) {
+    Db& base = planta();
     base.conn().commit();
     data::Database db("Data_Base");
     ligaSessaoDasJanelas(base, db, "FATURISTA", 7);
@@ -106,5 +104,4 @@ TEST(FaturamentoNoServidor, AnOpeningAsksTheDateOnceAndTheLoadListColumnsOnlyThe
         EXPECT_GE(hoje, 0);
     }
     db.close();
-    rtl::clearNow();
 }

@@ -18,12 +18,10 @@
 using namespace engines;
 using orders::referencia::Busca;
 
-TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplaced) {
-    if (serverUri().empty())
-        GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
-    Db base(Engine::PostgreSQL, true);
-    rtl::setNow(bench::serverClock());
-    bench::generatePlantYear(base.conn(), 0.01);
+class PedidosNoServidor : public PlantaNoServidor {};
+
+TEST_F(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplaced) {
+    Db& base = planta();
     bench::completeOrderList(base.conn());
     base.conn().commit();
     orders::referencia::variaPedidos(base.conn());
@@ -53,5 +51,4 @@ TEST(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplace
         support::esperaMesmasLinhas(support::ordenadas(depois, chave), support::ordenadas(antes, chave), b.nome);
     }
     db.close();
-    rtl::clearNow();
 }

@@ -40,12 +40,10 @@ support::Linhas naoFaturados(const std::vector<std::string>& sql, int empresa) {
 
 } // namespace
 
-TEST(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
-    if (serverUri().empty())
-        GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
-    Db base(Engine::PostgreSQL, true);
-    rtl::setNow(bench::serverClock());
-    bench::generatePlantYear(base.conn(), 0.01);
+class RomaneiosNoServidor : public PlantaNoServidor {};
+
+TEST_F(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
+    Db& base = planta();
     base.exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE MOD(SEQUENCIAL_PEDIDO, 7) = 0");
     base.exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
               "SEQUENCIAL_ROMANEIO_REENTREGA) SELECT 900000 + SEQUENCIAL_PEDIDO, SEQUENCIAL_PEDIDO, 'F', SEQUENCIAL_ROMANEIO "
@@ -66,5 +64,4 @@ TEST(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRepl
                                     "lists to bill, company " + std::to_string(empresa));
     }
     db.close();
-    rtl::clearNow();
 }
