@@ -27,7 +27,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
 
-// The console's controls and queries under their names, and the state its Parts share.
+// The console's controls and queries under their names, and the state its commands share.
 struct TelaEDoc {
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra,
@@ -135,7 +135,7 @@ struct TelaEDoc {
     ui::MenuItem* CopiarChaveAcesso1;
     // The reprint flag handed to the cancel dialog and whether the user confirmed it.
 
-    // State shared by the console's Parts.
+    // State shared by the console's commands.
     std::string vIdentificador;
     bool utilizaSistemaMonitoramento = false;
     bool utilizaIntegracaoSafeTrace = false;

@@ -25,7 +25,7 @@ namespace {
     "  LEFT JOIN KALDO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO = (SELECT MIN(S2.ID_CTE_SEGURO) FROM KALDO_FIS.CTE_SEGURO S2" \
     " WHERE S2.ID_CTE = C.ID_CTE AND S2.RESPONSAVEL_SEGURO = 4)"
 
-// The trip list's columns (the load-list text of Part of the trip tab has them without the key).
+// The trip list's columns (the trip tab's load-list text has them without the key).
 std::vector<std::string> colunasViagem(bool comChave) {
     std::vector<std::string> c = {
         "SELECT " SEL_CTE " SEL, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",

@@ -97,7 +97,7 @@ protected:
 
 } // namespace
 
-// ---------------------------------------------------------------- the window of Part A
+// ---------------------------------------------------------------- the window that adds orders to a list
 
 TEST_F(AdicionaPedido, SelectedOrdersMakeANewListNumberedInDisplayOrderAndReleasedReversed) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = 77");

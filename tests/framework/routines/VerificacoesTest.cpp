@@ -79,7 +79,7 @@ class Boletos : public Banco {
 protected:
     Boletos()
     {
-        // The Parts read the NF-e situation as a letter ('A' authorised).
+        // The console reads the NF-e situation as a letter ('A' authorised).
         exec("DROP TABLE KALDO_NFE.NOTA_FISCAL");
         exec("CREATE TABLE KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL NUMBER(10) PRIMARY KEY, SITUACAO VARCHAR2(2), "
              "FORMA_EMISSAO NUMBER(1))");
