@@ -38,7 +38,8 @@ const std::vector<std::string>& colunasBanco() {
             "QUANTIDADE_CHEQUES", "DIGITO_IMPRESSORA_CHEQUE", "ANO_QUANTIDADE_CASAS", "DESCRICAO_VENCIMENTO",
             "TIPO_NUMERACAO_BOLETO", "NUMERO_DOCUMENTO_BOLETO", "REMESSA_PAGAMENTO_ELETRONICO",
             "RETORNO_PAGAMENTO_ELETRONICO", "LEIAUTE_PAGFOR", "CODIGO_ISPB", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR",
-            "DENSIDADE_GRAVACAO_PAGFOR", "NUMERO_INICIAL_REMESSA_PAGFOR"};
+            "DENSIDADE_GRAVACAO_PAGFOR", "NUMERO_INICIAL_REMESSA_PAGFOR", "TAXA", "ENDERECO", "CIDADE", "CEP",
+            "SEQUENCIAL_CONTA_GARANTIDA", "INCIDE_FLUXO", "SEQUENCIAL_CONTA_COBRANCA"};
         for (const std::string& c : posicoesCheque()) v.push_back(c);
         return v;
     }();
@@ -149,6 +150,21 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
     create<ui::Label>("Label4", banco, "Código ISPB");
     edtCodigoIspb = liga(create<ui::DbEdit>("edtCodigoIspb", banco), ds, "CODIGO_ISPB");
     edtCodigoIspb->setMaxLength(8);
+    auto* financeiro = create<ui::GroupBox>("gbFinanceiro", banco, "Financeiro");
+    for (auto [nome, campo, rotulo] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"dbeTaxa", "TAXA", "Taxa"},
+             {"dbeEndereco", "ENDERECO", "Endereço"},
+             {"dbeCidade", "CIDADE", "Cidade"},
+             {"dbeCep", "CEP", "CEP"},
+             {"dbeContaGarantida", "SEQUENCIAL_CONTA_GARANTIDA", "Conta Garantida"},
+             {"dbeContaCobranca", "SEQUENCIAL_CONTA_COBRANCA", "Conta Cobrança"}}) {
+        create<ui::Label>(std::string("lbl") + nome, financeiro, rotulo);
+        liga(create<ui::DbEdit>(nome, financeiro), ds, campo);
+    }
+    auto* fluxo = liga(create<ui::DbCheckBox>("dbcIncideFluxo", financeiro), ds, "INCIDE_FLUXO");
+    fluxo->setCaption("Incide Fluxo");
+    fluxo->valueChecked = "1";
+    fluxo->valueUnchecked = "0";
 
     auto* eletronico = create<ui::TabSheet>("TabPagamentoEletronico", paginas, "Pagamento Eletrônico");
     create<ui::Label>("Label5", eletronico, "Gera Remessa");

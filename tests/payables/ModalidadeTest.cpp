@@ -401,6 +401,54 @@ TEST_F(Modalidade, ANewBankTakesItsDefaultsAndARemittanceNumberOfAtLeastOne) {
     bancos->release();
 }
 
+// What the clerk types in the bank's finance fields is stored, on a new bank and on a change.
+TEST_F(Modalidade, TheBanksFinanceFieldsTypedAreStored) {
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    data::Query& q = *bancos->Q_Banco;
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        q.fieldByName("CODIGO_BANCO").setInteger(756);
+        q.fieldByName("NOME").setString("SICOOB");
+        digita(d, *controle<ui::DbEdit>(d, "dbeTaxa"), "1,25");
+        digita(d, *controle<ui::DbEdit>(d, "dbeEndereco"), "Rua Um, 10");
+        digita(d, *controle<ui::DbEdit>(d, "dbeCidade"), "Brasília");
+        digita(d, *controle<ui::DbEdit>(d, "dbeCep"), "70000-000");
+        digita(d, *controle<ui::DbEdit>(d, "dbeContaGarantida"), "7");
+        digita(d, *controle<ui::DbEdit>(d, "dbeContaCobranca"), "8");
+        controle<ui::DbCheckBox>(d, "dbcIncideFluxo")->setChecked(true);
+        controle<ui::Button>(d, "B_Grava")->click();
+    });
+    bancos->B_Novo->click();
+    auto linha = [&] {
+        return mem.query("SELECT TAXA, ENDERECO, CIDADE, CEP, SEQUENCIAL_CONTA_GARANTIDA, INCIDE_FLUXO, "
+                         "SEQUENCIAL_CONTA_COBRANCA FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 756").rows.at(0);
+    };
+    auto r = linha();
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r[0]), 1.25);
+    EXPECT_EQ(data::valueAsString(r[1]), "Rua Um, 10");
+    EXPECT_EQ(data::valueAsString(r[2]), "Brasília");
+    EXPECT_EQ(data::valueAsString(r[3]), "70000-000");
+    EXPECT_EQ(data::valueAsInteger(r[4]), 7);
+    EXPECT_EQ(data::valueAsInteger(r[5]), 1);
+    EXPECT_EQ(data::valueAsInteger(r[6]), 8);
+
+    ASSERT_TRUE(q.locate("CODIGO_BANCO", Value(756)));
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        EXPECT_EQ(controle<ui::DbEdit>(d, "dbeCidade")->text(), "Brasília");
+        auto* cidade = controle<ui::DbEdit>(d, "dbeCidade");
+        cidade->setFocus();
+        cidade->setText("Goiânia");
+        controle<ui::DbCheckBox>(d, "dbcIncideFluxo")->setChecked(false);
+        controle<ui::Button>(d, "B_Grava")->click();
+    });
+    bancos->B_AlteraClick();
+    r = linha();
+    EXPECT_EQ(data::valueAsString(r[2]), "Goiânia");
+    EXPECT_EQ(data::valueAsInteger(r[5]), 0);
+    EXPECT_EQ(data::valueAsString(r[1]), "Rua Um, 10");
+    bancos->release();
+}
+
 TEST_F(Modalidade, ABankWithHomologatedBoletosKeepsItsCodeAndName) {
     exec("INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO) VALUES (1, 41)");
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, SEQUENCIAL_AGENCIA) VALUES (7, 41, 1)");
