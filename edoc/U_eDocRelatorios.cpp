@@ -278,7 +278,7 @@ void TF_eDoc::criaRelatorioCartaFrete() {
     d.label("lblMotorista", 70, 21, 40, 5, "MOTORISTA").font.bold = true;
     d.label("ppLabel278", 110, 21, 80, 5, "RODOVIARIO DE BENS").font.bold = true;
     campo(d, "Tomador", 0, 27, 22, 100, "Tomador:", "TOMADOR_NOME");
-    campo(d, "Motorista", 0, 32, 22, 80, "Motorista:", "MOTORISTA_NOME");
+    campo(d, "MotoristaNome", 0, 32, 22, 80, "Motorista:", "MOTORISTA_NOME");
     campo(d, "MotoristaCpf", 110, 32, 12, 50, "CPF:", "MOTORISTA_CPF");
     campo(d, "Subcontratado", 0, 37, 26, 100, "Proprietário:", "SUBCONTRATADO_NOME");
     campo(d, "Placa", 130, 37, 14, 40, "Placa:", "VEICULO1_PLACA");

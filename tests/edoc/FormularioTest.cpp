@@ -1,6 +1,7 @@
 // Invoices printed on forms by their category's stored layout and their cancellation, the
 // layouts' windows, freight letters and the NFS-e e-mail resend.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <unistd.h>
 
@@ -236,6 +237,52 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     f.geraNotaEntradaCartaFrete();
     f.geraNotaEntradaCartaFrete();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = 500"), "1");
+}
+
+// The carrier's header rule: without a CIOT the emitter block leaves all three copies, with
+// one it is in each.
+TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithoutCiot) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
+         "(5001, 51, 'JOAO CAMINHONEIRO', '123.456.789-09', 1)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
+         "(5002, 52, 'TRANSPORTES UM LTDA', '11.222.333/0002-62', 1)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, FORMA_EMISSAO, "
+         "EMITENTE_ID_ENTIDADE, FECHADO) VALUES (1, 'A', 1, 55, '1', 'CTE', 1, 5002, 1)");
+    exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, SUBCONTRATADO_ID_ENTIDADE, "
+         "TOTAL_SUBCONTRATACAO) VALUES (500, 1, 5001, 1800)");
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, VALOR_PEDAGIO, VALOR_INSS) VALUES (1, 100, 50)");
+    if (exec("UPDATE KALDO_VEN.PARAMETROS SET SEQUENCIAL_TRANSPORTADORA = 5002, RETIRAR_CABECALHO_CARTA_FRETE = 1") == 0)
+        exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SEQUENCIAL_TRANSPORTADORA, RETIRAR_CABECALHO_CARTA_FRETE) "
+             "VALUES (1, 5002, 1)");
+    TF_eDoc& f = console();
+    U_KALDO::LimpaClausulaIn(15);
+    U_KALDO::InsereClausulaIn(15, Value(1));
+    f.tela().TabSheetCTe->setTabVisible(true);
+    f.tela().PageControl1->setActivePage(f.tela().TabSheetCTe);
+    f.tela().Q_Cte->close();
+    f.tela().Q_Cte->open();
+    f.marcarCTe(1);
+    std::map<std::string, int> itens;
+    ui.onEveryModal("TF_Preview", [&](ui::Form& w) {
+        auto& p = dynamic_cast<TF_Preview&>(w);
+        p.ProduzRelatorio();
+        itens.clear();
+        for (const auto& pg : p.Documento()->pages)
+            for (const auto& e : pg.elements) ++itens[e.item];
+        p.setModalResult(ui::Result_OK);
+    });
+    exec("INSERT INTO KALDO_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES ('FATURISTA')");
+    f.imprimeCartaFrete(false);
+    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
+        EXPECT_EQ(itens[item], 0) << item;
+    EXPECT_EQ(itens["dbNumeroCarta"], 3);
+
+    exec("UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO SET REGISTRO_CIOT = '123456789012'");
+    ui.checkNextCheckBox(true);
+    ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
+    f.imprimeCartaFrete(false);
+    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"}) EXPECT_EQ(itens[item], 3) << item;
+    EXPECT_EQ(itens["pplblcontrato"], 0);
 }
 
 TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {
