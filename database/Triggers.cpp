@@ -48,16 +48,21 @@ std::string recalculaTitulo() {
            " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE";
 }
 
-// An order is dispatched when every one of its items is.
+// An order is dispatched when every one of its items is; an order left without items keeps
+// its flag.
 std::string recalculaPedido() {
     return "UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I "
-           "WHERE I.SEQUENCIAL_PEDIDO = :CHAVE AND NVL(I.EXPEDIDO, 0) <> 1) THEN 0 ELSE 1 END "
-           "WHERE SEQUENCIAL_PEDIDO = :CHAVE";
+           "WHERE I.SEQUENCIAL_PEDIDO = :CHAVE AND NVL(I.EXPEDIDO, 0) <> 1) THEN 0 "
+           "WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :CHAVE) THEN 1 "
+           "ELSE EXPEDIDO END WHERE SEQUENCIAL_PEDIDO = :CHAVE";
 }
 
 const std::vector<Regra>& regras() {
     static const std::vector<Regra> r{
         {"TRG_ITEM_PEDIDO_EXPEDIDO", "KALDO_VEN.ITEM_PEDIDO", "UPDATE", "EXPEDIDO", "SEQUENCIAL_PEDIDO", recalculaPedido()},
+        // an item added or removed counts too (a new undispatched item reopens the order)
+        {"TRG_ITEM_PEDIDO_EXPEDIDO_ID", "KALDO_VEN.ITEM_PEDIDO", "INSERT OR DELETE", "", "SEQUENCIAL_PEDIDO",
+         recalculaPedido()},
         {"TRG_RECEBIMENTO_TITULO", "KALDO_FIN.RECEBIMENTO_TITULO", "INSERT OR UPDATE OR DELETE", "",
          "SEQUENCIAL_TITULO_RECEBER", recalculaTitulo()},
         {"TRG_RECEBIMENTO_CHEQUE", "KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE", "INSERT OR UPDATE OR DELETE", "",

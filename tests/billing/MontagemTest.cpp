@@ -175,6 +175,8 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     pedido(301, 0, "F");
     pedido(302, 0, "P");
     pedido(303, 0, "A");
+    // dispatched: their items are (the order's flag follows them)
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO IN (301, 302)");
     exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 303");
     exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', TIPO_UNIDADE_MEDIDA = 'K', QUANTIDADE_PESO = 0 "
          "WHERE SEQUENCIAL_PEDIDO = 303");

@@ -18,9 +18,11 @@ struct Demo : StandInTest {};
 bool seedAll(data::Connection& c, const std::string& folder) {
     bool wrote = host::semeiaDemo(c);
     for (bool w : {standin::seedDemo(c), standin::seedDemoEDoc(c), standin::seedDemoNotasFaturadas(c),
-                   standin::seedDemoNotasEntrada(c), standin::seedDemoImportacao(c), standin::seedDemoPagar(c),
-                   standin::seedDemoReceber(c), standin::seedDemoInstrucoes(c), standin::seedDemoDocumentos(c),
-                   standin::seedDemoFrete(c), standin::seedDemoDevolucao(c), standin::seedDemoRoteirizacao(c, folder)})
+                   standin::seedDemoNotasEntrada(c), standin::seedDemoImportacao(c), standin::seedDemoCadastroFiscal(c),
+                   standin::seedDemoMotivosCancelamento(c), standin::seedDemoPagar(c), standin::seedDemoReceber(c),
+                   standin::seedDemoBoletoLista(c), standin::seedDemoInstrucoes(c), standin::seedDemoDocumentos(c),
+                   standin::seedDemoFrete(c), standin::seedDemoDevolucao(c), standin::seedDemoEstrada(c),
+                   standin::seedDemoRoteirizacao(c, folder)})
         wrote = wrote || w;
     standin::advanceSequences(c);
     c.commit();
@@ -46,6 +48,21 @@ TEST_P(Demo, EverySeedRunsOnceAndItsRowsReadAlike) {
     long long pedidos = 0;
     for (const auto& row : r.rows) pedidos += data::valueAsInteger(row[1]);
     EXPECT_GT(pedidos, 0);
+}
+
+// The dispatched flag of every seeded order agrees with its items, as the ERP's trigger keeps it.
+TEST_P(Demo, EverySeededOrderIsDispatchedExactlyWhenItsItemsAre) {
+    host::completaStandIn(db->conn());
+    seedAll(db->conn(), ::testing::TempDir() + "brenvo-demo-roteirizador");
+    auto r = db->query("SELECT P.NUMERO_PEDIDO, NVL(P.EXPEDIDO, 0) FROM KALDO_VEN.PEDIDO P WHERE NVL(P.EXPEDIDO, 0) <> "
+                       "CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+                       "AND NVL(I.EXPEDIDO, 0) <> 1) THEN 0 ELSE 1 END "
+                       "AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) "
+                       "ORDER BY 1");
+    std::string desencontrados;
+    for (const auto& row : r.rows) desencontrados += data::valueAsString(row[0]) + "=" + data::valueAsString(row[1]) + " ";
+    EXPECT_EQ(desencontrados, "");
+    EXPECT_GT(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE EXPEDIDO = 1")), 0);
 }
 
 BRENVO_BOTH_ENGINES(Demo);

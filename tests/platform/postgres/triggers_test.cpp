@@ -59,6 +59,21 @@ TEST_P(Triggers, AnOrderIsDispatchedExactlyWhenEveryItemIs) {
     EXPECT_EQ(texto(pedido), "1");
 }
 
+// An item written into an order or taken out of it counts as much as one dispatched (the
+// seeds and the replacement order of a return write dispatched items).
+TEST_P(Triggers, AnItemAddedOrRemovedCountsToo) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, EXPEDIDO) VALUES (1, 0)");
+    const std::string pedido = "SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1";
+    db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, EXPEDIDO) VALUES (11, 1, 1)");
+    EXPECT_EQ(texto(pedido), "1") << "its one item is dispatched";
+    db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (12, 1)");
+    EXPECT_EQ(texto(pedido), "0") << "a new item to dispatch reopens it";
+    db->exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 12");
+    EXPECT_EQ(texto(pedido), "1") << "the item left to dispatch is gone";
+    db->exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO");
+    EXPECT_EQ(texto(pedido), "1") << "an order left without items keeps its flag";
+}
+
 TEST_P(Triggers, ATitleIsSettledByItsReceiptsAndOpenAgainWhenOneIsUndone) {
     db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, ABATIMENTO) VALUES (5, 100, 10)");
     recebe(db->conn(), 1, 5, 40, 1, 3);
