@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "database/Numeracao.h"
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -80,9 +81,9 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
         sqlite::raiseApplicationError(-20152, "O romaneio " + texto(romaneio) + " não tem motorista informado para o MDF-e.");
     const auto& r = rom.rows[0];
     Value empresa = r[0];
-    Value id = first(select(c, "SELECT NVL(MAX(ID_MDFE), 0) + 1 FROM KALDO_FIS.MDFE"));
-    Value numero = first(select(c, "SELECT NVL(MAX(NUMERO_MDFE), 0) + 1 FROM KALDO_FIS.MDFE WHERE CODIGO_EMPRESA = :e",
-                                   params({{"e", empresa}})));
+    Value id = first(select(c, "SELECT KALDO_FIS.SQ_MDFE.NEXTVAL FROM DUAL"));
+    // the number of series 1, taken under the counter's lock until the billing ends
+    Value numero(proximoNumero(c.session, kNumeracaoMDFe, {empresa, Value(1)}));
     rtl::DateTime agora = c.session.sysdate();
     std::string chave = chaveAcesso(texto(r[1]), agora, texto(r[2]), "58", "1", texto(numero), 1,
                                     std::to_string(data::valueAsInteger(id)));
@@ -117,7 +118,7 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
     c.session.execute(
         "INSERT INTO KALDO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_NOTA_FISCAL, CHAVE_ACESSO, "
         "MUNICIPIO_DESCARREGAMENTO_ID, NUMERO, SERIE, DATA_EMISSAO, VALOR_TOTAL_CARGA, DESTINATARIO_ID_ENTIDADE) "
-        "SELECT (SELECT NVL(MAX(ID_MDFE_DOCUMENTO), 0) FROM KALDO_FIS.MDFE_DOCUMENTO) + NF.ID_NOTA_FISCAL, :id, 3, "
+        "SELECT KALDO_FIS.SQ_MDFE_DOCUMENTO.NEXTVAL, :id, 3, "
         "NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, "
         "(SELECT MIN(CI.ID_CIDADE) FROM KALDO_FIN.CIDADE CI WHERE CI.CODIGO_IBGE = NF.DEST_CODIGO_MUNICIPIO), "
         "TO_CHAR(NF.NUMERO_DOCUMENTO), NF.SERIE, NF.DATA_EMISSAO, NVL(NF.VALOR_TOTAL, NS.VALOR_TOTAL), NF.ID_ENTIDADE_DEST "
@@ -143,12 +144,12 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
         p);
     c.session.execute(
         "INSERT INTO KALDO_FIS.MDFE_LOCAL_CARREGAMENTO (ID_MDFE_LOCAL_CARREGAMENTO, ID_MDFE, MUNICIPIO_CODIGO, "
-        "MUNICIPIO_NOME) SELECT (SELECT NVL(MAX(ID_MDFE_LOCAL_CARREGAMENTO), 0) + 1 FROM KALDO_FIS.MDFE_LOCAL_CARREGAMENTO), "
+        "MUNICIPIO_NOME) SELECT KALDO_FIS.SQ_MDFE_LOCAL_CARREGAMENTO.NEXTVAL, "
         "ID_MDFE, EMITENTE_MUNICIPIO_CODIGO, EMITENTE_MUNICIPIO_NOME FROM KALDO_FIS.MDFE WHERE ID_MDFE = :id",
         p);
     c.session.execute(
         "INSERT INTO KALDO_FIS.MDFE_LACRE (ID_MDFE_LACRE, ID_MDFE, NUMERO_LACRE) "
-        "SELECT (SELECT NVL(MAX(ID_MDFE_LACRE), 0) + 1 FROM KALDO_FIS.MDFE_LACRE), :id, R.NUMERO_LACRE "
+        "SELECT KALDO_FIS.SQ_MDFE_LACRE.NEXTVAL, :id, R.NUMERO_LACRE "
         "FROM KALDO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :r AND R.NUMERO_LACRE IS NOT NULL",
         p);
     c.session.execute(

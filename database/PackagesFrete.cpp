@@ -3,6 +3,7 @@
 // the next CT-e number of a company.
 #include <cmath>
 
+#include "database/Numeracao.h"
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -61,8 +62,7 @@ void installPackagesFrete(sqlite::Session& s) {
                      double peso = considerar * parte;
                      double valor = std::round(peso / 1000.0 * valorTonelada * 100.0) / 100.0;
                      Value empresa = n[1];
-                     Value numero = um(c, "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KALDO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :e",
-                                       {{"e", empresa}});
+                     Value numero(proximoNumero(c.session, kNumeracaoCTRC, {empresa}));
                      // Collected at the company's town: its postal code's, else its municipality's.
                      Value coleta = um(c,
                                        "SELECT NVL(MAX(CP.CODIGO_CIDADE), MAX(CI.ID_CIDADE)) FROM KALDO_FIS.EMPRESA E"
@@ -149,10 +149,9 @@ void installPackagesFrete(sqlite::Session& s) {
              {{"id", c.arg(0)}});
         return Value();
     });
-    // Next CT-e number of the company.
+    // The next CT-e number of the company, taken (its freight bills share the counter).
     registra(s, "KALDO_MAT.GERAR_NUMERO_CTE", {{"P_CODIGO_EMPRESA"}}, true, [](RoutineCall& c) {
-        return um(c, "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KALDO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :e",
-                  {{"e", c.arg(0)}});
+        return Value(proximoNumero(c.session, kNumeracaoCTRC, {c.arg(0)}));
     });
 }
 

@@ -18,10 +18,19 @@ using sqlite::RoutineCall;
 
 Value contagem(RoutineCall& c, const std::string& sql) { return first(select(c.session, sql, {{"r", c.arg(0)}})); }
 
-// The next NF-e number of the company, in the series of its sales parameters.
+// The next NF-e number of the company (taken), in the series its sales parameters give the
+// document's kind: "NS" an outgoing invoice, "DS" a return it issues, "NE" and "NEP" an entry
+// invoice it issues (raw material, rural producer); the invoices' series when that one is not set.
 Value gerarNumeroNfe(RoutineCall& c) {
-    Value serie = first(select(c.session, "SELECT NVL(MAX(SERIE), '1') FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e",
-                                  {{"e", c.arg(0)}}));
+    const std::string tipo = c.arg(1).isNull() ? std::string() : data::valueAsString(c.arg(1));
+    const std::string coluna = tipo == "DS"    ? "SERIE_DEVOLUCAO_SAIDA"
+                               : tipo == "NE"  ? "SERIE_MATERIA_PRIMA"
+                               : tipo == "NEP" ? "SERIE_NFE_ENT_PRODUTOR_RURAL"
+                                               : "SERIE";
+    Value serie = first(select(c.session,
+                               "SELECT NVL(MAX(" + coluna + "), NVL(MAX(SERIE), '1')) FROM KALDO_VEN.PARAMETROS "
+                               "WHERE CODIGO_EMPRESA = :e",
+                               {{"e", c.arg(0)}}));
     return Value(proximoNumeroNota(c.session, c.arg(0), serie.isNull() ? "1" : data::valueAsString(serie)));
 }
 

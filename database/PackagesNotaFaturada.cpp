@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "database/Numeracao.h"
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -164,15 +165,6 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                      q.exec("UPDATE KALDO_VEN.PEDIDO SET REIMPRIMIR_NOTA = 1 WHERE SEQUENCIAL_PEDIDO = :p", {{"p", c.arg(0)}});
                  return Value();
              }));
-    // The next NF-e number of a company, not taken.
-    s.addRoutine(routine("KALDO_MAT.GERAR_NUMERO_NFE", {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
-             [](RoutineCall& c) {
-                 Consulta q{c};
-                 return q.valor("SELECT GREATEST(NVL((SELECT MAX(NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :e), 0), "
-                                "NVL((SELECT MAX(SEQUENCIA_NOTA) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :e), 0)) + 1 "
-                                "FROM DUAL",
-                                {{"e", c.arg(0)}});
-             }));
     // Value of an index on a date: 1 for the national currency (index 1 or none), else its
     // last quotation up to the date (1 when it has none).
     s.addRoutine(routine("KALDO_FIN.DESCRICAO_TITULO_RECEBER", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true,
@@ -195,7 +187,8 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                        {{"t", c.arg(0)}});
     }));
     // The title's bank number: kept when it has one; otherwise the next number of the bank
-    // (numbering 'B') or of the account, which must still be inside the account's range.
+    // (numbering 'B') or of the account, taken under its row's lock, which must still be inside
+    // the account's range (a number past it is given back).
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, false,
              [](RoutineCall& c) {
                  Consulta q{c};
@@ -210,22 +203,19 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                  auto& r = t.rows[0];
                  if (!r[0].isNull() && data::valueAsFloat(r[0]) > 0) return Value();
                  bool porBanco = texto(r[3]) != "C";
-                 Value atual = porBanco ? q.valor("SELECT NVL(NUMERO_BOLETO, 0) FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = :b",
-                                                  {{"b", r[1]}})
-                                        : q.valor("SELECT NVL(NUMERO_BOLETO, NVL(NOSSO_NUMERO_INI, 1) - 1) FROM "
-                                                  "KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c",
-                                                  {{"c", r[2]}});
-                 long long proximo = data::valueAsInteger(atual) + 1;
+                 long long proximo = 0;
+                 try {
+                     proximo = proximoNumero(c.session, porBanco ? kNossoNumeroBanco : kNossoNumeroConta,
+                                             {porBanco ? r[1] : r[2]});
+                 } catch (const data::DatabaseError& e) {
+                     if (e.code() != "ORA-01403" && e.code() != "ORA-01400") throw;
+                     recusa(porBanco ? "O banco do título não está cadastrado: o nosso número não foi gerado."
+                                     : "A conta corrente do título não está cadastrada: o nosso número não foi gerado.");
+                 }
                  Value fim = q.valor("SELECT NOSSO_NUMERO_FIM FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c",
                                      {{"c", r[2]}});
                  if (!fim.isNull() && proximo > data::valueAsInteger(fim))
                      recusa("A faixa de nosso número da conta corrente acabou.");
-                 if (porBanco)
-                     q.exec("UPDATE KALDO_FIN.BANCO SET NUMERO_BOLETO = :n WHERE CODIGO_BANCO = :b",
-                            {{"n", Value(proximo)}, {"b", r[1]}});
-                 else
-                     q.exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET NUMERO_BOLETO = :n WHERE SEQUENCIAL_CONTA_CORRENTE = :c",
-                            {{"n", Value(proximo)}, {"c", r[2]}});
                  q.exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :n WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                         {{"n", Value(proximo)}, {"t", c.arg(0)}});
                  return Value();

@@ -2,15 +2,16 @@
 // billing against an advance invoice, the carcass traders' invoices), the billing-date
 // control of KALDO_MAT.PKG_NOTA_SAIDA, and the small functions the run's blocks use.
 //
-// An invoice gets its number from KALDO_MAT.NUMERACAO_NOTA_SAIDA, updated before it is read:
-// the row stays locked by the billing transaction until it ends, so two sessions never get
-// the same number and a rolled-back billing gives its numbers back.
+// An invoice gets its number from the counter KALDO_MAT.NUMERACAO_NOTA_SAIDA (Numeracao.h): the
+// row stays locked by the billing transaction until it ends, so two sessions never get the
+// same number and a rolled-back billing gives its numbers back.
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <utility>
 
 #include "database/NotaSaida.h"
+#include "database/Numeracao.h"
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -47,20 +48,6 @@ struct NotaNova {
     double frete = 0;
     std::vector<ItemNota> itens;
 };
-
-// The next number of the company's series, taken under the numbering row's lock.
-long long proximoNumero(sqlite::Session& s, const Value& empresa, const std::string& serie) {
-    if (exec(s, "UPDATE KALDO_MAT.NUMERACAO_NOTA_SAIDA SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 "
-                "WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
-             {{"e", empresa}, {"s", serie}}) == 0)
-        exec(s, "INSERT INTO KALDO_MAT.NUMERACAO_NOTA_SAIDA (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) "
-                "SELECT :e, :s, NVL(MAX(NOTA_SAIDA), 0) + 1 FROM KALDO_MAT.NOTA_SAIDA "
-                "WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
-             {{"e", empresa}, {"s", serie}});
-    return data::valueAsInteger(first(select(s,
-        "SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
-        {{"e", empresa}, {"s", serie}})));
-}
 
 // The columns of an invoice's header, in this order, that both the billing of a list and
 // the traders' invoices select.
@@ -125,7 +112,7 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
     std::string ufEmpresa = doc.rows.empty() ? "" : texto(doc.rows[0][2]);
     std::string naturezaPadrao = ufEmpresa.empty() || ufEmpresa == ufCliente ? "5101" : "6101";
 
-    long long numeroNota = proximoNumero(s, n.empresa, serie);
+    long long numeroNota = proximoNumeroNota(s, n.empresa, serie);
     long long seqNota = nextval(s, "KALDO_MAT.SQ_NOTA_SAIDA");
     long long idNfe = nextval(s, "KALDO_NFE.SQ_NOTA_FISCAL");
 
@@ -449,7 +436,7 @@ std::string argumentoTexto(const Value& v) { return v.isNull() ? std::string() :
 } // namespace
 
 long long proximoNumeroNota(sqlite::Session& s, const Value& empresa, const std::string& serie) {
-    return proximoNumero(s, empresa, serie);
+    return proximoNumero(s, kNumeracaoNotaSaida, {empresa, Value(serie)});
 }
 
 void installPackagesNotaSaida(sqlite::Session& s) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "database/Numeracao.h"
 #include "platform/data/Field.h"
 #ifdef BRENVO_POSTGRES
 #include "platform/postgres/Postgres.h"
@@ -64,7 +65,8 @@ void install(data::Connection& c) {
         try {
             c.execute(sql, none);
         } catch (const data::DatabaseError& e) {
-            if (e.code() != "ORA-00955") throw;   // already there
+            if (e.code() == "ORA-00955") return;   // already there
+            chaveUnicaRecusada(c, sql, e);         // a new unique key the rows refuse
         }
     };
     // the logons' and the role's hashes: on a server in its public schema, where the

@@ -291,3 +291,27 @@ TEST_F(NotaSaida, BillingDaysOpenOneAtATimeAndStayClosed) {
                   .rows,
               (std::vector<std::vector<Value>>{{"F", "FATURISTA", "FATURISTA"}, {"A", "FATURISTA", Value()}}));
 }
+
+// The NF-e number the windows take is of the series the company gives the document's kind; the
+// company's own entry invoices (returns it issues) count in their series, a supplier's do not.
+TEST_F(NotaSaida, EachKindOfNFeIsNumberedInItsOwnSeries) {
+    db.exec("UPDATE KALDO_VEN.PARAMETROS SET SERIE_DEVOLUCAO_SAIDA = '3', SERIE_MATERIA_PRIMA = '4'");
+    db.exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, ESPECIE) "
+            "VALUES (1, 40, 1, '2', 'NFE')");
+    db.exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SERIE, ORIGEM) "
+            "VALUES (1, 70, 1, '3', 'D')");
+    db.exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SERIE, ORIGEM) "
+            "VALUES (2, 900, 1, '3', 'M')");
+    struct {
+        const char* tipo;
+        long long numero;
+    } casos[] = {{"NS", 41}, {"DS", 71}, {"NE", 1}, {"NEP", 42}, {"DS", 72}, {"NS", 43}};
+    for (const auto& c : casos)
+        EXPECT_EQ(data::valueAsInteger(q("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, '" + std::string(c.tipo) + "') FROM DUAL")
+                                           .rows.at(0)
+                                           .at(0)),
+                  c.numero)
+            << c.tipo;
+    EXPECT_EQ(q("SELECT SERIE, ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA ORDER BY SERIE").rows,
+              (std::vector<std::vector<Value>>{{"2", 43}, {"3", 72}, {"4", 1}}));
+}

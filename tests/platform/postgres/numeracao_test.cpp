@@ -1,0 +1,292 @@
+// Document numbers issued once whatever the concurrency: eight clerks, each in its own session,
+// numbering the first documents of a new series at the same moment; and the fiscal numbers'
+// unique keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <latch>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "Engines.h"
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+
+using namespace engines;
+using data::Value;
+
+namespace {
+
+const int kBalconistas = 8;
+
+struct Numeracao : StandInTest {
+    void SetUp() override {
+        StandInTest::SetUp();
+        if (!db) return;
+        for (const char* sql : {
+                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, CGC) VALUES (1, 'FRIGORIFICO', 'SP', "
+                 "'11222333000181')",
+                 // a new series: no invoice has it yet
+                 "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) VALUES (1, '7', 'NFE')",
+                 "INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('MG', 3)",
+                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9, 900, 'MERCADO')",
+                 "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, UF) VALUES (20, 9, 'MERCADO', 'MG')",
+                 "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ALIQUOTA_IPI) VALUES (1, '100', 0)",
+                 "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (30)",
+                 "INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (1, 30, 30)",
+                 "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, CODIGO_IBGE, DESCRICAO, UF) VALUES (1, '3550308', 'SAO PAULO', 'SP')",
+             })
+            db->exec(sql);
+        db->conn().commit();
+    }
+
+    // Each clerk in a session of its own, all starting together: `vez`(session, clerk, turn)
+    // runs `vezes` times per clerk, each turn one transaction that commits, taken again when
+    // the lock wait gives up (ORA-00054). The errors of the turns that failed otherwise.
+    std::vector<std::string> aoMesmoTempo(int vezes, const std::function<void(data::Connection&, int, int)>& vez) {
+        std::vector<std::unique_ptr<data::Connection>> sessoes;
+        for (int k = 0; k < kBalconistas; ++k) sessoes.push_back(db->another());
+        std::latch largada(kBalconistas);
+        std::mutex m;
+        std::vector<std::string> erros;
+        std::vector<std::thread> balconistas;
+        for (int k = 0; k < kBalconistas; ++k)
+            balconistas.emplace_back([&, k] {
+                data::Connection& c = *sessoes[size_t(k)];
+                largada.arrive_and_wait();
+                for (int v = 0; v < vezes; ++v)
+                    for (;;) {
+                        try {
+                            vez(c, k, v);
+                            c.commit();
+                            break;
+                        } catch (const data::DatabaseError& e) {
+                            try {
+                                c.rollback();
+                            } catch (const data::DatabaseError&) {
+                            }
+                            if (e.code() == "ORA-00054") continue;
+                            std::lock_guard<std::mutex> g(m);
+                            erros.push_back(e.what());
+                            break;
+                        }
+                    }
+            });
+        for (auto& t : balconistas) t.join();
+        return erros;
+    }
+
+    static Value um(data::Connection& c, const std::string& sql, data::Params p = {}) {
+        data::ResultSet r;
+        c.execute(sql, p, &r);
+        return r.rows.empty() ? Value() : r.rows.at(0).at(0);
+    }
+    long long contagem(const std::string& sql) { return data::valueAsInteger(db->one(sql)); }
+
+    // The numbers of a column, in order.
+    std::vector<long long> numeros(const std::string& sql) {
+        std::vector<long long> out;
+        for (const auto& r : db->query(sql).rows) out.push_back(data::valueAsInteger(r.at(0)));
+        return out;
+    }
+    static std::vector<long long> deUmA(long long n) {
+        std::vector<long long> out;
+        for (long long i = 1; i <= n; ++i) out.push_back(i);
+        return out;
+    }
+};
+
+} // namespace
+
+// Eight clerks bill the first lists of the series at once: sixteen invoices, sixteen numbers.
+TEST_P(Numeracao, EightClerksBillingAtOnceGetEveryNumberOnceFromOneCounter) {
+    for (int r = 1; r <= kBalconistas; ++r) {
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
+                 params({{"r", r}}));
+        for (int p = r * 10; p <= r * 10 + 1; ++p) {
+            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
+                     params({{"p", p}, {"r", r}}));
+            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
+                     params({{"p", p}}));
+        }
+    }
+    db->conn().commit();
+    auto erros = aoMesmoTempo(1, [](data::Connection& c, int k, int) {
+        data::Params p = params({{"r", k + 1}});
+        c.execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:r); END;", p);
+    });
+    EXPECT_EQ(erros, std::vector<std::string>{});
+    EXPECT_EQ(numeros("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SERIE = '7' ORDER BY 1"), deUmA(2 * kBalconistas));
+    EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA WHERE CODIGO_EMPRESA = 1 AND SERIE = '7'"),
+              std::vector<long long>{2 * kBalconistas})
+        << "one counter row for the series";
+}
+
+// The numbers the windows take from the database, each written into its document in the same
+// transaction: three each, at once.
+TEST_P(Numeracao, EightClerksTakingNFeAndCTeNumbersAtOnceGetEachOnce) {
+    struct Caso {
+        const char* nome;
+        const char* numero;      // the number taken
+        const char* documento;   // the document written with it (:k its key, :n the number)
+        const char* numeros;     // the documents' numbers
+        const char* contador;    // the counter's rows
+    } casos[] = {
+        {"NF-e", "SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL",
+         "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE) "
+         "VALUES (:k, :n, 1, 'NFE', '7')",
+         "SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1",
+         "SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA WHERE CODIGO_EMPRESA = 1"},
+        {"CT-e", "SELECT KALDO_MAT.GERAR_NUMERO_CTE(1) FROM DUAL",
+         "INSERT INTO KALDO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, SERIE) VALUES (:k, 1, :n, '1')",
+         "SELECT NUMERO_CTRC FROM KALDO_PEC.FRETE_CTRC ORDER BY 1",
+         "SELECT ULTIMO_NUMERO FROM KALDO_PEC.NUMERACAO_CTRC WHERE CODIGO_EMPRESA = 1"},
+    };
+    const int vezes = 3;
+    for (const Caso& caso : casos) {
+        auto erros = aoMesmoTempo(vezes, [&](data::Connection& c, int k, int v) {
+            Value n = um(c, caso.numero);
+            data::Params p = params({{"k", k * 100 + v}, {"n", n}});
+            c.execute(caso.documento, p);
+        });
+        EXPECT_EQ(erros, std::vector<std::string>{}) << caso.nome;
+        EXPECT_EQ(numeros(caso.numeros), deUmA(kBalconistas * vezes)) << caso.nome;
+        try {
+            EXPECT_EQ(numeros(caso.contador), std::vector<long long>{kBalconistas * vezes}) << caso.nome;
+        } catch (const data::DatabaseError& e) {
+            ADD_FAILURE() << caso.nome << ": " << e.what();
+        }
+    }
+}
+
+// Eight clerks make the manifests of their billed lists at once.
+TEST_P(Numeracao, EightClerksManifestingTheirListsAtOnceGetEveryNumberOnce) {
+    for (int r = 1; r <= kBalconistas; ++r) {
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, NOME_MOTORISTA) "
+                 "VALUES (:r, 1, 'ABC1234', 'JOAO')",
+                 params({{"r", r}}));
+        db->exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, DEST_CODIGO_MUNICIPIO) VALUES (:r, 'A', '3550308')",
+                 params({{"r", r}}));
+        db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+                 "ID_NOTA_FISCAL) VALUES (:r, :r, 1, :r, :r)",
+                 params({{"r", r}}));
+    }
+    db->conn().commit();
+    auto erros = aoMesmoTempo(1, [](data::Connection& c, int k, int) {
+        data::Params p = params({{"r", k + 1}});
+        c.execute("BEGIN KALDO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:r, 1); END;", p);
+    });
+    EXPECT_EQ(erros, std::vector<std::string>{});
+    EXPECT_EQ(numeros("SELECT NUMERO_MDFE FROM KALDO_FIS.MDFE ORDER BY 1"), deUmA(kBalconistas));
+    EXPECT_EQ(contagem("SELECT COUNT(DISTINCT SEQUENCIAL_ROMANEIO) FROM KALDO_FIS.MDFE"), kBalconistas);
+    try {
+        EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_FIS.NUMERACAO_MDFE WHERE CODIGO_EMPRESA = 1"),
+                  std::vector<long long>{kBalconistas});
+    } catch (const data::DatabaseError& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+// The bank's boleto numbering: the bank's row is the counter.
+TEST_P(Numeracao, EightClerksNumberingBoletosOfOneBankAtOnceGetEachNumberOnce) {
+    db->exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, TIPO_NUMERACAO_BOLETO, NUMERO_BOLETO) VALUES (341, 'ITAU', 'B', 0)");
+    const int vezes = 3;
+    for (int t = 0; t < kBalconistas * vezes; ++t)
+        db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_BANCO, VALOR) VALUES (:t, 341, 10)",
+                 params({{"t", 1000 + t}}));
+    db->conn().commit();
+    auto erros = aoMesmoTempo(vezes, [&](data::Connection& c, int k, int v) {
+        data::Params p = params({{"t", 1000 + k * vezes + v}});
+        c.execute("BEGIN KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:t); END;", p);
+    });
+    EXPECT_EQ(erros, std::vector<std::string>{});
+    EXPECT_EQ(numeros("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER ORDER BY 1"), deUmA(kBalconistas * vezes));
+    EXPECT_EQ(contagem("SELECT NUMERO_BOLETO FROM KALDO_FIN.BANCO"), kBalconistas * vezes);
+}
+
+// An account's boleto numbers run inside its range; a title past the end is refused and the
+// number it would have taken is given back.
+TEST_P(Numeracao, AnAccountsBoletoNumbersStayInsideItsRange) {
+    db->exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM) "
+             "VALUES (7, 100, 101)");
+    db->exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, TIPO_NUMERACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE) "
+             "VALUES (237, 'BRADESCO', 'C', 7)");
+    for (int t = 1; t <= 3; ++t)
+        db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_BANCO) VALUES (:t, 237)",
+                 params({{"t", t}}));
+    for (int t = 1; t <= 2; ++t) db->exec("BEGIN KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:t); END;", params({{"t", t}}));
+    EXPECT_EQ(db->errorOf("BEGIN KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(3); END;"), "ORA-20001");
+    EXPECT_EQ(numeros("SELECT NVL(NUMERO_TITULO_BANCO, 0) FROM KALDO_FIN.TITULO_RECEBER ORDER BY 1"),
+              (std::vector<long long>{0, 100, 101}));
+    EXPECT_EQ(contagem("SELECT NUMERO_BOLETO FROM KALDO_FIN.CONTA_CORRENTE"), 101);
+}
+
+// A fiscal document's number is once in its company's model (species) and series, a cancelled
+// document's too; another series, model or company may have it.
+TEST_P(Numeracao, AFiscalNumberIsRefusedASecondTimeEvenAfterItsDocumentIsCancelled) {
+    struct Caso {
+        const char* documento;   // :k the key; :e, :m, :s, :n company, model, series, number
+    } casos[] = {
+        {"INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_SAIDA, SITUACAO) "
+         "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, MODELO_CODIGO_DOCUMENTO, SERIE, NUMERO_MDFE, SITUACAO_MDFE) "
+         "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_CTRC, SITUACAO) "
+         "VALUES (:k, :e, :m, :s, :n, 'C')"},
+    };
+    auto grava = [&](const Caso& c, int k, int empresa, const char* modelo, const char* serie) {
+        return db->errorOf(c.documento,
+                           params({{"k", k}, {"e", empresa}, {"m", modelo}, {"s", serie}, {"n", 55}}));
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(grava(c, 1, 1, "55", "1"), "") << c.documento;
+        EXPECT_EQ(grava(c, 2, 1, "55", "1"), "ORA-00001") << c.documento;
+        EXPECT_EQ(grava(c, 3, 1, "55", "2"), "") << "another series: " << c.documento;
+        EXPECT_EQ(grava(c, 4, 2, "55", "1"), "") << "another company: " << c.documento;
+    }
+    EXPECT_EQ(grava(casos[0], 5, 1, "NF", "1"), "") << "an invoice of another species";
+    EXPECT_EQ(grava(casos[1], 5, 1, "59", "1"), "") << "a manifest of another model";
+}
+
+// A database of an older stand-in, whose counters and documents had no unique keys, installed
+// over: a counter's repeated rows become one; repeated invoice numbers are named, and the keys
+// are made once they are corrected.
+TEST_P(Numeracao, AnOlderDatabaseGetsItsKeysOrIsToldWhichNumbersRepeat) {
+    db->exec("DROP INDEX KALDO_MAT.UK_NUMERACAO_NOTA_SAIDA");
+    db->exec("DROP INDEX KALDO_MAT.UK_NOTA_SAIDA_NUMERO");
+    for (int ultimo : {4, 9, 6})
+        db->exec("INSERT INTO KALDO_MAT.NUMERACAO_NOTA_SAIDA (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) VALUES (1, '7', :u)",
+                 params({{"u", ultimo}}));
+    for (int k : {1, 2, 3})
+        db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_SAIDA) "
+                 "VALUES (:k, 1, 'NFE', '7', :n)",
+                 params({{"k", k}, {"n", k == 3 ? 9 : 8}}));
+    db->conn().commit();
+    try {
+        standin::install(db->conn());
+        ADD_FAILURE() << "installed over repeated invoice numbers";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01452");
+        EXPECT_NE(std::string(e.what()).find("KALDO_MAT.NOTA_SAIDA (CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_SAIDA) não pode ser "
+                                             "criada porque há números repetidos: CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 7, "
+                                             "NOTA_SAIDA 8 (2 linhas). Cada documento fiscal tem o seu número"),
+                  std::string::npos)
+            << e.what();
+    }
+    db->conn().rollback();
+    EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA"), std::vector<long long>{9})
+        << "one row, with the last number given";
+    db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 7 WHERE SEQUENCIAL_NOTA_SAIDA = 2");
+    db->conn().commit();
+    standin::install(db->conn());
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_MAT.NUMERACAO_NOTA_SAIDA (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) VALUES (1, '7', 1)"),
+              "ORA-00001");
+    EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 8 WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "ORA-00001");
+    EXPECT_EQ(data::valueAsInteger(db->one("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL")), 10);
+}
+
+BRENVO_BOTH_ENGINES(Numeracao);
