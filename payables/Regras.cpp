@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/bases/Clausulas.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -76,8 +78,8 @@ std::string ValorPesquisa(const std::string& texto, Caixa caixa, const std::stri
 
 std::vector<std::string> AplicaOperadorCriterio(std::vector<std::string> linhas, const std::string& tag,
                                                 const std::string& operador) {
-    bool texto = operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
-    std::string novo = texto ? "LIKE" : operador;
+    const std::string novo = bases::OperadorPesquisa(operador);
+    if (novo.empty()) throw rtl::Exception("Selecione um operador da lista para a pesquisa!");
     for (std::string& l : linhas) {
         if (l.find(tag) == std::string::npos) continue;
         std::string r;

@@ -46,7 +46,7 @@ enum class Caixa { Maiuscula, Minuscula, Identica };
 // "Contendo", "Iniciado" and "Finalizado".
 std::string ValorPesquisa(const std::string& texto, Caixa caixa, const std::string& operador);
 // In every line holding the tag each "=" becomes LIKE (for the three text operators) or the
-// chosen operator.
+// chosen operator; an operator the search does not offer is refused.
 std::vector<std::string> AplicaOperadorCriterio(std::vector<std::string> linhas, const std::string& tag,
                                                 const std::string& operador);
 

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "framework/bases/Clausulas.h"
 #include "framework/routines/SqlTexto.h"
 #include "payables/Regras.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -62,8 +64,8 @@ const std::vector<std::string>& CriteriosPesquisa() {
 
 std::vector<std::string> AplicaOperador(std::vector<std::string> linhas, const std::string& tag,
                                         const std::string& operador) {
-    const bool texto = operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
-    const std::string novo = texto ? "LIKE" : operador;
+    const std::string novo = bases::OperadorPesquisa(operador);
+    if (novo.empty()) throw rtl::Exception("Selecione um operador da lista para a pesquisa!");
     for (std::string& l : linhas)
         if (l.find(tag) != std::string::npos) l = U_KALDO::SubstituiTexto(l, "==", novo);
     return linhas;

@@ -36,7 +36,7 @@ const std::vector<std::string>& CriteriosPesquisa();
 // "CRITERIO-" and the field's index in two digits.
 std::string CriterioCampo(int indiceCampo);
 // In every line holding the tag, the slot "==" becomes LIKE (for "Contendo", "Iniciado",
-// "Finalizado") or the chosen operator.
+// "Finalizado") or the chosen operator; an operator the search does not offer is refused.
 std::vector<std::string> AplicaOperador(std::vector<std::string> linhas, const std::string& tag,
                                         const std::string& operador);
 // "sim" in any case becomes "Sim"; "não" or "nao" in any case "Não"; anything else stays.

@@ -2,6 +2,7 @@
 // Rewriting of list and search query texts around the marker lines, quoting of field
 // names, and the permission flags that list and record windows read.
 #include <string>
+#include <vector>
 
 #include "platform/data/Query.h"
 
@@ -18,6 +19,18 @@ inline const std::string MarcaOrderBy = "/* Clausula ORDER BY */";
 
 // The name in double quotes, an inner double quote doubled.
 std::string Aspas(const std::string& nome);
+// Why a clerk's selection criterion may not run; empty when it may. A criterion names only
+// the list's own fields (plain or in double quotes) and holds literals, parameters,
+// comparisons, AND, OR, NOT, LIKE, BETWEEN, IN, IS NULL, arithmetic, parentheses and a few
+// functions of values; another table, a query, a routine, a comment or a semicolon is refused.
+std::string CriterioRecusado(const std::string& criterio, const std::vector<std::string>& campos);
+
+// The SQL of an operator the search dialogs offer: "Contendo", "Iniciado" and "Finalizado"
+// give LIKE; "=", "<", "<=", ">", ">=" and "<>" themselves; empty for any other text.
+std::string OperadorPesquisa(const std::string& operador);
+// Raises rtl::Exception unless `campo` is one of the query's fields (the search's field list).
+void ConfereCampo(const data::Dataset& q, const std::string& campo);
+
 // Index of the last line that contains `marca`; -1 when none.
 int UltimaLinhaCom(const data::Strings& sql, const std::string& marca);
 bool ContemTexto(const data::Strings& sql, const std::string& texto);

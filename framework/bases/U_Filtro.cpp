@@ -118,6 +118,28 @@ bool numeroDigitado(const std::string& texto, double& v) {
     fs.thousandSeparator = ',';
     return rtl::tryStrToFloat(texto, v, fs);
 }
+
+// The criteria grid's operators and their SQL: no other operator reaches the criterion.
+struct OperadorCriterio {
+    const char *nome, *sql;
+};
+const OperadorCriterio kOperadores[] = {
+    {"CONTENDO", "LIKE"}, {"DENTRO", "IN"}, {"DIFERENTE", "<>"}, {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"}, {"IGUAL", "="}, {"INICIADO", "LIKE"}, {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="}, {"MENOR", "<"}, {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"}};
+
+const char* sqlDoOperador(const std::string& nome) {
+    for (const OperadorCriterio& o : kOperadores)
+        if (nome == o.nome) return o.sql;
+    return nullptr;
+}
+
+// A refused criterion: the dialog's message and the reason; the dialog stays open.
+[[noreturn]] void recusaFiltro(const std::string& motivo) {
+    ui::messageDlg("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r" + motivo,
+                   ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
 } // namespace
 
 // ---------------------------------------------------------------- criterion builder
@@ -132,6 +154,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
     TabCriterio = create<ui::TabSheet>("TabCriterio", PageControl1, "Critério de Seleção");
     TabClassificacao = create<ui::TabSheet>("TabClassificacao", PageControl1, "Classificação");
     ListFieldWhere = create<ui::ComboBox>("ListFieldWhere", TabCriterio);
+    ListFieldWhere->style = ui::ComboStyle::DropDownList;
     MemoWhere = create<ui::Memo>("MemoWhere", TabCriterio);
     B_Limpar = create<ui::Button>("B_Limpar", TabCriterio, "&Limpar");
     B_Restaurar = create<ui::Button>("B_Restaurar", TabCriterio, "&Restaurar");
@@ -157,7 +180,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
     B_Periodo = botao("B_Periodo", "Período", "");
     PageControl1->setActivePage(TabCriterio);
     ListFieldOrder = create<ui::ComboBox>("ListFieldOrder", TabClassificacao);
+    ListFieldOrder->style = ui::ComboStyle::DropDownList;
     ListFieldOrderSelect = create<ui::ComboBox>("ListFieldOrderSelect", TabClassificacao);
+    ListFieldOrderSelect->style = ui::ComboStyle::DropDownList;
     B_Adiciona = create<ui::Button>("B_Adiciona", TabClassificacao, "&Adiciona >>");
     B_Remove = create<ui::Button>("B_Remove", TabClassificacao, "<< &Remove");
     ckDesc = create<ui::CheckBox>("ckDesc", TabClassificacao, "Decrescente");
@@ -328,6 +353,14 @@ std::string TF_FiltroGlobal::Filtro(data::Query& MainTable, bool Oculto) {
 void TF_FiltroGlobal::B_OKClick() {
     std::string criterio = rtl::trim(MemoWhere->text());
     std::string extra = rtl::trim(CONDICAO_EXTRA);
+    // The clerk's criterion and sort run only over the list's own fields.
+    const std::vector<std::string> campos = MTable ? MTable->fieldNames() : std::vector<std::string>{};
+    if (std::string motivo = bases::CriterioRecusado(criterio, campos); !motivo.empty()) recusaFiltro(motivo);
+    for (std::string s : ListFieldOrderSelect->items()) {
+        if (s.size() > 5 && s.substr(s.size() - 5) == " desc") s.resize(s.size() - 5);
+        if (std::find(campos.begin(), campos.end(), s) == campos.end())
+            recusaFiltro("\"" + s + "\" não é um campo da lista para classificar.");
+    }
     std::string C;
     if (!criterio.empty() && !extra.empty()) C = "(" + MemoWhere->text() + ") AND (" + CONDICAO_EXTRA + ")";
     else if (!criterio.empty()) C = "(" + MemoWhere->text() + ")";
@@ -349,9 +382,7 @@ void TF_FiltroGlobal::B_OKClick() {
         Query1->open();
         Query1->close();
     } catch (const std::exception& e) {
-        ui::messageDlg(std::string("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r") + e.what(),
-                       ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
+        recusaFiltro(e.what());
     }
     setModalResult(ui::Result_OK);
 }
@@ -399,12 +430,17 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
     create<ui::Label>("Label4", this, "Valor");
     DBCtrlGrid1 = create<ui::Grid>("DBCtrlGrid1", this);
     DBCtrlGrid1->setDataSource(DS_Criterio);
+    // pick lists: connector, field and operator are chosen, never typed
     DBComboBox3 = create<ui::DbComboBox>("DBComboBox3", DBCtrlGrid1);
+    DBComboBox3->style = ui::ComboStyle::DropDownList;
     DBComboBox3->setItems({"E", "OU"});
     DBComboBox1 = create<ui::DbComboBox>("DBComboBox1", DBCtrlGrid1);
+    DBComboBox1->style = ui::ComboStyle::DropDownList;
     DBComboBox2 = create<ui::DbComboBox>("DBComboBox2", DBCtrlGrid1);
-    DBComboBox2->setItems({"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO", "MAIOR",
-                           "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
+    DBComboBox2->style = ui::ComboStyle::DropDownList;
+    std::vector<std::string> operadores;
+    for (const OperadorCriterio& o : kOperadores) operadores.push_back(o.nome);
+    DBComboBox2->setItems(operadores);
     DBEdit1 = create<ui::DbEdit>("DBEdit1", DBCtrlGrid1);
     DBEdit2 = create<ui::DbEdit>("DBEdit2", DBCtrlGrid1);
     // the connector and the second value stand under no label of their own
@@ -484,17 +520,14 @@ bool TF_FiltroGlobal2::monta(data::Query& MTable, std::vector<std::string>& L, s
             ui::messageDlg("Erro no Critério de Seleção!", ui::MsgType::Error, ui::Buttons_OK);
             return false;
         }
-        std::string op = operador == "ENTRE" ? "BETWEEN"
-                         : operador == "INICIADO" || operador == "FINALIZADO" || operador == "CONTENDO" ? "LIKE"
-                         : operador == "IGUAL"       ? "="
-                         : operador == "MAIOR"       ? ">"
-                         : operador == "MAIOR IGUAL" ? ">="
-                         : operador == "MENOR"       ? "<"
-                         : operador == "MENOR IGUAL" ? "<="
-                         : operador == "DIFERENTE"   ? "<>"
-                         : operador == "NULO"        ? "IS NULL"
-                         : operador == "DENTRO"      ? "IN"
-                                                     : operador;
+        const char* sqlOp = sqlDoOperador(operador);
+        if (!sqlOp) {
+            ui::messageDlg("Operador inválido no Critério de Seleção: \"" + operador +
+                               "\".\rEscolha um dos operadores da lista.",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            return false;
+        }
+        const std::string op = sqlOp;
         auto parametro = [&](const std::string& texto) -> std::string {
             std::string nome = "PFILTRO_CRITERIO_" + std::to_string(valores.size() + 1);
             data::Value v = texto;

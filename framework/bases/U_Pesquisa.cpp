@@ -37,16 +37,20 @@ void RadioButton::setState(ui::CheckState s) {
 namespace {
 const std::vector<std::string> operadores5 = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 const std::vector<std::string> operadores2 = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+} // namespace
 
-std::string predicado(const std::string& operador, const std::string& valor, std::string& bind) {
+std::string PredicadoPesquisa(const std::string& operador, const std::string& valor, std::string& bind) {
+    const std::string op = bases::OperadorPesquisa(operador);
+    if (op.empty()) throw rtl::Exception("Selecione um operador da lista para a pesquisa!");
     std::string v = rtl::trim(valor);
-    std::string p = std::string(":") + TF_PesquisaGlobalBase::Parametro;
-    if (operador == "Contendo") return bind = "%" + v + "%", "LIKE " + p;
-    if (operador == "Iniciado") return bind = v + "%", "LIKE " + p;
-    if (operador == "Finalizado") return bind = "%" + v, "LIKE " + p;
-    bind = v;
-    return operador + " " + p;
+    bind = operador == "Contendo"     ? "%" + v + "%"
+           : operador == "Iniciado"   ? v + "%"
+           : operador == "Finalizado" ? "%" + v
+                                      : v;
+    return op + " :" + TF_PesquisaGlobalBase::Parametro;
 }
+
+namespace {
 
 // The field expression and the value by the case option.
 std::string expressao(const std::string& campo, std::string& valor, bool maiuscula, bool minuscula) {
@@ -157,7 +161,7 @@ static void abreComColunas(data::Query& q, ui::Grid& grade) {
 }
 
 std::string TF_PesquisaGlobalBase::Predicado(const std::string& operador, const std::string& valor) {
-    return predicado(operador, valor, valor_);
+    return PredicadoPesquisa(operador, valor, valor_);
 }
 
 void TF_PesquisaGlobalBase::reabre() {
@@ -174,6 +178,7 @@ void TF_PesquisaGlobalBase::reabre() {
 void TF_PesquisaGlobalBase::Pesquisa() {
     ui::BusyCursor espera;
     std::string valor = Word_Search->text();
+    bases::ConfereCampo(*Query, ComboBox1->text());
     std::string expr = expressao(ComboBox1->text(), valor, RadioMaiuscula->checked(), RadioMinuscula->checked());
     std::string cond = "WHERE " + expr + " " + Predicado(ComboBox2->text(), valor);
     poeCondicao(*Query, cond);

@@ -97,6 +97,10 @@ private:
     std::vector<data::Value> Results;
 };
 
+// The condition's operator part of a search, ending in the search parameter, and in `bind`
+// the value to bind for it; an operator the search dialogs do not offer is refused.
+std::string PredicadoPesquisa(const std::string& operador, const std::string& valor, std::string& bind);
+
 // Title-click sort of a grid's query alternating ascending and descending.
 void OrdenaGridAlternado(ui::Grid* Grid, ui::GridColumn* Column);
 

@@ -118,13 +118,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner) : ui::F
 }
 
 std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador, const std::string& valor) {
-    std::string v = rtl::trim(valor);
-    std::string p = std::string(":") + TF_PesquisaGlobalBase::Parametro;
-    if (operador == "Contendo") return valor_ = "%" + v + "%", "LIKE " + p;
-    if (operador == "Iniciado") return valor_ = v + "%", "LIKE " + p;
-    if (operador == "Finalizado") return valor_ = "%" + v, "LIKE " + p;
-    valor_ = v;
-    return operador + " " + p;
+    return PredicadoPesquisa(operador, valor, valor_);
 }
 
 void TF_PesquisaGlobal5Report::MontaConsulta() {
@@ -143,6 +137,7 @@ void TF_PesquisaGlobal5Report::Pesquisa() {
     MontaConsulta();
     std::string valor = Word_Search->text();
     std::string campo = ComboBox1->text();
+    bases::ConfereCampo(*Query, campo);
     std::string expr;
     if (RadioMaiuscula->checked()) {
         valor = rtl::upperAccents(valor);

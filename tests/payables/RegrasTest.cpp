@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "payables/Regras.h"
+#include "platform/rtl/Exceptions.h"
 #include "payables/RegrasModalidade.h"
 
 using rtl::DateTime;
@@ -31,6 +32,8 @@ TEST(RegrasPagar, TheSearchValueAndOperator) {
     EXPECT_EQ(linhas[0], "A <= :A /*CRITERIO-09(I)*/ AND T.VALOR <= :VALOR /*CRITERIO-09(F)*/");
     EXPECT_EQ(linhas[1], "B = 1");
     EXPECT_EQ(pagar::AplicaOperadorCriterio({"X = :X CRITERIO-00"}, "CRITERIO-00", "Contendo")[0], "X LIKE :X CRITERIO-00");
+    for (const char* ataque : {"= 1 OR 1 = 1 OR ID =", "", "= 2 UNION SELECT 9, NULL, SENHA FROM X WHERE SENHA <>"})
+        EXPECT_THROW(pagar::AplicaOperadorCriterio({"X = :X CRITERIO-00"}, "CRITERIO-00", ataque), rtl::Exception) << ataque;
     EXPECT_EQ(pagar::OperadoresCampo(9).size(), 6u);
     EXPECT_EQ(pagar::OperadoresCampo(4).front(), "Contendo");
 }

@@ -1,6 +1,7 @@
 // Rules of the receivable titles that need no database.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Exceptions.h"
 #include "receivables/RegrasTituloReceber.h"
 
 using namespace receber;
@@ -17,6 +18,9 @@ TEST(RegrasReceber, TheOperatorSlotTakesLikeOrTheOperatorOnlyInTheLinesOfItsCrit
     EXPECT_EQ(AplicaOperador(l, "CRITERIO-00", "Iniciado")[0], "/*CRITERIO-00(I)*/ AND N LIKE :N /*CRITERIO-00(F)*/");
     EXPECT_EQ(AplicaOperador(l, "CRITERIO-00", "<=")[1], l[1]);
     EXPECT_EQ(AplicaOperador(l, "CRITERIO-11", "<>")[1], "/*CRITERIO-11(R) AND V <> ::V");
+    // only the operators of the list reach the SQL
+    for (const char* ataque : {"= 1 OR 1 = 1 OR ID =", "", "= 2 UNION SELECT 9, NULL, SENHA FROM X WHERE SENHA <>"})
+        EXPECT_THROW(AplicaOperador(l, "CRITERIO-00", ataque), rtl::Exception) << ataque;
 }
 
 TEST(RegrasReceber, ATextWithoutTheOrderMarkerLosesItsOrderByAndGetsTheMarker) {

@@ -1,7 +1,9 @@
-// Filter dialogs directly on a query: row defaults, the operators, dates.
+// Filter dialogs directly on a query: row defaults, the operators, dates, and the clerk's
+// text that may not become SQL.
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "framework/bases/Clausulas.h"
 #include "framework/bases/U_Filtro.h"
 
 namespace {
@@ -13,6 +15,8 @@ protected:
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (1, TO_DATE('01/03/2024','DD/MM/YYYY'), 'A')");
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (2, TO_DATE('15/03/2024','DD/MM/YYYY'), NULL)");
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (3, TO_DATE('01/04/2024','DD/MM/YYYY'), 'C')");
+        exec("CREATE TABLE KALDO.TESTE_SENHA (USUARIO VARCHAR2(20), SENHA VARCHAR2(20))");
+        exec("INSERT INTO KALDO.TESTE_SENHA VALUES ('SUPERVISOR', 'segredo')");
         mem.connection().commit();   // rows the window finds already saved
         q.sql = {"SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                  "ORDER BY ID"};
@@ -86,6 +90,98 @@ TEST_F(Filtro, OperatorTable) {
         EXPECT_TRUE(f.OK);
         EXPECT_EQ(ids(), c.esperado);
     }
+}
+
+// The attacks that a typed operator once carried into the WHERE text.
+const char* const kAtaques[] = {"= 1 OR 1 = 1 OR ID =",
+                                "= 2 UNION SELECT 9, NULL, SENHA FROM KALDO.TESTE_SENHA WHERE SENHA <>"};
+
+TEST_F(Filtro, OnlyTheOperatorsOfTheListReachTheCriterion) {
+    for (const char* ataque : kAtaques) {
+        SCOPED_TRACE(ataque);
+        TF_FiltroGlobal2 f(nullptr);
+        ui.onModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
+            // the combo is a pick list: a typed operator is not taken
+            d.DBNavigator1Insert->click();
+            d.DBComboBox2->setText(ataque);
+            EXPECT_NE(d.Q_Criterio->fieldByName("OPERADOR").asString(), ataque);
+            d.Q_Criterio->cancel();
+            // one that reaches the row anyway (kept criteria) is refused
+            linha(d, "ID", ataque, "3");
+            d.B_OK->click();
+        });
+        ui.answerNext(std::string("Operador inválido no Critério de Seleção: \"") + ataque +
+                          "\".\rEscolha um dos operadores da lista.",
+                      ui::Result_OK);
+        f.Filtro(q);
+        EXPECT_FALSE(f.OK);
+        EXPECT_EQ(q.sql.count(), 4);
+        EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+        EXPECT_TRUE(ui.scriptDone());
+    }
+}
+
+// The criterion builder's text runs over the list's own fields only.
+TEST(CriterioRecusado, ACriterionNamesOnlyTheListsFieldsAndValues) {
+    const std::vector<std::string> campos = {"ID", "DIA", "NOME", "Razão Social"};
+    struct Caso {
+        const char* criterio;
+        const char* motivo;   // empty: runs
+    } casos[] = {
+        {"", ""},
+        {" \"NOME\" = :PFILTRO_VALOR_1 OR  \"NOME\" like :PFILTRO_VALOR_2", ""},
+        {"ID = 1 OR 1 = 1", ""},
+        {"(id >= 2 AND nome IS NOT NULL) OR UPPER(\"Razão Social\") LIKE 'D''AV%' OR DIA < TRUNC(SYSDATE)", ""},
+        {"ID IN (1, 2) AND NOT NOME BETWEEN 'A' AND 'C'", ""},
+        {"DIA = TO_DATE('01/03/2024', 'DD/MM/YYYY')", ""},
+        {"NOME = 'a;b--c/*d@e'", ""},
+        {"ID = 2) UNION SELECT 9, NULL, SENHA FROM KALDO.TESTE_SENHA WHERE (SENHA <> 'x'",
+         "O critério tem aspas ou parênteses sem par."},
+        {"ID IN (SELECT 1 FROM KALDO.TESTE_SENHA)", "No critério, \"SELECT\" não é um campo da lista."},
+        {"EXISTS (SELECT 1 FROM DUAL)", "No critério, \"EXISTS\" não é um campo da lista."},
+        {"ID = KALDO.PKG_KALDO.GET_EMPRESA", "No critério, \"KALDO\" não é um campo da lista."},
+        {"SENHA = 'x'", "No critério, \"SENHA\" não é um campo da lista."},
+        {"\"SENHA\" = 'x'", "No critério, \"SENHA\" não é um campo da lista."},
+        {"ID = 1 -- resto", "O critério não pode conter comentário."},
+        {"ID = 1 /* resto */", "O critério não pode conter comentário."},
+        {"ID = 1; DELETE FROM KALDO.TESTE_DATA", "O critério não pode conter \";\"."},
+        {"ID@LINK = 1", "O critério não pode conter \"@\"."},
+        {"NOME = 'aberta", "O critério tem aspas ou parênteses sem par."},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(bases::CriterioRecusado(c.criterio, campos), c.motivo) << c.criterio;
+}
+
+TEST_F(Filtro, CriterionBuilderRefusesAnotherTablesSecretAndAForeignSortField) {
+    TF_FiltroGlobal f(nullptr);
+    f.SQL_MAINTABLE = "SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA";
+    std::string ataque = "ID = 2) UNION SELECT 9, NULL, SENHA FROM KALDO.TESTE_SENHA WHERE (SENHA <> 'x'";
+    ui.onModal<TF_FiltroGlobal>([&](TF_FiltroGlobal& d) {
+        d.MemoWhere->setText(ataque);
+        ui.answerNext("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rO critério tem aspas "
+                      "ou parênteses sem par.",
+                      ui::Result_OK);
+        d.B_OK->userClick();
+        EXPECT_EQ(d.modalResult(), ui::Result_None);   // still open, to be corrected
+        d.MemoWhere->setText("ID = 2 OR ID IN (SELECT 9 FROM KALDO.TESTE_SENHA)");
+        ui.answerNext("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rNo critério, \"SELECT\" "
+                      "não é um campo da lista.",
+                      ui::Result_OK);
+        d.B_OK->userClick();
+        EXPECT_EQ(d.modalResult(), ui::Result_None);
+        d.MemoWhere->setText("ID = 2");
+        d.ListFieldOrderSelect->setItems({"(SELECT SENHA FROM KALDO.TESTE_SENHA)"});
+        ui.answerNext("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r\"(SELECT SENHA FROM "
+                      "KALDO.TESTE_SENHA)\" não é um campo da lista para classificar.",
+                      ui::Result_OK);
+        d.B_OK->userClick();
+        EXPECT_EQ(d.modalResult(), ui::Result_None);
+        d.ListFieldOrderSelect->setItems({"NOME desc"});
+        d.B_OK->click();
+    });
+    EXPECT_EQ(f.Filtro(q, false),
+              "SELECT * FROM ( SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA) X where (ID = 2)/* Clausula ORDER BY */ "
+              "order by \"NOME\" desc");
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Filtro, ContainsOnADateReportsTheUnreadableDate) {

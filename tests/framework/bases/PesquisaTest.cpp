@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "framework/bases/Clausulas.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -130,6 +131,23 @@ TEST_F(Pesquisa, SearchValuesAreBoundAndCaseOptionsApply) {
     });
     EXPECT_EQ(d.Open(sql + " WHERE CIDADE = :CIDADE", 1, 2, 3, pgWordSearch, "ID").integer(), 1);
     EXPECT_TRUE(d.Valores.empty());
+}
+
+// Only the operators and fields the dialog lists reach the search's SQL.
+TEST_F(Pesquisa, AnOperatorOrFieldTheDialogDoesNotOfferIsRefused) {
+    TF_PesquisaGlobal5 d(nullptr);
+    for (const char* ataque : {"= 1 OR 1 = 1 OR ID =", "= 2 UNION SELECT 9, NULL, SENHA FROM KALDO.USUARIO WHERE SENHA <>", ""})
+        EXPECT_THROW(d.Predicado(ataque, "x"), rtl::Exception) << ataque;
+    EXPECT_EQ(d.Predicado("<>", " x "), "<> :PESQUISA_VALOR");
+    ui.onModal<TF_PesquisaGlobal5>([this](TF_PesquisaGlobal5& f) {
+        EXPECT_THROW(bases::ConfereCampo(*f.Query, "NOME\" = 'x' OR \"ID"), rtl::Exception);
+        f.ComboBox2->setText("= 1 OR 1 = 1 OR ID =");   // a pick list: nothing typed is taken
+        f.Word_Search->setText("ALFA");
+        f.B_Localiza->userClick();
+        EXPECT_EQ(erros, std::vector<std::string>{"Selecione um operador da lista para a pesquisa!"});
+        f.B_Cancela->click();
+    });
+    d.Open(sql, 1, 2, 3, pgWordSearch, "");
 }
 
 TEST_F(Pesquisa, SearchAndTitleSortKeepEachOther) {
