@@ -457,7 +457,7 @@ int main(int argc, char** argv) {
                 senhaGuardada("DemoPassword", files::Settings().readString(files::kInstallationKey, "DemoPassword"));
             standin::createUser(*conexao, "DEMO", senha, 100);
             standin::createUser(*conexao, "SUPERVISOR", senha, 101);
-            std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
+            std::printf("brenvo_host: base de demonstração criada em %s\n", host::semSenha(o.db).c_str());
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
@@ -499,7 +499,7 @@ int main(int argc, char** argv) {
         // and a window's rollback would undo it.
         conexao->commit();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", o.db.c_str(), e.what());
+        std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", host::semSenha(o.db).c_str(), e.what());
         return 1;
     }
 

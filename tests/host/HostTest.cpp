@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "database/StandIn.h"
+#include "host/Base.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Settings.h"
@@ -34,6 +35,36 @@ TEST(Host, HandOffRowsComeInOrderAndCarryNoPassword) {
                                                      {"*BDE*DEFAULT COMPANY", "7", "2"},
                                                      {"*BDE*SERVER NAME", "/dados/demo.db", "3"},
                                                      {"*BDE*USER NAME", "DEMO", "4"}}));
+}
+
+// A password never travels in the server's address, and an address is printed without one.
+TEST(Host, AServerAddressWithAPasswordIsRefusedAndPrintedWithoutIt) {
+    struct Caso {
+        const char *endereco, *impresso;
+    } casos[] = {
+        {"postgresql://demo@127.0.0.1:5432/kaldo", nullptr},
+        {"postgresql://demo:segredo@127.0.0.1:5432/kaldo", "postgresql://demo:***@127.0.0.1:5432/kaldo"},
+        {"postgresql://demo@127.0.0.1:5432/kaldo?password=segredo", "postgresql://demo@127.0.0.1:5432/kaldo?password=***"},
+        {"postgres://127.0.0.1/kaldo?user=demo&PassWord=segredo&sslmode=disable",
+         "postgres://127.0.0.1/kaldo?user=demo&PassWord=***&sslmode=disable"},
+        {"postgresql://127.0.0.1/kaldo?%70assword=segredo", "postgresql://127.0.0.1/kaldo?%70assword=***"},
+        {"postgresql://127.0.0.1/kaldo?sslpassword=segredo", "postgresql://127.0.0.1/kaldo?sslpassword=***"},
+        {"postgresql://127.0.0.1:5432/kaldo?passfile=/home/demo/.pgpass", nullptr},
+        {"postgresql://127.0.0.1:5432/base@filial", nullptr},   // an '@' after the host is no credential
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.endereco);
+        EXPECT_EQ(host::temSenha(c.endereco), c.impresso != nullptr);
+        EXPECT_EQ(host::semSenha(c.endereco), c.impresso ? c.impresso : c.endereco);
+        if (!c.impresso) continue;
+        try {
+            host::abreBase(c.endereco);
+            ADD_FAILURE() << "aceito";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("a senha do banco de dados não vai no endereço", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("segredo"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
@@ -83,6 +114,16 @@ protected:
     fs::path dir = fs::temp_directory_path() / ("brenvo-host-" + std::to_string(getpid()));
     std::string log;
 };
+
+// The refusal names the address without its password, on the terminal too.
+TEST_F(HostProgram, APasswordInTheServerAddressIsRefusedAndNotPrinted) {
+    for (const char* endereco : {"postgresql://demo:segredo@127.0.0.1:1/kaldo",
+                                 "postgresql://demo@127.0.0.1:1/kaldo?password=segredo"}) {
+        EXPECT_NE(roda(std::string("--db '") + endereco + "'"), 0) << log;
+        EXPECT_NE(log.find("a senha do banco de dados não vai no endereço"), std::string::npos) << log;
+        EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
+    }
+}
 
 TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
