@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,16 @@ QStringList english(const QStringList& texts) {
     for (const QString& t : texts)
         if (kIngles.match(QString(t).remove('&')).hasMatch()) r << t;
     return r;
+}
+
+// The names, descriptions, places and models of the workstation's print queues, removed
+// from the texts: they are the machine's ("Local Raw Printer"), not Qt's.
+QStringList semFilas(QStringList texts) {
+    for (const QPrinterInfo& fila : QPrinterInfo::availablePrinters())
+        for (const QString& s : {fila.printerName(), fila.description(), fila.location(), fila.makeAndModel()})
+            if (!s.trimmed().isEmpty())
+                for (QString& t : texts) t.remove(s);
+    return texts;
 }
 
 class QtPortuguese : public ::testing::Test {
@@ -135,7 +146,8 @@ TEST_F(QtPortuguese, MessageAndPrintDialogsShowNoEnglish) {
     QPrintDialog p(&printer);
     p.show();
     QApplication::processEvents();
-    EXPECT_TRUE(english(textsOf(p)).isEmpty()) << english(textsOf(p)).join(" | ").toStdString();
+    const QStringList texts = semFilas(textsOf(p));
+    EXPECT_TRUE(english(texts).isEmpty()) << english(texts).join(" | ").toStdString();
     p.hide();
 }
 
