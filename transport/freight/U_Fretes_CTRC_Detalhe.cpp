@@ -279,8 +279,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     btnPropDestinatario->onClick = [this] { EscolhePropriedade(false); };
     for (auto [coluna, botao] : {std::pair{"ID_PROPRIEDADE_REMETENTE", btnPropRemetente},
                                  std::pair{"ID_PROPRIEDADE_DESTINATARIO", btnPropDestinatario}})
-        Campo(coluna)->onKeyDown = [botao](int& k, ui::ShiftState) {
-            if (k == ui::key::F3) botao->click();
+        Campo(coluna)->onKeyDown = [b = botao](int& k, ui::ShiftState) {
+            if (k == ui::key::F3) b->click();
         };
     Campo("DATA_EMISSAO")->onExit = [this] { DataEmissaoExit(); };
     // F3 in a code field opens its search; a choice fills the field and runs its exit.
