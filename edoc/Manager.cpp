@@ -1,8 +1,21 @@
 #include "edoc/Manager.h"
 
+#include "framework/routines/CodificaURL.h"
+#include "framework/routines/Verificacoes.h"
 #include "platform/rtl/Text.h"
 
 namespace edoc {
+
+const std::string& chaveConferida(const std::string& chave) {
+    if (!U_KALDO::ChaveAcessoValida(chave)) throw rtl::Exception("Chave de acesso inválida: \"" + chave + "\"");
+    return chave;
+}
+
+std::string chaveNaUrl(const std::string& chave) { return Rotinas::CodificaURL(chaveConferida(chave)); }
+
+std::string arquivoDaChave(const std::string& pasta, const std::string& chave, const std::string& extensao) {
+    return pasta + chaveConferida(chave) + extensao;
+}
 
 bool contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
@@ -104,15 +117,17 @@ std::vector<std::string> linhas(const std::string& retorno) {
     return r;
 }
 
-void lerRetornoManager(const std::string& retorno, const std::string& delimitador, TRetornoManager& r, double id,
-                       Aba aba, const std::function<std::string(const std::string&)>& descricao) {
+void lerRetornoManager(const std::string& retorno, const std::string& delimitador, TRetornoManager& resultado,
+                       double id, Aba aba, const std::function<std::string(const std::string&)>& descricao) {
     try {
+        TRetornoManager r = resultado;   // taken whole once the reply has been read
         std::string texto = semQuebraFinal(retorno);
         r.id_documento = id;
         bool epecNoTexto = contem(texto, " EPEC ");
         Leitor l(texto, delimitador);
         r.protocolo = l.campo();
         r.chaveAcesso = l.campo();
+        if (aba != Aba::NFSe && !r.chaveAcesso.empty()) chaveConferida(r.chaveAcesso);
         r.digitoChaveAcesso = r.chaveAcesso.empty() ? std::string() : r.chaveAcesso.substr(r.chaveAcesso.size() - 1);
         r.formaEmissao = rtl::copy(r.chaveAcesso, 35, 1);
         r.modeloDocumento = rtl::copy(r.chaveAcesso, 21, 2);
@@ -152,6 +167,7 @@ void lerRetornoManager(const std::string& retorno, const std::string& delimitado
 
         if (!r.situacao.empty())
             r.descricaoSituacao = aba == Aba::NFSe || !descricao ? r.situacao : descricao(r.situacao);
+        resultado = std::move(r);
     } catch (const std::exception& e) {
         throw rtl::Exception(std::string("Atenção! O Manager eDoc encontrou problemas com este documento! Verifique! ") +
                              "\r" + e.what());

@@ -99,10 +99,20 @@ std::vector<std::string> campos(const std::string& linha, const std::string& del
 // The reply's lines without line-break characters; empty lines dropped.
 std::vector<std::string> linhas(const std::string& retorno);
 
+// An access key from a reply or from the database, checked before it names a file or goes
+// into a manager address: anything but a well-formed key (U_KALDO::ChaveAcessoValida) raises
+// rtl::Exception.
+const std::string& chaveConferida(const std::string& chave);
+// The checked key as a value of a manager address (encoded).
+std::string chaveNaUrl(const std::string& chave);
+// The file of a checked key's document in `pasta`: the key and the extension.
+std::string arquivoDaChave(const std::string& pasta, const std::string& chave, const std::string& extensao = ".pdf");
+
 // Which tab reads a reply: it decides the XML end tag and the MDF-e fields.
 enum class Aba { NFe, CTe, MDFe, NFSe };
 
-// One consult line into the record (fields in the console's `Campos` order). The state
+// One consult line into the record (fields in the console's `Campos` order); the key of an
+// NF-e, CT-e or MDF-e reply is checked (chaveConferida) before anything is taken. The state
 // word becomes the console's letter; `descricao` gives the description of a letter (the
 // database's; on the NFS-e tab the state itself is used instead).
 void lerRetornoManager(const std::string& retorno, const std::string& delimitador, TRetornoManager& resultado,

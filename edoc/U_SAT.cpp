@@ -477,7 +477,7 @@ edoc::TRetornoManager TSAT::CancelarCFESAT(const std::string& Chave_Acesso, cons
 std::string TSAT::ImprimirCFE(const std::string& chave) {
     try {
         if (FFormaImpressao != "E") {
-            std::string url = rtl::trim(F_SAT->IdHTTP1.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
+            std::string url = rtl::trim(F_SAT->IdHTTP1.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) +
                                                            "&Url=1&ModoImpressao=PDF"));
             std::string digitos;
             for (char c : chave)
@@ -488,7 +488,7 @@ std::string TSAT::ImprimirCFE(const std::string& chave) {
             files::printFile(arquivo);
             return url;
         }
-        return F_SAT->IdHTTP1.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
+        return F_SAT->IdHTTP1.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) +
                                   "&Url=0&ModoImpressao=impressora" +
                                   (FNomeImpressora.empty() ? std::string()
                                                            : "&Impressora=" + Rotinas::CodificaURL(FNomeImpressora)) +

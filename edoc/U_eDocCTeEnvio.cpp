@@ -300,7 +300,7 @@ void TF_eDoc::consultarCTe(const std::string& chave, edoc::TRetornoManager& resu
     std::string retorno = manager_.get(
         "/ManagerAPIWeb/cte/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,"
         "dtCancelamento,dtAutorizacao,numero,serie&Filtro=chave=" +
-        chave);
+        Rotinas::CodificaURL(chave));
     lerRetornoManager(retorno, resultado, id);
 }
 
@@ -402,7 +402,7 @@ void TF_eDoc::gravarXmlCTe(const edoc::TRetornoManager& r) {
     std::string xml = r.xmlDestinatario;
     if (xml.empty()) {
         try {
-            xml = manager_.get("/ManagerAPIWeb/cte/xml?ChaveNota=" + r.chaveAcesso);
+            xml = manager_.get("/ManagerAPIWeb/cte/xml?ChaveNota=" + Rotinas::CodificaURL(r.chaveAcesso));
             if (validaExceptionSemRetornarExcecao(xml)) xml.clear();
         } catch (const std::exception&) {
             xml.clear();
@@ -423,7 +423,8 @@ void TF_eDoc::gravarXmlCTe(const edoc::TRetornoManager& r) {
 std::string TF_eDoc::buscarXmlCancelamentoCTe(const std::string& chave) {
     try {
         std::string retorno = manager_.get(
-            "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" + chave);
+            "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" +
+            Rotinas::CodificaURL(chave));
         validaException(retorno);
         return edoc::extrairProcEventoCTe(retorno);
     } catch (const std::exception&) {

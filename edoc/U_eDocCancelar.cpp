@@ -294,7 +294,8 @@ edoc::TRetornoManager TF_eDoc::validaRetornoCancelamento(const std::string& reto
 std::string TF_eDoc::buscarXmlCancelamento(const std::string& chave) {
     try {
         std::string retorno = manager_.get(
-            "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&Filtro=chave=" + chave);
+            "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&Filtro=chave=" +
+            Rotinas::CodificaURL(chave));
         validaException(retorno);
         return edoc::extrairXml(rtl::trim(retorno), "</procCancNFe>");
     } catch (const std::exception&) {

@@ -340,7 +340,7 @@ void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& caminh
     try {
         exibirLog("Recuperando XML");
         if (!mostrando(TabSheetNFSe)) {
-            std::string xml = linhasNormalizadas(manager_.get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave));
+            std::string xml = linhasNormalizadas(manager_.get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + Rotinas::CodificaURL(chave)));
             validaException(xml);
             files::writeTextFile(arquivoXml(caminho, chave), xml);
             return;
@@ -377,7 +377,8 @@ void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta)
         }
         std::string xml = linhasNormalizadas(manager_.get(
             "/ManagerAPIWeb/cte/xml?Grupo=" + Rotinas::CodificaURL(Q_Parametros->fieldByName("EDOC_GRUPO").asString()) +
-            "&CNPJ=" + Q_Parametros->fieldByName("CNPJ").asString() + "&chavenota=" + chave));
+            "&CNPJ=" + Rotinas::CodificaURL(Q_Parametros->fieldByName("CNPJ").asString()) +
+            "&chavenota=" + Rotinas::CodificaURL(chave)));
         validaException(xml);
         files::writeTextFile(arquivoXml(pasta, chave), xml);
     } catch (const std::exception& e) {

@@ -59,7 +59,7 @@ void TF_eDoc::imprimirMDFe() {
             lista += (lista.empty() ? "" : ", ") + sel->fieldByName("NUMERO_MDFE").asString();
             continue;
         }
-        validaException(manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + sel->fieldByName("CHAVE_ACESSO").asString() +
+        validaException(manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + edoc::chaveNaUrl(sel->fieldByName("CHAVE_ACESSO").asString()) +
                                      "&Impressora=" + Rotinas::CodificaURL(impressoraEdocSelecionada()) +
                                      "&ModoImpressao=Impressora&quantidade=1&Url=0"));
         impresso = true;
@@ -107,7 +107,7 @@ void TF_eDoc::imprimeFacade() {
                     continue;
                 }
                 validaException(manager_.get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
-                                             sel->fieldByName("CHAVE_ACESSO").asString() +
+                                             edoc::chaveNaUrl(sel->fieldByName("CHAVE_ACESSO").asString()) +
                                              "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
                 impresso = true;
             }
@@ -137,10 +137,11 @@ void TF_eDoc::imprimeFacade() {
                         continue;
                     }
                     try {
-                        arquivos.push_back(nfse ? baixarPdfNFSe(*sel) : baixarPdf(
-                            "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + sel->fieldByName("CHAVE_ACESSO").asString() +
-                                "&url=1&ModoImpressao=PDF",
-                            GetNomeDiretorioTemp() + sel->fieldByName("CHAVE_ACESSO").asString() + ".pdf"));
+                        const std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
+                        arquivos.push_back(nfse ? baixarPdfNFSe(*sel)
+                                                : baixarPdf("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) +
+                                                                "&url=1&ModoImpressao=PDF",
+                                                            edoc::arquivoDaChave(GetNomeDiretorioTemp(), chave)));
                     } catch (const std::exception& e) {
                         falhou = true;
                         exibirLog(e.what(), ui::clRed);
@@ -164,9 +165,10 @@ void TF_eDoc::imprimeFacade() {
                         std::string caminho =
                             nfse ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" +
                                        Rotinas::CodificaURL(Q_Parametros->fieldByName("CIDADE").asString()) +
-                                       "&NumRPS=" + sel->fieldByName("NUMERO_DOCUMENTO").asString() + "&SerieRPS=" +
-                                       Rotinas::CodificaURL(sel->fieldByName("SERIE").asString()) + "&ChaveNota=" + chave
-                                 : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
+                                       "&NumRPS=" + Rotinas::CodificaURL(sel->fieldByName("NUMERO_DOCUMENTO").asString()) +
+                                       "&SerieRPS=" + Rotinas::CodificaURL(sel->fieldByName("SERIE").asString()) +
+                                       "&ChaveNota=" + Rotinas::CodificaURL(chave)
+                                 : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + edoc::chaveNaUrl(chave);
                         caminho += "&Impressora=" + impressora + "&ModoImpressao=Impressora&quantidade=1&Url=0";
                         // A print the manager refused is not counted as printed.
                         try {
@@ -205,10 +207,11 @@ void TF_eDoc::imprimeFacade() {
 std::string TF_eDoc::baixarPdfNFSe(data::Query& sel) {
     return baixarPdf("/ManagerAPIWeb/nfse/imprime?NomeCidade=" +
                          Rotinas::CodificaURL(Q_Parametros->fieldByName("CIDADE").asString()) +
-                         "&NumRPS=" + sel.fieldByName("NUMERO_DOCUMENTO").asString() +
+                         "&NumRPS=" + Rotinas::CodificaURL(sel.fieldByName("NUMERO_DOCUMENTO").asString()) +
                          "&SerieRPS=" + Rotinas::CodificaURL(sel.fieldByName("SERIE").asString()) +
-                         "&ChaveNota=" + sel.fieldByName("CHAVE_ACESSO").asString() + "&url=1",
-                     GetNomeDiretorioTemp() + sel.fieldByName("NUMERO_DOCUMENTO").asString() + ".pdf");
+                         "&ChaveNota=" + Rotinas::CodificaURL(sel.fieldByName("CHAVE_ACESSO").asString()) + "&url=1",
+                     GetNomeDiretorioTemp() + U_KALDO::NomeArquivoValido(sel.fieldByName("NUMERO_DOCUMENTO").asString()) +
+                         ".pdf");
 }
 
 bool TF_eDoc::abrirDocumento(const std::string& arquivo) {
@@ -261,8 +264,8 @@ void TF_eDoc::previewCTe() {
             const std::string situacao = sel->fieldByName("SITUACAO").asString();
             if (situacao == "A" || situacao == "C" || sel->fieldByName("FORMA_EMISSAO").asInteger() == 5) {
                 const std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
-                dactes.push_back(baixarPdf("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave + "&url=1",
-                                           GetNomeDiretorioTemp() + chave + ".pdf"));
+                dactes.push_back(baixarPdf("/ManagerAPIWeb/cte/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) + "&url=1",
+                                           edoc::arquivoDaChave(GetNomeDiretorioTemp(), chave)));
             } else if (sel->fieldByName("DOCUMENTO_MANUAL").asInteger() == 0) {
                 U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_CTE"));
                 conferencia = true;
@@ -311,8 +314,9 @@ void TF_eDoc::visualizarNFe() {
                 std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
                 exibirLog("Realizando download da NF-e " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + " ...");
                 try {
-                    sDanfes.push_back(baixarPdf("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF",
-                                                GetNomeDiretorioTemp() + chave + ".pdf"));
+                    sDanfes.push_back(baixarPdf("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) +
+                                                    "&url=1&ModoImpressao=PDF",
+                                                edoc::arquivoDaChave(GetNomeDiretorioTemp(), chave)));
                 } catch (const std::exception& e) {
                     exibirLog(e.what(), ui::clRed);
                 }
@@ -410,21 +414,21 @@ void TF_eDoc::processarNotaDestinada() {
         exibirLog((nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") + numero + " ...");
         std::string tipo = nfe ? "nfe" : "cte";
         if (vTipo == "Visualizar") {
-            std::string retorno = manager_.get("/ManagerAPIWeb/" + tipo + "/imprime?ChaveNota=" + chave +
+            std::string retorno = manager_.get("/ManagerAPIWeb/" + tipo + "/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) +
                                                (nfe ? "&url=1&ModoImpressao=PDF" : "&url=1"));
             if (rtl::upper(retorno).find("EXCEPTION") != std::string::npos) {
                 exibirLog(retorno, ui::clRed);
                 throw rtl::Abort();
             }
-            std::string arquivo = GetNomeDiretorioTemp() + chave + ".pdf";
+            std::string arquivo = edoc::arquivoDaChave(GetNomeDiretorioTemp(), chave);
             manager_.baixar(retorno, arquivo);
             exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", ui::clGreen);
             abrirDocumento(U_KALDO::MesclaPDF({arquivo}, nomeMesclado(nfe ? "Danfe" : "Dactes")));
         } else {
-            std::string caminho = nfe ? "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Impressora=" +
+            std::string caminho = nfe ? "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) + "&Impressora=" +
                                             Rotinas::CodificaURL(impressoraEdocSelecionada()) +
                                             "&ModoImpressao=Impressora&quantidade=1&Url=0"
-                                      : "/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave +
+                                      : "/ManagerAPIWeb/cte/imprime?ChaveNota=" + edoc::chaveNaUrl(chave) +
                                             "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1";
             std::string retorno = manager_.get(caminho);
             if (rtl::upper(retorno).find("EXCEPTION") != std::string::npos) {
@@ -445,7 +449,7 @@ void TF_eDoc::processarNotaDestinada() {
     }
     ui::SaveDialog salvar(this);
     salvar.filter = "Xml Files (.xml)|.xml";
-    salvar.fileName = Q_XMLMDeExportados->fieldByName("ARQUIVO_ZIP_NOME").asString() + ".xml";
+    salvar.fileName = U_KALDO::NomeArquivoValido(Q_XMLMDeExportados->fieldByName("ARQUIVO_ZIP_NOME").asString()) + ".xml";
     if (!salvar.execute()) return;
     files::writeFile(salvar.fileName, Q_XMLMDeExportados->fieldByName("ARQUIVO_XML").asBlob());
     exibirLog("Documento eletrônico salvo na pasta selecionada...", ui::clGreen);

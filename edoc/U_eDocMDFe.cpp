@@ -316,7 +316,7 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& re
             respostas += manager_.get(
                 "/ManagerAPIWeb/mdfe/consulta?Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,"
                 "dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote&Filtro=chave=" +
-                chave);
+                Rotinas::CodificaURL(chave));
             Registra_Log_Retorno("F_eDoc", "insert", "Consulta MDFE - " + ultimo + " - " + trecho(respostas));
         }
         processarRetornosLote(selecao, respostas, roadMDFe(), retorno);
@@ -380,7 +380,7 @@ void TF_eDoc::consultarMDFe(const std::string& chave, edoc::TRetornoManager& ret
     std::string resposta = manager_.get(
         "/ManagerAPIWeb/mdfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,"
         "dtAutorizacao,nmdf,serie,nprotcanc,dtencerramento,nprotenc&Filtro=chave=" +
-        chave);
+        Rotinas::CodificaURL(chave));
     edoc::lerRetornoManager(resposta, manager_.delimitador(), retorno, id_mdfe, edoc::Aba::MDFe,
                             [](const std::string& s) { return descricaoSituacaoMDFe(s); });
 }
@@ -489,7 +489,7 @@ void TF_eDoc::gravarXMLMDFe(const edoc::TRetornoManager& r) {
     if (xml.empty()) {
         try {
             xml = manager_.get("/ManagerAPIWeb/mdfe/consulta?limite=1&Campos=xml&Visao=TspdMDFe&Filtro=chave=" +
-                               r.chaveAcesso);
+                               Rotinas::CodificaURL(r.chaveAcesso));
         } catch (const std::exception&) {
             xml.clear();
         }

@@ -199,7 +199,7 @@ std::string TF_eDoc::obterXMLCancelamentoMDFe(const std::string& chave) {
     try {
         std::string retorno =
             manager_.get("/ManagerAPIWeb/mdfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdMDFe&Filtro=chave=" +
-                         chave);
+                         Rotinas::CodificaURL(chave));
         validaException(retorno);
         return edoc::extrairDocumento(retorno, "</procCancMDFe>");
     } catch (const std::exception&) {
@@ -400,7 +400,7 @@ void TF_eDoc::exportarXmlMDFeFacade() {
 void TF_eDoc::exportarXMLMDFe(const std::string& chave, const std::string& pasta) {
     try {
         exibirLog("Recuperando XML");
-        std::string xml = manager_.get("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + chave);
+        std::string xml = manager_.get("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + Rotinas::CodificaURL(chave));
         validaException(xml);
         std::string texto;
         for (size_t i = 0; i < xml.size(); ++i) {
@@ -504,7 +504,7 @@ void TF_eDoc::previewMDFe() {
             }
             std::string chave = selecao.fieldByName("CHAVE_ACESSO").asString();
             std::string destino = GetNomeDiretorioTemp() + U_KALDO::NomeArquivoValido(chave) + ".pdf";
-            std::string endereco = manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + chave + "&Url=1");
+            std::string endereco = manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) + "&Url=1");
             validaException(endereco);
             baixarDoManager(rtl::trim(endereco), destino);
             arquivos.push_back(destino);

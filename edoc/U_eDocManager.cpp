@@ -2,6 +2,7 @@
 // reading of a document's result.
 #include "edoc/U_eDoc.h"
 
+#include "framework/routines/CodificaURL.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
@@ -81,6 +82,6 @@ void TF_eDoc::consultarNFe(const std::string& chave, edoc::TRetornoManager& resu
     std::string retorno = manager_.get(
         "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,"
         "dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
-        chave);
+        Rotinas::CodificaURL(chave));
     lerRetornoManager(retorno, resultado, id);
 }

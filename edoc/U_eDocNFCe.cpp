@@ -205,7 +205,7 @@ std::string TF_eDoc::enviarConsultarCupom(const std::string& rota, const std::st
     logNFCe(mmFita, "   Aguardando retorno da SEFAZ...", ui::clBlack, idCupom);
     envio = manager_.post("/ManagerAPIWeb/" + rota + "/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
     return manager_.get("/ManagerAPIWeb/" + rota + "/consulta?&Campos=" + campos + "&Visao=" + visao +
-                        "&Filtro=chave=" + chave + "&Ordem=handle desc");
+                        "&Filtro=chave=" + Rotinas::CodificaURL(chave) + "&Ordem=handle desc");
 }
 
 bool TF_eDoc::EnviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& forma, TTipoEnvioNFCe TipoEnvio) {
@@ -367,7 +367,7 @@ void TF_eDoc::consultarNFCePorChave(const std::string& chave, TTipoEnvioNFCe Tip
         "/ManagerAPIWeb/" + caminhoTipo(TipoEnvio) +
         "/consulta?limite=1&Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,"
         "dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=" +
-        (nfce ? "TspdNFCe" : "TspdNFe") + "&Filtro=chave=" + chave);
+        (nfce ? "TspdNFCe" : "TspdNFe") + "&Filtro=chave=" + Rotinas::CodificaURL(chave));
     lerRetornoNFCe(retorno, resultado, idCupom);
     if (resultado.descricaoRetorno == "100" || resultado.codigoRetorno == "100" || resultado.codigoRetorno == "150") {
         if (!nfce) resultado.descricaoRetorno = "Autorizado o uso da NFe";
@@ -559,7 +559,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
             return arquivo;
         };
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
-            files::openFile(baixaPdf("/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF"));
+            files::openFile(baixaPdf("/ManagerAPIWeb/nfe/imprime?chavenota=" + Rotinas::CodificaURL(chave) + "&url=1&ModoImpressao=PDF"));
             return {};
         }
         std::string forma = Q_Parametros_NFCe_DBE && Q_Parametros_NFCe_DBE->active() && !Q_Parametros_NFCe_DBE->isEmpty()
@@ -568,12 +568,12 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
         std::string impressora = forma.empty() ? std::string() : Q_Parametros_NFCe_DBE->fieldByName("NFCE_IMPRESSORA").asString();
         if (forma == "E") {
             if (TipoImpressao != "R") return {};
-            return manager_.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=0&ModoImpressao=impressora" +
+            return manager_.get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) + "&Url=0&ModoImpressao=impressora" +
                                 (impressora.empty() ? std::string() : "&Impressora=" + Rotinas::CodificaURL(impressora)) +
                                 "&quantidade=1&TextoLivre=SEGUNDA%20VIA");
         }
         if (forma == "L") {
-            files::printFile(baixaPdf("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
+            files::printFile(baixaPdf("/ManagerAPIWeb/nfce/imprime?chavenota=" + Rotinas::CodificaURL(chave) + "&url=1" +
                                       (TipoImpressao == "R" ? "&TextoLivre=SEGUNDA%20VIA" : "")));
             return {};
         }

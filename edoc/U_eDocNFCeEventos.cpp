@@ -290,7 +290,7 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave, ui::Memo* mmFita, doubl
 std::string TF_eDoc::consultarXMLNFCe(const std::string& chave, TTipoEnvioNFCe TipoEnvio) {
     bool nfce = TipoEnvio == TTipoEnvioNFCe::teNFCE;
     std::string r = manager_.get("/ManagerAPIWeb/" + caminhoTipo(TipoEnvio) + "/consulta?&Campos=xmldestinatario&Visao=" +
-                                 (nfce ? "TspdNFCe" : "TspdNFe") + "&Filtro=chave=" + chave +
+                                 (nfce ? "TspdNFCe" : "TspdNFe") + "&Filtro=chave=" + Rotinas::CodificaURL(chave) +
                                  "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle desc");
     validaException(r);
     return edoc::extrairXMLRetorno(r);

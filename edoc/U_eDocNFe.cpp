@@ -397,7 +397,7 @@ void TF_eDoc::setarSituacaoNFeAutorizada(const edoc::TRetornoManager& r) {
 void TF_eDoc::gravarXmlNFe(const edoc::TRetornoManager& r) {
     std::string xml = r.xmlDestinatario;
     if (xml.empty()) {
-        xml = manager_.get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
+        xml = manager_.get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + edoc::chaveNaUrl(r.chaveAcesso));
         // A fetch that reports an error keeps the XML stored before.
         if (validaExceptionSemRetornarExcecao(xml)) {
             exibirLog("O XML da NFe " + r.numero_documento + " não pôde ser obtido do Manager eDoc.", ui::clRed);

@@ -80,7 +80,7 @@ std::int64_t inteiro64(const std::string& texto) {
     std::string t = rtl::trim(texto);
     bool ok = !t.empty() && t.size() <= 18;
     for (char c : t) ok = ok && std::isdigit(static_cast<unsigned char>(c));
-    if (!ok) throw rtl::Exception("'" + texto + "' is not a valid integer value");
+    if (!ok) throw rtl::ConvertError::integer(texto);
     return std::stoll(t);
 }
 

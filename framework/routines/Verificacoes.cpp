@@ -26,6 +26,17 @@ const char kContaEfetiva[] = "NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_C
 
 } // namespace
 
+bool ChaveAcessoValida(std::string_view chave)
+{
+    if (chave.size() != 44) return false;
+    for (size_t i = 0; i < 44; ++i) {
+        const char c = chave[i];
+        const bool letra = i >= 6 && i < 18 && c >= 'A' && c <= 'Z';
+        if (!letra && (c < '0' || c > '9')) return false;
+    }
+    return chave.substr(43) == Rotinas::Modulo11Alfanumerico(chave.substr(0, 43), 9);
+}
+
 std::string ValidaChaveAcesso(const std::string& chave, int uf, const std::string& documento,
                               const std::string& documento2, int numero, int serie, int modelo,
                               rtl::DateTime emissao, std::string& reclamacoes)
@@ -38,7 +49,7 @@ std::string ValidaChaveAcesso(const std::string& chave, int uf, const std::strin
     // The issuer's positions may hold an alphanumeric CNPJ; a letter anywhere else is refused.
     for (size_t i = 0; i < 43; ++i)
         if ((i < 6 || i >= 20) && (chave[i] < '0' || chave[i] > '9'))
-            throw rtl::ConvertError("'" + std::string(1, chave[i]) + "' is not a valid integer value");
+            throw rtl::ConvertError::integer(std::string(1, chave[i]));
     if (chave.substr(43, 1) != Rotinas::Modulo11Alfanumerico(chave.substr(0, 43), 9)) {
         reclamacoes = std::string("Chave de Acesso Inválida!") + kQuebra;
         return reclamacoes;

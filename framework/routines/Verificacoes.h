@@ -3,11 +3,16 @@
 // data, boleto printing, weighings of load lists, DIEF substitution-tax operation code.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
 
 namespace U_KALDO {
+
+// A well-formed NF-e, CT-e or MDF-e access key: 44 characters, all digits but the issuer's
+// alphanumeric CNPJ (its first 12 characters may be capital letters), with its check digit.
+bool ChaveAcessoValida(std::string_view chave);
 
 // The complaints (each followed by CR LF), empty when the key agrees; also stored in
 // `reclamacoes`. The issuer's positions may hold an alphanumeric CNPJ; other non-digits

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "edoc/Manager.h"
+#include "framework/routines/Digitos.h"
+#include "platform/rtl/Exceptions.h"
 
 using namespace edoc;
 
 namespace {
 
-// A 44-digit key of model `mod` and emission form `forma`.
-std::string chave(const std::string& mod = "55", char forma = '1') {
-    std::string k = "35240611222333000181" + mod + "001000001011" + std::string(1, forma) + "00000001";
-    return k + "7";
+// A key of model `mod` and emission form `forma` with its check digit; `emitente` may be an
+// alphanumeric CNPJ.
+std::string chave(const std::string& mod = "55", char forma = '1', const std::string& emitente = "11222333000181") {
+    std::string k = "352406" + emitente + mod + "001000001011" + std::string(1, forma) + "00000001";
+    return k + Rotinas::Modulo11Alfanumerico(k, 9);
 }
 
 TRetornoManager le(const std::string& linha, Aba aba = Aba::NFe) {
@@ -92,6 +95,30 @@ TEST(Manager, AConsultLineFillsEveryFieldAndTheKeysParts) {
     EXPECT_EQ(le(linha("AUTORIZADA", "ok"), Aba::NFSe).descricaoSituacao, "A");
     // No delimiter at all: empty fields and state.
     EXPECT_EQ(le("sem delimitadores").situacao, "");
+}
+
+// A reply's key is used only when it is an access key: anything else is refused, and the
+// record keeps what it held.
+TEST(Manager, AReplysKeyIsCheckedBeforeItIsTaken) {
+    std::string errada = chave();
+    errada.back() = errada.back() == '9' ? '0' : char(errada.back() + 1);
+    for (const std::string& k : {std::string("../../../../tmp/x"), errada, std::string("a&Impressora=evil&x=")}) {
+        TRetornoManager r;
+        r.chaveAcesso = "anterior";
+        try {
+            lerRetornoManager(linha("AUTORIZADA", "Autorizado o uso da NF-e", k), "|", r, 42, Aba::NFe, {});
+            ADD_FAILURE() << k;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Atenção! O Manager eDoc encontrou problemas com este documento! Verifique! "
+                                             "\rChave de acesso inválida: \"" + k + "\"");
+        }
+        EXPECT_EQ(r.chaveAcesso, "anterior");
+        EXPECT_EQ(r.situacao, "");
+    }
+    // the issuer's alphanumeric CNPJ is an access key; the NFS-e's field is no key at all
+    const std::string alfanumerica = chave("55", '1', "12ABC34501DE35");
+    EXPECT_EQ(le(linha("AUTORIZADA", "Autorizado o uso da NF-e", alfanumerica)).chaveAcesso, alfanumerica);
+    EXPECT_EQ(le(linha("AUTORIZADA", "ok", "RPS-77"), Aba::NFSe).chaveAcesso, "RPS-77");
 }
 
 TEST(Manager, ContingencyModesMarkTheResultAsProcessing) {

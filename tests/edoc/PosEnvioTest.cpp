@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "framework/bases/U_Preview.h"
+#include "framework/routines/Digitos.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/PdfMerge.h"
@@ -205,6 +206,50 @@ TEST_F(PosEnvio, PreviewOfASentNoteShowsTheDanfesMainFields) {
         EXPECT_NE(danfe.find(campo), std::string::npos) << campo << "\n" << danfe;
     std::string c = chave(ids[0]);
     EXPECT_NE(danfe.find(c.substr(0, 4) + " " + c.substr(4, 4)), std::string::npos) << danfe;
+}
+
+// A key from the database names a file and goes into a manager address only when it is an
+// access key: the others are refused before anything is asked; an alphanumeric CNPJ is one.
+TEST_F(PosEnvio, OnlyAccessKeysNameTheDanfeAndGoToTheManager) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    const std::string boa = chave(ids[0]);
+    std::string errada = boa;
+    errada.back() = errada.back() == '9' ? '0' : char(errada.back() + 1);
+    const std::string base = boa.substr(0, 6) + "12ABC34501DE35" + boa.substr(20, 23);
+    const std::string alfanumerica = base + Rotinas::Modulo11Alfanumerico(base, 9);
+    auto poeChave = [&](const std::string& k) {
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :k WHERE ID_NOTA_FISCAL = :id",
+             binds({{"k", Value(k)}, {"id", ids[0]}}));
+    };
+    auto naImpressoraDoManager = [](TF_eDoc& f) {
+        f.tela().CheckUtilizaImpressaoEdoc->setChecked(true);
+        f.tela().btnImprime->userClick();
+    };
+    const std::filesystem::path fora = "/tmp/x.pdf";
+    std::filesystem::remove(fora);
+    // a manager that answers any key with a PDF to fetch
+    manager.servidor().on("GET", "/pdf/qualquer.pdf", net::testing::Reply::text("%PDF-1.4\n"));
+    manager.servidor().on("GET", "/ManagerAPIWeb/nfe/imprime",
+                          net::testing::Reply::text(manager.servidor().url("/pdf/qualquer.pdf")));
+    for (const std::string& k : {std::string("../../../../tmp/x"), errada, std::string("a&Impressora=evil&x=")}) {
+        SCOPED_TRACE(k);
+        poeChave(k);
+        const int antes = pedidos("GET", "/ManagerAPIWeb/nfe/imprime");
+        const std::string recusa = "Chave de acesso inválida: \"" + k + "\"";
+        EXPECT_TRUE(contem(comSelecao({ids[0]}, naImpressoraDoManager), recusa));
+        EXPECT_TRUE(contem(comSelecao({ids[0]}, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); }), recusa));
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET IMPRIME_DOCUMENTO_PDF = 1");
+        EXPECT_TRUE(contem(comSelecao({ids[0]}, [](TF_eDoc& f) { f.tela().btnImprime->userClick(); }), recusa));
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET IMPRIME_DOCUMENTO_PDF = 0");
+        EXPECT_EQ(pedidos("GET", "/ManagerAPIWeb/nfe/imprime"), antes);
+        EXPECT_TRUE(chamadas.empty());
+        EXPECT_FALSE(std::filesystem::exists(fora));
+    }
+    poeChave(alfanumerica);
+    comSelecao({ids[0]}, naImpressoraDoManager);
+    ASSERT_EQ(pedidos("GET", "/ManagerAPIWeb/nfe/imprime"), 1);
+    EXPECT_EQ(manager.servidor().lastRequest().param("ChaveNota"), alfanumerica);
 }
 
 // Nothing could show the DANFE, or the queue did not take it: the log says so in red and no

@@ -202,7 +202,9 @@ TEST_F(SafeTrace, AnUnreachableServiceAndABadProductCodeFailTheSameWay) {
     exec("DELETE FROM KALDO_VEN.PRODUTO_EAN");
     exec("UPDATE KALDO_MAT.MATERIAL SET CODIGO_BARRA = 'SEM CODIGO'");
     m = falha();
-    EXPECT_EQ(m.rfind("Falha no envio do XML. Erro: Erro na geração dos dados de Integração Safe Trace: ", 0), 0u) << m;
+    // the clerk reads the conversion error in Portuguese
+    EXPECT_EQ(m, "Falha no envio do XML. Erro: Erro na geração dos dados de Integração Safe Trace: 'SEM CODIGO' não é "
+                 "um valor inteiro válido");
     EXPECT_TRUE(servico.envios().empty());
 }
 

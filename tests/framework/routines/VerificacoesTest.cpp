@@ -70,9 +70,39 @@ TEST(ValidaChaveAcesso, ComplaintsByPosition)
     }
     std::string out;
     EXPECT_EQ(ValidaChaveAcesso(boa, 35, kCnpj, "", 123, 1, 65, maio, out), kMoldura + "   Modelo inválido\r\n" + kFim);
-    EXPECT_THROW(ValidaChaveAcesso("35A" + boa.substr(3), 35, kCnpj, "", 123, 1, 55, maio, out), rtl::ConvertError);
-    EXPECT_THROW(ValidaChaveAcesso(boa.substr(0, 30) + "A" + boa.substr(31), 35, kCnpj, "", 123, 1, 55, maio, out),
-                 rtl::ConvertError);
+    // a letter outside the issuer's positions: the platform's conversion error, in Portuguese
+    for (const std::string& k : {"35A" + boa.substr(3), boa.substr(0, 30) + "A" + boa.substr(31)}) {
+        try {
+            ValidaChaveAcesso(k, 35, kCnpj, "", 123, 1, 55, maio, out);
+            ADD_FAILURE() << k;
+        } catch (const rtl::ConvertError& e) {
+            EXPECT_STREQ(e.what(), "'A' não é um valor inteiro válido");
+        }
+    }
+}
+
+// Keys from outside (a manager's reply, the database) are used only when well formed.
+TEST(ChaveAcessoValida, OnlyWellFormedKeysWithTheirCheckDigit)
+{
+    const std::string boa = chave("35", "2405", kCnpj, "55", "001", "000000123");
+    const std::string alfanumerica = chave("35", "2405", "12ABC34501DE35", "55", "001", "000000123");
+    struct Case {
+        std::string chave;
+        bool valida;
+    } cases[] = {
+        {boa, true},
+        {alfanumerica, true},
+        {chave("35", "2405", kCnpj, "55", "001", "000000123", false), false},
+        {"../../../../tmp/x", false},
+        {"a&Impressora=evil&x=", false},
+        {boa.substr(0, 43), false},
+        {boa + "0", false},
+        {"35A" + boa.substr(3), false},
+        {boa.substr(0, 6) + "12abc34501de35" + boa.substr(20), false},   // small letters
+        {chave("35", "2405", "12ABC34501DEFG", "55", "001", "000000123"), false},   // the CNPJ's own digits
+        {boa.substr(0, 20) + "../" + boa.substr(23), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChaveAcessoValida(c.chave), c.valida) << c.chave;
 }
 
 class Boletos : public Banco {
