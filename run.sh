@@ -5,6 +5,8 @@
 #   ./run.sh build  install what is missing and build the release tree only
 #   ./run.sh shifted  the release tree's tests again under a shifted clock (libfaketime), in the
 #                   zone America/Sao_Paulo, and under the pt_BR.UTF-8 locale (CI runs it)
+#   ./run.sh fuzz [seconds]  install clang, build the fuzz targets (bench/fuzz/run.sh) and run
+#                   each the given seconds (default 15; CI runs it); a crash fails it
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -18,12 +20,14 @@ PACKAGES=(
   locales faketime fontconfig fonts-dejavu-core
   postgresql-15 postgresql-15-orafce postgresql-server-dev-15 libpq-dev
 )
+# The fuzz tree's compiler and libFuzzer (clang 14, as bench/fuzz/run.sh builds with).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 die() { echo "run.sh: $*" >&2; exit 1; }
 
-install_packages() {
+install_packages() { # extra packages...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -118,5 +122,9 @@ case "$cmd" in
     LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
       --output-on-failure || die "tests failed under pt_BR.UTF-8"
     ;;
-  *) die "usage: ./run.sh test|demo|build|shifted" ;;
+  fuzz)
+    install_packages "${FUZZ_PACKAGES[@]}"
+    BRENVO_JOBS=$JOBS "$ROOT/bench/fuzz/run.sh" "${2:-15}" || die "fuzzing failed (see build/fuzz/logs)"
+    ;;
+  *) die "usage: ./run.sh test|demo|build|shifted|fuzz" ;;
 esac
