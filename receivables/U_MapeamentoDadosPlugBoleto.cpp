@@ -1,9 +1,13 @@
 #include "receivables/U_MapeamentoDadosPlugBoleto.h"
 
+#include <cctype>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
@@ -210,7 +214,13 @@ std::string TFMXUtils::StringToHex(const std::string& s) {
 
 std::string TFMXUtils::HexToString(const std::string& h) {
     std::string s;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) s += char(std::stoi(h.substr(i, 2), nullptr, 16));
+    auto digito = [&](size_t i) {
+        const char c = char(std::toupper(static_cast<unsigned char>(h[i])));
+        const char* p = std::strchr("0123456789ABCDEF", c);
+        if (!c || !p) throw rtl::ConvertError::integer(h.substr(i - i % 2, 2));
+        return int(p - "0123456789ABCDEF");
+    };
+    for (size_t i = 0; i + 1 < h.size(); i += 2) s += char(digito(i) * 16 + digito(i + 1));
     if (!s.empty()) s.erase(0, 1);
     return s.substr(0, 100);
 }

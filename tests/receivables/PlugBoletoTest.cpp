@@ -80,6 +80,13 @@ TEST(FMXUtils, HexAndAccents) {
     EXPECT_EQ(TFMXUtils::StringToHex("Aé"), "41C3A9");
     EXPECT_EQ(TFMXUtils::HexToString("00E1"), "\xE1");
     EXPECT_EQ(TFMXUtils::ReplaceHexToString("Jo\\u00e3o e Jos\\u00e9"), "Jo\xE3o e Jos\xE9");
+    // a reply's escape that is no hexadecimal number: the platform's conversion error, in Portuguese
+    try {
+        TFMXUtils::ReplaceHexToString("Jo\\u00zzo");
+        ADD_FAILURE();
+    } catch (const rtl::ConvertError& e) {
+        EXPECT_STREQ(e.what(), "'zz' não é um valor inteiro válido");
+    }
     EXPECT_EQ(TFMXUtils::ReplaceCommaText("\"PB1\",\"PB2\""), "PB1,PB2");
     EXPECT_EQ(TFMXUtils::RemoveAcento("Não receber após o vencimento €"), "Nao receber apos o vencimento ?");
 }
