@@ -86,7 +86,7 @@ std::string baseEscolhida(const std::string& db) {
 std::unique_ptr<data::Connection> abreBase(const std::string& db) {
     if (ehEndereco(db)) {
         if (temSenha(db))
-            throw rtl::Exception("a senha do banco de dados não vai no endereço: use a configuração "
+            throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
                                  "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
 #ifdef BRENVO_POSTGRES
         auto c = postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));

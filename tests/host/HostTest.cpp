@@ -61,7 +61,7 @@ TEST(Host, AServerAddressWithAPasswordIsRefusedAndPrintedWithoutIt) {
             host::abreBase(c.endereco);
             ADD_FAILURE() << "aceito";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("a senha do banco de dados não vai no endereço", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("a senha do banco de dados não vai na linha de comando", 0), 0u) << e.what();
             EXPECT_EQ(std::string(e.what()).find("segredo"), std::string::npos) << e.what();
         }
     }
@@ -120,7 +120,7 @@ TEST_F(HostProgram, APasswordInTheServerAddressIsRefusedAndNotPrinted) {
     for (const char* endereco : {"postgresql://demo:segredo@127.0.0.1:1/kaldo",
                                  "postgresql://demo@127.0.0.1:1/kaldo?password=segredo"}) {
         EXPECT_NE(roda(std::string("--db '") + endereco + "'"), 0) << log;
-        EXPECT_NE(log.find("a senha do banco de dados não vai no endereço"), std::string::npos) << log;
+        EXPECT_NE(log.find("a senha do banco de dados não vai na linha de comando"), std::string::npos) << log;
         EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
     }
 }

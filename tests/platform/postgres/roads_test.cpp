@@ -149,6 +149,7 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     withPassword.insert(withPassword.find('@'), ":" + password);
     EXPECT_NE(host("--print ex_ImpressaoNotaSaidaQuistal", withPassword, {}, "refused"), 0);
     EXPECT_NE(logs["refused"].find("não vai na linha de comando"), std::string::npos) << logs["refused"];
+    EXPECT_EQ(logs["refused"].find(password), std::string::npos) << logs["refused"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Roads, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);
