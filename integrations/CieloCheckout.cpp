@@ -9,6 +9,7 @@
 #include "integrations/VarquelCheckoutConn.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -19,6 +20,13 @@ using Json = nlohmann::ordered_json;
 namespace integrations {
 
 namespace {
+
+// An identifier the acquirer gave (link, order number) as one segment of its address: encoded,
+// so it names nothing else there; a dot segment is refused.
+std::string segmento(const std::string& id) {
+    if (id == "." || id == "..") throw rtl::Exception("Identificador inválido retornado pela Cielo: \"" + id + "\".");
+    return net::urlEncode(id);
+}
 
 using Op = TCieloCheckout::Operacao;
 
@@ -525,12 +533,12 @@ std::string TCieloCheckout::executa(Operacao op, const std::string& AIdPedido, s
         case Op::Excluir:
         case Op::PagamentoLink:
             if (rtl::trim(p.idLink).empty()) throw rtl::Exception("ID Link Checkout Cielo não localizado, Verifique.");
-            parametro = op == Op::PagamentoLink ? p.idLink + "/payments" : p.idLink;
+            parametro = op == Op::PagamentoLink ? segmento(p.idLink) + "/payments" : segmento(p.idLink);
             break;
         case Op::PagamentoOrderNumber:
             if (p.orderNumber.empty())
                 throw rtl::Exception("Order Number Link não gerado para o pedido, Verifique.");
-            parametro = p.orderNumber;
+            parametro = segmento(p.orderNumber);
             break;
         case Op::Capturar:
         case Op::Cancelar:
@@ -539,7 +547,7 @@ std::string TCieloCheckout::executa(Operacao op, const std::string& AIdPedido, s
             if (std::llround(p.valorEnviado * 100) < std::llround(p.valorTotalNota * 100))
                 throw rtl::Exception("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de "
                                      "Crédito, Verifique.");
-            parametro = p.orderNumber + (op == Op::Capturar ? "/capture" : "/void");
+            parametro = segmento(p.orderNumber) + (op == Op::Capturar ? "/capture" : "/void");
             if (std::llround(p.valorEnviado * 100) != std::llround(p.valorTotalNota * 100))
                 parametro += "?amount=" + centavos(p.valorTotalNota);
             break;

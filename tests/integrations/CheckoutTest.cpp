@@ -213,6 +213,21 @@ TEST_F(Checkout, PaymentQueriesRecordTheAcquirersStatus) {
     EXPECT_EQ(historico().size(), 2u);
 }
 
+// The acquirer's identifiers go into its address as one segment each: a stored link id with
+// slashes or a query names no other resource.
+TEST_F(Checkout, TheAcquirersIdentifiersAreOneSegmentOfTheAddress) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LINK = '../../v2/orders/x?y=1'");
+    checkout.ConsultarPagamentoIDLink("9", resposta);
+    ASSERT_GE(cielo.requestCount(), 1u);
+    // (the stand-in shows the path decoded: sent as it is, it would have reached /api/public/v2/orders/x)
+    EXPECT_EQ(cielo.lastRequest().path, "/api/public/v1/products/../../v2/orders/x?y=1/payments");
+    EXPECT_EQ(cielo.lastRequest().query, "");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LINK = '..'");
+    const size_t antes = cielo.requestCount();
+    EXPECT_EQ(checkout.ConsultarPagamentoIDLink("9", resposta), "Identificador inválido retornado pela Cielo: \"..\".");
+    EXPECT_EQ(cielo.requestCount(), antes);
+}
+
 TEST_F(Checkout, ATokenThatCannotBeRenewedStopsTheOperation) {
     exec("UPDATE KALDO_MAT.INTEGRACAO_API SET VALIDADE_TOKEN = :v", binds({{"v", rtl::DateTime::encode(2024, 6, 12, 10, 31)}}));
     exec("UPDATE KALDO_VEN.PEDIDO SET ID_LINK = 'lnk-1'");
