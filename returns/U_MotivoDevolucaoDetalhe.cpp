@@ -30,7 +30,6 @@ TF_MotivoDevolucaoDetalhe::TF_MotivoDevolucaoDetalhe(ui::Component* owner, TF_Mo
     edtCodigo->setTabStop(false);
     rotulo("lblDescricao", "Descrição", 80);
     DBEdit1 = edit("DBEdit1", "DESCRICAO", 80, 400);
-    DBEdit1->setCharCase(ui::CharCase::Upper);
     auto caixa = [this, ds](const char* nome, const char* texto, const char* campo, int topo) {
         auto* c = create<ui::DbCheckBox>(nome, this, texto);
         c->setBounds(130, topo, 380, 22);

@@ -67,6 +67,18 @@ TEST_F(Motivo, AWeightLossReasonKeepsItsMark) {
               (std::vector<std::vector<std::string>>{{"1", "0"}}));
 }
 
+// The description keeps the letters the clerk typed.
+TEST_F(Motivo, TheDescriptionIsStoredAsTyped) {
+    ui.onModal<TF_MotivoDevolucaoDetalhe>([](TF_MotivoDevolucaoDetalhe& d) {
+        d.DBEdit1->setText("Produto vencido");
+        d.DBEdit1->exit();
+        d.B_Grava->click();
+    });
+    lista->B_Novo->click();
+    EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 1"),
+              (std::vector<std::vector<std::string>>{{"Produto vencido"}}));
+}
+
 class Manual : public Devolucao {
 protected:
     Manual() {
