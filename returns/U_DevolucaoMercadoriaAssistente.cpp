@@ -412,6 +412,9 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton2Click() {
     ContextoDevolucao& c = ctx();
     switch (c.tipo_operacao) {
     case tdDevolucao:
+        // a return without a chosen extent has nowhere to go
+        if (c.parcial_integral != 0 && c.parcial_integral != 1) break;
+        [[fallthrough]];
     case tdBonificacao:
         vaiPara(1);
         SpeedButton5->setEnabled(true);

@@ -101,6 +101,8 @@ TEST_F(Assistente, EachKindFollowsItsRoute) {
     const std::vector<Caso> casos = {
         {"devolução", 0, 0, "V", {"SpeedButton14", "B_GerarPedido", "SpeedButton2", "B_Instrucao", "SpeedButton3"},
          "6 0 0 1 1 fim", 1},
+        {"devolução sem extensão escolhida", 0, -1, "V", {"SpeedButton14", "B_GerarPedido", "SpeedButton2"},
+         "6 0 0 0", 1},
         {"refaturamento", 1, 0, "V",
          {"SpeedButton14", "B_GerarPedido", "SpeedButton2", "b_Pedido", "SpeedButton15", "SpeedButton23", "SpeedButton42",
           "B_Instrucao", "SpeedButton3"},
