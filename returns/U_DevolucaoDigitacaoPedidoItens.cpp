@@ -260,7 +260,6 @@ void TF_DevolucaoDigitacaoPedido::b_ComposicaoClick() {
         gravaPedido();
         q.edit();
     }
-    if (Q_Item_Pedido->state() == data::DatasetState::Edit) Q_Item_Pedido->cancel();
     Q_Composicao->close();
     Q_Composicao->paramByName("SEQUENCIAL_PRODUTO").setValue(Q_Item_Pedido->fieldValue("SEQUENCIAL_PRODUTO"));
     Q_Composicao->open();
@@ -268,6 +267,8 @@ void TF_DevolucaoDigitacaoPedido::b_ComposicaoClick() {
         ui::messageDlg("Este produto não possui composição!", MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
     }
+    // the item being split goes away with whatever was typed on it
+    if (Q_Item_Pedido->state() == data::DatasetState::Edit) Q_Item_Pedido->cancel();
     const ContextoPedidoDevolucao& ctx = registro_.contexto();
     const Value tipo = ctx.Q_WorkItemPedido ? ctx.Q_WorkItemPedido->fieldValue("TIPO_UNIDADE_MEDIDA") : Value();
     const Value item = Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");

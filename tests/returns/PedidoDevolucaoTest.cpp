@@ -393,9 +393,15 @@ TEST_F(Janela, AComposedProductIsReplacedByItsComponents) {
     digita([&](W& w) {
         w.b_adiciona->click();
         ASSERT_TRUE(w.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", data::Value(2)));
+        // a price being typed on a product without composition survives the refusal
+        w.Q_Item_Pedido->edit();
+        w.Q_Item_Pedido->fieldByName("VALOR_UNITARIO").setValue(data::Value(30.0));
         ui.clearRecords();
         EXPECT_THROW(w.b_ComposicaoClick(), rtl::Abort);
         EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Este produto não possui composição!"});
+        EXPECT_EQ(w.Q_Item_Pedido->state(), data::DatasetState::Edit);
+        EXPECT_EQ(w.Q_Item_Pedido->fieldByName("VALOR_UNITARIO").asFloat(), 30);
+        w.Q_Item_Pedido->cancel();
         ASSERT_TRUE(w.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", data::Value(1)));
         w.b_Composicao->click();
         // the components come at zero with the unit type of the current returned row
