@@ -2,10 +2,10 @@
 // continuation sheets of 13 item rows (12 after the first), set-up per invoice.
 #include "printing/invoices/U_Impressao_Nota_Saida_Dremvik.h"
 
-#include <sstream>
-#include <vector>
+#include <string>
 
 #include "framework/routines/Texto.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/EntradaNotaSaida.h"
 #include "printing/invoices/NotaContinuada.h"
@@ -18,10 +18,11 @@ using print::Fonte;
 
 namespace {
 
-std::string& avisoNovoEndereco()
+// The issuing plant's new state registration and address: three lines of the installation.
+std::string avisoNovoEndereco(int linha)
 {
-    static std::string aviso;
-    return aviso;
+    return files::Settings().readString("Software\\Varquel\\preferencias\\ImpressaoNotaDremvik",
+                                        "NovoEndereco" + std::to_string(linha));
 }
 
 std::string AlinhaDireita(const std::string& texto, int largura) { return NotaFaturada::RetRec(texto, largura); }
@@ -36,6 +37,7 @@ public:
         linhaObservacao = 37;
         linhaNota = 39;
         linhaEmissao = 39;
+        prg = "6721";
         comSetup = true;
         t.impostos = 42;
         t.valores = 44;
@@ -107,9 +109,7 @@ protected:
         if (comEstado()) {
             resumo(53, 2);
             if (rtl::trim(texto(q(), "ESPECIE")) == "NS" && rtl::trim(texto(q(), "CATEGORIA_PEDIDO_NOTA")) == "99") {
-                std::istringstream aviso(avisoNovoEndereco());
-                std::string l;
-                for (int k = 0; k < 3 && std::getline(aviso, l); ++k) p.Imp(linha + 1 + k, 2, l);
+                for (int k = 1; k <= 3; ++k) p.Imp(linha + k, 2, avisoNovoEndereco(k));
             } else {
                 pauta(linha == 55 ? 56 : 55, totalFolhas > 1 ? 59 : 60);
             }
@@ -125,8 +125,6 @@ protected:
 };
 
 } // namespace
-
-void DefineAvisoNovoEnderecoDremvik(const std::string& tresLinhas) { avisoNovoEndereco() = tresLinhas; }
 
 void Impressao_Nota_Saida_Dremvik(void* F_Nota_Faturada)
 {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "NotaContinuadaFixture.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_Impressao_Nota_Saida_Dremvik.h"
 
@@ -9,9 +13,23 @@ extern "C" void ex_impressao_nota_saida_dremvik(void*);
 namespace teste {
 namespace {
 
+// The installation's settings in a folder of the test's own.
 class Dremvik : public NotaContinuada {
 protected:
-    ~Dremvik() override { printing::DefineAvisoNovoEnderecoDremvik(""); }
+    Dremvik()
+    {
+        char modelo[] = "/tmp/dremvik-XXXXXX";
+        pasta = ::mkdtemp(modelo);
+        if (const char* c = std::getenv("XDG_CONFIG_HOME")) configuracao = c;
+        ::setenv("XDG_CONFIG_HOME", pasta.c_str(), 1);
+    }
+    ~Dremvik() override
+    {
+        if (configuracao.empty()) ::unsetenv("XDG_CONFIG_HOME");
+        else ::setenv("XDG_CONFIG_HOME", configuracao.c_str(), 1);
+        std::filesystem::remove_all(pasta);
+    }
+    std::string pasta, configuracao;
 };
 
 TEST_F(Dremvik, PrintsOnItsFormWithTheSetUpOfEachInvoice)
@@ -50,7 +68,11 @@ TEST_F(Dremvik, ObservationsEvenWhenTheBaseIsTheTotal)
 
 TEST_F(Dremvik, SpeciesNsOfCategory99PrintsTheNoticeInPlaceOfPautaPrices)
 {
-    printing::DefineAvisoNovoEnderecoDremvik("NOVA IE 123\nRUA NOVA, 10\nCENTRO - DOURADOS - MS - 79800-000");
+    files::Settings s;
+    const char* secao = "Software\\Varquel\\preferencias\\ImpressaoNotaDremvik";
+    s.writeString(secao, "NovoEndereco1", "NOVA IE 123");
+    s.writeString(secao, "NovoEndereco2", "RUA NOVA, 10");
+    s.writeString(secao, "NovoEndereco3", "CENTRO - DOURADOS - MS - 79800-000");
     exec("INSERT INTO KALDO_VEN.TIPO_FATURAMENTO VALUES (4, 'LPT1')");
     insere({.seq = 1, .numero = 1, .especie = "NS", .categoria = "99"});
     itens(1, {{.codigo = 2305, .descricao = "CONTRA FILE", .peso = 10, .unitario = 1, .total = 10}});
@@ -60,6 +82,7 @@ TEST_F(Dremvik, SpeciesNsOfCategory99PrintsTheNoticeInPlaceOfPautaPrices)
     imprime(ex_impressao_nota_saida_dremvik);
     const auto& pg = janela.RDprint.lastJob().pages[0];
     EXPECT_EQ(rtl::trim(linha(pg, 55)), "NOVA IE 123");
+    EXPECT_EQ(rtl::trim(linha(pg, 56)), "RUA NOVA, 10");
     EXPECT_EQ(rtl::trim(linha(pg, 57)), "CENTRO - DOURADOS - MS - 79800-000");
     EXPECT_EQ(linha(pg, 58), "");
 }
