@@ -411,11 +411,8 @@ private:
             }
             ++naPagina;
             if (i.fieldByName("Id_Item_Saida_Produto").asFloat() != 0) {
-                // the product line after a "/", when the product has one
-                std::string linhaProduto = rtl::trim(texto(i, "NOME_LINHA", 20));
-                std::string nome = linhaProduto.empty()
-                                       ? texto(i, "NOME_PRODUTO", 25)
-                                       : rtl::copy(texto(i, "NOME_PRODUTO", 25) + "/" + linhaProduto, 1, 50);
+                std::string nome =
+                    rtl::copy(texto(i, "NOME_PRODUTO", 25) + "/" + texto(i, "NOME_LINHA", 20), 1, 50);
                 const auto& aliq = i.fieldByName("ALIQUOTA_ICMS");
                 p.Imp(linha, 2, texto(i, "CODIGO_PRODUTO"));
                 p.ImpF(linha, 8, nome, {Fonte::comp17});

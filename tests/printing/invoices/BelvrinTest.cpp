@@ -85,6 +85,14 @@ TEST_F(MivrelSaida, DemoInvoiceNumberedPrintedAndMarked)
     EXPECT_NE(linha(p(), 1, 17).find("3000001-1"), std::string::npos);
 }
 
+// The product's name and its line always stand either side of a "/".
+TEST_F(MivrelSaida, AProductWithoutLineKeepsTheSlash)
+{
+    exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_LINHA = NULL WHERE CODIGO_PRODUTO = '3003'");
+    imprime(ex_impressao_nota_saida_mivrel);
+    EXPECT_EQ(linha(p(), 1, 23).substr(7, 19), "Picanha resfriada/ ");
+}
+
 // Sixteen single lines fit the first sheet; the seventeenth carries to a second one.
 TEST_F(MivrelSaida, SeventeenthLineCarriesToASecondSheet)
 {
