@@ -303,11 +303,13 @@ void NotaContinuada::nota()
         p.Imp(linhaEmissao, 88, "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32");
     abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
     fimDaNota();
-    // Nothing is marked after a cancelled set-up or a preview; the job ends before the
-    // marking, so an invoice whose output failed stays unmarked.
+    // A company without a series is told before the job ends, so nothing of the invoice is
+    // printed. Nothing is marked after a cancelled set-up or a preview; the job ends before
+    // the marking, so an invoice whose output failed stays unmarked.
+    const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria);
     bool marca = confirmada && !p.OpcoesPreview.Preview;
     p.Fechar();
-    if (marca) marcaPropria(j, Serie::Obrigatoria);
+    if (marca) marcaPropria(j, serie);
 }
 
 } // namespace printing

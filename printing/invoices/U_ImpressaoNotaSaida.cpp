@@ -117,25 +117,30 @@ void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p)
     p.PortaComunicacao = rtl::trim(porta->fieldByName("PORTA_IMPRESSORA").asString());
 }
 
-void marcaPropria(NotaFaturada& j, Serie s)
+data::Value serieDaEmpresa(NotaFaturada& j, Serie s)
 {
     auto& q = j.Q_Imprime_Nota;
     auto par = U_KALDO::detail::abre(
         {"SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"},
         {{"empresa", q.fieldValue("CODIGO_EMPRESA")}});
-    data::Value serie("1");
-    bool temLinha = !par->isEmpty();
+    const bool temLinha = !par->isEmpty();
     if (s == Serie::Obrigatoria) {
-        serie = temLinha ? par->fieldValue("SERIE") : data::Value();
+        data::Value serie = temLinha ? par->fieldValue("SERIE") : data::Value();
         if (serie.isNull()) {
             ui::messageDlg("É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba Faturamento, "
                            "para a empresa " + q.fieldByName("CODIGO_EMPRESA").asString() + ".",
                            ui::MsgType::Warning, ui::Buttons_OK);
             abortaSilencioso();
         }
-    } else if (temLinha && par->fieldByName("CONTROLA_NUMERACAO_NOTA").asFloat() != 0) {
-        serie = par->fieldValue("SERIE");
+        return serie;
     }
+    if (temLinha && par->fieldByName("CONTROLA_NUMERACAO_NOTA").asFloat() != 0) return par->fieldValue("SERIE");
+    return data::Value("1");
+}
+
+void marcaPropria(NotaFaturada& j, const data::Value& serie)
+{
+    auto& q = j.Q_Imprime_Nota;
     U_KALDO::detail::executa(
         {"BEGIN",
          "  UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie",
@@ -147,6 +152,8 @@ void marcaPropria(NotaFaturada& j, Serie s)
          {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
          {"sequencial_pedido", q.fieldValue("SEQUENCIAL_PEDIDO")}});
 }
+
+void marcaPropria(NotaFaturada& j, Serie s) { marcaPropria(j, serieDaEmpresa(j, s)); }
 
 void abreObservacao(NotaFaturada& j, const data::Value& sequencialNotaSaida)
 {

@@ -72,10 +72,13 @@ void marcaNota(NotaFaturada& j, double nota);
 void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p);
 
 enum class Serie { Obrigatoria, ControlaNumeracao };
+// The series the current invoice is marked with. Obrigatoria: the parameters' series, whose
+// absence is told and ends the run; ControlaNumeracao: the parameters' series when they
+// control numbering, else "1".
+data::Value serieDaEmpresa(NotaFaturada& j, Serie s);
 // Own block of the routines that print the invoice's own number: printed state and
-// series on the invoice, print date on its order, commit. Obrigatoria: the parameters'
-// series, whose absence is told and ends the run; ControlaNumeracao: the parameters'
-// series when they control numbering, else "1".
+// series on the invoice, print date on its order, commit.
+void marcaPropria(NotaFaturada& j, const data::Value& serie);
 void marcaPropria(NotaFaturada& j, Serie s);
 
 // Observation query of the tax groups, opened for the invoice.

@@ -83,6 +83,8 @@ TEST_F(Cralvin, MissingSeriesStopsTheRunAfterTheInvoicesBefore)
                   ui::Result_OK);
     EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
     EXPECT_TRUE(ui.scriptDone());
+    // the second invoice's job is not ended: only the first one went to the printer
+    EXPECT_EQ(janela.RDprint.jobs().size(), 1u);
     auto r = query("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
     EXPECT_EQ(r.rows[0][0].string(), "I");
     EXPECT_EQ(r.rows[1][0].string(), "F");
