@@ -267,8 +267,8 @@ struct Lustav {
     }
 };
 
-// The next number of the company under an exclusive lock (the marking's commit or the
-// run's rollback releases it); a number ending in six zeros is skipped.
+// The next number of the company under an exclusive lock (the commit after the marking or
+// the run's rollback releases it); a number ending in six zeros is skipped.
 double proximoNumero(const data::Query& q)
 {
     U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
@@ -329,13 +329,16 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
     double numero = 0;
     try {
         while (!q->eof()) {
-            // Numbered under the sequence lock; marked and committed once its forms are printed.
+            // Numbered under the sequence lock, marked and committed before its forms print: the
+            // number on the forms is the invoice's even when printing them fails.
             bool numerar = data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) == 0;
             bool novoNumero = numerar && !frame::jaImpressa(*q);
             if (numerar && !novoNumero) numero = q->fieldByName("NOTA_SAIDA").asFloat();
             if (novoNumero) {
                 if (!db.inTransaction()) db.startTransaction();
                 numero = proximoNumero(*q);
+                marcaLustav(owner, *q, numero);
+                db.commit();
             }
             Lustav r{p, *q, novo};
             r.numero = numero;
@@ -357,10 +360,6 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
                 r.AvancaLinha();
             }
             r.rodape();
-            if (novoNumero) {
-                marcaLustav(owner, *q, numero);
-                db.commit();
-            }
             if (data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) > 0) numero += 1;
             q->next();
             if (!q->eof()) p.Novapagina();

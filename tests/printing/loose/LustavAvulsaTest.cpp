@@ -61,6 +61,20 @@ TEST_F(LustavAvulsa, NumbersPrintsOverTwoFormsAndMarks)
     EXPECT_FALSE(printer.jobOpen());
 }
 
+TEST_F(LustavAvulsa, InvoiceIsNumberedAndCommittedBeforeItsFormsPrint)
+{
+    // The number the forms would carry is the invoice's for good, also when its forms fail.
+    insere({.seq = 1, .numero = 0});
+    titulos(1, {{"PROV-1", "15/01/2027", 150}});
+    seleciona({1});
+    exec("DROP TABLE KALDO_VEN.ITEM_GRUPO_ICMS");
+    EXPECT_ANY_THROW(imprime());
+    EXPECT_EQ(campo("SELECT NOTA_SAIDA || SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "1401I");
+    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"), "1401-1");
+    EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), "1401");
+    EXPECT_FALSE(printer.jobOpen());
+}
+
 TEST_F(LustavAvulsa, RuralPropertyOfTheWindowReplacesTheClientsAddress)
 {
     exec("INSERT INTO KALDO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CEP, INSCRICAO_PRODUTOR, CNPJ) "
