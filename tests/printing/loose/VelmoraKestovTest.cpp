@@ -137,6 +137,44 @@ TEST_F(VelmoraKestov, BodyAndBoxRules)
     EXPECT_EQ(p[71].substr(16, 51), std::string(50, 'A') + " ");
 }
 
+TEST_F(VelmoraKestov, HeaderAndDueDateColumnsFollowThePropertyTheForeignClientAndTheConfiguration)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRESSAO_VENCIMENTO_FAT = 'O', CALCULO_FATURAMENTO = 'METODO_C'");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9, 'ITAPIRA', 'MG')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13970-000', 9)");
+    exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, NUMERO, BAIRRO, CEP, "
+         "INSCRICAO_PRODUTOR) VALUES (5, 'FAZENDA SANTA FE', 'KM 3', 'RURAL', '13970-000', 'PR-777')");
+    insere({.seq = 1, .valorIpi = 33, .propriedade = 5});
+    itens(1, {{.unidade = "0"}});
+    titulos(1, {{"A-1", "15/01/2027", 10}, {"A-2", "10/01/2027", 20}});
+    insere({.seq = 2, .numero = 1502, .cliente = 2});
+    seleciona({1, 2});
+    imprime();
+    auto p = pagina();
+    // The property's address, no district, its postal code, city, state and producer registration.
+    EXPECT_EQ(p[12].substr(4, 21), "FAZENDA SANTA FE KM 3");
+    EXPECT_EQ(p[12].substr(80, 23), std::string(23, ' '));
+    EXPECT_EQ(p[12].substr(103, 9), "13970-000");
+    EXPECT_EQ(p[14].substr(4, 7), "ITAPIRA");
+    EXPECT_EQ(p[14].substr(82, 2), "MG");
+    EXPECT_EQ(p[14].substr(91, 6), "PR-777");
+    // The entity's CPF_CNPJ without its punctuation, formatted again.
+    EXPECT_EQ(p[10].substr(91, 18), "12.345.678/0001-95");
+    // Original due dates, in the order of the current ones.
+    EXPECT_EQ(p[16].substr(11, 3), "A-2");
+    EXPECT_EQ(p[16].substr(37, 10), "09/01/2027");
+    EXPECT_EQ(p[16].substr(78, 3), "A-1");
+    // A unit "0" item: quantity and unit value 0; the invoice's own IPI when the function gives 0.
+    EXPECT_EQ(p[21].substr(67, 7), "    000");
+    EXPECT_EQ(p[21].substr(103, 12), "      0,0000");
+    EXPECT_EQ(p[44].substr(100, 5), "33,00");
+    // Abroad: no phone, postal code or state; the fixed document and registration texts.
+    auto e = pagina(2);
+    EXPECT_EQ(e[10].substr(91, 18), "00.000.000/0000-00");
+    EXPECT_EQ(e[12].substr(103), "                   17/12/2026");
+    EXPECT_EQ(e[14].substr(60, 35), std::string(31, ' ') + "ISEN");
+}
+
 TEST_F(VelmoraKestov, CompanyWithoutSifPrintsAdditionalObservationsFromTheBoxFirstLine)
 {
     insere({.seq = 1, .empresa = 3, .observacoesAdicionais = "SEM SIF"});
