@@ -274,7 +274,23 @@ void Impressao::executa()
     p_.TamanhoQteColunas = 140;
     p_.Abrir();
 
+    // Invoices are marked once the job has gone out printed (also from its preview); when a
+    // failure ends it, the invoices printed before it are.
     std::vector<data::Value> marcar;
+    auto marca = [&] {
+        if (!p_.lastJobPrinted()) return;
+        data::Value controla = U_KALDO::ConfigValue("controla_formulario");
+        const bool controlada = !controla.isNull() && data::valueAsFloat(controla) == 0;
+        for (const data::Value& seq : marcar) {
+            data::Query* b = av::novaConsulta(owner_, "Q_Marca",
+                                              controlada ? "UPDATE KALDO_MAT.NOTA_SAIDA    SET SITUACAO = 'I'  WHERE "
+                                                           "SEQUENCIAL_NOTA_SAIDA = :1 "
+                                                         : "UPDATE KALDO_MAT.NOTA_SAIDA    SET SITUACAO = 'I' ,"
+                                                           "       SERIE = 'U'  WHERE SEQUENCIAL_NOTA_SAIDA = :1 ");
+            b->params()[0].setValue(seq);
+            b->execSql();
+        }
+    };
     try {
         while (!cab_->eof()) {
             data::Value controla = U_KALDO::ConfigValue("controla_formulario");
@@ -290,23 +306,11 @@ void Impressao::executa()
     } catch (...) {
         // The job ends on every path, with the pages handed over so far.
         p_.Fechar();
+        marca();
         throw;
     }
     p_.Fechar();
-
-    // Marked once the job has gone out printed, also from its preview.
-    if (!p_.lastJobPrinted()) return;
-    data::Value controla = U_KALDO::ConfigValue("controla_formulario");
-    const bool controlada = !controla.isNull() && data::valueAsFloat(controla) == 0;
-    for (const data::Value& seq : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Marca",
-                                          controlada ? "UPDATE KALDO_MAT.NOTA_SAIDA    SET SITUACAO = 'I'  WHERE "
-                                                       "SEQUENCIAL_NOTA_SAIDA = :1 "
-                                                     : "UPDATE KALDO_MAT.NOTA_SAIDA    SET SITUACAO = 'I' ,"
-                                                       "       SERIE = 'U'  WHERE SEQUENCIAL_NOTA_SAIDA = :1 ");
-        b->params()[0].setValue(seq);
-        b->execSql();
-    }
+    marca();
 }
 
 } // namespace

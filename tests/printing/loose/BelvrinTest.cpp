@@ -41,3 +41,27 @@ TEST_F(Belvrin, CarriesAfterFourteenItemLines)
 
 } // namespace
 } // namespace avulsa_cralvin
+
+namespace avulsa_cralvin {
+namespace {
+
+// A run stopped by the second invoice ends the job with the first one, which stays marked.
+TEST_F(Belvrin, InvoicesPrintedBeforeAFailureStayMarked)
+{
+    insere({.seq = 1, .numero = 3303});
+    insere({.seq = 2, .numero = 3304});
+    itens(1, curtos(1));
+    itens(2, curtos(1));
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR,"
+         " ID_ESPECIE_TITULO) VALUES (21, '3304-1', 'SEM DATA', 10, 1)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER)"
+         " VALUES (2, 21)");
+    seleciona({1, 2});
+    EXPECT_ANY_THROW(imprime(ex_impressao_nota_avulsa_belvrin));
+    EXPECT_FALSE(impressora.jobOpen());
+    EXPECT_EQ(situacao(1), "I");
+    EXPECT_EQ(situacao(2), "F");
+}
+
+} // namespace
+} // namespace avulsa_cralvin
