@@ -1,6 +1,9 @@
 #include "database/StandIn.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <set>
 
 #include "database/Numeracao.h"
 #include "platform/data/Field.h"
@@ -22,7 +25,113 @@ bool isView(const std::string& stmt) {
     return u.find(" VIEW ") != std::string::npos && u.rfind("CREATE", 0) == 0;
 }
 
+bool isSessionTable(const std::string& stmt) { return upper(stmt.substr(0, 40)).rfind("CREATE GLOBAL TEMPORARY", 0) == 0; }
+
+bool isTable(const std::string& stmt) { return upper(stmt.substr(0, 13)) == "CREATE TABLE "; }
+
+// The tables of the install itself: the logons' and the role's hashes and the install mark; on a
+// server in its public schema, where the routines that check them (with the owner's rights) find them.
+std::string owners(data::Connection& c) { return onServer(c) ? "PUBLIC." : ""; }
+
+std::vector<std::string> ownTables(const std::string& donos) {
+    return {"CREATE TABLE " + donos + "STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
+            "SALT VARCHAR2(64) NOT NULL, PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)",
+            "CREATE TABLE " + donos + "STANDIN_ROLE (ROLE_NAME VARCHAR2(30) NOT NULL PRIMARY KEY, SALT VARCHAR2(64) NOT NULL, "
+            "PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)",
+            // one row, written when the install (and the data that goes with it) is whole
+            "CREATE TABLE " + donos + "STANDIN_INSTALACAO (VERSAO VARCHAR2(64) NOT NULL, DATA DATE)"};
+}
+
+// A column definition of a CREATE TABLE as ALTER TABLE ADD takes it on a table with rows: the
+// name, the type and its default, without the constraints.
+struct Coluna {
+    std::string nome, tipo, padrao;
+    std::string chave() const {   // as the engine reports it: "DEFAULT" is DEFAULT
+        return nome.size() > 1 && nome.front() == '"' ? nome.substr(1, nome.size() - 2) : upper(nome);
+    }
+};
+
+std::vector<Coluna> columnsOf(const std::string& createTable, std::string& tabela) {
+    std::vector<Coluna> out;
+    size_t a = createTable.find('(');
+    if (a == std::string::npos) return out;
+    tabela = createTable.substr(13, a - 13);
+    while (!tabela.empty() && std::isspace(static_cast<unsigned char>(tabela.back()))) tabela.pop_back();
+    std::vector<std::string> itens(1);
+    int fundo = 0;
+    for (size_t i = a + 1; i < createTable.size(); ++i) {
+        char ch = createTable[i];
+        if (ch == '(') ++fundo;
+        if (ch == ')' && fundo-- == 0) break;
+        if (ch == ',' && fundo == 0) itens.emplace_back();
+        else itens.back() += ch;
+    }
+    static const std::set<std::string> restricoes{"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK",
+                                                  "NOT",        "NULL",    "REFERENCES"};
+    for (const auto& item : itens) {
+        // words and parenthesised groups at the top level
+        std::vector<std::string> partes;
+        int f = 0;
+        for (char ch : item) {
+            bool espaco = std::isspace(static_cast<unsigned char>(ch));
+            if (f == 0 && espaco) {
+                if (!partes.empty() && !partes.back().empty()) partes.emplace_back();
+                continue;
+            }
+            if (partes.empty()) partes.emplace_back();
+            if (ch == '(') ++f;
+            if (ch == ')') --f;
+            partes.back() += ch;
+        }
+        if (!partes.empty() && partes.back().empty()) partes.pop_back();
+        if (partes.size() < 2 || restricoes.count(upper(partes[0]))) continue;
+        Coluna c{partes[0], partes[1], {}};
+        size_t k = 2;
+        if (k < partes.size() && partes[k].front() == '(') c.tipo += partes[k++];   // "NUMBER (10)"
+        if (k < partes.size() && upper(partes[k]) == "DEFAULT")
+            for (++k; k < partes.size() && !restricoes.count(upper(partes[k])); ++k)
+                c.padrao += (c.padrao.empty() ? "" : " ") + partes[k];
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The columns of the DDL's table that an older install of it lacks, added (rows keep theirs).
+void addMissingColumns(data::Connection& c, const std::string& createTable) {
+    std::string tabela;
+    auto colunas = columnsOf(createTable, tabela);
+    if (colunas.empty()) return;
+    data::Params none;
+    data::ResultSet r;
+    c.execute("SELECT * FROM " + tabela + " WHERE 1 = 0", none, &r);
+    std::set<std::string> ha;
+    for (const auto& col : r.columns) ha.insert(upper(col.name));
+    for (const auto& col : colunas) {
+        if (ha.count(col.chave())) continue;
+        const std::string base = "ALTER TABLE " + tabela + " ADD " + col.nome + " " + col.tipo;
+        try {
+            c.execute(col.padrao.empty() ? base : base + " DEFAULT " + col.padrao, none);
+        } catch (const data::DatabaseError&) {
+            if (col.padrao.empty()) throw;
+            c.execute(base, none);   // a default the engine takes only on a new table
+        }
+    }
+}
+
+// FNV-1a, 64 bits: the version of a schema's text.
+void digest(std::uint64_t& h, const std::string& text) {
+    for (unsigned char ch : text) {
+        h ^= ch;
+        h *= 1099511628211ull;
+    }
+    h ^= 0xff;
+    h *= 1099511628211ull;
+}
+
 } // namespace
+
+// The texts of the triggers' rules (Triggers.cpp), for the schema's version.
+std::string triggerDefinitions();
 
 std::vector<std::string> statements(const std::string& text) {
     std::vector<std::string> out;
@@ -61,21 +170,19 @@ void install(data::Connection& c) {
     dialect::Session* s = sessionOf(c);
     if (!s) throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
     data::Params none;
+    // what is there already is kept; a table of an older install gets the columns it lacks
     auto run = [&](const std::string& sql) {
         try {
             c.execute(sql, none);
         } catch (const data::DatabaseError& e) {
-            if (e.code() == "ORA-00955") return;   // already there
-            chaveUnicaRecusada(c, sql, e);         // a new unique key the rows refuse
+            if (e.code() != "ORA-00955") {
+                chaveUnicaRecusada(c, sql, e);   // a new unique key the rows refuse
+                return;
+            }
+            if (isTable(sql)) addMissingColumns(c, sql);   // already there
         }
     };
-    // the logons' and the role's hashes: on a server in its public schema, where the
-    // routines that check them (with the owner's rights) find them
-    const std::string donos = onServer(c) ? "PUBLIC." : "";
-    run("CREATE TABLE " + donos + "STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
-        "SALT VARCHAR2(64) NOT NULL, PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
-    run("CREATE TABLE " + donos + "STANDIN_ROLE (ROLE_NAME VARCHAR2(30) NOT NULL PRIMARY KEY, SALT VARCHAR2(64) NOT NULL, "
-        "PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
+    for (const auto& t : ownTables(owners(c))) run(t);
     std::vector<std::string> views;
     for (const auto& [schema, text] : ddlFiles())
         for (auto& st : statements(text)) {
@@ -100,6 +207,66 @@ void install(data::Connection& c) {
     }
 #endif
     installTriggers(c);
+}
+
+void useInstalled(data::Connection& c) {
+    sqlite::Session* s = sqlite::sessionOf(c);
+    if (!s) return;   // a server session has its routines and session tables from the server
+    data::Params none;
+    for (const auto& [schema, text] : ddlFiles())
+        for (auto& st : statements(text))
+            if (isSessionTable(st)) c.execute(st, none);
+    installPackages(*s);
+}
+
+std::string schemaVersion(const std::string& more) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const auto& t : ownTables("")) digest(h, t);
+    for (const auto& [schema, text] : ddlFiles()) digest(h, text);
+    digest(h, triggerDefinitions());
+    digest(h, more);
+    char b[20];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+    return b;
+}
+
+InstallState installState(data::Connection& c) {
+    InstallState st;
+    auto le = [&](const std::string& sql, data::ResultSet& r) {
+        try {
+            data::Params p;
+            c.execute(sql, p, &r);
+            return true;
+        } catch (const data::DatabaseError& e) {
+            if (e.code() != "ORA-00942") throw;
+            return false;
+        }
+    };
+    data::ResultSet marca, empresas, demo, sessao;
+    if (le("SELECT MAX(VERSAO), COUNT(*) FROM " + owners(c) + "STANDIN_INSTALACAO", marca)) {
+        st.started = true;
+        if (!marca.rows.empty() && !marca.rows[0][0].isNull()) st.mark = data::valueAsString(marca.rows[0][0]);
+    }
+    if (le("SELECT COUNT(*) FROM KALDO_FIS.EMPRESA", empresas)) {
+        st.started = true;
+        st.companies = !empresas.rows.empty() && data::valueAsInteger(empresas.rows[0][0]) > 0;
+    }
+    if (le("SELECT COUNT(*) FROM KALDO.PARAMETERS WHERE NAME = 'DEMO'", demo)) {
+        st.started = true;
+        st.demo = !demo.rows.empty() && data::valueAsInteger(demo.rows[0][0]) > 0;
+    }
+    // an install stopped before the tables above: its first ones
+    if (!st.started && le("SELECT COUNT(*) FROM " + owners(c) + "STANDIN_USER", sessao)) st.started = true;
+    if (!st.started && le("SELECT COUNT(*) FROM KALDO.CACHE_CADASTRO", sessao)) st.started = true;
+    return st;
+}
+
+void markInstalled(data::Connection& c, const std::string& version) {
+    data::Params p;
+    c.execute("DELETE FROM " + owners(c) + "STANDIN_INSTALACAO", p);
+    p["v"].value = data::Value(version);
+    c.execute("INSERT INTO " + owners(c) + "STANDIN_INSTALACAO (VERSAO, DATA) VALUES (:v, SYSDATE)", p);
+    c.commit();
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }

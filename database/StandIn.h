@@ -2,6 +2,7 @@
 // The stand-in for the ERP's database: the KALDO schemas, their packages written in C++,
 // database users and the KALDO_USER role, on the SQLite driver.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +13,33 @@
 
 namespace standin {
 
-// Creates the tables, views and sequences of the KALDO schemas (what is already there is
-// kept) and registers the packages on the connection's session: on the embedded database
-// the routines run in the workstation, on a PostgreSQL server in the server (the brenvo
-// extension's module has them; their SQL functions are made here).
+// Creates the tables, views and sequences of the KALDO schemas and registers the packages on the
+// connection's session: on the embedded database the routines run in the workstation, on a
+// PostgreSQL server in the server (the brenvo extension's module has them; their SQL functions
+// are made here). Over an older install it brings the schema up to date: what is there is kept
+// with its rows, and its tables get the columns they lack. Writes no install mark.
 void install(data::Connection& c);
+
+// What a session needs on a database the stand-in is installed on at the current version: on the
+// embedded engine its session tables and packages (a server session has them from the server).
+void useInstalled(data::Connection& c);
+
+// The version of the schema `install` makes (a digest of its DDL and triggers, and of `more`,
+// the caller's own DDL): a database marked with another one is brought up to date.
+std::string schemaVersion(const std::string& more = {});
+
+// What a database holds of the stand-in, read without writing anything.
+struct InstallState {
+    bool started = false;               // some table of the stand-in is there
+    std::optional<std::string> mark;    // the version of its finished install, when it has one
+    bool companies = false;             // KALDO_FIS.EMPRESA has rows
+    bool demo = false;                  // the demo data's mark (KALDO.PARAMETERS "DEMO")
+};
+InstallState installState(data::Connection& c);
+
+// The install mark: the last step of an install (and of the data that goes with it) or of an
+// update, so that an install stopped half-way is known as such. Commits.
+void markInstalled(data::Connection& c, const std::string& version);
 
 // The triggers of the ERP's tables whose derived columns the windows read, on either engine (installed by
 // `install`; see the README).

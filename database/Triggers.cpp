@@ -117,6 +117,12 @@ void instalaNoArquivo(sqlite::Session& s, const Regra& r) {
 
 } // namespace
 
+std::string triggerDefinitions() {
+    std::string out;
+    for (const auto& r : regras()) out += r.nome + "|" + r.tabela + "|" + r.eventos + "|" + r.mudou + "|" + r.chave + "|" + r.comando + "\n";
+    return out;
+}
+
 void installTriggers(data::Connection& c) {
     if (sqlite::Session* s = sqlite::sessionOf(c)) {
         for (const auto& r : regras()) instalaNoArquivo(*s, r);

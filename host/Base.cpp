@@ -1,16 +1,26 @@
 #include "host/Base.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "database/StandIn.h"
+#include "host/Seed.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
 #ifdef BRENVO_POSTGRES
+#include <libpq-fe.h>
+
 #include "platform/postgres/Postgres.h"
 #endif
 
@@ -65,6 +75,85 @@ std::vector<std::pair<size_t, size_t>> segredos(const std::string& uri) {
     return r;
 }
 
+
+// How long a host waits for another one that installs or updates the same database.
+constexpr auto kEsperaInstalacao = std::chrono::minutes(20);
+
+// One host at a time installs, updates or classifies a database: a file's folder is locked
+// (flock, released when the process ends however it ends), a server database by an advisory
+// lock of the session (released with the session). Another host waits and says so.
+class TravaInstalacao {
+public:
+    TravaInstalacao(data::Connection& c, const std::string& db) : c_(c) {
+        const bool servidor = ehEndereco(db);
+        if (!servidor) {
+            fs::path pasta = fs::absolute(fs::path(db)).parent_path();
+            fd_ = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd_ < 0) return;   // a folder that cannot be opened: the engine's own locks still hold
+        }
+        const auto limite = std::chrono::steady_clock::now() + kEsperaInstalacao;
+        bool avisado = false;
+        while (!tenta(servidor)) {
+            if (!avisado) {
+                std::printf("brenvo_host: outra estação está instalando ou atualizando a base de dados %s: aguardando\n",
+                            db.c_str());
+                avisado = true;
+            }
+            if (std::chrono::steady_clock::now() > limite)
+                throw rtl::Exception("outra estação está instalando a base de dados " + db +
+                                     " há mais de 20 minutos: veja se ela ainda está trabalhando e abra o host de novo");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    ~TravaInstalacao() {
+        if (fd_ >= 0) ::close(fd_);   // closing releases the flock
+#ifdef BRENVO_POSTGRES
+        if (servidor_) PQclear(PQexec(static_cast<PGconn*>(c_.nativeHandle()), "SELECT pg_advisory_unlock(4242424242)"));
+#endif
+    }
+    TravaInstalacao(const TravaInstalacao&) = delete;
+    TravaInstalacao& operator=(const TravaInstalacao&) = delete;
+
+private:
+    bool tenta(bool servidor) {
+        if (!servidor) return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#ifdef BRENVO_POSTGRES
+        PGresult* r = PQexec(static_cast<PGconn*>(c_.nativeHandle()), "SELECT pg_try_advisory_lock(4242424242)");
+        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
+        std::string erro = PQresultStatus(r) == PGRES_TUPLES_OK ? std::string() : PQresultErrorMessage(r);
+        PQclear(r);
+        if (!erro.empty()) throw rtl::Exception("a base de dados não atende: " + erro);
+        servidor_ = servidor_ || ok;
+        return ok;
+#else
+        return true;
+#endif
+    }
+
+    data::Connection& c_;
+    int fd_ = -1;
+    bool servidor_ = false;
+};
+
+std::string recusaPlanta(const std::string& db, const std::string& pedido) {
+    return "a base de dados " + db + " guarda os dados de uma planta: " + pedido +
+           " (a demonstração) só roda numa base vazia ou de demonstração; nada foi gravado nela";
+}
+
+std::string instalacaoInterrompida(const std::string& db, const std::string& erro, bool servidor) {
+    return "a instalação da base de dados " + db + " não terminou (" + erro +
+           "). Abra o host de novo" + (servidor ? " com o login do dono da base de dados" : "") +
+           ": ele conclui a instalação. Para começar do zero, " +
+           (servidor ? "apague a base (dropdb), crie-a de novo (createdb, CREATE EXTENSION brenvo)"
+                     : "apague o arquivo (com os seus -wal e -shm)") +
+           " e abra o host.";
+}
+
+// The role KALDO_USER takes the installation's password when the database has none.
+void senhaDoPapel(data::Connection& c) {
+    if (!standin::hasRolePassword(c)) standin::setRolePassword(c, senhaGuardada(files::kRolePassword, files::rolePassword()));
+}
+
 } // namespace
 
 bool temSenha(const std::string& endereco) { return !segredos(endereco).empty(); }
@@ -83,38 +172,70 @@ std::string baseEscolhida(const std::string& db) {
     return (files::appDataFolder("brenvo") / "demo.db").string();
 }
 
-std::unique_ptr<data::Connection> abreBase(const std::string& db) {
-    if (ehEndereco(db)) {
+std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
+
+Base abreBase(const std::string& db, const Abertura& a) {
+    Base b;
+    const bool servidor = ehEndereco(db);
+    std::string modulo;
+    if (servidor) {
         if (temSenha(db))
             throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
                                  "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
 #ifdef BRENVO_POSTGRES
-        auto c = postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
-        bool instalado = true;
-        try {
-            data::Params p;
-            data::ResultSet r;
-            c->execute("SELECT COUNT(*) FROM KALDO_FIS.EMPRESA", p, &r);
-        } catch (const data::DatabaseError&) {
-            instalado = false;
-        }
+        b.conexao = postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
 #ifdef BRENVO_BUILD_PG_MODULE
-        const std::string modulo = BRENVO_BUILD_PG_MODULE;
-#else
-        const std::string modulo;
+        modulo = BRENVO_BUILD_PG_MODULE;
 #endif
-        // an empty database gets everything; one with an older extension has it brought up to
-        // date, and the stand-in's newer pieces (triggers, grants) with it
-        if (postgres::installExtension(*c, modulo) || !instalado) standin::install(*c);
-        return c;
 #else
         throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif
+    } else {
+        fs::create_directories(fs::absolute(fs::path(db)).parent_path());
+        b.conexao = sqlite::openFile(db, a.verifica ? sqlite::FileCheck::Full : sqlite::FileCheck::Quick);
     }
-    fs::create_directories(fs::path(db).parent_path());
-    auto c = sqlite::openFile(db);
-    standin::install(*c);
-    return c;
+    data::Connection& c = *b.conexao;
+    TravaInstalacao trava(c, db);
+    const standin::InstallState estado = standin::installState(c);
+    c.rollback();   // what was read
+    const std::string versao = versaoEsquema();
+    // a plant's data: companies and no demo mark (an install of an older program has no mark)
+    const bool planta = estado.companies && !estado.demo;
+    b.conteudo = planta ? Conteudo::Planta : Conteudo::Demonstracao;
+    if (planta && !a.demo.empty()) throw rtl::Exception(recusaPlanta(db, a.demo));
+    // a demo database without its mark (an older program's, or an install or seed that did not end)
+    // is installed again over what it has, and its demo data completed
+    const bool instala = !planta && (!estado.mark || !estado.companies);
+    const bool semeia = instala || (!planta && !a.demo.empty());
+    bool atualiza = estado.mark != versao;
+    // every page of a file is checked before anything is written into it
+    if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
+#ifdef BRENVO_POSTGRES
+    // the extension first: brought up to date, or put into an empty database
+    if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
+#endif
+    try {
+        if (instala || atualiza) {
+            if (estado.started && planta) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
+            standin::install(c);
+            completaEsquema(c);
+        } else {
+            standin::useInstalled(c);
+        }
+        completaRotinas(c);
+        senhaDoPapel(c);
+        if (semeia && a.semeia) a.semeia(c);
+        if (instala || atualiza) standin::markInstalled(c, versao);
+    } catch (const std::exception& e) {
+        c.rollback();
+        if (instala) throw rtl::Exception(instalacaoInterrompida(db, e.what(), servidor));
+        if (atualiza)
+            throw rtl::Exception("a atualização do esquema da base de dados " + db + " não terminou (" + e.what() +
+                                 "): os dados ficam como estavam; abra o host de novo" +
+                                 (servidor ? " com o login do dono da base de dados" : "") + " para concluí-la");
+        throw;
+    }
+    return b;
 }
 
 } // namespace host

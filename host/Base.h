@@ -1,5 +1,9 @@
 #pragma once
-// The database the host works on: a file of the embedded database, or a PostgreSQL server.
+// The database the host works on: a file of the embedded database, or a PostgreSQL server,
+// opened as it is. Only an empty database gets the stand-in and the demo data, as one install
+// marked whole at its end; a plant's database is brought up to date when its schema is older
+// and otherwise read, never written, at start-up.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,13 +21,44 @@ bool temSenha(const std::string& endereco);
 // The address as it may be printed or logged: each password in it shown as "***".
 std::string semSenha(const std::string& endereco);
 
-// Opens the database and puts the stand-in on it: a file is created when missing; on a
-// server ("postgresql://user@host:port/database") the password is the installation's
-// setting (DatabasePassword, BRENVO_DB_PASSWORD) or the user's password file, never the
-// address (one with a password, temSenha, is refused before anything is tried), and an empty database gets the brenvo
-// extension, the schema, the routines and the views; a database whose extension is older than
-// the program's is updated (ALTER EXTENSION brenvo UPDATE, by its owner) and the stand-in is
-// installed again over it (its newer triggers and grants); a current one is used as it is.
-std::unique_ptr<data::Connection> abreBase(const std::string& db);
+// What the host found in the database.
+enum class Conteudo {
+    Demonstracao,   // the demo data (or nothing: the host installed the demo)
+    Planta,         // a plant's own data
+};
+
+struct Abertura {
+    // The demo asked for ("--demo", "--print"; empty: none): on a plant's database it is refused
+    // before anything is written; on a demo database the demo data is completed.
+    std::string demo;
+    // Every page of a file checked at opening (--verifica-base).
+    bool verifica = false;
+    // Writes the demo data: into an empty database (or one whose install did not end) before its
+    // install is marked whole, and into a demo database when the demo is asked for.
+    std::function<void(data::Connection&)> semeia;
+};
+
+struct Base {
+    std::unique_ptr<data::Connection> conexao;
+    Conteudo conteudo = Conteudo::Planta;
+};
+
+// Opens the database. A file is created when missing; on a server
+// ("postgresql://user@host:port/database") the password is the installation's setting
+// (DatabasePassword, BRENVO_DB_PASSWORD) or the user's password file, never the address (one
+// with a password, temSenha, is refused before anything is tried). One host at a time installs or updates a database: another
+// one waits, then opens what the first made.
+// - Empty, or an install that did not end (no install mark): the stand-in (on a server with the
+//   brenvo extension, the routines, views, triggers and grants), the role's password, the demo
+//   data, then the mark. What an interrupted install left is kept and completed.
+// - Marked with an older schema (or, on a server, an older extension): brought up to date over
+//   its rows (ALTER EXTENSION brenvo UPDATE, the tables and columns it lacks, triggers, grants).
+// - Otherwise opened as it is. A file is checked (header and schema) at every opening, and whole
+//   before anything is installed, updated or seeded into it.
+// A database with a plant's data and the demo asked for is refused in Portuguese.
+Base abreBase(const std::string& db, const Abertura& a);
+
+// The version the host marks an install with: the stand-in's schema and the host's own tables.
+std::string versaoEsquema();
 
 } // namespace host

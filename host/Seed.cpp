@@ -1,7 +1,11 @@
 #include "host/Seed.h"
 
+#include <cstdio>
+#include <random>
+
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -39,23 +43,35 @@ void ddl(data::Connection& c, const std::string& sql) {
     }
 }
 
-// Columns that demo databases created by older versions lack.
-const char* const kColunasNovas[] = {
-    "ALTER TABLE KALDO_VEN.PEDIDO ADD DATA_IMPRESSAO_NOTA DATE",
-    "ALTER TABLE KALDO_VEN.PARAMETROS ADD IMPRIME_FRETE_NOTA NUMBER(1)",
-    "ALTER TABLE KALDO_VEN.PARAMETROS ADD CONTROLA_NUMERACAO_NOTA NUMBER(1)",
-    "ALTER TABLE KALDO_VEN.PARAMETROS ADD PERCENTUAL_BASE NUMBER(7,4)",
-    "ALTER TABLE KALDO_FIS.EMPRESA ADD UF VARCHAR2(2)",
-    "ALTER TABLE KALDO_MAT.NOTA_SAIDA ADD ID_PROPRIEDADE_RURAL NUMBER(10)",
-    "ALTER TABLE KALDO.CONFIG_KALDO ADD IMPRESSAO_VENCIMENTO_FAT VARCHAR2(1)",
-};
+bool usuarioExiste(data::Connection& c, const std::string& nome) {
+    data::Params p;
+    p["u"].value = data::Value(nome);
+    data::ResultSet r;
+    try {
+        c.execute("SELECT COUNT(*) FROM STANDIN_USER WHERE USERNAME = :u", p, &r);
+    } catch (const data::DatabaseError&) {
+        return true;   // a clerk's login does not read the logons: the installing host made them
+    }
+    return data::valueAsInteger(r.rows.at(0).at(0)) > 0;
+}
 
 } // namespace
 
+const std::string& ddlHost() {
+    static const std::string texto =
+        "CREATE TABLE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(5), DATA DATE, "
+        "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(30), DESCRICAO_ERRO VARCHAR2(4000))";
+    return texto;
+}
+
+void completaEsquema(data::Connection& c) { ddl(c, ddlHost()); }
+
 void completaStandIn(data::Connection& c) {
-    ddl(c, "CREATE TABLE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(5), DATA DATE, "
-           "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(30), DESCRICAO_ERRO VARCHAR2(4000))");
-    for (const char* sql : kColunasNovas) ddl(c, sql);
+    completaEsquema(c);
+    completaRotinas(c);
+}
+
+void completaRotinas(data::Connection& c) {
     dialect::Session* s = standin::sessionOf(c);
     if (!s) return;
     // The posting package records its inconsistencies as it posts; nothing is pending here.
@@ -153,6 +169,43 @@ bool semeiaDemo(data::Connection& c) {
         throw;
     }
     return true;
+}
+
+std::string senhaGuardada(const std::string& nome, const std::string& atual) {
+    if (!atual.empty()) return atual;
+    std::random_device rd;
+    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string senha;
+    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 56];
+    files::Settings().writeString(files::kInstallationKey, nome, senha);
+    return senha;
+}
+
+void semeiaDemonstracao(data::Connection& c, const std::string& db, const std::string& pastaRoteirizacao) {
+    const bool nova = semeiaDemo(c);
+    if (nova || !usuarioExiste(c, "DEMO") || !usuarioExiste(c, "SUPERVISOR")) {
+        std::string senha =
+            senhaGuardada("DemoPassword", files::Settings().readString(files::kInstallationKey, "DemoPassword"));
+        if (!usuarioExiste(c, "DEMO")) standin::createUser(c, "DEMO", senha, 100);
+        if (!usuarioExiste(c, "SUPERVISOR")) standin::createUser(c, "SUPERVISOR", senha, 101);
+    }
+    if (nova) std::printf("brenvo_host: base de demonstração criada em %s\n", db.c_str());
+    standin::seedDemo(c);   // load lists in every state, after the host's company rows
+    standin::seedDemoEDoc(c);
+    standin::seedDemoNotasFaturadas(c);
+    standin::seedDemoNotasEntrada(c);
+    standin::seedDemoImportacao(c);
+    standin::seedDemoCadastroFiscal(c);
+    standin::seedDemoMotivosCancelamento(c);
+    standin::seedDemoPagar(c);
+    standin::seedDemoReceber(c);
+    standin::seedDemoBoletoLista(c);
+    standin::seedDemoInstrucoes(c);
+    standin::seedDemoDocumentos(c);
+    standin::seedDemoFrete(c);
+    standin::seedDemoDevolucao(c);
+    standin::seedDemoEstrada(c);
+    standin::seedDemoRoteirizacao(c, pastaRoteirizacao);
 }
 
 void escreveHandOff(data::Connection& c, const HandOff& h) {

@@ -7,12 +7,28 @@
 
 namespace host {
 
-// Tables and routines that the library's shell uses and the stand-in does not provide.
+// Tables that the library's shell uses and the stand-in does not provide: part of the install
+// (and of the schema's version, through their text).
+void completaEsquema(data::Connection& c);
+const std::string& ddlHost();
+// The routines of the same kind: every session.
+void completaRotinas(data::Connection& c);
+// Both.
 void completaStandIn(data::Connection& c);
 
 // Demo rows (a company, users, clients, products, orders and load lists in every state);
 // false when the database already had them.
 bool semeiaDemo(data::Connection& c);
+
+// Every demo row of the host and of the stand-in, each written once: the demo company first (its
+// mark tells a demo database), then the demo users DEMO and SUPERVISOR (their password made up
+// once and kept in the settings), then the rows of every window's demo. The route planner's export
+// folder is set to `pastaRoteirizacao` each time. Prints a line when it made the demo company.
+void semeiaDemonstracao(data::Connection& c, const std::string& db, const std::string& pastaRoteirizacao);
+
+// An installation setting holding a password: `atual` when set, else made up once and kept in the
+// settings file, which only its owner may read.
+std::string senhaGuardada(const std::string& nome, const std::string& atual);
 
 struct HandOff {
     int language = 1;

@@ -1,8 +1,8 @@
-// The stand-in host: opens (or creates) the demo database, installs the stand-in on it,
+// The stand-in host: opens the database (an empty one gets the stand-in and the demo data),
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
 //   brenvo_host [--db PATH|postgresql://USER@HOST:PORT/DATABASE] [--out DIR] [--print ENTRYPOINT] [--demo]
-//               [--roteirizacao] [--menu]
+//               [--roteirizacao] [--menu] [--verifica-base] [--lista-impressao] [--help]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
@@ -57,6 +57,7 @@
 #include "host/DemoSefaz.h"
 #include "host/ImpressaoDemo.h"
 #include "host/MenuHost.h"
+#include "host/Registro.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Folders.h"
@@ -68,6 +69,7 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/report/Output.h"
 #include "platform/sqlite/Sqlite.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 #include "supplierimport/AbreImportacao.h"
@@ -83,6 +85,7 @@ struct Opcoes {
     bool demo = false;
     bool roteirizacao = false;
     bool menu = false;
+    bool verifica = false;
 };
 
 bool semTela() {
@@ -128,15 +131,15 @@ public:
         }
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
-                host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
+                host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); },
                                      [this](ui::ModalResult r) { resposta_ = r; }};
                 if (auto it = roteiros_.find(f.className()); it != roteiros_.end() && !it->second.empty()) {
                     auto passos = std::move(it->second.front());
                     it->second.pop_front();
                     passos(f);
-                    salva(grab(f), f.className());
+                    salva(grab(f), f.className(), passo(f, f.className()));
                 } else if (!comAbas(f) || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
-                    salva(w->grab().toImage(), f.className());
+                    salva(w->grab().toImage(), f.className(), passo(f, f.className()));
                 }
                 if (f.className() == "TF_Nota_Entrada_Novo") {
                     host::historicoNotaEntrada(f);
@@ -155,12 +158,12 @@ public:
                     // list is the one billed.
                     roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
                     long long r = host::percorreEstradaDemo(
-                        f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome); });
+                        f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); });
                     if (r > 0) host::usaRomaneioDemo(r);
                     else if (r == 0) ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
-                    salva(grab(f), "TF_Faturamento-faturado");
+                    salva(grab(f), "TF_Faturamento-faturado", f.caption() + ": o romaneio faturado");
                     mostraNotasFaturadas();
                     if (aposFaturar) aposFaturar(f);
                 }
@@ -179,8 +182,8 @@ public:
                 (faturaDemo || roteirizaDemo || req.text == host::kConfirmaMonitoramento) && r != host::respostasDemo().end()
                     ? r->second
                     : std::string();
-            onNextDialog([this, botao](QWidget* w) {
-                salva(w->grab().toImage(), "mensagem");
+            onNextDialog([this, botao, texto = req.text](QWidget* w) {
+                salva(w->grab().toImage(), "mensagem", "Mensagem: " + texto);
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
                     if (!botao.empty() && b->text().remove('&') == QString::fromStdString(botao)) {
                         b->click();
@@ -232,7 +235,7 @@ public:
     void fotografaVisualizacao() {
         if (!fotografa_) return;
         onNextDialog([this](QWidget* w) {
-            salva(w->grab().toImage(), "visualizacao");
+            salva(w->grab().toImage(), "visualizacao", "Visualização: " + w->windowTitle().toStdString());
             w->close();
         });
     }
@@ -240,9 +243,10 @@ public:
     void fotografaAbertas() {
         if (!fotografa_) return;
         for (ui::Form* f : semEspera_)
-            if (f->visible()) salva(grab(*f), f->className());
+            if (f->visible()) salva(grab(*f), f->className(), passo(*f, f->className()));
     }
     const std::vector<std::string>& arquivos() const { return arquivos_; }
+    const std::vector<host::Imagem>& imagens() const { return imagens_; }
     // Error messages and error dialogs shown so far.
     int erros() const { return erros_; }
 
@@ -261,18 +265,34 @@ private:
         if (!d || !d->active() || !d->locate("SEQUENCIAL_ROMANEIO", data::Value(1001))) return;
         f.sendKey('T', ui::ssCtrl);
     }
-    void salva(const QImage& img, const std::string& nome) {
+    // The step a picture of the window shows: its caption, and the tab ("<class>-<tab>") or the
+    // road's step ("estrada-N-...") its name gives.
+    static std::string passo(ui::Form& f, const std::string& nome) {
+        std::string texto = f.caption().empty() ? f.className() : f.caption();
+        size_t traco = nome.find('-');
+        if (traco == std::string::npos) return texto;
+        std::string resto = nome.substr(traco + 1);
+        if (nome.rfind("estrada-", 0) == 0) return "Estrada, passo " + resto + ": " + texto;
+        if (auto* aba = dynamic_cast<ui::TabSheet*>(f.findComponent(resto)); aba && !aba->caption().empty())
+            return texto + ", aba " + aba->caption();
+        return texto + " (" + resto + ")";
+    }
+    void salva(const QImage& img, const std::string& nome, const std::string& passo) {
         if (pasta_.empty()) return;
         char prefixo[8];
         std::snprintf(prefixo, sizeof prefixo, "%02d-", int(arquivos_.size()) + 1);
-        std::string path = (fs::path(pasta_) / (prefixo + files::safeFileName(nome) + ".png")).string();
-        if (img.save(QString::fromStdString(path))) arquivos_.push_back(path);
+        std::string arquivo = prefixo + files::safeFileName(nome) + ".png";
+        std::string path = (fs::path(pasta_) / arquivo).string();
+        if (!img.save(QString::fromStdString(path))) return;
+        arquivos_.push_back(path);
+        imagens_.push_back({arquivo, passo});
     }
 
     bool fotografa_;
     std::string pasta_;
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
+    std::vector<host::Imagem> imagens_;
     std::map<std::string, std::deque<std::function<void(ui::Form&)>>> roteiros_;
     int erros_ = 0;
     bool primeiraAberta_ = false;
@@ -326,18 +346,6 @@ std::string caminhoBiblioteca(bool roteirizacao) {
     return {};
 }
 
-// An installation setting holding a password: made up once when missing, kept in the
-// settings file, which only its owner may read.
-std::string senhaGuardada(const std::string& nome, const std::string& atual) {
-    if (!atual.empty()) return atual;
-    std::random_device rd;
-    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::string senha;
-    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 56];
-    files::Settings().writeString(files::kInstallationKey, nome, senha);
-    return senha;
-}
-
 // The layout the installation names for outgoing invoices, when it is one of the
 // billed-invoice kind; else the Quistal layout.
 std::string layoutConfigurado(data::Connection& c) {
@@ -360,15 +368,83 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
+const char* const kUso =
+    "uso: brenvo_host [--db ARQUIVO|postgresql://USUARIO@SERVIDOR:PORTA/BANCO] [--out PASTA] [--print PONTO_DE_ENTRADA] "
+    "[--demo] [--roteirizacao] [--menu] [--verifica-base] [--lista-impressao] [--help]\n";
+
 int uso() {
-    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO|postgresql://USUARIO@SERVIDOR:PORTA/BANCO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo] "
-                         "[--roteirizacao] [--menu]\n");
+    std::fputs(kUso, stderr);
     return 2;
+}
+
+// Every option with its meaning and default.
+int ajuda() {
+    std::printf("%s\n", kUso);
+    std::printf(
+        "Abre a base de dados (uma base vazia recebe o stand-in e os dados de demonstração; a de uma planta\n"
+        "é aberta como está), deixa as linhas de passagem da sessão, carrega libBrenvo.so e abre a janela\n"
+        "de faturamento.\n\n"
+        "  --db ARQUIVO | postgresql://USUARIO@SERVIDOR:PORTA/BANCO\n"
+        "      a base de dados: um arquivo da base embutida (criado com a demonstração quando não existe)\n"
+        "      ou a base de um servidor PostgreSQL (a senha vem da configuração DatabasePassword ou do\n"
+        "      arquivo de senhas do PostgreSQL, nunca da linha de comando).\n"
+        "      Padrão: a configuração DatabaseServer (ou BRENVO_DB_SERVER); sem ela, %s\n"
+        "  --out PASTA\n"
+        "      onde ficam as imagens das janelas (sem tela) com a página index.html que as mostra, o\n"
+        "      registro do host (brenvo_host.log), as impressões e as portas de impressora sem configuração.\n"
+        "      Padrão: nenhuma (sem imagens nem registro; as impressões vão para a pasta out).\n"
+        "  --demo\n"
+        "      percorre a demonstração: fatura o romaneio de demonstração, envia os documentos, imprime e\n"
+        "      abre as janelas da estrada. Só numa base vazia ou de demonstração. Padrão: desligado.\n"
+        "  --print PONTO_DE_ENTRADA\n"
+        "      imprime os documentos de demonstração por esse ponto de entrada, em vez de abrir a janela de\n"
+        "      faturamento (a lista: --lista-impressao). Só numa base vazia ou de demonstração. Padrão: nenhum.\n"
+        "  --lista-impressao\n"
+        "      lista os pontos de entrada de impressão, com o tipo de documento de cada um, e sai.\n"
+        "  --roteirizacao\n"
+        "      carrega libBrenvo_2.so e abre a janela de roteirização em vez da de faturamento.\n"
+        "      Padrão: desligado.\n"
+        "  --menu\n"
+        "      o menu do host, como o menu principal do ERP, em vez da janela de faturamento.\n"
+        "      Padrão: desligado.\n"
+        "  --verifica-base\n"
+        "      confere todas as páginas do arquivo da base ao abri-lo. Sem ela, a cada abertura só o\n"
+        "      cabeçalho e o esquema; todas as páginas antes de instalar, atualizar ou semear o arquivo e\n"
+        "      depois de um fim sem fechamento. Padrão: desligado.\n"
+        "  -h, --help\n"
+        "      esta ajuda.\n\n"
+        "Configuração: %s (seção [Software\\Varquel\\Brenvo]: DatabaseServer, DatabasePassword,\n"
+        "RolePassword, ImpressoraPDF, portas de impressora em [Software\\Varquel\\Brenvo\\Impressoras], ...;\n"
+        "veja \"Settings\" no README). Variáveis de ambiente: BRENVO_LIBRARY, BRENVO_LIBRARY_2, BRENVO_SCREEN.\n",
+        host::baseEscolhida("").c_str(), files::Settings::defaultFile().c_str());
+    return 0;
+}
+
+const char* tipoImpressao(shell::TipoImpressao t) {
+    switch (t) {
+    case shell::TipoImpressao::NotaSaida: return "nota fiscal de saída";
+    case shell::TipoImpressao::NotaServico: return "nota fiscal de serviço";
+    case shell::TipoImpressao::Duplicata: return "duplicata";
+    case shell::TipoImpressao::CertificadoSanitario: return "certificado sanitário";
+    case shell::TipoImpressao::GuiaTransito: return "guia de trânsito";
+    case shell::TipoImpressao::NotaAvulsa: return "nota avulsa";
+    case shell::TipoImpressao::NotaDevolucao: return "nota de devolução";
+    case shell::TipoImpressao::BoletoPreImpresso: return "boleto pré-impresso";
+    }
+    return "";
+}
+
+int listaImpressao() {
+    for (const auto& e : shell::EntradasImpressao)
+        std::printf("%-50.*s %s\n", int(e.nome.size()), e.nome.data(), tipoImpressao(e.tipo));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // a line at a time, so that a log of both streams keeps the order they were written in
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     Opcoes o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -389,11 +465,24 @@ int main(int argc, char** argv) {
             o.menu = true;
             continue;
         }
+        if (a == "--verifica-base") {
+            o.verifica = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") return ajuda();
+        if (a == "--lista-impressao") return listaImpressao();
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
         return uso();
     }
     o.db = host::baseEscolhida(o.db);
-    if (!o.out.empty()) fs::create_directories(o.out);
+    if (!o.out.empty()) {
+        fs::create_directories(o.out);
+        if (host::registraEm(fs::path(o.out) / "brenvo_host.log")) {
+            std::string linha;
+            for (int i = 1; i < argc; ++i) linha += std::string(" ") + argv[i];
+            std::printf("brenvo_host: início:%s\n", linha.c_str());
+        }
+    }
 
     const bool offscreen = semTela();
     fs::path tela = offscreen ? telaSemMonitor() : fs::path();
@@ -445,47 +534,29 @@ int main(int argc, char** argv) {
     std::unique_ptr<net::testing::SmtpStandin> smtp;
     std::unique_ptr<host::IntegracoesDemo> integracoes;
     std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
+    bool demonstracao = false;   // the demo's database (else a plant's)
     try {
-        conexao = host::abreBase(o.db);
-        host::completaStandIn(*conexao);
-        // a database whose role has no password (a new one) takes the installation's, made up
-        // here when the installation has none
-        if (!standin::hasRolePassword(*conexao))
-            standin::setRolePassword(*conexao, senhaGuardada(files::kRolePassword, files::rolePassword()));
-        if (host::semeiaDemo(*conexao)) {
-            std::string senha =
-                senhaGuardada("DemoPassword", files::Settings().readString(files::kInstallationKey, "DemoPassword"));
-            standin::createUser(*conexao, "DEMO", senha, 100);
-            standin::createUser(*conexao, "SUPERVISOR", senha, 101);
-            std::printf("brenvo_host: base de demonstração criada em %s\n", host::semSenha(o.db).c_str());
-        }
-        standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
-        standin::seedDemoEDoc(*conexao);
-        standin::seedDemoNotasFaturadas(*conexao);
-        standin::seedDemoNotasEntrada(*conexao);
-        standin::seedDemoImportacao(*conexao);
-        standin::seedDemoCadastroFiscal(*conexao);
-        standin::seedDemoMotivosCancelamento(*conexao);
-        standin::seedDemoPagar(*conexao);
-        standin::seedDemoReceber(*conexao);
-        standin::seedDemoBoletoLista(*conexao);
-        standin::seedDemoInstrucoes(*conexao);
-        standin::seedDemoDocumentos(*conexao);
-        standin::seedDemoFrete(*conexao);
-        standin::seedDemoDevolucao(*conexao);
-        standin::seedDemoEstrada(*conexao);
-        standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
+        host::Abertura abertura;
+        abertura.demo = o.demo ? "--demo" : !o.print.empty() ? "--print" : "";
+        abertura.verifica = o.verifica;
+        abertura.semeia = [&](data::Connection& c) {
+            host::semeiaDemonstracao(c, host::semSenha(o.db), pastaRoteirizacao);
+        };
+        host::Base base = host::abreBase(o.db, abertura);
+        conexao = std::move(base.conexao);
+        demonstracao = base.conteudo == host::Conteudo::Demonstracao;
         // Without a real manager the console talks to the stand-in (and its mail and registry
         // services) on this machine while the host runs; the same for the tax authority. A print
         // run talks to neither and leaves their addresses alone: on a server database another
         // workstation's windows are using the ones it named.
-        const bool servicos = o.print.empty();
+        // A plant's database is left as it is: its own services, its sequences.
+        const bool servicos = o.print.empty() && demonstracao;
         if (servicos) sefaz = host::iniciaSefazDemo(*conexao);
         if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
-        standin::advanceSequences(*conexao);   // past the demo rows' own keys
+        if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;
@@ -523,7 +594,7 @@ int main(int argc, char** argv) {
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
         conexao->commit();   // the hand-off rows DBSync deleted: the host's session ends that work
-        if (!o.roteirizacao) host::homologaContaDemo(*conexao);
+        if (!o.roteirizacao && demonstracao) host::homologaContaDemo(*conexao);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.roteirizacao) {
             if (driver.roteirizaDemo)
@@ -717,10 +788,21 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
-    if (conexao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+    if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
+    }
+    // the pictures in the order they were taken, each with the step it shows
+    if (!o.out.empty() && !driver.imagens().empty()) {
+        std::string titulo = o.roteirizacao ? "Brenvo: a roteirização" : o.demo ? "Brenvo: a estrada da demonstração"
+                                                                               : "Brenvo: as janelas mostradas";
+        std::FILE* f = std::fopen((fs::path(o.out) / "index.html").c_str(), "w");
+        if (f) {
+            std::fputs(host::paginaImagens(titulo, driver.imagens()).c_str(), f);
+            std::fclose(f);
+            std::printf("brenvo_host: página das imagens %s\n", (fs::path(o.out) / "index.html").c_str());
+        }
     }
     return rc;
 }

@@ -1471,9 +1471,22 @@ std::shared_ptr<SessionImpl> track(std::shared_ptr<SessionImpl> s) {
     return s;
 }
 
-// A quick check of a file's pages before the session writes anything into it: a damaged file
-// (or one that is no database) is refused as it is found. Busy or locked is no verdict.
-void checkFileIntegrity(sqlite3* db) {
+// Recoveries the engine ran on this thread (a write-ahead log or a hot journal left by a
+// session that did not end): they tell an unclean end of the last one on the file.
+thread_local int tRecoveries = 0;
+
+void engineLog(void*, int code, const char*) {
+    if (code == SQLITE_NOTICE_RECOVER_WAL || code == SQLITE_NOTICE_RECOVER_ROLLBACK) ++tRecoveries;
+}
+
+// A damaged file, or one that is no database: ORA-01578 with the engine's words.
+[[noreturn]] void damagedFile(const std::string& detail) {
+    throw data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + detail + ")", "");
+}
+
+// Every page of the file read and checked; empty when sound, else what was found. Busy or
+// locked is no verdict. OUT code: the engine's error when the check could not run.
+std::string pagesCheck(sqlite3* db, int& code) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
     std::string resultado;
@@ -1485,23 +1498,77 @@ void checkFileIntegrity(sqlite3* db) {
             rc = SQLITE_OK;
         }
     }
-    const int codigo = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
-    const std::string mensagem = rc == SQLITE_OK ? resultado : sqlite3_errmsg(db);
+    code = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
+    std::string mensagem = rc == SQLITE_OK ? resultado : sqlite3_errmsg(db);
     sqlite3_finalize(st);
-    const int primario = codigo & 0xff;
-    if (codigo == SQLITE_OK && resultado == "ok") return;
-    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) return;
-    sqlite3_close_v2(db);
-    if (codigo == SQLITE_OK)   // the check ran and found damage
-        throw data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + mensagem + ")", "");
-    throw detail::sqliteError(codigo, mensagem, "");
+    if (code == SQLITE_OK && resultado == "ok") return {};
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+        code = SQLITE_OK;
+        mensagem.clear();
+    }
+    return mensagem;
 }
 
-std::shared_ptr<SessionImpl> open(const std::string& uri, int flags, bool checkFile = false) {
+// The check of a file before the session writes anything into it. At every opening the header
+// and the schema: the engine reads the header (no database: refused) and every schema entry,
+// and each table's and index's root page lies within the file; a cost that does not grow with
+// the rows. Every page besides when asked, after an unclean end of the last session on the
+// file, and on a file this driver never set up (it writes its own tables there next).
+void checkFileIntegrity(sqlite3* db, FileCheck check) {
+    const int recuperacoes = tRecoveries;
+    bool preparado = false;
+    long long paginas = -1;
+    std::string falha;
+    int codigo = SQLITE_OK;
+    auto erro = [&] {
+        codigo = sqlite3_extended_errcode(db);
+        falha = sqlite3_errmsg(db);
+    };
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        paginas = sqlite3_column_int64(st, 0);
+    else
+        erro();
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (codigo == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+            erro();
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const unsigned char* nome = sqlite3_column_text(st, 0);
+                if (nome && std::strcmp(reinterpret_cast<const char*>(nome), "DUAL") == 0) preparado = true;
+                long long raiz = sqlite3_column_int64(st, 1);
+                if (raiz < 0 || raiz > paginas) {
+                    falha = "a página raiz de " + std::string(nome ? reinterpret_cast<const char*>(nome) : "?") +
+                            " está fora do arquivo";
+                    break;
+                }
+            }
+            if (falha.empty() && rc != SQLITE_DONE) erro();
+        }
+        sqlite3_finalize(st);
+    }
+    if (codigo != SQLITE_OK && ((codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED)) return;
+    const bool todas = check == FileCheck::Full || tRecoveries != recuperacoes || (!preparado && paginas > 0);
+    if (falha.empty() && todas) falha = pagesCheck(db, codigo);
+    if (falha.empty()) return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    sqlite3_close_v2(db);
+    const int primario = codigo & 0xff;
+    if (codigo == SQLITE_OK || primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) damagedFile(falha);
+    throw detail::sqliteError(codigo, falha, "");
+}
+
+std::shared_ptr<SessionImpl> open(const std::string& uri, int flags, std::optional<FileCheck> checkFile = {}) {
     // A session is used by one thread at a time, so the engine's own locks on each call (and its
     // count of memory in use, behind a global lock) are let go: a wide list reads faster.
     static std::once_flag semContagem;
-    std::call_once(semContagem, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    std::call_once(semContagem, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_LOG, engineLog, nullptr);
+    });
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -1509,7 +1576,7 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags, bool checkF
         if (db) sqlite3_close_v2(db);
         fail("ORA-12154", "TNS:could not resolve the connect identifier specified (" + m + ")");
     }
-    if (checkFile) checkFileIntegrity(db);
+    if (checkFile) checkFileIntegrity(db, *checkFile);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);
@@ -1534,14 +1601,14 @@ std::unique_ptr<data::Connection> openMemory() {
     return std::make_unique<ConnectionImpl>(open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI));
 }
 
-std::unique_ptr<data::Connection> openFile(const std::string& path) {
+std::unique_ptr<data::Connection> openFile(const std::string& path, FileCheck check) {
     // The file holds the services' passwords: a new one (and so its -wal and -shm, which
     // the engine creates with the file's mode) is readable by its owner only.
     if (!path.empty() && path != ":memory:") {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
-    return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
+    return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check));
 }
 
 std::unique_ptr<data::Connection> attach(sqlite3* handle) {
@@ -1585,6 +1652,18 @@ std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& 
         s->callRoutine("SYS.LOGON", args);   // raises ORA-01017 on a refused logon
     }
     return std::make_unique<ConnectionImpl>(std::move(s));
+}
+
+void checkFile(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    if (!ci) fail("ORA-03114", "not connected to ORACLE");
+    int codigo = SQLITE_OK;
+    sqlite3* db = static_cast<sqlite3*>(ci->nativeHandle());
+    std::string falha = pagesCheck(db, codigo);
+    if (falha.empty()) return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    if (codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_CORRUPT || (codigo & 0xff) == SQLITE_NOTADB) damagedFile(falha);
+    throw detail::sqliteError(codigo, falha, "");
 }
 
 Session* sessionOf(data::Connection& c) {

@@ -24,9 +24,17 @@ void setBusyTimeout(int milliseconds);
 
 // A fresh private in-memory database.
 std::unique_ptr<data::Connection> openMemory();
+// How much of a file is checked when it is opened: its header and schema (a cost that does not
+// grow with the rows), or every page.
+enum class FileCheck { Quick, Full };
 // A database file, created when missing. A damaged file (or one that is no database) is refused
-// with ORA-01578 before anything is written into it.
-std::unique_ptr<data::Connection> openFile(const std::string& path);
+// with ORA-01578 before anything is written into it: the header and the schema at every opening;
+// every page when asked, after an unclean end of the last session on the file (the engine
+// recovered its log), and on a file this driver never set up.
+std::unique_ptr<data::Connection> openFile(const std::string& path, FileCheck check = FileCheck::Quick);
+// Every page of the connection's file checked, as before writing into a file that is about to be
+// installed or seeded: ORA-01578 when it is damaged (nothing is written).
+void checkFile(data::Connection& c);
 // A second connection on a handle that another connection opened: it shares the
 // session (transaction, package state, routines, sequences). The handle stays owned
 // by whoever opened it.

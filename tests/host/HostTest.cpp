@@ -1,13 +1,20 @@
 // The host's demo database, its session hand-off, and one run of the host program offscreen.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <sstream>
 
+#include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "host/Base.h"
+#include "host/Registro.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Settings.h"
@@ -85,6 +92,65 @@ TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")[0][0], "2");
 }
 
+// The pictures' page: in the order they were taken, each with its step, texts escaped.
+TEST(Host, ThePicturesPageShowsThemInOrderWithTheirSteps) {
+    std::string h = host::paginaImagens("Demonstração", {{"01-TF_Faturamento-tbsExpedicao.png", "Faturamento, aba Expedição"},
+                                                         {"02-mensagem.png", "Mensagem: Confirma a geração do <Faturamento> ?"}});
+    size_t a = h.find("src=\"01-TF_Faturamento-tbsExpedicao.png\""), b = h.find("src=\"02-mensagem.png\"");
+    ASSERT_NE(a, std::string::npos) << h;
+    ASSERT_NE(b, std::string::npos) << h;
+    EXPECT_LT(a, b);
+    EXPECT_NE(h.find("Faturamento, aba Expedição"), std::string::npos) << h;
+    EXPECT_NE(h.find("Confirma a geração do &lt;Faturamento&gt; ?"), std::string::npos) << h;
+}
+
+// Every table of a file, its columns and its rows as text, read on the engine's own handle
+// (the columns of `como` when given: a table's rows as they were before an update).
+struct Tabela {
+    std::vector<std::string> colunas;
+    std::string linhas;
+    bool operator==(const Tabela&) const = default;
+};
+using Conteudo = std::map<std::string, Tabela>;
+
+Conteudo conteudo(const fs::path& db, const Conteudo* como = nullptr) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<std::string> nomes;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    Conteudo out;
+    for (const auto& nome : nomes) {
+        std::string colunas = "*";
+        if (como) {
+            auto it = como->find(nome);
+            if (it == como->end()) continue;
+            colunas.clear();
+            for (const auto& c : it->second.colunas) colunas += (colunas.empty() ? "\"" : ", \"") + c + "\"";
+        }
+        Tabela& t = out[nome];
+        if (sqlite3_prepare_v2(h, ("SELECT " + colunas + " FROM \"" + nome + "\" ORDER BY rowid").c_str(), -1, &st,
+                               nullptr) != SQLITE_OK) {
+            t.linhas = sqlite3_errmsg(h);
+            continue;
+        }
+        for (int i = 0; i < sqlite3_column_count(st); ++i) t.colunas.emplace_back(sqlite3_column_name(st, i));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* v = sqlite3_column_text(st, i);
+                t.linhas += v ? reinterpret_cast<const char*>(v) : "<null>";
+                t.linhas += '\x1f';
+            }
+            t.linhas += '\n';
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
 #ifdef BRENVO_HOST_PATH
 // The host program run offscreen with its own configuration and output folders.
 class HostProgram : public ::testing::Test {
@@ -111,6 +177,20 @@ protected:
         return std::string((std::istreambuf_iterator<char>(f)), {});
     }
 
+    // A plant's database as this program installs it (marked, or as an older program left it),
+    // the role's password in the workstation's settings, and a hundredth of a plant's year.
+    void basePlanta(bool marcada) {
+        auto c = sqlite::openFile((dir / "demo.db").string());
+        standin::install(*c);
+        host::completaEsquema(*c);
+        files::Settings(dir / "config" / "Brenvo" / "registry.ini")
+            .writeString(files::kInstallationKey, files::kRolePassword, "senha-da-planta");
+        standin::setRolePassword(*c, "senha-da-planta");
+        bench::generatePlantYear(*c, 0.01);
+        if (marcada) standin::markInstalled(*c, host::versaoEsquema());
+    }
+    static int saida(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
     fs::path dir = fs::temp_directory_path() / ("brenvo-host-" + std::to_string(getpid()));
     std::string log;
 };
@@ -123,6 +203,90 @@ TEST_F(HostProgram, APasswordInTheServerAddressIsRefusedAndNotPrinted) {
         EXPECT_NE(log.find("a senha do banco de dados não vai na linha de comando"), std::string::npos) << log;
         EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
     }
+}
+
+// A plant's database is opened as it is: the billing window shows on its rows and nothing is
+// written into the file (the hand-off rows are the session's own table); the demo on it, or
+// the demo's print, is refused in Portuguese and the file stays byte for byte as it was.
+TEST_F(HostProgram, OpensAPlantsDatabaseAsItIsAndRefusesTheDemoOnIt) {
+    basePlanta(true);
+    const fs::path db = dir / "demo.db";
+    const Conteudo antes = conteudo(db);
+    ASSERT_GT(antes.at("KALDO_VEN__PEDIDO").linhas.size(), 0u);
+    EXPECT_EQ(saida(roda("")), 0) << log;
+    EXPECT_EQ(log.find("base de demonstração criada"), std::string::npos) << log;
+    EXPECT_NE(log.find("imagem " + (dir / "out" / "01-TF_Faturamento-").string()), std::string::npos) << log;
+    const Conteudo depois = conteudo(db);
+    for (const auto& [tabela, t] : antes) EXPECT_TRUE(depois.at(tabela) == t) << tabela;
+    EXPECT_EQ(depois.size(), antes.size());
+
+    const std::string bytes = le(db);
+    for (const char* pedido : {"--demo", "--print ex_ImpressaoNotaSaidaQuistal"}) {
+        SCOPED_TRACE(pedido);
+        EXPECT_EQ(saida(roda(pedido)), 1) << log;
+        EXPECT_NE(log.find("guarda os dados de uma planta: " + std::string(pedido).substr(0, std::string(pedido).find(' '))),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(le(db) == bytes);
+    }
+}
+
+// A plant's database an older program installed (no install mark, a column and a table
+// missing) is brought up to date over its rows, never rebuilt, and then opened as it is.
+TEST_F(HostProgram, BringsAnOlderPlantsSchemaUpToDateAndKeepsItsRows) {
+    basePlanta(false);
+    const fs::path db = dir / "demo.db";
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open(db.c_str(), &h);
+        char* erro = nullptr;
+        ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE KALDO_VEN__PEDIDO DROP COLUMN DATA_IMPRESSAO_NOTA; DROP TABLE STANDIN_INSTALACAO; "
+                                  "DROP TABLE KALDO_FIS__INCONSISTENCIA_CONTABILIZACAO",
+                               nullptr, nullptr, &erro),
+                  SQLITE_OK)
+            << (erro ? erro : "");
+        sqlite3_close(h);
+    }
+    const Conteudo antes = conteudo(db);
+    const std::string bytes = le(db);
+    EXPECT_EQ(saida(roda("--demo")), 1) << log;
+    EXPECT_TRUE(le(db) == bytes) << "the refusal comes before the update";
+
+    EXPECT_EQ(saida(roda("")), 0) << log;
+    EXPECT_NE(log.find("o esquema da base de dados " + db.string() + " é atualizado"), std::string::npos) << log;
+    const Conteudo depois = conteudo(db, &antes);
+    for (const auto& [tabela, t] : antes) EXPECT_TRUE(depois.at(tabela) == t) << tabela;
+    const Conteudo agora = conteudo(db);
+    EXPECT_TRUE(agora.count("KALDO_FIS__INCONSISTENCIA_CONTABILIZACAO"));
+    const auto& pedido = agora.at("KALDO_VEN__PEDIDO").colunas;
+    EXPECT_NE(std::find(pedido.begin(), pedido.end(), "DATA_IMPRESSAO_NOTA"), pedido.end());
+    {
+        auto c = sqlite::openFile(db.string());
+        standin::installPackages(*sqlite::sessionOf(*c));
+        EXPECT_EQ(standin::installState(*c).mark, host::versaoEsquema());
+    }
+    // once current it is only read
+    EXPECT_EQ(saida(roda("")), 0) << log;
+    EXPECT_EQ(log.find("é atualizado"), std::string::npos) << log;
+    EXPECT_TRUE(conteudo(db) == agora);
+}
+
+// --help: every option with its meaning and default, the settings file, the list of the print
+// entry points; a wrong option still gets the usage and exit status 2.
+TEST_F(HostProgram, HelpShowsEveryOptionAndAWrongOptionGetsTheUsage) {
+    EXPECT_EQ(saida(roda("--help")), 0) << log;
+    for (const char* opcao : {"--db", "--out", "--demo", "--print", "--lista-impressao", "--roteirizacao", "--menu",
+                              "--verifica-base", "--help", "Padrão:", "DatabaseServer"})
+        EXPECT_NE(log.find(opcao), std::string::npos) << opcao << "\n" << log;
+    EXPECT_NE(log.find((dir / "config" / "Brenvo" / "registry.ini").string()), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+
+    EXPECT_EQ(saida(roda("--lista-impressao")), 0) << log;
+    EXPECT_NE(log.find("ex_ImpressaoNotaSaidaQuistal"), std::string::npos) << log;
+    EXPECT_NE(log.find("nota fiscal de saída"), std::string::npos) << log;
+
+    EXPECT_EQ(saida(roda("--ajuda-errada")), 2) << log;
+    EXPECT_EQ(log.rfind("uso: brenvo_host", 0), 0u) << log;
 }
 
 TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
@@ -252,6 +416,32 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
                              "03-TF_Faturamento-tbsFaturamento.png", "04-TF_Faturamento-tbsMDFe.png"})
         EXPECT_TRUE(fs::is_regular_file(dir / "out" / foto)) << foto << "\n" << texto;
     EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
+    // the pictures' page, in the order they were taken
+    std::ifstream pagina(dir / "out" / "index.html");
+    std::string html((std::istreambuf_iterator<char>(pagina)), {});
+    size_t a = html.find("src=\"01-TF_Faturamento-tbsExpedicao.png\""), b = html.find("src=\"02-TF_Faturamento-tbsRomaneio.png\"");
+    EXPECT_NE(a, std::string::npos) << html;
+    EXPECT_LT(a, b) << html;
+    EXPECT_NE(html.find(", aba "), std::string::npos) << html;
+    // the host's log: every line of the terminal's, in the same order, with its time
+    std::ifstream registro(dir / "out" / "brenvo_host.log");
+    std::vector<std::string> doArquivo;
+    for (std::string l; std::getline(registro, l);) {
+        ASSERT_GT(l.size(), 20u) << l;
+        EXPECT_EQ(l[4], '-') << l;
+        EXPECT_EQ(l[13], ':') << l;
+        std::string t = l.substr(20);
+        if (t.rfind("[erro] ", 0) == 0) t = t.substr(7);
+        doArquivo.push_back(t);
+    }
+    std::istringstream terminal(texto);
+    size_t proxima = 0;
+    for (std::string l; std::getline(terminal, l);) {
+        if (proxima < doArquivo.size() && l == doArquivo[proxima]) ++proxima;
+        else EXPECT_NE(l.rfind("brenvo_host:", 0), 0u) << "not in the log, or out of order: " << l;
+    }
+    EXPECT_EQ(proxima, doArquivo.size()) << texto;
+    EXPECT_GT(doArquivo.size(), 5u);
     fs::remove_all(dir);
 }
 #endif

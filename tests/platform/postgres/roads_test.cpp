@@ -1,4 +1,7 @@
-// The main path of every road, through the host program on the demo data, on both engines:
+// The install of an empty database through the host program, on both engines: an install
+// stopped half-way is completed by the next host, and of two hosts installing one empty
+// database at once one installs while the other waits for it. Then the main path of every
+// road, through the host program on the demo data:
 // the host installs the stand-in on an empty database (a file, or a server database), the
 // demo bills a load list and sends its documents to the manager stand-in, edits an order
 // (a price release), imports a purchase invoice with its payables, files a receivable's
@@ -15,6 +18,9 @@
 #include <map>
 
 #include "Engines.h"
+#include "database/StandIn.h"
+#include "host/Base.h"
+#include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
 #include "platform/sqlite/Sqlite.h"
@@ -36,8 +42,13 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
+        vazia();
+    }
+    // An empty database (a file not there yet, or a new server database).
+    void vazia() {
         if (GetParam() == Engine::SQLite) {
             db = (dir / "demo.db").string();
+            for (const char* f : {"", "-wal", "-shm"}) fs::remove(db + f);
             return;
         }
         database = "brenvo_road_" + std::to_string(::getpid());
@@ -108,6 +119,66 @@ protected:
 };
 
 } // namespace
+
+// What a host killed while it installed an empty database leaves (some schemas; every schema
+// and no company; the demo company and none of the other demo rows): the next host completes
+// the install and the demo data, marks it whole and prints on it.
+TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
+    auto primeirosEsquemas = [&](data::Connection& c) {
+        if (GetParam() == Engine::PostgreSQL) postgres::installExtension(c, BRENVO_PG_MODULE);
+        data::Params p;
+        for (size_t i = 0; i < 4; ++i)
+            for (const auto& st : standin::statements(standin::ddlFiles().at(i).second))
+                if (st.find(" VIEW ") == std::string::npos) c.execute(st, p);
+    };
+    auto esquemas = [&](data::Connection& c) {
+        if (GetParam() == Engine::PostgreSQL) postgres::installExtension(c, BRENVO_PG_MODULE);
+        standin::install(c);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(data::Connection&)> deixa;
+        bool criaDemo;
+    } casos[] = {
+        {"the first schemas", primeirosEsquemas, true},
+        {"every schema and no company", esquemas, true},
+        {"the demo company and no other demo row",
+         [&](data::Connection& c) {
+             esquemas(c);
+             host::completaStandIn(c);
+             host::semeiaDemo(c);
+         },
+         false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        vazia();
+        caso.deixa(*connect());
+        ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, caso.nome), 0) << logs[caso.nome];
+        EXPECT_EQ(logs[caso.nome].find("base de demonstração criada") != std::string::npos, caso.criaDemo) << logs[caso.nome];
+        EXPECT_NE(logs[caso.nome].find("impressão "), std::string::npos) << logs[caso.nome];
+        EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO IN (1021, 1005)"), 2);
+        auto c = connect();
+        if (GetParam() == Engine::SQLite) standin::installPackages(*sqlite::sessionOf(*c));
+        EXPECT_EQ(standin::installState(*c).mark, host::versaoEsquema());
+    }
+}
+
+// Two hosts start on one empty database at once: one installs it, the other waits for it and
+// then opens it, and the demo data is there once.
+TEST_P(Roads, TwoHostsInstallingOneEmptyDatabaseAtOnceBothOpenIt) {
+    logs["a"], logs["b"];   // written by the two threads
+    auto a = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "a"); });
+    auto b = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "b"); });
+    EXPECT_EQ(a.get(), 0) << logs["a"];
+    EXPECT_EQ(b.get(), 0) << logs["b"];
+    const std::string ambos = logs["a"] + logs["b"];
+    EXPECT_EQ(ambos.find("ORA-"), std::string::npos) << ambos;
+    const size_t criada = ambos.find("base de demonstração criada");
+    EXPECT_NE(criada, std::string::npos) << ambos;
+    EXPECT_EQ(ambos.find("base de demonstração criada", criada + 1), std::string::npos) << ambos;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"), 1);
+}
 
 TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     // the first start installs the stand-in and the demo data, and prints the demo invoice

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -198,6 +199,78 @@ TEST(SqliteSessions, DamagedFullAndReadOnlyFilesSayWhatHappened) {
         auto err = sqlite::detail::sqliteError(c.code, "engine text", "INSERT ...");
         EXPECT_EQ(err.code(), c.oracle) << c.code;
         EXPECT_NE(std::string(err.what()).find(c.words), std::string::npos) << err.what();
+    }
+}
+
+// A page of rows damaged: the opening reads the header and the schema only (its cost does not
+// grow with the rows); every page is read when asked, and after an unclean end of the last
+// session on the file. A refused file is left as it was, its log too.
+TEST(SqliteSessions, AFileIsReadWholeWhenAskedOrAfterAnUncleanEndAndADamagedOneIsLeftAsItWas) {
+    auto le = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto danificado = [&](const FileDb& f) {
+        {
+            auto c = sqlite::openFile(f.path);
+            exec(*c, "CREATE TABLE KALDO.T (TEXTO VARCHAR2(400))");
+            data::Params p;
+            for (int i = 0; i < 300; ++i) {
+                p["t"].value = Value(std::string(300, char('a' + i % 26)));
+                exec(*c, "INSERT INTO KALDO.T (TEXTO) VALUES (:t)", p);
+            }
+            c->commit();
+        }
+        std::string bytes = le(f.path);
+        ASSERT_GT(bytes.size(), 16u * 4096);
+        std::fill(bytes.begin() + 10 * 4096, bytes.begin() + 11 * 4096, char(0xA5));
+        std::ofstream(f.path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    // a writer of another process that ends without closing: its log stays beside the file
+    auto terminaSemFechar = [](const std::string& path) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            int rc = sqlite3_exec(db, "INSERT INTO BRENVO_SEQUENCE VALUES ('SQ_X', 1, 1)", nullptr, nullptr, nullptr);
+            _exit(rc == SQLITE_OK ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    struct Case {
+        const char* nome;
+        bool uncleanEnd;
+        std::function<void(const std::string&)> abre;
+        bool recusado;
+    } casos[] = {
+        {"every opening: header and schema", false, [](const std::string& p) { sqlite::openFile(p); }, false},
+        {"every page asked", false, [](const std::string& p) { sqlite::openFile(p, sqlite::FileCheck::Full); }, true},
+        {"every page of an open file", false,
+         [](const std::string& p) {
+             auto c = sqlite::openFile(p);
+             sqlite::checkFile(*c);
+         },
+         true},
+        {"after an unclean end", true, [](const std::string& p) { sqlite::openFile(p); }, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FileDb f;
+        danificado(f);
+        if (caso.uncleanEnd) ASSERT_TRUE(terminaSemFechar(f.path));
+        const std::string antes = le(f.path), log = le(f.path + "-wal");
+        if (caso.uncleanEnd) ASSERT_FALSE(log.empty());
+        if (!caso.recusado) {
+            EXPECT_NO_THROW(caso.abre(f.path));
+            continue;
+        }
+        auto e = errorOf([&] { caso.abre(f.path); });
+        EXPECT_EQ(e.code(), "ORA-01578") << e.what();
+        EXPECT_NE(std::string(e.what()).find("danificado"), std::string::npos) << e.what();
+        EXPECT_EQ(le(f.path), antes);
+        EXPECT_EQ(le(f.path + "-wal"), log);
     }
 }
 
