@@ -92,12 +92,11 @@ public:
             if (fd_ < 0) return;   // a folder that cannot be opened: the engine's own locks still hold
         }
         const auto limite = std::chrono::steady_clock::now() + kEsperaInstalacao;
-        bool avisado = false;
         while (!tenta(servidor)) {
-            if (!avisado) {
+            if (!esperou_) {
                 std::printf("brenvo_host: outra estação está instalando ou atualizando a base de dados %s: aguardando\n",
                             db.c_str());
-                avisado = true;
+                esperou_ = true;
             }
             if (std::chrono::steady_clock::now() > limite)
                 throw rtl::Exception("outra estação está instalando a base de dados " + db +
@@ -113,6 +112,8 @@ public:
     }
     TravaInstalacao(const TravaInstalacao&) = delete;
     TravaInstalacao& operator=(const TravaInstalacao&) = delete;
+    // Another host held it: what the session found at its opening may have changed since.
+    bool esperou() const { return esperou_; }
 
 private:
     bool tenta(bool servidor) {
@@ -133,6 +134,7 @@ private:
     data::Connection& c_;
     int fd_ = -1;
     bool servidor_ = false;
+    bool esperou_ = false;
 };
 
 std::string recusaPlanta(const std::string& db, const std::string& pedido) {
@@ -178,24 +180,32 @@ Base abreBase(const std::string& db, const Abertura& a) {
     Base b;
     const bool servidor = ehEndereco(db);
     std::string modulo;
-    if (servidor) {
-        if (temSenha(db))
-            throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
-                                 "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
+    if (servidor && temSenha(db))
+        throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
+                             "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
+    auto abre = [&]() -> std::unique_ptr<data::Connection> {
+        if (servidor) {
 #ifdef BRENVO_POSTGRES
-        b.conexao = postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
-#ifdef BRENVO_BUILD_PG_MODULE
-        modulo = BRENVO_BUILD_PG_MODULE;
-#endif
+            return postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
 #else
-        throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
+            throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif
-    } else {
+        }
         fs::create_directories(fs::absolute(fs::path(db)).parent_path());
-        b.conexao = sqlite::openFile(db, a.verifica ? sqlite::FileCheck::Full : sqlite::FileCheck::Quick);
-    }
+        return sqlite::openFile(db, a.verifica ? sqlite::FileCheck::Full : sqlite::FileCheck::Quick);
+    };
+#ifdef BRENVO_BUILD_PG_MODULE
+    modulo = BRENVO_BUILD_PG_MODULE;
+#endif
+    // after waiting for another host, a new session sees what it made (its session tables, the
+    // extension's routines)
+    std::unique_ptr<TravaInstalacao> trava;
+    do {
+        trava.reset();
+        b.conexao = abre();
+        trava = std::make_unique<TravaInstalacao>(*b.conexao, db);
+    } while (trava->esperou());
     data::Connection& c = *b.conexao;
-    TravaInstalacao trava(c, db);
     const standin::InstallState estado = standin::installState(c);
     c.rollback();   // what was read
     const std::string versao = versaoEsquema();

@@ -43,7 +43,6 @@ ssize_t escreve(void* cookie, const char* buf, size_t n) {
             char hora[32];
             size_t k = std::strftime(hora, sizeof hora, "%Y-%m-%d %H:%M:%S ", &tm);
             grava(gArquivo, hora, k);
-            if (f == &gErro) grava(gArquivo, "[erro] ", 7);
             f->inicio = false;
         }
         size_t fim = i;

@@ -235,7 +235,8 @@ public:
     void fotografaVisualizacao() {
         if (!fotografa_) return;
         onNextDialog([this](QWidget* w) {
-            salva(w->grab().toImage(), "visualizacao", "Visualização: " + w->windowTitle().toStdString());
+            const std::string titulo = w->windowTitle().toStdString();
+            salva(w->grab().toImage(), "visualizacao", titulo.empty() || titulo == "Visualização" ? "Visualização" : "Visualização: " + titulo);
             w->close();
         });
     }
@@ -268,14 +269,30 @@ private:
     // The step a picture of the window shows: its caption, and the tab ("<class>-<tab>") or the
     // road's step ("estrada-N-...") its name gives.
     static std::string passo(ui::Form& f, const std::string& nome) {
-        std::string texto = f.caption().empty() ? f.className() : f.caption();
+        std::string texto = f.caption().empty() ? f.className() : legenda(f.caption());
         size_t traco = nome.find('-');
         if (traco == std::string::npos) return texto;
         std::string resto = nome.substr(traco + 1);
-        if (nome.rfind("estrada-", 0) == 0) return "Estrada, passo " + resto + ": " + texto;
+        if (nome.rfind("estrada-", 0) == 0) {
+            size_t t = resto.find('-');
+            return "Estrada, passo " + resto.substr(0, t) +
+                   (t == std::string::npos ? std::string() : " (" + resto.substr(t + 1) + ")") + ": " + texto;
+        }
         if (auto* aba = dynamic_cast<ui::TabSheet*>(f.findComponent(resto)); aba && !aba->caption().empty())
-            return texto + ", aba " + aba->caption();
+            return texto + ", aba " + legenda(aba->caption());
         return texto + " (" + resto + ")";
+    }
+    // A caption as read: without the accelerator's '&' and the spaces around it.
+    static std::string legenda(const std::string& c) {
+        std::string out;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (c[i] == '&' && i + 1 < c.size() && c[i + 1] != '&') continue;
+            if (c[i] == '&') ++i;
+            if (c[i] == ' ' && (out.empty() || out.back() == ' ')) continue;
+            out += c[i];
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
     }
     void salva(const QImage& img, const std::string& nome, const std::string& passo) {
         if (pasta_.empty()) return;

@@ -430,9 +430,7 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
         ASSERT_GT(l.size(), 20u) << l;
         EXPECT_EQ(l[4], '-') << l;
         EXPECT_EQ(l[13], ':') << l;
-        std::string t = l.substr(20);
-        if (t.rfind("[erro] ", 0) == 0) t = t.substr(7);
-        doArquivo.push_back(t);
+        doArquivo.push_back(l.substr(20));
     }
     std::istringstream terminal(texto);
     size_t proxima = 0;

@@ -10,6 +10,7 @@
 // its settings) works beside the installing one.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,10 +19,12 @@
 #include <map>
 
 #include "Engines.h"
+#include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "host/Base.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/postgres/Postgres.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -42,6 +45,9 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
+        // the demo's logins are the server's, shared by the tests' databases: one password for all
+        files::Settings(dir / "config" / "Brenvo" / "registry.ini")
+            .writeString(files::kInstallationKey, "DemoPassword", "senha-demo-dos-testes");
         vazia();
     }
     // An empty database (a file not there yet, or a new server database).
@@ -124,12 +130,15 @@ protected:
 // and no company; the demo company and none of the other demo rows): the next host completes
 // the install and the demo data, marks it whole and prints on it.
 TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
-    auto primeirosEsquemas = [&](data::Connection& c) {
-        if (GetParam() == Engine::PostgreSQL) postgres::installExtension(c, BRENVO_PG_MODULE);
-        data::Params p;
-        for (size_t i = 0; i < 4; ++i)
-            for (const auto& st : standin::statements(standin::ddlFiles().at(i).second))
-                if (st.find(" VIEW ") == std::string::npos) c.execute(st, p);
+    // the tables of the first schemas, without the routines, views, triggers and grants
+    auto primeirosEsquemas = [&](size_t n) {
+        return [this, n](data::Connection& c) {
+            if (GetParam() == Engine::PostgreSQL) postgres::installExtension(c, BRENVO_PG_MODULE);
+            data::Params p;
+            for (size_t i = 0; i < n; ++i)
+                for (const auto& st : standin::statements(standin::ddlFiles().at(i).second))
+                    if (st.find(" VIEW ") == std::string::npos) c.execute(st, p);
+        };
     };
     auto esquemas = [&](data::Connection& c) {
         if (GetParam() == Engine::PostgreSQL) postgres::installExtension(c, BRENVO_PG_MODULE);
@@ -140,7 +149,8 @@ TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
         std::function<void(data::Connection&)> deixa;
         bool criaDemo;
     } casos[] = {
-        {"the first schemas", primeirosEsquemas, true},
+        {"4 of the 16 schemas", primeirosEsquemas(4), true},
+        {"13 of the 16 schemas", primeirosEsquemas(13), true},
         {"every schema and no company", esquemas, true},
         {"the demo company and no other demo row",
          [&](data::Connection& c) {
@@ -158,6 +168,7 @@ TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
         EXPECT_EQ(logs[caso.nome].find("base de demonstração criada") != std::string::npos, caso.criaDemo) << logs[caso.nome];
         EXPECT_NE(logs[caso.nome].find("impressão "), std::string::npos) << logs[caso.nome];
         EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO IN (1021, 1005)"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STANDIN_USER WHERE USERNAME IN ('DEMO', 'SUPERVISOR')"), 2);
         auto c = connect();
         if (GetParam() == Engine::SQLite) standin::installPackages(*sqlite::sessionOf(*c));
         EXPECT_EQ(standin::installState(*c).mark, host::versaoEsquema());
@@ -178,6 +189,52 @@ TEST_P(Roads, TwoHostsInstallingOneEmptyDatabaseAtOnceBothOpenIt) {
     EXPECT_NE(criada, std::string::npos) << ambos;
     EXPECT_EQ(ambos.find("base de demonstração criada", criada + 1), std::string::npos) << ambos;
     EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"), 1);
+}
+
+// A plant's database on the server (installed and marked by this program, a hundredth of a
+// plant's year) is opened as it is: every table reads the same after the host ran the billing
+// window on it (the hand-off rows are the session's own table), and the demo on it is refused.
+// The file's leg is HostProgram.OpensAPlantsDatabaseAsItIsAndRefusesTheDemoOnIt.
+TEST_P(Roads, APlantsServerDatabaseIsOpenedAsItIsAndRefusesTheDemo) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the file's leg is in tests/host";
+    {
+        auto c = connect();
+        postgres::installExtension(*c, BRENVO_PG_MODULE);
+        standin::install(*c);
+        host::completaEsquema(*c);
+        files::Settings(dir / "config" / "Brenvo" / "registry.ini")
+            .writeString(files::kInstallationKey, files::kRolePassword, "senha-da-planta");
+        standin::setRolePassword(*c, "senha-da-planta");
+        bench::generatePlantYear(*c, 0.01);
+        standin::markInstalled(*c, host::versaoEsquema());
+    }
+    // every table of the database's schemas, as text, one digest each
+    auto tabelas = [&] {
+        auto c = connect();
+        PGconn* h = static_cast<PGconn*>(c->nativeHandle());
+        std::map<std::string, std::string> out;
+        PGresult* r = PQexec(h, "SELECT quote_ident(schemaname) || '.' || quote_ident(tablename) FROM pg_tables "
+                                "WHERE schemaname NOT IN ('pg_catalog', 'information_schema') ORDER BY 1");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::string t = PQgetvalue(r, i, 0);
+            PGresult* d = PQexec(h, ("SELECT count(*) || ' ' || md5(coalesce(string_agg(x::text, E'\\n' ORDER BY x::text), '')) "
+                                     "FROM " + t + " x").c_str());
+            out[t] = PQresultStatus(d) == PGRES_TUPLES_OK ? PQgetvalue(d, 0, 0) : PQresultErrorMessage(d);
+            PQclear(d);
+        }
+        PQclear(r);
+        return out;
+    };
+    const auto antes = tabelas();
+    ASSERT_GT(antes.size(), 100u);
+    EXPECT_EQ(antes.at("kaldo_ven.pedido").rfind("2000 ", 0), 0u) << antes.at("kaldo_ven.pedido");
+    EXPECT_EQ(host(""), 0) << logs["log"];
+    EXPECT_NE(logs["log"].find("imagem "), std::string::npos) << logs["log"];
+    EXPECT_TRUE(tabelas() == antes);
+    EXPECT_NE(host("--demo", {}, {}, "demo"), 0);
+    EXPECT_NE(logs["demo"].find("guarda os dados de uma planta: --demo"), std::string::npos) << logs["demo"];
+    const auto depois = tabelas();
+    for (const auto& [t, d] : antes) EXPECT_EQ(depois.at(t), d) << t;
 }
 
 TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
