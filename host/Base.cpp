@@ -220,11 +220,11 @@ Base abreBase(const std::string& db, const Abertura& a) {
     bool atualiza = estado.mark != versao;
     // every page of a file is checked before anything is written into it
     if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
-#ifdef BRENVO_POSTGRES
-    // the extension first: brought up to date, or put into an empty database
-    if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
-#endif
     try {
+#ifdef BRENVO_POSTGRES
+        // the extension first: brought up to date, or put into an empty database
+        if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
+#endif
         if (instala || atualiza) {
             if (estado.started && planta) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
             standin::install(c);
