@@ -232,12 +232,15 @@ std::string schemaVersion(const std::string& more) {
 
 InstallState installState(data::Connection& c) {
     InstallState st;
+    // false when the table is not there; one the login may not read (an install that did not
+    // reach its grants) is there, with nothing read
     auto le = [&](const std::string& sql, data::ResultSet& r) {
         try {
             data::Params p;
             c.execute(sql, p, &r);
             return true;
         } catch (const data::DatabaseError& e) {
+            if (e.code() == "ORA-01031") return st.unreadable = true;
             if (e.code() != "ORA-00942") throw;
             return false;
         }

@@ -34,6 +34,7 @@ struct InstallState {
     std::optional<std::string> mark;    // the version of its finished install, when it has one
     bool companies = false;             // KALDO_FIS.EMPRESA has rows
     bool demo = false;                  // the demo data's mark (KALDO.PARAMETERS "DEMO")
+    bool unreadable = false;            // a table of these the login may not read (no grants yet)
 };
 InstallState installState(data::Connection& c);
 

@@ -208,6 +208,9 @@ Base abreBase(const std::string& db, const Abertura& a) {
     data::Connection& c = *b.conexao;
     const standin::InstallState estado = standin::installState(c);
     c.rollback();   // what was read
+    // a login that may not read the install's tables: an install that did not reach its grants
+    if (estado.unreadable)
+        throw rtl::Exception(instalacaoInterrompida(db, "este login não lê as tabelas da instalação", servidor));
     const std::string versao = versaoEsquema();
     // a plant's data: companies and no demo mark (an install of an older program has no mark)
     const bool planta = estado.companies && !estado.demo;

@@ -164,6 +164,20 @@ TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
         SCOPED_TRACE(caso.nome);
         vazia();
         caso.deixa(*connect());
+        if (GetParam() == Engine::PostgreSQL) {
+            // a clerk's login cannot complete it: it is told what to do, and nothing changes
+            const std::string login = "caixa_" + std::to_string(::getpid());
+            postgres::createLogin(*connect(), login, "senha-do-caixa");
+            std::string uri = db;
+            uri.replace(uri.find("://") + 3, uri.find('@') - uri.find("://") - 3, login);
+            EXPECT_NE(host("", uri, "senha-do-caixa", "caixa"), 0);
+            EXPECT_NE(logs["caixa"].find("não terminou"), std::string::npos) << logs["caixa"];
+            EXPECT_NE(logs["caixa"].find("com o login do dono da base de dados"), std::string::npos) << logs["caixa"];
+            auto admin = postgres::open(serverUri(), {}, database);
+            data::Params p;
+            admin->execute("DROP OWNED BY " + login, p);
+            admin->execute("DROP ROLE " + login, p);
+        }
         ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, caso.nome), 0) << logs[caso.nome];
         EXPECT_EQ(logs[caso.nome].find("base de demonstração criada") != std::string::npos, caso.criaDemo) << logs[caso.nome];
         EXPECT_NE(logs[caso.nome].find("impressão "), std::string::npos) << logs[caso.nome];
