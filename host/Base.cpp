@@ -223,13 +223,13 @@ Base abreBase(const std::string& db, const Abertura& a) {
     bool atualiza = estado.mark != versao;
     // every page of a file is checked before anything is written into it
     if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
-    try {
+    for (int tentativa = 1;; ++tentativa) try {
 #ifdef BRENVO_POSTGRES
         // the extension first: brought up to date, or put into an empty database
         if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
 #endif
         if (instala || atualiza) {
-            if (estado.started && planta) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
+            if (planta && tentativa == 1) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
             standin::install(c);
             completaEsquema(c);
         } else {
@@ -239,8 +239,16 @@ Base abreBase(const std::string& db, const Abertura& a) {
         senhaDoPapel(c);
         if (semeia && a.semeia) a.semeia(c);
         if (instala || atualiza) standin::markInstalled(c, versao);
+        break;
     } catch (const std::exception& e) {
         c.rollback();
+        // the server's logins are shared by its databases: one installed beside this one may
+        // have changed the same login at once; what is done stays, and the rest is done again
+        if (servidor && tentativa < 3 && std::string(e.what()).find("concurrently updated") != std::string::npos) {
+            std::printf("brenvo_host: um login do servidor mudou ao mesmo tempo por outra base de dados: a instalação "
+                        "continua\n");
+            continue;
+        }
         if (instala) throw rtl::Exception(instalacaoInterrompida(db, e.what(), servidor));
         if (atualiza)
             throw rtl::Exception("a atualização do esquema da base de dados " + db + " não terminou (" + e.what() +

@@ -183,13 +183,13 @@ std::string senhaGuardada(const std::string& nome, const std::string& atual) {
 
 void semeiaDemonstracao(data::Connection& c, const std::string& db, const std::string& pastaRoteirizacao) {
     const bool nova = semeiaDemo(c);
+    if (nova) std::printf("brenvo_host: base de demonstração criada em %s\n", db.c_str());
     if (nova || !usuarioExiste(c, "DEMO") || !usuarioExiste(c, "SUPERVISOR")) {
         std::string senha =
             senhaGuardada("DemoPassword", files::Settings().readString(files::kInstallationKey, "DemoPassword"));
         if (!usuarioExiste(c, "DEMO")) standin::createUser(c, "DEMO", senha, 100);
         if (!usuarioExiste(c, "SUPERVISOR")) standin::createUser(c, "SUPERVISOR", senha, 101);
     }
-    if (nova) std::printf("brenvo_host: base de demonstração criada em %s\n", db.c_str());
     standin::seedDemo(c);   // load lists in every state, after the host's company rows
     standin::seedDemoEDoc(c);
     standin::seedDemoNotasFaturadas(c);

@@ -189,12 +189,12 @@ TEST_P(Roads, AnInstallStoppedHalfWayIsCompletedByTheNextHost) {
     }
 }
 
-// Two hosts start on one empty database at once: one installs it, the other waits for it and
-// then opens it, and the demo data is there once.
+// Two hosts start on one empty database at once (one to print, one for the billing window):
+// one installs it, the other waits for it and then opens it, and the demo data is there once.
 TEST_P(Roads, TwoHostsInstallingOneEmptyDatabaseAtOnceBothOpenIt) {
     logs["a"], logs["b"];   // written by the two threads
     auto a = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "a"); });
-    auto b = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "b"); });
+    auto b = std::async(std::launch::async, [&] { return host("", {}, {}, "b"); });
     EXPECT_EQ(a.get(), 0) << logs["a"];
     EXPECT_EQ(b.get(), 0) << logs["b"];
     const std::string ambos = logs["a"] + logs["b"];
