@@ -398,8 +398,8 @@ int uso() {
 int ajuda() {
     std::printf("%s\n", kUso);
     std::printf(
-        "Abre a base de dados (uma base vazia recebe o stand-in e os dados de demonstração; a de uma planta\n"
-        "é aberta como está), deixa as linhas de passagem da sessão, carrega libBrenvo.so e abre a janela\n"
+        "Abre a base de dados (uma base vazia é instalada, com os dados de demonstração; a de uma planta é\n"
+        "aberta como está), deixa as linhas de passagem da sessão, carrega libBrenvo.so e abre a janela\n"
         "de faturamento.\n\n"
         "  --db ARQUIVO | postgresql://USUARIO@SERVIDOR:PORTA/BANCO\n"
         "      a base de dados: um arquivo da base embutida (criado com a demonstração quando não existe)\n"
