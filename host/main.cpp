@@ -163,7 +163,7 @@ public:
                     else if (r == 0) ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
-                    salva(grab(f), "TF_Faturamento-faturado", f.caption() + ": o romaneio faturado");
+                    salva(grab(f), "TF_Faturamento-faturado", legenda(f.caption()) + ": o romaneio faturado");
                     mostraNotasFaturadas();
                     if (aposFaturar) aposFaturar(f);
                 }
@@ -286,8 +286,8 @@ private:
     static std::string legenda(const std::string& c) {
         std::string out;
         for (size_t i = 0; i < c.size(); ++i) {
-            if (c[i] == '&' && i + 1 < c.size() && c[i + 1] != '&') continue;
-            if (c[i] == '&') ++i;
+            if (c[i] == '&' && i + 1 < c.size()) ++i;   // "&&" is one '&'
+            else if (c[i] == '&') continue;
             if (c[i] == ' ' && (out.empty() || out.back() == ' ')) continue;
             out += c[i];
         }
