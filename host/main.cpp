@@ -496,7 +496,7 @@ int main(int argc, char** argv) {
         fs::create_directories(o.out);
         if (host::registraEm(fs::path(o.out) / "brenvo_host.log")) {
             std::string linha;
-            for (int i = 1; i < argc; ++i) linha += std::string(" ") + argv[i];
+            for (int i = 1; i < argc; ++i) linha += " " + host::semSenha(argv[i]);   // an address without its password
             std::printf("brenvo_host: início:%s\n", linha.c_str());
         }
     }

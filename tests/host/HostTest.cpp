@@ -65,7 +65,7 @@ TEST(Host, AServerAddressWithAPasswordIsRefusedAndPrintedWithoutIt) {
         EXPECT_EQ(host::semSenha(c.endereco), c.impresso ? c.impresso : c.endereco);
         if (!c.impresso) continue;
         try {
-            host::abreBase(c.endereco);
+            host::abreBase(c.endereco, {});
             ADD_FAILURE() << "aceito";
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()).rfind("a senha do banco de dados não vai na linha de comando", 0), 0u) << e.what();
