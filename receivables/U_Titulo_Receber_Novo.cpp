@@ -760,6 +760,8 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
                 d->ImpressaoBoletoPelaTelaTituloReceber = true;
                 d->setSequencialTitulo(data::valueAsFloat(titulo));
                 d->HabilitaDesabilitaComponentes(BoletosNovos > 0);
+                // the reasons written so far are stored before the dialog waits for the clerk
+                data::Database::byName("Data_Base").commitActive();
                 d->showModal();
                 janela.lote.vMostrouTelaImpressaoBoleto = true;
             } else {
