@@ -2,6 +2,8 @@
 // "Boleto" turns it into a boleto; without the homologation it is told why.
 #include "BoletoFixture.h"
 
+#include <gmock/gmock.h>
+
 #include "framework/bases/U_Preview.h"
 #include "platform/data/Field.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
@@ -62,6 +64,9 @@ TEST_F(ListaBoleto, TheDemoTitleOfAnAuthorisedInvoiceGetsItsBoletoFromTheList) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
               "0");
     EXPECT_EQ(gerado(), "Sim");
+    // the bank's observation names the invoice and its order
+    EXPECT_THAT(valor("SELECT MENSAGEM_COMPLETA FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
+                ::testing::HasSubstr("NF 11051 pedido 10051. Não receber após 30 dias do vencimento."));
 }
 
 // The batch clears the title's former reasons first; the dialog waits with them stored, both
