@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -22,6 +23,7 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/rtl/DateTime.h"
 #include "tests/support/CabecalhosQt.h"
 #include "tests/support/StandInTest.h"
 
@@ -33,6 +35,8 @@ class EstradaPedido : public StandInTest {
 protected:
     EstradaPedido() {
         auto& c = mem.connection();
+        mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 9, 30)));   // a Wednesday
+        rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 30));
         host::completaStandIn(c);
         host::semeiaDemo(c);
         // the host's demo rows, in its order
@@ -42,6 +46,8 @@ protected:
                             standin::seedDemoBoletoLista, standin::seedDemoInstrucoes, standin::seedDemoDocumentos,
                             standin::seedDemoFrete, standin::seedDemoDevolucao, standin::seedDemoEstrada})
             semeia(c);
+        // the route planner's layout: a new order needs its delivery date before its items
+        standin::seedDemoRoteirizacao(c, std::filesystem::temp_directory_path().string());
         standin::advanceSequences(c);
         mem.session().setUser("DEMO", 100);
         mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
@@ -56,6 +62,7 @@ protected:
         qt.sync();
         delete F_PesquisaGlobal5;
         F_PesquisaGlobal5 = nullptr;
+        rtl::clearNow();
     }
     template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
     QLineEdit* linha(ui::Control* c) {
@@ -185,6 +192,9 @@ TEST_F(EstradaPedido, ANewOrderIsTypedFromZeroSavedReopenedAndClosed) {
             EXPECT_EQ(cabecalhosCrus(qt, *e), std::vector<std::string>{});
             clica(e->B_Sair);
         });
+        clica(w.CheckBox1);                         // "Data Entrega"
+        digita(w.AdrockDBDateTimeEdit1, "13062024");
+        EXPECT_EQ(q.fieldByName("DATA_ENTREGA").asString(), "13/06/2024");
         digita(w.DBEdit11, "1");                     // the last term settled: the items
         EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 2);
         foto(w, "TF_DigitacaoPedidoDetalhe-novo");
