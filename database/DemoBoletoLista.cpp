@@ -25,8 +25,10 @@ bool seedDemoBoletoLista(data::Connection& c) {
                 "SELECT 9111, '11051-1', 1, 1, 1, 1, NS.CODIGO_CLIENTE, 1, 4101, 1, 1, 237, 2371, 1, 10051, 'A', "
                 "TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 29, TRUNC(SYSDATE) + 29, NS.VALOR_TOTAL, 2, 0.033, 'F', 0, 'A' "
                 "FROM KALDO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_NOTA_SAIDA = 10051");
-        exec(c, "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER) "
-                "VALUES (10051, 9111)");
+        // the title of the invoice and of its order, as billing relates them
+        exec(c, "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
+                "SEQUENCIAL_TITULO_RECEBER) SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, 9111 FROM KALDO_MAT.NOTA_SAIDA "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 10051");
         c.commit();
     } catch (...) {
         c.rollback();

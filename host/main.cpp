@@ -706,8 +706,13 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
-                // the order list: its current order printed and previewed
-                driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
+                // the order list: its current order printed and previewed, then a new order typed
+                driver.roteiro("TF_DigitacaoPedido", [&driver](ui::Form& f) {
+                    host::imprimePedidoDemo(f);
+                    host::digitaPedidoNovoDemo(
+                        f, [&driver](const std::string& c, std::function<void(ui::Form&)> p) { driver.roteiro(c, std::move(p)); },
+                        [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                });
                 driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
                 // the list's own listing, then the orders' report (also kept as PDF)
                 driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });

@@ -1141,18 +1141,18 @@ void TF_DigitacaoPedido::Marca(int modo) {
 // ------------------------------------------------------------------ opening the order window
 
 void TF_DigitacaoPedido::abreDetalhe(bool novoRegistro) {
-    auto* w = new TF_DigitacaoPedidoDetalhe(this);
-    struct Libera {
-        TF_DigitacaoPedidoDetalhe* w;
-        ~Libera() { w->release(); }
-    } libera{w};
-    novo = novoRegistro;
-    altera = !novoRegistro;
-    w->realiza_consulta = 1;
-    w->btnHabilitaPedido->setEnabled(false);
-    if (novoRegistro) w->NovoRegistro(*MainTable);
-    else w->AlteraRegistro(*MainTable);
-    Value chave = MainTable->active() && !MainTable->isEmpty() ? MainTable->fieldValue("SEQUENCIAL_PEDIDO") : Value();
+    Value chave;
+    {
+        // Released before the list is searched again: its fields follow the list's rows.
+        ui::Released<TF_DigitacaoPedidoDetalhe> w(new TF_DigitacaoPedidoDetalhe(this));
+        novo = novoRegistro;
+        altera = !novoRegistro;
+        w->realiza_consulta = 1;
+        w->btnHabilitaPedido->setEnabled(false);
+        if (novoRegistro) w->NovoRegistro(*MainTable);
+        else w->AlteraRegistro(*MainTable);
+        if (MainTable->active() && !MainTable->isEmpty()) chave = MainTable->fieldValue("SEQUENCIAL_PEDIDO");
+    }
     ChamadaTelaDetalhe = true;
     struct Chamada {
         TF_DigitacaoPedido* l;

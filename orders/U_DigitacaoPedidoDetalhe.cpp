@@ -633,8 +633,9 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     l.vExibirQtdeNegociadaMixProduto = variacao && q.fieldByName("TIPO_QTDE_NEGOCIADA").asString() == "P";
     l.vQtdeNegociadaPorItem = variacao && q.fieldByName("TIPO_QTDE_NEGOCIADA").asString() == "I";
     if (!novo) {                                                            // 8
-        vUf_Cliente = data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "",
-                                                                Value(rtl::strToFloatDef(DBEdit4->text(), 0))));
+        // The client field shows the entity's code; the order keeps the client's.
+        vUf_Cliente = data::valueAsString(
+            U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "", q.fieldValue("CODIGO_CLIENTE")));
         Tab_Exp->setTabVisible(vUf_Cliente == "EX");
     }
     configuraAbasCategoria();                                               // 9

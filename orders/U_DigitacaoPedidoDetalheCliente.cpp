@@ -398,7 +398,8 @@ void TF_DigitacaoPedidoDetalhe::especieDoPedido(const Value& especie) {
 void TF_DigitacaoPedidoDetalhe::configuraEspecieCliente() {
     data::Query& q = registro();
     TF_DigitacaoPedido& l = lista();
-    Value cliente(rtl::strToFloatDef(DBEdit4->text(), 0));
+    // The client of the entity typed, not the entity's code.
+    const Value cliente = q.fieldValue("CODIGO_CLIENTE");
     auto travaEspecie = [this](bool trava) {
         DBEdit11->setReadOnly(trava);
         DBEdit11->setEnabled(!trava);

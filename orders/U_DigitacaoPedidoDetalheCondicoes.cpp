@@ -36,6 +36,8 @@ const std::string kPermissaoEmpresa =
     " AND (C.PERMISSAO_EMPRESA = 0 OR (C.PERMISSAO_EMPRESA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA CE"
     " WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :EMPRESA)))";
 
+const std::string kOrdemUmaOrigem = " ORDER BY \"Padrão\" DESC, \"Principal\" DESC";
+
 } // namespace
 
 void TF_DigitacaoPedidoDetalhe::completaCabecalho() {
@@ -55,14 +57,16 @@ void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
                             " FROM KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE CR JOIN KALDO_VEN.CATEGORIA_PEDIDO C"
                             " ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CR.SEQUENCIAL_CATEGORIA_PEDIDO"
                             " WHERE CR.CODIGO_REPRESENTANTE = :REPRESENTANTE AND C.ATIVA = 1" + kPermissaoEmpresa;
-    const std::string cli = "SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO, C.DESCRICAO, NVL(CC.\"DEFAULT\", 0),"
-                            " NVL(C.CATEGORIA_DEFAULT, 0), 'C' FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CC"
-                            " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO"
+    const std::string cli = "SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", C.DESCRICAO \"Descrição\","
+                            " NVL(CC.\"DEFAULT\", 0) \"Padrão\", NVL(C.CATEGORIA_DEFAULT, 0) \"Principal\", 'C' TIPO"
+                            " FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CC JOIN KALDO_VEN.CATEGORIA_PEDIDO C"
+                            " ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO"
                             " WHERE CC.CODIGO_CLIENTE = :CLIENTE AND C.ATIVA = 1" + kPermissaoEmpresa;
     std::string sql;
     switch (vFiltroCategoriaVenda) {
-    case 0: sql = "SELECT \"Código\", \"Descrição\", \"Padrão\" FROM (" + rep + ") X ORDER BY 3 DESC, 4 DESC"; break;
-    case 1: sql = "SELECT \"Código\", \"Descrição\", \"Padrão\" FROM (" + cli + ") X ORDER BY 3 DESC, 4 DESC"; break;
+    // Three columns shown, ordered by the link's default, then the category's.
+    case 0: sql = "SELECT \"Código\", \"Descrição\", \"Padrão\" FROM (" + rep + ") X" + kOrdemUmaOrigem; break;
+    case 1: sql = "SELECT \"Código\", \"Descrição\", \"Padrão\" FROM (" + cli + ") X" + kOrdemUmaOrigem; break;
     case 2: sql = "SELECT DISTINCT * FROM (" + rep + " UNION " + cli + ") X ORDER BY 5 DESC, 3 DESC, 4 DESC"; break;
     case 3: sql = "SELECT DISTINCT * FROM (" + rep + " UNION " + cli + ") X ORDER BY 5, 3 DESC, 4 DESC"; break;
     default: return;
@@ -128,7 +132,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
     if (lista().parametroInt("BUSCA_ESPECIE_COBRANCA_VENDA") == 1 && U_KALDO::RegistroAlterado(MainTable)) {
         double especie = buscaEspecieCobrancaPadrao(q.fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").asFloat(),
                                                     rtl::strToFloatDef(DBEdit3->text(), 0),
-                                                    rtl::strToFloatDef(DBEdit4->text(), 0), q.fieldByName("CODIGO_EMPRESA").asFloat());
+                                                    q.fieldByName("CODIGO_CLIENTE").asFloat(),
+                                                    q.fieldByName("CODIGO_EMPRESA").asFloat());
         q.fieldByName("ID_ESPECIE_COBRANCA").setFloat(especie);
         q.fieldByName("DESCRICAO_ESPECIE_COBRANCA")
             .setValue(U_KALDO::RetornaCampo("KALDO_FIN.ESPECIE_COBRANCA", "DESCRICAO", "ID_ESPECIE_COBRANCA", "", Value(especie)));

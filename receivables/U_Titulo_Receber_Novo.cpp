@@ -158,6 +158,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     v->onSortingChanged = [this] { DBGrid1SortingChanged(); };
     v->onCellClick = [this](int linha, ui::GridColumn* c) { DBGrid1CellClick(linha, c); };
     v->columnByFieldName("GERADO")->setCaption("Gerado");
+    v->columnByFieldName("check")->kind = ui::ColumnKind::CheckBox;   // ticked by the cell click below
 
     Pesquisa1 = PopupMenu1->addItem("Pesquisa1", "Pesquisa", ui::key::F9);
     Pesquisa1->visible = false;
@@ -760,6 +761,8 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
                 d->ImpressaoBoletoPelaTelaTituloReceber = true;
                 d->setSequencialTitulo(data::valueAsFloat(titulo));
                 d->HabilitaDesabilitaComponentes(BoletosNovos > 0);
+                // the reasons written so far are stored before the dialog waits for the clerk
+                data::Database::byName("Data_Base").commitActive();
                 d->showModal();
                 janela.lote.vMostrouTelaImpressaoBoleto = true;
             } else {

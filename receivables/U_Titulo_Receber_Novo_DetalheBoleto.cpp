@@ -367,6 +367,8 @@ void TF_Titulo_Receber_Novo_Detalhe::GeraBoletosLote() {
             } else {
                 lote.vMostrouTelaImpressaoBoleto = true;
                 d->HabilitaDesabilitaComponentes(lista_->BoletosNovos > 0);
+                // the reasons written so far are stored before the dialog waits for the clerk
+                data::Database::byName("Data_Base").commitActive();
                 d->showModal();
             }
         } catch (const rtl::Abort&) {

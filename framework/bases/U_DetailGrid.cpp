@@ -283,7 +283,14 @@ void TF_DetailGridBase::B_GravaClick() {
 void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update || somenteLeitura_) return;
     bool editando = MainTable->state() == data::DatasetState::Insert || MainTable->state() == data::DatasetState::Edit;
-    if (atual_ && editando) ExecutaOnExit();
+    if (atual_ && editando) {
+        // A field that refuses its value does not keep the clerk in: the question below
+        // still lets the changes go.
+        try {
+            ExecutaOnExit();
+        } catch (const rtl::Abort&) {
+        }
+    }
     if (!MainTable->cachedUpdates()) return;
     if (!MainTable->updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
     std::string pergunta = atual_ ? siLang->string("IDS_1") : "Dados alterados. Deseja gravar o registro?";

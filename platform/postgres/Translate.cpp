@@ -41,6 +41,29 @@ bool plainUpperName(const std::string& s) {
     return true;
 }
 
+// The quoted parts of a dotted name written in capitals, as the server keeps them (lower
+// case): A."NOME" is a.nome; a part with small letters stays as written.
+std::string foldQuotedParts(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '"') {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && !(text[end] == '"' && (end + 1 >= text.size() || text[end + 1] != '"'))) end += text[end] == '"' ? 2 : 1;
+        std::string inner = text.substr(i + 1, end - i - 1);
+        if (plainUpperName(inner)) {
+            for (char& c : inner) c = char(std::tolower(static_cast<unsigned char>(c)));
+            out += quoteName(inner);
+        } else {
+            out += text.substr(i, end + 1 - i);
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
 // Functions whose Oracle meaning the extension gives (brenvo.<name>).
 const std::set<std::string>& extensionFunctions() {
     static const std::set<std::string> f = {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "ADD_MONTHS",
@@ -405,6 +428,8 @@ struct Rewriter {
                         table = P[1];   // SCHEMA.TABLE.COLUMN: the table by its own name
                     }
                     n = raw(table + rest, n.orig);
+                } else {
+                    n.text = foldQuotedParts(n.text);   // alias."COLUMN": the column as the server keeps it
                 }
             }
             out.push_back(std::move(n));

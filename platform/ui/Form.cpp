@@ -160,7 +160,13 @@ void Form::doShow() {
     setVisible(true);
     if (onShow) onShow();
     if (!active_ || !active_->canFocus()) focusFirst();
-    if (onActivate) onActivate();
+    // The window is up when it activates: a refusal there leaves it open.
+    if (onActivate) {
+        try {
+            onActivate();
+        } catch (const rtl::Abort&) {
+        }
+    }
 }
 
 void Form::show() {
@@ -233,16 +239,19 @@ void Form::close() {
 }
 
 bool Form::closeModal() {
-    if (!closeQuery()) {
-        modalResult_ = Result_None;
-        return false;
-    }
+    // A close refused by an error stays refused: the next event does not try it again.
+    struct Recusa {
+        Form* f;
+        bool ok = false;
+        ~Recusa() {
+            if (!ok) f->modalResult_ = Result_None;
+        }
+    } recusa{this};
+    if (!closeQuery()) return false;
     CloseAction action = CloseAction::Hide;
     if (onClose) onClose(action);
-    if (action == CloseAction::None) {
-        modalResult_ = Result_None;
-        return false;
-    }
+    if (action == CloseAction::None) return false;
+    recusa.ok = true;
     return true;
 }
 

@@ -183,6 +183,46 @@ TEST_F(JanelaPedido, TermsTheClientOrTheAgentDoNotAdmitAreRefused) {
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").asInteger(), 21);
 }
 
+// "..." of the category lists the categories of the company's filter, the link's default first,
+// then the category's own.
+TEST_F(JanelaPedido, TheCategorySearchListsTheCategoriesOfTheFilter) {
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, CATEGORIA_DEFAULT, "
+         "PERMISSAO_EMPRESA) VALUES (2, 'BONIFICACAO', 1, 1, 0)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, PERMISSAO_EMPRESA) "
+         "VALUES (3, 'TROCA', 1, 0)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE, \"DEFAULT\") "
+         "VALUES (2, 5, 0)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, \"DEFAULT\") "
+         "VALUES (3, 100, 1)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, \"DEFAULT\") "
+         "VALUES (2, 100, 0)");
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    struct Caso {
+        int filtro;
+        std::vector<std::string> codigos;   // in the order offered
+    };
+    for (const Caso& c : {Caso{0, {"1", "2"}}, Caso{1, {"3", "2"}}, Caso{2, {"1", "2", "3", "2"}}, Caso{3, {"3", "2", "1", "2"}}}) {
+        SCOPED_TRACE(c.filtro);
+        exec("UPDATE KALDO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = " + std::to_string(c.filtro));
+        pedido(1);
+        abre(1);
+        std::vector<std::string> oferecidos;
+        ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& f) {
+            for (f.Query->first(); !f.Query->eof(); f.Query->next()) oferecidos.push_back(f.Query->fields().at(0)->asString());
+            f.B_Cancela->click();
+        });
+        ui.clearRecords();
+        janela->B_Categoria->userClick();
+        EXPECT_EQ(oferecidos, c.codigos);
+        EXPECT_TRUE(ui.messages().empty()) << ui.messageTexts().front();
+        fecha();
+        exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO");
+        exec("DELETE FROM KALDO_VEN.PEDIDO");
+    }
+    F_PesquisaGlobal5->release();
+    F_PesquisaGlobal5 = nullptr;
+}
+
 TEST_F(JanelaPedido, FreightModalitiesOtherThanZeroAndThreeLockTheCharge) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_FRETE_PEDIDO = 1");
     pedido(1);

@@ -2,6 +2,8 @@
 // "Boleto" turns it into a boleto; without the homologation it is told why.
 #include "BoletoFixture.h"
 
+#include <gmock/gmock.h>
+
 #include "framework/bases/U_Preview.h"
 #include "platform/data/Field.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
@@ -26,13 +28,13 @@ protected:
         if (lista) lista->release();
     }
     // The list on the open titles with the demo title ticked, and "Boleto" confirmed.
-    void geraBoleto() {
+    void geraBoleto(const char* gerado = "Não") {
         lista = new TF_Titulo_Receber_Novo(nullptr);
         lista->show();
         lista->B_PesquisaClick();
         data::Query& q = *lista->Q_Titulo_Receber;
         ASSERT_TRUE(q.locate("CHAVE", data::Value(9111)));
-        EXPECT_EQ(q.fieldByName("GERADO").asString(), "Não");
+        EXPECT_EQ(q.fieldByName("GERADO").asString(), gerado);
         lista->vSelecao = true;
         q.edit();
         q.fieldByName("check").setValue(data::Value(1));
@@ -62,6 +64,28 @@ TEST_F(ListaBoleto, TheDemoTitleOfAnAuthorisedInvoiceGetsItsBoletoFromTheList) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
               "0");
     EXPECT_EQ(gerado(), "Sim");
+    // the bank's observation names the invoice and its order
+    EXPECT_THAT(valor("SELECT MENSAGEM_COMPLETA FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
+                ::testing::HasSubstr("NF 11051 pedido 10051. Não receber após 30 dias do vencimento."));
+}
+
+// The batch clears the title's former reasons first; the dialog waits with them stored, both
+// for a title without boleto and, in the next batch, for one that has it.
+TEST_F(ListaBoleto, TheBoletoDialogWaitsForTheClerkWithNoWriteOpen) {
+    for (int vez = 0; vez < 2; ++vez) {
+        bool escritaAberta = true;
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Boleto>([&](TF_Titulo_Receber_Novo_Detalhe_Boleto& d) {
+            escritaAberta = mem.connection().transactionActive();
+            d.mmJustificativa->setText("Primeira via do boleto");
+            d.B_Visualiza->userClick();
+            d.close();
+        });
+        geraBoleto(vez ? "Sim" : "Não");
+        EXPECT_FALSE(escritaAberta) << (vez ? "boleto já gerado" : "boleto novo");
+        EXPECT_TRUE(ui.scriptDone());
+        lista->release();
+        lista = nullptr;
+    }
 }
 
 TEST_F(ListaBoleto, WithoutTheHomologationTheClerkIsToldWhy) {

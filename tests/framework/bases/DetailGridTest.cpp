@@ -169,6 +169,25 @@ TEST_F(DetailGrid, FailingSaveFromTheCloseQuestionKeepsTheWindowOpen) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A field whose check refuses the value typed keeps the focus, but not the clerk: leaving asks
+// the question, and "Não" lets the changes go.
+TEST_F(DetailGrid, AFieldThatRefusesItsValueDoesNotKeepTheClerkIn) {
+    Cadastro5 w(q);
+    w.created();
+    w.E_Nome->onExit = [] { throw rtl::Abort(); };
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {
+        f.E_Nome->setFocus();
+        f.typeText("-RECUSADO");
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        f.B_Sair->click();
+        EXPECT_TRUE(f.closeModal());
+    });
+    w.AlteraRegistro(q);
+    EXPECT_EQ(nome(1), "ALFA");
+    EXPECT_EQ(q.state(), data::DatasetState::Browse);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(DetailGrid, NoUpdateOpensReadOnlyAndNothingWrites) {
     permissoes(false, true, false);
     Cadastro5 w(q);

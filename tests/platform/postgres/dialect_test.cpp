@@ -334,6 +334,20 @@ TEST_P(Dialect, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
     EXPECT_EQ(db->errorOf("SELECT NADA FROM KALDO_VEN.PEDIDO"), "ORA-00904");
 }
 
+// A column whose name is a word of the language is written quoted ("DEFAULT"), alone or after
+// its table's alias, inside functions too.
+TEST_P(Dialect, QuotedColumnNamesAfterAnAlias) {
+    db->exec("CREATE TABLE KALDO_VEN.LIGACAO (CODIGO NUMBER(10), \"DEFAULT\" NUMBER(1))");
+    db->exec("INSERT INTO KALDO_VEN.LIGACAO (CODIGO, \"DEFAULT\") VALUES (1, 1)");
+    db->exec("INSERT INTO KALDO_VEN.LIGACAO (CODIGO) VALUES (2)");
+    auto r = db->query("SELECT L.CODIGO, NVL(L.\"DEFAULT\", 0) \"Padrão\" FROM KALDO_VEN.LIGACAO L "
+                       "WHERE L.\"DEFAULT\" = 1 OR L.\"DEFAULT\" IS NULL ORDER BY L.CODIGO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.columns[1].name, "Padrão");
+    EXPECT_EQ(column(r, 1), (std::vector<Value>{Value(1), Value(0)}));
+    EXPECT_EQ(db->one("SELECT \"DEFAULT\" FROM KALDO_VEN.LIGACAO WHERE CODIGO = 1"), Value(1));
+}
+
 TEST_P(Dialect, DatesComputeInDaysAndTextBindsReadAsTheSessionWritesThem) {
     auto d = rtl::DateTime(46000.5);   // 09/12/2025 12:00
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, DATA_PEDIDO) VALUES (1, :d)", params({{"d", d}}));

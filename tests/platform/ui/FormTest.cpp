@@ -208,6 +208,29 @@ TEST(UiForm, ModalResultCloseQueryAndEvents) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The window is up when it activates: a refusal there (its message already shown) leaves it
+// open; and a close that a handler refuses with an error is not tried again by itself.
+TEST(UiForm, RefusalsOfActivationAndOfCloseLeaveTheWindowOpenAndQuiet) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.onActivate = [] { throw rtl::Abort(); };
+    int recusas = 0;
+    w.onClose = [&](ui::CloseAction&) {
+        if (++recusas == 1) throw rtl::Abort();
+    };
+    bool abriu = false;
+    ui.onModal<TF_Amostra>([&](TF_Amostra& f) {
+        abriu = true;
+        f.B_Sair->click();
+        EXPECT_THROW(f.closeModal(), rtl::Abort);
+        EXPECT_EQ(f.modalResult(), ui::Result_None);   // refused: nothing left to retry
+        f.B_Sair->click();
+    });
+    EXPECT_EQ(w.showModal(), ui::Result_Cancel);
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(recusas, 2);
+}
+
 TEST(UiForm, CloseOfAModalWindowCancels) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
