@@ -91,15 +91,29 @@ double pulaZero(double n)
     return n;
 }
 
+void travaSequencia(bool& travou)
+{
+    if (travou) return;
+    auto& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.startTransaction();
+    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    travou = true;
+}
+
+void soltaSequencia(bool& travou, bool confirma)
+{
+    if (!travou) return;
+    travou = false;
+    auto& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) return;
+    if (confirma) db.commit();
+    else db.rollback();
+}
+
 double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
                      std::vector<Marcacao>& marcar, const std::string& comentario)
 {
-    auto& db = data::Database::byName("Data_Base");
-    if (!travou) {
-        if (!db.inTransaction()) db.startTransaction();
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-        travou = true;
-    }
+    travaSequencia(travou);
     const double empresa = cab.fieldByName("CODIGO_EMPRESA").asFloat();
     double proxima;
     if (auto it = ultimoNumero.find(empresa); it != ultimoNumero.end()) {
@@ -120,7 +134,6 @@ double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNum
 void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
                     const std::string& comentario)
 {
-    auto& db = data::Database::byName("Data_Base");
     if (!previa) {
         const std::string sql = sqlNumeracao(comentario);
         for (const Marcacao& m : marcar) {
@@ -133,11 +146,7 @@ void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, b
             b->execSql();
         }
     }
-    if (travou) {
-        if (previa) db.rollback();
-        else if (db.inTransaction()) db.commit();
-        travou = false;
-    }
+    soltaSequencia(travou, !previa);
     if (!previa) {
         const std::string sql = sqlFechamento(comentario);
         for (const Marcacao& m : marcar) {
