@@ -90,6 +90,21 @@ TEST_F(MivrelDevolucao, PropertyReferencesTotalsAndVolumes)
     EXPECT_EQ(linha(1, 54).substr(1, segunda.size() - 1), segunda.substr(0, segunda.size() - 1));
 }
 
+// An item's note: the product's observation and the item's lots, on the line under it.
+TEST_F(MivrelDevolucao, ItemNoteWithItsLots)
+{
+    insere({.id = 1});
+    linhas(1, 1);
+    exec("UPDATE KALDO_VEN.PRODUTO SET OBSERVACAO = 'MANTER REFRIGERADO' WHERE SEQUENCIAL_PRODUTO = 1");
+    exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE (ID_DEVOLUCAO_CLIENTE_ITEM_LOTE, ID_DEVOLUCAO_CLIENTE_ITEM,"
+         " NUMERO_LOTE) SELECT 1, ID_DEVOLUCAO_CLIENTE_ITEM, 'L2613' FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+    exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE (ID_DEVOLUCAO_CLIENTE_ITEM_LOTE, ID_DEVOLUCAO_CLIENTE_ITEM,"
+         " NUMERO_LOTE) SELECT 2, ID_DEVOLUCAO_CLIENTE_ITEM, 'L2612' FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_EQ(linha(1, 23).substr(7), "MANTER REFRIGERADO     Lotes: L2612/L2613");
+}
+
 // A preview closed without printing, or a cancelled set-up, numbers and marks nothing.
 TEST_F(MivrelDevolucao, NothingChangesWithoutAPrint)
 {
