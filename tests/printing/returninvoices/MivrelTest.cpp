@@ -11,8 +11,19 @@ namespace {
 
 class MivrelDevolucao : public Devolucao {
 protected:
-    // The plant numbers its own forms.
-    MivrelDevolucao() { exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0"); }
+    // The plant numbers its own forms. Each product is the unit product of a material of its
+    // own (family 1, group 1), on product line 1.
+    MivrelDevolucao()
+    {
+        exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
+        exec("INSERT INTO KALDO_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'CARNES')");
+        exec("INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES (1, 1, 'BOVINOS')");
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO)"
+             " SELECT 10 + SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, 1, 1 FROM KALDO_VEN.PRODUTO");
+        exec("INSERT INTO KALDO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (1, 'CORTES')");
+        exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 10 + SEQUENCIAL_PRODUTO, QUANTIDADE_CAIXA = 1,"
+             " SEQUENCIAL_LINHA = 1");
+    }
     void linhas(long long id, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -103,6 +114,25 @@ TEST_F(MivrelDevolucao, ItemNoteWithItsLots)
     seleciona({1});
     imprime(ex_impressao_nota_devolucao_mivrel);
     EXPECT_EQ(linha(1, 23).substr(7), "MANTER REFRIGERADO     Lotes: L2612/L2613");
+}
+
+// A box of a material takes the tax situation, ICMS rate and classification of the material's
+// unit product, not its own.
+TEST_F(MivrelDevolucao, BoxTakesTheTaxDataOfTheUnitProduct)
+{
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (2, 'CAIXAS')");
+    exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO,"
+         " SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 2, 1, 1, '040', 7)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO,"
+         " CODIGO_UNIDADE_MEDIDA, SEQUENCIAL_GRUPO_ICMS, CODIGO_MATERIAL, QUANTIDADE_CAIXA, SEQUENCIAL_LINHA)"
+         " VALUES (4, '4101', 'PICANHA CAIXA 10 KG', 'CX', 2, 11, 10, 1)");
+    insere({.id = 1});
+    notaReferida(1, 100, 500, {{.produto = 4, .quantidade = 1, .unitario = 400}});
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_EQ(linha(1, 22).substr(0, 32), " 4101  PICANHA CAIXA 10 KG/CORTE");
+    EXPECT_EQ(linha(1, 22).substr(47, 3), "000");
+    EXPECT_EQ(linha(1, 22).substr(93), "12%");
 }
 
 // A preview closed without printing, or a cancelled set-up, numbers and marks nothing.
