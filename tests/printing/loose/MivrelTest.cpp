@@ -165,6 +165,24 @@ TEST_F(Mivrel, CompanySevenGoesToTheNubraskForm)
 namespace avulsa_cralvin {
 namespace {
 
+// An invoice of company 7 to a rural property: the property's address (without its name) and
+// its state registration on the Nubrask form.
+TEST_F(Mivrel, CompanySevenPrintsTheRuralProperty)
+{
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (7, 41)");
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CEP, INSCRICAO_ESTADUAL)"
+         " VALUES (7, 'FAZENDA SANTA FE', 'ESTRADA MS-162 KM 9', '79900-000', '283999111')");
+    insere({.seq = 1, .numero = 0, .empresa = 7});
+    itens(1, curtos(1));
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 7");
+    seleciona({1});
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+    const auto folha = impressora.lastJob().pages.at(0).grid();
+    EXPECT_EQ(folha.at(12).substr(1, 20), "ESTRADA MS-162 KM 9 ");
+    EXPECT_EQ(folha.at(12).substr(70, 9), "79900-000");
+    EXPECT_NE(folha.at(14).find("283"), std::string::npos);
+}
+
 // Company 3: products carried after the eighth, a long service in three rows, retained taxes.
 TEST_F(Mivrel, CompanyThreeGoesToTheQuindralForm)
 {
