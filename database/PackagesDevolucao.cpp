@@ -1,5 +1,5 @@
 // Routines of sales returns: booking a return (its record and each returned item of the
-// order) and the invoice numbers of an order.
+// order), the lot numbers of a returned item and the invoice numbers of an order.
 #include <string>
 
 #include "database/Rotina.h"
@@ -64,6 +64,18 @@ void installPackagesDevolucao(sqlite::Session& s) {
                                  throw data::DatabaseError("ORA-20102", "Produto " + texto(c.arg(3)) +
                                                                             " não pertence ao pedido devolvido.");
                              return Value();
+                         }));
+    // The lot numbers of a returned item, separated by "/" (none: null).
+    s.addRoutine(routine("KALDO_VEN.PKG_DEVOLUCAO_CLIENTE_ITEM.NUMERO_LOTE",
+                         {{"P_ID_DEVOLUCAO_CLIENTE_ITEM", ParamDir::In}}, true, [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT DISTINCT NUMERO_LOTE FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE"
+                                             " WHERE ID_DEVOLUCAO_CLIENTE_ITEM = :i AND NUMERO_LOTE IS NOT NULL"
+                                             " ORDER BY NUMERO_LOTE",
+                                             {{"i", c.arg(0)}});
+                             std::string lotes;
+                             for (const auto& l : r.rows) lotes += (lotes.empty() ? "" : "/") + texto(l[0]);
+                             return lotes.empty() ? Value() : Value(lotes);
                          }));
     // The numbers of the order's outgoing invoices, separated by ", ".
     s.addRoutine(routine("KALDO_VEN.NOTAS_PEDIDO", {{"P_SEQUENCIAL_PEDIDO", ParamDir::In}}, true, [](RoutineCall& c) {

@@ -50,7 +50,7 @@ std::string sqlCabecalhoNumerado(const std::string& colunasTotais, const std::st
         "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.CEP END CEP_CLIENTE,"
         " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN C.UF"
         "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.UF END UF_CLIENTE,"
-        " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_PRODUTOR"
+        " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_ESTADUAL"
         "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.RG_INSCRICAO END INSCRICAO_ESTADUAL_CLIENTE,"
         " CASE WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.FONE END FONE_CLIENTE,"
         " CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO IN ('METODO_C')"
@@ -72,7 +72,7 @@ std::string sqlCabecalhoNumerado(const std::string& colunasTotais, const std::st
         "   ON TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA"
         " JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO"
         "   ON CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO"
-        " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
+        " LEFT JOIN KALDO_AGR.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
         "   ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_SAIDA.ID_PROPRIEDADE_RURAL"
         " LEFT JOIN KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE"
         " LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PROPRIEDADE_RURAL.CEP"
@@ -91,15 +91,29 @@ double pulaZero(double n)
     return n;
 }
 
+void travaSequencia(bool& travou)
+{
+    if (travou) return;
+    auto& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.startTransaction();
+    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    travou = true;
+}
+
+void soltaSequencia(bool& travou, bool confirma)
+{
+    if (!travou) return;
+    travou = false;
+    auto& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) return;
+    if (confirma) db.commit();
+    else db.rollback();
+}
+
 double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
                      std::vector<Marcacao>& marcar, const std::string& comentario)
 {
-    auto& db = data::Database::byName("Data_Base");
-    if (!travou) {
-        if (!db.inTransaction()) db.startTransaction();
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-        travou = true;
-    }
+    travaSequencia(travou);
     const double empresa = cab.fieldByName("CODIGO_EMPRESA").asFloat();
     double proxima;
     if (auto it = ultimoNumero.find(empresa); it != ultimoNumero.end()) {
@@ -120,7 +134,6 @@ double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNum
 void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
                     const std::string& comentario)
 {
-    auto& db = data::Database::byName("Data_Base");
     if (!previa) {
         const std::string sql = sqlNumeracao(comentario);
         for (const Marcacao& m : marcar) {
@@ -133,11 +146,7 @@ void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, b
             b->execSql();
         }
     }
-    if (travou) {
-        if (previa) db.rollback();
-        else if (db.inTransaction()) db.commit();
-        travou = false;
-    }
+    soltaSequencia(travou, !previa);
     if (!previa) {
         const std::string sql = sqlFechamento(comentario);
         for (const Marcacao& m : marcar) {

@@ -29,6 +29,12 @@ std::string sqlCabecalhoNumerado(const std::string& colunasTotais = "", const st
 // 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
 double pulaZero(double n);
 
+// The sequence lock, taken once (`travou`) in the connection's transaction, started when
+// none is open; it lasts until that transaction ends.
+void travaSequencia(bool& travou);
+// Ends the lock's transaction: committed when `confirma`, else rolled back.
+void soltaSequencia(bool& travou, bool confirma);
+
 // The company's next number for the header's current invoice, under the sequence lock
 // (taken once, `travou`); `ultimoNumero` holds the numbers given in this run by company.
 // The invoice is added to `marcar` to be numbered.

@@ -54,10 +54,12 @@ std::string sqlItensGorvex(const char* tipo)
            "ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO";
 }
 
-// The frame's header with the payment condition and the collection kind.
+// The frame's header with the client's name alone, the payment condition and the collection kind.
 std::string sqlCabecalhoGorvex()
 {
-    std::string s = U_KALDO::SubstituiTexto(sqlCabecalho(), "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
+    std::string s = U_KALDO::SubstituiTexto(sqlCabecalho(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
+                                            "ENTIDADE.NOME NOME_CLIENTE");
+    s = U_KALDO::SubstituiTexto(s, "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
                                             "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, CP.DESCRICAO DESCRICAO_PAGAMENTO,"
                                             " EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,");
     return U_KALDO::SubstituiTexto(
@@ -96,7 +98,7 @@ public:
             produtos_ = abreDetalhe(owner_, "Q_Produtos", sqlItensGorvex("P"), seq);
             servicos_ = abreDetalhe(owner_, "Q_Servicos", sqlItensGorvex("S"), seq);
             conta();
-            documento_ = documentoCliente(*cab_);
+            documento_ = frame::documentoCliente(campo("TIPO_PESSOA"), campo("CGC_CLIENTE"));
             cabecalho(false);
             titulos(seq);
             itens();
@@ -195,7 +197,13 @@ private:
 
     void titulos(const data::Value& seq)
     {
-        auto t = abreVencimentos(seq, sqlVencimentos());
+        auto t = U_KALDO::detail::abre(
+            {" SELECT  T.SEQUENCIAL_TITULO_RECEBER,  T.NUMERO_TITULO,   T.DATA_VENCIMENTO,  T.VALOR",
+             " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
+             " WHERE T.SEQUENCIAL_TITULO_RECEBER  =  R.SEQUENCIAL_TITULO_RECEBER ",
+             " AND   R.SEQUENCIAL_NOTA_SAIDA      = :SEQUENCIAL_NOTA_SAIDA ",
+             " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO  "},
+            {{"SEQUENCIAL_NOTA_SAIDA", seq}});
         if (t->isEmpty()) return;
         p_.Imp(21, 1, "Condicao.:" + campo("DESCRICAO_PAGAMENTO"));
         const int colunas[3] = {28, 51, 74};

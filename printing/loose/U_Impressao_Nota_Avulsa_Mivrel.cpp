@@ -54,14 +54,14 @@ const char* const kCabecalho =
     " CASE WHEN NOTA_SAIDA.TIPO_FRETE = 'C' THEN '1' ELSE '2' END TIPO_FRETE,"
     " ENTIDADE.NOME NOME_CLIENTE, CLIENTE.TIPO_PESSOA,"
     " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.ENDERECO || ' ' || ENTIDADE.NUMERO"
-    "   ELSE PROPRIEDADE_RURAL.DESCRICAO || '-' || PROPRIEDADE_RURAL.ENDERECO END ENDERECO_CLIENTE,"
+    "   ELSE PROPRIEDADE_RURAL.NOME || '-' || PROPRIEDADE_RURAL.ENDERECO END ENDERECO_CLIENTE,"
     " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.BAIRRO END BAIRRO_CLIENTE,"
     " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.CIDADE ELSE C.DESCRICAO END CIDADE_CLIENTE,"
     " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.CEP"
     "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.CEP END CEP_CLIENTE,"
     " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN C.UF"
     "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.UF END UF_CLIENTE,"
-    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_PRODUTOR"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_ESTADUAL"
     "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.RG_INSCRICAO END INSCRICAO_ESTADUAL_CLIENTE,"
     " CASE WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.FONE END FONE_CLIENTE,"
     " CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO IN ('METODO_C')"
@@ -87,7 +87,7 @@ const char* const kCabecalho =
     "   ON TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE = CLIENTE.SEQUENCIAL_TIPO_CLIENTE"
     " JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO"
     "   ON CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO"
-    " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
+    " LEFT JOIN KALDO_AGR.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
     "   ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_SAIDA.ID_PROPRIEDADE_RURAL"
     " LEFT JOIN KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE"
     " LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PROPRIEDADE_RURAL.CEP"
@@ -108,13 +108,6 @@ const char* const kItens =
     " LEFT JOIN KALDO_VEN.LINHA L ON L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA"
     " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
     " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
-
-// The legal text of items managed by batch and expiry date; the plant's return address
-// for empty packages is not part of it.
-const std::string kTextoLote =
-    "Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar "
-    "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor."
-    "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:";
 
 class Impressao {
 public:
@@ -280,13 +273,11 @@ void Impressao::rodape()
     imp(51, 85, fr::fmt("###.000", numero(q, "PESO_LIQUIDO")));
 
     if (lote_) {
-        // The legal text in lines of 60 (the last of 40), each after the first led by a blank.
-        const int tamanhos[7] = {60, 60, 60, 60, 60, 60, 40};
-        int de = 1;
-        for (int k = 0; k < 7; ++k) {
-            std::string parte = rtl::copy(kTextoLote, de, tamanhos[k]);
-            de += tamanhos[k];
+        // The packaging declaration in lines of 60 (the last of 40), each after the first led by a blank.
+        int k = 0;
+        for (const std::string& parte : fr::declaracaoEmbalagem()) {
             impF(54 + k, 2, (k > 0 ? " " : "") + parte, print::comp17);
+            ++k;
         }
     } else if (!q.fieldByName("OBSERVACOES_ADICIONAIS").isNull()) {
         std::string a = U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_ADICIONAIS"));

@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "printing/loose/NumeracaoAvulsa.h"
 #include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
@@ -117,6 +118,12 @@ private:
     void VerificaQuebraPagina();
     void itens();
     void rodape();
+    // An invoice printed for the first time, marked once the job ended printed.
+    struct Marcacao {
+        data::Value sequencial, nota, empresa;
+    };
+    // Every invoice of the header query on its forms; `travou` once a number was taken.
+    void imprimeNotas(std::vector<Marcacao>& marcar, bool& travou);
 
     ui::Component* owner_;
     print::MatrixPrinter& p_;
@@ -323,10 +330,34 @@ void Impressao::executa()
     p_.Abrir();
     cab_ = av::abreCabecalho(owner_, kCabecalho);
 
-    struct Marcacao {
-        data::Value sequencial, nota, empresa;
-    };
     std::vector<Marcacao> marcar;
+    bool travou = false;
+    try {
+        imprimeNotas(marcar, travou);
+    } catch (...) {
+        av::soltaSequencia(travou, false);
+        throw;
+    }
+    cab_->close();
+    p_.Fechar();
+
+    // The numbers are given back when the job did not end printed.
+    if (!p_.lastJobPrinted()) {
+        av::soltaSequencia(travou, false);
+        return;
+    }
+    for (const Marcacao& m : marcar) {
+        data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
+        b->paramByName("nota").setValue(m.nota);
+        b->paramByName("empresa").setValue(m.empresa);
+        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+        b->execSql();
+    }
+    av::soltaSequencia(travou, true);
+}
+
+void Impressao::imprimeNotas(std::vector<Marcacao>& marcar, bool& travou)
+{
     while (!cab_->eof()) {
         const data::Query& q = *cab_;
         t_.inicia();
@@ -337,11 +368,13 @@ void Impressao::executa()
             double proxima = -1;
             for (auto& [e, n] : numeros_)
                 if (e == empresa) proxima = n + 1;
-            if (proxima < 0)
+            if (proxima < 0) {
+                av::travaSequencia(travou);
                 proxima = data::valueAsFloat(U_KALDO::detail::valor(
                     {"Select /*PRG# 4453*/ Max(sequencia_nota) + 1 proxima_nota ",
                      "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
                     {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
+            }
             nota_ = proxima;
             numeros_.emplace_back(empresa, proxima);
         }
@@ -361,17 +394,6 @@ void Impressao::executa()
             marcar.push_back({q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(nota_), q.fieldValue("CODIGO_EMPRESA")});
         cab_->next();
         if (!cab_->eof()) p_.Novapagina();
-    }
-    cab_->close();
-    p_.Fechar();
-
-    if (!p_.lastJobPrinted()) return;
-    for (const Marcacao& m : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
-        b->paramByName("nota").setValue(m.nota);
-        b->paramByName("empresa").setValue(m.empresa);
-        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b->execSql();
     }
 }
 

@@ -48,7 +48,7 @@ void comenta(data::Query& q, const std::string& palavra, const std::string& come
     q.sql.set(0, primeira);
 }
 
-void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool daNota)
+void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool daNota, bool cgcDoCadastro)
 {
     q.close();
     q.sql.clear();
@@ -70,10 +70,14 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add(razaoDoCliente ? "       CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,"
                              : "       ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,");
     enderecoCliente(q, propriedade, daNota);
-    q.sql.add("       CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO = 'METODO_C'");
-    q.sql.add("            THEN DECODE(ENTIDADE.UF, 'EX', NULL,");
-    q.sql.add("                        REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.', ''), '-', ''), '/', ''))");
-    q.sql.add("            ELSE DECODE(CLIENTE.UF, 'EX', NULL, CLIENTE.CGC) END CGC_CLIENTE,");
+    if (cgcDoCadastro) {
+        q.sql.add("       CLIENTE.CGC    CGC_CLIENTE,");
+    } else {
+        q.sql.add("       CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO = 'METODO_C'");
+        q.sql.add("            THEN DECODE(ENTIDADE.UF, 'EX', NULL,");
+        q.sql.add("                        REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.', ''), '-', ''), '/', ''))");
+        q.sql.add("            ELSE DECODE(CLIENTE.UF, 'EX', NULL, CLIENTE.CGC) END CGC_CLIENTE,");
+    }
     q.sql.add("       CLIENTE.E_MAIL, CLIENTE.FONE FONE_CLIENTE, CLIENTE.FAX FAX_CLIENTE, CLIENTE.CEP_COBRANCA,");
     q.sql.add("       CLIENTE.CIDADE_COBRANCA, CLIENTE.CAIXA_POSTAL,");
     q.sql.add("       CLIENTE.ENDERECO_COBRANCA || ' ' || CLIENTE.NUMERO_COBRANCA ENDERECO_COBRANCA,");
@@ -240,10 +244,14 @@ void Devolucoes::executa(const Pagina& pagina)
                        "  from kaldo_coop.propriedade_rural",
                        " where id_propriedade_rural  = :propriedade"};
     comenta(propriedade, "SELECT", comentario);
-    propriedade.paramByName("propriedade").setFloat(w.propriedade);
-    propriedade.open();
-    bool temPropriedade = !propriedade.isEmpty();
-    montaPrincipal(principal, temPropriedade && !propriedadeDaNota(), razaoDoCliente(), propriedadeDaNota());
+    bool temPropriedade = false;
+    if (propriedadeDaJanela()) {
+        propriedade.paramByName("propriedade").setFloat(w.propriedade);
+        propriedade.open();
+        temPropriedade = !propriedade.isEmpty();
+    }
+    montaPrincipal(principal, temPropriedade && !propriedadeDaNota(), razaoDoCliente(), propriedadeDaNota(),
+                   cgcDoCadastro());
     comenta(principal, "SELECT", comentario);
     if (!ordemPrincipal().empty()) principal.sql.add(ordemPrincipal());
     if (temPropriedade && !propriedadeDaNota())

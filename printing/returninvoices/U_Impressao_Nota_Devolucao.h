@@ -103,6 +103,10 @@ protected:
     virtual bool propriedadeDaNota() const { return false; }
     // The client's name as the client's company name (else entity code and name).
     virtual bool razaoDoCliente() const { return false; }
+    // CGC_CLIENTE as the client's registered CGC, whatever the billing method and state.
+    virtual bool cgcDoCadastro() const { return false; }
+    // The rural property chosen in the window replaces the client's address.
+    virtual bool propriedadeDaJanela() const { return true; }
     // ORDER BY of the main query (none: the database's order).
     virtual std::string ordemPrincipal() const { return {}; }
     // Marks one printed return and commits (after the job has ended).

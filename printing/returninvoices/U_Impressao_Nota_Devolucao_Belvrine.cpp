@@ -6,6 +6,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -52,6 +53,7 @@ protected:
     bool deveMarcar() const override { return texto("SITUACAO") != "C"; }
 
     bool razaoDoCliente() const override { return true; }
+    bool cgcDoCadastro() const override { return true; }
     std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
 
     // Only the printed state; no number and no sequence.
@@ -84,8 +86,8 @@ protected:
         p.Imp(14, 2, texto("CIDADE_CLIENTE"));
         p.Imp(14, 84, texto("UF_CLIENTE"));
         p.Imp(14, 90, texto("INSCRICAO_ESTADUAL_CLIENTE"));
-        // The time of the job, on every page.
-        p.Imp(14, 126, texto("HORA_ENTRADA"));
+        // The workstation's time, on every page.
+        p.Imp(14, 126, rtl::formatDateTime("hh:nn:ss", rtl::now()));
     }
 
     void continuacao()

@@ -1,5 +1,8 @@
 // Dremvik return invoices: the Cralvin continuation form on a 166-column page, lower on
 // the sheet; without form control a new return takes the company's next series-6 number.
+#include <map>
+#include <string>
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/Exceptions.h"
@@ -93,7 +96,16 @@ protected:
              "AND especie = 'NF' )"},
             {{"codigo_empresa", principal.fieldValue("CODIGO_EMPRESA")}});
         nota = data::valueAsFloat(proxima);
+        // Returns numbered earlier in this job are written when it ends: a later one of the
+        // company takes the number after theirs.
+        const std::string empresa = texto("CODIGO_EMPRESA");
+        auto anterior = numeros_.find(empresa);
+        if (anterior != numeros_.end() && nota <= anterior->second) nota = anterior->second + 1;
+        if (deveMarcar()) numeros_[empresa] = nota;
     }
+
+private:
+    std::map<std::string, double> numeros_;   // last number given in the job, by company
 };
 
 } // namespace

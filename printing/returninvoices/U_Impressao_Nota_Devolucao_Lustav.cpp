@@ -93,8 +93,9 @@ protected:
         p.Imp(15, 75, texto("FONE_PROPRIEDADE"));
         p.Imp(15, 92, texto("UF_CLIENTE"));
         p.Imp(15, 102, texto("INSCRICAO_ESTADUAL_CLIENTE"));
+        // The time part of the entry date's text (none when it has no time).
         const auto& entrada = principal.fieldByName("DATA_ENTRADA");
-        if (!entrada.isNull()) p.Imp(15, 126, rtl::formatDateTime("hh:nn:ss", entrada.asDateTime()));
+        if (!entrada.isNull()) p.Imp(15, 126, rtl::copy(rtl::dateTimeToStr(entrada.asDateTime()), 11, 20));
     }
 
     void continuacao()

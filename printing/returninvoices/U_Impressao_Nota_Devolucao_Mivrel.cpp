@@ -1,6 +1,7 @@
 // Mivrel return invoices: 66 x 140 form at 12 cpi, the plant's own numbering, the returned
 // invoices and the ICMS-group notes inside the item block, further sheets with carried
 // totals, the packaging declaration.
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,33 +29,79 @@ public:
     Mivrel(JanelaDevolucao& w, print::MatrixPrinter& p) : Devolucoes(w, p, PRG) {}
 
 protected:
-    bool propriedadeDaNota() const override { return true; }
+    bool propriedadeDaJanela() const override { return false; }
     bool razaoDoCliente() const override { return true; }
+    bool cgcDoCadastro() const override { return true; }
     std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
     bool deveMarcar() const override { return texto("SITUACAO_DEVOLUCAO") != "I"; }
+
+    // A cancelled set-up ends the job before any return is read.
+    void abreJob() override
+    {
+        p.Abrir();
+        if (!p.Setup()) {
+            p.Fechar();
+            frame::abortaSilencioso();
+        }
+        p.OpcoesPreview.BotaoImprimir = print::Ativo;
+    }
+
+    // The returned items with their outgoing-invoice line; tax data and classification of the
+    // material's unit product (its unit, one to a box).
+    static std::vector<std::string> juncoes(bool linha)
+    {
+        std::vector<std::string> j = {
+            "  FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM DEVOLUCAO_CLIENTE_ITEM",
+            "  JOIN KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN",
+            "    ON DCN.ID_DEVOLUCAO_CLIENTE_NOTA = DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA",
+            "  JOIN KALDO_VEN.PRODUTO PRODUTO ON PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO",
+            "  JOIN KALDO_VEN.ITEM_SAIDA_PRODUTO ITEM_SAIDA_PRODUTO",
+            "    ON ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA",
+            "   AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO",
+            "  JOIN KALDO_MAT.MATERIAL MATERIAL ON MATERIAL.CODIGO_MATERIAL = PRODUTO.CODIGO_MATERIAL",
+            "  JOIN KALDO_VEN.PRODUTO PRODUTO_P ON PRODUTO_P.CODIGO_MATERIAL = MATERIAL.CODIGO_MATERIAL",
+            "   AND PRODUTO_P.CODIGO_UNIDADE_MEDIDA = MATERIAL.CODIGO_UNIDADE_MEDIDA",
+            "   AND PRODUTO_P.QUANTIDADE_CAIXA                       = 1 ",
+            "  JOIN KALDO_MAT.FAMILIA FAMILIA ON FAMILIA.CODIGO_FAMILIA = MATERIAL.CODIGO_FAMILIA",
+            "  JOIN KALDO_MAT.GRUPO GRUPO ON GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA",
+            "   AND GRUPO.CODIGO_GRUPO = MATERIAL.CODIGO_GRUPO",
+            "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PRODUTO_P.ID_CLASSIFICACAO_FISCAL",
+            "  JOIN KALDO_MAT.NOTA_SAIDA NOTA_SAIDA",
+            "    ON NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN KALDO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE",
+            "  JOIN KALDO_MAT.ESTADO ESTADO ON ESTADO.UF = CLIENTE.UF",
+            "  JOIN KALDO_VEN.GRUPO_ICMS GRUPO_ICMS ON GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO_P.SEQUENCIAL_GRUPO_ICMS",
+            "  JOIN KALDO_VEN.ITEM_GRUPO_ICMS ITEM_GRUPO_ICMS",
+            "    ON ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS",
+            "   AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF",
+            "   AND ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO",
+        };
+        if (linha) j.push_back("  JOIN KALDO_VEN.LINHA LINHA ON LINHA.SEQUENCIAL_LINHA = PRODUTO.SEQUENCIAL_LINHA");
+        j.push_back(" WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE");
+        return j;
+    }
 
     // Item rows, the ICMS-group notes and the returned invoices' text (bound, :referencias).
     void montaItens(data::Query& q) override
     {
-        std::vector<std::string> sql = sqlItensDaSaida(
-            {"SELECT DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO,",
-             "       DECODE(PRODUTO.CODIGO_UNIDADE_MEDIDA, 'KG', DEVOLUCAO_CLIENTE_ITEM.PESO,",
-             "              DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE) * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO VALOR_TOTAL_PRODUTO,",
-             "       PRODUTO.CODIGO_PRODUTO, SUBSTR(PRODUTO.DESCRICAO_FATURAMENTO,1,25) ||'/'|| SUBSTR(LINHA.DESCRICAO,1,20) DESCRICAO_PRODUTO,",
-             "       PRODUTO.CODIGO_UNIDADE_MEDIDA, PRODUTO.ALIQUOTA_IPI,",
-             "       SUBSTR(PRODUTO.OBSERVACAO, 1, 85) OBSERVACAO_PRODUTO, CF.CODIGO_CLASSIFICACAO,",
-             "       ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS,",
-             "       NOTA_SAIDA.NOTA_SAIDA, CAST(NULL AS VARCHAR2(2000)) OBSERVACAO "},
-            {"  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PRODUTO.ID_CLASSIFICACAO_FISCAL",
-             "  LEFT JOIN KALDO_VEN.LINHA LINHA ON LINHA.SEQUENCIAL_LINHA = PRODUTO.SEQUENCIAL_LINHA",
-             " WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"});
+        std::vector<std::string> sql = {
+            "SELECT DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO,",
+            "       DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO VALOR_TOTAL_PRODUTO,",
+            "       PRODUTO.CODIGO_PRODUTO, SUBSTR(PRODUTO.DESCRICAO_FATURAMENTO,1,25) ||'/'|| SUBSTR(LINHA.DESCRICAO,1,20) DESCRICAO_PRODUTO,",
+            "       PRODUTO.CODIGO_UNIDADE_MEDIDA, PRODUTO.ALIQUOTA_IPI,",
+            "       SUBSTR(PRODUTO.OBSERVACAO ||",
+            "              DECODE(KALDO_VEN.PKG_DEVOLUCAO_CLIENTE_ITEM.NUMERO_LOTE(DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM),",
+            "                     NULL, NULL, '     Lotes: ' ||",
+            "                     KALDO_VEN.PKG_DEVOLUCAO_CLIENTE_ITEM.NUMERO_LOTE(DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM)),",
+            "              1, 85) OBSERVACAO_PRODUTO, CF.CODIGO_CLASSIFICACAO,",
+            "       ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS,",
+            "       NOTA_SAIDA.NOTA_SAIDA, CAST(NULL AS VARCHAR2(2000)) OBSERVACAO "};
+        for (const std::string& l : juncoes(true)) sql.push_back(l);
         sql.push_back("UNION ALL ");
-        std::vector<std::string> notas = sqlItensDaSaida(
-            {"SELECT DISTINCT 0 QUANTIDADE, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, 0,",
-             "       ITEM_GRUPO_ICMS.OBSERVACAO "},
-            {" WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE",
-             "   AND ITEM_GRUPO_ICMS.OBSERVACAO                       IS NOT NULL "});
-        sql.insert(sql.end(), notas.begin(), notas.end());
+        sql.push_back("SELECT DISTINCT 0 QUANTIDADE, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, 0,");
+        sql.push_back("       ITEM_GRUPO_ICMS.OBSERVACAO ");
+        for (const std::string& l : juncoes(false)) sql.push_back(l);
+        sql.push_back("   AND ITEM_GRUPO_ICMS.OBSERVACAO                       IS NOT NULL ");
         sql.push_back("UNION ALL ");
         sql.push_back("SELECT 0 QUANTIDADE, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, 0, :referencias");
         sql.push_back("  FROM DUAL ");
@@ -85,12 +132,17 @@ protected:
     {
         numera();
         referencias.clear();
-        notas.close();
-        notas.paramByName("ID_DEVOLUCAO_CLIENTE").setValue(principal.fieldValue("ID_DEVOLUCAO_CLIENTE"));
-        notas.open();
-        for (notas.first(); !notas.eof(); notas.next())
+        referidas.close();
+        referidas.sql = {" SELECT /*PRG #6470*/ NS.NOTA_SAIDA, NS.DATA_EMISSAO, NS.ID_PROPRIEDADE_RURAL ",
+                         " FROM KALDO_MAT.NOTA_SAIDA NS, ", " KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
+                         " WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ",
+                         " AND NS.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA ", " ORDER BY NS.NOTA_SAIDA "};
+        referidas.paramByName("ID_DEVOLUCAO_CLIENTE").setValue(principal.fieldValue("ID_DEVOLUCAO_CLIENTE"));
+        referidas.open();
+        propriedadeReferida();
+        for (referidas.first(); !referidas.eof(); referidas.next())
             referencias += (referencias.empty() ? "DEVOLUCAO REFERENTE NF(s): " : "/") +
-                           notas.fieldByName("NOTA_SAIDA").asString();
+                           referidas.fieldByName("NOTA_SAIDA").asString();
         documento = frame::documentoCliente(texto("TIPO_PESSOA") == "J" ? "J" : "F", texto("CGC_CLIENTE"));
         itens.close();
         itens.paramByName("referencias").setValue(referencias.empty() ? data::Value() : data::Value(referencias));
@@ -108,6 +160,29 @@ protected:
     }
 
 private:
+    // The rural property of the return's first referenced invoice; its address replaces the
+    // client's in the header.
+    void propriedadeReferida()
+    {
+        endereco.clear();
+        referidas.first();
+        if (referidas.eof() || referidas.fieldByName("ID_PROPRIEDADE_RURAL").isNull()) return;
+        auto q = U_KALDO::detail::abre(
+            {"select /*PRG #6470*/ nome ||'-'|| nvl(endereco,'0') endereco, ' ' bairro, nvl(cidade,'0') cidade,",
+             " nvl(cep,'0') cep, nvl(uf,'0') uf, nvl(inscricao_estadual,'0') inscricao_produtor ",
+             " from kaldo_agr.propriedade_rural", " where id_propriedade_rural  = :propriedade"},
+            {{"propriedade", referidas.fieldValue("ID_PROPRIEDADE_RURAL")}});
+        if (q->isEmpty()) return;
+        for (const char* c : {"endereco", "bairro", "cidade", "cep", "uf", "inscricao_produtor"})
+            endereco[c] = q->fieldByName(c).asString();
+    }
+    // The property's value when the return has one, else the client's column.
+    std::string endereco_(const char* propriedade, const char* cliente) const
+    {
+        if (endereco.empty()) return texto(cliente);
+        return endereco.at(propriedade);
+    }
+
     void numera()
     {
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
@@ -128,13 +203,13 @@ private:
         p.Imp(10, 2, texto("RAZAO_SOCIAL_CLIENTE"));
         p.Imp(10, 64, documento);
         p.Imp(10, 87, frame::data(principal, "DATA_EMISSAO"));
-        p.Imp(12, 2, texto("ENDERECO_CLIENTE"));
-        p.Imp(12, 48, texto("BAIRRO_CLIENTE"));
-        p.Imp(12, 73, texto("CEP_CLIENTE"));
+        p.Imp(12, 2, endereco_("endereco", "ENDERECO_CLIENTE"));
+        p.Imp(12, 48, endereco_("bairro", "BAIRRO_CLIENTE"));
+        p.Imp(12, 73, endereco_("cep", "CEP_CLIENTE"));
         p.Imp(12, 87, rtl::copy(frame::data(principal, "DATA_ENTRADA"), 1, 10));
-        p.Imp(14, 2, texto("CIDADE_CLIENTE"));
-        p.Imp(14, 60, texto("UF_CLIENTE"));
-        p.Imp(14, 64, texto("INSCRICAO_ESTADUAL_CLIENTE"));
+        p.Imp(14, 2, endereco_("cidade", "CIDADE_CLIENTE"));
+        p.Imp(14, 60, endereco_("uf", "UF_CLIENTE"));
+        p.Imp(14, 64, endereco_("inscricao_produtor", "INSCRICAO_ESTADUAL_CLIENTE"));
     }
 
     void anula()
@@ -230,17 +305,29 @@ private:
         p.Imp(49, 48, texto("CIDADE_TRANSPORTADORA"));
         p.Imp(49, 71, texto("UF_TRANSPORTADORA"));
         p.Imp(49, 75, texto("INSCRICAO_ESTADUAL_TRANSP"));
-        p.Imp(51, 10, texto("QUANTIDADE_VOLUMES"));
+        auto volumes = U_KALDO::detail::abre({" SELECT /*PRG #6470*/ SUM(ns.quantidade_volumes) volumes ",
+                                              " FROM kaldo_mat.nota_saida ns, ",
+                                              "      kaldo_ven.devolucao_cliente_nota dcn ",
+                                              " WHERE dcn.id_devolucao_cliente = :id_devolucao_cliente ",
+                                              " AND ns.sequencial_nota_saida =  dcn.sequencial_nota_saida "},
+                                             {{"id_devolucao_cliente", principal.fieldValue("ID_DEVOLUCAO_CLIENTE")}});
+        p.Imp(51, 10, volumes->fieldByName("volumes").asString());
         p.Imp(51, 20, texto("ESPECIE_VOLUMES"));
         p.Imp(51, 72, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
         p.Imp(51, 85, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
+        // The packaging declaration, each piece after the first led by a blank.
         int l = 53;
-        for (const std::string& pedaco : frame::declaracaoEmbalagem()) p.ImpF(l++, 2, pedaco, {print::comp17});
-        notas.close();
+        for (const std::string& pedaco : frame::declaracaoEmbalagem()) {
+            p.ImpF(l, 2, (l > 53 ? " " : "") + pedaco, {print::comp17});
+            ++l;
+        }
+        referidas.close();
         p.Imp(61, 5, mascara("000000", nota));
     }
 
     int folhas = 0;
+    data::Query referidas;                       // the returned invoices, by number
+    std::map<std::string, std::string> endereco; // the rural property's address columns
     std::string referencias;
     std::string documento;
     std::set<std::string> numerados;   // returns numbered by this job

@@ -66,6 +66,26 @@ TEST_F(Gorvex, PrintedFromThePreviewMarksAndRenumbersTitles)
     EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"), "57-2");
 }
 
+// The client's name without its entity code; a foreign client's empty taxpayer number keeps
+// only the separators; the titles show their due date, also with the original dates chosen
+// for billing, in the order of due date and number.
+TEST_F(Gorvex, ClientNameTaxpayerTextAndTitles)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRESSAO_VENCIMENTO_FAT = 'O'");
+    insere({.seq = 1});
+    itens(1, produtos(1));
+    titulos(1, {{"PROV-2", "15/01/2027", 650}, {"PROV-1", "15/01/2027", 600}});
+    insere({.seq = 2, .cliente = 2});
+    itens(2, produtos(1));
+    seleciona({1, 2});
+    imprime();
+    EXPECT_EQ(linha(1, 14).substr(0, 30), " SUPERMERCADO BOA MESA LTDA   ");
+    EXPECT_EQ(linha(1, 21).substr(27, 8), "15/01/20");
+    EXPECT_EQ(linha(1, 21).substr(35, 14), "       600,00");
+    EXPECT_EQ(linha(1, 22).substr(35, 14), "       650,00");
+    EXPECT_EQ(linha(2, 14).substr(62, 10), "..-       ");
+}
+
 TEST_F(Gorvex, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});

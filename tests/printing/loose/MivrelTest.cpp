@@ -1,5 +1,6 @@
 // Loose invoices on the Mivrel form: print-time numbering and carried items.
 #include "FormularioTeste.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 extern "C" void ex_impressao_nota_avulsa_mivrel(void*, void*);
 
@@ -88,6 +89,47 @@ TEST_F(Mivrel, PrintedFromThePreviewNumbersAndMarks)
               999999);
 }
 
+// An invoice to a rural property prints the property's name and address, the city of its
+// postal code and its state registration; an item with a product observation whose material
+// is managed by batch prints the packaging declaration in place of the additional data. The
+// same material on an item without observation does not.
+TEST_F(Mivrel, RuralPropertyAndPackagingDeclaration)
+{
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CEP, INSCRICAO_ESTADUAL)"
+         " VALUES (7, 'FAZENDA SANTA FE', 'ESTRADA MS-162 KM 9', '79900-000', '283999111')");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (1, 'PONTA PORA', 'MS')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('79900-000', 1)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, UTILIZA_LOTE_VALIDADE) VALUES (50, 'S')");
+    exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 50");
+    exec("UPDATE KALDO_VEN.PRODUTO SET OBSERVACAO = 'MANTER REFRIGERADO' WHERE CODIGO_PRODUTO = '4471'");
+    insere({.seq = 1, .numero = 0});
+    itens(1, curtos(2));   // products 4471 and 812
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 7 WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+    insere({.seq = 2, .numero = 0});
+    ultimoItem = 1;        // the next item takes product 812 only
+    itens(2, curtos(1));
+    seleciona({1, 2});
+
+    imprime(ex_impressao_nota_avulsa_mivrel);
+
+    auto pagina = [&](std::size_t n) { return impressora.lastJob().pages.at(n).grid(); };
+    const auto um = pagina(0);
+    EXPECT_EQ(um.at(11).substr(1, 36), "FAZENDA SANTA FE-ESTRADA MS-162 KM 9");
+    EXPECT_EQ(um.at(11).substr(47, 10), std::string(10, ' '));
+    EXPECT_EQ(um.at(11).substr(72, 9), "79900-000");
+    EXPECT_EQ(um.at(13).substr(1, 10), "PONTA PORA");
+    EXPECT_EQ(um.at(13).substr(58, 2), "MS");
+    EXPECT_NE(um.at(13).find("283"), std::string::npos);
+    const auto declaracao = printing::frame::declaracaoEmbalagem();
+    for (std::size_t k = 0; k < declaracao.size(); ++k) {
+        std::string esperado = (k ? " " : "") + declaracao[k];
+        while (esperado.back() == ' ') esperado.pop_back();
+        EXPECT_EQ(um.at(53 + k).substr(1), esperado) << k;
+    }
+    const auto dois = pagina(1);
+    EXPECT_EQ(dois.at(53).substr(0, 22), "PEDIDO DO CLIENTE 8812");
+}
+
 } // namespace
 } // namespace avulsa_cralvin
 
@@ -122,6 +164,24 @@ TEST_F(Mivrel, CompanySevenGoesToTheNubraskForm)
 
 namespace avulsa_cralvin {
 namespace {
+
+// An invoice of company 7 to a rural property: the property's address (without its name) and
+// its state registration on the Nubrask form.
+TEST_F(Mivrel, CompanySevenPrintsTheRuralProperty)
+{
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (7, 41)");
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CEP, INSCRICAO_ESTADUAL)"
+         " VALUES (7, 'FAZENDA SANTA FE', 'ESTRADA MS-162 KM 9', '79900-000', '283999111')");
+    insere({.seq = 1, .numero = 0, .empresa = 7});
+    itens(1, curtos(1));
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 7");
+    seleciona({1});
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+    const auto folha = impressora.lastJob().pages.at(0).grid();
+    EXPECT_EQ(folha.at(12).substr(1, 20), "ESTRADA MS-162 KM 9 ");
+    EXPECT_EQ(folha.at(12).substr(70, 9), "79900-000");
+    EXPECT_NE(folha.at(14).find("283"), std::string::npos);
+}
 
 // Company 3: products carried after the eighth, a long service in three rows, retained taxes.
 TEST_F(Mivrel, CompanyThreeGoesToTheQuindralForm)

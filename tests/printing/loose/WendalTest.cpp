@@ -66,6 +66,34 @@ TEST_F(Wendal, NumberedAndMarkedOnlyWhenPrintedFromThePreview)
     }
 }
 
+// The next number is taken under the sequence lock, held in a transaction until the invoice
+// is marked (printed from the preview) or given back (preview closed): another workstation
+// numbering meanwhile waits, and nothing stays open after the job.
+TEST_F(Wendal, NumberTakenUnderTheSequenceLock)
+{
+    insere({.seq = 1, .numero = 0});
+    itens(1, curtos(1));
+    seleciona({1});
+    for (bool clica : {false, true}) {
+        SCOPED_TRACE(clica ? "printed from the preview" : "preview closed");
+        bool travada = false;
+        print::setPreviewHandler([&](const print::Job& job) {
+            travada = mem.connection().transactionActive();
+            if (clica) print::printFromPreview(job);
+            return clica;
+        });
+        ui.answerPrint();
+        imprime(ex_impressao_nota_avulsa_wendal);
+        print::setPreviewHandler(nullptr);
+        EXPECT_TRUE(travada);
+        EXPECT_FALSE(mem.connection().transactionActive());
+        EXPECT_EQ(situacao(1), clica ? "I" : "F");
+    }
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"
+                                       " WHERE CODIGO_EMPRESA = 1")),
+              4701);
+}
+
 TEST_F(Wendal, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Devolucao.h"
+#include "platform/rtl/DateTime.h"
 
 extern "C" void ex_impressao_nota_devolucao_belvrine(void*, void*);
 
@@ -9,6 +10,9 @@ namespace {
 
 class Belvrine : public Devolucao {
 protected:
+    // The workstation's clock at the database's time of day.
+    Belvrine() { rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 8, 45, 30)); }
+    ~Belvrine() override { rtl::clearNow(); }
     void linhas(long long id, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -47,6 +51,21 @@ TEST_F(Belvrine, EighteenItemsLeaveASecondPageWithoutRows)
     EXPECT_EQ(linha(1, 63).substr(123), "4711");
     EXPECT_EQ(linha(2, 21), "");
     EXPECT_EQ(linha(2, 12).substr(103, 9), "79800-000");
+}
+
+// The client's registered CNPJ, whatever the billing method; the time in the header is the
+// workstation's, not the database's.
+TEST_F(Belvrine, RegisteredCnpjAndTheWorkstationsTime)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '99.888.777/0001-66' WHERE ID_ENTIDADE = 1");
+    rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 9, 30, 15));
+    insere({.id = 1});
+    linhas(1, 1);
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_belvrine);
+    EXPECT_EQ(linha(1, 10).substr(89, 18), "12.345.678/0001-95");
+    EXPECT_EQ(linha(1, 14).substr(125), "09:30:15");
 }
 
 TEST_F(Belvrine, CancelledEntryInvoiceIsNotMarked)

@@ -62,6 +62,22 @@ TEST_F(Dremvik, WithoutFormControlANewReturnTakesTheNextSeriesSixNumber)
     EXPECT_EQ(situacao(1), "I/951");
 }
 
+// Two new returns of the company in one job: the second takes the number after the first,
+// not the same series-6 number again.
+TEST_F(Dremvik, NewReturnsOfOneJobTakeConsecutiveNumbers)
+{
+    linhas(1);
+    insere({.id = 2, .numero = 4712});
+    notaReferida(2, 30, 600, {{.produto = 1, .quantidade = 1, .peso = 5, .unitario = 20}});
+    seleciona({1, 2});
+    serieSeis();
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
+    imprime(ex_impressao_nota_devolucao_dremvik);
+    EXPECT_EQ(situacao(1), "I/951");
+    EXPECT_EQ(situacao(2), "I/952");
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 952);
+}
+
 TEST_F(Dremvik, FormControlKeepsTheEntryInvoiceNumber)
 {
     linhas(1);

@@ -38,6 +38,21 @@ TEST_F(Lustav, TwentyOneRowsCarryToTheSecondPage)
     EXPECT_EQ(situacao(1), "I/4001");
 }
 
+// The time part of the entry date's text beside it: nothing for an entry date without a time.
+TEST_F(Lustav, EntryTimeFromTheEntryDatesText)
+{
+    insere({.id = 1});
+    linhas(1, 1);
+    insere({.id = 2, .numero = 4712});
+    linhas(2, 1);
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_ENTRADA = TO_DATE('16/12/2026 14:30:05', 'DD/MM/YYYY HH24:MI:SS')"
+         " WHERE SEQUENCIAL_NOTA_ENTRADA = 101");
+    seleciona({1, 2});
+    imprime(ex_impressao_nota_devolucao_lustav);
+    EXPECT_EQ(linha(1, 15).substr(125), " 14:30:05");
+    EXPECT_EQ(linha(2, 15).size(), 112u);
+}
+
 TEST_F(Lustav, NumbersSkipSixZerosAndPrintedReturnsKeepTheirs)
 {
     insere({.id = 1, .empresa = 2});

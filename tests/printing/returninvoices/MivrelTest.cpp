@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Devolucao.h"
+#include "platform/rtl/Exceptions.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 extern "C" void ex_impressao_nota_devolucao_mivrel(void*, void*);
 
@@ -9,8 +11,19 @@ namespace {
 
 class MivrelDevolucao : public Devolucao {
 protected:
-    // The plant numbers its own forms.
-    MivrelDevolucao() { exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0"); }
+    // The plant numbers its own forms. Each product is the unit product of a material of its
+    // own (family 1, group 1), on product line 1.
+    MivrelDevolucao()
+    {
+        exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
+        exec("INSERT INTO KALDO_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'CARNES')");
+        exec("INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES (1, 1, 'BOVINOS')");
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO)"
+             " SELECT 10 + SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, 1, 1 FROM KALDO_VEN.PRODUTO");
+        exec("INSERT INTO KALDO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (1, 'CORTES')");
+        exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 10 + SEQUENCIAL_PRODUTO, QUANTIDADE_CAIXA = 1,"
+             " SEQUENCIAL_LINHA = 1");
+    }
     void linhas(long long id, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -48,6 +61,80 @@ TEST_F(MivrelDevolucao, LongReturnCarriesToASecondSheet)
     EXPECT_EQ(linha(2, 22).substr(0, 21), "DE TRANSPORTE .....  ");
 }
 
+// The address of the rural property of the first returned invoice (KALDO_AGR), the client's
+// own registered CNPJ, the returned invoices in the order of their numbers, an item's total
+// by quantity (not weight) and the volumes of the returned invoices.
+TEST_F(MivrelDevolucao, PropertyReferencesTotalsAndVolumes)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '99.888.777/0001-66' WHERE ID_ENTIDADE = 1");
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CIDADE, CEP, UF,"
+         " INSCRICAO_ESTADUAL) VALUES (7, 'FAZENDA SANTA FE', 'ESTRADA MS-162 KM 9', 'PONTA PORA', '79900-000', 'MS',"
+         " '283999111')");
+    insere({.id = 1});
+    notaReferida(1, 101, 700, {{.produto = 1, .quantidade = 2, .peso = 10.5, .unitario = 20}});
+    notaReferida(1, 100, 600, {{.produto = 3, .quantidade = 1, .unitario = 5}});
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET QUANTIDADE_VOLUMES = 3");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 7 WHERE NOTA_SAIDA = 600");
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_EQ(linha(1, 10).substr(63, 18), "12.345.678/0001-95");
+    EXPECT_EQ(linha(1, 12).substr(1, 36), "FAZENDA SANTA FE-ESTRADA MS-162 KM 9");
+    EXPECT_EQ(linha(1, 12).substr(47, 26), std::string(25, ' ') + "7");
+    EXPECT_EQ(linha(1, 14).substr(0, 11), " PONTA PORA");
+    EXPECT_EQ(linha(1, 14).substr(59, 13), "MS  283999111");
+    bool quilo = false;
+    for (int l = 22; l < 36; ++l) {
+        EXPECT_EQ(linha(1, l).find("DEVOLUCAO REFERENTE NF(s): 700"), std::string::npos);
+        if (linha(1, l).find("PICANHA") != std::string::npos) {
+            quilo = true;
+            EXPECT_EQ(linha(1, l).substr(78, 11), "      40,00");
+        }
+    }
+    EXPECT_TRUE(quilo);
+    std::string texto;
+    for (int l = 22; l < 36; ++l) texto += linha(1, l);
+    EXPECT_NE(texto.find("DEVOLUCAO REFERENTE NF(s): 600/700"), std::string::npos);
+    EXPECT_EQ(linha(1, 51).substr(9, 2), "6 ");
+    // The packaging declaration: each piece after the first led by a blank.
+    const std::string segunda = " " + printing::frame::declaracaoEmbalagem().at(1);
+    EXPECT_EQ(linha(1, 54).substr(1, segunda.size() - 1), segunda.substr(0, segunda.size() - 1));
+}
+
+// An item's note: the product's observation and the item's lots, on the line under it.
+TEST_F(MivrelDevolucao, ItemNoteWithItsLots)
+{
+    insere({.id = 1});
+    linhas(1, 1);
+    exec("UPDATE KALDO_VEN.PRODUTO SET OBSERVACAO = 'MANTER REFRIGERADO' WHERE SEQUENCIAL_PRODUTO = 1");
+    exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE (ID_DEVOLUCAO_CLIENTE_ITEM_LOTE, ID_DEVOLUCAO_CLIENTE_ITEM,"
+         " NUMERO_LOTE) SELECT 1, ID_DEVOLUCAO_CLIENTE_ITEM, 'L2613' FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+    exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE (ID_DEVOLUCAO_CLIENTE_ITEM_LOTE, ID_DEVOLUCAO_CLIENTE_ITEM,"
+         " NUMERO_LOTE) SELECT 2, ID_DEVOLUCAO_CLIENTE_ITEM, 'L2612' FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_EQ(linha(1, 23).substr(7), "MANTER REFRIGERADO     Lotes: L2612/L2613");
+}
+
+// A box of a material takes the tax situation, ICMS rate and classification of the material's
+// unit product, not its own.
+TEST_F(MivrelDevolucao, BoxTakesTheTaxDataOfTheUnitProduct)
+{
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (2, 'CAIXAS')");
+    exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO,"
+         " SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 2, 1, 1, '040', 7)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO,"
+         " CODIGO_UNIDADE_MEDIDA, SEQUENCIAL_GRUPO_ICMS, CODIGO_MATERIAL, QUANTIDADE_CAIXA, SEQUENCIAL_LINHA)"
+         " VALUES (4, '4101', 'PICANHA CAIXA 10 KG', 'CX', 2, 11, 10, 1)");
+    insere({.id = 1});
+    notaReferida(1, 100, 500, {{.produto = 4, .quantidade = 1, .unitario = 400}});
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_EQ(linha(1, 22).substr(0, 32), " 4101  PICANHA CAIXA 10 KG/CORTE");
+    EXPECT_EQ(linha(1, 22).substr(47, 3), "000");
+    EXPECT_EQ(linha(1, 22).substr(93), "12%");
+}
+
 // A preview closed without printing, or a cancelled set-up, numbers and marks nothing.
 TEST_F(MivrelDevolucao, NothingChangesWithoutAPrint)
 {
@@ -56,8 +143,9 @@ TEST_F(MivrelDevolucao, NothingChangesWithoutAPrint)
     seleciona({1});
     setupConfirma(true);
     imprime(ex_impressao_nota_devolucao_mivrel);
+    // A cancelled set-up ends the job silently, before any return is read.
     setupCancela();
-    imprime(ex_impressao_nota_devolucao_mivrel);
+    EXPECT_THROW(imprime(ex_impressao_nota_devolucao_mivrel), rtl::Abort);
     EXPECT_EQ(situacao(1), "P/");
     EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 4000);
 }
