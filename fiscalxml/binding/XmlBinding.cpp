@@ -787,6 +787,11 @@ NodeCollection::~NodeCollection() {
 
 bool NodeCollection::isItem(ChildEntry& child) const {
     if (child.key != itemKey_ || !sameText(child.qname() + child.localAt, itemTag_)) return false;
+    // Items of text are plain nodes: where neither the child nor the item tag has a
+    // prefix the name alone decides. Complex items must be of their registered
+    // class, so in the owner's namespace.
+    bool tagPrefixed = host_->core()->options.autoPrefix && !host_->namePrefix().empty();
+    if (!itemClass_ && !child.localAt && !tagPrefixed) return true;
     const std::string& ns = host_->namespaceRef();
     return ns.empty() || child.ns == &ns || nsEqual(host_->nsOf(child), ns);
 }

@@ -1,5 +1,6 @@
 // Rules of the binding layer, shown through the CT-e 2.00 model.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "TestSupport.h"
 #include "fiscalxml/procCTe_v104/procCTe_v104.h"
@@ -215,6 +216,31 @@ TEST(Binding, InsertCountsWhiteSpaceNodes) {
     EXPECT_THROW(fluxo->Get_Pass()->Insert(-2), binding::ArgumentOutOfRange);
     auto appended = fluxo->Get_Pass()->Insert(fluxo->childNodes().count());
     EXPECT_EQ(fluxo->Get_Pass()->Get_Item(fluxo->Get_Pass()->count() - 1).get(), appended.get());
+}
+
+TEST(Binding, TextItemsAreTakenByNameUnlessAPrefixIsWritten) {
+    // items of text are plain nodes: without prefixes their name alone makes them items
+    const std::string sig = binding::SignatureNamespace;
+    struct Case {
+        std::string transform;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"<Transform><XPath>1</XPath><XPath xmlns=\"urn:other\">2</XPath><o:XPath xmlns:o=\"urn:other\">3</o:XPath>"
+         "<o:XPath xmlns:o=\"" + sig + "\">4</o:XPath></Transform>",
+         {"1", "2", "4"}},
+        {"<s:Transform xmlns:s=\"" + sig + "\"><s:XPath>1</s:XPath><XPath xmlns=\"urn:other\">2</XPath>"
+         "<XPath xmlns=\"" + sig + "\">3</XPath></s:Transform>",
+         {"1", "3"}},
+    };
+    for (const Case& c : cases) {
+        auto doc = documentWith("<cteProc xmlns=\"" + Ns + "\"><CTe><Signature xmlns=\"" + sig +
+                                "\"><SignedInfo><Reference><Transforms>" + c.transform +
+                                "</Transforms></Reference></SignedInfo></Signature></CTe></cteProc>");
+        auto t = c2::GetcteProc(doc)->Get_CTe()->Get_Signature()->Get_SignedInfo()->Get_Reference()->Get_Transforms()
+                     ->Get_Transform(0);
+        ASSERT_EQ(t->count(), int(c.items.size())) << c.transform;
+        for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(t->Get_XPath(int(i)), c.items[i]) << c.transform;
+    }
 }
 
 TEST(Binding, WithoutAutoCreationAbsentNodesAreErrors) {
