@@ -5,6 +5,8 @@
 
 #include "fiscalxml/procCTe_v104/procCTe_v104.h"
 #include "fiscalxml/procCTe_v200/procCTe_v200.h"
+#include "fiscalxml/procNFe_v200/procNFe_v200.h"
+#include "fiscalxml/procNFe_v310/procNFe_v310.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
 
 namespace {
@@ -70,6 +72,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             guarded([&] { (void)dets->Get_Item(i)->Get_Imposto()->Get_ICMS()->Get_ICMS00()->Get_CST(); });
         }
         guarded([&] { inf->Get_Transp()->Get_Vol()->Insert(1); });
+        walk(inf, 0);
+    });
+    // the older layouts, as the import reads them
+    guarded([&] {
+        auto inf = fiscalxml::procNFe_v310::GetnfeProc(doc)->Get_NFe()->Get_InfNFe();
+        guarded([&] { (void)inf->Get_Emit()->Get_CPF(); });
+        auto dets = inf->Get_Det();
+        for (int i = 0; i < dets->count(); ++i) {
+            auto prod = dets->Get_Item(i)->Get_Prod();
+            guarded([&] {
+                for (int j = 0; j < prod->Get_NVE()->count(); ++j) (void)prod->Get_NVE()->Get_Item(j);
+            });
+            guarded([&] { (void)dets->Get_Item(i)->Get_Imposto()->Get_IPI()->Get_IPITrib()->Get_CST(); });
+        }
+        guarded([&] { inf->Get_Det()->Insert(0); });
+    });
+    guarded([&] {
+        auto inf = fiscalxml::procNFe_v200::GetnfeProc(doc)->Get_NFe()->Get_InfNFe();
+        guarded([&] {
+            auto refs = inf->Get_InfAdic()->Get_ProcRef();
+            for (int i = 0; i < refs->count(); ++i) (void)refs->Get_Item(i)->Get_NProc();
+        });
+        guarded([&] { (void)inf->Get_Ide()->Get_DhEmi(); });
         walk(inf, 0);
     });
     return 0;
