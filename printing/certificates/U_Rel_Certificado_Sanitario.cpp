@@ -138,33 +138,74 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao
     setName("F_Rel_Nota_Avulsa_Certificado_Inspecao");
     setCaption("Parâmetros de Impressão do Certificado / Guia");
     rgTipoDocumento = create<ui::RadioGroup>("rgTipoDocumento", this, "Tipo Documento");
+    rgTipoDocumento->setAlign(ui::Align::Top);
     rgTipoDocumento->columns = 2;
     rgTipoDocumento->setItems({"Guia Trânsito", "Certificado Sanitário"});
     rgTipoDocumento->values = {"0", "1"};
-    edSerie = create<ui::Edit>("edSerie", this);
+    // One line per group of fields, each field after its caption.
+    int linhas = 0;
+    auto linha = [&] {
+        auto* p = create<ui::Panel>("pnlLinha" + std::to_string(++linhas), this);
+        p->setAlign(ui::Align::Top);
+        p->bevel = false;
+        return p;
+    };
+    ui::Panel* l = linha();
+    auto* lblSerie = create<ui::Label>("lblSerie", l, "Série");
+    edSerie = create<ui::Edit>("edSerie", l);
     edSerie->setText("1");
-    edGrau1 = create<ui::Edit>("edGrau1", this);
+    lblSerie->focusControl = edSerie;
+    auto* lblGraus = create<ui::Label>("lblGraus", l, "Graus");
+    edGrau1 = create<ui::Edit>("edGrau1", l);
     edGrau1->setText("0");
-    edGrau2 = create<ui::Edit>("edGrau2", this);
+    lblGraus->focusControl = edGrau1;
+    edGrau2 = create<ui::Edit>("edGrau2", l);
     edGrau2->setText("GRAUS");
-    edVias = create<ui::NumberEdit>("edVias", this);
+    auto* lblVias = create<ui::Label>("lblVias", l, "Vias");
+    edVias = create<ui::NumberEdit>("edVias", l);
     edVias->setDecimals(0);
     edVias->setDisplayFormat(",0");
     edVias->setValue(3);
-    AdrockDateTimeEdit3 = create<ui::DateEdit>("AdrockDateTimeEdit3", this);
+    lblVias->focusControl = edVias;
+
+    l = linha();
+    auto* lblHoraLacre = create<ui::Label>("lblHoraLacre", l, "Hora Lacre");
+    AdrockDateTimeEdit3 = create<ui::DateEdit>("AdrockDateTimeEdit3", l);
+    AdrockDateTimeEdit3->showDate = false;
     AdrockDateTimeEdit3->showTime = true;
     AdrockDateTimeEdit3->setDate(rtl::DateTime());
-    edNumeroLacre = create<ui::Edit>("edNumeroLacre", this);
-    edtEstabelecimentoOrigem = create<ui::Edit>("edtEstabelecimentoOrigem", this);
+    lblHoraLacre->focusControl = AdrockDateTimeEdit3;
+    auto* lblNumeroLacre = create<ui::Label>("lblNumeroLacre", l, "Número Lacre");
+    edNumeroLacre = create<ui::Edit>("edNumeroLacre", l);
+    lblNumeroLacre->focusControl = edNumeroLacre;
+
+    l = linha();
+    auto* lblEstabelecimento = create<ui::Label>("lblEstabelecimentoOrigem", l, "Estabelecimento de Origem");
+    edtEstabelecimentoOrigem = create<ui::Edit>("edtEstabelecimentoOrigem", l);
     edtEstabelecimentoOrigem->setCharCase(ui::CharCase::Upper);
-    edMeioTransporte = create<ui::Edit>("edMeioTransporte", this);
+    edtEstabelecimentoOrigem->setWidth(320);
+    lblEstabelecimento->focusControl = edtEstabelecimentoOrigem;
+
+    l = linha();
+    auto* lblMeio = create<ui::Label>("lblMeioTransporte", l, "Meio Transporte");
+    edMeioTransporte = create<ui::Edit>("edMeioTransporte", l);
     edMeioTransporte->setCharCase(ui::CharCase::Upper);
-    edPlaca = create<ui::Edit>("edPlaca", this);
+    lblMeio->focusControl = edMeioTransporte;
+    auto* lblPlaca = create<ui::Label>("lblPlaca", l, "Placa");
+    edPlaca = create<ui::Edit>("edPlaca", l);
     edPlaca->setCharCase(ui::CharCase::Upper);
-    Memo1 = create<ui::Memo>("Memo1", this);
-    LblSIF = create<ui::Label>("LblSIF", this, "SIF");
-    EdtSif = create<ui::Edit>("EdtSif", this);
+    lblPlaca->focusControl = edPlaca;
+    LblSIF = create<ui::Label>("LblSIF", l, "SIF");
+    EdtSif = create<ui::Edit>("EdtSif", l);
     LblSIF->focusControl = EdtSif;
+
+    l = linha();
+    auto* lblObservacoes = create<ui::Label>("lblObservacoes", l, "Observações");
+    Memo1 = create<ui::Memo>("Memo1", l);
+    Memo1->setFont(ui::Font{"Courier New", 8});
+    Memo1->setWidth(560);
+    Memo1->setHeight(90);
+    lblObservacoes->focusControl = Memo1;
 
     Q_Relatorio = create<data::Query>("Q_Relatorio");
     Q_Relatorio->sql = sqlRelatorio(false);
