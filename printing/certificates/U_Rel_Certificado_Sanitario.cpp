@@ -306,20 +306,20 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::Component* Se
     }
 }
 
-// Only an entry point of the document's own kind gets the window: another kind expects
-// another argument.
-void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ChamaEntrada(const std::string& nome, shell::TipoImpressao tipo)
+// Only a certificate or guide entry point gets the window: another kind expects another
+// argument.
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ChamaEntrada(const std::string& nome)
 {
     const shell::EntradaImpressao* e = shell::entradaImpressao(nome);
-    if (!e || e->tipo != tipo) throw shell::ErroCarregandoDll();
+    if (!e || (e->tipo != shell::TipoImpressao::CertificadoSanitario && e->tipo != shell::TipoImpressao::GuiaTransito))
+        throw shell::ErroCarregandoDll();
     reinterpret_cast<shell::EntradaImpressao1>(shell::EntradaPorNome(nome, 1))(&Referencia);
 }
 
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 {
     try {
-        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_certificado_inspecao"))),
-                     shell::TipoImpressao::CertificadoSanitario);
+        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_certificado_inspecao"))));
     } catch (const shell::ErroCarregandoDll&) {
         ui::messageDlg("Não foi possível executar a impressão do(s) certificado(s) sanitário!", ui::MsgType::Error,
                        ui::Buttons_OK);
@@ -329,7 +329,7 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoGuia()
 {
     try {
-        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_guia_transito"))), shell::TipoImpressao::GuiaTransito);
+        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_guia_transito"))));
     } catch (const shell::ErroCarregandoDll&) {
         ui::messageDlg("Não foi possível executar a impressão da(s) guia(s) de transito!", ui::MsgType::Error,
                        ui::Buttons_OK);

@@ -75,7 +75,7 @@ private:
     int LinIni = 0, Lin = 0, Col = 0;
     void ExecutaImpressaoCertificado();
     void ExecutaImpressaoGuia();
-    void ChamaEntrada(const std::string& nome, shell::TipoImpressao tipo);
+    void ChamaEntrada(const std::string& nome);
     void ImprimeTotaisCertificadoOuXimber(bool ximber);
     std::string OrigemComSif() const;
     std::string Transporte(bool dados) const;
