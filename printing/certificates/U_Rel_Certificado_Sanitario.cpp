@@ -8,6 +8,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/Library.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -132,6 +133,11 @@ std::string texto(const data::Value& v) { return v.isNull() ? std::string() : v.
 
 TF_Rel_Nota_Avulsa_Certificado_Inspecao* F_Rel_Nota_Avulsa_Certificado_Inspecao = nullptr;
 
+std::string SifDaInstalacao(const std::string& nome)
+{
+    return files::Settings().readString("Software\\Varquel\\preferencias\\ImpressaoCertificado", nome, "0000");
+}
+
 TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(ui::Component* owner)
     : TF_Print_Form(owner)
 {
@@ -198,6 +204,7 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao
     LblSIF = create<ui::Label>("LblSIF", l, "SIF");
     EdtSif = create<ui::Edit>("EdtSif", l);
     LblSIF->focusControl = EdtSif;
+    Sifs = {SifDaInstalacao("SifCertificado"), SifDaInstalacao("SifBexmor"), SifDaInstalacao("SifMurvane")};
 
     l = linha();
     auto* lblObservacoes = create<ui::Label>("lblObservacoes", l, "Observações");
