@@ -6,10 +6,6 @@
 
 namespace printing {
 
-// Inspection labels printed for a blank mark: the plant's SIF, a setting of the installation.
-inline std::string SifGandrel = "SIF 0000";
-inline std::string SifTavesk = "SIF 0000";
-
 // Company name of company 3, printed as the sender on its forms; empty when missing.
 std::string razaoSocialEmpresa3();
 

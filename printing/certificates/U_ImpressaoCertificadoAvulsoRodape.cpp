@@ -30,7 +30,7 @@ struct Layout {
     int F, N, descricao, peso, quantidade, natureza, W, colunaObs, colunaContinua, linhaContinuaObs;
     std::size_t corteConsignatario;   // 0: whole
     std::array<Pos, Itens> rodape;
-    const std::string* selo;          // inspection label for a blank mark; nullptr: the mark as is
+    const char* sif;                  // the plant's SIF setting, labelled for a blank mark; nullptr: the mark as is
 };
 
 const Layout Strovak{14, 10, 5, 78, 95, 111, 132, 5, 125, 25, 0,
@@ -47,16 +47,16 @@ const Layout Gandrel{14, 16, 5, 76, 97, 110, 132, 5, 125, 33, 0,
                      {{{31, 22}, {31, 53}, {31, 76}, {31, 97}, {31, 110}, {34, 34}, {34, 90}, {35, 34}, {35, 90},
                        {36, 34}, {36, 90}, {38, 34}, {38, 90}, {39, 34}, {39, 90}, {40, 61}, {}, {44, 76}, {44, 100},
                        {44, 120}}},
-                     &SifGandrel};
+                     "SifGandrel"};
 const Layout TaveskComestivel{15, 10, 4, 72, 92, 109, 132, 4, 124, 25, 0,
                               {{{25, 22}, {25, 55}, {25, 72}, {25, 92}, {25, 109}, {27, 33}, {27, 89}, {28, 33},
                                 {28, 89}, {29, 33}, {29, 89}, {30, 33}, {30, 89}, {31, 33}, {31, 89}, {33, 71},
                                 {35, 62}, {35, 94}, {35, 107}, {35, 130}}},
-                              &SifTavesk};
+                              "SifTavesk"};
 const Layout TaveskOutros{12, 12, 4, 76, 96, 113, 132, 4, 124, 25, 0,
                           {{{25, 22}, {25, 55}, {25, 76}, {25, 96}, {25, 113}, {}, {27, 89}, {}, {28, 89}, {},
                             {29, 89}, {}, {30, 89}, {31, 33}, {31, 89}, {}, {}, {35, 75}, {35, 103}, {35, 121}}},
-                          &SifTavesk};
+                          "SifTavesk"};
 
 class Impressao {
 public:
@@ -157,7 +157,7 @@ private:
         item(Graus, w_.edGrau1->text() + " " + w_.edGrau2->text());
         item(Embarque, q_.fieldByName("PONTO_EMBARQUE").asString());
         item(Remetente, q_.fieldByName("REMETENTE").asString());
-        item(Marca, g_.selo && rtl::trim(marca).empty() ? *g_.selo : marca);
+        item(Marca, g_.sif && rtl::trim(marca).empty() ? "SIF " + SifDaInstalacao(g_.sif) : marca);
         item(Consignatario, consignatario_);
         item(Origem, dados ? marca + " - S.I.F " + q_.fieldByName("SIF").asString()
                            : q_.fieldByName("ESTABELECIMENTO_ORIGEM").asString() + "- S.I.F " + w_.EdtSif->text());

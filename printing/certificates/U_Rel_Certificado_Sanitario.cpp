@@ -8,6 +8,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/Library.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -132,39 +133,86 @@ std::string texto(const data::Value& v) { return v.isNull() ? std::string() : v.
 
 TF_Rel_Nota_Avulsa_Certificado_Inspecao* F_Rel_Nota_Avulsa_Certificado_Inspecao = nullptr;
 
+std::string SifDaInstalacao(const std::string& nome)
+{
+    return files::Settings().readString("Software\\Varquel\\preferencias\\ImpressaoCertificado", nome, "0000");
+}
+
 TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(ui::Component* owner)
     : TF_Print_Form(owner)
 {
     setName("F_Rel_Nota_Avulsa_Certificado_Inspecao");
     setCaption("Parâmetros de Impressão do Certificado / Guia");
     rgTipoDocumento = create<ui::RadioGroup>("rgTipoDocumento", this, "Tipo Documento");
+    rgTipoDocumento->setAlign(ui::Align::Top);
     rgTipoDocumento->columns = 2;
     rgTipoDocumento->setItems({"Guia Trânsito", "Certificado Sanitário"});
     rgTipoDocumento->values = {"0", "1"};
-    edSerie = create<ui::Edit>("edSerie", this);
+    // One line per group of fields, each field after its caption.
+    int linhas = 0;
+    auto linha = [&] {
+        auto* p = create<ui::Panel>("pnlLinha" + std::to_string(++linhas), this);
+        p->setAlign(ui::Align::Top);
+        p->bevel = false;
+        return p;
+    };
+    ui::Panel* l = linha();
+    auto* lblSerie = create<ui::Label>("lblSerie", l, "Série");
+    edSerie = create<ui::Edit>("edSerie", l);
     edSerie->setText("1");
-    edGrau1 = create<ui::Edit>("edGrau1", this);
+    lblSerie->focusControl = edSerie;
+    auto* lblGraus = create<ui::Label>("lblGraus", l, "Graus");
+    edGrau1 = create<ui::Edit>("edGrau1", l);
     edGrau1->setText("0");
-    edGrau2 = create<ui::Edit>("edGrau2", this);
+    lblGraus->focusControl = edGrau1;
+    edGrau2 = create<ui::Edit>("edGrau2", l);
     edGrau2->setText("GRAUS");
-    edVias = create<ui::NumberEdit>("edVias", this);
+    auto* lblVias = create<ui::Label>("lblVias", l, "Vias");
+    edVias = create<ui::NumberEdit>("edVias", l);
     edVias->setDecimals(0);
     edVias->setDisplayFormat(",0");
     edVias->setValue(3);
-    AdrockDateTimeEdit3 = create<ui::DateEdit>("AdrockDateTimeEdit3", this);
+    lblVias->focusControl = edVias;
+
+    l = linha();
+    auto* lblHoraLacre = create<ui::Label>("lblHoraLacre", l, "Hora Lacre");
+    AdrockDateTimeEdit3 = create<ui::DateEdit>("AdrockDateTimeEdit3", l);
+    AdrockDateTimeEdit3->showDate = false;
     AdrockDateTimeEdit3->showTime = true;
     AdrockDateTimeEdit3->setDate(rtl::DateTime());
-    edNumeroLacre = create<ui::Edit>("edNumeroLacre", this);
-    edtEstabelecimentoOrigem = create<ui::Edit>("edtEstabelecimentoOrigem", this);
+    lblHoraLacre->focusControl = AdrockDateTimeEdit3;
+    auto* lblNumeroLacre = create<ui::Label>("lblNumeroLacre", l, "Número Lacre");
+    edNumeroLacre = create<ui::Edit>("edNumeroLacre", l);
+    lblNumeroLacre->focusControl = edNumeroLacre;
+
+    l = linha();
+    auto* lblEstabelecimento = create<ui::Label>("lblEstabelecimentoOrigem", l, "Estabelecimento de Origem");
+    edtEstabelecimentoOrigem = create<ui::Edit>("edtEstabelecimentoOrigem", l);
     edtEstabelecimentoOrigem->setCharCase(ui::CharCase::Upper);
-    edMeioTransporte = create<ui::Edit>("edMeioTransporte", this);
+    edtEstabelecimentoOrigem->setWidth(320);
+    lblEstabelecimento->focusControl = edtEstabelecimentoOrigem;
+
+    l = linha();
+    auto* lblMeio = create<ui::Label>("lblMeioTransporte", l, "Meio Transporte");
+    edMeioTransporte = create<ui::Edit>("edMeioTransporte", l);
     edMeioTransporte->setCharCase(ui::CharCase::Upper);
-    edPlaca = create<ui::Edit>("edPlaca", this);
+    lblMeio->focusControl = edMeioTransporte;
+    auto* lblPlaca = create<ui::Label>("lblPlaca", l, "Placa");
+    edPlaca = create<ui::Edit>("edPlaca", l);
     edPlaca->setCharCase(ui::CharCase::Upper);
-    Memo1 = create<ui::Memo>("Memo1", this);
-    LblSIF = create<ui::Label>("LblSIF", this, "SIF");
-    EdtSif = create<ui::Edit>("EdtSif", this);
+    lblPlaca->focusControl = edPlaca;
+    LblSIF = create<ui::Label>("LblSIF", l, "SIF");
+    EdtSif = create<ui::Edit>("EdtSif", l);
     LblSIF->focusControl = EdtSif;
+    Sifs = {SifDaInstalacao("SifCertificado"), SifDaInstalacao("SifBexmor"), SifDaInstalacao("SifMurvane")};
+
+    l = linha();
+    auto* lblObservacoes = create<ui::Label>("lblObservacoes", l, "Observações");
+    Memo1 = create<ui::Memo>("Memo1", l);
+    Memo1->setFont(ui::Font{"Courier New", 8});
+    Memo1->setWidth(560);
+    Memo1->setHeight(90);
+    lblObservacoes->focusControl = Memo1;
 
     Q_Relatorio = create<data::Query>("Q_Relatorio");
     Q_Relatorio->sql = sqlRelatorio(false);
@@ -265,20 +313,20 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::Component* Se
     }
 }
 
-// Only an entry point of the document's own kind gets the window: another kind expects
-// another argument.
-void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ChamaEntrada(const std::string& nome, shell::TipoImpressao tipo)
+// Only a certificate or guide entry point gets the window: another kind expects another
+// argument.
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ChamaEntrada(const std::string& nome)
 {
     const shell::EntradaImpressao* e = shell::entradaImpressao(nome);
-    if (!e || e->tipo != tipo) throw shell::ErroCarregandoDll();
+    if (!e || (e->tipo != shell::TipoImpressao::CertificadoSanitario && e->tipo != shell::TipoImpressao::GuiaTransito))
+        throw shell::ErroCarregandoDll();
     reinterpret_cast<shell::EntradaImpressao1>(shell::EntradaPorNome(nome, 1))(&Referencia);
 }
 
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 {
     try {
-        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_certificado_inspecao"))),
-                     shell::TipoImpressao::CertificadoSanitario);
+        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_certificado_inspecao"))));
     } catch (const shell::ErroCarregandoDll&) {
         ui::messageDlg("Não foi possível executar a impressão do(s) certificado(s) sanitário!", ui::MsgType::Error,
                        ui::Buttons_OK);
@@ -288,7 +336,7 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoGuia()
 {
     try {
-        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_guia_transito"))), shell::TipoImpressao::GuiaTransito);
+        ChamaEntrada(rtl::trim(texto(U_KALDO::ConfigValue("imprime_guia_transito"))));
     } catch (const shell::ErroCarregandoDll&) {
         ui::messageDlg("Não foi possível executar a impressão da(s) guia(s) de transito!", ui::MsgType::Error,
                        ui::Buttons_OK);

@@ -19,6 +19,10 @@ struct NotaAvulsaAtual {
     std::string NOME_EMPRESA;   // legal name
 };
 
+// A plant's inspection number among the installation's certificate settings ("0000" when
+// unset): SifCertificado, SifBexmor, SifMurvane, SifGandrel, SifTavesk.
+std::string SifDaInstalacao(const std::string& nome);
+
 // Plant registration numbers printed as constants by the window's blocks.
 struct SifsFixos {
     std::string certificado = "0000";   // certificate and Ximber blocks
@@ -75,7 +79,7 @@ private:
     int LinIni = 0, Lin = 0, Col = 0;
     void ExecutaImpressaoCertificado();
     void ExecutaImpressaoGuia();
-    void ChamaEntrada(const std::string& nome, shell::TipoImpressao tipo);
+    void ChamaEntrada(const std::string& nome);
     void ImprimeTotaisCertificadoOuXimber(bool ximber);
     std::string OrigemComSif() const;
     std::string Transporte(bool dados) const;

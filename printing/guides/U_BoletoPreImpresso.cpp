@@ -120,7 +120,7 @@ void textoTitulos(data::Query& q)
         "         CEP_CIDADE_CLIENTE,",
         "       NVL(cliente.ENDERECO_COBRANCA, cliente.ENDERECO || ' ' || cliente.NUMERO) ENDERECO,",
         "       NVL(cliente.BAIRRO_COBRANCA, cliente.BAIRRO) BAIRRO, NVL(cliente.CEP_COBRANCA, cliente.CEP) CEP,",
-        "       cliente.RAZAO_SOCIAL || ' - ' || KALDO.FORMATA_CNPJ(cliente.CGC) NOME_CGC_CLIENTE,",
+        "       cliente.RAZAO_SOCIAL || ', ' || KALDO.FORMATA_CNPJ(cliente.CGC) NOME_CGC_CLIENTE,",
         "       cliente.CODIGO_CLIENTE || '/' || pedido.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,",
         "       NVL(cliente.UF_COBRANCA, cliente.UF) UF, pedido.CODIGO_REPRESENTANTE, cliente.CODIGO_CLIENTE,",
         "       NVL(cliente.CIDADE_COBRANCA, cliente.CIDADE) CIDADE, especie_cobranca.VALOR_MINIMO_BOLETO,",

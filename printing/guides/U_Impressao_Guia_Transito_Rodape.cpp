@@ -31,7 +31,7 @@ struct Layout {
     int F, N, descricao, peso, quantidade, natureza, W, colunaObs, colunaContinua;
     int corteConsignatario;           // 0: whole
     std::array<Pos, Itens> rodape;
-    const std::string* selo;          // inspection label for a blank mark; nullptr: the mark as is
+    const char* sif;                  // the plant's SIF setting, labelled for a blank mark; nullptr: the mark as is
 };
 
 const Layout StrovakNaoComestivel{15, 9, 8, 70, 90, 110, 128, 8, 125, 0,
@@ -53,12 +53,12 @@ const Layout Gandrel{14, 16, 5, 76, 97, 110, 132, 5, 125, 0,
                      {{{31, 22}, {31, 53}, {31, 76}, {31, 97}, {31, 110}, {34, 34}, {34, 90}, {35, 34}, {35, 90},
                        {36, 34}, {36, 90}, {38, 34}, {38, 90}, {39, 34}, {39, 90}, {40, 61}, {44, 39}, {44, 84},
                        {44, 105}, {44, 130}}},
-                     &SifGandrel};
+                     "SifGandrel"};
 const Layout Tavesk{15, 10, 4, 76, 96, 113, 133, 4, 124, 0,
                     {{{26, 19}, {26, 52}, {26, 76}, {26, 96}, {26, 113}, {28, 33}, {28, 89}, {29, 33}, {29, 89},
                       {30, 33}, {30, 89}, {31, 33}, {31, 89}, {32, 33}, {32, 89}, {34, 69}, {}, {36, 94}, {36, 107},
                       {36, 130}}},
-                    &SifTavesk};
+                    "SifTavesk"};
 
 class Guia {
 public:
@@ -154,7 +154,7 @@ private:
         item(Graus, w_.edGrau1->text() + " " + w_.edGrau2->text());
         item(Embarque, q_.fieldByName("PONTO_EMBARQUE").asString());
         item(Remetente, q_.fieldByName("REMETENTE").asString());
-        item(Marca, g_.selo && rtl::trim(marca).empty() ? *g_.selo : marca);
+        item(Marca, g_.sif && rtl::trim(marca).empty() ? "SIF " + SifDaInstalacao(g_.sif) : marca);
         item(Consignatario, consignatario_);
         item(Origem, dados ? marca + " - S.I.F " + q_.fieldByName("SIF").asString()
                            : q_.fieldByName("ESTABELECIMENTO_ORIGEM").asString() + "- S.I.F " + w_.EdtSif->text());

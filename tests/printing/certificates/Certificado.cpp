@@ -1,10 +1,14 @@
 #include "Certificado.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
@@ -15,6 +19,13 @@ using suporte::binds;
 
 Certificado::Certificado()
 {
+    if (const char* c = std::getenv("XDG_CONFIG_HOME")) configuracaoAnterior = c;
+    pastaConfiguracao = (std::filesystem::temp_directory_path() / ("certificado_" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(pastaConfiguracao);
+    ::setenv("XDG_CONFIG_HOME", pastaConfiguracao.c_str(), 1);
+    sif("SifCertificado", "1111");
+    sif("SifBexmor", "2222");
+    sif("SifMurvane", "3333");
     db.attach(sqlite::attach(mem.handle()));
     mem.session().setUser("VENDAS", 42);
     rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 8, 45));
@@ -36,6 +47,14 @@ Certificado::~Certificado()
 {
     if (janela) janela->release();
     rtl::clearNow();
+    if (configuracaoAnterior.empty()) ::unsetenv("XDG_CONFIG_HOME");
+    else ::setenv("XDG_CONFIG_HOME", configuracaoAnterior.c_str(), 1);
+    std::filesystem::remove_all(pastaConfiguracao);
+}
+
+void Certificado::sif(const std::string& nome, const std::string& valor)
+{
+    files::Settings().writeString("Software\\Varquel\\preferencias\\ImpressaoCertificado", nome, valor);
 }
 
 void Certificado::produtos(const std::vector<Produto>& lista, int comestivel)
@@ -65,7 +84,6 @@ void Certificado::mostra()
     janela->NotaAvulsa = {10, 555, 1, "CAMPO VERDE - MT", "FRIGORIFICO BOM CORTE LTDA"};
     janela->NFe_CIDADE = "CAMPO VERDE - MT";
     janela->NFe_NOME_EMPRESA = "FRIGORIFICO BOM CORTE LTDA";
-    janela->Sifs = {"1111", "2222", "3333"};
     janela->show();
 }
 

@@ -43,11 +43,15 @@ protected:
     // Previews the chosen document; the job's pages as text.
     void visualiza(int tipo = 1);
     void confereGolden(const std::string& nome);
+    // An inspection number of the installation's certificate settings.
+    void sif(const std::string& nome, const std::string& valor);
     // Prints transit guide `nome` for `linhas` products with plate ABC1D23, observation
     // `obs` and, when given, the series; the pages.
     const std::vector<print::Page>& guia(const std::string& nome, int linhas, const std::string& obs,
                                          int comestivel = 1, const char* serie = nullptr);
 
+    // The settings of a workstation of its own, removed with the test.
+    std::string pastaConfiguracao, configuracaoAnterior;
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;

@@ -93,11 +93,11 @@ TEST_F(Janela, GuideWithoutEntryPointShowsTheGuideMessage)
     EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, 136);
 }
 
-// A certificate layout named as the guide is not called with the window.
+// A duplicata layout named as the guide expects another window: it is not called.
 TEST_F(Janela, EntryPointOfAnotherKindIsRefused)
 {
     produtos({{"101", "CARNE BOVINA"}});
-    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_certificado_sanitario_wendal'");
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_duplicata_drubix'");
     mostra();
     ui.answerNext("Não foi possível executar a impressão da(s) guia(s) de transito!", ui::Result_OK);
     visualiza(0);

@@ -71,10 +71,11 @@ TEST_F(Rodape, PelquaCutsTheConsigneeAt34)
     EXPECT_EQ(rtl::trimRight(em(p[0], 27, 89, 40)), "SUPERMERCADO ALVORADA DO CENTRO OE");
 }
 
-// A blank mark: Gandrel prints the plant's label, Strovak the blank mark.
+// A blank mark: Gandrel prints the plant's label with the installation's number, Strovak the
+// blank mark.
 TEST_F(Rodape, BlankMarkGetsTheInspectionLabel)
 {
-    printing::SifGandrel = "SIF 2468";
+    sif("SifGandrel", "2468");
     const auto& g = imprime("ex_impressao_certificado_sanitario_gandrel", 1);
     EXPECT_EQ(em(g[0], 35, 34, 8), "SIF 2468");
     configura("ex_impressao_certificado_sanitario_avulso_strovak");

@@ -2,6 +2,8 @@
 
 #include "Formulario.h"
 #include "platform/data/Query.h"
+#include "platform/rtl/DateTime.h"
+#include "printing/guides/U_BoletoPreImpresso.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 
@@ -219,6 +221,28 @@ TEST_F(Boleto, MissingColumnFailsBeforeAnyTitleIsMarked)
     titulos.sql = {"SELECT NUMERO_PRIMEIRO_BOLETO, SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TESTE_BOLETO"};
     EXPECT_THROW(imprime(ex_imprime_boletos_nota_saida_bradesco), rtl::Exception);
     EXPECT_EQ(marcas(), (std::vector<std::string>{"31::A", "32::A", "33::A"}));
+}
+
+
+// The boleto dialog's titles: the payer's name, a comma and the formatted CNPJ.
+TEST_F(Boleto, DialogTitlesNameThePayerWithItsFormattedCnpj)
+{
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ENDERECO, NUMERO, CIDADE, UF)"
+         " VALUES (3310, 'CASA DE CARNES PAMPA LTDA', '98765432000110', 'RUA DAS PALMEIRAS', '1500', 'DOURADOS', 'MS')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, CODIGO_BANCO) VALUES (2, 'CO', 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE)"
+         " VALUES (1, 4471, 1, 3310)");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, ID_ESPECIE_COBRANCA,"
+         " CODIGO_CLIENTE) VALUES (31, '4471-1', 100, 2, 3310)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA,"
+         " SEQUENCIAL_TITULO_RECEBER) VALUES (1, 1, 31)");
+    printing::boleto::textoTitulos(titulos);
+    titulos.paramByName("numero_primeiro_boleto").setFloat(7);
+    titulos.paramByName("data_base").setDateTime(rtl::DateTime::encode(2026, 12, 15));
+    titulos.paramByName("banco").setFloat(0);
+    titulos.open();
+    ASSERT_FALSE(titulos.isEmpty());
+    EXPECT_EQ(titulos.fieldByName("NOME_CGC_CLIENTE").asString(), "CASA DE CARNES PAMPA LTDA, 98.765.432/0001-10");
 }
 
 } // namespace

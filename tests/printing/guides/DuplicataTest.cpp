@@ -10,6 +10,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/print/Output.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "printing/guides/JanelaDuplicata.h"
 
@@ -229,6 +230,104 @@ TEST_F(Duplicata, GoldenPastruneTitlesAndInstalments)
     EXPECT_EQ(std::count(arquivo.begin(), arquivo.end(), '\n'), 5 * 36 + 1);
     for (const char* venc : {"14/01/2027", "13/02/2027", "15/03/2027"}) EXPECT_NE(arquivo.find(venc), std::string::npos);
     EXPECT_EQ(situacoes(), "GGG");   // Pastrune marks nothing
+}
+
+
+// The billed-invoice window's design selections, each run on invoice 1 (client 3310, total
+// 900, a title of kind 'CA' with a first due date, settled, and one of kind 'CO' of client
+// 3320) and invoice 2 (no titles, two instalments).
+class ConsultasDuplicata : public Formulario {
+protected:
+    ConsultasDuplicata()
+    {
+        printing::preencheConsultasDuplicata(janela);
+        exec("INSERT INTO KALDO.CONFIG_KALDO (IMPRESSAO_VENCIMENTO_FAT) VALUES ('N')");
+        exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (7, 'DOURADOS', 'MS')");
+        for (int c : {3310, 3320})
+            exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, CIDADE, UF, CODIGO_CIDADE)"
+                 " VALUES (:c, 'CLIENTE ' || :c, 'RUA DAS PALMEIRAS', '1500', 'ITAPORA', 'PR', 7)",
+                 binds({{"c", c}}));
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, IMPRESSAO_VENCIMENTO_FAT)"
+             " VALUES (1, 'CA', 'O')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (2, 'CO')");
+        exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (9)");
+        for (int d : {30, 60}) exec("INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (:d, 9, :d)", binds({{"d", d}}));
+        for (int n : {1, 2}) {
+            exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CLIENTE)"
+                 " VALUES (:n, 9, 3310)",
+                 binds({{"n", n}}));
+            exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE,"
+                 " DATA_EMISSAO, VALOR_TOTAL, DESCONTO) VALUES (:n, 4470 + :n, :n, 3310,"
+                 " TO_DATE('15/12/2026', 'DD/MM/YYYY'), 900, 12.5)",
+                 binds({{"n", n}}));
+        }
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_EMISSAO,"
+             " DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_BAIXA, VALOR, ID_ESPECIE_COBRANCA, CODIGO_CLIENTE)"
+             " VALUES (21, '4471-1', TO_DATE('15/12/2026', 'DD/MM/YYYY'), TO_DATE('20/01/2027', 'DD/MM/YYYY'),"
+             " TO_DATE('14/01/2027', 'DD/MM/YYYY'), TO_DATE('16/12/2026', 'DD/MM/YYYY'), 450, 1, 3310)");
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_EMISSAO,"
+             " DATA_VENCIMENTO, VALOR, ID_ESPECIE_COBRANCA, CODIGO_CLIENTE) VALUES (22, '4471-2',"
+             " TO_DATE('15/12/2026', 'DD/MM/YYYY'), TO_DATE('13/02/2027', 'DD/MM/YYYY'), 450, 2, 3320)");
+        for (int t : {21, 22})
+            exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA,"
+                 " SEQUENCIAL_TITULO_RECEBER) VALUES (1, 1, :t)",
+                 binds({{"t", t}}));
+        for (int n : {1, 2}) U_KALDO::InsereClausulaIn(0, data::Value(n));
+    }
+
+    // The rows of a selection that ends inside its WHERE clause, for the invoices under key 0,
+    // as "column=value" joined by "; " for the columns asked.
+    std::vector<std::string> linhas(const data::Query& q, std::vector<const char*> colunas)
+    {
+        data::Query c;
+        c.sql.setText(q.sql.text());
+        c.sql.add("and nf.sequencial_nota_saida in ( SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0) ");
+        c.sql.add("order by nf.nota_saida, numero_titulo, data_vencimento");
+        c.open();
+        std::vector<std::string> r;
+        for (c.first(); !c.eof(); c.next()) {
+            std::string l;
+            for (const char* col : colunas) {
+                const data::Field& f = c.fieldByName(col);
+                std::string v = std::string(col).rfind("data_", 0) == 0 ? rtl::dateToStr(f.asDateTime()) : f.asString();
+                l += std::string(l.empty() ? "" : "; ") + col + "=" + v;
+            }
+            r.push_back(l);
+        }
+        return r;
+    }
+
+    printing::JanelaDuplicata janela;
+};
+
+TEST_F(ConsultasDuplicata, EachSelectionNamesItsTitlesAsTheWindowDesignedIt)
+{
+    using V = std::vector<std::string>;
+    // Kind 'CA' only, settled or not, due on the first date when the kind prints it so.
+    EXPECT_EQ(linhas(janela.Q_Impressao_Duplicata, {"numero_titulo", "data_vencimento", "valor", "descricao", "uf"}),
+              (V{"numero_titulo=4471-1; data_vencimento=14/01/2027; valor=450; descricao=DOURADOS; uf=MS"}));
+    // Every kind; the title's client with its own town.
+    EXPECT_EQ(linhas(janela.Q_Impressao_Duplicata_MetodoC, {"numero_titulo", "razao_social", "descricao", "uf"}),
+              (V{"numero_titulo=4471-1; razao_social=CLIENTE 3310; descricao=ITAPORA; uf=PR",
+                 "numero_titulo=4471-2; razao_social=CLIENTE 3320; descricao=ITAPORA; uf=PR"}));
+    // The invoice's client, numbered and valued as the invoice.
+    EXPECT_EQ(linhas(janela.Q_Duplicata_Zazadari, {"numero_titulo", "valor", "razao_social"}),
+              (V{"numero_titulo=4471-1; valor=900; razao_social=CLIENTE 3310",
+                 "numero_titulo=4471-1; valor=900; razao_social=CLIENTE 3310"}));
+    // Invoices without titles: one row per instalment, numbered as the invoice, with its discount.
+    EXPECT_EQ(linhas(janela.Q_DuplicataSemTitulo, {"numero_titulo", "data_vencimento", "desconto"}),
+              (V{"numero_titulo=4472; data_vencimento=14/01/2027; desconto=12,5",
+                 "numero_titulo=4472; data_vencimento=13/02/2027; desconto=12,5"}));
+}
+
+TEST_F(ConsultasDuplicata, MivrelTitlesOfEveryKindWithTheClientsAddressWithoutABillingOne)
+{
+    U_KALDO::InsereClausulaIn(1, data::Value(1));
+    janela.Q_Impressao_Duplicata_Mivrel.open();
+    std::vector<std::string> r;
+    for (auto& q = janela.Q_Impressao_Duplicata_Mivrel; !q.eof(); q.next())
+        r.push_back(q.fieldByName("numero_titulo").asString() + " " + q.fieldByName("endereco_cobranca").asString());
+    EXPECT_EQ(r, (std::vector<std::string>{"4471-1 RUA DAS PALMEIRAS 1500", "4471-2 RUA DAS PALMEIRAS 1500"}));
 }
 
 } // namespace

@@ -101,5 +101,23 @@ TEST_F(GuiaBlocos, GoldenXimberVastrelPrintsTheCompanyOverTheOrigin)
     EXPECT_EQ(em(p[0], 29, 21, 21), "Rodoviário - ABC1D23");   // 20 characters, 21 bytes
 }
 
+
+// A certificate and a guide layout take the same window: either name serves either document.
+TEST_F(GuiaBlocos, EitherDocumentPrintsALayoutOfTheOtherKind)
+{
+    produtos(cortes(2));
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_certificado_sanitario_wendal',"
+         " IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_guia_transito_murvane'");
+    mostra();
+    for (int tipo : {0, 1}) {
+        visualiza(tipo);
+        ASSERT_EQ(janela->RDprint1.lastJob().pages.size(), 1u) << tipo;
+        // Wendal's body from line 12, Murvane's from line 14.
+        EXPECT_EQ(em(janela->RDprint1.lastJob().pages[0], tipo == 0 ? 12 : 14, tipo == 0 ? 15 : 5, 12), "CARNE BOVINA")
+            << tipo;
+    }
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 } // namespace
 } // namespace teste
