@@ -283,6 +283,32 @@ TEST_F(Fretes, ReceiverSearchOffersTheUsersEntitiesAndCopiesTheAddress) {
               "200 SP 1");
 }
 
+// The consignee's exit states its address, city and state in the bill; the collection and
+// delivery places show their city when the bill opens.
+TEST_F(Fretes, ConsigneeExitCopiesItsAddressAndPlacesShowTheirCity) {
+    frete({1, 10});
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (4, 'RODO SUL')");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_EQ(d.lblColeta->caption(), "ARAXA - MG");
+        EXPECT_EQ(d.lblEntrega->caption(), "SAO PAULO - SP");
+        auto& q = d.Lista->Q_Fretes;
+        q.fieldByName("ID_ENTIDADE_CONSIGNATARIO").setValue(data::Value(200));
+        d.Campo("ID_ENTIDADE_CONSIGNATARIO")->onExit();
+        EXPECT_EQ(q.fieldByName("NOME_CONSIGNATARIO").asString(), "MERCADO BOM");
+        EXPECT_EQ(q.fieldByName("CPF_CNPJ_CONSIGNATARIO").asString(), "99.888.777/0001-66");
+        q.fieldByName("TRANSPORTADORA").setValue(data::Value(4));
+        d.Campo("TRANSPORTADORA")->onExit();
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").asString(), "RODO SUL");
+        d.B_Grava->userClick();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT ENDERECO_CONSIGNATARIO || '/' || CIDADE_CONSIGNATARIO || '/' || UF_CONSIGNATARIO "
+                    "FROM KALDO_PEC.FRETE_CTRC"),
+              "AV B 2/SAO PAULO/SP");
+}
+
 class Propriedades : public Fretes {
 protected:
     Propriedades() {
