@@ -339,6 +339,7 @@ void NotificaFalhaSafeTrace(const Parametros& p, const std::string& resposta, in
     if (n.assunto.empty()) n.assunto = "Falha envio/estrutura Integração Safe Trace";
     n.destinatario = p.destinatario;
     n.tabela = "KALDO_VEN.SAFETRACE";
+    n.criadaNoDia = true;
     n.codigoEmpresa = data::Value(empresa);
     n.Entidade.adicionarTag("<SEQUENCIAL_ROMANEIO>", rtl::floatToStr(romaneio));
     integrations::notificar({n});

@@ -40,7 +40,8 @@ std::int64_t InsereNotificacao(const TNotificacoes& n) {
     data::Query q;
     q.sql = {"INSERT INTO KALDO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO,",
              "       REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)",
-             "VALUES (:id, :processo, SYSDATE, TRIM(USER), 'E', :remetente, :destinatario, :assunto, :mensagem, 0,",
+             std::string("VALUES (:id, :processo, ") + (n.criadaNoDia ? "TRUNC(SYSDATE)" : "SYSDATE") +
+                 ", TRIM(USER), 'E', :remetente, :destinatario, :assunto, :mensagem, 0,",
              "        :tabela, :chave, :empresa)"};
     q.paramByName("id").setInteger(id);
     q.paramByName("processo").setValue(n.idProcesso);

@@ -40,6 +40,7 @@ struct TNotificacoes {
     data::Value codigoEmpresa, idProcesso;
     std::vector<TAnexo> ListaAnexos;
     TEntidade Entidade;
+    bool criadaNoDia = false;   // DATA_CRIACAO holds the day only
 };
 
 namespace integrations {

@@ -188,6 +188,7 @@ TEST_F(SafeTrace, AFailureReplyLeavesTheLoadListPendingAndQueuesTheTemplate) {
               std::string::npos);
     EXPECT_EQ(notificacoes(),
               "qualidade@frigo.com|Safe Trace|Romaneio 500 recusado: falha de estrutura no campo GTA|KALDO_VEN.SAFETRACE\n");
+    EXPECT_EQ(valor("SELECT TO_CHAR(DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') FROM KALDO.NOTIFICACAO"), "12/06/2024 00:00");
 }
 
 TEST_F(SafeTrace, AnUnreachableServiceAndABadProductCodeFailTheSameWay) {

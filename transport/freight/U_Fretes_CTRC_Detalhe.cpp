@@ -130,8 +130,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     edita("DBEditCarreta", vei, "PLACA_CARRETA", "Carreta");
     edita("DBEditCidadePlaca", vei, "ID_CIDADE_PLACA", "Cidade")->onExit = [this] { CidadePlacaExit(); };
     lblCidadePlaca = create<ui::Label>("lblCidadePlaca", vei);
-    edita("DBEditTransportadora", vei, "TRANSPORTADORA", "Transportadora");
-    edita("DBEditMotorista", vei, "CODIGO_MOTORISTA", "Motorista");
+    edita("DBEditTransportadora", vei, "TRANSPORTADORA", "Transportadora")->onExit = [this] { TransportadoraExit(); };
+    edita("DBEditMotorista", vei, "CODIGO_MOTORISTA", "Motorista")->onExit = [this] { MotoristaExit(); };
     edita("DBEditViagem", vei, "ID_VIAGEM_TRANSPORTADORA", "Viagem");
 
     auto* comp = create<ui::GroupBox>("gbComposicao", tsCTRC, "Composição do Frete");
@@ -160,14 +160,20 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     edita("DBEditCFOP", comp, "CODIGO_NATUREZA_OPERACAO", "CFOP");
 
     auto* cons = create<ui::GroupBox>("gbConsignatario", tsCTRC, "Consignatário");
-    edita("DBEditConsignatario", cons, "ID_ENTIDADE_CONSIGNATARIO", "Consignatário");
+    edita("DBEditConsignatario", cons, "ID_ENTIDADE_CONSIGNATARIO", "Consignatário")->onExit = [this] {
+        ConsignatarioExit();
+    };
     edita("DBEditEnderecoCons", cons, "ENDERECO_CONSIGNATARIO", "");
     edita("DBEditCidadeCons", cons, "CIDADE_CONSIGNATARIO", "");
     edita("DBEditUFCons", cons, "UF_CONSIGNATARIO", "");
 
-    edita("DBEditColeta", tsAdicionais, "ID_CIDADE_COLETA", "Local de Coleta");
+    edita("DBEditColeta", tsAdicionais, "ID_CIDADE_COLETA", "Local de Coleta")->onExit = [this] {
+        LocalExit("ID_CIDADE_COLETA", lblColeta);
+    };
     lblColeta = create<ui::Label>("lblColeta", tsAdicionais);
-    edita("DBEditEntrega", tsAdicionais, "ID_CIDADE_ENTREGA", "Local da Entrega");
+    edita("DBEditEntrega", tsAdicionais, "ID_CIDADE_ENTREGA", "Local da Entrega")->onExit = [this] {
+        LocalExit("ID_CIDADE_ENTREGA", lblEntrega);
+    };
     lblEntrega = create<ui::Label>("lblEntrega", tsAdicionais);
     create<ui::Label>("lblObservacoes", tsAdicionais, "Observações");
     auto* obs = create<ui::DbMemo>("DBMemoObservacao", tsAdicionais);
@@ -387,6 +393,8 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
         sai("ID_NATUREZA_CARGA", &TF_Fretes_CTRC_Detalhe::NaturezaCargaExit);
         sai("ID_CIDADE_PLACA", &TF_Fretes_CTRC_Detalhe::CidadePlacaExit);
         sai("ID_PRECO_FRETE", &TF_Fretes_CTRC_Detalhe::PrecoFreteExit);
+        if (campo("ID_CIDADE_COLETA").asFloat() != 0) LocalExit("ID_CIDADE_COLETA", lblColeta);
+        if (campo("ID_CIDADE_ENTREGA").asFloat() != 0) LocalExit("ID_CIDADE_ENTREGA", lblEntrega);
         if (cbRuralRemetente->checked()) sai("ID_PROPRIEDADE_REMETENTE", &TF_Fretes_CTRC_Detalhe::PropRemetenteExit);
         if (cbRuralDestinatario->checked())
             sai("ID_PROPRIEDADE_DESTINATARIO", &TF_Fretes_CTRC_Detalhe::PropDestinatarioExit);
@@ -639,6 +647,46 @@ void TF_Fretes_CTRC_Detalhe::CidadePlacaExit() {
                                    {{"c", campo("ID_CIDADE_PLACA").value()}});
     lblCidadePlaca->setCaption(c->isEmpty() ? "" : c->fieldByName("DESCRICAO").asString() + " - " +
                                                        c->fieldByName("UF").asString());
+}
+
+void TF_Fretes_CTRC_Detalhe::ConsignatarioExit() {
+    data::Field& id = campo("ID_ENTIDADE_CONSIGNATARIO");
+    auto e = U_KALDO::detail::abre({"SELECT NOME, ENDERECO || ' ' || NUMERO ENDERECO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO",
+                                    "  FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id"},
+                                   {{"id", id.value()}});
+    auto& q = Lista->Q_Fretes;
+    if (q.state() == data::DatasetState::Browse) return;
+    auto t = [&](const char* c) { return e->isEmpty() ? Value() : e->fieldValue(c); };
+    campo("NOME_CONSIGNATARIO").setValue(t("NOME"));
+    bool mudou = q.state() == data::DatasetState::Insert || id.oldValue() != id.value();
+    if (mudou && !e->isEmpty()) {
+        campo("ENDERECO_CONSIGNATARIO").setValue(t("ENDERECO"));
+        campo("CIDADE_CONSIGNATARIO").setValue(t("CIDADE"));
+        campo("UF_CONSIGNATARIO").setValue(t("UF"));
+    }
+    campo("CPF_CNPJ_CONSIGNATARIO").setValue(t("CPF_CNPJ"));
+    campo("RG_INSC_CONSIGNATARIO").setValue(t("RG_INSCRICAO"));
+}
+
+void TF_Fretes_CTRC_Detalhe::LocalExit(const char* coluna, ui::Label* rotulo) {
+    auto c = U_KALDO::detail::abre({"SELECT DESCRICAO, UF FROM KALDO_FIN.CIDADE WHERE ID_CIDADE = :c"},
+                                   {{"c", campo(coluna).value()}});
+    rotulo->setCaption(c->isEmpty() ? "" : c->fieldByName("DESCRICAO").asString() + " - " +
+                                               c->fieldByName("UF").asString());
+}
+
+void TF_Fretes_CTRC_Detalhe::TransportadoraExit() {
+    if (Lista->Q_Fretes.state() == data::DatasetState::Browse) return;
+    campo("RAZAO_SOCIAL_TRANSPORTADORA")
+        .setValue(valor({"SELECT RAZAO_SOCIAL FROM KALDO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :t"},
+                        {{"t", campo("TRANSPORTADORA").value()}}));
+}
+
+void TF_Fretes_CTRC_Detalhe::MotoristaExit() {
+    if (Lista->Q_Fretes.state() == data::DatasetState::Browse) return;
+    campo("NOME_MOTORISTA")
+        .setValue(valor({"SELECT NOME FROM KALDO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :m"},
+                        {{"m", campo("CODIGO_MOTORISTA").value()}}));
 }
 
 void TF_Fretes_CTRC_Detalhe::DataEmissaoExit() {

@@ -65,6 +65,11 @@ public:
     void VeiculoExit();
     void UfPlacaExit();
     void CidadePlacaExit();
+    void ConsignatarioExit();
+    // The city's name and state in the label of the collection or delivery place.
+    void LocalExit(const char* coluna, ui::Label* rotulo);
+    void TransportadoraExit();
+    void MotoristaExit();
     void DataEmissaoExit();
     void ObservacaoPadrao();
     void CondicoesEspeciais();

@@ -1,7 +1,9 @@
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
 
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "transport/freight/U_Fretes_CTRC.h"
@@ -15,6 +17,11 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TF_Fretes_CTRC* lista) : TFilter(li
     auto edita = [this](const char* nome, ui::Control* pai, const char* titulo, ui::Label*& rotulo) {
         create<ui::Label>(std::string("lbl_") + nome, pai, titulo);
         auto* e = create<ui::Edit>(nome, pai);
+        auto* b = create<ui::Button>(std::string("btn") + (nome + 3), pai, "");
+        b->glyph = ui::glyph::Localizar;
+        e->onKeyDown = [b](int& k, ui::ShiftState) {
+            if (k == ui::key::F3 && b->enabled()) b->click();
+        };
         rotulo = create<ui::Label>(std::string("lblDesc_") + nome, pai);
         return e;
     };
@@ -38,6 +45,12 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TF_Fretes_CTRC* lista) : TFilter(li
     memObservacaoReceber->setMaxLength(1024);
     edtContaReceber = edita("edtContaReceber", gbReceber, "Conta Contábil", lblContaReceber);
     lblTituloContaReceber = dynamic_cast<ui::Label*>(findComponent("lbl_edtContaReceber"));
+    auto botao = [this](const char* nome) { return dynamic_cast<ui::Button*>(findComponent(nome)); };
+    btnObjetoCusto = botao("btnObjetoCusto");
+    btnContaPagar = botao("btnContaPagar");
+    btnObjetoCustoReceber = botao("btnObjetoCustoReceber");
+    btnEspecieCobranca = botao("btnEspecieCobranca");
+    btnContaReceber = botao("btnContaReceber");
 
     Q_Parametro_Receber = create<data::Query>("Q_Parametro_Receber");
     Q_Parametro_Receber->sql = {"/*PRG# 6758*/ SELECT OBJETO_CUSTO_RECEBER_FRETE, ESPECIE_COBRANCA_FRETE,",
@@ -56,6 +69,20 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TF_Fretes_CTRC* lista) : TFilter(li
                             "       OBJETO_CUSTO_PAGAR, OBJETO_CUSTO_RECEBER",
                             "  FROM KALDO_PEC.NATUREZA_CARGA WHERE ID_NATUREZA_CARGA = :ID_NATUREZA_CARGA"};
 
+    Q_ContaContabil = create<data::Query>("Q_ContaContabil");
+    Q_ContaContabil->sql = {
+        "/*PRG# 6758*/ SELECT E.CODIGO_EMPENHO, NVL(C.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
+        "       (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+        "         WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+        "       CASE WHEN (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+        "                   WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) = 1",
+        "            THEN (SELECT MAX(CO.CODIGO_OBJETO_CUSTO) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+        "                   WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) END CODIGO_OBJETO_CUSTO,",
+        "       C.CODIGO_CONTA_CONTABIL, C.CONTA",
+        "  FROM KALDO_GER.EMPENHO E JOIN KALDO_FIS.CONTA_CONTABIL C ON E.CODIGO_EMPENHO = C.CONTA",
+        " WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO",
+        "   AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN",
+        "        (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"};
     edtObjetoCusto->onExit = [this] { ObjetoCustoExit(edtObjetoCusto, lblObjetoCusto); };
     edtObjetoCustoReceber->onExit = [this] { ObjetoCustoExit(edtObjetoCustoReceber, lblObjetoCustoReceber); };
     edtEspecieCobranca->onExit = [this] { EspecieCobrancaExit(); };
@@ -63,6 +90,11 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TF_Fretes_CTRC* lista) : TFilter(li
     edtContaReceber->onExit = [this] { ContaExit(edtContaReceber, lblContaReceber); };
     dtVencimentoPagar->onExit = [this] { VencimentoExit(dtVencimentoPagar); };
     dtVencimentoReceber->onExit = [this] { VencimentoExit(dtVencimentoReceber); };
+    btnObjetoCusto->onClick = [this] { ObjetoCustoClick(true); };
+    btnObjetoCustoReceber->onClick = [this] { ObjetoCustoClick(false); };
+    btnEspecieCobranca->onClick = [this] { EspecieCobrancaClick(); };
+    btnContaPagar->onClick = [this] { ContaClick(true); };
+    btnContaReceber->onClick = [this] { ContaClick(false); };
     B_OK->onClick = [this] { B_OKClick(); };
     B_Cancela->onClick = [this] { setModalResult(ui::Result_Cancel); };
     onShow = [this] { FormShow(); };
@@ -74,11 +106,105 @@ bool TF_Fretes_CTRC_Titulo::IncluiTituloPagar() const {
            Q_NaturezaCarga->fieldByName("INCLUI_TITULO_PAGAR").asInteger() == 1;
 }
 
+void TF_Fretes_CTRC_Titulo::libera(ui::Edit* campo, bool livre) {
+    campo->setEnabled(livre);
+    campo->setColor(livre ? ui::clWindow : ui::clMenu);
+    ui::Button* busca = campo == edtObjetoCusto          ? btnObjetoCusto
+                        : campo == edtContaPagar         ? btnContaPagar
+                        : campo == edtObjetoCustoReceber ? btnObjetoCustoReceber
+                        : campo == edtEspecieCobranca    ? btnEspecieCobranca
+                                                         : btnContaReceber;
+    busca->setEnabled(livre);
+}
+
 void TF_Fretes_CTRC_Titulo::trava(ui::Edit* campo, const Value& v) {
     bool fixo = !v.isNull();
     if (fixo) campo->setText(data::valueAsString(v));
-    campo->setEnabled(!fixo);
-    campo->setColor(fixo ? ui::clMenu : ui::clWindow);
+    libera(campo, !fixo);
+}
+
+Value TF_Fretes_CTRC_Titulo::natureza(const char* coluna) const {
+    return Q_NaturezaCarga->active() && !Q_NaturezaCarga->isEmpty() ? Q_NaturezaCarga->fieldValue(coluna) : Value();
+}
+
+void TF_Fretes_CTRC_Titulo::verifica_conta_contabil(const std::string& tipo, const std::string& codigo_empenho) {
+    const bool pagar = tipo == "P";
+    const double conta = rtl::strToFloat(rtl::trim(codigo_empenho));   // an empty or non-numeric account stops here
+    Q_ContaContabil->close();
+    Q_ContaContabil->paramByName("CODIGO_EMPENHO").setValue(Value(conta));
+    Q_ContaContabil->paramByName("EMPRESA").setValue(Value(Lista->Empresa()));
+    Q_ContaContabil->open();
+    // A cost object the cargo nature fixes stays.
+    if (!natureza(pagar ? "OBJETO_CUSTO_PAGAR" : "OBJETO_CUSTO_RECEBER").isNull()) return;
+    ui::Edit* campo = pagar ? edtObjetoCusto : edtObjetoCustoReceber;
+    ui::Label* rotulo = pagar ? lblObjetoCusto : lblObjetoCustoReceber;
+    auto n = [this](const char* c) { return Q_ContaContabil->isEmpty() ? 0 : Q_ContaContabil->fieldByName(c).asInteger(); };
+    if (n("POSSUI_CENTRO_CUSTO") == 1 && n("POSSUI_OBJETO_CUSTO") == 1) {
+        campo->setText(Q_ContaContabil->fieldByName("CODIGO_OBJETO_CUSTO").asString());
+        ObjetoCustoExit(campo, rotulo);
+        campo->setReadOnly(false);
+        libera(campo, false);
+    } else if (n("POSSUI_CENTRO_CUSTO") != 0) {
+        libera(campo, true);
+        campo->setReadOnly(false);
+    } else {
+        campo->setText("");
+        rotulo->setCaption("");
+        libera(campo, true);
+        (pagar ? btnObjetoCusto : btnObjetoCustoReceber)->setEnabled(false);
+        campo->setReadOnly(true);
+    }
+}
+
+void TF_Fretes_CTRC_Titulo::ObjetoCustoClick(bool pagar) {
+    ui::Edit* campo = pagar ? edtObjetoCusto : edtObjetoCustoReceber;
+    if (campo->canFocus()) campo->setFocus();
+    std::string sql = "/*PRG# 6758*/ SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\""
+                      " FROM KALDO_GER.OBJETO_CUSTO O WHERE NVL(O.ATIVO, 0) = 1";
+    TF_PesquisaGlobal2 pesquisa(this);
+    if (plano_contas_unificado == 1) {
+        const std::string conta = (pagar ? edtContaPagar : edtContaReceber)->text();
+        verifica_conta_contabil(pagar ? "P" : "R", conta);
+        if (!Q_ContaContabil->isEmpty() && Q_ContaContabil->fieldByName("POSSUI_OBJETO_CUSTO").asInteger() > 1) {
+            sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO"
+                   " FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO JOIN KALDO_FIS.CONTA_CONTABIL C"
+                   " ON C.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL WHERE C.CONTA = :CONTA)";
+            pesquisa.Valores = {{"CONTA", Value(rtl::strToFloat(rtl::trim(conta)))}};
+        }
+    }
+    Value v = pesquisa.Open(sql + " ORDER BY 2", 1, 2, 1, pgWordSearch);
+    if (v.isNull()) return;
+    campo->setText(data::valueAsString(v));
+    ObjetoCustoExit(campo, pagar ? lblObjetoCusto : lblObjetoCustoReceber);
+}
+
+void TF_Fretes_CTRC_Titulo::EspecieCobrancaClick() {
+    TF_PesquisaGlobal2 pesquisa(this);
+    Value v = pesquisa.Open("/*PRG# 6758*/ SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\""
+                            " FROM KALDO_FIN.ESPECIE_COBRANCA ORDER BY 2",
+                            1, 2, 1, pgWordSearch);
+    if (v.isNull()) return;
+    edtEspecieCobranca->setText(data::valueAsString(v));
+    EspecieCobrancaExit();
+}
+
+void TF_Fretes_CTRC_Titulo::ContaClick(bool pagar) {
+    std::string sql = "/*PRG# 6758*/ SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\""
+                      " FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+                      " WHERE G.TIPO IN ('R', 'I') AND NVL(E.ATIVO, 0) = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1";
+    TF_PesquisaGlobal2 pesquisa(this);
+    if (plano_contas_unificado == 1) {
+        sql += " AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM KALDO_FIS.CONTA_CONTABIL C"
+               " WHERE (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F"
+               " WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"
+               " AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)";
+        pesquisa.Valores = {{"EMPRESA", Value(Lista->Empresa())}};
+    }
+    Value v = pesquisa.Open(sql + " ORDER BY 2", 2, 1, 1, pgWordSearch);
+    if (v.isNull()) return;
+    ui::Edit* campo = pagar ? edtContaPagar : edtContaReceber;
+    campo->setText(data::valueAsString(v));
+    ContaExit(campo, pagar ? lblContaPagar : lblContaReceber);
 }
 
 void TF_Fretes_CTRC_Titulo::FormShow() {
@@ -113,10 +239,8 @@ void TF_Fretes_CTRC_Titulo::FormShow() {
     ObjetoCustoExit(edtObjetoCusto, lblObjetoCusto);
     ObjetoCustoExit(edtObjetoCustoReceber, lblObjetoCustoReceber);
     EspecieCobrancaExit();
-    lblContaReceber->setCaption(data::valueAsString(
-        valor({"SELECT DESCRICAO FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :c"}, {{"c", Value(edtContaReceber->text())}})));
-    lblContaPagar->setCaption(data::valueAsString(
-        valor({"SELECT DESCRICAO FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :c"}, {{"c", Value(edtContaPagar->text())}})));
+    ContaExit(edtContaReceber, lblContaReceber);
+    ContaExit(edtContaPagar, lblContaPagar);
 
     bool gerarTitulo = data::valueAsInteger(U_KALDO::ConfigValue("gerar_titulo_frete_ctrc")) == 1;
     if (gerarTitulo || Lista->PagadorColigado()) {
@@ -174,6 +298,17 @@ void TF_Fretes_CTRC_Titulo::ContaExit(ui::Edit* campo, ui::Label* rotulo) {
     if (c->isEmpty()) campo->setText("");
     rotulo->setCaption(c->isEmpty() ? "" : c->fieldByName("DESCRICAO").asString());
     bool unificado = plano_contas_unificado != 0;
+    // the unified chart: the side's cost object follows the account; its own account reads the chart
+    if (plano_contas_unificado == 1 && !rtl::trim(campo->text()).empty())
+        verifica_conta_contabil(campo == edtContaPagar ? "P" : "R", campo->text());
+    if (unificado)
+        c = U_KALDO::detail::abre(
+            {"SELECT E.DESCRICAO, NVL(E.ATIVO, 0) ATIVO, NVL(E.TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO",
+             "  FROM KALDO_GER.EMPENHO E JOIN KALDO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO",
+             " WHERE E.CODIGO_EMPENHO = :c AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0",
+             "   AND (C.CODIGO_EMPRESA = :e OR C.CODIGO_EMPRESA IN",
+             "        (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :e))"},
+            {{"c", Value(t)}, {"e", Value(Lista->Empresa())}});
     if (c->isEmpty() || c->fieldByName("ATIVO").asInteger() != 1) {
         ui::messageDlg(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!", MsgType::Warning, ui::Buttons_OK);
         campo->setFocus();

@@ -20,7 +20,8 @@ public:
         *lblTituloContaReceber, *lblVencimentoPagar;
     ui::Memo *memObservacao, *memObservacaoReceber;
     ui::DateEdit *dtVencimentoPagar, *dtVencimentoReceber;
-    data::Query *Q_Parametro_Receber, *Q_FreteCTRC, *Q_NaturezaCarga;
+    ui::Button *btnObjetoCusto, *btnContaPagar, *btnObjetoCustoReceber, *btnEspecieCobranca, *btnContaReceber;
+    data::Query *Q_Parametro_Receber, *Q_FreteCTRC, *Q_NaturezaCarga, *Q_ContaContabil;
     int plano_contas_unificado = 0;
 
     // Whether the cargo nature of the bill includes a payable title.
@@ -32,7 +33,15 @@ public:
     void EspecieCobrancaExit();
     void ContaExit(ui::Edit* campo, ui::Label* rotulo);
     void VencimentoExit(ui::DateEdit* data);
+    // Unified chart: the side's cost object by the account's cost centres ("P" payable, "R" receivable).
+    void verifica_conta_contabil(const std::string& tipo, const std::string& codigo_empenho);
+    void ObjetoCustoClick(bool pagar);
+    void EspecieCobrancaClick();
+    void ContaClick(bool pagar);
 
 private:
     void trava(ui::Edit* campo, const data::Value& valor);
+    // A field and its search: enabled and white, or fixed in the menu colour.
+    void libera(ui::Edit* campo, bool livre);
+    data::Value natureza(const char* coluna) const;
 };

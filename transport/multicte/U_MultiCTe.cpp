@@ -284,9 +284,10 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
     Q_ParametroMultiCte->sql = {
         "SELECT NVL(P.MULTICTE_CATEGORIA, 0) MULTICTE_CATEGORIA, NVL(P.MULTICTE_COMP_CATEGORIA, 0) MULTICTE_COMP_CATEGORIA,",
         "       NVL(P.MULTICTE_CONTA_CONTABIL, 0) MULTICTE_CONTA_CONTABIL, NVL(P.MULTICTE_OBJETO_CUSTO, 0) MULTICTE_OBJETO_CUSTO,",
-        "       E.DESCRICAO DESCR_CONTA_CONTABIL_MC, O.DESCRICAO DESCR_OBJETO_CUSTO_MC",
+        "       CC.DESCRICAO DESCR_CONTA_CONTABIL_MC, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO, CC.CONTA,",
+        "       O.DESCRICAO DESCR_OBJETO_CUSTO_MC",
         "  FROM KALDO_VEN.PARAMETROS P",
-        "  LEFT JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = P.MULTICTE_CONTA_CONTABIL",
+        "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = P.MULTICTE_CONTA_CONTABIL",
         "  LEFT JOIN KALDO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = P.MULTICTE_OBJETO_CUSTO",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_ParametrosEDoc = create<data::Query>("Q_ParametrosEDoc");
@@ -1027,7 +1028,7 @@ void TF_MultiCTe::ImportaXmlMultiCTE(double CodigoEmpresa, const std::string& Ch
                              " - Chave de Acesso: " + ChaveAcesso);
     if (!Q_ParametroMultiCte->isEmpty()) {
         cte.categoria = id_categoria_MultiCTe;
-        cte.conta = Q_ParametroMultiCte->fieldByName("MULTICTE_CONTA_CONTABIL").asFloat();
+        cte.conta = Q_ParametroMultiCte->fieldByName("CONTA").asFloat();
         cte.objetoCusto = Q_ParametroMultiCte->fieldByName("MULTICTE_OBJETO_CUSTO").asFloat();
         cte.descricaoConta = Q_ParametroMultiCte->fieldByName("DESCR_CONTA_CONTABIL_MC").asString();
         cte.descricaoObjetoCusto = Q_ParametroMultiCte->fieldByName("DESCR_OBJETO_CUSTO_MC").asString();
@@ -1123,7 +1124,7 @@ void TF_MultiCTe::btnResolveNFeClick() {
                 c.categoria = par("MULTICTE_CATEGORIA");
                 c.contaContabil = par("MULTICTE_CONTA_CONTABIL");
                 c.objetoCusto = par("MULTICTE_OBJETO_CUSTO");
-                c.possuiCentroCusto = false;
+                c.possuiCentroCusto = par("POSSUI_CENTRO_CUSTO") == 1;
                 id_categoria_MultiCTe = c.categoria;
                 if (auto falha = multicte::condicaoImportacao(c)) {
                     // The key stays free: once the parameters are set right the CT-e is booked.

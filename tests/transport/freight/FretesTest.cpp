@@ -222,6 +222,38 @@ TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured
     EXPECT_EQ(w.RDprint1->lastJob().pages.size(), 1u);
 }
 
+// With the unified chart the payable cost object follows the account: an account with cost
+// centres and one linked cost object fixes it, one without cost centres empties it.
+TEST_F(Fretes, UnifiedChartAccountDecidesTheTitlesCostObject) {
+    frete({1, 7});
+    exec("UPDATE KALDO.CONFIG_KALDO SET PLANO_CONTAS_UNIFICADO = 1");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET EMPENHO_FRETE = 3101");
+    exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+         "VALUES (3101, 'FRETES', 1, 1), (3102, 'TAXAS', 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO) VALUES (40, 3101, 'FRETES', 1, 1), (41, 3102, 'TAXAS', 1, 0)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (40, 77)");
+    exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (77, 'EXPEDICAO', 1)");
+    auto& w = abre();
+    seleciona({0});
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
+        EXPECT_EQ(t.edtObjetoCusto->text(), "77");
+        EXPECT_EQ(t.lblObjetoCusto->caption(), "EXPEDICAO");
+        EXPECT_FALSE(t.edtObjetoCusto->enabled());
+        t.edtContaPagar->setText("3102");
+        t.edtContaPagar->onExit();
+        EXPECT_EQ(t.edtObjetoCusto->text(), "");
+        EXPECT_TRUE(t.edtObjetoCusto->readOnly());
+        EXPECT_FALSE(t.btnObjetoCusto->enabled());
+        t.edtContaPagar->setText("3101");
+        t.edtContaPagar->onExit();
+        t.B_OK->click();
+    });
+    w.B_Print->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(w.objeto_custo, "77");
+}
+
 TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33Rows) {
     frete({1, 7, "I"});
     std::string notas;
@@ -281,6 +313,32 @@ TEST_F(Fretes, ReceiverSearchOffersTheUsersEntitiesAndCopiesTheAddress) {
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(valor("SELECT ID_ENTIDADE_DESTINATARIO || ' ' || UF_DESTINATARIO || ' ' || ALTERADO FROM KALDO_PEC.FRETE_CTRC"),
               "200 SP 1");
+}
+
+// The consignee's exit states its address, city and state in the bill; the collection and
+// delivery places show their city when the bill opens.
+TEST_F(Fretes, ConsigneeExitCopiesItsAddressAndPlacesShowTheirCity) {
+    frete({1, 10});
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (4, 'RODO SUL')");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_EQ(d.lblColeta->caption(), "ARAXA - MG");
+        EXPECT_EQ(d.lblEntrega->caption(), "SAO PAULO - SP");
+        auto& q = d.Lista->Q_Fretes;
+        q.fieldByName("ID_ENTIDADE_CONSIGNATARIO").setValue(data::Value(200));
+        d.Campo("ID_ENTIDADE_CONSIGNATARIO")->onExit();
+        EXPECT_EQ(q.fieldByName("NOME_CONSIGNATARIO").asString(), "MERCADO BOM");
+        EXPECT_EQ(q.fieldByName("CPF_CNPJ_CONSIGNATARIO").asString(), "99.888.777/0001-66");
+        q.fieldByName("TRANSPORTADORA").setValue(data::Value(4));
+        d.Campo("TRANSPORTADORA")->onExit();
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").asString(), "RODO SUL");
+        d.B_Grava->userClick();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT ENDERECO_CONSIGNATARIO || '/' || CIDADE_CONSIGNATARIO || '/' || UF_CONSIGNATARIO "
+                    "FROM KALDO_PEC.FRETE_CTRC"),
+              "AV B 2/SAO PAULO/SP");
 }
 
 class Propriedades : public Fretes {

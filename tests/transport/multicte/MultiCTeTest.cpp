@@ -337,6 +337,8 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
         exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
              {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
     exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO) VALUES (6, 3110, 'FRETES SOBRE VENDAS', 1, 0)");
     std::vector<multicte::CTeParaImportar> reservas;
     std::string recusa = "Atenção! Não foi encontrada a Nota de Entrada ou Saída referenciada";
     multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar& c) {
@@ -352,7 +354,8 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
     EXPECT_EQ(reservas[0].chave, "3524");
     EXPECT_EQ(reservas[0].xml, "<cteProc/>");
     EXPECT_DOUBLE_EQ(reservas[0].categoria, 5);
-    EXPECT_DOUBLE_EQ(reservas[0].conta, 6);
+    EXPECT_DOUBLE_EQ(reservas[0].conta, 3110);   // the account's number, not its key
+    EXPECT_EQ(reservas[0].descricaoConta, "FRETES SOBRE VENDAS");
     EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"), recusa);
     EXPECT_NE(log().find("Houveram inconsistências na importação da Nota Fiscal de Entrada."), std::string::npos);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
@@ -390,6 +393,36 @@ TEST_F(MultiCTe, ACTeWhoseXmlIsNoCTeIsNotGivenToTheImport) {
     EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
               "Erro ao importar XML: o documento não é um CT-e - Chave de Acesso: 3524");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
+}
+
+TEST_F(MultiCTe, AnAccountWithCostCentresNeedsTheCostObjectBeforeBooking) {
+    auto& f = abre();
+    f.btnEnviarNFe->click();
+    plataforma.script["BuscarCTesPorCarga"] = [](int) {
+        return std::string("<CodigoMensagem>0</CodigoMensagem><Objeto><Itens>"
+                           "<CTe><Chave>3524</Chave><DataEmissao>12/06/2024</DataEmissao><Numero>77</Numero><Serie>1</Serie>"
+                           "<SituacaoCTeSefaz>Autorizada</SituacaoCTeSefaz><XML>&lt;cteProc/&gt;</XML>"
+                           "<ProtocolosDePedidos><int>501</int></ProtocolosDePedidos></CTe></Itens></Objeto>");
+    };
+    exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
+         {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
+    exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO) VALUES (6, 3110, 'FRETES SOBRE VENDAS', 1, 1)");
+    int chamadas = 0;
+    multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar&) { ++chamadas; };
+    struct Desfaz {
+        ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
+    } desfaz;
+    f.btnResolveNFe->click();
+    EXPECT_EQ(chamadas, 0);
+    EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
+              "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\rVerifique em: Parâmetros "
+              "Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Objeto de Custo\".");
+    // with the cost object set the CT-e is booked
+    exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_OBJETO_CUSTO = 4");
+    f.btnResolveNFe->click();
+    EXPECT_EQ(chamadas, 1);
 }
 
 TEST_F(MultiCTe, PrintingCteNeedsASelectedInvoice) {
