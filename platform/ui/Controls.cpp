@@ -354,8 +354,9 @@ void NumberEdit::defaultKeyPress(char32_t ch) {
     }
     if (ch == 8) {
         if (!typing_.empty()) typing_.pop_back();
-    } else if (text::isDigit(ch) || ch == U',' || (ch == U'-' && typing_.empty())) {
-        if (ch == U',' && typing_.find(',') != std::string::npos) return;
+    } else if (text::isDigit(ch) || ch == U',' || ch == U'.' || (ch == U'-' && typing_.empty())) {
+        // thousands groups before the decimal comma, one comma
+        if ((ch == U',' || ch == U'.') && typing_.find(',') != std::string::npos) return;
         typing_ += char(ch);
     } else {
         return;
