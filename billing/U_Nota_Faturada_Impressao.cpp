@@ -294,8 +294,7 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
     frete::OrigemFrete origem;
     origem.empresa = Q_Nota_Fiscal.fieldByName("CODIGO_EMPRESA").asFloat();
     origem.romaneio = Romaneio();
-    if (F_Faturamento && F_Faturamento->Q_Romaneio->active() && !F_Faturamento->Q_Romaneio->isEmpty())
-        origem.frete = F_Faturamento->Q_Romaneio->fieldByName("FRETE").asString();
+    origem.frete = FreteRomaneio();
     auto nota = [this] {
         return frete::NotaSelecionada{Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asFloat(),
                                       Q_Nota_Fiscal.fieldByName("SEQUENCIAL_PEDIDO").asFloat(),
