@@ -178,6 +178,7 @@ bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<vo
     clica(f, "b_eDocMDFe");
     liga(f, "cbMDFeEmitidos");
     marcaRomaneio(f, "grdMDFe", "SITUACAO_DESCRICAO", romaneio, true);
+    if (foto) foto("mdfe-3-emitido");
     return true;
 }
 

@@ -65,7 +65,8 @@ void monitoraViagemNoConsole(ui::Form& console);
 inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML Viagem para Monitoramento?";
 // On the billing window's "MDFe" tab: the load list listed without MDF-e ("Sem MDFe", picture
 // `foto("mdfe-1-sem-mdfe")`), its MDF-e generated ("Gerar MDFe", "mdfe-2-aberto"), handed to the
-// console ("eDoc") and listed again with its new state. False when the list is not on the tab.
+// console ("eDoc", where it is sent and authorised) and listed again with its new state
+// ("mdfe-3-emitido"). False when the list is not on the tab.
 bool enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio,
                          const std::function<void(const std::string&)>& foto = {});
 // On the console: asks the manager's status, selects every document of its tab and presses "Envia".
