@@ -115,6 +115,8 @@ private:
     // least one is selected and the current row is among them (else the message and abort).
     std::vector<data::Bookmark> Selecionadas(const std::string& mensagem);
     void AtualizaTotais();
+    // Refuses (message, abort) when an invoice of `notas` has no number yet, naming `documento`.
+    void RecusaSemNumero(const std::vector<data::Bookmark>& notas, const std::string& documento);
     void AtualizaCTRC();
     void PosicionaReceituario();
     void CarregaSelecao();

@@ -111,7 +111,11 @@ std::unique_ptr<data::Connection> abreBase(const std::string& db) {
         throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif
     }
-    fs::create_directories(fs::path(db).parent_path());
+    // a bare name ("demo.db") lives in the current folder, which is there
+    const fs::path pasta = fs::path(db).parent_path();
+    std::error_code ec;
+    if (!pasta.empty() && !fs::create_directories(pasta, ec) && ec)
+        throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
     auto c = sqlite::openFile(db);
     standin::install(*c);
     return c;

@@ -545,16 +545,17 @@ int main(int argc, char** argv) {
             Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 1);
         } else if (o.print.empty()) {
             bool impressoNaJanela = false;   // the demo's billed invoices printed by their window
+            long long notaDemo = 0;          // the first of them
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [&conexao](ui::Form& f) {
+                driver.aposFaturar = [&conexao, &notaDemo](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
                     standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
                     host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                     // Sent and authorised, its invoices are printed from the billed-invoice window,
                     // opened from the menu on the list ("Notas Faturadas"), in the plant's layout
                     // with the numbers the NF-e carry.
-                    host::notaFaturadaDemo(*conexao, host::romaneioDemo());
+                    notaDemo = host::notaFaturadaDemo(*conexao, host::romaneioDemo());
                     conexao->commit();
                     host::abreNotasFaturadas(std::to_string(host::romaneioDemo()));
                 };
@@ -596,7 +597,10 @@ int main(int argc, char** argv) {
                 // the billed list's invoices printed from the billed-invoice window; else printed here
                 std::string nome = layoutConfigurado(*conexao);
                 void* fn = dlsym(lib, nome.c_str());
-                if (impressoNaJanela) std::printf("brenvo_host: romaneio %lld impresso em \"Notas Faturadas\"\n", host::romaneioDemo());
+                if (impressoNaJanela)
+                    std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n"
+                                "brenvo_host: romaneio %lld impresso em \"Notas Faturadas\"\n",
+                                host::romaneioDemo(), notaDemo, host::romaneioDemo());
                 else if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
                 if (manager) {

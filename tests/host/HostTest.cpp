@@ -1,6 +1,8 @@
 // The host's demo database, its session hand-off, and one run of the host program offscreen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -83,6 +85,25 @@ TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
               (std::vector<std::vector<std::string>>{{"1", "-", "0"}, {"2", "000123", "0"}, {"3", "000124", "1"},
                                                      {"4", "000125", "1"}}));
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")[0][0], "2");
+}
+
+// "--db demo.db": a bare name opens (or creates) the file in the current folder.
+TEST(Host, ABareDatabaseNameIsAFileOfTheCurrentFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("brenvo-host-nome-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir);
+    std::string erro;
+    try {
+        auto c = host::abreBase("demo.db");
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    fs::current_path(antes);
+    EXPECT_EQ(erro, "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
+    fs::remove_all(dir);
 }
 
 #ifdef BRENVO_HOST_PATH
