@@ -1,4 +1,5 @@
 #include "billing/C_AdicionaPedidoRomaneio.h"
+#include "billing/Romaneios.h"
 
 #include "billing/LiberacaoSemConsulta.h"
 #include "billing/U_DigitacaoPedidoSelecionaRomaneio.h"
@@ -489,12 +490,13 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
     }
     std::int64_t numero = U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ROMANEIO");
     consulta::executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
-                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE)",
+                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, SITUACAO)",
                        "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA, USER,",
-                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE)"},
+                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, 'A')"},
                       {{"SEQUENCIAL_ROMANEIO", Value(numero)},
                        {"CODIGO_EMPRESA", linha.fieldValue("CODIGO_EMPRESA")},
-                       {"DATA_SAIDA", linha.fieldValue("DATA_EMISSAO")},
+                       {"DATA_SAIDA", Value(billing::DataSaidaPadrao(linha.fieldByName("DATA_EMISSAO").asDateTime(),
+                                                                     U_KALDO::ServerDateTime()))},
                        {"SEQUENCIAL_REGIAO_VENDA", linha.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
                        {"CODIGO_OBJETO_CUSTO", ObjetoCustoPedido(linha.fieldValue("SEQUENCIAL_PEDIDO"))},
                        {"CODIGO_MODALIDADE_FRETE", Value(data::valueAsString(frete))}});

@@ -21,12 +21,15 @@ std::string reentregas(const char* lista) {
 }
 const char* kImpressa =
     "(NS.SITUACAO IN ('C', 'R', 'I') OR (NS.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0))";
+// Cancelled or denied: an invoice that carries no goods.
+const char* kCancelada = "NS.SITUACAO IN ('C', 'R')";
 
 // Order counts per master list, for the MDF-e list: lists dated in `periodo`, a redelivered
 // order's invoices counted like the others'.
 Linhas contagens(const std::string& periodo) {
     std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
     std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
+    std::string canceladas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kCancelada + ")";
     Linhas l = {
         "  SELECT NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
         "         SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -37,6 +40,7 @@ Linhas contagens(const std::string& periodo) {
         "         SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
         "         SUM(" + notas + ") NOTAS_FISCAIS,",
         "         SUM(" + impressas + ") NOTAS_IMPRESSAS,",
+        "         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + canceladas + " ELSE 0 END) NOTAS_CANCELADAS,",
     };
     junta(l, {
         "         MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
@@ -69,13 +73,16 @@ std::string especie(const char* tipo) {
 // items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
 //
 // An order's invoices are counted in one read of the invoice index, the printed ones in the
-// millions (kMilhao) beside the others: a list's sum is split into its two counts after the
-// sum, exact while a list has fewer than a million invoices.
+// millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
+// others: a list's sum is split into its three counts after the sum, exact while a list has
+// fewer than a million invoices and fewer than nine thousand cancelled ones.
 const char* kMilhao = "1000000";
+const char* kBilhao = "1000000000000";
 Linhas agregados(const std::string& periodo) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
     std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
-                        " THEN 1 END) FROM " + kNotasDoPedido + ")";
+                        " THEN 1 END) + " + kBilhao + " * COUNT(CASE WHEN " + kCancelada + " THEN 1 END) FROM " +
+                        kNotasDoPedido + ")";
     Linhas l = {
         "WITH ROMANEIOS_BUSCA AS (",
         "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
@@ -87,7 +94,8 @@ Linhas agregados(const std::string& periodo) {
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
         "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
-        "       TRUNC(CN.NOTAS / " + std::string(kMilhao) + ") NOTAS_IMPRESSAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "       MOD(TRUNC(CN.NOTAS / " + std::string(kMilhao) + "), " + kMilhao + ") NOTAS_IMPRESSAS,",
+        "       TRUNC(CN.NOTAS / " + std::string(kBilhao) + ") NOTAS_CANCELADAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN " + especie("CA") + " THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -111,6 +119,7 @@ Linhas agregados(const std::string& periodo) {
         "       SUM(CR.QUANTIDADE_BOLETOS) QUANTIDADE_BOLETOS, SUM(CR.PEDIDOS_FATURADOS) PEDIDOS_FATURADOS,",
         "       SUM(CR.PEDIDOS) PEDIDOS, SUM(CR.DESPESA_ADICIONAL_PEDIDO) DESPESA_ADICIONAL_PEDIDO,",
         "       SUM(CR.NOTAS_FISCAIS) NOTAS_FISCAIS, SUM(CR.NOTAS_IMPRESSAS) NOTAS_IMPRESSAS,",
+        "       SUM(CR.NOTAS_CANCELADAS) NOTAS_CANCELADAS,",
         "       MAX(CR.OBRIGA_CONFERENCIA_PESAGEM) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM ROMANEIOS_BUSCA RB",
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
@@ -161,7 +170,8 @@ std::string ctes(const std::string& juncao, const std::string& condicao) {
 Linhas romaneios(const std::string& filtroRomaneio) {
     Linhas l = {
         "SELECT R.*, C.QUANTIDADE_DUPLICATAS, C.QUANTIDADE_BOLETOS, C.PEDIDOS_FATURADOS, C.PEDIDOS,",
-        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.OBRIGA_CONFERENCIA_PESAGEM,",
+        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.NOTAS_CANCELADAS,",
+        "       C.OBRIGA_CONFERENCIA_PESAGEM,",
         "       (SELECT TRIM(PE.PLACA) || ' - ' || TO_CHAR(PE.DATA_TARA, 'DD/MM/YYYY HH24:mi:ss')",
         "          FROM KALDO_PEC.PESAGEM PE WHERE PE.ID_PESAGEM = R.ID_PESAGEM) DESCRICAO_PESAGEM,",
         "       CASE WHEN E.RAMO_ATIVIDADE = 'AGRI'",
@@ -173,15 +183,7 @@ Linhas romaneios(const std::string& filtroRomaneio) {
         "       RV.NOME DESCRICAO_REGIAO_VENDA,",
         // 'I' when the list has multi-CT-e items and every one is integrated
         "       CASE WHEN MC.INTEGRADOS = 1 THEN 'I' ELSE 'P' END MULTI_CTE,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
-        "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
-        "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
-        "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        // the representatives whose commission is of the reseller composition, listed once for
-        // the whole search
-        "           AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR",
-        "                 JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO",
-        "                WHERE TR.COMPOSICAO = 'R')) ZAZADARI,",
+        "       " + SqlZazadari("R.SEQUENCIAL_ROMANEIO") + " ZAZADARI,",
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,",
         "       T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE,",
         "       FM.NOME MOTORISTA_NOME, FE.NOME ENTREGADOR_NOME, FE2.NOME ENTREGADOR_NOME2,",
@@ -272,6 +274,8 @@ std::string estado(bool liberacao) {
            " THEN 'A'"
            " WHEN X.PEDIDOS_FATURADOS < X.PEDIDOS AND (X.PLACA_VEICULO IS NULL OR X.UF_PLACA IS NULL"
            " OR X.NUMERO_LACRE IS NULL) THEN 'P'"
+           // every invoice cancelled (or denied): nothing of the list travels
+           " WHEN X.NOTAS_FISCAIS > 0 AND X.NOTAS_CANCELADAS >= X.NOTAS_FISCAIS THEN 'C'"
            " WHEN X.NOTAS_IMPRESSAS < X.NOTAS_FISCAIS THEN 'F'"
            " WHEN X.NOTAS_IMPRESSAS > 0 AND X.NOTAS_IMPRESSAS >= X.NOTAS_FISCAIS THEN 'I'"
            " WHEN X.PEDIDOS_FATURADOS >= X.PEDIDOS THEN 'F'"
@@ -301,6 +305,7 @@ std::vector<std::string> SqlRomaneio() {
         ") Y",
         " WHERE (:PENDENTES = 1 AND Y.TIPO_ROMANEIO = 'P') OR (:APTOS = 1 AND Y.TIPO_ROMANEIO = 'A')",
         "    OR (:FATURADOS = 1 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 1 AND Y.TIPO_ROMANEIO = 'I')",
+        "    OR (:CANCELADOS = 1 AND Y.TIPO_ROMANEIO = 'C')",
         " ORDER BY Y.DATA, Y.SEQUENCIAL_ROMANEIO DESC",
     });
     return l;
@@ -329,6 +334,17 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
     return l;
 }
 
+std::string SqlZazadari(const std::string& romaneio) {
+    // the representatives whose commission is of the reseller composition, listed once for the
+    // whole search
+    return "(SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ"
+           " JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE"
+           " JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE"
+           " WHERE PZ.SEQUENCIAL_ROMANEIO = " + romaneio + " AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE"
+           " AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR"
+           " JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO WHERE TR.COMPOSICAO = 'R'))";
+}
+
 std::vector<std::string> SqlMDFe() {
     Linhas l = {
         "/*PRG# 4405*/ SELECT Y.* FROM (",
@@ -354,7 +370,9 @@ std::vector<std::string> SqlMDFe() {
     junta(l, {
         "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KALDO_FIS.V_MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        // billed lists whose invoices are all printed, and that carry goods (or had a manifest)
         " WHERE C.NOTAS_IMPRESSAS >= C.NOTAS_FISCAIS",
+        "   AND (C.NOTAS_FISCAIS > NVL(C.NOTAS_CANCELADAS, 0) OR M.ID_MDFE IS NOT NULL)",
         "   AND NVL(R.SITUACAO, ' ') <> 'C'",
         "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL",
         "   AND R.CODIGO_EMPRESA = DECODE(NVL(:CODIGO_EMPRESA, 0), 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)",
@@ -392,6 +410,11 @@ std::vector<std::string> SqlVerificaRomaneio() {
         "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO OR R.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO",
     };
+}
+
+rtl::DateTime DataSaidaPadrao(rtl::DateTime emissao, rtl::DateTime hoje) {
+    rtl::DateTime dia = hoje.dateOnly();
+    return emissao.value == 0 || emissao.dateOnly().value < dia.value ? dia : emissao;
 }
 
 const std::vector<std::string>& PeriodoItens() {

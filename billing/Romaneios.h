@@ -9,21 +9,31 @@
 namespace billing {
 
 // Q_Romaneio: load lists of :DATA_INICIAL..:DATA_FINAL and :CODIGO_EMPRESA (0 = all) with
-// their counts and state TIPO_ROMANEIO, kept by :PENDENTES, :APTOS, :FATURADOS, :AURORIZADOS.
+// their counts and state TIPO_ROMANEIO, kept by :PENDENTES, :APTOS, :FATURADOS, :AURORIZADOS and
+// :CANCELADOS ('C': every invoice of the list cancelled or denied).
 std::vector<std::string> SqlRomaneio();
 
 // Q_RomaneiosNaoFaturados: "Novo" first, then the company's (:codigo_empresa, 0 = all)
 // load lists in state 'P' or 'A', without period and without the release clause.
 std::vector<std::string> SqlRomaneiosNaoFaturados();
 
-// Q_MDFe: billed load lists of the period with their MDF-e (:CODIGO_EMPRESA 0 or null
+// Q_MDFe: billed load lists of the period with their MDF-e, those whose invoices are all
+// printed and not all cancelled (:CODIGO_EMPRESA 0 or null
 // takes the MDF-e's company), kept by :SEM_MDFE, :ABERTO, :EMITIDO, :DENEGADO,
 // :CANCELADO, :ENCERRADO.
 std::vector<std::string> SqlMDFe();
 
+// How many orders of the load list `romaneio` (an SQL expression) are a carcass trader's: the
+// agent is the client's own entity with a commission of composition 'R' (a subquery).
+std::string SqlZazadari(const std::string& romaneio);
+
 // Q_VerificaRomaneio: FATURADOS, PEDIDOS, GERAR_CONHECIMENTO_TRANSPORTE and QTD_CTE of
 // :SEQUENCIAL_ROMANEIO and its child lists.
 std::vector<std::string> SqlVerificaRomaneio();
+
+// The departure date a new load list proposes: its order's issue date, but never before the
+// day the list is made (`hoje`, the server's).
+rtl::DateTime DataSaidaPadrao(rtl::DateTime emissao, rtl::DateTime hoje);
 
 // Items of the period combos.
 enum Periodo { Hoje = 0, Ontem, EstaSemana, SemanaPassada, EsteMes, MesPassado, PeriodoPersonalizado };

@@ -91,6 +91,7 @@ public:
     ui::CheckBox* cbAptos;
     ui::CheckBox* cbFaturados;
     ui::CheckBox* cbAutorizados;
+    ui::CheckBox* cbCancelados;
     ui::Button* b_faturar;
     ui::Button* b_fechamento;
     ui::Button* b_Pedidos;

@@ -77,9 +77,10 @@ void TF_Faturamento::CriaAbaExpedicao() {
     v->addColumn("CODIGO_PRODUTO", "Produto")->readOnly = true;
     v->addColumn("DESCRICAO", "Descrição")->readOnly = true;
     for (auto [campo, rot, banda, formato] :
+         // the footer's sums with the decimals of their cells
          {std::tuple{"QUANTIDADE_PESO_PEDIDO", "Peso", 1, "###,###,##0.000"},
-          std::tuple{"QUANTIDADE_UND_PEDIDO", "Quantidade", 1, "###,###,##0"},
-          std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0"},
+          std::tuple{"QUANTIDADE_UND_PEDIDO", "Quantidade", 1, "###,###,##0.00"},
+          std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0.00"},
           std::tuple{"QUANTIDADE_PESO", "Peso", 2, "###,###,##0.000"}}) {
         auto* c = v->addColumn(campo, rot);
         c->band = banda;
@@ -152,7 +153,7 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
     for (const char* f : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_UND_PEDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
     for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_PESO_PEDIDO"})
         Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.000");
-    grdItemPedido->view()->bestFit();
+    // the columns keep their widths from one order to the next
     grdItemPedido->view()->setFocusedColumn(grdItemPedido->view()->columnByFieldName("QUANTIDADE_EXPEDIDO"));
 }
 

@@ -441,7 +441,9 @@ bool TF_Faturamento::faturar() {
     }
 
     // 9.
-    if (ui::messageDlg("Confirma a geração do Faturamento ?", MsgType::Information, ui::Buttons_YesNo) != ui::Result_Yes)
+    // the question with its information icon, under a title that asks
+    if (ui::messageBox("Confirma a geração do Faturamento ?", "Confirmação", MsgType::Information, ui::Buttons_YesNo) !=
+        ui::Result_Yes)
         return false;
 
     // 10 to 17 in one transaction: all of the family's invoices or none.

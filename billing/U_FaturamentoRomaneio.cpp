@@ -487,7 +487,8 @@ void TF_Faturamento::adicionaPedidosRomaneio() {
         h.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(U_KALDO::ProximoSequencial("Kaldo_Ven.SQ_Romaneio"));
         h.fieldByName("CODIGO_EMPRESA").setValue(pe.fieldValue("CODIGO_EMPRESA"));
         h.fieldByName("DATA").setDateTime(U_KALDO::ServerDateTime());
-        h.fieldByName("DATA_SAIDA").setValue(pe.fieldValue("DATA_EMISSAO"));
+        h.fieldByName("DATA_SAIDA").setDateTime(
+            billing::DataSaidaPadrao(pe.fieldByName("DATA_EMISSAO").asDateTime(), U_KALDO::ServerDateTime()));
         h.fieldByName("USUARIO_VISTO").setString(U_KALDO::UsuarioAtual());
         h.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(pe.fieldValue("SEQUENCIAL_REGIAO_VENDA"));
         h.fieldByName("FRETE").setString(frete);
@@ -672,11 +673,12 @@ void TF_Faturamento::GravaRomaneio() {
                                : Value();
             if (data::valueAsString(objeto).empty()) objeto = Value();
             if (perm.fieldByName("ALTERAR_PEDIDOS").asInteger() != 1) {
+                // an open list ('A'), as every list of the plant
                 executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA,",
                          "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
-                         "       CODIGO_MODALIDADE_FRETE)",
+                         "       CODIGO_MODALIDADE_FRETE, SITUACAO)",
                          "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
-                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :FRETE)"},
+                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :FRETE, 'A')"},
                         {{"SEQUENCIAL_ROMANEIO", numero},
                          {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
                          {"DATA_SAIDA", h.fieldValue("DATA_SAIDA")},
@@ -689,11 +691,11 @@ void TF_Faturamento::GravaRomaneio() {
                          "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
                          "       CODIGO_MODALIDADE_FRETE, FRETE, NUMERO_LACRE, HORARIO_LACRE, OBSERVACOES, UF_PLACA,",
                          "       PLACA_VEICULO, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA,",
-                         "       CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2)",
+                         "       CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2, SITUACAO)",
                          "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, :DATA, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
                          "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, :FRETE, :NUMERO_LACRE,",
                          "       :HORARIO_LACRE, :OBSERVACOES, :UF_PLACA, :PLACA_VEICULO, :SEQUENCIAL_TRANSPORTADORA,",
-                         "       :CODIGO_VEICULO, :CODIGO_MOTORISTA, :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2)"},
+                         "       :CODIGO_VEICULO, :CODIGO_MOTORISTA, :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2, 'A')"},
                         {{"SEQUENCIAL_ROMANEIO", numero},
                          {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
                          {"DATA", h.fieldValue("DATA")},
@@ -785,6 +787,9 @@ void TF_Faturamento::GravaRomaneio() {
     Q_RomaneioTMP->close();
     Q_Pedido_RomaneioTMP->close();
     lblNumeroRomaneio->setCaption("&Romaneio");
+    const bool novo = edtRomaneio->text() == "Novo";
     edtRomaneio->setText("Novo");
     HabilitaEdicaoRomaneio(false);
+    // the clerk is told the number of the list just made
+    if (novo) ui::messageDlg("Romaneio " + sequencial_romaneio + " gravado.", MsgType::Information, ui::Buttons_OK);
 }

@@ -3,6 +3,7 @@
 #include "billing/U_Gera_Nota_Saida.h"
 #include "billing/RelatorioDocumentoSemValidade.h"
 #include "billing/RelatorioOrdemEntrega.h"
+#include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
@@ -306,12 +307,44 @@ void TF_Nota_Faturada::FormDestroy() {
     F_Faturamento_Nota_Saida = nullptr;
 }
 
+void TF_Nota_Faturada::AbreRomaneio(double romaneio) {
+    auto r = U_KALDO::detail::abre(
+        {"/*PRG#4492*/ SELECT R.CODIGO_EMPRESA, R.FRETE, R.DISTRIBUIR,",
+         "       " + billing::SqlZazadari("R.SEQUENCIAL_ROMANEIO") + " ZAZADARI,",
+         "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) NOTAS",
+         "  FROM KALDO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :romaneio"},
+        {{"romaneio", Value(romaneio)}});
+    if (r->isEmpty() || r->fieldByName("NOTAS").asInteger() == 0) {
+        ui::messageDlg("O romaneio " + rtl::formatFloat("0", romaneio) + " não possui notas faturadas.", ui::MsgType::Warning,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    ui::Released<TF_Nota_Faturada> w(new TF_Nota_Faturada(ui::application()));
+    w->proprio_ = RomaneioProprio{romaneio, r->fieldByName("CODIGO_EMPRESA").asFloat(), r->fieldByName("FRETE").asString(),
+                                  r->fieldByName("ZAZADARI").asInteger() > 0 || r->fieldByName("DISTRIBUIR").asString() == "C"};
+    // the layouts and dialogs reach the window through the unit's variable while it is up
+    struct Variavel {
+        TF_Nota_Faturada* antes = F_Nota_Faturada;
+        explicit Variavel(TF_Nota_Faturada* w) { F_Nota_Faturada = w; }
+        ~Variavel() { F_Nota_Faturada = antes; }
+    } variavel(w.get());
+    w->showModal();
+}
+
 double TF_Nota_Faturada::Romaneio() const {
+    if (proprio_) return proprio_->romaneio;
     if (!F_Faturamento || !F_Faturamento->Q_Romaneio->active() || F_Faturamento->Q_Romaneio->isEmpty()) return 0;
     return F_Faturamento->Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
 }
 
+std::string TF_Nota_Faturada::FreteRomaneio() const {
+    if (proprio_) return proprio_->frete;
+    if (!F_Faturamento || !F_Faturamento->Q_Romaneio->active() || F_Faturamento->Q_Romaneio->isEmpty()) return {};
+    return F_Faturamento->Q_Romaneio->fieldByName("FRETE").asString();
+}
+
 double TF_Nota_Faturada::EmpresaFaturamento() const {
+    if (proprio_ && proprio_->empresa != 0) return proprio_->empresa;
     if (F_Faturamento && F_Faturamento->empresa != 0) return F_Faturamento->empresa;
     return data::valueAsFloat(U_KALDO::CurrentCompany());
 }
@@ -329,6 +362,7 @@ bool TF_Nota_Faturada::FrigSoap() const {
 }
 
 bool TF_Nota_Faturada::ZazadariOuDistribuicao() const {
+    if (proprio_) return proprio_->zazadariOuDistribuicao;
     if (!F_Faturamento || !F_Faturamento->Q_Romaneio->active() || F_Faturamento->Q_Romaneio->isEmpty()) return false;
     auto& r = *F_Faturamento->Q_Romaneio;
     return r.fieldByName("ZAZADARI").asInteger() > 0 || r.fieldByName("DISTRIBUIR").asString() == "C";

@@ -4,6 +4,7 @@
 // released after billing. It is also the print context of the invoice and duplicata
 // layouts: they reach its queries and fields through the address of Referencia.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,12 @@ public:
     TF_Nota_Faturada_Volumes* F_Nota_Faturada_Volumes = nullptr;
     TF_Receituarios* F_Receituarios = nullptr;
 
-    // The load list and company the window works on (the billing window's).
+    // Opens the window on a billed load list of its own, where no billing window gives one (the
+    // ERP's menu): a list without invoices is refused with a message; the window is shown
+    // modally and freed.
+    static void AbreRomaneio(double romaneio);
+
+    // The load list and company the window works on (the billing window's, or its own).
     double Romaneio() const;
     double EmpresaFaturamento() const;
     // Branch of the current invoice's company.
@@ -109,6 +115,8 @@ private:
     // least one is selected and the current row is among them (else the message and abort).
     std::vector<data::Bookmark> Selecionadas(const std::string& mensagem);
     void AtualizaTotais();
+    // Refuses (message, abort) when an invoice of `notas` has no number yet, naming `documento`.
+    void RecusaSemNumero(const std::vector<data::Bookmark>& notas, const std::string& documento);
     void AtualizaCTRC();
     void PosicionaReceituario();
     void CarregaSelecao();
@@ -125,6 +133,18 @@ private:
     void Q_Nota_FiscalAfterPost();
     void DesenhaLinha(ui::CellDraw& c);
     bool inserindo_ = false;   // the row being posted is a new one
+    // The load list opened by AbreRomaneio: its number, company, freight and whether it is a
+    // carcass trader's or distributed.
+    struct RomaneioProprio {
+        double romaneio = 0, empresa = 0;
+        std::string frete;
+        bool zazadariOuDistribuicao = false;
+    };
+    std::optional<RomaneioProprio> proprio_;
+
+public:
+    // The freight mark of the load list (the billing window's column FRETE).
+    std::string FreteRomaneio() const;
 };
 
 // The unit's window variable, created by the billing window.

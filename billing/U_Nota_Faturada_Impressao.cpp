@@ -191,12 +191,33 @@ void TF_Nota_Faturada::b_imprime_notaClick() {
     Ativa_Query(Romaneio());
 }
 
+// An invoice still without its number gives its titles none (they read "PROV-1"): the invoice
+// is printed first.
+void TF_Nota_Faturada::RecusaSemNumero(const std::vector<data::Bookmark>& notas, const std::string& documento) {
+    std::string semNumero;
+    {
+        Percurso p(Q_Nota_Fiscal, DBGrid1->view());
+        for (const auto& b : notas) {
+            Q_Nota_Fiscal.gotoBookmark(b);
+            if (Q_Nota_Fiscal.fieldByName("NOTA_SAIDA").isNull() &&
+                Q_Nota_Fiscal.fieldByName("DESCRICAO_SITUACAO").asString() != "Cancelada")
+                semNumero += (semNumero.empty() ? "" : ", ") + Q_Nota_Fiscal.fieldByName("SEQUENCIAL_PEDIDO").asString();
+        }
+    }
+    if (semNumero.empty()) return;
+    ui::messageDlg("A nota fiscal do(s) pedido(s) " + semNumero + " ainda não tem número: imprima a nota antes " +
+                       documento + ".",
+                   MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
 void TF_Nota_Faturada::b_imprime_duplicataClick() {
     auto* v = DBGrid1->view();
     if (v->selectedCount() == 0) {
         ui::messageDlg("ATENÇÃO: É necessário selecionar a(s) duplicata(s) !", MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
     }
+    RecusaSemNumero(v->selectedBookmarks(), "da duplicata");
     U_KALDO::LimpaClausulaIn(1);
     clausula_in.clear();
     U_KALDO::LimpaClausulaIn(0);
@@ -294,8 +315,7 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
     frete::OrigemFrete origem;
     origem.empresa = Q_Nota_Fiscal.fieldByName("CODIGO_EMPRESA").asFloat();
     origem.romaneio = Romaneio();
-    if (F_Faturamento && F_Faturamento->Q_Romaneio->active() && !F_Faturamento->Q_Romaneio->isEmpty())
-        origem.frete = F_Faturamento->Q_Romaneio->fieldByName("FRETE").asString();
+    origem.frete = FreteRomaneio();
     auto nota = [this] {
         return frete::NotaSelecionada{Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asFloat(),
                                       Q_Nota_Fiscal.fieldByName("SEQUENCIAL_PEDIDO").asFloat(),

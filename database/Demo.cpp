@@ -56,16 +56,18 @@ void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
     const char* municipio = p.cliente == 202 ? "'4314902', 'PORTO ALEGRE', 'RS'"
                             : p.cliente == 203 ? "'3106200', 'BELO HORIZONTE', 'MG'"
                                                : "'3550308', 'SAO PAULO', 'SP'";
+    // the 500 kg of the item, 520 kg with their boxes, as a manifest carries them
     exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
-            "NUMERO_DOCUMENTO, DATA_EMISSAO, DEST_CODIGO_MUNICIPIO, DEST_MUNICIPIO, DEST_UF) VALUES (" +
+            "NUMERO_DOCUMENTO, DATA_EMISSAO, DEST_CODIGO_MUNICIPIO, DEST_MUNICIPIO, DEST_UF, PESO_LIQUIDO, PESO_BRUTO) "
+            "VALUES (" +
                 s + ", '" + p.nfeSituacao + "', 1, 'NFE', '1', " + std::to_string(1000 + p.seq) + ", SYSDATE, " +
-                municipio + ")");
+                municipio + ", 500, 520)");
     exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
             "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, ORIGEM, "
-            "ID_NOTA_FISCAL) VALUES (" +
+            "ID_NOTA_FISCAL, PESO_LIQUIDO, PESO_BRUTO) VALUES (" +
                 s + ", " + std::to_string(1000 + p.seq) + ", " + s + ", 1, 'NFE', '1', TRUNC(SYSDATE), SYSDATE, 12450, '" +
                 p.notaSituacao + "', " + std::to_string(romaneio) + ", " + std::to_string(p.cliente) + ", 'A', " + s +
-                ")");
+                ", 500, 520)");
 }
 
 void romaneio(data::Connection& c, int seq, int mestre, const char* placa, const char* lacre, int hora,

@@ -118,7 +118,10 @@ bool seedDemoEDoc(data::Connection& c) {
                     "VERSAO_PROCESSO, QTD_DIAS_NOTIFICACAO) VALUES (1, '127.0.0.1', 'MATRIZ', 'demo', "
                     "'Instabilidade na SEFAZ;Falha de conexão com a internet', '|', "
                     "'Impressora Padrão eDoc;Expedição - Laser', 2, '4.00', 'Brenvo 1.0', 50)");
-        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1");
+        // NF-e in homologation (as the manager's parameters say): the billed-invoice window prints
+        // the invoices by the plant's layout, which marks them printed
+        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, "
+                "IDENTIFICACAO_AMBIENTE_NFE = NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) WHERE CODIGO_EMPRESA = 1");
         // Where the clients get their NF-e by e-mail.
         exec(c, "INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
                 "(9001, 1021, 'FA', 'fiscal@mercadocentral.com.br'), (9002, 1022, 'FA', 'compras@churrascariagaucha.com.br'), "

@@ -1,6 +1,8 @@
 // Package routines the e-document console calls: the state codes of the IBGE,
 // the NF-e package (emission form, denial, carrier rule, the NF-e of an outgoing invoice),
 // technical-note dates, received title values and the state of a trailer plate.
+#include <cmath>
+
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -49,6 +51,152 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
                     zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
     return k + digitoChave(k);
 }
+
+namespace {
+
+double centavos(double v) { return std::round(v * 100) / 100; }
+
+// The ICMS of each item as the invoice was billed: the item's own base and value when it has
+// them, else its share of the tax line of its nature (and rate), by its value, the last item of
+// a line taking what the shares leave, so the items add up to the line.
+struct IcmsItem {
+    double base = 0, aliquota = 0, valor = 0;
+};
+std::vector<IcmsItem> icmsDosItens(RoutineCall& c, const Value& nota, const data::ResultSet& itens) {
+    auto linhas = select(c,
+                         "SELECT CODIGO_NATUREZA_OPERACAO, NVL(ALIQUOTA, 0), NVL(BASE_CALCULO, 0), "
+                         "NVL(IMPOSTO_DEBITADO, 0) FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s "
+                         "AND CODIGO_TIPO_IMPOSTO = 1 ORDER BY CODIGO_NATUREZA_OPERACAO, ALIQUOTA",
+                         params({{"s", nota}}));
+    std::vector<IcmsItem> r(itens.rows.size());
+    // columns of `itens`: 5 nature, 6 total less discount, 7 rate, 8 base, 9 value
+    auto linhaDoItem = [&](size_t k) -> int {
+        const auto& it = itens.rows[k];
+        int achada = -1, daNatureza = 0;
+        for (size_t l = 0; l < linhas.rows.size(); ++l) {
+            if (texto(linhas.rows[l][0]) != texto(it[5])) continue;
+            ++daNatureza;
+            if (achada < 0 || (!it[7].isNull() && data::valueAsFloat(linhas.rows[l][1]) == data::valueAsFloat(it[7])))
+                achada = int(l);
+        }
+        return daNatureza ? achada : -1;
+    };
+    std::vector<int> linhaDe(itens.rows.size());
+    std::vector<double> somaLinha(linhas.rows.size(), 0);
+    for (size_t k = 0; k < itens.rows.size(); ++k) {
+        linhaDe[k] = itens.rows[k][9].isNull() ? linhaDoItem(k) : -1;
+        if (linhaDe[k] >= 0) somaLinha[size_t(linhaDe[k])] += data::valueAsFloat(itens.rows[k][6]);
+    }
+    std::vector<double> baseDada(linhas.rows.size(), 0), valorDado(linhas.rows.size(), 0), valorVisto(linhas.rows.size(), 0);
+    for (size_t k = 0; k < itens.rows.size(); ++k) {
+        const auto& it = itens.rows[k];
+        if (!it[9].isNull()) {
+            r[k] = {data::valueAsFloat(it[8]), data::valueAsFloat(it[7]), data::valueAsFloat(it[9])};
+            continue;
+        }
+        int l = linhaDe[k];
+        if (l < 0) continue;
+        const auto& ln = linhas.rows[size_t(l)];
+        double total = data::valueAsFloat(it[6]);
+        valorVisto[size_t(l)] += total;
+        bool ultimo = valorVisto[size_t(l)] >= somaLinha[size_t(l)] - 0.0001;
+        double parte = somaLinha[size_t(l)] > 0 ? total / somaLinha[size_t(l)] : 0;
+        // an untaxed line (rate 0) gives its items no base
+        double baseLinha = data::valueAsFloat(ln[1]) > 0 ? data::valueAsFloat(ln[2]) : 0;
+        double base = ultimo ? baseLinha - baseDada[size_t(l)] : centavos(baseLinha * parte);
+        double valor = ultimo ? data::valueAsFloat(ln[3]) - valorDado[size_t(l)] : centavos(data::valueAsFloat(ln[3]) * parte);
+        baseDada[size_t(l)] += base;
+        valorDado[size_t(l)] += valor;
+        r[k] = {centavos(base), data::valueAsFloat(ln[1]), centavos(valor)};
+    }
+    return r;
+}
+
+// The NF-e's items: those of the invoice with the nature, tax situation and ICMS it was billed
+// with; an invoice without items gives those of its order, and one billed without any tax line
+// the state rule (own state 12 %, other states not taxed here).
+void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota) {
+    data::Params p = params({{"s", nota}});
+    bool temItens = !select(c, "SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :s", p).rows.empty();
+    bool tributada = !select(c, "SELECT 1 FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s", p).rows.empty();
+    const std::string origem =
+        temItens ? "SELECT I.ID_ITEM_SAIDA_PRODUTO ORDEM, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, I.VALOR_UNITARIO, "
+                   "NVL(I.DESCONTO, 0) DESCONTO, TO_CHAR(I.CODIGO_NATUREZA_OPERACAO) NATUREZA, "
+                   "ROUND(I.QUANTIDADE * I.VALOR_UNITARIO, 2) - NVL(I.DESCONTO, 0) LIQUIDO, I.ALIQUOTA_ICMS, "
+                   "I.BASE_ICMS, I.VALOR_ICMS, I.CODIGO_SITUACAO_TRIBUTARIA, NVL(I.VALOR_IPI, 0), "
+                   "NVL(I.ALIQUOTA_IPI, 0), I.SITUACAO_IPI FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I "
+                   "WHERE I.SEQUENCIAL_NOTA_SAIDA = :s"
+                 : "SELECT I.SEQUENCIAL_ITEM_PEDIDO ORDEM, I.SEQUENCIAL_PRODUTO, "
+                   "NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) QUANTIDADE, I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) DESCONTO, "
+                   "NULL NATUREZA, ROUND(NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) * I.VALOR_UNITARIO, 2) - NVL(I.DESCONTO, 0) "
+                   "LIQUIDO, NULL ALIQUOTA, NULL BASE, NULL VALOR, NULL CST, 0 IPI, 0 ALIQUOTA_IPI, NULL CST_IPI "
+                   "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
+                   "I.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
+    auto itens = select(c, origem + " ORDER BY 1", p);
+    auto estado = select(c,
+                         "SELECT CASE WHEN C.UF = E.UF THEN 1 ELSE 0 END FROM KALDO_MAT.NOTA_SAIDA NS "
+                         "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA LEFT JOIN KALDO_FIN.CLIENTE C "
+                         "ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
+                         p);
+    const bool mesmoEstado = !estado.rows.empty() && data::valueAsInteger(estado.rows[0][0]) == 1;
+    std::vector<IcmsItem> icms = icmsDosItens(c, nota, itens);
+    int numero = 0;
+    for (size_t k = 0; k < itens.rows.size(); ++k) {
+        const auto& it = itens.rows[k];
+        double liquido = data::valueAsFloat(it[6]), bruto = centavos(data::valueAsFloat(it[2]) * data::valueAsFloat(it[3]));
+        IcmsItem t = icms[k];
+        std::string cst = texto(it[10]);
+        std::string cfop = texto(it[5]);
+        if (!tributada) {
+            // billed without tax lines: the state rule
+            t = mesmoEstado ? IcmsItem{bruto, 12, centavos(bruto * 0.12)} : IcmsItem{};
+            if (cst.empty()) cst = mesmoEstado ? "000" : "040";
+        } else if (cst.empty()) {
+            cst = t.valor > 0 ? "000" : "040";
+        }
+        if (cfop.empty()) cfop = mesmoEstado ? "5101" : "6101";
+        std::string situacao = cst.size() >= 3 ? cst.substr(1, 2) : cst;
+        double reducao = (situacao == "20" || situacao == "70") && liquido > 0 && t.base < liquido
+                             ? std::round((1 - t.base / liquido) * 1000000) / 10000
+                             : 0;
+        double ipi = data::valueAsFloat(it[11]);
+        Value cstIpi = !it[13].isNull() ? Value(texto(it[13]).substr(texto(it[13]).size() > 2 ? 1 : 0, 2))
+                       : ipi > 0        ? Value("50")
+                                        : Value();
+        data::Params q = params({{"id", id},
+                                {"item", Value(++numero)},
+                                {"produto", it[1]},
+                                {"qtd", it[2]},
+                                {"unit", it[3]},
+                                {"desc", it[4]},
+                                {"cfop", Value(cfop)},
+                                {"origem", Value(cst.size() >= 3 && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0)},
+                                {"cst", Value(cst.size() >= 3 ? cst : "0" + cst)},
+                                {"base", Value(t.base)},
+                                {"aliquota", Value(t.aliquota)},
+                                {"icms", Value(t.valor)},
+                                {"reducao", reducao > 0 ? Value(reducao) : Value()},
+                                {"ipi", ipi > 0 ? Value(ipi) : Value()},
+                                {"aliquota_ipi", ipi > 0 ? it[12] : Value()},
+                                {"base_ipi", ipi > 0 ? Value(liquido) : Value()},
+                                {"cst_ipi", cstIpi},
+                                {"s", nota}});
+        c.session.execute(
+            "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
+            "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
+            "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
+            "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, PERCENTUAL_REDUCAO_BC, BASE_ICMS, ALIQUOTA_ICMS, "
+            "VALOR_ICMS, CST_IPI, BASE_IPI, ALIQUOTA_IPI, VALOR_IPI, CST_PIS, CST_COFINS) "
+            "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, :item, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
+            "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
+            ":cfop, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), :qtd, :qtd, :unit, :unit, "
+            "ROUND(:qtd * :unit, 2), :desc, :origem, :cst, 3, :reducao, :base, :aliquota, :icms, :cst_ipi, :base_ipi, "
+            ":aliquota_ipi, :ipi, '07', '07' FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :produto",
+            q);
+    }
+}
+
+} // namespace
 
 void installPackagesEDoc(sqlite::Session& s) {
     s.addRoutine(routine("KALDO.CODIGO_UF_IBGE", {{"P_UF", ParamDir::In}}, true, [](RoutineCall& c) {
@@ -144,8 +292,15 @@ void installPackagesEDoc(sqlite::Session& s) {
                 "CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 9 ELSE 1 END, C.ENDERECO, C.NUMERO, C.BAIRRO, "
                 "(SELECT MAX(CI.CODIGO_IBGE) FROM KALDO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = UPPER(C.CIDADE) "
                 "AND CI.UF = C.UF), C.CIDADE, C.UF, C.CEP, C.FONE, C.E_MAIL, "
-                "CASE WHEN C.UF = E.UF THEN NVL(NS.TOTAL_PRODUTOS, 0) ELSE 0 END, "
-                "CASE WHEN C.UF = E.UF THEN ROUND(NVL(NS.TOTAL_PRODUTOS, 0) * 0.12, 2) ELSE 0 END, "
+                // the ICMS the invoice was billed with (its tax lines); without any line, the state rule
+                "CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIS.TRIBUTACAO_SAIDA TS WHERE TS.SEQUENCIAL_NOTA_SAIDA = "
+                "NS.SEQUENCIAL_NOTA_SAIDA) THEN (SELECT NVL(SUM(TS.BASE_CALCULO), 0) FROM KALDO_FIS.TRIBUTACAO_SAIDA TS "
+                "WHERE TS.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 1 AND TS.ALIQUOTA > 0) "
+                "WHEN C.UF = E.UF THEN NVL(NS.TOTAL_PRODUTOS, 0) ELSE 0 END, "
+                "CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIS.TRIBUTACAO_SAIDA TS WHERE TS.SEQUENCIAL_NOTA_SAIDA = "
+                "NS.SEQUENCIAL_NOTA_SAIDA) THEN (SELECT NVL(SUM(TS.IMPOSTO_DEBITADO), 0) FROM KALDO_FIS.TRIBUTACAO_SAIDA TS "
+                "WHERE TS.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 1) "
+                "WHEN C.UF = E.UF THEN ROUND(NVL(NS.TOTAL_PRODUTOS, 0) * 0.12, 2) ELSE 0 END, "
                 "NS.TOTAL_PRODUTOS, NS.FRETE, NS.DESCONTO, NS.VALOR_IPI, NS.DESPESAS_ACESSORIAS, NS.VALOR_TOTAL, "
                 "CASE WHEN NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA) IS NULL THEN 9 ELSE 0 END, "
                 "T.CGC, T.RAZAO_SOCIAL, T.INSCRICAO_ESTADUAL, T.ENDERECO, T.CIDADE, T.UF, "
@@ -162,46 +317,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                 p);
             c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :id WHERE SEQUENCIAL_NOTA_SAIDA = :s", p);
             if (data::valueAsInteger(c.arg(2)) == 0) return Value();
-            // The items: those of the invoice, else those of its order.
-            bool temItens = !select(c, "SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :s", p)
-                                 .rows.empty();
-            const std::string origem =
-                temItens ? "SELECT I.ID_ITEM_SAIDA_PRODUTO ORDEM, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, I.VALOR_UNITARIO, "
-                           "NVL(I.DESCONTO, 0) DESCONTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :s"
-                         : "SELECT I.SEQUENCIAL_ITEM_PEDIDO ORDEM, I.SEQUENCIAL_PRODUTO, "
-                           "NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) QUANTIDADE, I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) DESCONTO "
-                           "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
-                           "I.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
-            auto itens = select(c, origem + " ORDER BY 1", p);
-            int numero = 0;
-            for (const auto& it : itens.rows) {
-                data::Params q = params({{"id", id},
-                                        {"item", Value(++numero)},
-                                        {"produto", it[1]},
-                                        {"qtd", it[2]},
-                                        {"unit", it[3]},
-                                        {"desc", it[4]},
-                                        {"s", c.arg(0)}});
-                c.session.execute(
-                    "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
-                    "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
-                    "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
-                    "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, CST_PIS, "
-                    "CST_COFINS) "
-                    "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, :item, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
-                    "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
-                    "CASE WHEN C.UF = E.UF THEN 5101 ELSE 6101 END, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), "
-                    "NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), :qtd, :qtd, :unit, :unit, ROUND(:qtd * :unit, 2), :desc, 0, "
-                    "CASE WHEN C.UF = E.UF THEN '000' ELSE '040' END, 3, "
-                    "CASE WHEN C.UF = E.UF THEN ROUND(:qtd * :unit, 2) ELSE 0 END, "
-                    "CASE WHEN C.UF = E.UF THEN 12 ELSE 0 END, "
-                    "CASE WHEN C.UF = E.UF THEN ROUND(ROUND(:qtd * :unit, 2) * 0.12, 2) ELSE 0 END, '07', '07' "
-                    "FROM KALDO_VEN.PRODUTO P, KALDO_MAT.NOTA_SAIDA NS JOIN KALDO_FIS.EMPRESA E "
-                    "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA LEFT JOIN KALDO_FIN.CLIENTE C "
-                    "ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
-                    "WHERE P.SEQUENCIAL_PRODUTO = :produto AND NS.SEQUENCIAL_NOTA_SAIDA = :s",
-                    q);
-            }
+            gerarItensNFe(c, id, c.arg(0));
             return Value();
         }));
 

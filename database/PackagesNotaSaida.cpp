@@ -140,8 +140,9 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
         double total = centavos(i.quantidade * i.unitario) - i.desconto;
         double valorIpi = centavos(total * aliquotaIpi / 100);
         auto& l = icms[{natureza, aliquota}];
+        const double valorIcms = centavos(total * aliquota / 100);
         l.base += total;
-        l.valor += centavos(total * aliquota / 100);
+        l.valor += valorIcms;
         if (aliquotaIpi > 0) {
             ipi[aliquotaIpi].base += total;
             ipi[aliquotaIpi].valor += valorIpi;
@@ -153,8 +154,10 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
         volumes += i.tipoUnidade == "U" ? i.quantidade : 0;
         exec(s, "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
                 "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, DESCONTO, PESO, "
-                "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, VALOR_IPI, CODIGO_UNIDADE_MEDIDA, ALIQUOTA_IPI) "
-                "VALUES (KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :n, :p, :q, :v, :t, :d, :peso, :cst, :nat, :ipi, :u, :ai)",
+                "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, VALOR_IPI, CODIGO_UNIDADE_MEDIDA, ALIQUOTA_IPI, "
+                "ALIQUOTA_ICMS, BASE_ICMS, VALOR_ICMS) "
+                "VALUES (KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :n, :p, :q, :v, :t, :d, :peso, :cst, :nat, :ipi, :u, :ai, "
+                ":ai_icms, :b_icms, :v_icms)",
              {{"n", seqNota},
               {"p", i.produto},
               {"q", i.quantidade},
@@ -166,7 +169,10 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
               {"nat", natureza},
               {"ipi", valorIpi},
               {"u", rg[4]},
-              {"ai", aliquotaIpi}});
+              {"ai", aliquotaIpi},
+              {"ai_icms", aliquota},
+              {"b_icms", aliquota > 0 ? centavos(total) : 0.0},
+              {"v_icms", valorIcms}});
     }
     for (const auto& [chave, l] : icms)
         exec(s, "INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "

@@ -25,17 +25,16 @@ namespace {
     "  LEFT JOIN KALDO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO = (SELECT MIN(S2.ID_CTE_SEGURO) FROM KALDO_FIS.CTE_SEGURO S2" \
     " WHERE S2.ID_CTE = C.ID_CTE AND S2.RESPONSAVEL_SEGURO = 4)"
 
-// The trip list's columns (the trip tab's load-list text has them without the key).
-std::vector<std::string> colunasViagem(bool comChave) {
+// The trip list's columns, the CT-e's access key among them (the grids show it).
+std::vector<std::string> colunasViagem() {
     std::vector<std::string> c = {
         "SELECT " SEL_CTE " SEL, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
         "       C.NUMERO_DOCUMENTO, " SITUACAO_CTE " SITUACAO, C.ID_CATEGORIA_CTE, C.DESTINATARIO_ID_ENTIDADE,",
         "       C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL, C.DATA_EMISSAO, C.VALOR_TOTAL_CARGA,",
         "       NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL, C.USUARIO_CRIACAO, C.FORMA_EMISSAO,",
         "       C.EMIT_CPF_CNPJ CNPJ, C.CODIGO_EMPRESA, " MODO_CTE " MODO, C.ID_CTE, V.ID_CTE_VIAGEM,",
-        "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO" +
-            std::string(comChave ? "," : "")};
-    if (comChave) c.push_back("       C.CHAVE_ACESSO");
+        "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
+        "       C.CHAVE_ACESSO"};
     return c;
 }
 
@@ -64,7 +63,7 @@ void TF_eDoc::criaAbasCTe() {
         " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
         "   AND NVL(C.FECHADO, 0) = 1",
         " ORDER BY C.NUMERO_DOCUMENTO"};
-    std::vector<std::string> viagem = colunasViagem(true);
+    std::vector<std::string> viagem = colunasViagem();
     for (const char* l : {"  FROM KALDO_FIS.V_CTE C",
                           "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = NVL((SELECT MAX(VP.ID_CTE_VIAGEM)",
                           "       FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP WHERE VP.ID_CTE = C.ID_CTE), C.ID_CTE_VIAGEM)",
@@ -78,7 +77,8 @@ void TF_eDoc::criaAbasCTe() {
         viagem.push_back(l);
     Q_Viagem->sql = viagem;
     Q_ViagemCteNfe = create<data::Query>("Q_ViagemCteNfe");
-    std::vector<std::string> porRomaneio = colunasViagem(false);
+    // the trip of a load list: its CT-e with their keys too (the trip grid shows them)
+    std::vector<std::string> porRomaneio = colunasViagem();
     for (const char* l : {"  FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
                           "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VP.ID_CTE_VIAGEM",
                           "  JOIN KALDO_FIS.V_CTE C ON C.ID_CTE = VP.ID_CTE",

@@ -36,6 +36,13 @@ void mensagensImpressao(bool impresso, const std::string& lista) {
         ui::messageDlg("Os Documentos " + lista + kNaoImpressos, MsgType::Warning, ui::Buttons_OK);
 }
 
+// Where the manager printed: the printer chosen on the console, or its own default one.
+std::string impressoraDoManager(const std::string& impressora, const std::string& servidor) {
+    return (impressora.empty() ? std::string("na impressora padrão do Manager eDoc") : "na impressora \"" + impressora +
+                                                                                         "\" do Manager eDoc") +
+           " (" + servidor + ")";
+}
+
 bool modoNotasDestinadas(data::Query& q, const std::string& identificador) {
     return q.active() && !q.isEmpty() && q.fieldByName("IMPORTADA").asInteger() == 1 &&
            identificador == "Ex_F_Nota_Entrada_Novo";
@@ -152,6 +159,7 @@ void TF_eDoc::imprimeFacade() {
                     // a job the queue did not take is no print
                     if (U_KALDO::ImprimeArquivo(mesclado)) {
                         impresso = true;
+                        exibirLog("Arquivo " + mesclado + " enviado para a impressora padrão deste computador.");
                     } else {
                         falhou = true;
                         exibirLog("Não foi possível imprimir o arquivo " + mesclado + ".", ui::clRed);
@@ -174,6 +182,10 @@ void TF_eDoc::imprimeFacade() {
                         try {
                             validaException(manager_.get(caminho));
                             impresso = true;
+                            // the clerk is told where to fetch the paper
+                            exibirLog((nfse ? "NFSe " : "NFe ") + sel->fieldByName("NUMERO_DOCUMENTO").asString() +
+                                      " impressa " + impressoraDoManager(impressoraEdocSelecionada(), manager_.serverURL()) +
+                                      ".");
                         } catch (const std::exception& e) {
                             falhou = true;
                             exibirLog("NFe " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + ": " + e.what(),

@@ -1,6 +1,8 @@
 // The MDF-e tab: its list and selection, the entry from the billing window, the service
 // status and emission mode, the send of a lot and the resolve of MDF-e left in processing,
 // the writes of each result, and the MDF-e of the load list or trip the console shows.
+#include <cctype>
+
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/CodificaURL.h"
@@ -275,6 +277,16 @@ void TF_eDoc::enviarMDFe(data::Query& selecao) {
                            MsgType::Warning, ui::Buttons_OK);
             return;
         }
+        // Refused before anything is sent or changes its state: a payment without its payer's number.
+        for (selecao.first(); !selecao.eof(); selecao.next())
+            if (std::string recusa = recusaPagamentoMDFe(selecao.fieldByName("ID_MDFE").asInteger()); !recusa.empty()) {
+                ui::messageDlg("Atenção! Não foi possível transmitir MDFe: Documento " +
+                                   selecao.fieldByName("NUMERO_MDFE").asString() + "\r" +
+                                   std::string(1, char(std::toupper(recusa[0]))) + recusa.substr(1),
+                               MsgType::Warning, ui::Buttons_OK);
+                return;
+            }
+        selecao.first();
     }
     enviarSelecaoDocumento(selecao, roadMDFe());
 }

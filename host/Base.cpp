@@ -191,7 +191,11 @@ Base abreBase(const std::string& db, const Abertura& a) {
             throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif
         }
-        fs::create_directories(fs::absolute(fs::path(db)).parent_path());
+        // a bare name ("demo.db") lives in the current folder
+        const fs::path pasta = fs::absolute(fs::path(db)).parent_path();
+        std::error_code ec;
+        if (!fs::create_directories(pasta, ec) && ec)
+            throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
         return sqlite::openFile(db, a.verifica ? sqlite::FileCheck::Full : sqlite::FileCheck::Quick);
     };
 #ifdef BRENVO_BUILD_PG_MODULE

@@ -135,10 +135,10 @@ void relataBoletosDemo(data::Connection& c, const std::string& pasta) {
 namespace {
 
 // Ticks the load list's row of a billing grid (or, with `mostra`, only brings that column of
-// the row into view).
-void marcaRomaneio(ui::Form& f, const char* grade, const char* coluna, long long romaneio, bool mostra = false) {
+// the row into view); false when the list is not in the grid.
+bool marcaRomaneio(ui::Form& f, const char* grade, const char* coluna, long long romaneio, bool mostra = false) {
     auto* g = componente<ui::Grid>(f, grade);
-    if (!g || !g->view()->dataSet()) return;
+    if (!g || !g->view()->dataSet()) return false;
     ui::GridView* v = g->view();
     for (int linha : v->filteredRows())
         if (data::valueAsInteger(v->value(linha, "SEQUENCIAL_ROMANEIO")) == romaneio) {
@@ -148,8 +148,9 @@ void marcaRomaneio(ui::Form& f, const char* grade, const char* coluna, long long
             } else {
                 v->clickCell(linha, v->columnByFieldName(coluna));
             }
-            return;
+            return true;
         }
+    return false;
 }
 
 void liga(ui::Form& f, const char* caixa) {
@@ -158,22 +159,27 @@ void liga(ui::Form& f, const char* caixa) {
 
 } // namespace
 
-void enviaMDFeDoRomaneio(ui::Form& f, long long romaneio) {
+bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto) {
     auto* abas = componente<ui::PageControl>(f, "pgcPrincipal");
     auto* mdfe = componente<ui::TabSheet>(f, "tbsMDFe");
-    if (!abas || !mdfe) return;
+    if (!abas || !mdfe) return false;
     // With "<Todas>" the tab lists only load lists that have an MDF-e: the list's company is chosen.
     if (auto* empresas = componente<ui::ComboBox>(f, "combo_empresas"))
         for (size_t i = 0; i < empresas->values.size(); ++i)
             if (empresas->values[i] == "1") empresas->select(int(i));
     abas->selectPage(mdfe);
-    marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
+    liga(f, "cbSemMDFe");
+    if (!marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio)) return false;
+    if (foto) foto("mdfe-1-sem-mdfe");
     clica(f, "btnGerarMDFe");
     liga(f, "cbMDFeAbertos");
     marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
+    if (foto) foto("mdfe-2-aberto");
     clica(f, "b_eDocMDFe");
     liga(f, "cbMDFeEmitidos");
     marcaRomaneio(f, "grdMDFe", "SITUACAO_DESCRICAO", romaneio, true);
+    if (foto) foto("mdfe-3-emitido");
+    return true;
 }
 
 void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 // The e-document part of the demo: a stand-in e-document manager on a free loopback port,
 // the company's manager settings pointing at it, and the clerk's steps that hand a billed
 // load list over to the console and send its NF-e there.
@@ -61,9 +63,12 @@ void enviaNotasNoConsole(ui::Form& console);
 // and their trips go to the delivery-monitoring service ("Monitoramento", confirmed).
 void monitoraViagemNoConsole(ui::Form& console);
 inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML Viagem para Monitoramento?";
-// On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
-// to the console ("eDoc") and lists it again with its new state.
-void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);
+// On the billing window's "MDFe" tab: the load list listed without MDF-e ("Sem MDFe", picture
+// `foto("mdfe-1-sem-mdfe")`), its MDF-e generated ("Gerar MDFe", "mdfe-2-aberto"), handed to the
+// console ("eDoc", where it is sent and authorised) and listed again with its new state
+// ("mdfe-3-emitido"). False when the list is not on the tab.
+bool enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio,
+                         const std::function<void(const std::string&)>& foto = {});
 // On the console: asks the manager's status, selects every document of its tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& console);
 // The demo load list whose trip has a CT-e waiting to be sent.

@@ -25,6 +25,11 @@ void geraFreteDemo(ui::Form& f) {
     clica(f, "b_Exportacao_Frete");
 }
 
+void imprimeNotasDemo(ui::Form& f) {
+    selecionaTodas(f, "DBGrid1");
+    clica(f, "b_imprime_nota");
+}
+
 void preencheGerarFreteDemo(ui::Form& f) {
     ui::runUserAction([&] {
         for (auto [nome, valor] : {std::pair{"NumEdit2", 1.0}, std::pair{"NumEdit3", 1.0}})

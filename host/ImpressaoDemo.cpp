@@ -52,13 +52,16 @@ void gravaTexto(const print::Job& job, const std::string& caminho) {
     if (!f) throw rtl::Exception("Não foi possível gravar " + caminho);
 }
 
-// Ports writing files of the folder, the set-up answered without a display, and the
-// current folder (where text-file layouts write) moved there; all restored at the end.
+// Ports writing files of the folder (unless the host set them at its start), the set-up
+// answered without a display, and the current folder (where text-file layouts write) moved
+// there; all restored at the end.
 struct Ambiente {
     Ambiente(const std::string& pasta, bool semTela) : anterior(fs::current_path()) {
         fs::create_directories(pasta);
-        print::clearPorts();
-        portasEmArquivos(fs::absolute(pasta).string());
+        if (!print::portDestination("LPT1")) {
+            portasEmArquivos(fs::absolute(pasta).string());
+            portas = true;
+        }
         if (semTela)
             print::setSetupDialog([](print::SetupChoices& s) {
                 s.preview = false;
@@ -70,9 +73,10 @@ struct Ambiente {
         std::error_code ec;
         fs::current_path(anterior, ec);
         print::setSetupDialog(nullptr);
-        print::clearPorts();
+        if (portas) print::clearPorts();
     }
     fs::path anterior;
+    bool portas = false;
 };
 
 // The invoices of a load list under keys 0 and 1, their open titles under key 2, and the
@@ -115,6 +119,32 @@ std::string semChamador(const shell::EntradaImpressao& e) {
 }
 
 } // namespace
+
+std::vector<std::string> gravaTrabalhos(const std::vector<const print::MatrixPrinter*>& impressoras,
+                                        const std::string& nomeBase, const std::string& pasta) {
+    std::vector<std::string> arquivos;
+    int n = 0;
+    for (const print::MatrixPrinter* p : impressoras)
+        for (const print::Job& job : p->jobs()) {
+            // Previews too: a layout that only previews shows its pages there.
+            if (job.end != print::JobEnd::Printed && job.end != print::JobEnd::Previewed) continue;
+            std::string nome = nomeBase + (n++ ? "-" + std::to_string(n) : std::string());
+            std::string texto = (fs::path(pasta) / (nome + ".txt")).string();
+            gravaTexto(job, texto);
+            arquivos.push_back(texto);
+            std::string pdf = (fs::path(pasta) / (nome + ".pdf")).string();
+            qt::writeMatrixPdf(job, pdf);
+            arquivos.push_back(pdf);
+        }
+    return arquivos;
+}
+
+std::vector<std::string> gravaImpressoesJanela(ui::Form& janela, const std::string& nomeBase, const std::string& pasta) {
+    auto* j = dynamic_cast<printing::JanelaDuplicata*>(&janela);
+    if (!j) return {};
+    return gravaTrabalhos({&j->RDprint, &j->RDprint1, &j->RDprint2, &j->RDprint3, &j->RDprint4, &j->RDPrintDup}, nomeBase,
+                          pasta);
+}
 
 void portasEmArquivos(const std::string& pasta) {
     for (const char* porta : kPortas) {
@@ -219,19 +249,7 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
         }
     }
 
-    int n = 0;
-    for (const print::MatrixPrinter* p : impressoras)
-        for (const print::Job& job : p->jobs()) {
-            // Previews too: a layout that only previews shows its pages there.
-            if (job.end != print::JobEnd::Printed && job.end != print::JobEnd::Previewed) continue;
-            std::string nome = std::string(e.nome) + (n++ ? "-" + std::to_string(n) : std::string());
-            std::string texto = (fs::path(pasta) / (nome + ".txt")).string();
-            gravaTexto(job, texto);
-            arquivos.push_back(texto);
-            std::string pdf = (fs::path(pasta) / (nome + ".pdf")).string();
-            qt::writeMatrixPdf(job, pdf);
-            arquivos.push_back(pdf);
-        }
+    arquivos = gravaTrabalhos(impressoras, std::string(e.nome), pasta);
     for (const char* porta : kPortas) {
         fs::path prn = fs::path(pasta) / (std::string("impressao-") + porta + ".prn");
         if (fs::exists(prn)) arquivos.push_back(prn.string());

@@ -10,6 +10,8 @@
 
 #include "framework/shell/EntryPoints.h"
 #include "platform/data/Connection.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/ui/Form.h"
 
 namespace host {
 
@@ -20,6 +22,12 @@ void portasEmArquivos(const std::string& pasta);
 // `pasta` while the installation names no PDF printer: this host has none. The other desktop
 // programs start as always.
 void pdfsEmArquivos(const std::string& pasta);
+
+// The pages a window's dot-matrix printers printed (or previewed), as "<nomeBase>.txt" and ".pdf"
+// (then "-2", "-3", ...) in `pasta`: the billed-invoice window's after its "&Nota Fiscal".
+std::vector<std::string> gravaTrabalhos(const std::vector<const print::MatrixPrinter*>& impressoras,
+                                        const std::string& nomeBase, const std::string& pasta);
+std::vector<std::string> gravaImpressoesJanela(ui::Form& janela, const std::string& nomeBase, const std::string& pasta);
 
 // The demo documents of the entry point's kind, the entry point called as its callers call
 // it; invoices and duplicatas of `romaneio` when given, else of the demo's billed lists.

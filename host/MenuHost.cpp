@@ -1,6 +1,11 @@
 #include "host/MenuHost.h"
 
+#include "billing/U_Nota_Faturada.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+
 #include "payables/U_Titulo_Pagar.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -25,6 +30,19 @@ std::string semAtalho(std::string s) {
 }
 
 } // namespace
+
+void abreNotasFaturadas(const std::string& proposto) {
+    ui::runUserAction([&] {
+        std::string romaneio = proposto;
+        if (!ui::inputQuery("Notas Faturadas", "Romaneio:", romaneio)) return;
+        std::int64_t numero = 0;
+        if (!rtl::tryStrToInt64(rtl::trim(romaneio), numero) || numero <= 0) {
+            ui::messageDlg("Romaneio inválido!", ui::MsgType::Warning, ui::Buttons_OK);
+            return;
+        }
+        TF_Nota_Faturada::AbreRomaneio(double(numero));
+    });
+}
 
 TF_MenuHost::TF_MenuHost(ui::Component* owner, const std::vector<EntradaMenu>& entradas) : ui::Form(owner) {
     setName("F_MenuHost");
@@ -62,6 +80,7 @@ ui::MenuItem* TF_MenuHost::item(const std::string& caption) const {
 std::vector<EntradaMenu> entradasMenu(std::function<void()> faturamento) {
     return {
         {"&Faturamento", "Faturamento de &Romaneios", std::move(faturamento)},
+        {"&Faturamento", "&Notas Faturadas", [] { abreNotasFaturadas(); }},
         {"&Faturamento", "&Conhecimentos de Transporte (CTRC)", abreLista<TF_Fretes_CTRC>},
         {"&Vendas", "&Pedidos de Venda", abreLista<TF_DigitacaoPedido>},
         {"&Compras", "&Notas de Entrada",

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -119,7 +120,12 @@ public:
     void usaConexao(data::Connection* c) { conexao_ = c; }
 
     ui::ModalResult showModal(ui::Form& f) override {
-        if (f.className() == "TF_Erro") ++erros_;
+        if (f.className() == "TF_Erro") {
+            ++erros_;
+            // the error dialog's text goes to the log like every message box's
+            if (auto* m = dynamic_cast<ui::Memo*>(f.findComponent("Memo1")))
+                std::fprintf(stderr, "brenvo_host: mensagem: %s\n", m->text().c_str());
+        }
         // The first window opens on a session with nothing left to commit.
         if (conexao_ && !primeiraAberta_) {
             primeiraAberta_ = true;
@@ -164,7 +170,6 @@ public:
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado", legenda(f.caption()) + ": o romaneio faturado");
-                    mostraNotasFaturadas();
                     if (aposFaturar) aposFaturar(f);
                 }
                 f.setModalResult(ui::Result_OK);
@@ -222,14 +227,19 @@ public:
         qt::QtDriver::showForm(f);
         semEspera_.push_back(&f);
     }
-    // The billed-invoice window on the billed list, as the invoice-generation window's
-    // "&Detalhes" shows it.
-    static void mostraNotasFaturadas() {
-        for (ui::Component* c : ui::application()->components())
-            if (auto* f = dynamic_cast<ui::Form*>(c); f && f->className() == "TF_Nota_Faturada") {
-                f->showModal();
-                return;
-            }
+    // A window shown without waiting may be freed before the end (the NF-e writer's progress).
+    void destroying(ui::Component& c) override {
+        semEspera_.erase(std::remove(semEspera_.begin(), semEspera_.end(), &c), semEspera_.end());
+        qt::QtDriver::destroying(c);
+    }
+    // A picture of the window now, under a name of its own.
+    void fotografa(ui::Form& f, const std::string& nome) {
+        if (fotografa_) salva(grab(f), nome);
+    }
+    // A step of the demo that did not happen: said on the terminal, and the run fails.
+    void falha(const std::string& texto) {
+        std::fprintf(stderr, "brenvo_host: estrada: %s\n", texto.c_str());
+        ++erros_;
     }
     // The page viewer of the next preview is photographed and closed.
     void fotografaVisualizacao() {
@@ -529,6 +539,7 @@ int main(int argc, char** argv) {
         });
     // No printer here: printed PDFs go to the output folder, as the printer ports do.
     host::pdfsEmArquivos(o.out.empty() ? std::string("out") : o.out);
+    host::portasEmArquivos(fs::absolute(o.out.empty() ? fs::path("out") : fs::path(o.out)).string());
     driver.faturaDemo = o.demo && o.print.empty() && !o.roteirizacao;
     driver.roteirizaDemo = o.demo && o.roteirizacao;
     if (offscreen)
@@ -621,12 +632,20 @@ int main(int argc, char** argv) {
                 });
             Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 1);
         } else if (o.print.empty()) {
+            bool impressoNaJanela = false;   // the demo's billed invoices printed by their window
+            long long notaDemo = 0;          // the first of them
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [&conexao](ui::Form& f) {
+                driver.aposFaturar = [&conexao, &notaDemo](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
                     standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
                     host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
+                    // Sent and authorised, its invoices are printed from the billed-invoice window,
+                    // opened from the menu on the list ("Notas Faturadas"), in the plant's layout
+                    // with the numbers the NF-e carry.
+                    notaDemo = host::notaFaturadaDemo(*conexao, host::romaneioDemo());
+                    conexao->commit();
+                    host::abreNotasFaturadas(std::to_string(host::romaneioDemo()));
                 };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
@@ -644,7 +663,15 @@ int main(int argc, char** argv) {
             };
             if (driver.faturaDemo) {
                 // The billed list's freight bills: generated from its invoices, then previewed.
-                driver.roteiro("TF_Nota_Faturada", [](ui::Form& f) { host::geraFreteDemo(f); });
+                driver.roteiro("TF_Nota_Faturada", [&](ui::Form& f) {
+                    host::geraFreteDemo(f);
+                    host::imprimeNotasDemo(f);
+                    // the pages it printed, beside the printer port's bytes
+                    for (const auto& a : host::gravaImpressoesJanela(f, layoutConfigurado(*conexao), pastaImpressao)) {
+                        std::printf("brenvo_host: impressão %s\n", a.c_str());
+                        impressoNaJanela = true;
+                    }
+                });
                 driver.roteiro("TF_GerarFrete", [](ui::Form& f) { host::preencheGerarFreteDemo(f); });
                 driver.roteiro("TF_Fretes_CTRC", [](ui::Form& f) { host::visualizaFretesDemo(f); });
             }
@@ -655,9 +682,14 @@ int main(int argc, char** argv) {
                 executa_faturamento(nullptr, 1);
             }
             if (o.demo) {
+                // the billed list's invoices printed from the billed-invoice window; else printed here
                 std::string nome = layoutConfigurado(*conexao);
                 void* fn = dlsym(lib, nome.c_str());
-                if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
+                if (impressoNaJanela)
+                    std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n"
+                                "brenvo_host: romaneio %lld impresso em \"Notas Faturadas\"\n",
+                                host::romaneioDemo(), notaDemo, host::romaneioDemo());
+                else if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
                 if (manager) {
                     // Its invoice printed, the billing window hands an authorised load list to the
@@ -665,11 +697,14 @@ int main(int argc, char** argv) {
                     // the delivery-monitoring service; then the billed load list gets its MDF-e
                     // on the "MDFe" tab, sent from the console; the tab then shows its state.
                     driver.faturaDemo = false;
-                    driver.roteiro("TF_Faturamento", [](ui::Form& f) {
+                    driver.roteiro("TF_Faturamento", [&driver](ui::Form& f) {
                         host::mostraAba(f, "tbsFaturamento");
                         host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
                         host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
-                        host::enviaMDFeDoRomaneio(f, host::romaneioDemo());
+                        if (!host::enviaMDFeDoRomaneio(f, host::romaneioDemo(),
+                                                       [&](const std::string& nome) { driver.fotografa(f, nome); }))
+                            driver.falha("o romaneio " + std::to_string(host::romaneioDemo()) +
+                                         " não aparece na aba \"MDFe\"");
                     });
                     // the CT-e's conference DACTE is previewed before it is sent, the authorised one after
                     driver.roteiro("TF_eDoc", [&pastaImpressao](ui::Form& f) {

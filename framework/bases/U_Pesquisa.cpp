@@ -316,6 +316,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::Form(owner) {
         if (DBGrid1->canFocus()) DBGrid1->setFocus();
     };
     DBGrid1->view()->onTitleClick = [this](ui::GridColumn* c) { OrdenaGridAlternado(DBGrid1, c); };
+    // a double click on a row picks it, as in the other search dialogs
+    DBGrid1->view()->onDblClick = [this] { B_OK->click(); };
     onShow = [this] { FormShow(); };
 }
 

@@ -288,6 +288,15 @@ void Field::setText(const std::string& text)
         onSetText(*this, text);
         return;
     }
+    const bool inteiro = type_ == FieldType::Integer;
+    if ((inteiro || type_ == FieldType::Float || type_ == FieldType::Currency) && !rtl::trim(text).empty()) {
+        // typed as the clerk reads numbers: thousands groups and the decimal comma
+        double v = 0;
+        if (!rtl::tryTypedNumber(text, v, rtl::formatSettings(), inteiro))
+            throw inteiro ? rtl::ConvertError::integer(text) : rtl::ConvertError::number(text);
+        setValue(inteiro ? Value(static_cast<long long>(v)) : Value(v));
+        return;
+    }
     setString(text);
 }
 

@@ -80,7 +80,8 @@ public:
     // display format (numbers and dates), else asString.
     std::string displayText() const { return getText(true); }
     std::string text() const { return getText(false); }
-    // Writes typed text: onSetText when set, else conversion to the field's type.
+    // Writes typed text: onSetText when set, else conversion to the field's type (a number as
+    // rtl::tryTypedNumber reads it: "1.234,56"; ConvertError when it is none).
     void setText(const std::string& text);
 
     // Display properties, read by grids and data-aware controls (label, format, width and

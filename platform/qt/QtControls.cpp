@@ -1637,12 +1637,14 @@ public:
         applyWidths();
     }
     // What each column needs to show its head and its formatted values whole (measured over
-    // the rows a best fit takes, again when the rows change).
+    // the rows a best fit takes, again when the rows change): it only grows, so the columns stay
+    // where they are when other rows (the next order's items) come with shorter values.
     std::unordered_map<const ui::GridColumn*, int> needed;
     static constexpr int kLongestCell = 420;      // a longer text (a note) is cut with "…"
     // Columns the clerk sized himself keep his width.
     std::unordered_map<const ui::GridColumn*, int> sizedByUser;
     void measure() {
+        auto before = std::move(needed);
         needed.clear();
         remeasure = false;
         QFontMetrics head = t->horizontalHeader()->fontMetrics(), cell = t->fontMetrics();
@@ -1669,7 +1671,9 @@ public:
                 } catch (const std::exception&) {
                 }
             }
-            needed[col] = std::min(w, std::max(kLongestCell, head.horizontalAdvance(title) + 16));
+            int limit = std::min(w, std::max(kLongestCell, head.horizontalAdvance(title) + 16));
+            auto b = before.find(col);
+            needed[col] = b == before.end() ? limit : std::max(limit, b->second);
         }
     }
     // Column widths: the model's (as the window gives them), at least what the head and the

@@ -860,12 +860,14 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
         if ((shift & ui::ssAlt) && !(shift & ui::ssCtrl) && runMnemonic(f, vk)) return;
         if (vk == ui::key::Tab && (shift & ui::ssCtrl) && f->switchPage(!(shift & ui::ssShift))) return;
         if (vk == ui::key::Tab && !(shift & ui::ssCtrl)) {
+            if (f->activeControl() && f->activeControl()->moveToCell(!(shift & ui::ssShift))) return;
             f->selectNext(f->activeControl(), !(shift & ui::ssShift), true);
             return;
         }
         std::vector<ui::Control*> all;
         ui::forEachControl(f, [&](ui::Control* c) { all.push_back(c); });
-        if (vk == ui::key::Enter && !(shift & (ui::ssCtrl | ui::ssAlt))) {
+        if (vk == ui::key::Enter && !(shift & (ui::ssCtrl | ui::ssAlt)) &&
+            !(f->activeControl() && f->activeControl()->takesEnter())) {
             if (auto* btn = dynamic_cast<ui::Button*>(f->activeControl())) {
                 btn->click();
                 return;

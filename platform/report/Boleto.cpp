@@ -154,7 +154,7 @@ Document TituloBoleto::Documento() const {
                           (Cedente.DigitoCodigoCedente.empty() ? "" : "-" + Cedente.DigitoCodigoCedente);
     std::string valor = formatFloat(ValorDocumento, "#,0.00");
     std::string sacado = Sacado.Nome + "  CNPJ/CPF: " + rtl::printedTaxId(Sacado.NumeroCPFCGC);
-    std::string enderecoSacado = Sacado.Endereco.Rua + " - " + Sacado.Endereco.Bairro + " - " + Sacado.Endereco.CEP +
+    std::string enderecoSacado = Sacado.Endereco.Rua + " - " + Sacado.Endereco.Bairro + " - " + rtl::printedCep(Sacado.Endereco.CEP) +
                                  " - " + Sacado.Endereco.Cidade + "/" + Sacado.Endereco.Estado;
     auto campo = [&d](const std::string& nome, double x, double y, double w, const std::string& rotulo,
                       const std::string& texto, bool negrito = false) {

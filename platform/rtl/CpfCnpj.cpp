@@ -102,6 +102,13 @@ std::string personTypeOf(std::string_view text)
     return n == 11 ? "F" : n == 14 ? "J" : "";
 }
 
+std::string printedCep(std::string_view text)
+{
+    const std::string d = charsOf(text, true);
+    if (d.size() != 8 || d.find_first_not_of("0123456789") != std::string::npos) return std::string(text);
+    return d.substr(0, 5) + "-" + d.substr(5);
+}
+
 std::string printedTaxId(std::string_view text)
 {
     const std::string d = charsOf(text, true);

@@ -28,6 +28,8 @@ std::string personTypeOf(std::string_view text);
 // to 15 digits (the boleto record's form) is read as the CNPJ or CPF its check digits make
 // it; anything else stays as it is.
 std::string printedTaxId(std::string_view text);
+// A postal code (CEP) as printed: its 8 digits as "99999-999"; anything else stays as it is.
+std::string printedCep(std::string_view text);
 
 // The two check digits of the first 9 (CPF) or 12 (CNPJ) characters; "" when the
 // text does not hold exactly that many.

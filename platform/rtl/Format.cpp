@@ -830,6 +830,50 @@ bool tryStrToFloat(std::string_view text, double& out, const FormatSettings& fs)
     return true;
 }
 
+bool tryTypedNumber(std::string_view text, double& out, const FormatSettings& fs, bool integer)
+{
+    const std::string_view s = trimBlanks(text);
+    const char mil = fs.thousandSeparator;
+    std::string plain(s);
+    if (mil != 0 && mil != fs.decimalSeparator && s.find(mil) != std::string_view::npos) {
+        // sign, then the integer part: 1 to 3 digits, then groups of a separator and 3 digits
+        std::size_t i = 0;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const std::size_t inicio = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == inicio || i - inicio > 3)
+            return false;
+        while (i < s.size() && s[i] == mil) {
+            std::size_t j = i + 1, n = 0;
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+                ++j;
+                ++n;
+            }
+            if (n != 3)
+                return false;
+            i = j;
+        }
+        // what follows the groups is the decimals (or nothing): no separator there
+        if (i < s.size() && s[i] != fs.decimalSeparator)
+            return false;
+        if (s.find(mil, i) != std::string_view::npos)
+            return false;
+        plain.clear();
+        for (char c : s)
+            if (c != mil)
+                plain += c;
+    }
+    double v = 0;
+    if (!tryStrToFloat(plain, v, fs))
+        return false;
+    if (integer && (v != std::trunc(v) || std::fabs(v) > 9.2e18))
+        return false;
+    out = v;
+    return true;
+}
+
 double strToFloat(std::string_view text, const FormatSettings& fs)
 {
     double v;

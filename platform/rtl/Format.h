@@ -71,6 +71,13 @@ std::string cNumberText(double value, char conversion, int precision);
 double strToFloat(std::string_view text, const FormatSettings& fs = formatSettings());   // ConvertError
 double strToFloatDef(std::string_view text, double def, const FormatSettings& fs = formatSettings());
 bool tryStrToFloat(std::string_view text, double& out, const FormatSettings& fs = formatSettings());
+// A number as a clerk types it: tryStrToFloat's text, whose integer part may also carry
+// thousands groups as the display formats write them ("1.234,56", "-1.234", "12.345.678").
+// A group that is not three digits, a separator after the decimals or at an end ("1.23",
+// "1.2345", "1.234.5", "1,234.56", ".234", "1.") is refused. With `integer`, the number must
+// also be whole (no decimals other than zeros).
+bool tryTypedNumber(std::string_view text, double& out, const FormatSettings& fs = formatSettings(),
+                    bool integer = false);
 // Integers: optional leading blanks and sign, decimal digits or hexadecimal ("$1F", "0x1F").
 int strToInt(std::string_view text);                                                      // ConvertError
 int strToIntDef(std::string_view text, int def);

@@ -194,6 +194,11 @@ public:
     virtual void focusChanged() {}
     // Enter as Tab inside a grid: moves to the next column (false: not a grid).
     virtual bool moveToNextCell() { return false; }
+    // Tab (forward) or Shift+Tab, and Enter, inside a control of cells: moves to the next (the
+    // previous) cell the clerk can type in; false when there is none (Tab then leaves it).
+    virtual bool moveToCell(bool /*forward*/) { return false; }
+    // The control takes Enter itself (a grid that edits its cells): no default button gets it.
+    virtual bool takesEnter() const { return false; }
     // Esc in an editor: drops what was typed and not yet taken; false when nothing was.
     virtual bool cancelEdit() { return false; }
     // Whether a child shows inside this control (page controls show one page).

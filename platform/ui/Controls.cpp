@@ -354,8 +354,9 @@ void NumberEdit::defaultKeyPress(char32_t ch) {
     }
     if (ch == 8) {
         if (!typing_.empty()) typing_.pop_back();
-    } else if (text::isDigit(ch) || ch == U',' || (ch == U'-' && typing_.empty())) {
-        if (ch == U',' && typing_.find(',') != std::string::npos) return;
+    } else if (text::isDigit(ch) || ch == U',' || ch == U'.' || (ch == U'-' && typing_.empty())) {
+        // thousands groups before the decimal comma, one comma
+        if ((ch == U',' || ch == U'.') && typing_.find(',') != std::string::npos) return;
         typing_ += char(ch);
     } else {
         return;
@@ -458,9 +459,10 @@ std::string DateEdit::editText() const { return typing_ ? typed_.editText() : te
 void DateEdit::defaultKeyPress(char32_t ch) {
     if (readOnly() || !enabled()) return;
     if (ch != 8 && !text::isDigit(ch)) return;
-    if (!typing_) {
+    // a digit starts the date anew, as does one typed on a full date (the one refused on leaving);
+    // Backspace takes back the last one shown
+    if (!typing_ || (ch != 8 && typed_.filled())) {
         typed_ = EditMask(!showDate ? "!99:99;1;_" : showTime ? "!99/99/9999 99:99;1;_" : "!99/99/9999;1;_");
-        // a digit starts the date anew; Backspace takes back the last one shown
         if (ch == 8) typed_.setText(text());
         typing_ = true;
     }

@@ -64,10 +64,22 @@ void runUserAction(const std::function<void()>& action) {
 
 void reportException(const std::exception& e) {
     static int running = 0;
+    static std::vector<std::string> showing;     // the texts of the error boxes up now
     auto plainBox = [](const std::string& text) { messageDlg(text, MsgType::Error, Buttons_OK); };
+    const std::string text = e.what();
+    if (std::find(showing.begin(), showing.end(), text) != showing.end()) {
+        // the same error again while its box is up (a focus change behind it): one error, one box
+        std::fprintf(stderr, "brenvo: erro já mostrado: %s\n", text.c_str());
+        return;
+    }
+    struct Showing {
+        std::vector<std::string>& v;
+        Showing(std::vector<std::string>& v, const std::string& t) : v(v) { v.push_back(t); }
+        ~Showing() { v.pop_back(); }
+    } shown(showing, text);
     if (!handlerSlot() || running > 0) {
         // no handler, or its dialog is up already: it is never shown twice
-        plainBox(e.what());
+        plainBox(text);
         return;
     }
     struct Running {
@@ -349,10 +361,11 @@ void Form::sendKey(int k, ShiftState shift) {
         if (runShortCut(shortCut(k, shift))) return;
         if (k == key::Tab && (shift & ssCtrl) && switchPage(!(shift & ssShift))) return;
         if (k == key::Tab && !(shift & ssCtrl)) {
+            if (active_ && active_->moveToCell(!(shift & ssShift))) return;
             selectNext(active_, !(shift & ssShift), true);
             return;
         }
-        if (k == key::Enter && !(shift & (ssCtrl | ssAlt))) {
+        if (k == key::Enter && !(shift & (ssCtrl | ssAlt)) && !(active_ && active_->takesEnter())) {
             if (auto* b = dynamic_cast<Button*>(active_)) {
                 b->click();
                 return;

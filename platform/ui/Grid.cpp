@@ -960,17 +960,60 @@ void Grid::setReadOnly(bool v) {
 }
 
 bool Grid::moveToNextCell() {
+    if (editsCells()) return moveToCell(true);
     view()->nextColumn();
     changed(Prop::Data);
     return true;
 }
 
+bool Grid::editsCells() const {
+    if (readOnly()) return false;
+    GridView* v = view();
+    int row = v->focusedDataRow();
+    for (GridColumn* c : v->visibleColumns())
+        if (v->canEdit(row, c)) return true;
+    return false;
+}
+
+bool Grid::takesEnter() const { return editing_ || editsCells(); }
+
+bool Grid::moveToCell(bool forward) {
+    if (readOnly()) return false;
+    GridView* v = view();
+    auto colunas = v->visibleColumns();
+    int i = v->focusedIndex();
+    if (colunas.empty() || i < 0) return false;
+    int n = int(colunas.size());
+    int atual = int(std::find(colunas.begin(), colunas.end(), v->focusedColumn()) - colunas.begin());
+    if (atual >= n) atual = forward ? -1 : n;
+    auto linhas = v->displayRows();
+    // the rest of this row, then the whole next (previous) one
+    for (int passo = 0; passo < 2; ++passo) {
+        int linha = i + (passo == 0 ? 0 : (forward ? 1 : -1));
+        if (linha < 0 || linha >= int(linhas.size())) return false;
+        int de = passo == 0 ? atual + (forward ? 1 : -1) : (forward ? 0 : n - 1);
+        for (int k = de; k >= 0 && k < n; k += forward ? 1 : -1) {
+            if (!v->canEdit(linhas[size_t(linha)], colunas[size_t(k)])) continue;
+            postEditor();         // a refused value raises and keeps the editor where it is
+            if (linha != i) v->focusDisplayRow(linha);
+            v->setFocusedColumn(colunas[size_t(k)]);
+            changed(Prop::Data);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Grid::defaultKeyPress(char32_t ch) {
     GridView* v = view();
+    if (ch == U'\r') {
+        // Enter writes the editor and goes on to the next cell to type in
+        postEditor();
+        moveToCell(true);
+        return;
+    }
     if (editing_) {
-        if (ch == U'\r') {
-            postEditor();
-        } else if (ch == 8) {
+        if (ch == 8) {
             std::u32string t = text::decode(editText_);
             if (!t.empty()) t.pop_back();
             setEditText(text::encode(t));

@@ -373,6 +373,13 @@ public:
     const std::vector<GridColumn*>& columns() const { return view()->columns(); }
     void setReadOnly(bool v) override;
     bool moveToNextCell() override;
+    // Tab, Shift+Tab and Enter: the editor written, the focus on the next (previous) cell that
+    // can be edited: further along the row, else on the next (previous) row; false on the
+    // last (first) such cell, or when the grid edits nothing.
+    bool moveToCell(bool forward) override;
+    bool takesEnter() const override;
+    // Some cell of the focused row can be edited.
+    bool editsCells() const;
     // Space toggles a focused check-box cell; other characters open the cell's editor;
     // arrows, Home and End move the focused row; F2 opens the editor.
     void defaultKeyPress(char32_t ch) override;

@@ -82,25 +82,7 @@ std::string formatNumber(double v, int decimals, bool thousands) {
     return out;
 }
 
-bool parseNumber(const std::string& in, double& out) {
-    std::string s;
-    for (char c : in)
-        if (c != ' ') s += c;
-    if (s.empty()) return false;
-    bool hasComma = s.find(',') != std::string::npos;
-    std::string t;
-    for (char c : s) {
-        if (hasComma) {
-            if (c == '.') continue;
-            t += c == ',' ? '.' : c;
-        } else {
-            t += c;
-        }
-    }
-    std::size_t used = 0;
-    out = rtl::cNumber(t, &used);
-    return used == t.size() && std::isfinite(out);
-}
+bool parseNumber(const std::string& in, double& out) { return rtl::tryTypedNumber(in, out); }
 
 bool sameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

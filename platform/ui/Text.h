@@ -15,7 +15,8 @@ bool isDigit(char32_t c);
 bool isLetter(char32_t c);
 // Number with a fixed count of decimals, "," as decimal and "." as thousands separator.
 std::string formatNumber(double v, int decimals, bool thousands);
-// "1.234,56", "1234,56", "1234.56" -> number; false when not a number.
+// A typed number, as rtl::tryTypedNumber reads it ("1.234,56", "1234,56", "1.234"); false when
+// it is not one or could be read two ways ("1.23", "1,234.56").
 bool parseNumber(const std::string& s, double& out);
 // Case-insensitive (ASCII) equality.
 bool sameText(const std::string& a, const std::string& b);

@@ -38,11 +38,32 @@ void marcaImpressa(const data::Value& sequencialTituloReceber)
 
 void extensoEmPartes(JanelaDuplicata& j, double valor, int tamanho, bool comAsteriscos)
 {
-    j.extenso = rtl::extenso(valor);
-    if (comAsteriscos) j.extenso = rtl::trim(j.extenso + " " + std::string(135, '*'));
-    j.texto1 = rtl::copy(j.extenso, 1, tamanho);
-    j.texto2 = rtl::copy(j.extenso, tamanho + 1, tamanho);
-    j.texto3 = rtl::copy(j.extenso, 2 * tamanho + 1, tamanho);
+    const std::string palavras = rtl::extenso(valor);
+    j.extenso = comAsteriscos ? rtl::trim(palavras + " " + std::string(135, '*')) : palavras;
+    // Three lines of `tamanho` characters, each broken between words (a word longer than a line
+    // is cut); with asterisks every line is filled up with them after its words.
+    std::string resto = rtl::trim(palavras);
+    std::string* linhas[] = {&j.texto1, &j.texto2, &j.texto3};
+    for (std::string* linha : linhas) {
+        std::string l;
+        if (rtl::length(resto) <= tamanho) {
+            l = resto;
+            resto.clear();
+        } else {
+            int corte = tamanho;
+            std::string antes = rtl::copy(resto, 1, tamanho + 1);
+            size_t espaco = antes.rfind(' ');
+            if (espaco != std::string::npos && espaco > 0) corte = rtl::length(antes.substr(0, espaco));
+            l = rtl::trim(rtl::copy(resto, 1, corte));
+            resto = rtl::trim(rtl::copy(resto, corte + 1, rtl::length(resto)));
+        }
+        if (comAsteriscos) {
+            int falta = tamanho - rtl::length(l);
+            if (!l.empty() && falta > 1) l.append(1, ' ').append(size_t(falta - 1), '*');
+            else if (falta > 0) l.append(size_t(falta), '*');
+        }
+        *linha = l;
+    }
 }
 
 } // namespace duplicata

@@ -89,11 +89,15 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{2, 1, 3}));
 
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    ui.answerNext("Romaneio " + std::to_string(numero) + " gravado.", ui::Result_OK);   // the clerk is told its number
     w->btnGravaRomaneioClick();
-    auto r = query("SELECT EXPEDIDO, CODIGO_EMPRESA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :n",
+    auto r = query("SELECT EXPEDIDO, CODIGO_EMPRESA, SITUACAO, TRUNC(DATA_SAIDA) - TRUNC(DATA) FROM KALDO_VEN.ROMANEIO "
+                   "WHERE SEQUENCIAL_ROMANEIO = :n",
                    binds({{"n", numero}}));
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    EXPECT_EQ(data::valueAsString(r.rows[0][2]), "A");          // an open list, as every other
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 0);           // leaves on its own day, not on the orders' issue day
     // utiliza_ordem_entrega = 1: 203 (1), 201 (2), 202 (3) become 3, 2, 1.
     auto o = query("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO, USUARIO_INCLUSAO_ROMANEIO FROM KALDO_VEN.PEDIDO "
                    "WHERE SEQUENCIAL_ROMANEIO = :n ORDER BY SEQUENCIAL_PEDIDO",

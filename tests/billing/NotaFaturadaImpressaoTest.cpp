@@ -84,6 +84,22 @@ TEST_F(Impressao, EveryInvoiceAndDuplicataLayoutPrintsTheDemoInvoicesOrSaysWhy) 
         }
 }
 
+// A duplicata of an invoice not yet printed would carry its title's provisional number
+// ("PROV-1"): it waits for the invoice.
+TEST_F(Impressao, ADuplicataWaitsForItsInvoicesNumber) {
+    auto& w = abre(FRIGORIFICO);
+    selecionaTodas();
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_DUPLICATA = 'ex_impressao_duplicata_drubix'");
+    limpaImpressoras();
+    ui.clearRecords();
+    w.b_imprime_duplicata->setEnabled(true);
+    w.b_imprime_duplicata->userClick();
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_NE(ui.messages().back().text.find("ainda não tem número: imprima a nota antes da duplicata."), std::string::npos)
+        << ui.messages().back().text;
+    EXPECT_TRUE(impresso().empty());
+}
+
 // The pre-printed boleto layouts: the bank's layout name, the boleto dialog of the load list,
 // every invoice chosen, the first boleto number typed twice.
 TEST_F(Impressao, EveryBoletoLayoutPrintsTheDemoTitlesFromTheBoletoDialog) {

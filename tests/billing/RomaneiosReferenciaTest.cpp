@@ -23,7 +23,7 @@ struct Busca {
     const char* nome;
     DateTime inicial, final_;
     int empresa = 0;
-    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1;
+    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1, cancelados = 1;
 };
 
 class RomaneiosComoAntes : public ::testing::Test {
@@ -45,6 +45,7 @@ protected:
         q.paramByName("APTOS").setInteger(b.aptos);
         q.paramByName("FATURADOS").setInteger(b.faturados);
         q.paramByName("AURORIZADOS").setInteger(b.autorizados);
+        q.paramByName("CANCELADOS").setInteger(b.cancelados);
     }
     static support::Linhas linhas(const std::vector<std::string>& sql, const Busca& b) {
         data::Query q;

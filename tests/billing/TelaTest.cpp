@@ -181,6 +181,38 @@ TEST_F(Tela, TheClerkDispatchesAnOrderWithTheKeyboard)
     EXPECT_EQ(w->Q_Item_Pedido->state(), data::DatasetState::Browse);
 }
 
+// Quantity, Tab, weight: Tab goes to the weight's cell, the weight typed there is saved with
+// the quantity (typed with its thousands), and the footer sums them with their decimals.
+TEST_F(Tela, TabGoesFromTheDispatchedQuantityToItsWeight)
+{
+    auto* pedido = widget<QLineEdit>(w->edtPedidoExpedicao);
+    QTest::mouseClick(pedido, Qt::LeftButton);
+    QTest::keyClicks(pedido, "10121");
+    QTest::keyClick(pedido, Qt::Key_Return);
+    ASSERT_TRUE(w->Q_Item_Pedido->active());
+    QTableView* itens = tabela(w->grdItemPedido);
+    auto editorAberto = [itens] { return qobject_cast<QLineEdit*>(itens->indexWidget(itens->currentIndex())); };
+    clicaCelula(w->grdItemPedido, 0, "QUANTIDADE_EXPEDIDO");
+    QTest::keyClicks(itens, "1");
+    QPointer<QLineEdit> editor = editorAberto();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClicks(editor, ".234,5");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(w->grdItemPedido->view()->focusedColumn()->fieldName, "QUANTIDADE_PESO");
+    qt.sync();
+    QTest::keyClicks(itens, "5");
+    editor = editorAberto();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClicks(editor, "10");
+    QTest::keyClick(editor, Qt::Key_Tab);              // the last cell: the grid is left, the row saved
+    EXPECT_DOUBLE_EQ(expedido(10121), 1234.5);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(mem.query("SELECT QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO "
+                                                  "WHERE SEQUENCIAL_PEDIDO = 10121").rows.at(0).at(0)),
+                     510);
+    ui::GridView* v = w->grdItemPedido->view();
+    EXPECT_EQ(v->footerText(v->columnByFieldName("QUANTIDADE_EXPEDIDO")), "1.234,50");
+}
+
 TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)
 {
     w->pgcPrincipal->selectPage(w->tbsRomaneio);

@@ -70,6 +70,16 @@ protected:
         return "";
     }
     data::ResultSet q(const std::string& sql) { return db.query(sql); }
+    // The rows as the clerk reads their values.
+    using Textos = std::vector<std::vector<std::string>>;
+    static Textos textos(const data::ResultSet& r) {
+        Textos t;
+        for (const auto& l : r.rows) {
+            t.emplace_back();
+            for (const auto& v : l) t.back().push_back(data::valueAsString(v));
+        }
+        return t;
+    }
 
     standin::MemoryDatabase db = standin::memoryDatabase();
 };
@@ -138,6 +148,40 @@ TEST_F(NotaSaida, BillingALoadListWritesInvoicesItemsTaxesTitlesAndBillsTheOrder
 
     EXPECT_EQ(q("SELECT SEQUENCIAL_PEDIDO, SITUACAO FROM KALDO_VEN.PEDIDO ORDER BY 1").rows,
               (std::vector<std::vector<Value>>{{11, "F"}, {12, "E"}}));
+}
+
+// The NF-e says what the books say: each item's nature, tax situation and ICMS as billed, and
+// the NF-e's totals those of the invoice's tax lines (an interstate sale taxed at 12 % here).
+TEST_F(NotaSaida, TheNFeCarriesTheBilledNatureSituationAndIcmsOfEachItem) {
+    db.exec("UPDATE KALDO_VEN.ITEM_GRUPO_ICMS SET CODIGO_SITUACAO_TRIBUTARIA = '020'");
+    romaneio(1);
+    pedido(11, 1, "A", true);
+    db.exec("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;");
+    auto itens = q("SELECT I.SEQUENCIAL_PRODUTO, I.CFOP, I.CST_ICMS, I.BASE_ICMS, I.ALIQUOTA_ICMS, I.VALOR_ICMS, "
+                   "NVL(I.VALOR_IPI, 0) FROM KALDO_NFE.ITEM_NOTA I JOIN KALDO_MAT.NOTA_SAIDA N "
+                   "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL ORDER BY I.SEQUENCIAL_PRODUTO");
+    EXPECT_EQ(textos(itens), (Textos{{"1", "6101", "020", "8250", "12", "990", "0"}, {"2", "6101", "000", "0", "0", "0", "30"}}));
+    auto totais = q("SELECT F.VALOR_BASE_ICMS, F.VALOR_ICMS, (SELECT SUM(IMPOSTO_DEBITADO) FROM KALDO_FIS.TRIBUTACAO_SAIDA "
+                    "WHERE CODIGO_TIPO_IMPOSTO = 1) FROM KALDO_NFE.NOTA_FISCAL F");
+    EXPECT_EQ(textos(totais), (Textos{{"8250", "990", "990"}}));
+}
+
+// An invoice whose items were typed without their own ICMS takes its tax line's, shared by the
+// items' values: the last item takes the cent the shares leave.
+TEST_F(NotaSaida, ItemsWithoutTheirOwnIcmsShareTheirNaturesTaxLine) {
+    db.exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, CODIGO_CLIENTE, "
+            "TOTAL_PRODUTOS, VALOR_TOTAL) VALUES (700, 90, 1, '2', 20, 30, 30)");
+    for (int i : {1, 2, 3})
+        db.exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
+                "QUANTIDADE, VALOR_UNITARIO, CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO) "
+                "VALUES (:i, 700, 1, 1, 10, '000', 6102)",
+                params({{"i", i}}));
+    db.exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO, "
+            "BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (700, 1, '6102', 30, 12, 3.61)");
+    db.exec("BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(700, 'A', 1); END;");
+    auto itens = q("SELECT CFOP, BASE_ICMS, VALOR_ICMS FROM KALDO_NFE.ITEM_NOTA ORDER BY NUMERO_ITEM");
+    EXPECT_EQ(textos(itens), (Textos{{"6102", "10", "1,2"}, {"6102", "10", "1,2"}, {"6102", "10", "1,21"}}));
+    EXPECT_EQ(textos(q("SELECT VALOR_BASE_ICMS, VALOR_ICMS FROM KALDO_NFE.NOTA_FISCAL")), (Textos{{"30", "3,61"}}));
 }
 
 TEST_F(NotaSaida, RefusalsNameTheLoadListAndLeaveNothingBehind) {

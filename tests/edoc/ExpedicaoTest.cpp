@@ -135,6 +135,10 @@ TEST_F(Expedicao, TheConsoleStepBuildsTheFileAndReportsAClientWithoutAddresses) 
     exec("DELETE FROM KALDO_VEN.LEITURA_EXPEDICAO");
     console().enviarArquivoExpedicao(*campos_, "1011", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
     EXPECT_TRUE(logContem("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora"));
+    // A company that dispatches by hand reads no boxes: no warning, a plain line.
+    exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1");
+    console().enviarArquivoExpedicao(*campos_, "1012", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
+    EXPECT_TRUE(logContem("Nota 1012 expedida sem leitora: o arquivo da expedição não é enviado ao cliente."));
 }
 
 TEST_F(Expedicao, TheFileIsQueuedWithTheCompanysTextToEachAddressAndThenDeleted) {

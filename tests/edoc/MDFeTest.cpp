@@ -87,6 +87,7 @@ TEST_F(MDFe, TheTextHoldsTheDocumentItsGroupsAndTheUnloadingMunicipalitiesWithTh
          "VEICULO4_PROP_TIPO_PESSOA = 'J', VEICULO4_PROP_CPF_CNPJ = '12.345.678/0001-90', VEICULO4_PROP_RNTRC = '77', "
          "VEICULO4_PROPRIETARIO = 'AGREGADO SUL' WHERE ID_MDFE = :id",
          binds({{"id", id}}));
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '45.997.418/0001-53' WHERE ID_ENTIDADE = 1021");   // the payer
     exec("INSERT INTO KALDO_FIS.MDFE_PAGAMENTO_FRETE (ID_MDFE_PAGAMENTO_FRETE, ID_MDFE, ID_RESPONSAVEL_PAGAMENTO, "
          "TIPO_PAGAMENTO, VALOR_CONTRATO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA) VALUES (1, :id, 1021, 1, 2500, 1, '1234', '5')",
          binds({{"id", id}}));
@@ -111,6 +112,32 @@ TEST_F(MDFe, TheTextHoldsTheDocumentItsGroupsAndTheUnloadingMunicipalitiesWithTh
     EXPECT_EQ(*(parcela + 1), "DVENC_198=2024-06-30");
     EXPECT_EQ(m.chave_acesso.size(), 44u);
     EXPECT_NE(campo(id, "ARQUIVO_TX2").find("incluirenviMDFe"), std::string::npos);
+}
+
+// The freight payment names its payer by CPF, CNPJ or foreign id: an entity of another kind
+// gives its number by its length, and a payer without one is refused before anything is sent.
+TEST_F(MDFe, TheFreightPayerGoesWithItsNumberOrTheManifestIsRefusedBeforeSending) {
+    auto id = mdfe(1);
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) VALUES "
+         "(4002, 'TRANSPORTES DO SUL', '12.345.678/0001-90', 1, 'T'), (4003, 'SEM DOCUMENTO', NULL, 1, 'J')");
+    exec("INSERT INTO KALDO_FIS.MDFE_PAGAMENTO_FRETE (ID_MDFE_PAGAMENTO_FRETE, ID_MDFE, ID_RESPONSAVEL_PAGAMENTO, "
+         "TIPO_PAGAMENTO, VALOR_CONTRATO) VALUES (1, :id, 4002, 0, 800)",
+         binds({{"id", id}}));
+    edoc::TMDFe m;
+    m.id_mdfe = id;
+    console().gerarTX2MDFe(m, 1);
+    auto tem = [&](const std::string& l) { return std::count(m.MDFe.begin(), m.MDFe.end(), l) == 1; };
+    EXPECT_TRUE(tem("CNPJ_187=12345678000190"));
+    EXPECT_EQ(std::count_if(m.MDFe.begin(), m.MDFe.end(), [](const std::string& l) { return l.rfind("CPF_186=", 0) == 0; }),
+              0);
+
+    exec("UPDATE KALDO_FIS.MDFE_PAGAMENTO_FRETE SET ID_RESPONSAVEL_PAGAMENTO = 4003");
+    Sessao s = envia({id});
+    EXPECT_EQ(s.mensagens.back(), "Atenção! Não foi possível transmitir MDFe: Documento 1\rO responsável pelo pagamento "
+                                  "do frete (SEM DOCUMENTO) não tem CPF, CNPJ ou identificação de estrangeiro cadastrado.");
+    EXPECT_EQ(situacaoMDFe(id), "D");
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/envia"), 0);
+    EXPECT_THROW(console().gerarTX2MDFe(m, 2), rtl::Exception);
 }
 
 // Entry, send and resolve ----------------------------------------------------------------

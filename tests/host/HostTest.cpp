@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +150,25 @@ Conteudo conteudo(const fs::path& db, const Conteudo* como = nullptr) {
     }
     sqlite3_close(h);
     return out;
+}
+
+// "--db demo.db": a bare name opens (or creates) the file in the current folder.
+TEST(Host, ABareDatabaseNameIsAFileOfTheCurrentFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("brenvo-host-nome-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir);
+    std::string erro;
+    try {
+        auto b = host::abreBase("demo.db", {});
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    fs::current_path(antes);
+    EXPECT_EQ(erro, "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
+    fs::remove_all(dir);
 }
 
 #ifdef BRENVO_HOST_PATH
@@ -321,6 +341,38 @@ TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
     EXPECT_NE(log.find("janela de certificados de inspeção, que este host não tem"), std::string::npos) << log;
     EXPECT_NE(roda("--print ex_nao_existe"), 0);
     EXPECT_NE(log.find("não é um ponto de entrada de impressão"), std::string::npos) << log;
+}
+
+// The main road on a list the demo billed itself: dispatched, billed, its NF-e sent, printed from
+// "Notas Faturadas" (opened as the ERP's menu opens it), listed on the MDF-e tab without a
+// manifest, manifested and the manifest sent and authorised, with the invoice's weight.
+TEST_F(HostProgram, TheDemoManifestsTheListItBilledAfterPrintingItsInvoices) {
+    ASSERT_EQ(roda("--demo"), 0) << log;
+    auto c = sqlite::openFile((dir / "demo.db").string());
+    data::Params p;
+    data::ResultSet r;
+    c->execute("SELECT R.SEQUENCIAL_ROMANEIO, N.SITUACAO, F.SITUACAO, M.SITUACAO_MDFE, M.TOTAL_PESO_BRUTO_CARGA "
+               "FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+               "JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+               "JOIN KALDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+               "JOIN KALDO_FIS.MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 10121",
+               p, &r);
+    ASSERT_EQ(r.rows.size(), 1u) << log;
+    const auto& l = r.rows[0];
+    const std::string romaneio = data::valueAsString(l[0]);
+    EXPECT_GT(data::valueAsInteger(l[0]), 2000);   // a list of its own, not a seeded one
+    EXPECT_EQ(data::valueAsString(l[1]), "I");
+    EXPECT_EQ(data::valueAsString(l[2]), "A");
+    EXPECT_EQ(data::valueAsString(l[3]), "A");
+    EXPECT_GT(data::valueAsFloat(l[4]), 0);
+    EXPECT_NE(log.find("romaneio " + romaneio + " impresso em \"Notas Faturadas\""), std::string::npos) << log;
+    // the pictures of the list on the MDF-e tab and of the authorised manifest
+    for (const char* foto : {"-mdfe-1-sem-mdfe.png", "-mdfe-2-aberto.png", "-mdfe-3-emitido.png"}) {
+        bool achou = false;
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            achou = achou || e.path().filename().string().find(foto) != std::string::npos;
+        EXPECT_TRUE(achou) << foto;
+    }
 }
 
 // A layout that only previews: without a display the viewer is photographed and closed,

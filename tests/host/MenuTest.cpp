@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/bases/U_EntryGrid.h"
+#include "billing/U_Nota_Faturada.h"
 #include "framework/bases/U_Filtro.h"
 #include "host/MenuHost.h"
 #include "host/Seed.h"
@@ -54,6 +55,39 @@ TEST_F(MenuHost, TheFreightBillsOpenFromTheMenuAndTheBillingThroughTheLibrary) {
 // Every list of the menu takes the global filter on its own search, whatever the search's
 // text holds (subqueries, its own order): the filtered search opens on the demo data.
 class MenuListas : public StandInTest {};
+
+// "Notas Faturadas" opens the billed-invoice window on the load list the clerk types, where no
+// billing window is open: its invoices, printed from there; a list without invoices is refused.
+TEST_F(MenuListas, TheBilledInvoicesOfATypedLoadListOpenFromTheMenu) {
+    host::completaStandIn(mem.connection());
+    host::semeiaDemo(mem.connection());
+    standin::seedDemo(mem.connection());
+    mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    mem.connection().commit();
+    host::TF_MenuHost menu(nullptr, host::entradasMenu([] {}));
+    ui::MenuItem* notas = menu.item("Notas Faturadas");
+    ASSERT_NE(notas, nullptr);
+    ui.answerInput("1005");
+    bool aberta = false;
+    ui.onModal<TF_Nota_Faturada>([&](TF_Nota_Faturada& f) {
+        aberta = true;
+        EXPECT_EQ(f.caption(), "Notas Faturadas  -  Romaneio: 1005");
+        EXPECT_EQ(f.Q_Nota_Fiscal.recordCount(), 1);
+        EXPECT_EQ(f.Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger(), 10051);
+        EXPECT_EQ(F_Nota_Faturada, &f);   // the layouts reach it while it is up
+        f.setModalResult(ui::Result_Cancel);
+    });
+    EXPECT_TRUE(notas->userClick());
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(F_Nota_Faturada, nullptr);
+
+    ui.answerInput("1001");
+    ui.answerNext(ui::Result_OK);
+    EXPECT_TRUE(notas->userClick());
+    EXPECT_EQ(ui.messages().back().text, "O romaneio 1001 não possui notas faturadas.");
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(ui.scriptDone());
+}
 
 TEST_F(MenuListas, EveryListTakesTheGlobalFilter) {
     host::completaStandIn(mem.connection());

@@ -213,6 +213,13 @@ TEST_F(Pesquisa, OldestDialogBindsItsParameterAndKeepsTheLastResults) {
     ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& f) { f.B_Cancela->click(); });
     EXPECT_TRUE(d.Open().isNull());
     EXPECT_EQ(d.GetResults(1).integer(), 4);
+    // a double click on a row picks it (the drivers of a load list are looked up so)
+    prepara();
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& f) {
+        f.DBGrid1->view()->dblClickCell(2, f.DBGrid1->columns().front());
+        EXPECT_EQ(f.modalResult(), ui::Result_OK);
+    });
+    EXPECT_EQ(d.Open().string(), "D'AVILA");
 }
 
 // The grid shows the columns of the query the caller gave, again when the next call gives

@@ -1,6 +1,7 @@
 // No exception leaves the window model into Qt: errors of handlers run by real Qt events go
-// to the application's error handler (an error dialog shown modally), a second error while
-// that dialog is up gets a plain error box, and faults of the program keep the window alive.
+// to the application's error handler (an error dialog shown modally), the same error again
+// while that dialog is up shows nothing more (one error, one box), another error gets a plain
+// error box, and faults of the program keep the window alive.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -84,24 +85,27 @@ protected:
     Romaneio w;
 };
 
-TEST_F(QtGuard, AnExitErrorWhileTheErrorDialogIsUpGetsAPlainBoxAndTheWindowLives) {
+TEST_F(QtGuard, AnExitErrorAgainWhileItsDialogIsUpOpensNoSecondBoxAndTheWindowLives) {
     QTest::mouseClick(dateLine(), Qt::LeftButton);
     QTest::keyClicks(dateLine(), "31022026");
     ASSERT_TRUE(w.DataSaida->focused());
-    QString segunda;
-    bool mostrouMemo = false;
+    bool mostrouMemo = false, segundaCaixa = false;
     qt.onNextDialog([&](QWidget* d) {
         mostrouMemo = erro.Memo1->text().find("31/02/2026") != std::string::npos;
         // While the error dialog is up the focus moves again in the window behind it: the date
-        // edit's exit refuses once more.
-        answerPlainBox(segunda);
+        // edit's exit refuses once more, with the same error, and no box opens for it.
+        qt.onNextDialog([&](QWidget* b) {
+            segundaCaixa = true;
+            b->close();
+        });
         press(widget(w.Lacre));
         d->findChild<QAbstractButton*>()->click();
     });
     press(widget(w.Lacre));
     EXPECT_TRUE(mostrouMemo);
     EXPECT_EQ(erro.shown, 1);                            // the error dialog never opened twice
-    EXPECT_NE(segunda.toStdString().find("31/02/2026"), std::string::npos);
+    EXPECT_FALSE(segundaCaixa);                          // nor a plain box with the same text
+    if (!segundaCaixa) ui::messageDlg("Fim", ui::MsgType::Information, ui::Buttons_OK);   // the hook left unused
     EXPECT_TRUE(w.DataSaida->focused());                 // the focus stays where the date is wrong
     EXPECT_TRUE(qt.window(w)->isVisible());
     EXPECT_FALSE(erro.visible());
@@ -112,6 +116,20 @@ TEST_F(QtGuard, AnExitErrorWhileTheErrorDialogIsUpGetsAPlainBoxAndTheWindowLives
     press(widget(w.Lacre));
     EXPECT_TRUE(w.Lacre->focused());
     EXPECT_EQ(erro.shown, 1);
+}
+
+TEST_F(QtGuard, AnotherErrorWhileTheErrorDialogIsUpGetsAPlainBox) {
+    w.Gravar->onClick = [] { throw rtl::Exception("Lacre já utilizado!"); };
+    QString segunda;
+    qt.onNextDialog([&](QWidget* d) {
+        answerPlainBox(segunda);
+        erro.Memo1->setText("");
+        ui::reportException(rtl::Exception("ORA-00054: recurso ocupado"));
+        d->findChild<QAbstractButton*>()->click();
+    });
+    qobject_cast<QAbstractButton*>(widget(w.Gravar))->click();
+    EXPECT_EQ(erro.shown, 1);
+    EXPECT_EQ(segunda, "ORA-00054: recurso ocupado");
 }
 
 TEST_F(QtGuard, AFaultOfTheProgramShowsTheErrorDialogAndTheWindowStays) {

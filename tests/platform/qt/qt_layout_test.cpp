@@ -309,6 +309,35 @@ TEST_F(QtLayout, GridColumnsShowTheirHeadAndValuesAndShareTheFreeWidth) {
     EXPECT_EQ(h->sectionSize(4), 500);
 }
 
+// The rows of the next record (another order's items) do not move the columns: a column that
+// had to widen for a long value stays as wide when shorter values come.
+TEST_F(QtLayout, GridColumnsKeepTheirWidthWhenTheNextRowsAreShorter) {
+    ui::Form f;
+    f.setBounds(0, 0, 900, 400);
+    data::MemTable t;
+    t.addField("PRODUTO", data::FieldType::String, 60);
+    t.addField("PESO", data::FieldType::Float);
+    t.createTable();
+    t.appendRecord({"CONTRAFILE EMBALADO A VACUO PECA INTEIRA RESFRIADA", 12345.5});
+    data::DataSource ds(&t);
+    auto* g = f.create<ui::Grid>("Grid1", &f);
+    g->setAlign(ui::Align::Client);
+    g->setDataSource(&ds);
+    g->view()->addColumn("PRODUTO", "Produto")->width = 40;
+    g->view()->addColumn("PESO", "Peso")->width = 40;
+    f.show();
+    qt.sync();
+    QHeaderView* h = qt.widgetOf(g)->findChild<QTableView*>()->horizontalHeader();
+    const int produto = h->sectionSize(0), peso = h->sectionSize(1);
+    t.close();
+    t.createTable();
+    t.appendRecord({"PICANHA", 7.0});
+    t.appendRecord({"ACEM", 8.0});
+    qt.sync();
+    EXPECT_EQ(h->sectionSize(0), produto);
+    EXPECT_EQ(h->sectionSize(1), peso);
+}
+
 // A list window as the system builds them: a filter panel and a grid of many columns.
 class Lista : public ui::Form {
 public:

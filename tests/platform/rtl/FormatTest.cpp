@@ -243,6 +243,36 @@ TEST(StrToFloat, BrazilianTextAndErrors)
     EXPECT_FALSE(rtl::tryStrToFloat("12,5", v, point));
 }
 
+// What a clerk types into a number: the display formats' thousands groups are taken back,
+// anything that could be read two ways is refused.
+TEST(TypedNumber, ThousandsGroupsWithTheDecimalCommaAndNothingAmbiguous)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+        bool integer = false;
+    } cases[] = {
+        {"1.234,56", true, 1234.56},   {"1.234", true, 1234},          {"12.345.678,9", true, 12345678.9},
+        {"-1.234,5", true, -1234.5},   {" 1.000 ", true, 1000},        {"+999.999", true, 999999},
+        {"1234,56", true, 1234.56},    {"1234", true, 1234},           {",5", true, 0.5},
+        {"1.234,", true, 1234},        {"1.234", true, 1234, true},    {"1.234,00", true, 1234, true},
+        {"1.23", false, 0},            {"1.2345", false, 0},           {"1.234.5", false, 0},
+        {"1234.567", false, 0},        {"1,234.56", false, 0},         {"1.234,56.7", false, 0},
+        {".234", false, 0},            {"1.", false, 0},               {"1..234", false, 0},
+        {"12,5.000", false, 0},        {"1.234 ,5", false, 0},         {"-", false, 0},
+        {"", false, 0},                {"1.234,5", false, 0, true},    {"12,5", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -1;
+        EXPECT_EQ(rtl::tryTypedNumber(c.text, v, rtl::formatSettings(), c.integer), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
+    }
+}
+
 TEST(StrToInt, DecimalHexAndRange)
 {
     const struct {

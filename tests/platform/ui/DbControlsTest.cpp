@@ -140,6 +140,27 @@ TEST_F(UiDbControls, TypedDatesAreTakenOnLeavingAndADateThatDoesNotExistIsRefuse
     EXPECT_EQ(erros.size(), 1u);
 }
 
+TEST_F(UiDbControls, ADateRefusedOnLeavingIsTypedAgainOverIt) {
+    auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
+    auto* other = f.create<ui::Edit>("E_Outro", &f);
+    std::vector<std::string> erros;
+    ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+    f.show();
+    data->setFocus();
+    f.typeText("31022026");
+    f.sendKey(ui::key::Tab);
+    ASSERT_EQ(erros.size(), 1u);
+    // the clerk types the right date over the refused one
+    f.typeText("2802");
+    EXPECT_EQ(data->editText(), "28/02/____");
+    f.typeText("2026");
+    f.sendKey(ui::key::Tab);
+    ui::setExceptionHandler(nullptr);
+    EXPECT_TRUE(other->focused());
+    EXPECT_EQ(t->fieldByName("DATA").asDateTime(), rtl::DateTime::encodeDate(2026, 2, 28));
+    EXPECT_EQ(erros.size(), 1u);
+}
+
 TEST_F(UiDbControls, EscDropsWhatWasTypedBeforeItDoesAnythingElse) {
     auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
     auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");

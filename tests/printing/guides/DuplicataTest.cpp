@@ -181,9 +181,15 @@ TEST_F(Duplicata, AmountInWordsInThreePieces)
     printing::duplicata::extensoEmPartes(janela, 1987654.32, 90, false);
     ASSERT_GT(rtl::length(janela.extenso), 90);
     ASSERT_LE(rtl::length(janela.extenso), 180);
-    EXPECT_EQ(janela.texto1 + janela.texto2, janela.extenso);
-    EXPECT_EQ(rtl::length(janela.texto1), 90);
+    EXPECT_EQ(janela.texto1 + " " + janela.texto2, janela.extenso);   // broken between words
+    EXPECT_LE(rtl::length(janela.texto1), 90);
     EXPECT_EQ(janela.texto3, "");
+
+    // The lines break between words, never inside one; the asterisks fill what is left.
+    printing::duplicata::extensoEmPartes(janela, 5555.55, 43, true);
+    EXPECT_EQ(janela.texto1, "cinco mil, quinhentos e cinquenta e cinco *");
+    EXPECT_EQ(janela.texto2, "reais e cinquenta e cinco centavos " + std::string(8, '*'));
+    EXPECT_EQ(janela.texto3, std::string(43, '*'));
 
     // Printer-component forms: the words run on into asterisks up to the third piece.
     printing::duplicata::extensoEmPartes(janela, 2.5, 43, true);   // "dois reais e cinquenta centavos"
