@@ -234,7 +234,7 @@ public:
     }
     // A picture of the window now, under a name of its own.
     void fotografa(ui::Form& f, const std::string& nome) {
-        if (fotografa_) salva(grab(f), nome);
+        if (fotografa_) salva(grab(f), nome, passo(f, nome));
     }
     // A step of the demo that did not happen: said on the terminal, and the run fails.
     void falha(const std::string& texto) {

@@ -222,13 +222,15 @@ TEST_P(Roads, APlantsServerDatabaseIsOpenedAsItIsAndRefusesTheDemo) {
         bench::generatePlantYear(*c, 0.01);
         standin::markInstalled(*c, host::versaoEsquema());
     }
-    // every table of the database's schemas, as text, one digest each
+    // every table of the database's schemas, as text, one digest each (not the session tables
+    // of this reading's own session, whose schema is named after its server process)
     auto tabelas = [&] {
         auto c = connect();
         PGconn* h = static_cast<PGconn*>(c->nativeHandle());
         std::map<std::string, std::string> out;
         PGresult* r = PQexec(h, "SELECT quote_ident(schemaname) || '.' || quote_ident(tablename) FROM pg_tables "
-                                "WHERE schemaname NOT IN ('pg_catalog', 'information_schema') ORDER BY 1");
+                                "WHERE schemaname NOT IN ('pg_catalog', 'information_schema') "
+                                "AND schemaname NOT LIKE 'pg\\_temp\\_%' ORDER BY 1");
         for (int i = 0; i < PQntuples(r); ++i) {
             std::string t = PQgetvalue(r, i, 0);
             PGresult* d = PQexec(h, ("SELECT count(*) || ' ' || md5(coalesce(string_agg(x::text, E'\\n' ORDER BY x::text), '')) "
