@@ -1,5 +1,10 @@
 // Oracle SQL functions and the date and number format models.
+#ifdef BRENVO_SQLITE_EXTENSION
+#include <sqlite3ext.h>   // in the stock tool's extension: its calls through the tool's table
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <optional>
 

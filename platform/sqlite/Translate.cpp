@@ -64,14 +64,16 @@ std::string columnCheck(const std::string& table, const std::string& column, con
     std::string owner = sep == std::string::npos ? flat : flat.substr(0, sep) + "." + flat.substr(sep + 2);
     std::string condition;
     if (l->length) {
-        condition = "length(" + column + ") <= " + std::to_string(l->length);
+        // most columns of a row are null: they skip the call
+        condition = column + " IS NULL OR length(" + column + ") <= " + std::to_string(l->length);
     } else {
         // what rounds to 10^(p - s) or more has more digits than p - s before the point
         const int whole = l->precision - l->scale;
         if (whole <= 0) return "";
-        std::string bound = whole > 15 ? "1e" + std::to_string(whole)
-                                       : std::string(size_t(whole), '9') + "." + std::string(size_t(l->scale), '9') + "5";
-        condition = "abs(" + column + ") < " + bound;
+        std::string bound;
+        if (whole > 15) bound.append("1e").append(std::to_string(whole));
+        else bound.append(size_t(whole), '9').append(".").append(size_t(l->scale), '9').append("5");
+        condition = column + " < " + bound + " AND " + column + " > -" + bound;   // no call: every row pays it
     }
     return "CONSTRAINT \"" + owner + "." + bare + " " + l->type + "\" CHECK (" + condition + ")";
 }
@@ -126,18 +128,25 @@ bool admitsAll(const Limits& wider, const Limits& old) {
 }
 
 // A stored column definition takes the type that the table's definition now gives it when that
-// type holds more (VARCHAR2(1) that became VARCHAR2(20)); its former constraint goes.
+// type holds more (VARCHAR2(1) that became VARCHAR2(20)); its former constraint goes. A column
+// that an older build guessed as a number where the definition now has a text keeps how the
+// file stores it (a text column may not hold its numbers) and loses its precision: it holds
+// texts as it did before the checks.
 bool widen(std::vector<Node>& def, const std::string& table, const std::map<std::string, std::string>& types) {
     const std::string declared = declaredType(def);
     auto it = declared.empty() ? types.end() : types.find(bareName(def[0]));
     if (it == types.end()) return false;
     auto now = limitsOf(declared), then = limitsOf(it->second);
-    if (!now || !then || now->type == then->type || !admitsAll(*then, *now)) return false;
-    const std::string former = "\"" + columnCheck(table, renderNode(def[0]), declared).substr(12);
+    if (!now || !then || now->type == then->type) return false;
+    std::string type = it->second;
+    if (now->precision && then->length) type = "NUMBER";
+    else if (!admitsAll(*then, *now)) return false;
+    // the name of the constraint it has: "<owner>.<column> <type>"
+    const std::string former = columnCheck(table, renderNode(def[0]), declared).substr(11);
     std::vector<Node> out{def[0]};
-    auto typeToks = tokenize(it->second);
+    auto typeToks = tokenize(type);
     size_t i = 0;
-    auto typeNodes = nest(typeToks, i, false, it->second);
+    auto typeNodes = nest(typeToks, i, false, type);
     out.insert(out.end(), typeNodes.begin(), typeNodes.end());
     for (size_t k = def.size() > 2 && def[2].type == T::Group ? 3 : 2; k < def.size(); ++k) {
         // CONSTRAINT "<former>" CHECK (...)
@@ -167,9 +176,9 @@ bool addChecks(Node& group, const std::string& table, const std::map<std::string
 // DEFAULT (brenvo_sysdate()) of an older build: the stock form.
 bool stockDefaults(std::vector<Node>& lv) {
     bool changed = false;
-    for (size_t i = 0; i + 1 < lv.size(); ++i) {
+    for (size_t i = 0; i < lv.size(); ++i) {
         if (lv[i].type == T::Group) changed = stockDefaults(lv[i].kids) || changed;
-        if (!isKw(lv[i], "DEFAULT") || lv[i + 1].type != T::Group) continue;
+        if (i + 1 == lv.size() || !isKw(lv[i], "DEFAULT") || lv[i + 1].type != T::Group) continue;
         const auto& k = lv[i + 1].kids;
         if (k.size() == 2 && k[0].type == T::Ident && k[0].text == "BRENVO_SYSDATE" && k[1].type == T::Group &&
             k[1].kids.empty()) {

@@ -433,6 +433,16 @@ TEST_F(HostProgram, TheDatabaseFileWorksInTheStockSqliteTool) {
     EXPECT_NE(sqlite3("UPDATE KALDO_VEN__ROMANEIO SET SITUACAO = 'XX';")
                   .find("CHECK constraint failed: KALDO_VEN.ROMANEIO.SITUACAO VARCHAR2(1)"),
               std::string::npos);
+    // the views call the Oracle functions: with the program's extension loaded the tool reads
+    // them, but for the one whose columns come from a package routine
+    const std::string carrega = ".load " BRENVO_ORACLE_EXTENSION "\n";
+    for (const std::string& vista : {std::string("KALDO_FIN__V_CONFIG_BOLETO"), std::string("KALDO__EMPRESAS_PERMITIDAS"),
+                                     std::string("KALDO_FIN__V_TITULO_RECEBER_ABERTO"), std::string("KALDO_NFE__VW_FATURA2")}) {
+        EXPECT_NE(sqlite3("SELECT * FROM " + vista + ";").find("no such function"), std::string::npos) << vista;
+        EXPECT_EQ(sqlite3(carrega + "SELECT * FROM " + vista + ";").find("rror"), std::string::npos) << vista;
+    }
+    EXPECT_NE(sqlite3(carrega + "SELECT * FROM KALDO_FIS__V_CTE;").find("é do programa e não roda no sqlite3"),
+              std::string::npos);
     // what the tool wrote reads back in the program
     auto c = sqlite::openFile((dir / "demo.db").string());
     data::Params p;

@@ -128,9 +128,10 @@ struct ArquivoAntigo : ::testing::Test {
         sqlite3_open(file.c_str(), &h);
         sqlite3_exec(h,
                      "CREATE TABLE KALDO_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) NOT NULL PRIMARY KEY, "
-                     "SITUACAO VARCHAR2(1), VALOR_FRETE NUMBER(5, 2), DATA DATE DEFAULT (brenvo_sysdate()));"
+                     "SITUACAO VARCHAR2(1), VALOR_FRETE NUMBER(5, 2), LOCAL_EXPEDICAO NUMBER(10), "
+                     "DATA DATE DEFAULT (brenvo_sysdate()));"
                      "CREATE INDEX KALDO_VEN__IX_ROMANEIO_SITUACAO ON KALDO_VEN__ROMANEIO (SITUACAO);"
-                     "INSERT INTO KALDO_VEN__ROMANEIO VALUES (1, 'ABC', 12345.678, 45000);",
+                     "INSERT INTO KALDO_VEN__ROMANEIO VALUES (1, 'ABC', 12345.678, 7, 45000);",
                      nullptr, nullptr, nullptr);
         sqlite3_close(h);
     }
@@ -165,17 +166,23 @@ TEST_F(ArquivoAntigo, GetsTheChecksWhenOpenedAndKeepsItsRows) {
         // the default follows the session's clock
         db.exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (2, 'F')");
         EXPECT_EQ(db.one("SELECT DATA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2"), Value(rtl::DateTime(46000.5)));
-        // the table's definition now holds more: the column is widened in the file
+        EXPECT_EQ(db.errorOf("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A'"), "ORA-01438");
+        // the table's definition now holds more: the columns are widened in the file
         EXPECT_EQ(db.errorOf("CREATE TABLE KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) NOT NULL PRIMARY KEY, "
-                             "SITUACAO VARCHAR2(3), VALOR_FRETE NUMBER(3), DATA DATE)"),
+                             "SITUACAO VARCHAR2(3), VALOR_FRETE NUMBER(3), LOCAL_EXPEDICAO VARCHAR2(1), DATA DATE)"),
                   "ORA-00955");
+        db.exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 2");
+        EXPECT_EQ(db.one("SELECT LOCAL_EXPEDICAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), Value(7.0));
     }
     const std::string sql = stored();
     EXPECT_NE(sql.find("SITUACAO VARCHAR2(3) CONSTRAINT \"KALDO_VEN.ROMANEIO.SITUACAO VARCHAR2(3)\""), std::string::npos) << sql;
-    EXPECT_EQ(sql.find("VARCHAR2(1)"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("SITUACAO VARCHAR2(1)"), std::string::npos) << sql;
+    // a text where the file holds a number: the file keeps storing it so, without a precision
+    EXPECT_NE(sql.find("LOCAL_EXPEDICAO NUMBER,"), std::string::npos) << sql;
     // a narrower declaration is not taken: the file's rows may not fit it
     EXPECT_NE(sql.find("\"KALDO_VEN.ROMANEIO.VALOR_FRETE NUMBER(5,2)\""), std::string::npos) << sql;
-    EXPECT_EQ(sql.find("brenvo_sysdate"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("SYSDATE"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("sysdate"), std::string::npos) << sql;
     auto c = sqlite::openFile(file.string());
     data::Params p;
     EXPECT_EQ(c->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'XYZ' WHERE SEQUENCIAL_ROMANEIO = 2", p), 1);
