@@ -1066,6 +1066,7 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
             return;
         }
         vals = splitCommas(std::vector<Node>(into->begin() + long(from), into->begin() + long(to)));
+        if (vals.size() != cols.size()) return;   // SELECT *
         bool changed = false;
         if (ctx.sysdateDefaults)
             for (const auto& c : ctx.sysdateDefaults(table))
@@ -1076,7 +1077,6 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
                     vals.push_back({token(T::Ident, "SYSDATE")});
                     changed = true;
                 }
-        if (vals.size() != cols.size()) return;
         for (size_t k = 0; k < cols.size(); ++k) {
             if (cols[k].empty()) continue;
             size_t e = into == &lv ? withoutAlias(vals[k]) : vals[k].size();
