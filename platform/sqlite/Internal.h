@@ -77,7 +77,8 @@ struct Translation {
     std::vector<Source> columnSources;
     // Columns whose type decides how they turn to text (TO_CHAR(col), 'x' || col): the text
     // holds the placeholder '@@T<n>@@' for each, replaced by 'D' (a date) or 'N' once the
-    // session knows the column's declared type.
+    // session knows the column's declared type; TO_CHAR(col) stands as '@@C<n>(@@col@@C<n>)@@',
+    // a cast for a whole-number column.
     std::vector<Source> typeProbes;
     // Binds written into a column (INSERT ... VALUES, UPDATE ... SET) or compared with one
     // (col = :b, col BETWEEN :a AND :b): text bound there converts to the column's type as
