@@ -172,6 +172,7 @@ struct CachedStmt {
     const void* of = nullptr;
     unsigned generation = 0;
     std::vector<data::Column> columns;
+    unsigned long long used = 0;   // when it was last taken
 };
 
 // Column type from the declared type of a column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE").
@@ -765,6 +766,7 @@ private:
         for (auto& c : list)
             if (!c.busy) {
                 c.busy = true;
+                c.used = ++uses_;
                 return &c;
             }
         sqlite3_stmt* st = nullptr;
@@ -778,15 +780,26 @@ private:
             fail("ORA-00933", "SQL command not properly ended", orig);
         }
         list.push_back({st, true});
+        list.back().used = ++uses_;
         return &list.back();
     }
 
-    // Drops the prepared statements that are not running.
+    // Drops the older half of the prepared statements that are not running: those in use
+    // again and again stay (preparing a statement that writes a table with many columns costs
+    // more than running it).
     void trimCache() {
+        std::vector<unsigned long long> idle;
+        for (const auto& [text, list] : cache_)
+            for (const auto& c : list)
+                if (!c.busy) idle.push_back(c.used);
+        if (idle.empty()) return;
+        auto middle = idle.begin() + long(idle.size() / 2);
+        std::nth_element(idle.begin(), middle, idle.end());
+        const unsigned long long cutoff = *middle;
         for (auto it = cache_.begin(); it != cache_.end();) {
             auto& list = it->second;
             for (auto c = list.begin(); c != list.end();) {
-                if (c->busy) {
+                if (c->busy || c->used > cutoff) {
                     ++c;
                 } else {
                     sqlite3_finalize(c->stmt);
@@ -1263,6 +1276,7 @@ private:
     std::exception_ptr pending_;
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
+    unsigned long long uses_ = 0;
     unsigned generation_ = 1;
     std::vector<std::string> setup_;
     std::vector<std::string> deleteOnCommit_;   // session tables emptied at every commit
