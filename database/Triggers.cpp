@@ -78,6 +78,20 @@ std::string substitui(std::string texto, const std::string& de, const std::strin
 
 std::string plana(const std::string& nome) { return substitui(nome, ".", "__"); }
 
+// The text the file holds for a trigger ("" when there is none).
+std::string textoGuardado(sqlite3* h, const std::string& nome) {
+    sqlite3_stmt* st = nullptr;
+    std::string texto;
+    if (sqlite3_prepare_v2(h, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, nome.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            if (const unsigned char* t = sqlite3_column_text(st, 0)) texto = reinterpret_cast<const char*>(t);
+    }
+    sqlite3_finalize(st);
+    return texto;
+}
+
 // The embedded engine: one trigger per event, the statement in its own dialect with the row's
 // key in place of the bind; on UPDATE the new row's key counts only when it differs.
 void instalaNoArquivo(sqlite::Session& s, const Regra& r) {
@@ -105,11 +119,20 @@ void instalaNoArquivo(sqlite::Session& s, const Regra& r) {
         if (evento == "INSERT") corpo += substitui(texto, ":CHAVE", nova) + "; ";
         if (evento == "UPDATE")
             corpo += substitui(texto, ":CHAVE", "(CASE WHEN " + velha + " IS NOT " + nova + " THEN " + nova + " END)") + "; ";
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + nome + " " + quando + " BEGIN " + corpo + "END";
+        const std::string sql = "CREATE TRIGGER " + nome + " " + quando + " BEGIN " + corpo + "END";
+        // a trigger an older build made otherwise is made again
+        sqlite3* h = static_cast<sqlite3*>(s.nativeHandle());
+        const std::string guardado = textoGuardado(h, nome);
+        if (guardado == sql) continue;
+        const bool aberta = !sqlite3_get_autocommit(h);
+        const std::string troca = "DROP TRIGGER IF EXISTS " + nome + "; " + sql;
         char* erro = nullptr;
-        if (sqlite3_exec(static_cast<sqlite3*>(s.nativeHandle()), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        if (sqlite3_exec(h, (aberta ? troca : "BEGIN IMMEDIATE; " + troca + "; COMMIT").c_str(), nullptr, nullptr,
+                         &erro) != SQLITE_OK) {
+            if (!aberta && !sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
             std::string m = erro ? erro : "erro";
             sqlite3_free(erro);
+            if (!guardado.empty()) continue;   // a file that cannot be changed now keeps the one it has
             throw data::DatabaseError("ORA-04098", "gatilho inválido: " + m, sql);
         }
     }

@@ -422,9 +422,11 @@ const char kGroup = '.';
 double roundHalfUp(double v, int places) {
     double f = std::pow(10.0, places);
     double x = std::fabs(v) * f;
-    // A few units in the last place cover binary representation (1.005 * 100), whatever x's size.
+    if (!(x < 4503599627370496.0)) return v;   // 2^52 and more (or not a number): no fraction left
+    // A few units in the last place cover binary representation (1.005 * 100), whatever x's size;
+    // at 15 digits they are more than one: what they carry too far comes back.
     double r = std::floor(x + 0.5 + std::max(1e-9, x * 8 * std::numeric_limits<double>::epsilon()));
-    if (r - x > 0.5 + 1e-7) r -= 1;
+    while (r - x > 0.5 + 1e-7) r -= 1;
     r /= f;
     return v < 0 ? -r : r;
 }

@@ -1,5 +1,10 @@
 // Oracle SQL functions and the date and number format models.
+#ifdef BRENVO_SQLITE_EXTENSION
+#include <sqlite3ext.h>   // in the stock tool's extension: its calls through the tool's table
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <optional>
 
@@ -257,12 +262,28 @@ FN(fnInstr) {
     });
 }
 
+thread_local long long tLastLength = 0;
+
+// Characters as SQLite counts them (a lead byte and the continuation bytes after it), so
+// that a length check counts the same in the stock tool; counted in place, as every text
+// written into a VARCHAR2 column is measured.
 FN(fnLength) {
     (void)argc;
     if (isNull(a[0])) return sqlite3_result_null(c);
-    std::string t = isNumeric(a[0]) ? numberText(sqlite3_value_double(a[0])) : text(a[0]);
-    if (t.empty()) return sqlite3_result_null(c);
-    sqlite3_result_int64(c, (long long)charLen(t));
+    long long n = 0;
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        const unsigned char* t = sqlite3_value_text(a[0]);
+        const int bytes = sqlite3_value_bytes(a[0]);
+        if (!t && bytes) return sqlite3_result_error_nomem(c);
+        for (int i = 0; i < bytes; ++n)
+            if (t[i++] >= 0xC0)
+                while (i < bytes && (t[i] & 0xC0) == 0x80) ++i;
+    } else {
+        n = (long long)charLen(isNumeric(a[0]) ? numberText(sqlite3_value_double(a[0])) : text(a[0]));
+    }
+    if (n == 0) return sqlite3_result_null(c);
+    tLastLength = n;
+    sqlite3_result_int64(c, n);
 }
 
 FN(fnTranslate) {
@@ -402,6 +423,8 @@ FN(fnText) {
 #undef FN
 
 } // namespace
+
+long long lastMeasuredLength() { return tLastLength; }
 
 void registerFunctions(sqlite3* db, void* session) {
     struct F {

@@ -2,6 +2,7 @@
 // Pieces of the SQLite driver shared by its source files.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +22,32 @@ struct TranslateContext {
     std::function<bool(const std::string&)> isRoutine;            // qualified name, upper case
     std::function<std::string(const std::string&)> resolveRoutine; // "PKG.FN" -> "KALDO.PKG.FN" or ""
     std::function<std::string(const std::string&, const std::string&)> columnType;   // table, column -> "NUMBER(10)", "" unknown
+    std::function<std::vector<std::string>(const std::string&)> sysdateDefaults;     // table -> columns DEFAULT SYSDATE
 };
+
+// What a column's declared type lets it hold: a text of `length` characters (VARCHAR2(n),
+// CHAR(n)), or a number of `precision` digits, `scale` of them decimals (NUMBER(p, s)).
+struct Limits {
+    int length = 0;
+    int precision = 0, scale = 0;
+    std::string type;              // "VARCHAR2(1)", "NUMBER(15,2)"
+};
+// The limits of a declared type; nullopt when it has none (DATE, CLOB, NUMBER).
+std::optional<Limits> limitsOf(const std::string& declared);
+// The column constraint that keeps a value within `declared` ("" when it has no limits). It is
+// named "<SCHEMA>.<TABLE>.<COLUMN> <type>", which the driver reads back when it fails, and uses
+// only what the stock sqlite3 tool evaluates too.
+std::string columnCheck(const std::string& flatTable, const std::string& column, const std::string& declared);
+// A table's stored CREATE TABLE text with the constraints of columnCheck on every column that
+// lacks them and SYSDATE defaults in their stock form; "" when nothing changes. A column that
+// `definedSql` (the table's CREATE TABLE as the stand-in defines it now) declares with a type
+// that holds more takes that type.
+std::string withColumnChecks(const std::string& flatTable, const std::string& createSql,
+                             const std::string& definedSql = "");
+// DEFAULT SYSDATE as a schema holds it: the workstation's clock in days since 1899-12-30.
+extern const char* const kStockSysdate;
+// The length LENGTH measured last on this thread (what a failed length check held).
+long long lastMeasuredLength();
 
 enum class StatementKind { Query, Dml, Ddl, Block, LockTable, SetRole, CreateSequence, DropSequence,
                            Commit, Rollback, Empty };
@@ -51,7 +77,8 @@ struct Translation {
     std::vector<Source> columnSources;
     // Columns whose type decides how they turn to text (TO_CHAR(col), 'x' || col): the text
     // holds the placeholder '@@T<n>@@' for each, replaced by 'D' (a date) or 'N' once the
-    // session knows the column's declared type.
+    // session knows the column's declared type; TO_CHAR(col) stands as '@@C<n>(@@col@@C<n>)@@',
+    // a cast for a whole-number column.
     std::vector<Source> typeProbes;
     // Binds written into a column (INSERT ... VALUES, UPDATE ... SET) or compared with one
     // (col = :b, col BETWEEN :a AND :b): text bound there converts to the column's type as
@@ -65,6 +92,13 @@ struct Translation {
     // How often each bind appears in the statement: one also used outside its targets
     // keeps its text there (a number column compares with it by its own affinity).
     std::map<std::string, int> bindUses;
+    // Binds written into a NUMBER(p, s) column and used nowhere else: rounded to `scale`
+    // decimals as Oracle stores them.
+    struct Rounded {
+        std::string bind;
+        int scale = 0;
+    };
+    std::vector<Rounded> roundedBinds;
 };
 
 // Name of the table-valued function behind TABLE(<routine>(...)).

@@ -58,6 +58,26 @@ struct CiLess {
     throw data::DatabaseError(code, msg, stmt);
 }
 
+// Two texts of an expression, but for blanks, case and the parentheses around it.
+bool sameText(const char* a, const char* b) {
+    auto bare = [](const char*& s, size_t& n) {
+        while (n && *s == ' ') ++s, --n;
+        while (n && s[n - 1] == ' ') --n;
+        while (n >= 2 && *s == '(' && s[n - 1] == ')') ++s, n -= 2;
+    };
+    size_t na = std::strlen(a), nb = std::strlen(b);
+    bare(a, na);
+    bare(b, nb);
+    for (;;) {
+        while (na && *a == ' ') ++a, --na;
+        while (nb && *b == ' ') ++b, --nb;
+        if (!na || !nb) return !na && !nb;
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+        ++a, --na;
+        ++b, --nb;
+    }
+}
+
 std::string unflatten(const std::string& n) {
     auto p = n.find("__");
     return p == std::string::npos ? n : n.substr(0, p) + "." + n.substr(p + 2);
@@ -94,8 +114,22 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         return data::DatabaseError("ORA-01400", "cannot insert NULL into (" + quotedColumn(after("failed: ")) + ")", stmt);
     if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
         return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
-    if (code == SQLITE_CONSTRAINT_CHECK)
-        return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
+    if (code == SQLITE_CONSTRAINT_CHECK) {
+        // the constraint of a column's type: "<SCHEMA>.<TABLE>.<COLUMN> <type>"
+        const std::string name = after("failed: ");
+        const size_t blank = name.rfind(' ');
+        auto limits = blank == std::string::npos ? std::nullopt : limitsOf(name.substr(blank + 1));
+        if (limits && name.find('.') < blank) {
+            const std::string column = quotedColumn(name.substr(0, blank));
+            if (limits->length)
+                return data::DatabaseError("ORA-12899", "value too large for column " + column + " (actual: " +
+                                                            std::to_string(lastMeasuredLength()) + ", maximum: " +
+                                                            std::to_string(limits->length) + ")", stmt);
+            return data::DatabaseError("ORA-01438", "value larger than specified precision allowed for this column (" +
+                                                        column + " " + limits->type + ")", stmt);
+        }
+        return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(name) + ") violated", stmt);
+    }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return dialect::errors::lockTimeout(stmt);
     if (primary == SQLITE_FULL) return dialect::errors::diskFull(msg, stmt);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH)
@@ -138,6 +172,7 @@ struct CachedStmt {
     const void* of = nullptr;
     unsigned generation = 0;
     std::vector<data::Column> columns;
+    unsigned long long used = 0;   // when it was last taken
 };
 
 // Column type from the declared type of a column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE").
@@ -227,12 +262,13 @@ public:
         }
         // a database that has them already is only read: opening a session takes no lock
         if (!hasTable("DUAL")) {
-            exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
+            exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1) " + columnCheck("DUAL", "DUMMY", "VARCHAR2(1)") + ")");
             exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
         }
         if (!hasTable("BRENVO_SEQUENCE"))
             exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
                  "INCREMENT_BY INTEGER NOT NULL)");
+        if (owns_ && sharedFile_) addColumnChecks();
         std::lock_guard<std::mutex> g(gRegistryMutex);
         gSessions[db_] = this;
     }
@@ -388,6 +424,134 @@ private:
     // Runs SQL whose failure means nothing (a savepoint already released).
     void quiet(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
+    // The tables of a file that an older build made get the constraints of their columns'
+    // types (and a SYSDATE default its stock form): their stored definitions are rewritten in
+    // place, which leaves the rows and the file's format as they are (rows that break a limit
+    // stay, and PRAGMA integrity_check names their tables). A file that cannot be written, or
+    // whose write lock another session holds, keeps working without them until it can.
+    void addColumnChecks() {
+        std::vector<std::pair<std::string, std::string>> changes;   // table, new definition
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND sql IS NOT NULL "
+                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            std::string checked = withColumnChecks(name, sql);
+            if (!checked.empty() && sameColumns(name, checked)) changes.emplace_back(name, std::move(checked));
+        }
+        sqlite3_finalize(st);
+        if (!changes.empty()) rewriteDefinitions(changes, false);
+    }
+
+    // CREATE TABLE of a table that is there: a column the definition now declares wider (a
+    // text of more characters, a number of more digits) is widened in the file.
+    void widenTable(const std::string& sql) {
+        if (sql.rfind("CREATE TABLE ", 0) != 0) return;
+        size_t a = 13, e = sql.find_first_of(" (", a);
+        const std::string name = sql.substr(a, e - a);
+        const std::string stored = storedSql("table", name);
+        if (stored.empty()) return;
+        std::string widened = withColumnChecks(name, stored, sql);
+        if (!widened.empty() && sameColumns(name, widened)) rewriteDefinitions({{name, widened}}, true);
+    }
+
+    std::string storedSql(const char* type, const std::string& name) {
+        sqlite3_stmt* st = nullptr;
+        std::string text;
+        if (sqlite3_prepare_v2(db_, "SELECT sql FROM main.sqlite_master WHERE type = ?1 AND name = ?2", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                if (const unsigned char* t = sqlite3_column_text(st, 0)) text = reinterpret_cast<const char*>(t);
+        }
+        sqlite3_finalize(st);
+        return text;
+    }
+
+    // Writes the tables' definitions into the file's schema, all or none; `wait` for another
+    // session's write lock, or give up at once.
+    void rewriteDefinitions(const std::vector<std::pair<std::string, std::string>>& changes, bool wait) {
+        if (writing()) return;
+        if (!wait) sqlite3_busy_handler(db_, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        bool begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        bool done = false;
+        if (begun && sqlite3_prepare_v2(db_, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK) {
+            long long version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+            sqlite3_finalize(st);
+            quiet("PRAGMA writable_schema = ON");
+            done = version >= 0 &&
+                   sqlite3_prepare_v2(db_, "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1,
+                                      &st, nullptr) == SQLITE_OK;
+            for (const auto& [name, sql] : changes) {
+                if (!done) break;
+                sqlite3_bind_text(st, 1, sql.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+                done = sqlite3_step(st) == SQLITE_DONE;
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            const std::string bump = "PRAGMA main.schema_version = " + std::to_string(version + 1);
+            done = done && sqlite3_exec(db_, bump.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            quiet("PRAGMA writable_schema = OFF");
+        }
+        if (begun) quiet(done ? "COMMIT" : "ROLLBACK");
+        if (!wait) sqlite3_busy_handler(db_, waitForLock, &wait_);
+        columnTypes_.clear();
+    }
+
+    // How SQLite stores the values of a declared type.
+    static std::string affinity(const std::string& declared) {
+        const std::string d = upper(declared);
+        if (d.find("INT") != std::string::npos) return "INTEGER";
+        if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d.find("TEXT") != std::string::npos)
+            return "TEXT";
+        if (d.empty() || d.find("BLOB") != std::string::npos) return "BLOB";
+        if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos)
+            return "REAL";
+        return "NUMERIC";
+    }
+
+    // Whether a table defined by `sql` has the columns (names, how they store values, keys)
+    // and the key indexes of `table` as it is: a definition that could not read the file's
+    // rows is never written into it.
+    bool sameColumns(const std::string& table, const std::string& sql) {
+        sqlite3* scratch = nullptr;
+        if (sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+            sqlite3_close(scratch);
+            return false;
+        }
+        auto shape = [&](sqlite3* db) {
+            std::string out;
+            sqlite3_stmt* st = nullptr;
+            const std::string q = "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid";
+            if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) return std::string("?");
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < 4; ++i) {
+                    const unsigned char* t = sqlite3_column_text(st, i);
+                    std::string v = t ? reinterpret_cast<const char*>(t) : "";
+                    out += (i == 1 ? affinity(v) : v) + "|";
+                }
+            sqlite3_finalize(st);
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+                                       "AND sql IS NULL", -1, &st, nullptr) != SQLITE_OK)
+                return std::string("?");
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out += std::to_string(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            return out;
+        };
+        bool same = sqlite3_exec(scratch, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        same = same && shape(scratch) == shape(db_) && shape(db_) != "?";
+        sqlite3_close(scratch);
+        return same;
+    }
+
     bool hasTable(const char* name) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
@@ -542,15 +706,35 @@ private:
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
+        ctx.sysdateDefaults = [this](const std::string& t) {
+            columnType(t, "");
+            return sysdateColumns_[t];
+        };
         Translation tr = translate(sql, ctx);
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
-            bool date = false;
-            for (const auto& t : tr.typeProbes[k].tables)
-                if (columnType(t, tr.typeProbes[k].column).rfind("DATE", 0) == 0) date = true;
+            bool date = false, whole = false, other = false;
+            for (const auto& t : tr.typeProbes[k].tables) {
+                const std::string type = columnType(t, tr.typeProbes[k].column);
+                if (type.empty()) continue;
+                auto l = limitsOf(type);
+                if (type.rfind("DATE", 0) == 0) date = true;
+                else if (l && l->precision && !l->scale) whole = true;
+                else other = true;
+            }
             std::string mark = "'@@T" + std::to_string(k) + "@@'";
             for (size_t p = tr.sql.find(mark); p != std::string::npos; p = tr.sql.find(mark, p))
                 tr.sql.replace(p, mark.size(), date ? "'D'" : "'N'");
+            // TO_CHAR(col)
+            const std::string open = "@@C" + std::to_string(k) + "(@@", close = "@@C" + std::to_string(k) + ")@@";
+            for (size_t a = tr.sql.find(open); a != std::string::npos; a = tr.sql.find(open, a)) {
+                size_t e = tr.sql.find(close, a);
+                if (e == std::string::npos) break;
+                const std::string arg = tr.sql.substr(a + open.size(), e - a - open.size());
+                const std::string text = whole && !date && !other ? "CAST(" + arg + " AS TEXT)"
+                                                                  : "brenvo_to_char(" + arg + (date ? ", 'D')" : ", 'N')");
+                tr.sql.replace(a, e + close.size() - a, text);
+            }
         }
         auto t = std::make_shared<const Translation>(std::move(tr));
         if (translations_.size() > 2000) forgetTranslations();
@@ -582,6 +766,7 @@ private:
         for (auto& c : list)
             if (!c.busy) {
                 c.busy = true;
+                c.used = ++uses_;
                 return &c;
             }
         sqlite3_stmt* st = nullptr;
@@ -595,15 +780,26 @@ private:
             fail("ORA-00933", "SQL command not properly ended", orig);
         }
         list.push_back({st, true});
+        list.back().used = ++uses_;
         return &list.back();
     }
 
-    // Drops the prepared statements that are not running.
+    // Drops the older half of the prepared statements that are not running: those in use
+    // again and again stay (preparing a statement that writes a table with many columns costs
+    // more than running it).
     void trimCache() {
+        std::vector<unsigned long long> idle;
+        for (const auto& [text, list] : cache_)
+            for (const auto& c : list)
+                if (!c.busy) idle.push_back(c.used);
+        if (idle.empty()) return;
+        auto middle = idle.begin() + long(idle.size() / 2);
+        std::nth_element(idle.begin(), middle, idle.end());
+        const unsigned long long cutoff = *middle;
         for (auto it = cache_.begin(); it != cache_.end();) {
             auto& list = it->second;
             for (auto c = list.begin(); c != list.end();) {
-                if (c->busy) {
+                if (c->busy || c->used > cutoff) {
                     ++c;
                 } else {
                     sqlite3_finalize(c->stmt);
@@ -664,8 +860,24 @@ private:
             auto it = params.find(t.bind);
             if (it != params.end() && it->second.value.type() == data::ValueType::String) textBound = true;
         }
-        if (textBound) {
-            data::Params converted = convertForColumns(tr, params, orig);
+        bool rounds = false;
+        for (const auto& r : tr.roundedBinds) {
+            auto it = params.find(r.bind);
+            if (it == params.end() || it->second.value.type() != data::ValueType::Float) continue;
+            const double v = it->second.value.floating();
+            if (std::isfinite(v) && roundHalfUp(v, r.scale) != v) rounds = true;
+        }
+        if (textBound || rounds) {
+            data::Params converted = textBound ? convertForColumns(tr, params, orig) : params;
+            // what a NUMBER(p, s) column stores
+            for (const auto& r : tr.roundedBinds) {
+                auto it = converted.find(r.bind);
+                if (it == converted.end() || it->second.value.type() != data::ValueType::Float) continue;
+                const double v = it->second.value.floating(), rounded = roundHalfUp(v, r.scale);
+                if (rounded == v || !std::isfinite(v)) continue;
+                if (r.scale == 0 && std::fabs(rounded) < 9e15) it->second.value = (long long)rounded;
+                else it->second.value = rounded;
+            }
             bindAll(st, converted, orig);
         } else {
             bindAll(st, params, orig);
@@ -748,10 +960,14 @@ private:
             sqlite3_stmt* st = nullptr;
             std::string q = "PRAGMA table_info(\"" + table + "\")";
             if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+                auto& clock = sysdateColumns_[table];
+                clock.clear();
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const char* n = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
                     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                    const char* d = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
                     cols[upper(n ? n : "")] = upper(t ? t : "");
+                    if (d && sameText(d, kStockSysdate)) clock.push_back(upper(n ? n : ""));
                 }
             }
             sqlite3_finalize(st);
@@ -1000,6 +1216,22 @@ private:
 #endif
     }
 
+    // CREATE INDEX of an index that an older build made otherwise (its expressions in an older
+    // translation): made again as it is now, or left as it was when that fails.
+    bool remakeIndex(const std::string& sql) {
+        size_t at = sql.rfind("CREATE INDEX ", 0) == 0 ? 13 : sql.rfind("CREATE UNIQUE INDEX ", 0) == 0 ? 20 : 0;
+        if (!at) return false;
+        const std::string name = sql.substr(at, sql.find(' ', at) - at);
+        const std::string stored = storedSql("index", name);
+        if (stored.empty() || stored == sql) return false;
+        exec("BEGIN IMMEDIATE");
+        if (sqlite3_exec(db_, ("DROP INDEX " + name + "; " + sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        quiet("ROLLBACK");
+        return false;
+    }
+
     // The text a view was created with, "" when there is none.
     std::string viewText(const std::string& name) {
         sqlite3_stmt* st = nullptr;
@@ -1044,10 +1276,12 @@ private:
     std::exception_ptr pending_;
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
+    unsigned long long uses_ = 0;
     unsigned generation_ = 1;
     std::vector<std::string> setup_;
     std::vector<std::string> deleteOnCommit_;   // session tables emptied at every commit
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
+    std::unordered_map<std::string, std::vector<std::string>> sysdateColumns_;   // DEFAULT SYSDATE
     std::unordered_map<std::string, std::set<std::string>> viewDates_;
 #ifdef BRENVO_HAVE_PLSQL
     plsql::Interpreter interpreter_;
@@ -1148,7 +1382,8 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
             // a view replaced by the same text is left as it is
             if (!tr->view || viewText(tr->name) != tr->sql) {
                 if (!tr->extra.empty()) exec("DROP VIEW IF EXISTS " + tr->name);
-                exec(tr->sql);
+                widenTable(tr->sql);
+                if (!remakeIndex(tr->sql)) exec(tr->sql);
             }
         } catch (const data::DatabaseError& e) {
             std::string m = e.what();
@@ -1485,9 +1720,11 @@ void engineLog(void*, int code, const char*) {
 }
 
 // Every page of the file read and checked; empty when sound, else what was found. Busy or
-// locked is no verdict. OUT code: the engine's error when the check could not run.
+// locked is no verdict, nor rows that break a column's limit (a file of an older build may
+// hold some). OUT code: the engine's error when the check could not run.
 std::string pagesCheck(sqlite3* db, int& code) {
     sqlite3_stmt* st = nullptr;
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
     std::string resultado;
     if (rc == SQLITE_OK) {
@@ -1501,6 +1738,7 @@ std::string pagesCheck(sqlite3* db, int& code) {
     code = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
     std::string mensagem = rc == SQLITE_OK ? resultado : sqlite3_errmsg(db);
     sqlite3_finalize(st);
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && resultado == "ok") return {};
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
         code = SQLITE_OK;

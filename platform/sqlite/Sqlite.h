@@ -30,7 +30,13 @@ enum class FileCheck { Quick, Full };
 // A database file, created when missing. A damaged file (or one that is no database) is refused
 // with ORA-01578 before anything is written into it: the header and the schema at every opening;
 // every page when asked, after an unclean end of the last session on the file (the engine
-// recovered its log), and on a file this driver never set up.
+// recovered its log), and on a file this driver never set up. The tables of a file made by an
+// older build get the constraints that keep their columns' lengths and precision (ORA-12899,
+// ORA-01438) as it opens; CREATE TABLE of a table the file has widens the columns the new
+// definition declares wider, and CREATE INDEX of an index it has with another definition makes
+// it again (the install of the stand-in brings an older file up to date so). The file's
+// schema stays within what the stock sqlite3 tool evaluates, but for views that call Oracle
+// functions: the module brenvo_oracle of this folder gives them to the tool.
 std::unique_ptr<data::Connection> openFile(const std::string& path, FileCheck check = FileCheck::Quick);
 // Every page of the connection's file checked, as before writing into a file that is about to be
 // installed or seeded: ORA-01578 when it is damaged (nothing is written).

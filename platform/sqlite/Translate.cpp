@@ -21,6 +21,208 @@ std::string flatName(const std::string& schema, const std::string& name) {
     return schema + "__" + name;
 }
 
+const char* const kStockSysdate = "(julianday('now', 'localtime') - 2415018.5)";
+
+std::optional<Limits> limitsOf(const std::string& declared) {
+    const std::string d = upper(declared);
+    const size_t open = d.find('(');
+    if (open == std::string::npos) return std::nullopt;
+    std::string name = d.substr(0, open);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const size_t close = d.find(')', open);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string args = d.substr(open + 1, close - open - 1);
+    Limits l;
+    if (name == "VARCHAR2" || name == "VARCHAR" || name == "NVARCHAR2" || name == "CHAR" || name == "NCHAR") {
+        // VARCHAR2(40), VARCHAR2(40 CHAR), VARCHAR2(40 BYTE): characters
+        l.length = std::atoi(args.c_str());
+        if (l.length <= 0) return std::nullopt;
+        l.type = name + "(" + std::to_string(l.length) + ")";
+        return l;
+    }
+    if (name == "NUMBER" || name == "NUMERIC" || name == "DECIMAL") {
+        const size_t comma = args.find(',');
+        std::string p = args.substr(0, comma);
+        p.erase(std::remove(p.begin(), p.end(), ' '), p.end());
+        l.precision = p == "*" ? 38 : std::atoi(p.c_str());
+        l.scale = comma == std::string::npos ? 0 : std::atoi(args.c_str() + comma + 1);
+        if (l.precision <= 0 || l.scale < 0) return std::nullopt;
+        l.type = name + "(" + std::to_string(l.precision) + (l.scale ? "," + std::to_string(l.scale) : "") + ")";
+        return l;
+    }
+    return std::nullopt;
+}
+
+std::string columnCheck(const std::string& table, const std::string& column, const std::string& declared) {
+    auto l = limitsOf(declared);
+    if (!l) return "";
+    auto unquoted = [](const std::string& n) {
+        return n.size() > 1 && n.front() == '"' ? n.substr(1, n.size() - 2) : n;
+    };
+    const std::string bare = unquoted(column), flat = unquoted(table);
+    auto sep = flat.find("__");
+    std::string owner = sep == std::string::npos ? flat : flat.substr(0, sep) + "." + flat.substr(sep + 2);
+    std::string condition;
+    if (l->length) {
+        // most columns of a row are null: they skip the call
+        condition = column + " IS NULL OR length(" + column + ") <= " + std::to_string(l->length);
+    } else {
+        // what rounds to 10^(p - s) or more has more digits than p - s before the point
+        const int whole = l->precision - l->scale;
+        if (whole <= 0) return "";
+        std::string bound;
+        if (whole > 15) bound.append("1e").append(std::to_string(whole));
+        else bound.append(size_t(whole), '9').append(".").append(size_t(l->scale), '9').append("5");
+        condition = column + " < " + bound + " AND " + column + " > -" + bound;   // no call: every row pays it
+    }
+    return "CONSTRAINT \"" + owner + "." + bare + " " + l->type + "\" CHECK (" + condition + ")";
+}
+
+namespace {
+
+Node token(T type, const std::string& text) {
+    Node n;
+    n.type = type;
+    n.text = n.orig = text;
+    return n;
+}
+
+std::vector<Node> joinedWithCommas(const std::vector<std::vector<Node>>& items) {
+    std::vector<Node> out;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k) out.push_back(token(T::Op, ","));
+        out.insert(out.end(), items[k].begin(), items[k].end());
+    }
+    return out;
+}
+
+// The declared type of a column definition "NAME TYPE[(...)] ..."; "" for a table constraint.
+std::string declaredType(const std::vector<Node>& def) {
+    if (def.size() < 2 || !((def[0].type == T::Ident && !def[0].name) || def[0].type == T::QIdent)) return "";
+    if (isKwAny(def[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}) || def[1].type != T::Ident) return "";
+    std::string declared = def[1].text;
+    if (def.size() > 2 && def[2].type == T::Group) declared += "(" + render(def[2].kids) + ")";
+    return declared;
+}
+
+std::string bareName(const Node& n) { return n.type == T::QIdent ? n.parts[0] : n.text; }
+
+// A column definition gets the constraint of its type; false for a table constraint, a type
+// without limits or a definition that has it already.
+bool addCheck(std::vector<Node>& def, const std::string& table) {
+    const std::string declared = declaredType(def);
+    const std::string check = declared.empty() ? "" : columnCheck(table, renderNode(def[0]), declared);
+    if (check.empty()) return false;
+    const std::string name = check.substr(check.find('"'), check.find("\" CHECK") - check.find('"') + 1);
+    for (const auto& n : def)
+        if (n.type == T::QIdent && n.text == name) return false;
+    def.push_back(raw(check, ""));
+    return true;
+}
+
+// Whether every value `old` admits fits `wider` too (of the same kind: texts or numbers).
+bool admitsAll(const Limits& wider, const Limits& old) {
+    if (bool(wider.length) != bool(old.length)) return false;
+    if (old.length) return wider.length >= old.length;
+    return wider.precision - wider.scale >= old.precision - old.scale && wider.scale >= old.scale;
+}
+
+// A stored column definition takes the type that the table's definition now gives it when that
+// type holds more (VARCHAR2(1) that became VARCHAR2(20)); its former constraint goes. A column
+// that an older build guessed as a number where the definition now has a text keeps how the
+// file stores it (a text column may not hold its numbers) and loses its precision: it holds
+// texts as it did before the checks.
+bool widen(std::vector<Node>& def, const std::string& table, const std::map<std::string, std::string>& types) {
+    const std::string declared = declaredType(def);
+    auto it = declared.empty() ? types.end() : types.find(bareName(def[0]));
+    if (it == types.end()) return false;
+    auto now = limitsOf(declared), then = limitsOf(it->second);
+    if (!now || !then || now->type == then->type) return false;
+    std::string type = it->second;
+    if (now->precision && then->length) type = "NUMBER";
+    else if (!admitsAll(*then, *now)) return false;
+    // the name of the constraint it has: "<owner>.<column> <type>"
+    const std::string former = columnCheck(table, renderNode(def[0]), declared).substr(11);
+    std::vector<Node> out{def[0]};
+    auto typeToks = tokenize(type);
+    size_t i = 0;
+    auto typeNodes = nest(typeToks, i, false, type);
+    out.insert(out.end(), typeNodes.begin(), typeNodes.end());
+    for (size_t k = def.size() > 2 && def[2].type == T::Group ? 3 : 2; k < def.size(); ++k) {
+        // CONSTRAINT "<former>" CHECK (...)
+        if (isKw(def[k], "CONSTRAINT") && k + 3 < def.size() && def[k + 1].type == T::QIdent &&
+            former.rfind(def[k + 1].text, 0) == 0 && def[k + 1].text.size() == former.find('"', 1) + 1) {
+            k += 3;
+            continue;
+        }
+        out.push_back(def[k]);
+    }
+    def = std::move(out);
+    return true;
+}
+
+// The column definitions of CREATE TABLE's group; `types` (column -> declared type) widens them.
+bool addChecks(Node& group, const std::string& table, const std::map<std::string, std::string>* types = nullptr) {
+    auto items = splitCommas(group.kids);
+    bool changed = false;
+    for (auto& it : items) {
+        if (types) changed = widen(it, table, *types) || changed;
+        changed = addCheck(it, table) || changed;
+    }
+    if (changed) group.kids = joinedWithCommas(items);
+    return changed;
+}
+
+// DEFAULT (brenvo_sysdate()) of an older build: the stock form.
+bool stockDefaults(std::vector<Node>& lv) {
+    bool changed = false;
+    for (size_t i = 0; i < lv.size(); ++i) {
+        if (lv[i].type == T::Group) changed = stockDefaults(lv[i].kids) || changed;
+        if (i + 1 == lv.size() || !isKw(lv[i], "DEFAULT") || lv[i + 1].type != T::Group) continue;
+        const auto& k = lv[i + 1].kids;
+        if (k.size() == 2 && k[0].type == T::Ident && k[0].text == "BRENVO_SYSDATE" && k[1].type == T::Group &&
+            k[1].kids.empty()) {
+            lv[i + 1] = raw(kStockSysdate, "SYSDATE");
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// CREATE TABLE's text as a level, and where its column group is; false for other text.
+bool createTable(const std::string& sql, std::vector<Node>& lv, size_t& group) {
+    try {
+        auto toks = tokenize(sql);
+        size_t i = 0;
+        lv = nest(toks, i, false, sql);
+    } catch (const data::DatabaseError&) {
+        return false;
+    }
+    if (lv.size() < 4 || !isKw(lv[0], "CREATE")) return false;
+    group = 1;
+    if (isKwAny(lv[group], {"TEMP", "TEMPORARY"})) ++group;
+    if (!isKw(lv[group], "TABLE")) return false;
+    group += isKw(lv[group + 1], "IF") ? 5 : 2;
+    return group < lv.size() && lv[group].type == T::Group;
+}
+
+} // namespace
+
+std::string withColumnChecks(const std::string& table, const std::string& createSql, const std::string& definedSql) {
+    std::vector<Node> lv, defined;
+    size_t g = 0, dg = 0;
+    if (!createTable(createSql, lv, g)) return "";
+    std::map<std::string, std::string> types;
+    if (!definedSql.empty() && createTable(definedSql, defined, dg))
+        for (const auto& def : splitCommas(defined[dg].kids)) {
+            std::string t = declaredType(def);
+            if (!t.empty()) types[bareName(def[0])] = t;
+        }
+    bool changed = addChecks(lv[g], table, definedSql.empty() ? nullptr : &types);
+    changed = stockDefaults(lv) || changed;
+    return changed ? render(lv) : "";
+}
+
 namespace {
 
 struct Rewriter {
@@ -28,6 +230,7 @@ struct Rewriter {
     const std::string& sql;
     Translation& tr;
     bool indexable = false;   // comparisons with functions are written so that indexes serve them
+    bool schema = false;      // a table's definition: what it holds is evaluated by the stock tool too
 
 
     std::string seqCall(const std::vector<std::string>& parts) {
@@ -109,8 +312,12 @@ struct Rewriter {
             } else if (n.type == T::Ident && !n.name) {
                 bool call = next && next->type == T::Group;
                 bool dotted = prev && isOp(*prev, ".");
-                if (!dotted && !call && n.text == "SYSDATE") n = raw("brenvo_sysdate()", n.orig);
+                if (!dotted && !call && schema && (n.text == "SYSDATE" || n.text == "SYSTIMESTAMP"))
+                    n = raw(kStockSysdate, n.orig);
+                else if (!dotted && !call && n.text == "SYSDATE") n = raw("brenvo_sysdate()", n.orig);
                 else if (!dotted && !call && n.text == "SYSTIMESTAMP") n = raw("brenvo_sysdate()", n.orig);
+                else if (!dotted && call && n.text == "NVL" && splitCommas(next->kids).size() == 2)
+                    n.text = "COALESCE";   // the same, and the stock tool evaluates it
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && !call && n.text == "SESSIONTIMEZONE") n = raw("brenvo_sessiontimezone()", n.orig);
@@ -129,9 +336,12 @@ struct Rewriter {
                     }
                 }
                 else if (!dotted && call && n.text == "TO_CHAR" && next->kids.size() == 1 && columnRef(next->kids[0])) {
-                    // TO_CHAR(col): a date column turns to text as a date
+                    // TO_CHAR(col): a date column turns to text as a date, a whole number's
+                    // column as its digits (a cast, which an index may hold: the stock tool has it)
                     std::string orig = n.orig + origOf(*next);
-                    n = raw("brenvo_to_char(" + render(next->kids) + ", " + probe(*columnRef(next->kids[0])) + ")", orig);
+                    probe(*columnRef(next->kids[0]));
+                    const std::string k = std::to_string(tr.typeProbes.size() - 1);
+                    n = raw("@@C" + k + "(@@" + render(next->kids) + "@@C" + k + ")@@", orig);
                     ++i;
                 }
                 else if (!dotted && n.text == "DATE" && next && next->type == T::String) {
@@ -200,7 +410,8 @@ struct Rewriter {
                 }
             }
             // DEFAULT SYSDATE: an expression default goes in parentheses
-            if (prev && isKw(*prev, "DEFAULT") && n.type == T::Raw && n.text.find('(') != std::string::npos)
+            if (prev && isKw(*prev, "DEFAULT") && n.type == T::Raw && n.text.find('(') != std::string::npos &&
+                n.text[0] != '(')
                 n.text = "(" + n.text + ")";
             out.push_back(std::move(n));
         }
@@ -778,6 +989,133 @@ void bindTargets(const std::vector<Node>& lv, Translation& tr) {
     }
 }
 
+// The decimals a NUMBER(p, s) column keeps; -1 for other columns.
+int scaleOf(const TranslateContext& ctx, const std::string& table, const std::string& column) {
+    if (!ctx.columnType || table.empty()) return -1;
+    auto l = limitsOf(ctx.columnType(table, column));
+    return l && l->precision ? l->scale : -1;
+}
+
+// A value written into a NUMBER(p, s) column is stored rounded to s decimals, as Oracle
+// stores it: a bind in the binding, an expression through ROUND. Returns whether `v` changed.
+bool roundValue(std::vector<Node>& v, int scale, Translation& tr) {
+    if (v.empty() || scale < 0) return false;
+    if (v.size() == 1 && v[0].type == T::Bind) {
+        const std::string b = v[0].text.substr(1);
+        if (tr.bindUses[b] == 1) tr.roundedBinds.push_back({b, scale});
+        return false;
+    }
+    const Node& last = v.back();
+    if (last.type == T::Number && (v.size() == 1 || (v.size() == 2 && isOp(v[0], "-")))) {
+        const size_t dot = last.text.find('.');
+        const bool more = dot != std::string::npos && last.text.find_first_of("eE") == std::string::npos &&
+                          last.text.size() - dot - 1 > size_t(scale);
+        if (!more) return false;
+    } else if (v.size() == 1 && (v[0].type == T::String || isKw(v[0], "NULL"))) {
+        return false;
+    } else if (isKwAny(last, {"NEXTVAL", "CURRVAL"})) {
+        return false;
+    }
+    Node g;
+    g.type = T::Group;
+    g.kids = std::move(v);
+    g.kids.push_back(token(T::Op, ","));
+    g.kids.push_back(token(T::Number, std::to_string(scale)));
+    v = {token(T::Ident, "ROUND"), std::move(g)};
+    return true;
+}
+
+// A SELECT list's item without its alias: [a, e) of the item.
+size_t withoutAlias(const std::vector<Node>& item) {
+    size_t n = item.size();
+    if (n >= 2 && isAliasToken(item[n - 1]) && item[n - 2].type != T::Op) {
+        --n;
+        if (n >= 2 && isKw(item[n - 1], "AS")) --n;
+    }
+    return n;
+}
+
+// Columns of INSERT and UPDATE and the values written into them: the columns left out of an
+// INSERT that default to SYSDATE get the session's clock, values of NUMBER(p, s) columns are
+// rounded.
+void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContext& ctx) {
+    if (lv.size() > 4 && isKw(lv[0], "INSERT") && isKw(lv[1], "INTO")) {
+        size_t i = 2;
+        const std::string table = tableAt(lv, i);
+        if (table.empty() || i + 1 >= lv.size() || lv[i].type != T::Group) return;
+        auto colItems = splitCommas(lv[i].kids);
+        std::vector<std::string> cols;
+        for (const auto& c : colItems) cols.push_back(c.size() == 1 && c[0].type == T::Ident ? c[0].text : "");
+        // the values: VALUES (...) or one SELECT's list
+        std::vector<std::vector<Node>> vals;
+        std::vector<Node>* into = nullptr;
+        size_t from = 0, to = 0;
+        if (isKw(lv[i + 1], "VALUES") && i + 2 < lv.size() && lv[i + 2].type == T::Group && i + 3 == lv.size()) {
+            into = &lv[i + 2].kids;
+            from = 0;
+            to = into->size();
+        } else if (isKw(lv[i + 1], "SELECT")) {
+            for (size_t q = i + 2; q < lv.size(); ++q)
+                if (isKwAny(lv[q], {"UNION", "MINUS", "INTERSECT", "EXCEPT"})) return;
+            from = i + 2;
+            if (from < lv.size() && isKwAny(lv[from], {"DISTINCT", "ALL", "UNIQUE"})) ++from;
+            to = from;
+            while (to < lv.size() && !isKw(lv[to], "FROM")) ++to;
+            into = &lv;
+        } else {
+            return;
+        }
+        vals = splitCommas(std::vector<Node>(into->begin() + long(from), into->begin() + long(to)));
+        if (vals.size() != cols.size()) return;   // SELECT *
+        bool changed = false;
+        if (ctx.sysdateDefaults)
+            for (const auto& c : ctx.sysdateDefaults(table))
+                if (std::find(cols.begin(), cols.end(), c) == cols.end()) {
+                    lv[i].kids.push_back(token(T::Op, ","));
+                    lv[i].kids.push_back(token(T::Ident, c));
+                    cols.push_back(c);
+                    vals.push_back({token(T::Ident, "SYSDATE")});
+                    changed = true;
+                }
+        for (size_t k = 0; k < cols.size(); ++k) {
+            if (cols[k].empty()) continue;
+            size_t e = into == &lv ? withoutAlias(vals[k]) : vals[k].size();
+            std::vector<Node> value(vals[k].begin(), vals[k].begin() + long(e));
+            if (!roundValue(value, scaleOf(ctx, table, cols[k]), tr)) continue;
+            value.insert(value.end(), vals[k].begin() + long(e), vals[k].end());
+            vals[k] = std::move(value);
+            changed = true;
+        }
+        if (!changed) return;
+        std::vector<Node> list = joinedWithCommas(vals);
+        into->erase(into->begin() + long(from), into->begin() + long(to));
+        into->insert(into->begin() + long(from), list.begin(), list.end());
+    } else if (lv.size() > 3 && isKw(lv[0], "UPDATE")) {
+        size_t i = 1;
+        const std::string table = tableAt(lv, i);
+        while (i < lv.size() && !isKw(lv[i], "SET")) ++i;
+        if (table.empty() || i >= lv.size()) return;
+        size_t e = i + 1;
+        while (e < lv.size() && !isKwAny(lv[e], {"WHERE", "RETURNING"})) ++e;
+        auto items = splitCommas(std::vector<Node>(lv.begin() + long(i) + 1, lv.begin() + long(e)));
+        bool changed = false;
+        for (auto& item : items) {
+            size_t eq = 0;
+            while (eq < item.size() && !isOp(item[eq], "=")) ++eq;
+            if (eq == 0 || eq >= item.size() || item[eq - 1].type != T::Ident) continue;
+            std::vector<Node> value(item.begin() + long(eq) + 1, item.end());
+            if (!roundValue(value, scaleOf(ctx, table, item[eq - 1].text), tr)) continue;
+            item.resize(eq + 1);
+            item.insert(item.end(), value.begin(), value.end());
+            changed = true;
+        }
+        if (!changed) return;
+        std::vector<Node> set = joinedWithCommas(items);
+        lv.erase(lv.begin() + long(i) + 1, lv.begin() + long(e));
+        lv.insert(lv.begin() + long(i) + 1, set.begin(), set.end());
+    }
+}
+
 } // namespace
 
 
@@ -857,7 +1195,9 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
                     body.resize(q);
                     break;
                 }
+            rw.schema = true;
             rw.level(body, false);
+            if (body.size() >= 3 && body[2].type == T::Group) addChecks(body[2], renderNode(body[1]));
             std::string text = render(body);
             // "TABLE X" -> "TABLE IF NOT EXISTS X"
             std::string rest = text.substr(text.find(' ') + 1);
@@ -888,8 +1228,33 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
             tr.name = flat;
             return tr;
         }
-        // default DDL: names flattened, DEFAULT expressions parenthesised
+        // default DDL: names flattened, DEFAULT expressions parenthesised, the limits of the
+        // columns' types kept by constraints
+        rw.schema = true;
+        std::string indexed;   // CREATE INDEX: the table
+        for (size_t q = k; q + 1 < lv.size() && first == "CREATE" && indexed.empty(); ++q)
+            if (isKw(lv[q], "ON") && (isKw(lv[k], "INDEX") || isKw(lv[k], "UNIQUE"))) {
+                size_t at = q + 1;
+                indexed = tableAt(lv, at);
+            }
         rw.level(lv, false);
+        if (!indexed.empty()) {
+            rw.allTables.push_back({indexed, indexed});
+            rw.resolveProbes();
+        }
+        if (first == "CREATE" && k + 2 < lv.size() && isKw(lv[k], "TABLE")) {
+            size_t at = k + 1;
+            if (isKw(lv[at], "IF")) at += 3;
+            if (at + 1 < lv.size() && lv[at + 1].type == T::Group) addChecks(lv[at + 1], renderNode(lv[at]));
+        } else if (first == "ALTER" && lv.size() > 4 && isKw(lv[1], "TABLE") && isKw(lv[3], "ADD")) {
+            // ALTER TABLE t ADD [COLUMN] col type ...
+            size_t at = isKw(lv[4], "COLUMN") ? 5 : 4;
+            std::vector<Node> def(lv.begin() + long(at), lv.end());
+            if (addCheck(def, renderNode(lv[2]))) {
+                lv.resize(at);
+                lv.insert(lv.end(), def.begin(), def.end());
+            }
+        }
         tr.sql = render(lv);
         return tr;
     }
@@ -906,6 +1271,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     bindTargets(lv, tr);
     if (tr.kind == StatementKind::Dml) tr.target = dmlTarget(lv);
     if (first == "UPDATE") unqualifySet(lv);
+    writtenValues(lv, tr, ctx);
     rw.indexable = true;
     rw.level(lv, true);
     rw.resolveProbes();

@@ -281,5 +281,5 @@ TEST_F(Distribuicao, ByWeightCarriesASpeciesAndWeighsItemsByTheChosenAverage) {
     EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, ID_ESPECIE_COBRANCA FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI"),
               (Linhas{{20, 2}}));
     EXPECT_EQ(linhas("SELECT QUANTIDADE, PESO_ZAZADARI FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM ORDER BY 1"),
-              (Linhas{{0.5, 154.0 / 6}, {4.0, 96.0}}));
+              (Linhas{{0.5, 25.6667}, {4.0, 96.0}}));   // stored with the column's four decimals
 }

@@ -119,7 +119,7 @@ TEST_F(Modo, TheEpecCounterAndItsTimer) {
         EXPECT_FALSE(t.pnlAlerta->visible());
         for (int i = 0; i < 3; ++i)
             exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, CODIGO_EMPRESA, CHAVE_ACESSO) "
-                 "VALUES (:id, 'P', 4, 1, '3524061122233300018155001000000901400000001' || :id)",
+                 "VALUES (:id, 'P', 4, 1, '352406112223330001815500100000090140000000' || :id)",
                  binds({{"id", 90 + i}}));
         t.TimerStandBy->fire();
         EXPECT_TRUE(t.pnlAlerta->visible());

@@ -450,6 +450,59 @@ TEST_F(HostProgram, RefusesADamagedDatabaseFileAndLeavesItAsItWas) {
     }
 }
 
+// The file the host made opens in the stock sqlite3 tool: it checks the file, and the
+// triggers, indexes and column limits work there as in the program.
+TEST_F(HostProgram, TheDatabaseFileWorksInTheStockSqliteTool) {
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
+    auto sqlite3 = [&](const std::string& sql) {
+        const fs::path entrada = dir / "comandos.sql", saida = dir / "saida.txt";
+        std::ofstream(entrada) << sql;
+        const std::string cmd = "sqlite3 -batch '" + (dir / "demo.db").string() + "' < '" + entrada.string() + "' > '" +
+                                saida.string() + "' 2>&1";
+        std::system(cmd.c_str());
+        return le(saida);
+    };
+    EXPECT_EQ(sqlite3("PRAGMA integrity_check;"), "ok\n");
+    // a settlement of a title settles it; both items dispatched dispatch the order; a freight
+    // bill and an order go into the indexes on their expressions
+    EXPECT_EQ(sqlite3("INSERT INTO KALDO_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR) "
+                      "VALUES (990001, '990001-1', 150);"
+                      "INSERT INTO KALDO_FIN__RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+                      "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, USUARIO) VALUES (990001, 990001, 1, 45700, 150, 'ADMIN');"
+                      "INSERT INTO KALDO_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, EXPEDIDO) "
+                      "VALUES (990001, 990001, 1, 0);"
+                      "INSERT INTO KALDO_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, EXPEDIDO) "
+                      "VALUES (990001, 990001, 0), (990002, 990001, 0);"
+                      "UPDATE KALDO_VEN__ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 990001;"
+                      "INSERT INTO KALDO_PEC__FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO) "
+                      "VALUES (990001, 1, 990001, 45700.75);"
+                      "SELECT VALOR_RECEBIDO, DATA_BAIXA, USUARIO_BAIXA FROM KALDO_FIN__TITULO_RECEBER "
+                      "WHERE SEQUENCIAL_TITULO_RECEBER = 990001;"
+                      "SELECT EXPEDIDO FROM KALDO_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 990001;"
+                      "PRAGMA integrity_check;"),
+              "150|45700|ADMIN\n1\nok\n");
+    // a text longer than its column is refused there too
+    EXPECT_NE(sqlite3("UPDATE KALDO_VEN__ROMANEIO SET SITUACAO = 'XX';")
+                  .find("CHECK constraint failed: KALDO_VEN.ROMANEIO.SITUACAO VARCHAR2(1)"),
+              std::string::npos);
+    // the views call the Oracle functions: with the program's extension loaded the tool reads
+    // them, but for the one whose columns come from a package routine
+    const std::string carrega = ".load " BRENVO_ORACLE_EXTENSION "\n";
+    for (const std::string& vista : {std::string("KALDO_FIN__V_CONFIG_BOLETO"), std::string("KALDO__EMPRESAS_PERMITIDAS"),
+                                     std::string("KALDO_FIN__V_TITULO_RECEBER_ABERTO"), std::string("KALDO_NFE__VW_FATURA2")}) {
+        EXPECT_NE(sqlite3("SELECT * FROM " + vista + ";").find("no such function"), std::string::npos) << vista;
+        EXPECT_EQ(sqlite3(carrega + "SELECT * FROM " + vista + ";").find("rror"), std::string::npos) << vista;
+    }
+    EXPECT_NE(sqlite3(carrega + "SELECT * FROM KALDO_FIS__V_CTE;").find("é do programa e não roda no sqlite3"),
+              std::string::npos);
+    // what the tool wrote reads back in the program
+    auto c = sqlite::openFile((dir / "demo.db").string());
+    data::Params p;
+    data::ResultSet r;
+    c->execute("SELECT COUNT(*) FROM KALDO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 1 AND TRUNC(DATA_EMISSAO) = 45700", p, &r);
+    EXPECT_EQ(data::valueAsString(r.rows.at(0).at(0)), "1");
+}
+
 TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
     fs::path dir = fs::temp_directory_path() / ("brenvo-host-" + std::to_string(getpid()));
     fs::remove_all(dir);

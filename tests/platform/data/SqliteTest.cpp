@@ -312,20 +312,22 @@ TEST_F(SqliteData, BlobAndClobRoundTrip)
 TEST_F(SqliteData, ALargeResultReadsBackWholeThroughEditsUndoneAndReopenings)
 {
     // rows over many of the blocks the fetched rows are kept in, one text larger than a block
+    owner.execute("ALTER TABLE KALDO_VEN.ROMANEIO ADD OBSERVACAO CLOB");
     owner.startTransaction();
     Query ins("Owner");
-    ins.sql = {"INSERT INTO KALDO_VEN.ROMANEIO VALUES (:s, 1, :d, :p, :v)"};
+    ins.sql = {"INSERT INTO KALDO_VEN.ROMANEIO VALUES (:s, 1, :d, :p, :v, :o)"};
     for (int i = 10; i < 4010; ++i) {
         ins.paramByName("s").setInteger(i);
         ins.paramByName("d").setDateTime(rtl::DateTime(45000 + i % 30));
-        ins.paramByName("p").setString(i == 2000 ? std::string(70000, 'P') : "P" + std::to_string(i));
+        ins.paramByName("p").setString("P" + std::to_string(i));
         ins.paramByName("v").setFloat(i * 0.25);
+        ins.paramByName("o").setString(i == 2000 ? std::string(70000, 'O') : "");
         ins.execSql();
     }
     owner.commit();
 
     Query q;
-    q.sql = {"SELECT SEQUENCIAL_ROMANEIO, PLACA_VEICULO, VALOR_FRETE, DATA FROM KALDO_VEN.ROMANEIO "
+    q.sql = {"SELECT SEQUENCIAL_ROMANEIO, PLACA_VEICULO, VALOR_FRETE, DATA, OBSERVACAO FROM KALDO_VEN.ROMANEIO "
              "WHERE SEQUENCIAL_ROMANEIO >= 10 ORDER BY SEQUENCIAL_ROMANEIO"};
     q.setCachedUpdates(true);
     auto readAll = [&] {
@@ -333,7 +335,8 @@ TEST_F(SqliteData, ALargeResultReadsBackWholeThroughEditsUndoneAndReopenings)
         int i = 10;
         for (q.first(); !q.eof(); q.next(), ++i) {
             ASSERT_EQ(q.field(0).asInteger(), i);
-            ASSERT_EQ(q.field(1).asString(), i == 2000 ? std::string(70000, 'P') : "P" + std::to_string(i));
+            ASSERT_EQ(q.field(1).asString(), "P" + std::to_string(i));
+            ASSERT_EQ(q.field(4).asString(), i == 2000 ? std::string(70000, 'O') : "");
             ASSERT_EQ(q.field(2).asFloat(), i * 0.25);
             ASSERT_EQ(q.field(3).asDateTime().value, 45000 + i % 30);
         }

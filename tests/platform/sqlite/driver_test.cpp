@@ -169,10 +169,21 @@ TEST(SqliteDriver, ColumnDefaultsMayUseSysdateAndUser) {
     EXPECT_EQ(db.errorOf("INSERT INTO KALDO.T (N, Q) VALUES (2, -1)"), "ORA-02290");
 }
 
-TEST(SqliteDriver, ManyDistinctStatementsKeepWorking) {
+TEST(SqliteDriver, ManyDistinctStatementsKeepWorkingAndTheOnesInUseStayPrepared) {
     Db db;
-    for (int i = 0; i < 1200; ++i) ASSERT_EQ(db.one("SELECT " + std::to_string(i) + " FROM DUAL"), Value(i));
+    const std::string quente = "SELECT COUNT(*) FROM DUAL WHERE DUMMY = :d";
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(db.one("SELECT " + std::to_string(i) + " FROM DUAL"), Value(i));
+        ASSERT_EQ(db.one(quente, params({{"d", "X"}})), Value(1));
+    }
     EXPECT_EQ(db.one("SELECT 5 FROM DUAL"), Value(5));
+    // the statement run all along was prepared once: it ran every time
+    sqlite3* h = static_cast<sqlite3*>(db.session().nativeHandle());
+    int vezes = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (std::string(sqlite3_sql(st)).find("WHERE DUMMY = ") != std::string::npos)
+            vezes = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+    EXPECT_EQ(vezes, 3000);
 }
 
 TEST(SqliteDriver, UserUidAndArithmetic) {
