@@ -66,6 +66,19 @@ bool tabelaBloqueada(const Value& numeroTabela) {
     return data::valueAsString(s) == "B";
 }
 
+bool pedidoAgrupado(const Value& sequencialPedido) {
+    const std::string grupos = "  FROM KALDO_VEN.DISTRIBUICAO_PEDIDO D"
+                               "  JOIN KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = D.ID_DISTRIBUICAO_PEDIDO";
+    if (data::valueAsInteger(consulta::valor({"SELECT COUNT(*)" + grupos, " WHERE I.SEQUENCIAL_PEDIDO = :P"},
+                                             {{"P", sequencialPedido}})) == 0)
+        return false;
+    return data::valueAsInteger(consulta::valor(
+               {"SELECT COUNT(*)" + grupos,
+                "  LEFT JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO",
+                " WHERE I.SEQUENCIAL_PEDIDO = :P AND NVL(N.SITUACAO, 'X') <> 'C'"},
+               {{"P", sequencialPedido}})) == 1;
+}
+
 bool clienteInativo(const Value& codigoCliente) {
     if (codigoCliente.isNull() || data::valueAsFloat(codigoCliente) == 0) return false;
     Value entidade = U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "", codigoCliente);

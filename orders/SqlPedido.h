@@ -22,6 +22,11 @@ std::optional<std::string> recusaEnderecoCliente(const data::Value& codigoClient
 // The latest occurrence of the price table numbered so is a block.
 bool tabelaBloqueada(const data::Value& numeroTabela);
 
+// The order was grouped by the grouping program: it has grouping rows and, joined to the
+// invoices of the grouping's own order that are not cancelled (rows without any invoice
+// kept), they are exactly one.
+bool pedidoAgrupado(const data::Value& sequencialPedido);
+
 // The client's entity (its ID_ENTIDADE) or the agent's is inactive (0 when no code).
 bool clienteInativo(const data::Value& codigoCliente);
 bool representanteInativo(const data::Value& codigoRepresentante);

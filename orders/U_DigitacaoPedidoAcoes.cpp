@@ -57,12 +57,14 @@ void TF_DigitacaoPedido::B_CancelaClick() {
     if (ui::messageDlg("Deseja cancelar o pedido selecionado ?", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
     const Value pedido = MainTable->fieldValue("SEQUENCIAL_PEDIDO");
-    Value boletim = consulta::valor({"SELECT MAX(ID_BOLETIM_OCORRENCIA_DEV) FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO",
-                                     " WHERE SEQUENCIAL_PEDIDO = :pedido"},
-                                    {{"pedido", pedido}});
-    if (!boletim.isNull()) {
+    // Any re-invoicing row holds the order, with or without its bulletin.
+    auto refaturado = consulta::abre({"SELECT ID_BOLETIM_OCORRENCIA_DEV FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO",
+                                      " WHERE SEQUENCIAL_PEDIDO = :pedido ORDER BY ID_BOLETIM_OCORRENCIA_DEV"},
+                                     {{"pedido", pedido}});
+    if (!refaturado->isEmpty()) {
+        const Value boletim = refaturado->fieldValue("ID_BOLETIM_OCORRENCIA_DEV");
         ui::messageDlg("Não é possivel Cancelar o Pedido " + numero(pedido) + ", ele esta vinculado ao Boletim de Ocorrencia " +
-                           numero(boletim),
+                           (boletim.isNull() ? std::string() : numero(boletim)),
                        MsgType::Warning, ui::Buttons_OK);
         return;
     }
@@ -184,7 +186,7 @@ void TF_DigitacaoPedido::B_PrintClick() {
 }
 
 void TF_DigitacaoPedido::btnExportaExcelClick() {
-    if (!MainTable->active() || MainTable->isEmpty()) return;
+    if (MainTableOriginal.empty()) return;
     U_KALDO::ExportaGridExcel(*cxGrid);
 }
 

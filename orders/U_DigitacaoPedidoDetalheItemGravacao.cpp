@@ -7,6 +7,7 @@
 #include "framework/routines/Sessao.h"
 #include "orders/RegrasItemPedido.h"
 #include "orders/RegrasPedido.h"
+#include "orders/SqlPedido.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
@@ -301,13 +302,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         if (mudou) {
             const Value seq = p.fieldValue("SEQUENCIAL_PEDIDO");
             if (p.fieldByName("PEDIDO_PLATAFORMA").asInteger() == 1) {
-                if (data::valueAsInteger(consulta::valor(
-                        {"/*PRG#270*/ SELECT COUNT(*) FROM KALDO_VEN.DISTRIBUICAO_PEDIDO D",
-                         "  JOIN KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = D.ID_DISTRIBUICAO_PEDIDO",
-                         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO",
-                         "   AND NVL(N.SITUACAO, 'X') <> 'C'",
-                         " WHERE I.SEQUENCIAL_PEDIDO = :P"},
-                        {{"P", seq}})) == 1)
+                if (orders::pedidoAgrupado(seq))
                     recusa("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
                            MsgType::Error, nullptr, false);
             } else if (data::valueAsInteger(consulta::valor(

@@ -288,7 +288,8 @@ void TF_DigitacaoPedidoDetalhe::fecharPedido() {
         if (Q_Item_Pedido->isEmpty()) recusa("Atenção! É Necessário informar os itens do pedido.", MsgType::Warning);
         const bool mix = lista().vExibirQtdeNegociadaMixProduto;
         const double totalItens = Q_Item_Pedido->fieldByName("TOTAL_QUANTIDADE_ITEM").asFloat();
-        if (mix && q.fieldByName("QUANTIDADE_PREVISTA").asFloat() > orders::quantidadePrevistaFechada(totalItens))
+        // the items must reach the negotiated quantity; it is rounded only once the order closes
+        if (mix && q.fieldByName("QUANTIDADE_PREVISTA").asFloat() > totalItens + 1e-9)
             recusa("Atenção! O Total de itens do Pedido não atingiu a quantidade Prevista! Ajuste a Quantidade Prevista "
                    "para realizar o Fechamento do Pedido!",
                    MsgType::Error);

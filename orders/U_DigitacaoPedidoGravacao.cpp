@@ -392,17 +392,7 @@ void TF_DigitacaoPedido::validaPedidoProcessado() {
     const bool editando = q.state() == data::DatasetState::Edit;
     if (editando && !(w && w->modifica_item) && q.fieldByName("PEDIDO_PLATAFORMA").asInteger() == 1 &&
         data::valueAsString(U_KALDO::ConfigValue("UTILIZA_PEDIDO_PLATAFORMA")) == "1") {
-        Value pedido = q.fieldValue("SEQUENCIAL_PEDIDO");
-        Value agrupados = consulta::valor({"SELECT COUNT(*) FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO I",
-                                           "  JOIN KALDO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO",
-                                           " WHERE I.SEQUENCIAL_PEDIDO = :P"},
-                                          {{"P", pedido}});
-        Value abertos = consulta::valor({"SELECT COUNT(*) FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO I",
-                                         "  JOIN KALDO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO",
-                                         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO",
-                                         " WHERE I.SEQUENCIAL_PEDIDO = :P AND (N.SEQUENCIAL_NOTA_SAIDA IS NULL OR N.SITUACAO <> 'C')"},
-                                        {{"P", pedido}});
-        if (data::valueAsInteger(agrupados) != 0 && data::valueAsInteger(abertos) == 1)
+        if (orders::pedidoAgrupado(q.fieldValue("SEQUENCIAL_PEDIDO")))
             recusa("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!", MsgType::Error);
     }
     if (editando && mudou(q.fieldByName("SITUACAO"))) {

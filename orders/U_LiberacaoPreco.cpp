@@ -219,10 +219,17 @@ void TF_LiberacaoPreco::MainTableBeforePost() {
         recusa("Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", MsgType::Error);
     if (entidadeInativa("CODIGO_ENTIDADE_REPRESENTANTE"))
         recusa("Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", MsgType::Error);
+    // The record window's field of what is missing takes the focus.
+    auto* detalhe = dynamic_cast<TCF_LiberacaoPrecoDetalhe*>(F_LiberacaoPrecoDetalhe);
+    auto falta = [detalhe](const char* texto, ui::DbEdit* TCF_LiberacaoPrecoDetalhe::*campo) {
+        ui::messageDlg(texto, MsgType::Error, ui::Buttons_OK);
+        if (detalhe && (detalhe->*campo)->canFocus()) (detalhe->*campo)->setFocus();
+        throw rtl::Abort();
+    };
     if (m.fieldByName("SEQUENCIAL_PRODUTO").isNull())
-        recusa("Não foi informado o produto. Por favor, verifique!", MsgType::Error);
+        falta("Não foi informado o produto. Por favor, verifique!", &TCF_LiberacaoPrecoDetalhe::DBEdit2);
     if (m.fieldByName("Preço Liberado").isNull())
-        recusa("Não foi informado o Preço Liberado. Por favor, verifique!", MsgType::Error);
+        falta("Não foi informado o Preço Liberado. Por favor, verifique!", &TCF_LiberacaoPrecoDetalhe::DBEdit4);
 
     m.fieldByName("LIBERADO_PRECO_FORA_ALCADA").setInteger(0);
     const double anterior = m.fieldByName("Preço Anterior").asFloat();

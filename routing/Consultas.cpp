@@ -122,12 +122,10 @@ Sql listaPedidos(Lista lista, const std::string& filtro) {
             "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.PEDIDO_INTEGRACAO PI WHERE PI.SEQUENCIAL_PEDIDO = "
             "P.SEQUENCIAL_PEDIDO)",
             "   AND P.SITUACAO NOT IN ('C', 'R')",
+            "   AND P.SITUACAO = :ROTEIRIZAR_PEDIDOS",
         });
-        if (lista == Lista::Pendentes)
-            s.insert(s.end(), {"   AND P.SITUACAO = :ROTEIRIZAR_PEDIDOS",
-                               "   AND NVL(P.SITUACAO_SINTEGRA, 'N') <> 'B'"});
-        else
-            s.push_back("   AND P.SITUACAO_SINTEGRA = 'B'");
+        if (lista == Lista::Pendentes) s.push_back("   AND NVL(P.SITUACAO_SINTEGRA, 'N') <> 'B'");
+        else s.push_back("   AND P.SITUACAO_SINTEGRA = 'B'");
     }
     s.push_back(" ORDER BY P.SEQUENCIAL_PEDIDO");
     return s;

@@ -170,7 +170,10 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
             std::string xml;
             const int r = consulta(cgc, q->fieldByName("UF").asString(), q->fieldByName("CODIGO_EMPRESA").asInteger(),
                                    xml);
-            integrations::GravaConsultaSefaz(codigoCliente, cgc, xml, r == 1, integrations::RespostaSefaz::Texto);
+            // the reply as received; an empty one leaves neither file nor name
+            integrations::GravaConsultaSefaz(codigoCliente, cgc, xml, r == 1,
+                                             xml.empty() ? integrations::RespostaSefaz::Linhas
+                                                         : integrations::RespostaSefaz::Texto);
             if (data::Database& db = data::Database::byName("Data_Base"); !db.inTransaction()) db.commit();
             if (r == 1) {
                 situacaoSintegra("B");

@@ -415,7 +415,7 @@ void TF_IntegracaoPedidosRoteirizacao::abreLista(data::Query& q) {
     q.paramByName("CODIGO_EMPRESA").setInteger(empresaSelecionada());
     q.paramByName("DATA_INICIAL").setDate(edtDataInicial->dateOr());
     q.paramByName("DATA_FINAL").setDate(edtDataFinal->dateOr());
-    if (&q == Q_Pedidos) q.paramByName("ROTEIRIZAR_PEDIDOS").setValue(parametro("ROTEIRIZAR_PEDIDOS"));
+    if (&q != Q_PedidosEnviados) q.paramByName("ROTEIRIZAR_PEDIDOS").setValue(parametro("ROTEIRIZAR_PEDIDOS"));
     q.open();
     for (const char* campo : {"TOTAL_PESO", "TOTAL_QTDE"})
         if (data::Field* f = q.findField(campo)) f->setDisplayFormat(campo[6] == 'P' ? "##,##0.00" : "##,##0");

@@ -76,6 +76,10 @@ TEST_F(AcoesLista, RefusalsAndQuestionsBeforeTheReason) {
                      " SEQUENCIAL_PEDIDO) VALUES (1, 77, 1)",
          {{"Deseja cancelar", ui::Result_Yes}},
          "Não é possivel Cancelar o Pedido 1, ele esta vinculado ao Boletim de Ocorrencia 77"},
+        {"re-invoicing row without a bulletin",
+         "INSERT INTO KALDO_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO_REFATURADO, SEQUENCIAL_PEDIDO) VALUES (1, 1)",
+         {{"Deseja cancelar", ui::Result_Yes}},
+         "Não é possivel Cancelar o Pedido 1, ele esta vinculado ao Boletim de Ocorrencia "},
         {"route planner", "INSERT INTO KALDO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO,"
                           " ID_RETORNO_ROTEIRIZADOR, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (3, 9, 1, 1)",
          {{"Deseja cancelar", ui::Result_Yes},
@@ -274,6 +278,16 @@ TEST_F(AcoesLista, TheLoadListNeedsThePermissionAndSeesOnlyTheListedOrders) {
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(data::valueAsString(valor("SELECT LISTAGG(NUMERO, ',') FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2")), "1");
     EXPECT_FALSE(lista->ChamadaTelaDetalhe);
+}
+
+TEST_F(AcoesLista, AnEmptyListIsExportedToo) {
+    lista = new TF_DigitacaoPedido(nullptr);
+    lista->show();
+    ASSERT_TRUE(lista->MainTable->isEmpty());
+    ui.cancelFile();
+    lista->btnExportaExcelClick();
+    ASSERT_FALSE(ui.fileDialogs().empty());
+    EXPECT_EQ(ui.fileDialogs().back().title, "Exportar dados do grid");
 }
 
 TEST_F(AcoesLista, AnEmptyListOpensTheLoadListWindowUnrestricted) {

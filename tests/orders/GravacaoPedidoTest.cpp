@@ -191,4 +191,33 @@ TEST_F(GravacaoPedido, SwitchingChainDistributionOffDeletesTheStoreRows) {
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE")), 0);
 }
 
+TEST_F(GravacaoPedido, AGroupedPlatformOrderIsRefusedWhileItsGroupingHasNoCancelledInvoice) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_PEDIDO_PLATAFORMA = 1");
+    exec("UPDATE KALDO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1");
+    pedido(2);   // the order the grouping program made
+    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 2)");
+    exec("INSERT INTO KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_ITEM_DISTRIBUICAO_PEDIDO, ID_DISTRIBUICAO_PEDIDO,"
+         " SEQUENCIAL_PEDIDO) VALUES (1, 1, 1)");
+    const char* agrupado = "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!";
+    struct Caso {
+        const char* nome;
+        const char* nota;   // situation of the grouping order's invoice; nullptr: no invoice
+        const char* mensagem;
+    } casos[] = {{"no invoice", nullptr, agrupado},
+                 {"invoice of no situation", "", agrupado},
+                 {"cancelled invoice", "C", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        if (c.nota)
+            exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO,"
+                 " CODIGO_EMPRESA) VALUES (1, 2, 1, :s, 1)",
+                 binds({{"s", *c.nota ? data::Value(c.nota) : data::Value()}}));
+        abre(1);
+        registro().fieldByName("OBS_CONT").setString("FILIAL");
+        EXPECT_EQ(grava(), c.mensagem);
+        fecha();
+    }
+}
+
 } // namespace

@@ -252,6 +252,52 @@ TEST_F(ItensPedido, ChangingAnItemStoresTheNewQuantity) {
     EXPECT_DOUBLE_EQ(w.Q_Item_Pedido->fieldByName("VALOR_TOTAL").asFloat(), 60);
 }
 
+TEST_F(ItensPedido, AGroupedPlatformOrdersItemsStayAsTheyAreWhileItsGroupingStands) {
+    ui.acknowledgeOkBoxes();
+    exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_PEDIDO_PLATAFORMA = 1");
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1 WHERE SEQUENCIAL_PEDIDO = 1");
+    pedido(2, 0);   // the order the grouping program made
+    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 2)");
+    exec("INSERT INTO KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_ITEM_DISTRIBUICAO_PEDIDO, ID_DISTRIBUICAO_PEDIDO,"
+         " SEQUENCIAL_PEDIDO) VALUES (1, 1, 1)");
+    struct Caso {
+        const char* nome;
+        const char* nota;   // situation of the grouping order's invoice; nullptr: no invoice
+        bool recusa;
+    } casos[] = {{"no invoice", nullptr, true}, {"cancelled invoice", "C", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10");
+        if (c.nota)
+            exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO,"
+                 " CODIGO_EMPRESA) VALUES (1, 2, 1, :s, 1)",
+                 binds({{"s", c.nota}}));
+        auto& w = abre(1);
+        bool recusado = false;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.DBEdit2->enter();
+            e.MainTable->fieldByName("QUANTIDADE").setFloat(12);
+            e.DBEdit2->exit();
+            try {
+                e.B_Grava->click();
+            } catch (const rtl::Abort&) {
+                recusado = true;
+                EXPECT_EQ(ui.lastMessage()->text,
+                          "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!");
+                e.B_Sair->click();
+            }
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.grdItensView->onDblClick();
+        EXPECT_EQ(recusado, c.recusa);
+        EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 101")),
+                         c.recusa ? 10 : 12);
+        fecha();
+    }
+}
+
 TEST_F(ItensPedido, ADoubleClickOnAnEmptyGridDoesNothing) {
     pedido(1, 0);
     auto& w = abre(1);

@@ -112,6 +112,31 @@ TEST_F(DetalheLiberacao, UnknownOrInactiveCodesAreRefusedAndKeepTheFocus) {
     }
 }
 
+TEST_F(DetalheLiberacao, SavingWithoutProductOrReleasedPriceFocusesTheMissingField) {
+    struct Caso {
+        const char* nome;
+        const char* vazio;     // the release's column left empty
+        ui::DbEdit* Janela::*edit;
+        const char* mensagem;
+    } casos[] = {{"no product", "SEQUENCIAL_PRODUTO", &Janela::DBEdit2, "Não foi informado o produto. Por favor, verifique!"},
+                 {"no released price", "Preço Liberado", &Janela::DBEdit4,
+                  "Não foi informado o Preço Liberado. Por favor, verifique!"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        novo([&](Janela& w) {
+            digita(w.DBEdit3, "50");
+            digita(w.DBEdit1, "100");
+            digita(w.DBEdit2, "100");
+            digita(w.DBEdit4, "11");
+            w.MainTable->fieldByName(c.vazio).clear();
+            w.DBEdit3->setFocus();
+            EXPECT_THROW(w.Grava(), rtl::Abort);
+            EXPECT_EQ(ultima(), c.mensagem);
+            EXPECT_TRUE((w.*c.edit)->focused());
+        });
+    }
+}
+
 TEST_F(DetalheLiberacao, ATableOfOneConditionLocksTheConditionAndAFixedTableDropsTheQuantity) {
     exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA,"
          " VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'TABELA FAIXAS', 'CA', 1, 1)");

@@ -123,13 +123,13 @@ TEST_F(SituacaoPedido, ReopeningADistributedOrderUndoesItsDistribution) {
 
 TEST_F(SituacaoPedido, AMixOrderClosesWithItsItemsRoundedToEven) {
     exec("UPDATE KALDO_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 1, TIPO_QTDE_NEGOCIADA = 'P'");
-    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 8.5");
     struct Caso {
         double prevista, total;
         bool fecha;
         double guardada;
-    } casos[] = {{8, 8.5, true, 8}, {9, 8.5, false, 9}};
+    } casos[] = {{8, 8.5, true, 8}, {9, 8.5, false, 9}, {9, 8.6, false, 9}, {9, 9.5, true, 10}};
     for (const Caso& c : casos) {
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = :q", binds({{"q", c.total}}));
         exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = :q, FECHADO = 0", binds({{"q", c.prevista}}));
         abre(1);
         if (c.fecha) {
@@ -139,8 +139,8 @@ TEST_F(SituacaoPedido, AMixOrderClosesWithItsItemsRoundedToEven) {
             EXPECT_EQ(ui.lastMessage()->text, "Atenção! O Total de itens do Pedido não atingiu a quantidade Prevista! Ajuste a "
                                               "Quantidade Prevista para realizar o Fechamento do Pedido!");
         }
-        EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO")), c.fecha ? 1 : 0) << c.prevista;
-        EXPECT_DOUBLE_EQ(data::valueAsFloat(armazenado("QUANTIDADE_PREVISTA")), c.guardada) << c.prevista;
+        EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO")), c.fecha ? 1 : 0) << c.prevista << " / " << c.total;
+        EXPECT_DOUBLE_EQ(data::valueAsFloat(armazenado("QUANTIDADE_PREVISTA")), c.guardada) << c.prevista << " / " << c.total;
         fecha();
     }
 }

@@ -84,6 +84,17 @@ TEST_F(ConsultaSefaz, BlockedClientsLeaveTheSelectionAndTheCheckIsRecorded) {
     EXPECT_EQ(janela().F_ConsultaClienteSefazMultiSelecao, nullptr);
 }
 
+TEST_F(ConsultaSefaz, ARegistryWithoutAnswerCountsAsExemptAndKeepsNoFile) {
+    cliente({.codigo = 104, .razao = "SEM RESPOSTA", .cgc = "44.444.444/0001-44"});
+    pedido({.seq = 7, .cliente = 104, .categoria = 2});
+    janela().B_LocalizarClick();
+    EXPECT_EQ(gera({7}), (std::vector<std::string>{"7|     104-REP UM|ISENTO|NÃO|Green"}));
+    EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, HISTORICO, NOME_ARQUIVO, ARQUIVO FROM KALDO_FIN.OCORRENCIA_CLIENTE"),
+              (std::vector<std::vector<std::string>>{{"104", "Consulta Automática Sefaz", "", ""}}));
+    EXPECT_EQ(linhas("SELECT SITUACAO_SINTEGRA FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 7"),
+              (std::vector<std::vector<std::string>>{{"H"}}));
+}
+
 TEST_F(ConsultaSefaz, OnlyTickedOrdersOfCategoriesWithTheCheckAreQueried) {
     // Nothing ticked that needs the check: no dialog, the export goes on to its question.
     gera({6});

@@ -40,6 +40,7 @@ TEST_F(Roteirizacao, PendingListShowsClosedOrdersNotSentWithTheirTotals) {
     pedido({.seq = 5, .cliente = 101});               // client's state unknown
     pedido({.seq = 6, .emissao = rtl::DateTime::encode(2024, 1, 1)});   // out of the period
     pedido({.seq = 7});
+    pedido({.seq = 8, .situacao = "E", .sintegra = "B"});   // blocked, but not in the situation planned
     exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) "
          "VALUES (1, 7, 'E')");
     item(81, 1, 1, 3, 10, "U");   // a unit item: 3 units of 1,2 kg
