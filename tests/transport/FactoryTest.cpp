@@ -136,6 +136,33 @@ TEST(Transport, WsdlModeTakesEndpointAndActionFromTheDescription) {
     EXPECT_THROW(bad->BuscarMDFes(1, Embarcador_Enumeradores::TipoDocumentoRetorno::XML, 0, 10), net::ReplyError);
 }
 
+// A transport that had an endpoint, bound with a service description, calls the endpoint
+// of the description's port; a port changed later is looked up again.
+TEST(Transport, WsdlModeReplacesAnEarlierEndpointAndFollowsTheChosenPort) {
+    Platform platform;
+    auto port = [&](const char* name, const char* path) {
+        return "<wsdl:port name=\"" + std::string(name) + "\" binding=\"tns:B\"><soap:address location=\"" +
+               platform.server.url(path) + "\"/></wsdl:port>";
+    };
+    std::string wsdl = "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+                       "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:tns=\"http://tempuri.org/\">"
+                       "<wsdl:service name=\"Cargas\">" +
+                       port("BasicHttpBinding_ICargas", "/um/Cargas.svc") + port("Outra", "/dois/Cargas.svc") +
+                       "</wsdl:service></wsdl:definitions>";
+    platform.server.on("GET", "/SGT.WebService/Cargas.svc", net::testing::Reply::xml(wsdl));
+    for (const char* path : {"/um/Cargas.svc", "/dois/Cargas.svc", "/velho/Cargas.svc"})
+        platform.server.on("POST", path, net::testing::Reply::xml(resultReply("FecharCarga", "")));
+    HttpRio rio;
+    rio.URL = platform.server.url("/velho/Cargas.svc");
+    auto cargas = GetICargas(true, platform.address("Cargas.svc?wsdl"), &rio);
+    EXPECT_TRUE(rio.URL.empty());
+    cargas->FecharCarga(1);
+    EXPECT_EQ(platform.server.lastRequest().path, "/um/Cargas.svc");
+    rio.Port = "Outra";
+    cargas->FecharCarga(2);
+    EXPECT_EQ(platform.server.lastRequest().path, "/dois/Cargas.svc");
+}
+
 TEST(Transport, ConnectionRefusedIsATransportError) {
     auto cargas = GetICargas(false, "http://127.0.0.1:1/SGT.WebService/Cargas.svc");
     EXPECT_THROW(cargas->BuscarCargasPorTransportador(), net::NetError);

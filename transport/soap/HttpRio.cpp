@@ -94,7 +94,8 @@ void HttpRio::bind(const ServiceInfo& info) {
 }
 
 void HttpRio::readServiceDescription() {
-    if (wsdlRead_ == WSDLLocation)
+    const std::string read = WSDLLocation + '\n' + Service + '\n' + Port;
+    if (wsdlRead_ == read)
         return;
     net::Request r = httpSettings;
     r.method = net::Method::Get;
@@ -120,7 +121,7 @@ void HttpRio::readServiceDescription() {
                 wsdlActions_[op.attribute("name").value()] = soapOp.attribute("soapAction").value();
         }
     }
-    wsdlRead_ = WSDLLocation;
+    wsdlRead_ = read;
 }
 
 std::string HttpRio::soapAction(const std::string& operation) {
@@ -266,6 +267,7 @@ Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& ad
     }
     httpRio->bind(info);   // on failure a created transport goes with b
     if (useWSDL) {
+        httpRio->URL.clear();   // the endpoint comes from the description
         httpRio->WSDLLocation = addr;
         httpRio->Service = info.wsdlService;
         httpRio->Port = info.wsdlPort;

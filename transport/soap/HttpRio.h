@@ -107,7 +107,7 @@ private:
 
     std::string bound_;
     const ServiceInfo* info_ = nullptr;
-    std::string wsdlRead_;                       // location whose description was read
+    std::string wsdlRead_;                       // location, service and port last read
     std::string wsdlEndpoint_;
     std::map<std::string, std::string> wsdlActions_;
 };
