@@ -1,6 +1,8 @@
 // Factories, transport properties, hooks and headers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Fixture.h"
 #include "platform/net/Errors.h"
 
@@ -42,6 +44,36 @@ TEST(Factories, WithoutBaseAddressAnEmptyAddressFails) {
         EXPECT_STREQ(e.what(), "O endereço base da plataforma de transporte não está configurado");
     }
     EXPECT_NO_THROW(GetINFe(false, "http://127.0.0.1:1/NFe.svc"));
+}
+
+// An environment variable for the length of a test.
+struct EnvVar {
+    std::string name;
+    EnvVar(std::string n, const std::string& value) : name(std::move(n)) { ::setenv(name.c_str(), value.c_str(), 1); }
+    ~EnvVar() { ::unsetenv(name.c_str()); }
+};
+
+TEST(Factories, BaseAddressAndRestNamespaceAreInstallationSettings) {
+    {
+        EnvVar servidor("BRENVO_MULTICTE_SERVIDOR", "https://plataforma.example/");
+        HttpRio rio;
+        auto a = GetICargas(false, "", &rio);
+        EXPECT_EQ(rio.URL, "https://plataforma.example/SGT.WebService/Cargas.svc");
+        BaseAddress given("https://outra.example");
+        HttpRio wsdl;
+        auto b = GetICTe(true, "", &wsdl);
+        EXPECT_EQ(wsdl.WSDLLocation, "https://outra.example/SGT.WebService/CTe.svc?wsdl");
+    }
+    const std::string rest = std::string(kDataContractBase) + "Dominio.ObjetosDeValor.WebService.Rest.";
+    {
+        EnvVar segmento("BRENVO_MULTICTE_NAMESPACE_REST", "Frigorifico");
+        setCustomerRestNamespace("");
+        EXPECT_EQ(customerNs().uri, rest + "Frigorifico");
+        setCustomerRestNamespace("Cliente");
+        EXPECT_EQ(customerNs().uri, rest + "Cliente");
+    }
+    setCustomerRestNamespace("");
+    EXPECT_EQ(customerNs().uri, rest);
 }
 
 TEST(Factories, ATransportServesOneInterface) {

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 
+#include "platform/files/Settings.h"
 #include "platform/net/Errors.h"
+#include "platform/rtl/Text.h"
 
 namespace transport::soap {
 
@@ -72,7 +74,15 @@ bool isInterfaceRegistered(const char* guid) {
 }
 
 void setBaseAddress(const std::string& address) { baseAddressSetting() = address; }
-const std::string& baseAddress() { return baseAddressSetting(); }
+
+std::string baseAddress() {
+    std::string a = baseAddressSetting();
+    if (a.empty())
+        a = rtl::trim(files::installationSetting("BRENVO_MULTICTE_SERVIDOR", "MultiCTeServidor"));
+    while (!a.empty() && a.back() == '/')
+        a.pop_back();
+    return a;
+}
 
 void TextHeader::write(pugi::xml_node header) const {
     pugi::xml_node e = header.append_child(("SOAP-ENV:" + name_).c_str());
@@ -254,9 +264,10 @@ Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& ad
         if (useWSDL)
             addr += "?wsdl";
     } else if (addr.empty()) {
-        if (baseAddress().empty())
+        const std::string base = baseAddress();
+        if (base.empty())
             throw SoapError("O endereço base da plataforma de transporte não está configurado");
-        addr = baseAddress() + "/SGT.WebService/" + info.file;
+        addr = base + "/SGT.WebService/" + info.file;
         if (useWSDL)
             addr += "?wsdl";
     }

@@ -47,10 +47,10 @@ struct OperationInfo {
 void registerInterface(const ServiceInfo& info);
 bool isInterfaceRegistered(const char* guid);
 
-// The base address (scheme and host) of the platform's server; a setting
-// without a built-in value.
+// The base address (scheme and host) of the platform's server: the one set here, else the
+// installation's setting MultiCTeServidor; no built-in value.
 void setBaseAddress(const std::string& address);
-const std::string& baseAddress();
+std::string baseAddress();
 
 // An element of the SOAP header of a request.
 class SoapHeader {
