@@ -141,6 +141,18 @@ TEST(Transport, InboundHeadersAndSoap12) {
     EXPECT_EQ(req.header("Content-Type"),
               "application/soap+xml; charset=utf-8; action=\"http://tempuri.org/ICTe/BuscarCTePorChave\"");
     EXPECT_NE(req.body.find("xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\""), std::string::npos);
+
+    // the header of a fault reply is the transport's too; a reply without one leaves none
+    platform.answer("CTe.svc", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header>"
+                               "<h:Sessao xmlns:h=\"urn:h\">10</h:Sessao></s:Header><s:Body><s:Fault>"
+                               "<faultcode>s:Client</faultcode><faultstring>Chave?</faultstring></s:Fault>"
+                               "</s:Body></s:Envelope>");
+    EXPECT_THROW(cte->BuscarCTePorChave("123"), net::SoapFault);
+    ASSERT_EQ(rio.inboundHeaders.size(), 1u);
+    EXPECT_EQ(rio.inboundHeaders[0], "<h:Sessao xmlns:h=\"urn:h\">10</h:Sessao>");
+    platform.answer("CTe.svc", resultReply("BuscarCTePorChave", ""));
+    cte->BuscarCTePorChave("123");
+    EXPECT_TRUE(rio.inboundHeaders.empty());
 }
 
 TEST(Transport, WsdlModeTakesEndpointAndActionFromTheDescription) {

@@ -185,9 +185,10 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
     if (onAfterExecute)
         onAfterExecute(operation, reply);
 
+    inboundHeaders.clear();
     if (response.status < 200 || response.status >= 300) {
         try {
-            net::soap::Reply::parse(reply);   // a fault raises itself
+            parseReply(reply);   // a fault raises itself
         } catch (const net::SoapFault&) {
             throw;
         } catch (const std::exception&) {
@@ -198,16 +199,29 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
     if (ct.rfind("text/plain", 0) == 0 || ct.rfind("text/html", 0) == 0)
         throw SoapError("Received content of invalid Content-Type setting: " + response.contentType +
                         " - SOAP expects \"text/xml\"");
-    net::soap::Reply parsed = net::soap::Reply::parse(reply);
-    inboundHeaders.clear();
-    if (parsed.header())
-        for (pugi::xml_node h : parsed.header().children())
+    return parseReply(reply);
+}
+
+net::soap::Reply HttpRio::parseReply(const std::string& reply) {
+    auto keep = [this](pugi::xml_node header) {
+        for (pugi::xml_node h : header.children())
             if (h.type() == pugi::node_element) {
                 StringWriter w;
                 h.print(w, "", pugi::format_raw);
                 inboundHeaders.push_back(std::move(w.out));
             }
-    return parsed;
+    };
+    try {
+        net::soap::Reply parsed = net::soap::Reply::parse(reply);
+        keep(parsed.header());
+        return parsed;
+    } catch (const net::SoapFault&) {
+        // the header of a fault reply is read before the fault is raised
+        pugi::xml_document doc;
+        doc.load_buffer(reply.data(), reply.size());
+        keep(childLocal(doc.document_element(), "Header"));
+        throw;
+    }
 }
 
 // --- one call ----------------------------------------------------------------------

@@ -103,6 +103,8 @@ public:
 
 private:
     void readServiceDescription();
+    // The reply envelope; its header elements go to inboundHeaders, also when it holds a fault.
+    net::soap::Reply parseReply(const std::string& reply);
     std::string soapAction(const std::string& operation);
 
     std::string bound_;
