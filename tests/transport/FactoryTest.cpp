@@ -1,6 +1,8 @@
 // Factories, transport properties, hooks and headers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Fixture.h"
 #include "platform/net/Errors.h"
 
@@ -42,6 +44,36 @@ TEST(Factories, WithoutBaseAddressAnEmptyAddressFails) {
         EXPECT_STREQ(e.what(), "O endereço base da plataforma de transporte não está configurado");
     }
     EXPECT_NO_THROW(GetINFe(false, "http://127.0.0.1:1/NFe.svc"));
+}
+
+// An environment variable for the length of a test.
+struct EnvVar {
+    std::string name;
+    EnvVar(std::string n, const std::string& value) : name(std::move(n)) { ::setenv(name.c_str(), value.c_str(), 1); }
+    ~EnvVar() { ::unsetenv(name.c_str()); }
+};
+
+TEST(Factories, BaseAddressAndRestNamespaceAreInstallationSettings) {
+    {
+        EnvVar servidor("BRENVO_MULTICTE_SERVIDOR", "https://plataforma.example/");
+        HttpRio rio;
+        auto a = GetICargas(false, "", &rio);
+        EXPECT_EQ(rio.URL, "https://plataforma.example/SGT.WebService/Cargas.svc");
+        BaseAddress given("https://outra.example");
+        HttpRio wsdl;
+        auto b = GetICTe(true, "", &wsdl);
+        EXPECT_EQ(wsdl.WSDLLocation, "https://outra.example/SGT.WebService/CTe.svc?wsdl");
+    }
+    const std::string rest = std::string(kDataContractBase) + "Dominio.ObjetosDeValor.WebService.Rest.";
+    {
+        EnvVar segmento("BRENVO_MULTICTE_NAMESPACE_REST", "Frigorifico");
+        setCustomerRestNamespace("");
+        EXPECT_EQ(customerNs().uri, rest + "Frigorifico");
+        setCustomerRestNamespace("Cliente");
+        EXPECT_EQ(customerNs().uri, rest + "Cliente");
+    }
+    setCustomerRestNamespace("");
+    EXPECT_EQ(customerNs().uri, rest);
 }
 
 TEST(Factories, ATransportServesOneInterface) {
@@ -109,6 +141,18 @@ TEST(Transport, InboundHeadersAndSoap12) {
     EXPECT_EQ(req.header("Content-Type"),
               "application/soap+xml; charset=utf-8; action=\"http://tempuri.org/ICTe/BuscarCTePorChave\"");
     EXPECT_NE(req.body.find("xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\""), std::string::npos);
+
+    // the header of a fault reply is the transport's too; a reply without one leaves none
+    platform.answer("CTe.svc", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header>"
+                               "<h:Sessao xmlns:h=\"urn:h\">10</h:Sessao></s:Header><s:Body><s:Fault>"
+                               "<faultcode>s:Client</faultcode><faultstring>Chave?</faultstring></s:Fault>"
+                               "</s:Body></s:Envelope>");
+    EXPECT_THROW(cte->BuscarCTePorChave("123"), net::SoapFault);
+    ASSERT_EQ(rio.inboundHeaders.size(), 1u);
+    EXPECT_EQ(rio.inboundHeaders[0], "<h:Sessao xmlns:h=\"urn:h\">10</h:Sessao>");
+    platform.answer("CTe.svc", resultReply("BuscarCTePorChave", ""));
+    cte->BuscarCTePorChave("123");
+    EXPECT_TRUE(rio.inboundHeaders.empty());
 }
 
 TEST(Transport, WsdlModeTakesEndpointAndActionFromTheDescription) {
@@ -134,6 +178,33 @@ TEST(Transport, WsdlModeTakesEndpointAndActionFromTheDescription) {
     auto bad = GetIMDFe(true, platform.address("MDFe.svc?wsdl"), &other);
     other.Port = "Nenhuma";
     EXPECT_THROW(bad->BuscarMDFes(1, Embarcador_Enumeradores::TipoDocumentoRetorno::XML, 0, 10), net::ReplyError);
+}
+
+// A transport that had an endpoint, bound with a service description, calls the endpoint
+// of the description's port; a port changed later is looked up again.
+TEST(Transport, WsdlModeReplacesAnEarlierEndpointAndFollowsTheChosenPort) {
+    Platform platform;
+    auto port = [&](const char* name, const char* path) {
+        return "<wsdl:port name=\"" + std::string(name) + "\" binding=\"tns:B\"><soap:address location=\"" +
+               platform.server.url(path) + "\"/></wsdl:port>";
+    };
+    std::string wsdl = "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+                       "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:tns=\"http://tempuri.org/\">"
+                       "<wsdl:service name=\"Cargas\">" +
+                       port("BasicHttpBinding_ICargas", "/um/Cargas.svc") + port("Outra", "/dois/Cargas.svc") +
+                       "</wsdl:service></wsdl:definitions>";
+    platform.server.on("GET", "/SGT.WebService/Cargas.svc", net::testing::Reply::xml(wsdl));
+    for (const char* path : {"/um/Cargas.svc", "/dois/Cargas.svc", "/velho/Cargas.svc"})
+        platform.server.on("POST", path, net::testing::Reply::xml(resultReply("FecharCarga", "")));
+    HttpRio rio;
+    rio.URL = platform.server.url("/velho/Cargas.svc");
+    auto cargas = GetICargas(true, platform.address("Cargas.svc?wsdl"), &rio);
+    EXPECT_TRUE(rio.URL.empty());
+    cargas->FecharCarga(1);
+    EXPECT_EQ(platform.server.lastRequest().path, "/um/Cargas.svc");
+    rio.Port = "Outra";
+    cargas->FecharCarga(2);
+    EXPECT_EQ(platform.server.lastRequest().path, "/dois/Cargas.svc");
 }
 
 TEST(Transport, ConnectionRefusedIsATransportError) {

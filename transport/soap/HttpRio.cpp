@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 
+#include "platform/files/Settings.h"
 #include "platform/net/Errors.h"
+#include "platform/rtl/Text.h"
 
 namespace transport::soap {
 
@@ -72,7 +74,15 @@ bool isInterfaceRegistered(const char* guid) {
 }
 
 void setBaseAddress(const std::string& address) { baseAddressSetting() = address; }
-const std::string& baseAddress() { return baseAddressSetting(); }
+
+std::string baseAddress() {
+    std::string a = baseAddressSetting();
+    if (a.empty())
+        a = rtl::trim(files::installationSetting("BRENVO_MULTICTE_SERVIDOR", "MultiCTeServidor"));
+    while (!a.empty() && a.back() == '/')
+        a.pop_back();
+    return a;
+}
 
 void TextHeader::write(pugi::xml_node header) const {
     pugi::xml_node e = header.append_child(("SOAP-ENV:" + name_).c_str());
@@ -94,7 +104,8 @@ void HttpRio::bind(const ServiceInfo& info) {
 }
 
 void HttpRio::readServiceDescription() {
-    if (wsdlRead_ == WSDLLocation)
+    const std::string read = WSDLLocation + '\n' + Service + '\n' + Port;
+    if (wsdlRead_ == read)
         return;
     net::Request r = httpSettings;
     r.method = net::Method::Get;
@@ -120,7 +131,7 @@ void HttpRio::readServiceDescription() {
                 wsdlActions_[op.attribute("name").value()] = soapOp.attribute("soapAction").value();
         }
     }
-    wsdlRead_ = WSDLLocation;
+    wsdlRead_ = read;
 }
 
 std::string HttpRio::soapAction(const std::string& operation) {
@@ -174,9 +185,10 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
     if (onAfterExecute)
         onAfterExecute(operation, reply);
 
+    inboundHeaders.clear();
     if (response.status < 200 || response.status >= 300) {
         try {
-            net::soap::Reply::parse(reply);   // a fault raises itself
+            parseReply(reply);   // a fault raises itself
         } catch (const net::SoapFault&) {
             throw;
         } catch (const std::exception&) {
@@ -187,16 +199,29 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
     if (ct.rfind("text/plain", 0) == 0 || ct.rfind("text/html", 0) == 0)
         throw SoapError("Received content of invalid Content-Type setting: " + response.contentType +
                         " - SOAP expects \"text/xml\"");
-    net::soap::Reply parsed = net::soap::Reply::parse(reply);
-    inboundHeaders.clear();
-    if (parsed.header())
-        for (pugi::xml_node h : parsed.header().children())
+    return parseReply(reply);
+}
+
+net::soap::Reply HttpRio::parseReply(const std::string& reply) {
+    auto keep = [this](pugi::xml_node header) {
+        for (pugi::xml_node h : header.children())
             if (h.type() == pugi::node_element) {
                 StringWriter w;
                 h.print(w, "", pugi::format_raw);
                 inboundHeaders.push_back(std::move(w.out));
             }
-    return parsed;
+    };
+    try {
+        net::soap::Reply parsed = net::soap::Reply::parse(reply);
+        keep(parsed.header());
+        return parsed;
+    } catch (const net::SoapFault&) {
+        // the header of a fault reply is read before the fault is raised
+        pugi::xml_document doc;
+        doc.load_buffer(reply.data(), reply.size());
+        keep(childLocal(doc.document_element(), "Header"));
+        throw;
+    }
 }
 
 // --- one call ----------------------------------------------------------------------
@@ -253,9 +278,10 @@ Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& ad
         if (useWSDL)
             addr += "?wsdl";
     } else if (addr.empty()) {
-        if (baseAddress().empty())
+        const std::string base = baseAddress();
+        if (base.empty())
             throw SoapError("O endereço base da plataforma de transporte não está configurado");
-        addr = baseAddress() + "/SGT.WebService/" + info.file;
+        addr = base + "/SGT.WebService/" + info.file;
         if (useWSDL)
             addr += "?wsdl";
     }
@@ -266,6 +292,7 @@ Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& ad
     }
     httpRio->bind(info);   // on failure a created transport goes with b
     if (useWSDL) {
+        httpRio->URL.clear();   // the endpoint comes from the description
         httpRio->WSDLLocation = addr;
         httpRio->Service = info.wsdlService;
         httpRio->Port = info.wsdlPort;

@@ -47,10 +47,10 @@ struct OperationInfo {
 void registerInterface(const ServiceInfo& info);
 bool isInterfaceRegistered(const char* guid);
 
-// The base address (scheme and host) of the platform's server; a setting
-// without a built-in value.
+// The base address (scheme and host) of the platform's server: the one set here, else the
+// installation's setting MultiCTeServidor; no built-in value.
 void setBaseAddress(const std::string& address);
-const std::string& baseAddress();
+std::string baseAddress();
 
 // An element of the SOAP header of a request.
 class SoapHeader {
@@ -103,11 +103,13 @@ public:
 
 private:
     void readServiceDescription();
+    // The reply envelope; its header elements go to inboundHeaders, also when it holds a fault.
+    net::soap::Reply parseReply(const std::string& reply);
     std::string soapAction(const std::string& operation);
 
     std::string bound_;
     const ServiceInfo* info_ = nullptr;
-    std::string wsdlRead_;                       // location whose description was read
+    std::string wsdlRead_;                       // location, service and port last read
     std::string wsdlEndpoint_;
     std::map<std::string, std::string> wsdlActions_;
 };

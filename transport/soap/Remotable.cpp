@@ -7,8 +7,10 @@
 #include <cstring>
 #include <map>
 
+#include "platform/files/Settings.h"
 #include "platform/net/Base64.h"
 #include "platform/net/Soap.h"
+#include "platform/rtl/Text.h"
 
 namespace transport::soap {
 
@@ -18,8 +20,16 @@ constexpr int kMaxDepth = 200;
 constexpr const char* kXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kXsdNs = "http://www.w3.org/2001/XMLSchema";
 
+std::string customerNsUri(const std::string& segment) {
+    return std::string(kDataContractBase) + "Dominio.ObjetosDeValor.WebService.Rest." + segment;
+}
+
+std::string customerSegmentSetting() {
+    return rtl::trim(files::installationSetting("BRENVO_MULTICTE_NAMESPACE_REST", "MultiCTeNamespaceRest"));
+}
+
 Ns& customerNsObject() {
-    static Ns ns{"customer", std::string(kDataContractBase) + "Dominio.ObjetosDeValor.WebService.Rest."};
+    static Ns ns{"customer", customerNsUri(customerSegmentSetting())};
     return ns;
 }
 
@@ -105,7 +115,7 @@ const Ns& noNs() {
 const Ns& customerNs() { return customerNsObject(); }
 
 void setCustomerRestNamespace(const std::string& segment) {
-    customerNsObject().uri = std::string(kDataContractBase) + "Dominio.ObjetosDeValor.WebService.Rest." + segment;
+    customerNsObject().uri = customerNsUri(segment.empty() ? customerSegmentSetting() : segment);
 }
 
 bool ContractType::derivesFrom(const ContractType& other) const {

@@ -33,7 +33,8 @@ const Ns& messageNs();
 const Ns& noNs();
 const Ns& customerNs();   // the customer's REST namespace
 
-// The last segment of the customer's REST namespace (a setting, empty by default).
+// The last segment of the customer's REST namespace; empty: the installation's setting
+// MultiCTeNamespaceRest, which is also taken when none was set here.
 void setCustomerRestNamespace(const std::string& segment);
 
 class Remotable;
