@@ -561,7 +561,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
             if (prod->fieldByName("TIPO_MATERIAL").asString() == "S" || lista().ProcessoSimplificadoExpedicaoManual != 0) {
                 rgFormaExpedicao->setEnabled(false);
                 modo = "B";
-            } else if (tabExportacao->tabVisible()) {
+            } else if (tabExportacao->tabVisible() && gbNotaReferenciada->visible()) {
                 modo = "B";
             } else {
                 modo = prod->fieldByName("FORMA_EXPEDICAO_PADRAO").asString() == "L" ? "L" : "B";

@@ -549,6 +549,31 @@ TEST_F(ItensPedido, CriteriaOfAUnitItemStayWithinItsUnits) {
 
 namespace {
 
+// A new item of an export order is shipped by hand only when it is sold for indirect export;
+// otherwise the product's default shipping mode holds.
+TEST_F(ItensPedido, ANewExportItemShipsByHandOnlyForIndirectExport) {
+    const std::pair<int, const char*> casos[] = {{0, "L"}, {1, "B"}};
+    pedido(1, 0);
+    for (auto [indireta, modo] : casos) {
+        SCOPED_TRACE(indireta);
+        exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = :i",
+             binds({{"i", indireta}}));
+        auto& w = abre(1);
+        std::string lido;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            EXPECT_TRUE(e.tabExportacao->tabVisible());
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            lido = e.MainTable->fieldByName("MODO_EMBARQUE").asString();
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_EQ(lido, modo);
+        fecha();
+    }
+}
+
 TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");
     pedido(1, 1);
