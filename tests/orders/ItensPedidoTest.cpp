@@ -551,6 +551,44 @@ namespace {
 
 // A new item of an export order is shipped by hand only when it is sold for indirect export;
 // otherwise the product's default shipping mode holds.
+// With a price table per item, picking another table clears the product checked against the
+// former one and checks the new table for the order.
+TEST_F(ItensPedido, PickingAnotherPriceTableClearsTheProductAndChecksTheTable) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET MULTI_TABELA_APP_PEDIDO = 1");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (11, '11', 'TABELA ATACADO', 'UN', 1)");
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (11, 5)");
+    exec("INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+         " VALUES (1, 11, DATE '2024-06-01', 'B')");
+    pedido(1, 0);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        ASSERT_TRUE(e.pnlTabelaPreco->visible());
+        EXPECT_DOUBLE_EQ(e.vSequencialTabelaPreco, 10);
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        EXPECT_EQ(e.MainTable->fieldByName("NOME").asString(), "PICANHA");
+        int atacado = -1;
+        const auto itens = e.cbTabelaPreco->listItems();
+        for (int k = 0; k < int(itens.size()); ++k)
+            if (itens[size_t(k)].second == "TABELA ATACADO") atacado = k;
+        ASSERT_GE(atacado, 0);
+        ui.answerNext("Não é possível realizar esta operação com uma Tabela Bloqueada!", ui::Result_OK);
+        EXPECT_THROW(e.cbTabelaPreco->select(atacado), rtl::Abort);
+        EXPECT_DOUBLE_EQ(e.vSequencialTabelaPreco, 11);
+        EXPECT_TRUE(e.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_TRUE(e.MainTable->fieldByName("NOME").isNull());
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(ItensPedido, ANewExportItemShipsByHandOnlyForIndirectExport) {
     const std::pair<int, const char*> casos[] = {{0, "L"}, {1, "B"}};
     pedido(1, 0);
