@@ -5,6 +5,7 @@
 #include "orders/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "orders/U_DigitacaoPedidoDetalheReserva.h"
 #include "tests/orders/Fixture.h"
 
@@ -371,6 +372,37 @@ TEST_F(CamposItem, TheCampaignMustHoldTheProductTheCompanyAndTheEmissionDate) {
             ui.answerNext(c.mensagem, ui::Result_OK);
             EXPECT_THROW(e.edtCampanhaExit(), rtl::Abort);
         }
+    });
+}
+
+// The campaign lookup is captioned for its search; the billing unit and the export invoice
+// are picked from a plain list, without the search panel.
+TEST_F(CamposItem, LookupCaptionsAndStyles) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        std::string titulo;
+        bool painel = true;
+        auto roteiro = [&] {
+            ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& f) {
+                titulo = f.caption();
+                painel = f.Panel1->visible();
+                f.B_Cancela->click();
+            });
+        };
+        roteiro();
+        e.pnlCampanha->setVisible(true);
+        e.B_CampanhaClick();
+        EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
+        EXPECT_TRUE(painel);
+        EXPECT_EQ(PesquisaGlobal5().caption(), "Pesquisa");
+        roteiro();
+        e.B_UnidadeFaturamentoClick();
+        EXPECT_EQ(titulo, "Pesquisa");
+        EXPECT_FALSE(painel);
+        painel = true;
+        e.AtualizaNotasExportacao();
+        roteiro();
+        e.F_Exportacao->btnNEClick();
+        EXPECT_FALSE(painel);
     });
 }
 
