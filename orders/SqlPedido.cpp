@@ -93,9 +93,9 @@ bool representanteInativo(const Value& codigoRepresentante) {
 }
 
 Value pesquisa(const std::string& sql, int resultado, int operador, int campo,
-               std::vector<std::pair<std::string, Value>> valores) {
+               std::vector<std::pair<std::string, Value>> valores, pgStyle estilo) {
     PesquisaGlobal5().Valores = std::move(valores);
-    return PesquisaGlobal5().Open(sql, resultado, campo, operador, pgWordSearch, "");
+    return PesquisaGlobal5().Open(sql, resultado, campo, operador, estilo, "");
 }
 
 } // namespace orders

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Value.h"
 
 namespace orders {
@@ -31,9 +32,9 @@ bool pedidoAgrupado(const data::Value& sequencialPedido);
 bool clienteInativo(const data::Value& codigoCliente);
 bool representanteInativo(const data::Value& codigoRepresentante);
 
-// The lookup dialog in word-search style on `sql` (its own parameters bound from `valores`):
-// the chosen row's column `resultado`, null when cancelled or when no dialog exists.
+// The lookup dialog on `sql` (its own parameters bound from `valores`), in word-search style
+// unless said: the chosen row's column `resultado`, null when cancelled or when no dialog exists.
 data::Value pesquisa(const std::string& sql, int resultado, int operador, int campo,
-                     std::vector<std::pair<std::string, data::Value>> valores = {});
+                     std::vector<std::pair<std::string, data::Value>> valores = {}, pgStyle estilo = pgWordSearch);
 
 } // namespace orders

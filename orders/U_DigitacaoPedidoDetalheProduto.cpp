@@ -103,6 +103,8 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     cbTabelaPreco->listSource = DS_TabelaPreco;
     cbTabelaPreco->keyField = "SEQUENCIAL_TABELA_PRECO";
     cbTabelaPreco->listField = "DESCRICAO";
+    cbTabelaPreco->onCloseUp = [this] { cbTabelaPrecoEscolhida(true); };
+    cbTabelaPreco->onExit = [this] { cbTabelaPrecoEscolhida(false); };
     gbEstoqueComercial = create<ui::GroupBox>("gbEstoqueComercial", tabGeral, "Estoque Comercial");
     gbEstoqueVendas = create<ui::GroupBox>("gbEstoqueVendas", tabGeral, "Estoque Vendas (Cota)");
     Q_Estoque_venda = create<data::Query>("Q_Estoque_venda");
@@ -561,7 +563,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
             if (prod->fieldByName("TIPO_MATERIAL").asString() == "S" || lista().ProcessoSimplificadoExpedicaoManual != 0) {
                 rgFormaExpedicao->setEnabled(false);
                 modo = "B";
-            } else if (tabExportacao->tabVisible()) {
+            } else if (tabExportacao->tabVisible() && gbNotaReferenciada->visible()) {
                 modo = "B";
             } else {
                 modo = prod->fieldByName("FORMA_EXPEDICAO_PADRAO").asString() == "L" ? "L" : "B";
@@ -862,6 +864,20 @@ void TF_DigitacaoPedidoDetalheProduto::configuraTabelaPreco() {
     }
     if (!Q_TabelaPreco->isEmpty() && !Q_TabelaPreco->fieldByName("SEQUENCIAL_TABELA_PRECO").isNull())
         vSequencialTabelaPreco = Q_TabelaPreco->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::cbTabelaPrecoEscolhida(bool fechou) {
+    if (!vMultiTabelaAppPedido || !Q_TabelaPreco->active() || cbTabelaPreco->keyValue().isNull()) return;
+    Q_TabelaPreco->locate("SEQUENCIAL_TABELA_PRECO", {cbTabelaPreco->keyValue()});
+    const double tabela = Q_TabelaPreco->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat();
+    if (tabela == vSequencialTabelaPreco) return;
+    // the product was checked against the former table: it is typed again
+    vSequencialTabelaPreco = tabela;
+    if (!editandoItem()) item().edit();
+    item().fieldByName("CODIGO_PRODUTO").clear();
+    item().fieldByName("NOME").clear();
+    if (fechou) DBEdit1Exit();
+    validaTabelaPrecoItem();
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::validaTabelaPrecoItem() {

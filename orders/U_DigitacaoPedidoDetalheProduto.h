@@ -27,6 +27,8 @@ public:
     void VerificaExpedicao();
     bool ValidaPermissaoUsuario(double Value);
     bool validaTabelaPrecoItem();
+    // Another table picked in the item's price-table list (fechou: the list was closed up).
+    void cbTabelaPrecoEscolhida(bool fechou);
 
     /// @name Controls
     ui::PageControl* PageControl1;

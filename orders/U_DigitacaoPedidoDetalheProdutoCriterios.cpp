@@ -111,6 +111,11 @@ void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
     if (!B_Campanha->enabled()) return;
     if (edtCampanha->canFocus()) edtCampanha->setFocus();
     data::Query& p = pedido();
+    // the lookup is captioned for this search only
+    PesquisaGlobal5().setCaption("Pesquisa Campanha FIFO");
+    struct Legenda {
+        ~Legenda() { PesquisaGlobal5().setCaption("Pesquisa"); }
+    } legenda;
     Value v = orders::pesquisa(
         "SELECT C.ID_CAMPANHA_FIFO \"Código\", C.DESCRICAO \"Descrição\", C.DATA_VIGENCIA_INICIAL \"Vigência Inicial\","
         " C.DATA_VIGENCIA_FINAL \"Vigência Final\" FROM KALDO_VEN.CAMPANHA_FIFO C"
@@ -191,7 +196,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_UnidadeFaturamentoClick() {
                                " JOIN KALDO_MAT.CONVERSAO_UNIDADE C ON C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA"
                                " JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = C.CODIGO_MATERIAL"
                                " WHERE P.CODIGO_PRODUTO = :PRODUTO",
-                               2, 1, 2, {{"PRODUTO", Value(produtoDaUnidadeFaturamento())}});
+                               2, 1, 2, {{"PRODUTO", Value(produtoDaUnidadeFaturamento())}}, pgSingle);
     if (v.isNull()) return;
     if (!editandoItem()) item().edit();
     item().fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setValue(v);

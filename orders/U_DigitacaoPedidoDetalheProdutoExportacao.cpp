@@ -79,7 +79,8 @@ void TF_DigitacaoPedidoDetalheProdutoExportacao::btnNEClick() {
         " AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO R WHERE R.SEQUENCIAL_ITEM_PEDIDO = :ITEM"
         "   AND R.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA AND R.CODIGO_MATERIAL = IE.CODIGO_MATERIAL)",
         1, 1, 2,
-        {{"PRODUTO", Value(produto)}, {"ITEM", editor_->Q_ItemPedidoExportacao->fieldValue("SEQUENCIAL_ITEM_PEDIDO")}});
+        {{"PRODUTO", Value(produto)}, {"ITEM", editor_->Q_ItemPedidoExportacao->fieldValue("SEQUENCIAL_ITEM_PEDIDO")}},
+        pgSingle);
     if (v.isNull()) return;
     editor_->Q_ItemPedidoExportacao->fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(v);
     DBEditnotaExit();

@@ -143,6 +143,7 @@ const Formulario Kestov = [] {
     f.rodapeValor = {66, 90};
     f.rodapeNumero = {66, 118};
     f.canhoto = true;
+    f.prg = "7889";
     return f;
 }();
 
@@ -190,6 +191,7 @@ const Formulario Ombrel = [] {
     f.rodapeValor = {64, 90};
     f.rodapeNumero = {64, 118};
     f.canhoto = false;
+    f.prg = "7926";
     return f;
 }();
 

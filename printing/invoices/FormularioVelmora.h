@@ -66,6 +66,7 @@ struct Formulario {
     Pos rodapeEmissao, rodapeCliente, rodapeValor, rodapeNumero;
     int corteCliente = 0;
     bool canhoto = false;      // delivery stub with the products
+    const char* prg = "7780";  // program number of the form's own queries
 };
 
 // Prints t at pos unless the form leaves the field out.

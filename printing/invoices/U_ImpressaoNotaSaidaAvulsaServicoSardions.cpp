@@ -109,11 +109,11 @@ struct Sardions {
         t.close();
         t.paramByName("sequencial_nota_saida").setValue(q.fieldValue("sequencial_nota_saida"));
         t.open();
-        if (!t.isEmpty()) {
-            p.Imp(linha, 30, direita(MOEDA, t.fieldByName("BASE_CALCULO").asFloat(), 7));
-            p.Imp(linha, 48, direita("00#.###", t.fieldByName("ALIQUOTA").asFloat(), 7));
-            p.Imp(linha, 79, direita(MOEDA, t.fieldByName("IMPOSTO_DEBITADO").asFloat(), 10));
-        }
+        // An invoice without its tax row prints zeros in the tax columns.
+        auto tributo = [&t](const char* campo) { return t.isEmpty() ? 0.0 : t.fieldByName(campo).asFloat(); };
+        p.Imp(linha, 30, direita(MOEDA, tributo("BASE_CALCULO"), 7));
+        p.Imp(linha, 48, direita("00#.###", tributo("ALIQUOTA"), 7));
+        p.Imp(linha, 79, direita(MOEDA, tributo("IMPOSTO_DEBITADO"), 10));
         p.Imp(linha, 150, direita(MOEDA, q.fieldByName("VALOR_TOTAL").asFloat(), 10));
         // A preview or a cancelled set-up leaves the electronic document as it was.
         if (grava)

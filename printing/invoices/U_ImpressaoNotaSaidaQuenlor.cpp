@@ -46,18 +46,19 @@ struct Modelo {
     int colTipoFrete, colUfTransp;
     int linhaObservacao, ultimaObservacao;
     int linhaFirma;
+    const char* firmaQuenlor;   // each form spells the firm as printed on it
     Pos rg, numeroRodape, cliente, valor;
 };
 
 const Modelo QUENLOR{
     false, 96, {3, 60}, {3, 86}, {8, 2}, 25, {8, 30}, {11, 2}, {11, 62}, {11, 85}, {13, 2}, {13, 53}, {13, 73},
     {13, 85}, {14, 86}, {15, 2}, {15, 38}, {15, 57}, {15, 62}, {16, 10}, 19, {1, 7, 51, 55, 57, 65, 72, 83, 94}, 5,
-    "####", 2, 35, {39, 40}, 41, 43, 46, 48, 50, 56, 71, 53, 56, 57, {62, 54}, {62, 86}, {64, 20}, {64, 75}};
+    "####", 2, 35, {39, 40}, 41, 43, 46, 48, 50, 56, 71, 53, 56, 57, "GADO ABATIDO NO FRIGOIFICO QUENLOR LTDA ", {62, 54}, {62, 86}, {64, 20}, {64, 75}};
 
 const Modelo QUENLOR_NORTE{
     true, 166, {2, 60}, {2, 86}, {7, 2}, 28, {7, 30}, {10, 2}, {10, 62}, {10, 86}, {12, 2}, {12, 52}, {12, 73},
     {12, 86}, {14, 86}, {14, 2}, {14, 37}, {14, 56}, {14, 62}, {15, 10}, 23, {1, 7, 50, 54, 56, 64, 72, 83, 94}, 5,
-    "#####", 3, 34, {38, 40}, 40, 42, 45, 47, 49, 55, 70, 52, 55, 56, {61, 54}, {61, 86}, {63, 20}, {63, 75}};
+    "#####", 3, 34, {38, 40}, 40, 42, 45, 47, 49, 55, 70, 52, 55, 56, "GADO ABATIDO NO FRIGORIFICO QUENLOR LTDA ", {61, 54}, {61, 86}, {63, 20}, {63, 75}};
 
 // The slaughterhouse line under a firm name: city, state and tax number of the plant.
 std::string abatedouro(int empresa)
@@ -213,7 +214,7 @@ struct Quenlor {
         std::int64_t empresa = q.fieldByName("Codigo_Empresa").asInteger();
         FontSet f = itens();
         if (empresa == 1 && q.fieldByName("Categoria_pedido_nota").asFloat() < 210) {
-            p.ImpF(m.linhaFirma, 1, "GADO ABATIDO NO FRIGOIFICO QUENLOR LTDA ", f);
+            p.ImpF(m.linhaFirma, 1, m.firmaQuenlor, f);
             p.ImpF(m.linhaFirma + 1, 1, abatedouro(1), f);
             return true;
         }

@@ -236,7 +236,7 @@ struct Composicao {
     // Products whose pauta price is above the invoiced price, four per column.
     void pauta()
     {
-        data::Value tabela = U_KALDO::detail::valor({"/*PRG# 7780*/ SELECT C.tabela_pauta FROM kaldo.config_kaldo C"});
+        data::Value tabela = U_KALDO::detail::valor({"/*PRG# " + std::string(f.prg) + "*/ SELECT C.tabela_pauta FROM kaldo.config_kaldo C"});
         auto& i = j.Q_Item_Nota;
         auto& v = j.Q_VerificaPauta;
         int entradas = 0;
@@ -272,7 +272,7 @@ struct Composicao {
     void classificacoes()
     {
         auto c = U_KALDO::detail::abre(
-            {"/*PRG# 7780*/ SELECT DISTINCT CF.Codigo_Classificacao, CF.CODIGO_NCM Classificacao_Fiscal",
+            {"/*PRG# " + std::string(f.prg) + "*/ SELECT DISTINCT CF.Codigo_Classificacao, CF.CODIGO_NCM Classificacao_Fiscal",
              "  FROM Kaldo_Fis.Classificacao_Fiscal CF",
              "  JOIN KALDO_VEN.PRODUTO P ON P.Id_Classificacao_Fiscal = CF.Id_Classificacao_Fiscal",
              "  JOIN KALDO_VEN.ITEM_SAIDA_PRODUTO NS ON NS.Sequencial_Produto = P.Sequencial_Produto",
@@ -287,7 +287,7 @@ struct Composicao {
     void motorista()
     {
         auto m = U_KALDO::detail::abre(
-            {"/*PRG# 7780*/ SELECT R.SEQUENCIAL_ROMANEIO, R.CODIGO_MOTORISTA, F.NOME NOME_MOTORISTA",
+            {"/*PRG# " + std::string(f.prg) + "*/ SELECT R.SEQUENCIAL_ROMANEIO, R.CODIGO_MOTORISTA, F.NOME NOME_MOTORISTA",
              "  FROM KALDO_VEN.ROMANEIO R JOIN KALDO_RH.FUNCIONARIO F ON R.CODIGO_MOTORISTA = F.CODIGO_FUNCIONARIO",
              " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
             {{"SEQUENCIAL_ROMANEIO", j.Q_Imprime_Nota.fieldValue("SEQUENCIAL_ROMANEIO")}});

@@ -5,6 +5,7 @@
 #include "orders/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "orders/U_DigitacaoPedidoDetalheReserva.h"
 #include "tests/orders/Fixture.h"
 
@@ -420,6 +421,37 @@ TEST_F(CamposItem, TheCampaignMustHoldTheProductTheCompanyAndTheEmissionDate) {
     });
 }
 
+// The campaign lookup is captioned for its search; the billing unit and the export invoice
+// are picked from a plain list, without the search panel.
+TEST_F(CamposItem, LookupCaptionsAndStyles) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        std::string titulo;
+        bool painel = true;
+        auto roteiro = [&] {
+            ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& f) {
+                titulo = f.caption();
+                painel = f.Panel1->visible();
+                f.B_Cancela->click();
+            });
+        };
+        roteiro();
+        e.pnlCampanha->setVisible(true);
+        e.B_CampanhaClick();
+        EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
+        EXPECT_TRUE(painel);
+        EXPECT_EQ(PesquisaGlobal5().caption(), "Pesquisa");
+        roteiro();
+        e.B_UnidadeFaturamentoClick();
+        EXPECT_EQ(titulo, "Pesquisa");
+        EXPECT_FALSE(painel);
+        painel = true;
+        e.AtualizaNotasExportacao();
+        roteiro();
+        e.F_Exportacao->btnNEClick();
+        EXPECT_FALSE(painel);
+    });
+}
+
 TEST_F(CamposItem, BillingCriterionAndDestinationChecks) {
     editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
         data::Query& i = *e.MainTable;
@@ -594,6 +626,69 @@ TEST_F(ItensPedido, CriteriaOfAUnitItemStayWithinItsUnits) {
 } // namespace
 
 namespace {
+
+// A new item of an export order is shipped by hand only when it is sold for indirect export;
+// otherwise the product's default shipping mode holds.
+// With a price table per item, picking another table clears the product checked against the
+// former one and checks the new table for the order.
+TEST_F(ItensPedido, PickingAnotherPriceTableClearsTheProductAndChecksTheTable) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET MULTI_TABELA_APP_PEDIDO = 1");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (11, '11', 'TABELA ATACADO', 'UN', 1)");
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (11, 5)");
+    exec("INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+         " VALUES (1, 11, DATE '2024-06-01', 'B')");
+    pedido(1, 0);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        ASSERT_TRUE(e.pnlTabelaPreco->visible());
+        EXPECT_DOUBLE_EQ(e.vSequencialTabelaPreco, 10);
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        EXPECT_EQ(e.MainTable->fieldByName("NOME").asString(), "PICANHA");
+        int atacado = -1;
+        const auto itens = e.cbTabelaPreco->listItems();
+        for (int k = 0; k < int(itens.size()); ++k)
+            if (itens[size_t(k)].second == "TABELA ATACADO") atacado = k;
+        ASSERT_GE(atacado, 0);
+        ui.answerNext("Não é possível realizar esta operação com uma Tabela Bloqueada!", ui::Result_OK);
+        EXPECT_THROW(e.cbTabelaPreco->select(atacado), rtl::Abort);
+        EXPECT_DOUBLE_EQ(e.vSequencialTabelaPreco, 11);
+        EXPECT_TRUE(e.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_TRUE(e.MainTable->fieldByName("NOME").isNull());
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItensPedido, ANewExportItemShipsByHandOnlyForIndirectExport) {
+    const std::pair<int, const char*> casos[] = {{0, "L"}, {1, "B"}};
+    pedido(1, 0);
+    for (auto [indireta, modo] : casos) {
+        SCOPED_TRACE(indireta);
+        exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = :i",
+             binds({{"i", indireta}}));
+        auto& w = abre(1);
+        std::string lido;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            EXPECT_TRUE(e.tabExportacao->tabVisible());
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            lido = e.MainTable->fieldByName("MODO_EMBARQUE").asString();
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_EQ(lido, modo);
+        fecha();
+    }
+}
 
 TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");

@@ -2,6 +2,7 @@
 
 #include "Impressao.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 
 extern "C" {
@@ -107,6 +108,35 @@ TEST_F(Quenlor, NorteCancelledSetUpEndsTheRunSilently)
     EXPECT_THROW(imprime(ex_impressao_nota_saida_quenlornorte), rtl::Abort);
     EXPECT_EQ(janela.RDprint.lastJob().end, print::JobEnd::Dropped);
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), "F");
+}
+
+// The firm lines of company 1 below category 210: each form spells the firm its own way.
+TEST_F(Quenlor, FirmLinesOfCompanyOne)
+{
+    struct Caso {
+        void (*entrada)(void*);
+        bool norte;
+        const char* categoria;
+        const char* firma;   // nullptr: no firm line
+    };
+    const Caso casos[] = {
+        {ex_impressao_nota_saida_quenlor, false, "100", "GADO ABATIDO NO FRIGOIFICO QUENLOR LTDA"},
+        {ex_impressao_nota_saida_quenlornorte, true, "100", "GADO ABATIDO NO FRIGORIFICO QUENLOR LTDA"},
+        {ex_impressao_nota_saida_quenlornorte, true, "210", nullptr},
+    };
+    long long seq = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.norte ? "norte " : "quenlor ") + c.categoria);
+        ++seq;
+        insere({.seq = seq, .empresa = 1, .categoria = c.categoria});
+        itens(seq, {{.codigo = 101, .descricao = "CORTE", .peso = 1, .unitario = 1, .total = 1}});
+        seleciona({seq});
+        if (!c.norte) ui.answerPrint();
+        imprime(c.entrada);
+        const auto& p = (c.norte ? janela.RDprint : janela.RDprint4).lastJob().pages.at(0);
+        const std::string linha = rtl::trimRight(p.grid().at(c.norte ? 55 : 56));
+        EXPECT_EQ(linha, c.firma ? c.firma : "");
+    }
 }
 
 } // namespace

@@ -71,5 +71,16 @@ TEST_F(Sardions, PreviewLeavesTheDocumentState)
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_NFE.NOTA_FISCAL").string(), "D");
 }
 
+TEST_F(Sardions, WithoutItsTaxRowTheTaxColumnsReadZero)
+{
+    nota(1, 501, 1);
+    exec("DELETE FROM KALDO_MAT.TESTE_RESUMO_NOTA");
+    ex_impressao_nota_saida_avulsa_servico_Sardions(&janelaAvulsa, &impressora);
+    const std::string linha = impressora.lastJob().pages.at(0).grid().at(53);
+    EXPECT_EQ(linha.substr(29, 7), "   0,00");
+    EXPECT_EQ(linha.substr(47, 7), "    000");
+    EXPECT_EQ(linha.substr(78, 10), "      0,00");
+}
+
 } // namespace
 } // namespace teste
