@@ -16,11 +16,23 @@ using namespace detalhe_romaneio;
 
 namespace {
 
-// Item changes of a closing or reopening, written in the transaction the list's save commits.
-void atualizaItem(const Value& item, const std::string& atribuicoes) {
-    executa({"/*PRG#4407*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET " + atribuicoes,
+// An item changed by a closing or reopening, as its post stores it: the quantity to bill
+// follows the dispatched one, and the gross weight is worked out again unless it is typed
+// (or the list is an export list). Written in the transaction the list's save commits.
+struct ItemPostado {
+    Value id;
+    bool recalculaPesoBruto = false;
+};
+
+void atualizaItem(const ItemPostado& item, const std::string& atribuicoes) {
+    std::string sql = atribuicoes + ", QUANTIDADE_EXPEDIDO = NVL(QUANTIDADE_EXPEDIDO, 0),"
+                                    " QUANTIDADE_FATURAR = NVL(QUANTIDADE_EXPEDIDO, 0), CANCELADO = NVL(CANCELADO, 0)";
+    if (item.recalculaPesoBruto)
+        sql += ", QUANTIDADE_PESO_BRUTO = KALDO_VEN.PESO_BRUTO_PRODUTO(SEQUENCIAL_PRODUTO, QUANTIDADE_PESO, 0,"
+               " NVL(QUANTIDADE_EXPEDIDO, 0))";
+    executa({"/*PRG#4407*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET " + sql,
              " WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO"},
-            {{"SEQUENCIAL_ITEM_PEDIDO", item}});
+            {{"SEQUENCIAL_ITEM_PEDIDO", item.id}});
 }
 
 } // namespace
@@ -34,6 +46,10 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     };
     data::Query& itens = *Q_Item_Pedido;
     data::Database& db = R().database();
+    // The current item's gross weight is worked out again when it is posted (as the grid's post does).
+    auto recalculaPesoBruto = [this, &itens] {
+        return !v_pedido_exportacao && itens.fieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").asInteger() == 0;
+    };
     // Saves the list; when the save is refused the list keeps what the user typed, not the release.
     auto grava = [this](std::initializer_list<const char*> liberacao) {
         try {
@@ -64,7 +80,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         if (itens.state() == data::DatasetState::Edit) itens.post();
         // Every item is checked before anything is written.
         std::vector<billing::ItemEncerramento> lista;
-        std::vector<Value> cancelados, expedidos;
+        std::vector<ItemPostado> cancelados, expedidos;
         for (itens.first(); !itens.eof(); itens.next()) {
             billing::ItemEncerramento i;
             i.numeroPedido = itens.fieldByName("NUMERO_PEDIDO").asString();
@@ -75,7 +91,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
             i.quantidadeExpedida = itens.fieldByName("QUANTIDADE_EXPEDIDO").asFloat();
             i.pesoLiquido = itens.fieldByName("PESO_LIQUIDO").asFloat();
             lista.push_back(i);
-            Value id = itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO");
+            ItemPostado id{itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), recalculaPesoBruto()};
             if (i.cancelado) cancelados.push_back(id);
             else if (i.quantidadeExpedida > 0 && itens.fieldByName("MODO_EMBARQUE").asString() == "B")
                 expedidos.push_back(id);
@@ -85,8 +101,9 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         // The items, then the list: its save commits them together.
         if (!db.inTransaction()) db.startTransaction();
         try {
-            for (const Value& id : cancelados) atualizaItem(id, "ROTULO = 'CANCELADO', EXPEDIDO = 1, QUANTIDADE = 0");
-            for (const Value& id : expedidos) atualizaItem(id, "EXPEDIDO = 1");
+            for (const ItemPostado& id : cancelados)
+                atualizaItem(id, "ROTULO = 'CANCELADO', EXPEDIDO = 1, QUANTIDADE = 0");
+            for (const ItemPostado& id : expedidos) atualizaItem(id, "EXPEDIDO = 1");
             Altera();
             campo("DATA_LIBERACAO_FATURAMENTO").setDateTime(U_KALDO::ServerDateTime());
             campo("USUARIO_LIBERACAO_FATURAMENTO").setString(U_KALDO::UsuarioAtual());
@@ -112,7 +129,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
             for (itens.first(); !itens.eof(); itens.next()) {
                 bool restaura = itens.fieldByName("CANCELADO").asInteger() == 1 &&
                                 itens.fieldByName("MODO_EMBARQUE").asString() == "B";
-                atualizaItem(itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO"),
+                atualizaItem({itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), recalculaPesoBruto()},
                              restaura ? "ROTULO = NULL, QUANTIDADE = QUANTIDADE_ORIGINAL, EXPEDIDO = 0" : "EXPEDIDO = 0");
             }
         } catch (...) {

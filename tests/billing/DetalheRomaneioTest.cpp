@@ -191,6 +191,30 @@ TEST_F(DetalheRomaneio, ClosingNeedsTheSealAndReleasesTheListWithItsItemsDispatc
     EXPECT_EQ(itens.rows[1], (std::vector<Value>{102, 1, "CANCELADO", 0.0}));
 }
 
+// Closing posts each item: the quantity to bill follows the dispatched one and the gross
+// weight is worked out again (not for a product whose gross weight is typed at closing).
+TEST_F(DetalheRomaneio, ClosingStoresTheItemsAsTheirPostDoes) {
+    item(102, 100, 4);
+    exec("UPDATE KALDO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CSO', TARA_PRODUCAO = 0.5 WHERE SEQUENCIAL_PRODUTO = 1");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 25, QUANTIDADE_PESO_BRUTO = 999");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+         "PESO_LIQUIDO, TIPO_CLASSIFICACAO, TARA_PRODUCAO, INF_PESO_BRUTO_FECHA_ROMANEIO) "
+         "VALUES (3, '3003', 'PALETA', 'KG', 20, 'CSO', 0.5, 1)");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 3 WHERE SEQUENCIAL_PEDIDO = 102");
+    fechamento([&](Detalhe& d) {
+        ui.answerWhen("Deseja fechar o Romaneio? ", ui::Result_Yes);
+        auto& lacre = c<ui::DbEdit>(d, "DBEditLacre");
+        lacre.setFocus();
+        lacre.setText("LAC-1");
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Reabrir Romaneio");
+    });
+    auto itens = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, QUANTIDADE_FATURAR, QUANTIDADE_PESO_BRUTO "
+                       "FROM KALDO_VEN.ITEM_PEDIDO ORDER BY 1");
+    EXPECT_EQ(itens.rows[0], (std::vector<Value>{101, 1, 10.0, 205.0}));   // 200 kg + 10 boxes of 0.5
+    EXPECT_EQ(itens.rows[1], (std::vector<Value>{102, 1, 4.0, 999.0}));    // typed gross weight kept
+}
+
 TEST_F(DetalheRomaneio, ClosingStopsAtAnItemWithoutWeightAndWritesNothing) {
     item(102, 0, 4);
     exec("UPDATE KALDO_VEN.ROMANEIO SET NUMERO_LACRE = NULL");
