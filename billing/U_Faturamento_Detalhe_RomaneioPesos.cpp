@@ -285,7 +285,8 @@ void TF_Faturamento_Detalhe_Romaneio::btn_pesagemClick() {
                             "  FROM KALDO_PEC.PESAGEM P"
                             "  JOIN KALDO_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM"
                             " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(P.TARA, 0) > 0 AND NVL(P.CANCELADO, 0) = 0"
-                            "   AND P.DATA_CRIACAO BETWEEN TRUNC(SYSDATE) - 7 AND TRUNC(SYSDATE)"
+                            // the last seven days and today, today's weighings created after midnight too
+                            "   AND P.DATA_CRIACAO >= TRUNC(SYSDATE) - 7 AND P.DATA_CRIACAO < TRUNC(SYSDATE) + 1"
                             " ORDER BY P.ID_PESAGEM DESC",
                             3, 1, 3, pgWordSearch, "");
     if (v.isNull()) return;

@@ -1,6 +1,7 @@
 // The load-list detail window opened from the billing window's "Fechamento" and "Frete" on
 // the stand-in: modes, closing and reopening, items and credit, weights, carrier and crew,
 // freight, toll vouchers, freight payments, warehouse import, pallets and transport data.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -497,6 +498,32 @@ TEST_F(DetalheRomaneio, TheTransportPageFollowsTheCompanysOwnCarrierAndFillsItsD
         EXPECT_EQ(c<ui::Label>(d, "lblNCM").caption(), "-");
         EXPECT_TRUE(r.fieldByName("CODIGO_PRODUTO").isNull());
     });
+}
+
+// The weighing lookup offers the weighings of the last seven days, today's too (created
+// after midnight).
+TEST_F(DetalheRomaneio, TheWeighingLookupOffersTodaysWeighingsAndThoseOfTheLastSevenDays) {
+    exec("INSERT INTO KALDO_PEC.CATEGORIA_PESAGEM (ID_CATEGORIA_PESAGEM, DESCRICAO) VALUES (1, 'EXPEDICAO')");
+    struct Pesagem {
+        int id;
+        DateTime criacao;
+    };
+    for (auto [id, criacao] : {Pesagem{71, DateTime::encode(2024, 6, 12, 8, 0)}, Pesagem{72, DateTime::encode(2024, 6, 5, 9, 0)},
+                               Pesagem{73, DateTime::encode(2024, 6, 4, 9, 0)}})
+        exec("INSERT INTO KALDO_PEC.PESAGEM (ID_PESAGEM, PLACA, UF_PLACA, DATA_CRIACAO, CODIGO_EMPRESA, "
+             "ID_CATEGORIA_PESAGEM, TARA, CANCELADO) VALUES (:id, 'ABC1D23', 'SP', :d, 1, 1, 9000, 0)",
+             binds({{"id", id}, {"d", criacao}}));
+    std::vector<Value> oferecidas;
+    fechamento([&](Detalhe& d) {
+        ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidas.push_back(p.Query->fieldValue("Pesagem"));
+            p.B_Cancela->click();
+        });
+        toca(d, "btn_pesagem");
+    });
+    std::sort(oferecidas.begin(), oferecidas.end(),
+              [](const Value& a, const Value& b) { return data::valueAsInteger(a) < data::valueAsInteger(b); });
+    EXPECT_EQ(oferecidas, (std::vector<Value>{71, 72}));
 }
 
 TEST_F(DetalheRomaneio, ACteOrderOfAnotherCarrierIsRefusedBeforeItsState) {
