@@ -457,8 +457,13 @@ TEST_F(HostProgram, TheDatabaseFileWorksInTheStockSqliteTool) {
     auto sqlite3 = [&](const std::string& sql) {
         const fs::path entrada = dir / "comandos.sql", saida = dir / "saida.txt";
         std::ofstream(entrada) << sql;
-        const std::string cmd = "sqlite3 -batch '" + (dir / "demo.db").string() + "' < '" + entrada.string() + "' > '" +
-                                saida.string() + "' 2>&1";
+#ifdef BRENVO_ASAN_RUNTIME
+        const std::string antes = "LD_PRELOAD='" BRENVO_ASAN_RUNTIME "' ASAN_OPTIONS=detect_leaks=0 ";
+#else
+        const std::string antes;
+#endif
+        const std::string cmd = antes + "sqlite3 -batch '" + (dir / "demo.db").string() + "' < '" + entrada.string() +
+                                "' > '" + saida.string() + "' 2>&1";
         std::system(cmd.c_str());
         return le(saida);
     };
