@@ -263,13 +263,13 @@ void TF_eDoc::btnDesfazerClick() {
                        MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
     habilitarBotoes(false, false);
-    // All the selected rows are undone together, or none is.
+    // Each row is undone in its own transaction: rows done before a failing one stay undone.
     data::Database& db = data::Database::byName("Data_Base");
     data::Query& lista = *Q_Romaneio;
     try {
-        if (!db.inTransaction()) db.startTransaction();
         for (lista.first(); !lista.eof(); lista.next()) {
             if (lista.fieldByName("SEL").asInteger() != 1) continue;
+            if (!db.inTransaction()) db.startTransaction();
             enviarReclassificacaoWebhook(lista.fieldByName("SEQUENCIAL_ROMANEIO").asString(), "D");
             data::Query q;
             q.sql = {"BEGIN", "  KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido);", "END;"};
@@ -286,8 +286,8 @@ void TF_eDoc::btnDesfazerClick() {
                     excluirControleICMSSTRetido(nota);
                 }
             }
+            db.commit();
         }
-        db.commit();
     } catch (const std::exception&) {
         if (db.inTransaction()) db.rollback();
         habilitarBotoes(true, true);

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(Documentos, UndoingABillingUndoesEveryMarkedOrderOrNone) {
+TEST_F(Documentos, UndoingABillingUndoesEachMarkedOrderInItsOwnTransaction) {
     auto ids = romaneioFaturado(1, 2);
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE WHERE SEQUENCIAL_NOTA_SAIDA = 12");
     exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, SITUACAO, "
@@ -55,8 +55,10 @@ TEST_F(Documentos, UndoingABillingUndoesEveryMarkedOrderOrNone) {
             EXPECT_NE(std::string(e.what()).find("possui título a receber baixado"), std::string::npos) << e.what();
         }
     });
-    EXPECT_EQ(notasSaida(1), 2);
-    for (auto id : ids) EXPECT_EQ(situacao(id), "D");
+    // The first order (1011) was undone before the settled one (1012) refused: it stays undone.
+    EXPECT_EQ(notasSaida(1), 1);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}})), "0");
+    EXPECT_EQ(situacao(ids[1]), "D");
 
     exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 900");
     abreRomaneio({1}, [&](TF_eDoc& f) { f.btnDesfazerClick(); });
