@@ -132,7 +132,7 @@ void TF_eDoc::gerarBoletosDocumentos(data::Query& query, int operacao) {
             if (verificarTitulosBoleto()) {
                 exibirLog("Iniciando geração e envio dos Boletos...");
                 if (geraBoletosNotas(operacao == 1 ? opReenviar : opEnviar, 1))
-                    exibirLog("Geração dos Boletos Concluída...");
+                    exibirLog("Geração dos Boletos Concluída...", ui::clGreen);
                 else
                     exibirLog("Falha no Envio dos Boletos!", ui::clRed);
             }

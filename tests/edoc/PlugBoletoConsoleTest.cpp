@@ -15,6 +15,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "platform/qt/PageRender.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/testing/ScriptedDriver.h"
@@ -193,4 +194,26 @@ TEST_F(PlugBoletoConsole, ARefusedTitleIsLoggedAndTheOthersGoOn) {
                     "T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER WHERE T.NUMERO_TITULO_BANCO = '1002'"),
               "1");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+}
+
+// An account that remits through its own bank files ("SM"): the engine makes the boletos of
+// the authorised note and the log says so in green.
+TEST_F(PlugBoletoConsole, TheEnginesBoletosAfterASendAreReportedInGreen) {
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'SM' WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    qt::installPageRendering();   // the boletos' PDF
+    ui::Color cor = ui::clBlack;
+    U_KALDO::LimpaClausulaIn(14);
+    U_KALDO::InsereClausulaIn(14, Value(1021));
+    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnEnvia->userClick();
+        ui::Memo& log = *f.tela().RichProgresso;
+        for (int i = 0; i < log.lineCount(); ++i)
+            if (log.lines()[size_t(i)] == "Geração dos Boletos Concluída...") cor = log.lineColor(i);
+        f.setModalResult(ui::Result_OK);
+    });
+    w = new TF_eDoc(nullptr);
+    w->gerenciarRomaneio();
+    EXPECT_EQ(cor, ui::clGreen);
+    EXPECT_NE(valor("SELECT COUNT(LINHA_DIGITAVEL_BOLETO) FROM KALDO_FIN.TITULO_RECEBER"), "0");
 }
