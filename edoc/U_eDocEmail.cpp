@@ -209,16 +209,7 @@ void TF_eDoc::gerenciaEnvioemailsNFSe(data::Query& query) {
 void TF_eDoc::enviarEmailNFSe(std::int64_t id_nota_fiscal, const std::string& nome_dest,
                               const std::string& numero_documento, double id_entidade_dest) {
     std::string handle;
-    // The NFS-e's handle at the manager, by its integration id.
-    auto buscaHandle = [&] {
-        std::string consulta = manager_.get("/ManagerAPIWeb/nfse/consulta?Campos=handle&Visao=TspdNFSe&Filtro=idintegracao=" +
-                                            rtl::intToStr(id_nota_fiscal));
-        validaException(consulta);
-        std::vector<std::string> ls = edoc::linhas(consulta);
-        handle = ls.empty() ? std::string() : rtl::trim(edoc::campos(ls.front(), manager_.delimitador()).front());
-        if (handle.empty())
-            throw rtl::Exception("A NFS-e " + numero_documento + " não foi encontrada no Manager eDoc.");
-    };
+    auto buscaHandle = [&] { handle = buscarHandleNFSe(double(id_nota_fiscal)); };
     enviarEmailDocumento(
         id_entidade_dest, "Não existe email cadastrado para destinatário: " + nome_dest + ", nota :" + numero_documento,
         "/ManagerAPIWeb/nfse/email",

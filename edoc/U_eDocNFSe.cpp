@@ -220,7 +220,7 @@ void TF_eDoc::gerenciarNFSe(int chave) {
         Panel1->hide();
         Pnl_Impressao->show();
         setHeight(607 - Panel1->height());
-        gbCancelamento->setEnabled(false);
+        BtnCancelaFormulario->setEnabled(false);
     }
     showModal();
 }

@@ -198,3 +198,36 @@ TEST_F(NFSe, TheEmailResendRefusesNotesNotAuthorisedAndSendsEachAddress) {
     EXPECT_EQ(smtp.mails()[0].recipients, std::vector<std::string>{"compras@mercado.com.br"});
     EXPECT_TRUE(contem("! Nota: 5001 ! Destinatário :MERCADO CENTRAL LTDA"));
 }
+
+// The e-mail names the RPS by the handle the manager keeps for the company's CNPJ and the
+// note's integration id; an RPS the manager does not hold is named in the log.
+TEST_F(NFSe, TheEmailOfAnRpsTheManagerDoesNotHoldNamesItsIntegrationId) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES (1, 1021, 'FA', "
+         "'compras@mercado.com.br')");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    std::string cnpj;
+    abre([&](TF_eDoc& f) {
+        cnpj = f.tela().Q_Parametros->fieldByName("CNPJ").asString();
+        U_KALDO::LimpaClausulaIn(1);
+        U_KALDO::InsereClausulaIn(1, Value(ids[0]));
+        data::Query& sel = *f.tela().Q_NFeSelecionada;
+        sel.close();
+        sel.open();
+        ui.answerNext("Deseja reenviar o email da NFS-e?", ui::Result_Yes);
+        f.gerenciaReenvioemailsNFSe(sel);
+    });
+    EXPECT_TRUE(manager.emails().empty());
+    EXPECT_TRUE(contem("NFSe não encontrada no Manager e-Doc! CNPJ " + cnpj + "Código Integração: " +
+                       std::to_string(ids[0])));
+}
+
+// A company without NF-e prints on forms: of the cancellation group only "Formulário" is off.
+TEST_F(NFSe, WithoutNFeOnlyTheFormCancellationIsDisabled) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    abre([](TF_eDoc& f) {
+        EXPECT_TRUE(f.tela().Pnl_Impressao->visible());
+        EXPECT_TRUE(f.tela().gbCancelamento->enabled());
+        EXPECT_TRUE(f.tela().BtnCancelaIntegral->enabled());
+        EXPECT_FALSE(f.tela().BtnCancelaFormulario->enabled());
+    });
+}
