@@ -164,3 +164,33 @@ TEST_F(Tx2Nota, ThePrinterGoesOnlyWhenTheUserChoseOneOtherThanTheFirst) {
     EXPECT_NE(textos[0].find("\nIMPRESSORA=Expedição\n"), std::string::npos);
     EXPECT_EQ(textos[1].find("IMPRESSORA="), std::string::npos);
 }
+
+// The observation pair of the note: the branch's remark of the order, else the incentive map of
+// a precocious batch bought, else the container's cover value; only the first one goes.
+TEST_F(Tx2Nota, TheFirstObservationPairGoesWhicheverKindItIs) {
+    std::int64_t venda = romaneioFaturado(1, 1).front();
+    exec("INSERT INTO KALDO_VEN.PARAMETRO_EXPORTACAO (CODIGO_EMPRESA, INFORMA_VALOR_CONTAINER_NFE) VALUES (1, 1)");
+    exec("INSERT INTO KALDO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, VALOR_CAPA) VALUES (1, 11, 850.4)");
+    std::string t = tx2(venda, true);
+    EXPECT_NE(t.find("XCAMPO_Z05=ValorContainer\nXTEXTO_Z06=850.40\n"), std::string::npos) << t;
+    exec("UPDATE KALDO_VEN.PEDIDO SET OBS_CONT = 'FILIAL 02 - DOURADOS' WHERE SEQUENCIAL_PEDIDO = 11");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET ORIGEM = 'F' WHERE ID_NOTA_FISCAL = :id", binds({{"id", venda}}));
+    t = tx2(venda, true);
+    EXPECT_NE(t.find("XCAMPO_Z05=Filial\nXTEXTO_Z06=FILIAL 02 - DOURADOS\n"), std::string::npos) << t;
+    EXPECT_EQ(t.find("ValorContainer"), std::string::npos);
+
+    // A cattle purchase with a precocious-incentive batch names the settlement's incentive map.
+    std::int64_t compra = romaneioFaturado(2, 1, 202).front();
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = 0, ORIGEM = 'FE' WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", compra}}));
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, ID_NOTA_FISCAL) "
+         "VALUES (501, 501, 1, :id)",
+         binds({{"id", compra}}));
+    exec("INSERT INTO KALDO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, INCENTIVO_PRECOCE) "
+         "VALUES (1, 501, 1)");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, NUMERO_MAPA_INCENTIVO) VALUES (1, 'MS-2024-0042')");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL, TIPO) VALUES (1, :id, 'E')",
+         binds({{"id", compra}}));
+    t = tx2(compra, true);
+    EXPECT_NE(t.find("XCAMPO_Z05=Precoce_MS\nXTEXTO_Z06=MS-2024-0042\n"), std::string::npos) << t;
+}
