@@ -158,6 +158,13 @@ TF_eDocCancelamento::TF_eDocCancelamento(ui::Component* owner, TF_eDoc& console)
     colRecepcaoFisica->onButtonClick = [this](int) { pesquisaGrade(true); };
     colPedidoDestino->onButtonClick = [this](int) { pesquisaGrade(false); };
     colBotaoTransferencia->onButtonClick = [this](int) { botaoTransferenciaGradeClick(); };
+    cxGrid2Level1NotasFat->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key != ui::key::Enter) return;
+        ui::GridColumn* coluna = cxGrid2Level1NotasFat->view()->focusedColumn();
+        if (coluna != (rdbDesistenciaVenda->checked() ? colRecepcaoFisica : colPedidoDestino)) return;
+        key = 0;
+        gradeEnter();
+    };
     edtRecepcaoFisica->onKeyDown = [this](int& key, ui::ShiftState) {
         if (key == ui::key::F3 && spBtnPesquisaRecepFisica->enabled()) spBtnPesquisaRecepFisica->click();
     };
@@ -186,6 +193,7 @@ int TF_eDocCancelamento::inteiro(const ui::Edit* e) const {
 
 void TF_eDocCancelamento::FormShow() {
     oldPedido = newPedido = 0;
+    destinoDaLinha_.clear();
     edtRecepcaoFisica->setText("");
     edtPedidoDestino->setText("");
     ckbRealizaTransferencia->setChecked(false);
@@ -450,6 +458,7 @@ void TF_eDocCancelamento::botaoTransferenciaGradeClick() {
     double destino = rdbNovoFaturamento->checked() ? q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").asFloat() : 0;
     if (destino <= 0) return;
     bool concluida = transfere(q->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), destino);
+    destinoDaLinha_[q->fieldByName("ID_NOTA_FISCAL").asFloat()] = destino;
     if (concluida) ui::messageDlg("Transferência Concluída", MsgType::Information, ui::Buttons_OK);
     q->edit();
     q->fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").setInteger(concluida ? 1 : 0);
@@ -537,13 +546,27 @@ void TF_eDocCancelamento::pesquisaGrade(bool recepcao) {
     q->post();
 }
 
-// Enter on the motive's column: the row's value is checked and the next row is focused.
+// Enter on the motive's column: a destination changed after a transfer to the previous one
+// gives that transfer back first (a refused undo keeps the previous destination); then the
+// row's destination is checked and the next row is focused.
 void TF_eDocCancelamento::gradeEnter() {
     data::Query* q = console_.tela().Q_NFeSelecionada;
     if (!q->active() || q->isEmpty()) return;
     if (q->state() != data::DatasetState::Browse) q->post();
-    if (rdbNovoFaturamento->checked()) ValidaPedidoDestino();
-    else ValidarRecepcaoFisica();
+    if (rdbNovoFaturamento->checked()) {
+        const double id = q->fieldByName("ID_NOTA_FISCAL").asFloat();
+        const double novo = q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").asFloat();
+        const double anterior = destinoDaLinha_.count(id) ? destinoDaLinha_[id] : 0;
+        if (anterior > 0 && anterior != novo) {
+            const bool desfeita = desfazTransferencia(q->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), anterior);
+            q->edit();
+            if (desfeita) q->fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").setInteger(0);
+            else q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").setFloat(anterior);
+            q->post();
+        }
+        destinoDaLinha_[id] = q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").asFloat();
+    }
+    ValidaPedidoDestino();
     q->next();
 }
 

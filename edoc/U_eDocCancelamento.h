@@ -3,6 +3,7 @@
 // with items shipped through the bar-code reader, the motive (the sale withdrawn, or the
 // goods billed again) with the physical reception or the destination order of each
 // document. It works on the console's selection and hands its data to the console.
+#include <map>
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
@@ -90,4 +91,6 @@ private:
 
     TF_eDoc& console_;
     bool configurando_ = false;
+    // The destination each grid row had at its last Enter or transfer, by the note's id.
+    std::map<double, double> destinoDaLinha_;
 };

@@ -251,3 +251,68 @@ TEST_F(Cancelamento, AConsultThatFindsTheNoteCancelledWritesItsCancelledState) {
     EXPECT_EQ(invoice(ids[0]), "C");
     EXPECT_FALSE(campo(ids[0], "NUMERO_PROTOCOLO_CANCELAMENTO").empty());
 }
+
+// Several invoices with reader items: the grid takes each one's destination; a destination
+// changed after its boxes went to the previous one gives them back before it is checked.
+TEST_F(Cancelamento, ChangingADestinationInTheGridGivesTheBoxesOfThePreviousOneBack) {
+    auto ids = romaneioFaturado(1, 2);
+    for (auto id : ids) autoriza(id);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET EXIGE_RECEPCAO_CANCELAMENTO = 1 WHERE CODIGO_EMPRESA = 1");
+    std::string item = texto("SELECT MIN(I.SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                             "ON N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE N.ID_NOTA_FISCAL = :id",
+                             binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+         "NUMERO_CAIXA, PESO, QUANTIDADE) SELECT 7001, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, 880001, 21.5, 1 "
+         "FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item);
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO) VALUES (9, 1, SYSDATE, 'A')");
+    for (int pedido : {91, 92}) {
+        exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+             "SITUACAO, CODIGO_CLIENTE) VALUES (:p, :p, 1, 9, 'A', 201)",
+             binds({{"p", pedido}}));
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+             "SELECT :i, :p, SEQUENCIAL_PRODUTO, 1 FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item,
+             binds({{"i", pedido * 100 + 1}, {"p", pedido}}));
+    }
+    auto lote = [this] {
+        return texto("SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 7001");
+    };
+    ui.answerWhen("Deseja realmente Cancelar esta(s) NFe(s)?", ui::Result_Yes, 1);
+    ui.onEveryModal("TF_ExportacaoProdutosExpedidos", [](ui::Form& t) { t.close(); });
+    std::string depoisDaTransferencia, depoisDaTroca, finalizada;
+    ui.onModal<TF_eDocCancelamento>([&](TF_eDocCancelamento& d) {
+        d.MemoJustificativaCancelamento->setText(kJustificativa);
+        d.rdbNovoFaturamento->setChecked(true);
+        ASSERT_TRUE(d.pnlDocumentosItensLeitor->visible());
+        data::Dataset& q = *d.dtsDocumentosComLeitor->dataSet();
+        auto enter = [&] {
+            d.cxGrid2Level1NotasFat->view()->setFocusedColumn(d.colPedidoDestino);
+            int key = ui::key::Enter;
+            d.cxGrid2Level1NotasFat->onKeyDown(key, 0);
+            EXPECT_EQ(key, 0);
+        };
+        q.first();
+        q.edit();
+        q.fieldByName("SEQUENCIAL_PEDIDO_DESTINO").setInteger(91);
+        q.post();
+        enter();
+        q.first();
+        d.botaoTransferenciaGradeClick();
+        depoisDaTransferencia = lote();
+        q.edit();
+        q.fieldByName("SEQUENCIAL_PEDIDO_DESTINO").setInteger(92);
+        q.post();
+        enter();
+        depoisDaTroca = lote();
+        q.first();
+        finalizada = q.fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").asString();
+        d.SpeedButton3->click();
+    });
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnCancela->userClick();
+    });
+    EXPECT_EQ(depoisDaTransferencia, "9101");
+    EXPECT_EQ(depoisDaTroca, item);
+    EXPECT_EQ(finalizada, "0");
+}
