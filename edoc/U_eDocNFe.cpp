@@ -309,7 +309,7 @@ void TF_eDoc::resolverNFeFacade(data::Query& selecionadas) {
         atualizarSelecao(selecionadas);
         enviarFaturamentoSupplierPay();
         solicitarBoletosSupplierPay();
-        if (mostrando(TabSheetRomaneio)) capturarTransacoesCartao();
+        capturarTransacoesCartao();
         for (selecionadas.first(); !selecionadas.eof(); selecionadas.next())
             cancelarFaturamentoSupplierPay(selecionadas.fieldByName("ID_NOTA_FISCAL").asFloat());
     } catch (const std::exception& e) {

@@ -295,3 +295,24 @@ TEST_F(Cartao, AFailedCaptureSendsTheInvoiceBackToProcessing) {
     EXPECT_EQ(f.tela().RichProgresso->lines().back(), "Transação não encontrada");
     EXPECT_EQ(f.tela().RichProgresso->lineColor(f.tela().RichProgresso->lineCount() - 1), ui::clRed);
 }
+
+// A note resolved on the NF-e tab has its card transaction captured too.
+TEST_F(Cartao, AResolvedNoteIsCapturedOnAnyTab) {
+    autoriza(ids[0]);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}}));
+    ui.onModal<TF_eDoc>([this](TF_eDoc& f) {
+        f.criarClienteCartao = [this] {
+            auto c = std::make_unique<TF_eDoc::ClienteCartao>();
+            c->CapturarTransacao = [this](const std::string& pedido, std::string&, std::string& r) {
+                capturas.push_back(pedido);
+                r = "OK";
+            };
+            return c;
+        };
+        f.tela().btnResolve->userClick();
+        f.setModalResult(ui::Result_OK);
+    });
+    console().gerenciarNFe(ids[0]);
+    EXPECT_EQ(situacao(ids[0]), "A");
+    EXPECT_EQ(capturas, (std::vector<std::string>{"11"}));
+}
