@@ -724,9 +724,11 @@ ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
         r += linha + "\r\n";
         if (q.count("LIMITE")) break;
     }
-    // Documents put in place by documento() answer by their integration id.
-    if (r.empty() && filtro.size() == 1 && filtro.count("IDINTEGRACAO")) {
-        Reply doc = consulta(req.query);
+    // Documents put in place by documento() answer by their integration id (of the login's CNPJ).
+    const bool daEmpresa = !filtro.count("CNPJ") || filtro["CNPJ"] == login_.cnpj;
+    if (r.empty() && filtro.count("IDINTEGRACAO") && daEmpresa && filtro.size() == (filtro.count("CNPJ") ? 2u : 1u)) {
+        Reply doc = consulta("Campos=" + q["CAMPOS"] + "&Filtro=idintegracao=" + filtro["IDINTEGRACAO"] +
+                             (q.count("LIMITE") ? "&limite=" + q["LIMITE"] : std::string()));
         if (!doc.body.empty()) return doc;
     }
     return Reply::text(r.empty() ? std::string("Nenhum registro encontrado") : r);
