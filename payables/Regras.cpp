@@ -126,7 +126,13 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
         return s.substr(size_t(de - 1), size_t(n));
     };
     NumeroParcelado r;
-    if (p1 != std::u32string::npos) r.prefixo = rtl::toUtf8(substr(original, 1, inicio - 2));
+    // a number without instalment is the first one: its instalments follow it ("1057-2")
+    if (p1 == std::u32string::npos) {
+        r.prefixo = rtl::trim(numero);
+        r.parcela = "1";
+        return r;
+    }
+    r.prefixo = rtl::toUtf8(substr(original, 1, inicio - 2));
     if (fim > 0) r.sufixo = rtl::toUtf8(substr(original, fim + 2, (long long)original.size()));
     std::u32string parcela = fim < inicio ? substr(f, inicio, (long long)f.size()) : substr(f, inicio, fim - inicio + 1);
     r.parcela = rtl::trim(rtl::toUtf8(parcela));
@@ -136,7 +142,8 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
 
 long long PrimeiroContador(const NumeroParcelado& n) {
     std::int64_t v;
-    if (!rtl::tryStrToInt64(n.parcela, v)) return 1;
+    // the source is the first instalment whatever its number says
+    if (!rtl::tryStrToInt64(n.parcela, v)) return 2;
     return v + 1;
 }
 

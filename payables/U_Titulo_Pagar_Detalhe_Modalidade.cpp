@@ -1482,6 +1482,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         for (const std::string& c : e.limpa)
             if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
         for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        // a default "F" does not make a CNPJ a person
+        TipoPessoaDoDocumento();
         campo("MODALIDADE_PAGAMENTO").setString(codigo);
     }
     if (banco == 33 && codigo == "01") {

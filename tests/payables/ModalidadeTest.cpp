@@ -1245,6 +1245,17 @@ TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
         controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
     });
+    // the forms whose defaults name a person keep a company's CNPJ a company (Itaú's PIX
+    // transfer stored "F" for one)
+    for (auto [forma, item] : {std::pair{"dbFormaLancamentoItau", 21}, {"dbFormaLancamentoItau", 0}}) {
+        naJanela([&, forma = forma, item = item](Janela& m) {
+            data::Query& q = registro(m);
+            banco(m, 341);
+            controle<ui::DbComboBox>(m, forma)->select(item);
+            EXPECT_EQ(q.fieldByName("CNPJ_CPF_FAVORECIDO").asString(), "11444777000161") << item;
+            EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J") << item;
+        });
+    }
 }
 
 TEST_F(Modalidade, TheKindOfPixKeyLimitsItsLengthAndEachBankKeepsOrClearsIt) {
