@@ -1386,6 +1386,26 @@ void QtDriver::modalResultSet(ui::Form&) {
     QTimer::singleShot(0, d_.get(), [d = d_.get()] { d->checkModal(); });
 }
 
+void QtDriver::fitToContents(ui::Form& f) {
+    Binding* b = d_->bindingOf(&f);
+    if (!b || !b->w || !b->w->isVisible() || f.windowState() != ui::WindowState::Normal) return;
+    sync();
+    QWidget* w = b->w;
+    QSize most = d_->largestWindow();
+    QSize want = w->size();
+    want.setWidth(std::max(want.width(), std::min(d_->contentWidth(&f), most.width())));
+    want.setHeight(std::max(want.height(), std::min(d_->contentHeight(f, b, want.width(), true), most.height())));
+    if (want == w->size()) return;
+    b->setWindowSize(want);
+    // still whole on the screen
+    QRect area = d_->screenArea();
+    QPoint at = w->pos();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - want.width() - 2 * kWindowSide)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - want.height() - kWindowFrame)));
+    if (at != w->pos()) w->move(at);
+    sync();
+}
+
 void QtDriver::changed(ui::Control& c, ui::Prop p) {
     if (d_->destroying) return;
     Binding* b = d_->bindingOf(&c);

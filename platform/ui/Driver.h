@@ -103,6 +103,9 @@ public:
     virtual ScreenSize screenSize() { return {}; }
     // A modal form got a result: a renderer's modal loop calls closeModal() next.
     virtual void modalResultSet(Form&) {}
+    // A shown form whose controls grew (a page that a choice shows): the renderer grows its
+    // window to show them unclipped, within the screen; it never shrinks it.
+    virtual void fitToContents(Form&) {}
 };
 
 // The installed driver (a silent one that answers the default button when none is).

@@ -167,7 +167,9 @@ TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
     });
 }
 
-TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
+// A code accepted on leaving its edit is the modality's: its bar code and line are kept (they
+// were lost on saving) and it is split into its type's fields as Enter splits it.
+TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 1);
@@ -179,8 +181,11 @@ TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
         EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
         cod->setText(kBoleto);
-        cod->exit();   // checked, not yet split
-        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        cod->exit();
+        EXPECT_EQ(q.fieldByName("CODIGO_BARRA_BOLETO").asString(), kBoleto);
+        EXPECT_EQ(q.fieldByName("LINHA_DIGITAVEL_BOLETO").asString(), kLinha);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
+        q.fieldByName("NOSSO_NUMERO").clear();
         int enter = ui::key::Enter;
         cod->keyDown(enter);
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
@@ -1217,6 +1222,18 @@ TEST_F(Modalidade, TheSlipsBankAndLayoutFillTheirFieldsWhenItsCodeIsRead) {
     });
     for (const auto& msg : ui.messages())
         if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+// The amount is typed with its cents: it showed "1560,4" while the clerk edited it.
+TEST_F(Modalidade, TheValueIsEditedWithItsCents) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = 1560.40");
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        auto* valor = controle<ui::DbEdit>(m, "DBEdit1");
+        m.show();
+        valor->setFocus();
+        EXPECT_EQ(valor->text(), "1560,40");
+    });
 }
 
 TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {

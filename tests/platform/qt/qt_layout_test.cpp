@@ -498,6 +498,36 @@ TEST_F(QtLayout, ToolbarsAndSpacersKeepTheHeightsTheirWindowGives) {
     EXPECT_LE(qt.widgetOf(barra)->height(), 5 + qt.widgetOf(tb)->height() + 2);
 }
 
+// A page that a choice shows after the window opened: the window grows to show it, within the
+// screen, and a later call with nothing new keeps its size (it never shrinks).
+TEST_F(QtLayout, AWindowGrowsToShowControlsThatAppearAfterItOpened) {
+    ui::Form w;
+    w.setCaption("Modalidade");
+    auto* topo = w.create<ui::Panel>("Topo", &w);
+    topo->setAlign(ui::Align::Top);
+    w.create<ui::Label>("L", topo, "Banco");
+    w.create<ui::Edit>("E", topo);
+    auto* pagina = w.create<ui::Panel>("Pagina", &w);
+    for (int i = 0; i < 12; ++i) {
+        w.create<ui::Label>("LP" + std::to_string(i), pagina, "Campo do boleto " + std::to_string(i));
+        w.create<ui::Edit>("EP" + std::to_string(i), pagina)->setWidth(300);
+    }
+    pagina->setVisible(false);
+    w.show();
+    QWidget* win = qt.window(w);
+    const QSize antes = win->size();
+    pagina->setVisible(true);
+    EXPECT_FALSE(qt.layoutFaults(w).empty());   // cut at the foot
+    w.fitToContents();
+    EXPECT_TRUE(qt.layoutFaults(w).empty()) << qt.layoutFaults(w).front();
+    EXPECT_GE(win->height(), antes.height());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(win->frameGeometry().topLeft()));
+    const QSize depois = win->size();
+    pagina->setVisible(false);
+    w.fitToContents();
+    EXPECT_EQ(win->size(), depois);
+}
+
 TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {
     Lista w(3);
     w.setBounds(0, 0, 700, 400);
