@@ -226,6 +226,8 @@ private:
     }
     // 10.
     void chaveAcesso() {
+        // reopening only opens the invoice: the key is typed, and checked, afterwards
+        if (j_.Reabrindo()) return;
         if (!modeloExigeChave()) {
             if (!f("CHAVE_ACESSO_NFE").isNull()) f("CHAVE_ACESSO_NFE").clear();
             return;

@@ -144,16 +144,39 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
     EXPECT_TRUE(tela().b_baixar->enabled());
 }
 
+// "Grava" on a new header closes it: the close finds what an empty invoice lacks and keeps it
+// divergent and open for its items (it was stored closed, for good).
 TEST_F(Detalhe, AHandTypedHeaderIsSavedOnItsOwnAndStaysOpenForItsItems) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
     browser();
     novaNotaValida(777);
+    b->Q_Nota_Entrada->fieldByName("VALOR_TOTAL").setFloat(0);
     w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
     w->MainTable = b->Q_Nota_Entrada;
     w->FormShow();
-    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    std::vector<std::string> divergencias;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
+        divergencias.clear();
+        for (d.Q_Compra->first(); !d.Q_Compra->eof(); d.Q_Compra->next())
+            divergencias.push_back(d.Q_Compra->fieldByName("OCORRENCIA").asString());
+        f.setModalResult(ui::Result_OK);
+    });
+    ui.answerWhen("Ainda possue(m) divergência(s)", ui::Result_No);
     w->B_GravaClick();
     for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("não encontrada"), std::string::npos) << m;
-    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "777 V");
+    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "777 D");
+    EXPECT_EQ(divergencias, (std::vector<std::string>{"Nota de entrada sem itens", "Valor total da nota igual a zero",
+                                                      "Nota de entrada sem títulos a pagar"}));
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");   // still open for its items
+    // without its key it is divergent too
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL");
+    mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:n); END;",
+             binds({{"n", data::Value(texto("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA"))}}));
+    mem.connection().commit();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE TIPO = 'O' AND "
+                    "DESCRICAO = 'Chave de acesso da nota eletrônica não informada'"),
+              "1");
 }
 
 TEST_F(Detalhe, ACategoryThatRequiresTitlesKeepsAnInvoiceWithoutThemDivergent) {
@@ -670,7 +693,7 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
 
 TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     notaComItem("V", 100);
-    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");   // an invoice without items: a warning
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1");   // entered before its emission: a warning
     abre();
     ASSERT_TRUE(tela().b_baixar->enabled());
     ui.onModal<TF_Consulta_Divergencia_Baixar>([this](TF_Consulta_Divergencia_Baixar& j) {

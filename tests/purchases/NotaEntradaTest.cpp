@@ -227,6 +227,13 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
          "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!"},
         {"empty key on an NF-e", [](data::Query& q, JanelaTeste&) { q.fieldByName("CHAVE_ACESSO_NFE").clear(); },
          "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de Acesso!"},
+        // a closed invoice without its key reopens, so the key can be typed
+        {"empty key while reopening",
+         [](data::Query& q, JanelaTeste& j) {
+             q.fieldByName("CHAVE_ACESSO_NFE").clear();
+             j.reabrindo = true;
+         },
+         nullptr},
         {"complement of itself",
          [](data::Query& q, JanelaTeste&) {
              q.fieldByName("NOTA_COMPLEMENTO").setInteger(777);
