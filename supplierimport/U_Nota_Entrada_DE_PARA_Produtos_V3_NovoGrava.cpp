@@ -230,7 +230,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         if (!gravada) SequencialNotaEntrada = 0;
         else close();
         if (politica.falhaSemEnvelope) throw;
-        std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
+        // a refusal the clerk has just read in its box ends there, with nothing written: no second
+        // box "Operação cancelada" after it
+        const bool recusada = dynamic_cast<const rtl::Abort*>(&e) != nullptr;
+        if (recusada && !ImportacaoMultiCTeOculta) throw;
+        std::string motivo = recusada ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }
     close();
@@ -419,8 +423,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
     }
 
-    // Titles against the document's total.
+    // Titles against the document's total; none of them without a value (a 0,00 title was booked).
     if (!RxMTitulos->isEmpty()) {
+        for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
+            if (numero(*RxMTitulos, "Adiantamento") != 1 && numero(*RxMTitulos, "Valor") <= 0) {
+                const data::Field& vencimento = RxMTitulos->fieldByName("DataVencimento");
+                recusa(pol.texto(nNF, "Operação não realizada! Título a pagar sem valor" +
+                                          (vencimento.isNull() ? std::string()
+                                                               : ", com vencimento em " +
+                                                                     rtl::formatDateTime("dd/mm/yyyy", vencimento.asDateTime())) +
+                                          ". Informe o valor do título ou exclua-o."),
+                       nullptr, pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
+            }
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
         double itens = 0;

@@ -145,6 +145,14 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
+    // A title without a value is not booked as 0,00.
+    f->RxMTitulos->edit();
+    f->RxMTitulos->fieldByName("Fornecedor").setFloat(501);
+    f->RxMTitulos->fieldByName("Valor").clear();
+    f->RxMTitulos->post();
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Operação não realizada! Título a pagar sem valor, com vencimento em ", 0), 0u)
+        << ui.lastMessage()->text;
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
@@ -173,20 +181,27 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
              f.RxMTitulos->fieldByName("Valor").setFloat(99.99);
              f.RxMTitulos->post();
          },
-         "Erro ao importar nota 4567 - Operação cancelada"},
+         "Valor dos Títulos não confere com os itens da nota."},
         {"warehouse not allowed", [this](auto&) { exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002"); },
-         "Erro ao importar nota 4567 - Operação cancelada"},
+         nullptr},
     };
     for (const Caso& c : casos) {
         auto f = forma("nfe400.xml", "NFE");
         categoria(*f, "1");
         completaFita(*f);
         c.estraga(*f);
+        // a raised failure comes wrapped; a refusal shown in its box ends silently, without a second box
+        const size_t caixas = ui.messages().size();
         try {
             f->B_GravaClick();
             ADD_FAILURE() << c.nome;
+        } catch (const rtl::Abort&) {
+            if (c.mensagem) EXPECT_EQ(ui.lastMessage()->text, c.mensagem) << c.nome;
+            else EXPECT_GT(ui.messages().size(), caixas) << c.nome;
+            for (size_t i = caixas; i < ui.messages().size(); ++i)
+                EXPECT_EQ(ui.messages()[i].text.find("Erro ao importar nota"), std::string::npos) << c.nome;
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensagem) << c.nome;
+            EXPECT_EQ(std::string(e.what()), c.mensagem ? c.mensagem : "") << c.nome;
         }
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0") << c.nome;
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0") << c.nome;
