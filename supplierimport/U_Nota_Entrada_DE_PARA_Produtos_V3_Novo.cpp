@@ -11,6 +11,7 @@
 #include "platform/files/Folders.h"
 #include "platform/files/Shell.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/NumberKinds.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
+#include "supplierimport/RegrasLancamento.h"
 #include "purchases/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
@@ -497,6 +499,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     grpDocReferenciados->setVisible(especieDocumento == "CTe");
 
     std::unique_ptr<data::Query> e;
+    // an NF-e addressed to another company is not booked into this one, whatever path brought it
+    if (especieDocumento == "NFe") {
+        const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
+            {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
+            {{"codigo", Value(CodigoEmpresa)}}));
+        if (!DestinatarioDaEmpresa(cgc, CNPJDestinatario)) {
+            ui::messageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\rDestinatário: " +
+                               rtl::printedTaxId(CNPJDestinatario) + " - Empresa: " + rtl::printedTaxId(cgc),
+                           "Erro", ui::MsgType::Error);
+            throw rtl::Abort();
+        }
+    }
     const std::vector<std::string> sql = {
         "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
         "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
@@ -513,7 +527,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
                  {{"CNPJ", Value(CNPJEmitente)}});
     if (e->isEmpty()) {
-        ui::messageBox("Entidade não cadastrada", "Importação XML", ui::MsgType::Information);
+        ui::messageBox("Entidade não cadastrada: CNPJ/CPF " + rtl::printedTaxId(CNPJEmitente), "Importação XML",
+                       ui::MsgType::Information);
         throw rtl::Abort();
     }
     codFornec = numero(*e, "CODIGO_FORNECEDOR");

@@ -34,9 +34,33 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     f->nEspecie = "NFE";
     EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
     ASSERT_TRUE(ui.lastMessage());
-    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada");
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-66");
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_TRUE(f->RxMTitulos->isEmpty());
+}
+
+// An NF-e addressed to another company stops the load, whatever brought it to the form (it
+// was booked into company 1); the stored CNPJ may carry its punctuation.
+TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
+    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000166", true}}) {
+        exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '" + std::string(cgc) + "' WHERE CODIGO_EMPRESA = 1");
+        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+        f->CodigoEmpresa = 1;
+        f->XMLDocument1.XML = fixture("nfe400.xml");
+        f->ExecutaWS("NFE");
+        f->nEspecie = "NFE";
+        ui.clearRecords();
+        if (!recusa) {
+            f->CarregaDadosNotaFiscal();
+            EXPECT_FALSE(f->RxMTitulos->isEmpty()) << cgc;
+            continue;
+        }
+        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
+        ASSERT_TRUE(ui.lastMessage());
+        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\r"
+                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-66");
+        EXPECT_TRUE(f->RxMTitulos->isEmpty());
+    }
 }
 
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
