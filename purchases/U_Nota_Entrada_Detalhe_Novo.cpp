@@ -1,6 +1,8 @@
 // The purchase-invoice window: creation, show, editable areas, save, new and close.
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <algorithm>
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Chaves.h"
@@ -1041,7 +1043,10 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
     Q_ModalidadeTransporte->close();
     Q_ModalidadeTransporte->paramByName("sequencial_categoria_entrada").setValue(campo("SEQUENCIAL_CATEGORIA_ENTRADA"));
     Q_ModalidadeTransporte->open();
-    if (Q_ModalidadeTransporte->isEmpty()) return;
+    if (Q_ModalidadeTransporte->isEmpty()) {
+        LiberaCidadesFrete();
+        return;
+    }
     bool mudou = !(campo("SEQUENCIAL_CATEGORIA_ENTRADA") == v_sequencial_categoria_entrada_old) ||
                  !(campo("CODIGO_MODELO_DOCUMENTO") == v_codigo_modelo_documento_old);
     std::string tipoFrete = Q_ModalidadeTransporte->fieldByName("TIPO_FRETE").asString();
@@ -1068,6 +1073,22 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         pnlModalidadeTransporte->setEnabled(true);
         DBEdtModalidade->setColor(ui::clWindow);
     }
+    LiberaCidadesFrete();
+}
+
+// The saving of a freight document asks for the cities of its route (a CT-e whose cities are
+// not registered comes without them): while they are missing they can be typed, the rest of
+// the locked transport data stays as it is.
+void TF_Nota_Entrada_Detalhe_Novo::LiberaCidadesFrete() {
+    if (em(situacao(), {"C", "F", "R"}) || (!campo("ORIGEM_FRETE").isNull() && !campo("DESTINO_FRETE").isNull())) return;
+    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdtOrigem->enabled()) return;
+    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdtOrigem, btnCidadeOrigem,
+                                                        lbCidadeDestino, DBEdtDestino, btnCidadeDestino};
+    PnlTransporte->setEnabled(true);
+    Panel4->setEnabled(true);
+    for (ui::Control* c : Panel4->controls())
+        c->setEnabled(std::find(cidades.begin(), cidades.end(), c) != cidades.end());
+    for (ui::DbEdit* e : {DBEdtOrigem, DBEdtDestino}) e->setColor(ui::clWindow);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {

@@ -244,6 +244,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
 // window when the browser opened the form, and shown there.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     bool inconsistente = false;
+    // what the close found: its warnings and refusals, and a failure it raised
+    std::vector<std::string> inconsistencias;
     if (janelasNota.mostra) {
         if (!ImportacaoMultiCTeOculta) {
             pnlGerandoNota->setLeft(width() / 2 - pnlGerandoNota->width() / 2);
@@ -256,10 +258,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
         } esconde{pnlGerandoNota};
         janelasNota.mostra(SequencialNotaEntrada);
         gravaArquivoXML(SequencialNotaEntrada);
+        ui::MessageLog avisos;
         try {
             if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             inconsistente = true;
+            for (const ui::MessageRequest& m : avisos.messages())
+                if (m.type == ui::MsgType::Warning || m.type == ui::MsgType::Error) inconsistencias.push_back(m.text);
+            if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
     } else {
         gravaArquivoXML(SequencialNotaEntrada);
@@ -268,8 +274,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
     } else if (inconsistente) {
-        ui::messageBox("Documento " + doc.NumeroNota + " - Importado com inconsistências!", "Atenção",
-                       ui::MsgType::Warning);
+        std::string texto = "Documento " + doc.NumeroNota + " - Importado com inconsistências!";
+        for (size_t i = 0; i < inconsistencias.size(); ++i) texto += (i ? "\r" : "\r\r") + inconsistencias[i];
+        ui::messageBox(texto, "Atenção", ui::MsgType::Warning);
     } else {
         ui::messageBox(politica.sucesso(doc.NumeroNota), "Informação", ui::MsgType::Information);
     }

@@ -109,6 +109,29 @@ TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
     EXPECT_EQ(f->old_Categoria, 0);
 }
 
+// A booked document whose close fails says which inconsistencies the close found (it said
+// only "Importado com inconsistências!").
+TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->janelasNota.mostra = [](double) {};
+    f->janelasNota.fecha = [] {
+        ui::messageDlg("Divergencia entre Chave de Acesso e Informação Digitada na Nota: Estado inválido",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        ui::messageDlg("Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo Município Origem. "
+                       "Por favor, verifique!",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    };
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Documento 4567 - Importado com inconsistências!\r\rDivergencia entre Chave de Acesso e Informação Digitada "
+              "na Nota: Estado inválido\rAtenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
+              "Município Origem. Por favor, verifique!");
+}
+
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
          "'COMPRADOR', 2)");
