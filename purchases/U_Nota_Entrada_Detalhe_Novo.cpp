@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/data/Database.h"
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Chaves.h"
@@ -589,6 +591,13 @@ std::string TF_Nota_Entrada_Detalhe_Novo::situacao() const { return texto("SITUA
 
 void TF_Nota_Entrada_Detalhe_Novo::editaNota() {
     if (!editando(nota())) nota().edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Grava() {
+    // a question waits for the clerk with no write of this save open
+    if (MainTable && editando(*MainTable) && !data::Database::byName("Data_Base").inTransaction())
+        browser_.ConfirmaQuaseDuplicada(*MainTable);
+    TF_DetailGrid2::Grava();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::gravaNota() {

@@ -300,6 +300,8 @@ public:
     void ativaDesativaTela(bool status);
     void HabilitaTransporte();
     void LiberaCidadesFrete();
+    // The base save, the near-duplicate question asked before its transaction.
+    void Grava() override;
     // The Energia tab shows for electricity and utility bills, with the company's defaults.
     void ExibeAbaEnergia();
     // The upper tabs show while one of them does.

@@ -179,6 +179,52 @@ TEST_F(Detalhe, AHandTypedHeaderIsSavedOnItsOwnAndStaysOpenForItsItems) {
               "1");
 }
 
+namespace {
+// Notes, at each message box, whether a write of the session waited for the clerk.
+class VigiaCaixas : public ui::Driver {
+public:
+    VigiaCaixas(data::Connection& c) : c_(c), anterior_(ui::setDriver(this)) {}
+    ~VigiaCaixas() override { ui::setDriver(anterior_); }
+    ui::ModalResult messageBox(ui::MessageRequest& r) override {
+        if (c_.transactionActive()) abertas.push_back(r.text);
+        textos.push_back(r.text);
+        return anterior_->messageBox(r);
+    }
+    bool inputQuery(ui::InputRequest& r) override { return anterior_->inputQuery(r); }
+    bool fileDialog(ui::FileDialogRequest& r) override { return anterior_->fileDialog(r); }
+    bool printDialog(ui::PrintDialogRequest& r) override { return anterior_->printDialog(r); }
+    void showForm(ui::Form& f) override { anterior_->showForm(f); }
+    ui::ModalResult showModal(ui::Form& f) override { return anterior_->showModal(f); }
+    std::vector<std::string> abertas, textos;
+
+private:
+    data::Connection& c_;
+    ui::Driver* anterior_;
+};
+} // namespace
+
+// The near-duplicate question of a save waits with no write open (another workstation waited
+// behind it), and it is asked once for the whole save and close.
+TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
+    nota(1, 777, "F", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
+    browser();
+    novaNotaValida(777);
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    ui.answerWhen("divergindo apenas", ui::Result_Yes);
+    ui.answerWhen("Ainda possue(m) divergência(s)", ui::Result_No);
+    VigiaCaixas caixas(mem.connection());
+    w->B_GravaClick();
+    EXPECT_TRUE(caixas.abertas.empty()) << caixas.abertas.front();
+    int perguntas = 0;
+    for (const auto& t : caixas.textos) perguntas += t.find("divergindo apenas") != std::string::npos;
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "2");
+}
+
 TEST_F(Detalhe, ACategoryThatRequiresTitlesKeepsAnInvoiceWithoutThemDivergent) {
     notaComItem("A");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
