@@ -10,6 +10,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+#include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -177,6 +178,27 @@ TEST_F(Detalhe, AHandTypedHeaderIsSavedOnItsOwnAndStaysOpenForItsItems) {
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE TIPO = 'O' AND "
                     "DESCRICAO = 'Chave de acesso da nota eletrônica não informada'"),
               "1");
+}
+
+// After an import the browser's "Novo" opens a new invoice with no items: the import's flag
+// kept the booked invoice's key as the record's, so its item showed in the new grid.
+TEST_F(Detalhe, ANewInvoiceAfterAnImportShowsNoItemOfTheBookedOne) {
+    notaComItem("F");
+    browser();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->SequenceNotaEntradaImportacao = 1;   // what the booking of invoice 1 left
+    ImportacaoGravando = true;
+    b->B_NovoClick();
+    b->Q_Nota_Entrada->append();
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    EXPECT_TRUE(tela().Q_Item_Entrada->isEmpty());
+    // a new item hangs on the new invoice
+    tela().Q_Item_Entrada->append();
+    EXPECT_EQ(data::valueAsString(tela().Q_Item_Entrada->paramByName("SEQUENCIAL_NOTA_ENTRADA").value()),
+              b->Q_Nota_Entrada->fieldByName("SEQUENCIAL_NOTA_ENTRADA").asString());
+    tela().Q_Item_Entrada->cancel();
+    b->Q_Nota_Entrada->cancel();
 }
 
 namespace {
