@@ -746,6 +746,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
     PageControl2->setHeight(95);
+    PageControl2->setRetainsPlace(false);
     TF_DetailGrid2::FormShow();
     Q_Parametros->close();
     Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
@@ -867,6 +868,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     ExibeConsultaSefaz();
     ExibeAbaEnergia();
     exibePageControlInferior();
+    // the block the window opens with keeps its place when what the clerk types (a category, a
+    // model) hides it: the tabs below do not jump; a window that opens without it has none
+    PageControl2->setRetainsPlace(PageControl2->visible());
     Q_EspecieSerie->close();   // the series edit formats with this model
     Q_EspecieSerie->open();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);

@@ -1,6 +1,7 @@
 // The purchase-invoice window drawn by the Qt renderer offscreen, on a clerk's 1600 x 1000 screen.
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,4 +90,30 @@ TEST_F(Tela, TheTitlesGridKeepsRoomForWholeRowsBelowTheCostDistribution) {
         qt.sync();
         w.reset();
     }
+}
+
+// A new invoice's category hides the transport tab: the tab block below keeps its place (it
+// jumped 170 px up under the clerk's pointer).
+TEST_F(Tela, TheTabBlockKeepsItsPlaceWhenTheCategoryHidesTheTransportTab) {
+    browser();
+    b->Q_Nota_Entrada->append();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->show();
+    qt.sync();
+    ASSERT_TRUE(tela().PageControl2->visible());
+    QWidget* abas = qt.widgetOf(tela().PageControl1);
+    const QPoint antes = abas->mapTo(abas->window(), QPoint(0, 0));
+    QWidget* categoria = qt.widgetOf(tela().DBEdit28);
+    QTest::keyClicks(categoria, "1");
+    QTest::keyClick(categoria, Qt::Key_Tab);
+    qt.sync();
+    EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "55");
+    EXPECT_FALSE(tela().tbsTransporte->tabVisible());
+    EXPECT_EQ(abas->mapTo(abas->window(), QPoint(0, 0)), antes);
+    // the key follows the model the category gave
+    EXPECT_TRUE(tela().DBEdit_ChaveAcessoNFe->enabled());
+    b->Q_Nota_Entrada->cancel();
+    w->hide();
+    qt.sync();
 }

@@ -528,6 +528,35 @@ TEST_F(QtLayout, AWindowGrowsToShowControlsThatAppearAfterItOpened) {
     EXPECT_EQ(win->size(), depois);
 }
 
+// A block that keeps its place keeps the room it showed with: while its pages' tabs go and
+// when it hides, the grid below it does not move.
+TEST_F(QtLayout, AHiddenBlockThatKeepsItsPlaceKeepsTheRoomItShowedWith) {
+    ui::Form w;
+    w.setCaption("Detalhes Nota Entrada");
+    auto* abas = w.create<ui::PageControl>("PageControl2", &w);
+    abas->setAlign(ui::Align::Top);
+    abas->setHeight(40);   // lower than its page's fields
+    auto* pagina = w.create<ui::TabSheet>("tbsTransporte", abas, "Transporte");
+    for (int i = 0; i < 8; ++i) {
+        w.create<ui::Label>("L" + std::to_string(i), pagina, "Cidade " + std::to_string(i));
+        w.create<ui::Edit>("E" + std::to_string(i), pagina)->setWidth(260);
+    }
+    auto* abaixo = w.create<ui::Panel>("PageControl1", &w);
+    abaixo->setAlign(ui::Align::Client);
+    w.create<ui::Edit>("Item", abaixo);
+    w.show();
+    qt.sync();
+    QWidget* b = qt.widgetOf(abaixo);
+    const int y = b->mapTo(qt.window(w), QPoint(0, 0)).y();
+    abas->setRetainsPlace(true);
+    pagina->setTabVisible(false);
+    qt.sync();
+    EXPECT_EQ(b->mapTo(qt.window(w), QPoint(0, 0)).y(), y);
+    abas->setVisible(false);
+    qt.sync();
+    EXPECT_EQ(b->mapTo(qt.window(w), QPoint(0, 0)).y(), y);
+}
+
 TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {
     Lista w(3);
     w.setBounds(0, 0, 700, 400);
