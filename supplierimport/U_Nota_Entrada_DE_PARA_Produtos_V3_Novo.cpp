@@ -102,6 +102,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
         "F_Nota_Entrada_Detalhe_Item_RegrasImposto", this);
     btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
     btnPreview->onClick = [this] { btnPreviewClick(); };
+    // the groups a category shows take this room: the header's fields do not move for them
+    pnlVinculos = create<ui::Panel>("pnlVinculos", pnlCabecalho);
+    pnlVinculos->setAlign(ui::Align::Right);
+    pnlVinculos->setWidth(460);
     FirstTabField = edt_Data;
 
     criaTabelas();
@@ -571,7 +575,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     if (!politica.vinculosCategoria) gbOrdemCompra->setVisible(especieDocumento == "NFe");
     preencheTitulos();
     if (especieDocumento == "CTe") preencheDocumentosReferenciados();
-    RxMemoryData->setIndexFieldNames("ProdutoPara");
+    // the rows stay in the document's order: a material typed into one moves no row under the
+    // clerk's pointer (the booking sorts them by material itself)
+    RxMemoryData->setIndexFieldNames("");
     Confere = true;
     atualizaDica();
 }

@@ -225,6 +225,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
+        // the grid the clerk goes on with is in the document's order again
+        if (!gravada) {
+            RxMemoryData->checkBrowseMode();
+            RxMemoryData->setIndexFieldNames("");
+        }
         // after the commit the invoice stays booked and the form closes all the same: left open it
         // would book the same document again
         if (!gravada) SequencialNotaEntrada = 0;
