@@ -150,8 +150,9 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                     "CHAVE_ACESSO_NFE, CONFERIDA, TIPO_FRETE, TIPO_DOCUMENTOS_RELACIONADOS) VALUES (:seq, 1, :forn, :num, "
                     "'1', :esp, TRUNC(SYSDATE) - :dias - 1, TRUNC(SYSDATE) - :dias, :cat, :sit, 'M', 1, :valor, :valor, "
                     ":modelo, :imp, :chave, 'N', 'C', 'NE')",
+                 // the species as the import and the window write it
                  binds({{"seq", n.seq}, {"forn", n.fornecedor}, {"num", n.numero},
-                        {"esp", n.modelo == 57 ? "CTE" : "NFE"}, {"dias", n.dias}, {"cat", n.categoria},
+                        {"esp", n.modelo == 57 ? "CTe" : "NFe"}, {"dias", n.dias}, {"cat", n.categoria},
                         {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
                         {"chave", chave(cnpj, n.modelo, n.numero, aammEmissao(c, n.dias))}}));
         }

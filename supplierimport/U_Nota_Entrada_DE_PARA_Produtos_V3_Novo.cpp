@@ -184,8 +184,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         RxMemoryData->fieldByName(n).setDisplayFormat("###,###,###,##0.00");
     for (const char* n : {"QuantidadeCompra", "QuantidadeConvertida"})
         RxMemoryData->fieldByName(n).setDisplayFormat("#,0.000");
-    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.00");
-    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.0000");
+    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",0.00");   // a rate of 7: "7,00", not "07,00"
+    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",0.0000");
     RxMemoryData->onNewRecord = [](data::Dataset& d) {
         for (const char* n : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
             d.fieldByName(n).setFloat(0);

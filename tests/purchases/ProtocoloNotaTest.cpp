@@ -130,4 +130,10 @@ TEST(ProtocoloDemo, TheDemoCategoriesNameATitleSpeciesTheDemoClerkMayUse) {
                        "WHERE P.CODIGO_EMPRESA = 1 AND U.USUARIO = UPPER(TRIM(USER))");
     ASSERT_EQ(d.rows.size(), 1u);
     EXPECT_EQ(data::valueAsInteger(d.rows[0][0]), 51);
+    // the demo's invoices name their species as the import and the window write it ("NFE"
+    // showed beside "NFe")
+    auto especies = mem.query("SELECT DISTINCT ESPECIE FROM KALDO_MAT.NOTA_ENTRADA ORDER BY 1");
+    std::vector<std::string> e;
+    for (const auto& r : especies.rows) e.push_back(data::valueAsString(r[0]));
+    EXPECT_EQ(e, (std::vector<std::string>{"CTe", "NFe"}));
 }

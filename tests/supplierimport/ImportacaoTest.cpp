@@ -95,6 +95,21 @@ TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
 }
 
+// Rates read as rates: "0,00" and "7,00", "1,6500" (they showed "00,00", "07,00", "01,6500").
+TEST_F(Importacao, TheItemGridShowsRatesWithoutLeadingZeros) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    for (auto [campo, valor, texto] : {std::tuple{"AliquotaIcms", 0.0, "0,00"}, {"AliquotaIPI", 7.0, "7,00"},
+                                       {"AliquotaPis", 1.65, "1,6500"}, {"AliquotaCofins", 0.0, "0,0000"}}) {
+        d.fieldByName(campo).setFloat(valor);
+        EXPECT_EQ(d.fieldByName(campo).displayText(), texto) << campo;
+    }
+    d.cancel();
+}
+
 TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
     auto f = forma("nfe400.xml", "NFE");
     f->edt_Data->setText("12/06/2024");
