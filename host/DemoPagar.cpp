@@ -40,7 +40,11 @@ void abreModalidadeDemo(ui::Form& editor) {
     auto* abas = dynamic_cast<ui::PageControl*>(editor.findComponent("PageControl1"));
     auto* aba = dynamic_cast<ui::TabSheet*>(editor.findComponent("TabSheet4"));
     if (abas && aba) abas->setActivePage(aba);
-    if (auto* modifica = dynamic_cast<ui::Button*>(editor.findComponent("SpeedButton2"))) modifica->click();
+    auto* modifica = dynamic_cast<ui::Button*>(editor.findComponent("SpeedButton2"));
+    if (!modifica) return;
+    modifica->click();
+    // opened again: the boleto comes back from what was stored
+    modifica->click();
 }
 
 void mostraModalidadeDemo(ui::Form& f) {
