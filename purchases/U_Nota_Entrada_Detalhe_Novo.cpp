@@ -841,6 +841,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         }
     }
 
+    // every invoice opens with the transport tab, as the window first did: the category of the
+    // invoice shown before had hidden it for the next ones too (a CT-e's among them)
+    tbsTransporte->setTabVisible(true);
     // the transport tab as the category leaves it, before the editable areas are set
     v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
     v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");

@@ -117,3 +117,50 @@ TEST_F(Tela, TheTabBlockKeepsItsPlaceWhenTheCategoryHidesTheTransportTab) {
     w->hide();
     qt.sync();
 }
+
+// The same window on the next invoices: a new one opens as the first did, with the transport tab
+// and the tab block where they were; a CT-e shows its transport tab (the category of the
+// invoice before had hidden it for good, and the block jumped up).
+TEST_F(Tela, EachInvoiceOpensWithTheTransportTabOfItsOwnCategoryAndModel) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 57, ESPECIE = 'CTe'");
+    browser();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    auto lugar = [&] {
+        QWidget* abas = qt.widgetOf(tela().PageControl1);
+        return abas->mapTo(abas->window(), QPoint(0, 0));
+    };
+    auto nova = [&] {
+        b->Q_Nota_Entrada->append();
+        w->show();
+        qt.sync();
+    };
+    auto sai = [&] {
+        b->Q_Nota_Entrada->cancel();
+        w->hide();
+        qt.sync();
+    };
+    nova();
+    const QPoint antes = lugar();
+    QWidget* categoria = qt.widgetOf(tela().DBEdit28);
+    QTest::keyClicks(categoria, "1");
+    QTest::keyClick(categoria, Qt::Key_Tab);
+    qt.sync();
+    ASSERT_FALSE(tela().tbsTransporte->tabVisible());
+    sai();
+    nova();
+    EXPECT_TRUE(tela().tbsTransporte->tabVisible());
+    EXPECT_TRUE(tela().PageControl2->visible());
+    EXPECT_EQ(lugar(), antes);
+    sai();
+    for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
+    b->btnLocalizaClick();
+    ASSERT_TRUE(b->Q_Nota_Entrada->locate("NOTA_ENTRADA", data::Value(101)));
+    b->Q_Nota_Entrada->edit();
+    w->show();
+    qt.sync();
+    EXPECT_TRUE(tela().tbsTransporte->tabVisible());
+    EXPECT_EQ(lugar(), antes);
+    sai();
+}
