@@ -591,7 +591,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereTitulo(std::optional<double
     t.fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
     if (vencimento) t.fieldByName("DataVencimento").setDateTime(*vencimento);
     t.fieldByName("Fornecedor").setFloat(codFornec);
-    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    // without a name (a supplier that is no registered carrier) the supplier's stays
+    if (!razaoSocial.empty()) t.fieldByName("RazaoSocial").setString(razaoSocial);
     t.fieldByName("Sequencial").setInteger(sequencial);
     t.fieldByName("Aprovado").setInteger(aprovado);
     t.post();

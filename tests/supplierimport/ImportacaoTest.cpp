@@ -1054,6 +1054,19 @@ TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
 }
 
+// Without a payment rule of a registered carrier the titles the category makes again keep the
+// supplier's name (they showed it blank).
+TEST_F(Importacao, TheCTeTitlesMadeAgainByTheCategoryKeepTheSuppliersName) {
+    auto f = forma("cte300.xml", "CTE");
+    data::Dataset& t = *f->RxMTitulos;
+    ASSERT_EQ(t.recordCount(), 1);
+    const std::string nome = t.fieldByName("RazaoSocial").asString();
+    ASSERT_FALSE(nome.empty());
+    categoria(*f, "3");
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("RazaoSocial").asString(), nome);
+}
+
 TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 0));
     exec("INSERT INTO KALDO_MAT.DIVERGENCIAS_SEFAZ VALUES (217, 'NF-e não consta na base de dados da SEFAZ')");
