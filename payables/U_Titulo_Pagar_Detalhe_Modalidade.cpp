@@ -1840,7 +1840,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        if (f.dataType() == data::FieldType::Float && !f.isNull()) valor = rtl::formatFloat("0.##", f.asFloat());
+        // an amount with its cents ("1560,40", not "1560,4"), other numbers as they are
+        const bool quantia = nome.rfind("VALOR", 0) == 0;
+        if (f.dataType() == data::FieldType::Float && !f.isNull())
+            valor = rtl::formatFloat(quantia ? "0.00" : "0.##", f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }

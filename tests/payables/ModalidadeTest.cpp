@@ -196,11 +196,14 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // an amount with its cents
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
         grade.edit();
-        grade.fieldByName("VALOR_CAMPO").setString("1500");
+        grade.fieldByName("VALOR_CAMPO").setString("1560,40");
         m.SetaValorCampoBoleto(1);
-        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1500);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
     });
 }
 
