@@ -150,8 +150,9 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                     "CHAVE_ACESSO_NFE, CONFERIDA, TIPO_FRETE, TIPO_DOCUMENTOS_RELACIONADOS) VALUES (:seq, 1, :forn, :num, "
                     "'1', :esp, TRUNC(SYSDATE) - :dias - 1, TRUNC(SYSDATE) - :dias, :cat, :sit, 'M', 1, :valor, :valor, "
                     ":modelo, :imp, :chave, 'N', 'C', 'NE')",
+                 // the species as the import and the window write it
                  binds({{"seq", n.seq}, {"forn", n.fornecedor}, {"num", n.numero},
-                        {"esp", n.modelo == 57 ? "CTE" : "NFE"}, {"dias", n.dias}, {"cat", n.categoria},
+                        {"esp", n.modelo == 57 ? "CTe" : "NFe"}, {"dias", n.dias}, {"cat", n.categoria},
                         {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
                         {"chave", chave(cnpj, n.modelo, n.numero, aammEmissao(c, n.dias))}}));
         }
@@ -349,8 +350,13 @@ bool seedDemoImportacao(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, OPERACAO, "
                 "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('50', 'OPERACAO COM DIREITO A CREDITO', "
                 "'E', 1, 0)");
-        exec(c, "INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) SELECT 1, NULL "
+        // the payable titles of the invoices are duplicatas (the payables' species 51, the demo user's)
+        exec(c, "INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) SELECT 1, 51 "
                 "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1)");
+        exec(c, "UPDATE KALDO_MAT.PARAMETRO_MATERIAIS SET SEQUENCIAL_ESPECIE_DEFAULT = NVL(SEQUENCIAL_ESPECIE_DEFAULT, 51) "
+                "WHERE CODIGO_EMPRESA = 1");
+        exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 51 "
+                "WHERE SEQUENCIAL_CATEGORIA_ENTRADA IN (9001, 9002, 9003)");
         // the salt's purchase order 2024/302, sent and approved, that the import lists
         exec(c, "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO, ATIVO) SELECT 95, 1, 'CONDIMENTOS', "
                 "1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.GRUPO WHERE CODIGO_FAMILIA = 95 AND CODIGO_GRUPO = 1)");
@@ -366,12 +372,17 @@ bool seedDemoImportacao(data::Connection& c) {
         exec(c, "UPDATE KALDO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1 WHERE CODIGO_EMPRESA = 1");
         exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, SEQUENCIAL_NOTA_ENTRADA, "
                 "DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES (95001, 5002, 'Valor unitário diferente da ordem de "
-                "compra', '31,60', '33,10', 'O', 'P'), (95002, 5003, 'Nota de entrada sem itens', '0', '0', 'A', 'P')");
+                "compra', '31,60', '33,10', 'O', 'P'), (95002, 5003, 'Data de entrada anterior à data de emissão', '', '', "
+                "'A', 'P')");
         exec(c, "INSERT INTO KALDO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
                 "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES "
                 "(KALDO_MAT.SQ_APROVACAO_DIVERG_WORKFLOW.NEXTVAL, 5003, SYSDATE - 1, 'DEMO', 'P')");
-        exec(c, "UPDATE KALDO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = 'Serviço de manutenção sem itens de "
-                "estoque' WHERE SEQUENCIAL_NOTA_ENTRADA = 5003");
+        exec(c, "UPDATE KALDO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = 'Mercadoria recebida antes da emissão, "
+                "conferida com o fornecedor', DATA_ENTRADA = DATA_EMISSAO - 1 WHERE SEQUENCIAL_NOTA_ENTRADA = 5003");
+        exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, "
+                "VALOR_MERCADORIA, CODIGO_UNIDADE_MEDIDA, UTILIZACAO, CODIGO_NATUREZA_OPERACAO, CODIGO_ALMOXARIFADO) VALUES "
+                "(95003, 5003, 95002, 1000, 2.3159, 2315.90, 1000, 1000, 2.3159, 2315.90, 'UN', 'C', 1102, 1)");
         c.commit();
     } catch (...) {
         c.rollback();

@@ -294,68 +294,70 @@ void installPackagesEntrada(sqlite::Session& s) {
                           {"PV_JUSTIFICATIVA", ParamDir::In, true}},
                          false, manifesto));
     // The invoice's validation: the divergences it wrote before (open ones) are replaced by
-    // what it finds now: items whose goods value (their total where they have none) differs from
-    // the products and services total (obligatory), an invoice without items (warning; also one
-    // not stored yet), and, when its category requires payable titles, titles missing or not
-    // making the invoice's total (obligatory). Resolved divergences stay.
+    // what it finds now. A warning: an entry date before the emission. Obligatory: an invoice without items (also one not stored yet),
+    // items whose goods value (their total where they have none) differs from the products and
+    // services total, a zero total (but for an asset-credit category, whose invoices carry no
+    // values), an electronic model without its access key (but for an invoice the company
+    // issues), and, when its category requires payable titles, titles missing or not making the
+    // invoice's total. Resolved divergences stay.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false,
                          [](RoutineCall& c) {
                              Value nota = c.arg(0);
                              exec(c.session, "DELETE FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
                                              "AND NVL(SITUACAO, 'P') <> 'R'", {{"n", nota}});
-                             auto r = select(c.session,
-                                             "SELECT NVL(N.TOTAL_PRODUTOS, 0) + NVL(N.VALOR_SERVICO, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
-                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
-                                             "(SELECT NVL(SUM(NVL(I.VALOR_MERCADORIA, I.VALOR_TOTAL)), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
-                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
-                                             "FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
-                                             {{"n", nota}});
-                             // a header being saved for the first time is not stored yet: it has no items
-                             if (r.rows.empty()) {
-                                 if (!nota.isNull())
-                                     exec(c.session,
-                                          "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
-                                          "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES "
-                                          "(KALDO_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :n, 'Nota de entrada sem itens', "
-                                          "'0', '0', 'A', 'P')",
-                                          {{"n", nota}});
-                                 return Value();
-                             }
-                             double total = data::valueAsFloat(r.rows[0][0]);
-                             long long itens = data::valueAsInteger(r.rows[0][1]);
-                             double soma = data::valueAsFloat(r.rows[0][2]);
+                             if (nota.isNull()) return Value();
                              auto diverge = [&](const char* descricao, const std::string& a, const std::string& b,
-                                                const char* tipo) {
+                                                const char* tipo = "O") {
                                  exec(c.session, "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
                                                  "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES "
                                                  "(KALDO_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :n, :d, :a, :b, :t, 'P')",
                                       {{"n", nota}, {"d", Value(descricao)}, {"a", Value(a)}, {"b", Value(b)},
                                        {"t", Value(tipo)}});
                              };
-                             if (itens == 0)
-                                 diverge("Nota de entrada sem itens", "0", "0", "A");
-                             else if (std::abs(soma - total) >= 0.005)
-                                 diverge("Total dos itens diferente do total dos produtos", rtl::formatFloat("0.00", soma),
-                                         rtl::formatFloat("0.00", total), "O");
-                             // a category that requires payable titles: the invoice's titles make its total
-                             auto t = select(c.session,
-                                             "SELECT NVL(C.OBRIGATORIO_TITULO_PAGAR, 0), NVL(N.VALOR_TOTAL, 0), "
+                             auto r = select(c.session,
+                                             "SELECT NVL(N.TOTAL_PRODUTOS, 0) + NVL(N.VALOR_SERVICO, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
+                                             "(SELECT NVL(SUM(NVL(I.VALOR_MERCADORIA, I.VALOR_TOTAL)), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), NVL(N.VALOR_TOTAL, 0), "
+                                             "NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0), NVL(M.ELETRONICO, 0), NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0), "
+                                             "N.CHAVE_ACESSO_NFE, NVL(C.OBRIGATORIO_TITULO_PAGAR, 0), "
                                              "(SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
                                              "N.SEQUENCIAL_NOTA_ENTRADA), (SELECT NVL(SUM(T.VALOR), 0) FROM KALDO_FIN.TITULO_PAGAR T "
-                                             "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                                             "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
+                                             "CASE WHEN TRUNC(N.DATA_ENTRADA) < TRUNC(N.DATA_EMISSAO) THEN 1 ELSE 0 END "
                                              "FROM KALDO_MAT.NOTA_ENTRADA N LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C "
                                              "ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                                             "LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD "
                                              "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
                                              {{"n", nota}});
-                             if (!t.rows.empty() && data::valueAsInteger(t.rows[0][0]) == 1) {
-                                 const double valor = data::valueAsFloat(t.rows[0][1]),
-                                              titulos = data::valueAsFloat(t.rows[0][3]);
-                                 if (data::valueAsInteger(t.rows[0][2]) == 0)
-                                     diverge("Nota de entrada sem títulos a pagar", "0,00", rtl::formatFloat("0.00", valor),
-                                             "O");
+                             // a header being saved for the first time is not stored yet: it has no items
+                             if (r.rows.empty()) {
+                                 diverge("Nota de entrada sem itens", "0", "0");
+                                 return Value();
+                             }
+                             const auto& l = r.rows[0];
+                             const double total = data::valueAsFloat(l[0]), soma = data::valueAsFloat(l[2]),
+                                          valor = data::valueAsFloat(l[3]), titulos = data::valueAsFloat(l[10]);
+                             const long long itens = data::valueAsInteger(l[1]);
+                             if (itens == 0)
+                                 diverge("Nota de entrada sem itens", "0", "0");
+                             else if (std::abs(soma - total) >= 0.005)
+                                 diverge("Total dos itens diferente do total dos produtos", rtl::formatFloat("0.00", soma),
+                                         rtl::formatFloat("0.00", total));
+                             const bool ativo = data::valueAsInteger(l[4]) == 1;
+                             if (!ativo && valor < 0.005) diverge("Valor total da nota igual a zero", "0,00", "0,00");
+                             if (data::valueAsInteger(l[5]) == 1 && data::valueAsInteger(l[6]) == 0 && texto(l[7]).empty())
+                                 diverge("Chave de acesso da nota eletrônica não informada", "", "");
+                             // a warning: entered before it was issued
+                             if (data::valueAsInteger(l[11]) == 1)
+                                 diverge("Data de entrada anterior à data de emissão", "", "", "A");
+                             // a category that requires payable titles: the invoice's titles make its total
+                             if (data::valueAsInteger(l[8]) == 1) {
+                                 if (data::valueAsInteger(l[9]) == 0)
+                                     diverge("Nota de entrada sem títulos a pagar", "0,00", rtl::formatFloat("0.00", valor));
                                  else if (std::abs(titulos - valor) >= 0.005)
-                                     diverge("Total dos títulos diferente do total da nota",
-                                             rtl::formatFloat("0.00", titulos), rtl::formatFloat("0.00", valor), "O");
+                                     diverge("Total dos títulos diferente do total da nota", rtl::formatFloat("0.00", titulos),
+                                             rtl::formatFloat("0.00", valor));
                              }
                              return Value();
                          }));

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Digitos.h"
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/Format.h"
 #include "purchases/DocumentoRecebido.h"
@@ -133,6 +134,9 @@ void importaNotaDemo(ui::Form& f) {
         });
         clica(f, "b_importa_nota");
     }
+    // then an invoice typed by hand
+    mostraAba(f, "tsNotasEntrada");
+    clica(f, "B_Novo");
 }
 
 void lancaImportacaoDemo(ui::Form& f) {
@@ -196,9 +200,78 @@ void abreItemNotaEntradaDemo(ui::Form& f) {
     clica(f, "b_modifica_item");
 }
 
+namespace {
+
+// The clerk types into the field of that name and goes on to the next one (Tab).
+void digita(ui::Form& f, const char* nome, const std::string& texto) {
+    auto* c = componente<ui::Control>(f, nome);
+    if (!c || !c->canFocus()) return;
+    ui::runUserAction([&] {
+        c->setFocus();
+        c->setText(texto);
+        f.selectNext(c);
+    });
+}
+
+std::string data(const rtl::DateTime& d) { return rtl::formatDateTime("dd/mm/yyyy", d); }
+
+// The access key of the typed invoice: São Paulo, this month, the supplier's CNPJ, model 55.
+std::string chaveNotaDigitada(const std::string& cnpj, int numero) {
+    char meio[32];
+    std::snprintf(meio, sizeof meio, "55001%09d1%08d", numero, numero);
+    std::string chave = "35" + rtl::formatDateTime("yymm", U_KALDO::ServerDateTime()) + cnpj + meio;
+    return chave + Rotinas::Modulo11(chave, 9, false);
+}
+
+} // namespace
+
+// The supplier's paper invoice typed by hand: its header saved (divergent while it has no item),
+// then its item, its totals and its payable title, then "Fechar Nota".
+void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima) {
+    auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
+    if (!d) return;
+    const rtl::DateTime hoje = U_KALDO::ServerDateTime();
+    digita(f, "DBEdit1", "9101");   // Casa das Embalagens
+    digita(f, "DBEdit28", "9001");
+    digita(f, "DBEdit4", "4127");
+    digita(f, "DBEdit3", "1");
+    digita(f, "dbDataEmissao", data(hoje.addDays(-1)));
+    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", 4127));
+    // saving closes the window once the click has ended, which asks "Ainda possue(m)
+    // divergência(s) ... Deseja realmente sair?": no, the items come next
+    respondeProxima(ui::Result_No);
+    clica(f, "B_Grava");
+    if (auto* itens = componente<ui::TabSheet>(f, "TabSheetItens"); itens && itens->pageControl())
+        ui::runUserAction([&] { itens->pageControl()->selectPage(itens); });
+    clica(f, "b_add_item");
+    digita(f, "DBEdit7", "250,00");
+    digita(f, "DBEdit10", "250,00");
+    mostraFinanceiroNotaEntradaDemo(f);
+    clica(f, "b_add_vencimento");
+    clica(f, "b_conferir_nota");
+}
+
+void digitaItemNotaEntradaDemo(ui::Form& f) {
+    digita(f, "DBEdit1", "9503");   // corrugated boxes
+    digita(f, "DBEdit13", "100");
+    digita(f, "DBEdit3", "2,50");
+    digita(f, "DBEdit18", "1101");
+    digita(f, "DBEdit20", "000");
+    clica(f, "B_Grava");
+}
+
+void digitaTituloNotaEntradaDemo(ui::Form& f) {
+    digita(f, "DBDateEdit2", data(U_KALDO::ServerDateTime().addDays(30)));
+    clica(f, "B_Grava");
+}
+
 void notaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima) {
     auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
     if (!d || !d->MainTable || !d->MainTable->active()) return;
+    if (d->MainTable->state() == data::DatasetState::Insert) {
+        digitaNotaEntradaDemo(f, respondeProxima);
+        return;
+    }
     const std::string numero = d->MainTable->fieldByName("NOTA_ENTRADA").asString();
     if (numero == "18230") abreItemNotaEntradaDemo(f);   // the first one the clerk looks into
     // the booked documents come closed by their import: "Reabrir Nota" is not pressed

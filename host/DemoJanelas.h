@@ -30,7 +30,7 @@ void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
 // On the shown browser: the received NF-e 77502, NF-e 23871 and CT-e 4518 of "Importação XML", each ticked
-// in turn and "Gerar Nota Entrada".
+// in turn and "Gerar Nota Entrada"; then "Novo" for an invoice typed by hand.
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
@@ -48,6 +48,15 @@ void mostraFinanceiroNotaEntradaDemo(ui::Form& f);
 // The purchase-invoice windows of the demo: invoice 18230's first item opened, every invoice but
 // the CT-e closed (18230, without its payable titles, stays divergent), then its financial tab.
 // A divergent invoice is left: `respondeProxima` answers the question that leaving it asks.
+// On a new invoice: `digitaNotaEntradaDemo`.
 void notaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima);
+// The new invoice typed by hand: supplier 9101, category 9001, number 4127 with its key, "Grava"
+// (divergent, the clerk stays), one item ("Adicionar": `digitaItemNotaEntradaDemo`), the totals,
+// one payable title ("Adicionar": `digitaTituloNotaEntradaDemo`), "Fechar Nota".
+void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima);
+// On the item window: material 9503, 100 units at 2,50, CFOP 1101, situation 000, "Grava".
+void digitaItemNotaEntradaDemo(ui::Form& f);
+// On the payables editor of the invoice's title: due in 30 days, "Grava".
+void digitaTituloNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

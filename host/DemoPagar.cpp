@@ -1,5 +1,7 @@
 #include "host/DemoPagar.h"
 
+#include <cstdio>
+
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
@@ -7,7 +9,8 @@
 
 namespace host {
 
-const char* const kBoletoDemo = "00193373700000001000500940144816060680935031";
+// A Banco do Brasil slip of the second instalment's R$ 18.450,00.
+const char* const kBoletoDemo = "00199373700018450000500940144816060680935031";
 
 void mostraTitulosPagar() {
     auto* lista = new TF_Titulo_Pagar(nullptr);
@@ -37,17 +40,27 @@ void abreModalidadeDemo(ui::Form& editor) {
     auto* abas = dynamic_cast<ui::PageControl*>(editor.findComponent("PageControl1"));
     auto* aba = dynamic_cast<ui::TabSheet*>(editor.findComponent("TabSheet4"));
     if (abas && aba) abas->setActivePage(aba);
-    if (auto* modifica = dynamic_cast<ui::Button*>(editor.findComponent("SpeedButton2"))) modifica->click();
+    auto* modifica = dynamic_cast<ui::Button*>(editor.findComponent("SpeedButton2"));
+    if (!modifica) return;
+    modifica->click();
+    // opened again: the boleto comes back from what was stored
+    modifica->click();
 }
 
 void mostraModalidadeDemo(ui::Form& f) {
     auto* janela = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(&f);
     auto* codigo = dynamic_cast<ui::Edit*>(f.findComponent("edtCodBarBB"));
     if (!janela || !codigo || !janela->MainTable) return;
-    // a boleto read into the bar code, split into its fields; the clerk leaves without saving
-    codigo->setText(kBoletoDemo);
-    janela->SetarCodBarraBoleto();
-    janela->MainTable->cancel();
+    // a boleto read into the bar code: checked, split into its fields and saved with its codes
+    ui::runUserAction([&] {
+        codigo->setFocus();
+        codigo->setText(kBoletoDemo);
+        codigo->exit();
+        janela->Grava();
+        if (janela->MainTable->state() == data::DatasetState::Browse) janela->MainTable->edit();
+    });
+    std::printf("brenvo_host: modalidade do título 9002 gravada com o código de barras %s\n",
+                janela->MainTable->fieldByName("CODIGO_BARRA_BOLETO").asString().c_str());
 }
 
 } // namespace host

@@ -731,8 +731,9 @@ int main(int argc, char** argv) {
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 // the purchase-invoice windows: the demo invoice (its first item opened) and the booked
-                // documents closed; then the packaging NF-e from Minas Gerais
-                for (int i = 0; i < 4; ++i)
+                // documents closed; then the packaging NF-e from Minas Gerais; last an invoice typed by
+                // hand with its item and title
+                for (int i = 0; i < 5; ++i)
                     driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [&driver](ui::Form& f) {
                         host::notaEntradaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
                     });
@@ -740,6 +741,8 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaCTeDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo", [](ui::Form& f) { host::digitaItemNotaEntradaDemo(f); });
+                driver.roteiro("TF_Titulo_Pagar_Detalhe", [](ui::Form& f) { host::digitaTituloNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
                 // the order list: its current order printed and previewed, then a new order typed
                 driver.roteiro("TF_DigitacaoPedido", [&driver](ui::Form& f) {

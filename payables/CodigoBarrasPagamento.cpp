@@ -46,6 +46,25 @@ std::string LinhaDigitavelParaCodigoBarras(std::string_view l) {
            trecho(l, 22, 10);
 }
 
+std::string CodigoBarrasParaLinhaDigitavel(std::string_view c) {
+    auto campo = [](std::string t) { return t + std::to_string(Rotinas::DigitoVerificador(t, 10)); };
+    return campo(trecho(c, 1, 4) + trecho(c, 20, 5)) + campo(trecho(c, 25, 10)) + campo(trecho(c, 35, 10)) +
+           trecho(c, 5, 1) + trecho(c, 6, 14);
+}
+
+CodigosBoleto CodigosDoBoleto(std::string_view texto, int leiaute) {
+    CodigosBoleto r;
+    if (!soDigitos(texto)) return r;
+    if (leiaute == LeiauteCodigoBarra && texto.size() == 44) {
+        r.codigoBarra = std::string(texto);
+        r.linhaDigitavel = CodigoBarrasParaLinhaDigitavel(texto);
+    } else if (leiaute == LeiauteLinhaDigitavel && texto.size() == 47) {
+        r.linhaDigitavel = std::string(texto);
+        r.codigoBarra = LinhaDigitavelParaCodigoBarras(texto);
+    }
+    return r;
+}
+
 ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTime emissao) {
     ResultadoFebraban r;
     if (codigo.size() > 44) {

@@ -11,15 +11,16 @@
 namespace pagar {
 
 const std::array<CampoPesquisa, 14> kCamposPesquisa{{
-    {"Numero_Titulo", "NUMERO_TITULO", TipoCampo::Texto},
-    {"Sequencial_Titulo_Pagar", "CHAVE", TipoCampo::Numero},
-    {"Codigo_Especie", "CODIGO_ESPECIE", TipoCampo::Texto},
-    {"Numero_Titulo_Banco", "NUMERO_TITULO_BANCO", TipoCampo::Texto},
+    // the clerk reads the fields by their captions, not by their columns' names
+    {"Número Título", "NUMERO_TITULO", TipoCampo::Texto},
+    {"Chave", "CHAVE", TipoCampo::Numero},
+    {"Espécie", "CODIGO_ESPECIE", TipoCampo::Texto},
+    {"Nº Título Banco", "NUMERO_TITULO_BANCO", TipoCampo::Texto},
     {"Favorecido", "FAVORECIDO", TipoCampo::Texto},
-    {"Nome_Fantasia_Fornecedor", "NOME_FANTASIA", TipoCampo::Texto},
-    {"Data_Emissao", "DATA_EMISSAO", TipoCampo::Data},
-    {"Data_Vencimento", "DATA_VENCIMENTO", TipoCampo::Data},
-    {"Data_Baixa", "DATA_BAIXA", TipoCampo::Data},
+    {"Nome Fantasia Fornecedor", "NOME_FANTASIA", TipoCampo::Texto},
+    {"Data Emissão", "DATA_EMISSAO", TipoCampo::Data},
+    {"Data Vencimento", "DATA_VENCIMENTO", TipoCampo::Data},
+    {"Data Baixa", "DATA_BAIXA", TipoCampo::Data},
     {"Valor", "VALOR", TipoCampo::Numero},
     {"Código Fornecedor", "CODIGO_FORNECEDOR", TipoCampo::Texto},
     {"No. Ordem Venda", "NUMERO_ORDEM_VENDA", TipoCampo::Texto},
@@ -126,7 +127,13 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
         return s.substr(size_t(de - 1), size_t(n));
     };
     NumeroParcelado r;
-    if (p1 != std::u32string::npos) r.prefixo = rtl::toUtf8(substr(original, 1, inicio - 2));
+    // a number without instalment is the first one: its instalments follow it ("1057-2")
+    if (p1 == std::u32string::npos) {
+        r.prefixo = rtl::trim(numero);
+        r.parcela = "1";
+        return r;
+    }
+    r.prefixo = rtl::toUtf8(substr(original, 1, inicio - 2));
     if (fim > 0) r.sufixo = rtl::toUtf8(substr(original, fim + 2, (long long)original.size()));
     std::u32string parcela = fim < inicio ? substr(f, inicio, (long long)f.size()) : substr(f, inicio, fim - inicio + 1);
     r.parcela = rtl::trim(rtl::toUtf8(parcela));
@@ -136,7 +143,8 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
 
 long long PrimeiroContador(const NumeroParcelado& n) {
     std::int64_t v;
-    if (!rtl::tryStrToInt64(n.parcela, v)) return 1;
+    // the source is the first instalment whatever its number says
+    if (!rtl::tryStrToInt64(n.parcela, v)) return 2;
     return v + 1;
 }
 

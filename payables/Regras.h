@@ -59,13 +59,14 @@ std::string LimpaNumeroTitulo(const std::string& numero);
 
 // Instalments -------------------------------------------------------------------------
 
-// A title number split into prefix, instalment and suffix ("500/3/A": "500", "3", "A").
+// A title number split into prefix, instalment and suffix ("500/3/A": "500", "3", "A"); a
+// number without "-" or "/" is the prefix of instalment 1 ("1057": "1057", "1").
 struct NumeroParcelado {
     std::string prefixo, parcela, sufixo;
 };
 NumeroParcelado SeparaNumeroParcela(const std::string& numero);
-// The counter of the first new instalment: the instalment plus 1, or 1 when it is not a
-// whole number.
+// The counter of the first new instalment: the instalment plus 1, or 2 when it is not a
+// whole number (the source title is the first instalment).
 long long PrimeiroContador(const NumeroParcelado& n);
 // prefix "-" counter, and "/" suffix when there is one.
 std::string NumeroDaParcela(const NumeroParcelado& n, long long contador);

@@ -1,7 +1,7 @@
 #pragma once
-// "Gerar Parcelas Contas Pagar": further instalments of the editor's payable title, each a
-// copy of it with its own number, due date and, last of a purchase invoice, the invoice's
-// remaining value, with a copy of its cost apportionment.
+// "Gerar Parcelas Contas Pagar": the editor's payable title split into instalments. The title
+// stays the first one with its share of the value; the others are copies of it with their own
+// number, due date and share, and a copy of its cost apportionment.
 #include <optional>
 #include <string>
 
@@ -35,6 +35,9 @@ private:
     // Copies the source's cost lines to the new title, the last one taking the difference
     // between their sum and the total.
     void CopiaRateioCusto(double total, double novo, const data::Value& origem);
+    void AjustaLinhas(const char* tabela, const char* chave, const data::Value& titulo, double anterior, double novo);
+    // "Valor Parcela": the share of the first instalment for the count typed.
+    void Edit1Valores();
 
     TF_Titulo_Pagar_Detalhe& editor_;
     ui::Panel* Panel1;

@@ -983,6 +983,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
         if (a->tipoLeiaute) a->tipoLeiaute->setItemIndex(0);
         if (a->tipoLeiauteConta) a->tipoLeiauteConta->setItemIndex(0);
     }
+    // a stored boleto shows its bar code and its fields again
+    if (AbaBanco* a = abaAtual(); a && a->codBarra && !vazio(texto("CODIGO_BARRA_BOLETO"))) {
+        auto pagina = pagar::PaginaDoCodigo(*a->def, texto("MODALIDADE_PAGAMENTO"));
+        if (pagina && *pagina == a->paginaBoleto) {
+            a->codBarra->setText(texto("CODIGO_BARRA_BOLETO"));
+            ExecutaSemMensagem([&] { MontaGridCamposBoleto(); });
+        }
+    }
     data::Query& titulo = *lista.Q_TituloPagar;
     long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
     if (MainTable->state() == data::DatasetState::Insert) {
@@ -1184,6 +1192,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if ((b == 33 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240) && codigo == "11") AlternaCodigoBarraLinhaDigitavel("B");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
+    // the page shown may need more room than the window opened with
+    fitToContents();
 }
 
 // Banrisul's credit page: the clearing house for transfers, the PIX key for "45".
@@ -1482,6 +1492,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         for (const std::string& c : e.limpa)
             if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
         for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        // a default "F" does not make a CNPJ a person
+        TipoPessoaDoDocumento();
         campo("MODALIDADE_PAGAMENTO").setString(codigo);
     }
     if (banco == 33 && codigo == "01") {
@@ -1708,6 +1720,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
     if (MainTable && MainTable->active()) MontaGridCamposBoleto();
 }
 
+// A read or pasted code says by its length whether it is the bar code or the line.
+void TF_Titulo_Pagar_Detalhe_Modalidade::LeiauteDoCodigo(AbaBanco& a, const std::string& codigo) {
+    bool digitos = !codigo.empty() && codigo.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitos || (codigo.size() != 44 && codigo.size() != 47)) return;
+    int item = codigo.size() == 44 ? 0 : 1;
+    if (a.tipoLeiaute->itemIndex() != item) a.tipoLeiaute->setItemIndex(item);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     long long banco = a.def->banco;
     std::string codigo = a.codBarra->text();
@@ -1719,19 +1739,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
         throw rtl::Abort();
     }
-    int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
     // the boleto codes of the bank's boleto page are checked
     std::string modalidade = texto("MODALIDADE_PAGAMENTO");
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
     bool verificada = i && *i == a.paginaBoleto;
     if (verificada && !codigo.empty()) {
-        // a read or pasted code says by its length whether it is the bar code or the line
-        bool digitos = codigo.find_first_not_of("0123456789") == std::string::npos;
-        if (digitos && (codigo.size() == 44 || codigo.size() == 47)) {
-            leiaute = codigo.size() == 44 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
-            int item = leiaute == pagar::LeiauteCodigoBarra ? 0 : 1;
-            if (a.tipoLeiaute->itemIndex() != item) a.tipoLeiaute->setItemIndex(item);
-        }
+        LeiauteDoCodigo(a, codigo);
+        int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
         if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
             ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
@@ -1744,12 +1758,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
             campo("CODIGO_BANCO_FORNECEDOR").setInteger(bancoDoCodigo);
             BancoBoletoExit(a);
         }
-        if (banco == 33 && editando())
-            campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
-                                                       ? codigo
-                                                       : pagar::LinhaDigitavelParaCodigoBarras(codigo));
+        if (editando()) {
+            // the code accepted is the modality's: its bar code and its line are kept
+            pagar::CodigosBoleto c = pagar::CodigosDoBoleto(codigo, leiaute);
+            if (!c.codigoBarra.empty()) {
+                campo("CODIGO_BARRA_BOLETO").setString(c.codigoBarra);
+                campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel);
+            } else if (banco == 33) {
+                campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
+                                                           ? codigo
+                                                           : pagar::LinhaDigitavelParaCodigoBarras(codigo));
+            }
+        }
+        // and its fields, whatever key left the edit
+        SetarCodBarraBoleto();
+        return;
     }
-    if (leiaute == pagar::LeiauteLinhaDigitavel) {
+    if (a.tipoLeiaute->itemIndex() == pagar::LeiauteLinhaDigitavel) {
         int enter = ui::key::Enter;
         CodBarraKeyDown(a, enter);
     }
@@ -1759,6 +1784,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraKeyDown(AbaBanco& a, int& key) 
     if (key != ui::key::Enter) return;
     std::string codigo = a.def->banco == 745 ? rtl::trim(a.codBarra->text()) : a.codBarra->text();
     if (codigo.empty() || codigo == "!") return;
+    LeiauteDoCodigo(a, codigo);
     SetarCodBarraBoleto();
 }
 
@@ -1814,7 +1840,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        if (f.dataType() == data::FieldType::Float) valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
+        // an amount with its cents ("1560,40", not "1560,4"), other numbers as they are
+        const bool quantia = nome.rfind("VALOR", 0) == 0;
+        if (f.dataType() == data::FieldType::Float && !f.isNull())
+            valor = rtl::formatFloat(quantia ? "0.00" : "0.##", f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
@@ -1840,7 +1869,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(int todas) {
     if (!editando() || !Q_Grid->active() || Q_Grid->isEmpty()) return;
     auto escreve = [this] {
         std::string nome = Q_Grid->fieldByName("NOME_CAMPO").asString();
-        if (!nome.empty()) campo(nome.c_str()).setString(Q_Grid->fieldByName("VALOR_CAMPO").asString());
+        if (nome.empty()) return;
+        // a field the grid shows blank stays empty
+        std::string valor = Q_Grid->fieldByName("VALOR_CAMPO").asString();
+        if (vazio(valor)) campo(nome.c_str()).clear();
+        else campo(nome.c_str()).setString(valor);
     };
     if (!todas) return escreve();
     for (Q_Grid->first(); !Q_Grid->eof(); Q_Grid->next()) escreve();

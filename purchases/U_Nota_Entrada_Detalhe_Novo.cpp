@@ -1,6 +1,10 @@
 // The purchase-invoice window: creation, show, editable areas, save, new and close.
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <algorithm>
+
+#include "platform/data/Database.h"
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Chaves.h"
@@ -589,6 +593,13 @@ void TF_Nota_Entrada_Detalhe_Novo::editaNota() {
     if (!editando(nota())) nota().edit();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::Grava() {
+    // a question waits for the clerk with no write of this save open
+    if (MainTable && editando(*MainTable) && !data::Database::byName("Data_Base").inTransaction())
+        browser_.ConfirmaQuaseDuplicada(*MainTable);
+    TF_DetailGrid2::Grava();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::gravaNota() {
     editaNota();
     Grava();
@@ -735,6 +746,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
     PageControl2->setHeight(95);
+    PageControl2->setRetainsPlace(false);
     TF_DetailGrid2::FormShow();
     Q_Parametros->close();
     Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
@@ -829,6 +841,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         }
     }
 
+    // every invoice opens with the transport tab, as the window first did: the category of the
+    // invoice shown before had hidden it for the next ones too (a CT-e's among them)
+    tbsTransporte->setTabVisible(true);
     // the transport tab as the category leaves it, before the editable areas are set
     v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
     v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
@@ -856,6 +871,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     ExibeConsultaSefaz();
     ExibeAbaEnergia();
     exibePageControlInferior();
+    // the block the window opens with keeps its place when what the clerk types (a category, a
+    // model) hides it: the tabs below do not jump; a window that opens without it has none
+    PageControl2->setRetainsPlace(PageControl2->visible());
     Q_EspecieSerie->close();   // the series edit formats with this model
     Q_EspecieSerie->open();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
@@ -1041,7 +1059,10 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
     Q_ModalidadeTransporte->close();
     Q_ModalidadeTransporte->paramByName("sequencial_categoria_entrada").setValue(campo("SEQUENCIAL_CATEGORIA_ENTRADA"));
     Q_ModalidadeTransporte->open();
-    if (Q_ModalidadeTransporte->isEmpty()) return;
+    if (Q_ModalidadeTransporte->isEmpty()) {
+        LiberaCidadesFrete();
+        return;
+    }
     bool mudou = !(campo("SEQUENCIAL_CATEGORIA_ENTRADA") == v_sequencial_categoria_entrada_old) ||
                  !(campo("CODIGO_MODELO_DOCUMENTO") == v_codigo_modelo_documento_old);
     std::string tipoFrete = Q_ModalidadeTransporte->fieldByName("TIPO_FRETE").asString();
@@ -1068,6 +1089,22 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         pnlModalidadeTransporte->setEnabled(true);
         DBEdtModalidade->setColor(ui::clWindow);
     }
+    LiberaCidadesFrete();
+}
+
+// The saving of a freight document asks for the cities of its route (a CT-e whose cities are
+// not registered comes without them): while they are missing they can be typed, the rest of
+// the locked transport data stays as it is.
+void TF_Nota_Entrada_Detalhe_Novo::LiberaCidadesFrete() {
+    if (em(situacao(), {"C", "F", "R"}) || (!campo("ORIGEM_FRETE").isNull() && !campo("DESTINO_FRETE").isNull())) return;
+    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdtOrigem->enabled()) return;
+    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdtOrigem, btnCidadeOrigem,
+                                                        lbCidadeDestino, DBEdtDestino, btnCidadeDestino};
+    PnlTransporte->setEnabled(true);
+    Panel4->setEnabled(true);
+    for (ui::Control* c : Panel4->controls())
+        c->setEnabled(std::find(cidades.begin(), cidades.end(), c) != cidades.end());
+    for (ui::DbEdit* e : {DBEdtOrigem, DBEdtDestino}) e->setColor(ui::clWindow);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {

@@ -299,6 +299,9 @@ public:
     void B_NovoClick();
     void ativaDesativaTela(bool status);
     void HabilitaTransporte();
+    void LiberaCidadesFrete();
+    // The base save, the near-duplicate question asked before its transaction.
+    void Grava() override;
     // The Energia tab shows for electricity and utility bills, with the company's defaults.
     void ExibeAbaEnergia();
     // The upper tabs show while one of them does.

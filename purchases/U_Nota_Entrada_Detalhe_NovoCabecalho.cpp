@@ -243,6 +243,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
             n.fieldByName("ID_MODELO_DOCUMENTO_EFD").setValue(c.fieldByName("ID_MODELO_DOCUMENTO_EFD").value());
             n.fieldByName("SERIE").setValue(c.fieldByName("SERIE_PADRAO").value());
             v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
+            // the key follows the model the category gave, as it follows one typed
+            ExibeChaveAcesso();
         }
         v_credito_icms_ativo_permanente = col("CREDITO_ICMS_ATIVO_PERMANENTE");
         if (vNFE_Produtor_Rural_ == 1 && !Q_Parametros->isEmpty()) {

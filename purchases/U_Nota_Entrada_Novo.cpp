@@ -420,6 +420,9 @@ void TF_Nota_Entrada_Novo::B_NovoClick() {
         if (Combo_Empresa->canFocus()) Combo_Empresa->setFocus();
         return;
     }
+    // the clerk's new invoice is no import: the booked invoice's key no longer stands for the record's
+    ImportacaoGravando = false;
+    encontrouDivergencia = false;
     janela().LiberaEmpresaParaNovaNota();
     janela().NovoRegistro(*Q_Nota_Entrada);
 }

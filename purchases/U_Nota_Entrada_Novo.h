@@ -190,6 +190,11 @@ public:
     void Q_Nota_EntradaBeforeDelete(data::Dataset&);
     // The first invoice of a chain of complement invoices (Q_BuscaNFOrigem step by step).
     purchases::TRetornoNFOrigem BuscaNFOrigem(const purchases::TRetornoNFOrigem& nf);
+    // The near-duplicate check of a new invoice, or of one whose issuer, number, series,
+    // species or origin changed: another invoice with exactly those data refuses it; one that
+    // differs only in the species' case asks, once for those data. The purchase-invoice
+    // window runs it before its save's transaction, so no write waits for the answer.
+    void ConfirmaQuaseDuplicada(data::Dataset& nota);
 
     // The window is enabled by configuration (ATIVA_NOTA_ENTRADA_UNIFICADA).
     bool vAtivaCadNotaEntrada = false;
@@ -233,6 +238,7 @@ private:
     class Checagens;
 
     std::map<std::string, std::string> xmlCte_;   // CT-e XML by key, for the list's columns
+    std::string quaseDuplicadaConfirmada_;          // the data the clerk saved in spite of a near-duplicate
 };
 
 // The one browser instance (nullptr when none); set by the constructor, cleared by the destructor.

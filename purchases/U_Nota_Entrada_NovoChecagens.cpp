@@ -122,36 +122,7 @@ private:
             recusa("Informe o " + rotulo + " para prosseguir com o cadastro da Nota de Entrada");
     }
     // 5.
-    void quaseDuplicada() {
-        Value fornecedor = i("CODIGO_FORNECEDOR") != 0 ? v("CODIGO_FORNECEDOR") : Value();
-        Value total = valor(
-            {"/* PRG# 1753 */ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA X",
-             " WHERE X.CODIGO_EMPRESA = :empresa",
-             "   AND ((:fornecedor IS NULL AND X.CODIGO_FORNECEDOR IS NULL",
-             "         AND NVL(X.CODIGO_FORNECEDOR, X.CODIGO_CLIENTE) = :cliente)",
-             "     OR (:fornecedor IS NOT NULL AND X.CODIGO_FORNECEDOR IS NOT NULL",
-             "         AND NVL(X.CODIGO_FORNECEDOR, X.CODIGO_CLIENTE) = :fornecedor))",
-             "   AND X.NOTA_ENTRADA = NVL(:numero, 0)",
-             "   AND X.SERIE = :serie",
-             "   AND UPPER(X.ESPECIE) = UPPER(:especie)",
-             "   AND X.ORIGEM = :origem",
-             "   AND X.SEQUENCIAL_NOTA_ENTRADA <> :sequencial",
-             "   AND (:propriedade IS NULL OR X.ID_PROPRIEDADE_RURAL = :propriedade)"},
-            {{"empresa", v("CODIGO_EMPRESA")},
-             {"fornecedor", fornecedor},
-             {"cliente", v("CODIGO_CLIENTE")},
-             {"numero", v("NOTA_ENTRADA")},
-             {"serie", v("SERIE")},
-             {"especie", v("ESPECIE")},
-             {"origem", v("ORIGEM")},
-             {"sequencial", v("SEQUENCIAL_NOTA_ENTRADA")},
-             {"propriedade", v("ID_PROPRIEDADE_RURAL")}});
-        if (data::valueAsInteger(total) > 0 &&
-            ui::messageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas caracteres "
-                           "em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?",
-                           ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-            throw rtl::Abort();
-    }
+    void quaseDuplicada() { b_.ConfirmaQuaseDuplicada(d_); }
     // 6.
     void entidadesAtivas() {
         struct Parte {
@@ -226,6 +197,8 @@ private:
     }
     // 10.
     void chaveAcesso() {
+        // reopening only opens the invoice: the key is typed, and checked, afterwards
+        if (j_.Reabrindo()) return;
         if (!modeloExigeChave()) {
             if (!f("CHAVE_ACESSO_NFE").isNull()) f("CHAVE_ACESSO_NFE").clear();
             return;
@@ -487,6 +460,56 @@ private:
 };
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(data::Dataset& d) { Checagens(*this, d).executa(); }
+
+void TF_Nota_Entrada_Novo::ConfirmaQuaseDuplicada(data::Dataset& d) {
+    static const char* const kIdentidade[] = {"CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "CODIGO_CLIENTE", "NOTA_ENTRADA",
+                                               "SERIE", "ESPECIE", "ORIGEM", "ID_PROPRIEDADE_RURAL"};
+    auto v = [&d](const char* n) { return d.fieldValue(n); };
+    std::string identidade = data::valueAsString(v("SEQUENCIAL_NOTA_ENTRADA"));
+    bool mudou = d.state() == data::DatasetState::Insert;
+    for (const char* c : kIdentidade) {
+        identidade += "|" + (v(c).isNull() ? std::string() : data::valueAsString(v(c)));
+        const data::Field& f = d.fieldByName(c);
+        mudou = mudou || !(f.value() == f.oldValue());
+    }
+    // data already stored were checked when they were stored
+    if (!mudou || identidade == quaseDuplicadaConfirmada_) return;
+    const bool comFornecedor = !v("CODIGO_FORNECEDOR").isNull() && data::valueAsInteger(v("CODIGO_FORNECEDOR")) != 0;
+    auto outras = abre(
+        {"/* PRG# 1753 */ SELECT NVL(SUM(CASE WHEN X.ESPECIE = :especie THEN 1 ELSE 0 END), 0) IGUAIS, COUNT(*) PARECIDAS",
+         "  FROM KALDO_MAT.NOTA_ENTRADA X",
+         " WHERE X.CODIGO_EMPRESA = :empresa",
+         "   AND ((:fornecedor IS NULL AND X.CODIGO_FORNECEDOR IS NULL",
+         "         AND NVL(X.CODIGO_FORNECEDOR, X.CODIGO_CLIENTE) = :cliente)",
+         "     OR (:fornecedor IS NOT NULL AND X.CODIGO_FORNECEDOR IS NOT NULL",
+         "         AND NVL(X.CODIGO_FORNECEDOR, X.CODIGO_CLIENTE) = :fornecedor))",
+         "   AND X.NOTA_ENTRADA = NVL(:numero, 0)",
+         "   AND X.SERIE = :serie",
+         "   AND UPPER(X.ESPECIE) = UPPER(:especie)",
+         "   AND X.ORIGEM = :origem",
+         "   AND X.SEQUENCIAL_NOTA_ENTRADA <> :sequencial",
+         "   AND (:propriedade IS NULL OR X.ID_PROPRIEDADE_RURAL = :propriedade)"},
+        {{"empresa", v("CODIGO_EMPRESA")},
+         {"fornecedor", comFornecedor ? v("CODIGO_FORNECEDOR") : Value()},
+         {"cliente", v("CODIGO_CLIENTE")},
+         {"numero", v("NOTA_ENTRADA")},
+         {"serie", v("SERIE")},
+         {"especie", v("ESPECIE")},
+         {"origem", v("ORIGEM")},
+         {"sequencial", v("SEQUENCIAL_NOTA_ENTRADA")},
+         {"propriedade", v("ID_PROPRIEDADE_RURAL")}});
+    if (data::valueAsInteger(outras->fieldValue("IGUAIS")) > 0) {
+        ui::messageDlg("Já existe uma Nota Fiscal lançada com os dados informados (emitente, número, série e espécie)!",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (data::valueAsInteger(outras->fieldValue("PARECIDAS")) == 0) return;
+    if (ui::messageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas caracteres "
+                       "em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+    quaseDuplicadaConfirmada_ = identidade;
+}
 
 purchases::TRetornoNFOrigem TF_Nota_Entrada_Novo::BuscaNFOrigem(const purchases::TRetornoNFOrigem& nf) {
     return purchases::BuscaNFOrigem(nf, [this](const purchases::TRetornoNFOrigem& atual)

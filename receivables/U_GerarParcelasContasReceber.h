@@ -1,6 +1,7 @@
 #pragma once
-// "Gerar Parcelas Contas Receber": further instalments of an open receivable title, each a
-// copy of it with the next instalment number and its own due date, committed one by one.
+// "Gerar Parcelas Contas Receber": an open receivable title split into instalments. The title
+// stays the first one with its share of the value; the others are copies of it with the next
+// instalment numbers, their own due dates and shares, written together.
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
@@ -31,8 +32,9 @@ private:
 
 namespace receber {
 // The prefix and the instalment counter of the first new instalment of a title number: "/"
-// reads as "-", and "-" as the company's separator; the counter is the instalment field plus
-// 1, or 1 when that field is no whole number.
+// reads as "-", and "-" as the company's separator ("-" when it has none); the counter is the
+// instalment field plus 1, or 2 when that field is no whole number (the source is the first
+// instalment). A number without separator is the prefix of instalment 1.
 struct ProximaParcela {
     std::string prefixo;
     long long contador = 1;

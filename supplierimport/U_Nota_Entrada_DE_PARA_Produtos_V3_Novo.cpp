@@ -11,6 +11,7 @@
 #include "platform/files/Folders.h"
 #include "platform/files/Shell.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/NumberKinds.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
+#include "supplierimport/RegrasLancamento.h"
 #include "purchases/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
@@ -100,6 +102,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
         "F_Nota_Entrada_Detalhe_Item_RegrasImposto", this);
     btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
     btnPreview->onClick = [this] { btnPreviewClick(); };
+    // the groups a category shows take this room: the header's fields do not move for them
+    pnlVinculos = create<ui::Panel>("pnlVinculos", pnlCabecalho);
+    pnlVinculos->setAlign(ui::Align::Right);
+    pnlVinculos->setWidth(460);
     FirstTabField = edt_Data;
 
     criaTabelas();
@@ -178,8 +184,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         RxMemoryData->fieldByName(n).setDisplayFormat("###,###,###,##0.00");
     for (const char* n : {"QuantidadeCompra", "QuantidadeConvertida"})
         RxMemoryData->fieldByName(n).setDisplayFormat("#,0.000");
-    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.00");
-    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.0000");
+    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",0.00");   // a rate of 7: "7,00", not "07,00"
+    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",0.0000");
     RxMemoryData->onNewRecord = [](data::Dataset& d) {
         for (const char* n : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
             d.fieldByName(n).setFloat(0);
@@ -497,6 +503,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     grpDocReferenciados->setVisible(especieDocumento == "CTe");
 
     std::unique_ptr<data::Query> e;
+    // an NF-e addressed to another company is not booked into this one, whatever path brought it
+    if (especieDocumento == "NFe") {
+        const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
+            {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
+            {{"codigo", Value(CodigoEmpresa)}}));
+        if (!DestinatarioDaEmpresa(cgc, CNPJDestinatario)) {
+            ui::messageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\rDestinatário: " +
+                               rtl::printedTaxId(CNPJDestinatario) + " - Empresa: " + rtl::printedTaxId(cgc),
+                           "Erro", ui::MsgType::Error);
+            throw rtl::Abort();
+        }
+    }
     const std::vector<std::string> sql = {
         "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
         "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
@@ -513,7 +531,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
                  {{"CNPJ", Value(CNPJEmitente)}});
     if (e->isEmpty()) {
-        ui::messageBox("Entidade não cadastrada", "Importação XML", ui::MsgType::Information);
+        ui::messageBox("Entidade não cadastrada: CNPJ/CPF " + rtl::printedTaxId(CNPJEmitente), "Importação XML",
+                       ui::MsgType::Information);
         throw rtl::Abort();
     }
     codFornec = numero(*e, "CODIGO_FORNECEDOR");
@@ -556,7 +575,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     if (!politica.vinculosCategoria) gbOrdemCompra->setVisible(especieDocumento == "NFe");
     preencheTitulos();
     if (especieDocumento == "CTe") preencheDocumentosReferenciados();
-    RxMemoryData->setIndexFieldNames("ProdutoPara");
+    // the rows stay in the document's order: a material typed into one moves no row under the
+    // clerk's pointer (the booking sorts them by material itself)
+    RxMemoryData->setIndexFieldNames("");
     Confere = true;
     atualizaDica();
 }
@@ -570,7 +591,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereTitulo(std::optional<double
     t.fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
     if (vencimento) t.fieldByName("DataVencimento").setDateTime(*vencimento);
     t.fieldByName("Fornecedor").setFloat(codFornec);
-    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    // without a name (a supplier that is no registered carrier) the supplier's stays
+    if (!razaoSocial.empty()) t.fieldByName("RazaoSocial").setString(razaoSocial);
     t.fieldByName("Sequencial").setInteger(sequencial);
     t.fieldByName("Aprovado").setInteger(aprovado);
     t.post();

@@ -244,6 +244,8 @@ public:
 
     /// @name Controls
     ui::Panel* pnlCabecalho;
+    // the header's right side: the category's link groups, one at a time, in a room of their own
+    ui::Panel* pnlVinculos;
     ui::Label *L_Remetente, *L_Documento, *L_Valor, *lblCategoria, *lbPreenchimento;
     ui::DateEdit *edt_DataEmi, *edt_Data;
     ui::Edit* edt_CategoriaEntrada;

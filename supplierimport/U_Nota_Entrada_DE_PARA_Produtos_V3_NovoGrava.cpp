@@ -225,12 +225,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
+        // the grid the clerk goes on with is in the document's order again
+        if (!gravada) {
+            RxMemoryData->checkBrowseMode();
+            RxMemoryData->setIndexFieldNames("");
+        }
         // after the commit the invoice stays booked and the form closes all the same: left open it
         // would book the same document again
         if (!gravada) SequencialNotaEntrada = 0;
         else close();
         if (politica.falhaSemEnvelope) throw;
-        std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
+        // a refusal the clerk has just read in its box ends there, with nothing written: no second
+        // box "Operação cancelada" after it
+        const bool recusada = dynamic_cast<const rtl::Abort*>(&e) != nullptr;
+        if (recusada && !ImportacaoMultiCTeOculta) throw;
+        std::string motivo = recusada ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }
     close();
@@ -240,6 +249,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
 // window when the browser opened the form, and shown there.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     bool inconsistente = false;
+    // what the close found: its warnings and refusals, and a failure it raised
+    std::vector<std::string> inconsistencias;
     if (janelasNota.mostra) {
         if (!ImportacaoMultiCTeOculta) {
             pnlGerandoNota->setLeft(width() / 2 - pnlGerandoNota->width() / 2);
@@ -252,10 +263,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
         } esconde{pnlGerandoNota};
         janelasNota.mostra(SequencialNotaEntrada);
         gravaArquivoXML(SequencialNotaEntrada);
+        ui::MessageLog avisos;
         try {
             if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             inconsistente = true;
+            for (const ui::MessageRequest& m : avisos.messages())
+                if (m.type == ui::MsgType::Warning || m.type == ui::MsgType::Error) inconsistencias.push_back(m.text);
+            if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
     } else {
         gravaArquivoXML(SequencialNotaEntrada);
@@ -264,8 +279,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
     } else if (inconsistente) {
-        ui::messageBox("Documento " + doc.NumeroNota + " - Importado com inconsistências!", "Atenção",
-                       ui::MsgType::Warning);
+        std::string texto = "Documento " + doc.NumeroNota + " - Importado com inconsistências!";
+        for (size_t i = 0; i < inconsistencias.size(); ++i) texto += (i ? "\r" : "\r\r") + inconsistencias[i];
+        ui::messageBox(texto, "Atenção", ui::MsgType::Warning);
     } else {
         ui::messageBox(politica.sucesso(doc.NumeroNota), "Informação", ui::MsgType::Information);
     }
@@ -419,8 +435,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
     }
 
-    // Titles against the document's total.
+    // Titles against the document's total; none of them without a value (a 0,00 title was booked).
     if (!RxMTitulos->isEmpty()) {
+        for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
+            if (numero(*RxMTitulos, "Adiantamento") != 1 && numero(*RxMTitulos, "Valor") <= 0) {
+                const data::Field& vencimento = RxMTitulos->fieldByName("DataVencimento");
+                recusa(pol.texto(nNF, "Operação não realizada! Título a pagar sem valor" +
+                                          (vencimento.isNull() ? std::string()
+                                                               : ", com vencimento em " +
+                                                                     rtl::formatDateTime("dd/mm/yyyy", vencimento.asDateTime())) +
+                                          ". Informe o valor do título ou exclua-o."),
+                       nullptr, pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
+            }
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
         double itens = 0;

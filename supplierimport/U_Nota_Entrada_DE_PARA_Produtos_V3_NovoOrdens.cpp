@@ -51,7 +51,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaOrdensCompra() {
         RxMemoryOrdemCompra->afterDelete = [this](data::Dataset&) { atualizaMemoOrdemCompra(); };
     }
     DS_RxMemoryOrdemCompra = create<data::DataSource>("DS_RxMemoryOrdemCompra", RxMemoryOrdemCompra);
-    PainelLista p = criaPainelLista("gbOrdemCompra", pnlCabecalho, "Ordem Compra", "b_add_ordem", "b_exclui_ordem",
+    PainelLista p = criaPainelLista("gbOrdemCompra", pnlVinculos, "Ordem Compra", "b_add_ordem", "b_exclui_ordem",
                                     "cxGridOrdemCompra", DS_RxMemoryOrdemCompra);
     gbOrdemCompra = p.grupo;
     b_add_ordem = p.inclui;
@@ -548,8 +548,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(double sequenci
 // ---------------------------------------------------------------- expense contract
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaContrato() {
-    gbContratoDespesas = create<ui::GroupBox>("gbContratoDespesas", pnlCabecalho, "Contrato Despesas");
-    gbContratoDespesas->setAlign(ui::Align::Right);
+    gbContratoDespesas = create<ui::GroupBox>("gbContratoDespesas", pnlVinculos, "Contrato Despesas");
+    gbContratoDespesas->setAlign(ui::Align::Client);
     gbContratoDespesas->setVisible(false);
     create<ui::Label>("lbContrato", gbContratoDespesas, "Contrato");
     edtContrato = create<ui::Edit>("edtContrato", gbContratoDespesas);

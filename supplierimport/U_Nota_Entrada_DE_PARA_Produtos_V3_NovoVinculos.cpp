@@ -22,8 +22,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Pr
     const std::string& exclui, const std::string& grade, data::DataSource* dados) {
     PainelLista p;
     p.grupo = create<ui::GroupBox>(nome, pai, titulo);
-    p.grupo->setAlign(ui::Align::Right);
-    p.grupo->setWidth(460);
+    p.grupo->setAlign(ui::Align::Client);
     p.grupo->setVisible(false);
     ui::Panel* botoes = create<ui::Panel>("p" + nome, p.grupo);
     botoes->setAlign(ui::Align::Left);
@@ -48,7 +47,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     RxMemoryOcAnimais->open();
     DS_RxMemoryOcAnimais = create<data::DataSource>("DS_RxMemoryOcAnimais", RxMemoryOcAnimais);
 
-    PainelLista oc = criaPainelLista("gbOrdemCompraAnimais", pnlCabecalho, "Ordem Compra Animais",
+    PainelLista oc = criaPainelLista("gbOrdemCompraAnimais", pnlVinculos, "Ordem Compra Animais",
                                      "btnAdicionaOcAnimais", "btnExcluiOcAnimais", "cxGridOcAnimais",
                                      DS_RxMemoryOcAnimais);
     gbOrdemCompraAnimais = oc.grupo;
@@ -71,7 +70,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     RxMemoryBO->addField("TIPO_DEVOLUCAO", FieldType::String, 8);
     RxMemoryBO->open();
     DS_RxMemoryBO = create<data::DataSource>("DS_RxMemoryBO", RxMemoryBO);
-    PainelLista bo = criaPainelLista("gbBoletimOcorrencia", pnlCabecalho, "Boletim Ocorrência", "btnAdicionaBO",
+    PainelLista bo = criaPainelLista("gbBoletimOcorrencia", pnlVinculos, "Boletim Ocorrência", "btnAdicionaBO",
                                      "btnExcluiBO", "cxGridBO", DS_RxMemoryBO);
     gbBoletimOcorrencia = bo.grupo;
     btnAdicionaBO = bo.inclui;

@@ -313,6 +313,14 @@ ui::Align dockOf(const ui::Control* c) {
     return ui::Align::None;
 }
 
+// A page control none of whose pages has its tab shown.
+bool semPaginas(const ui::Control* c) {
+    if (!c->isA<ui::PageControl>()) return false;
+    for (ui::Control* page : c->controls())
+        if (auto* t = dynamic_cast<ui::TabSheet*>(page); t && t->tabVisible()) return false;
+    return true;
+}
+
 std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
     std::vector<ui::Control*> kids;
     for (ui::Control* c : container->controls())
@@ -488,9 +496,13 @@ int QtDriver::Impl::preferredWidth(Binding* b) {
 }
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
+    // hidden after it was shown, a control that keeps its place keeps the room it had
+    if (!b->c->visible() && b->c->retainsPlace() && b->shownHeight >= 0) return b->shownHeight;
     // a panel is never lower than its controls (the window's heights are of another font)
     if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host()) && !b->c->isA<ui::PageControl>()) return b->c->height();
     if (b->c->isA<ui::PageControl>()) {
+        // left without a page to show, one that keeps its place keeps its room
+        if (semPaginas(b->c) && b->c->retainsPlace() && b->shownHeight >= 0) return b->shownHeight;
         int h = 0;
         // the pages the clerk can show
         for (ui::Control* page : b->c->controls())
@@ -699,6 +711,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
                     if (o != b && og.left() > g.left() && og.top() <= g.bottom() && og.bottom() >= g.top())
                         end = std::min(end, og.left() - kGap);
             b->place(g, std::max(g.width(), end - g.left() + 1));
+            if (b->c->visible() && !semPaginas(b->c)) b->shownHeight = g.height();
         }
     // a container of docked controls only is as high as they are
     if (rest.empty() && left == area.left() + margin && right == area.right() - margin) return docked + used;
@@ -1384,6 +1397,26 @@ void QtDriver::cursorChanged(ui::Cursor c) {
 void QtDriver::modalResultSet(ui::Form&) {
     // after the handler that set it has run
     QTimer::singleShot(0, d_.get(), [d = d_.get()] { d->checkModal(); });
+}
+
+void QtDriver::fitToContents(ui::Form& f) {
+    Binding* b = d_->bindingOf(&f);
+    if (!b || !b->w || !b->w->isVisible() || f.windowState() != ui::WindowState::Normal) return;
+    sync();
+    QWidget* w = b->w;
+    QSize most = d_->largestWindow();
+    QSize want = w->size();
+    want.setWidth(std::max(want.width(), std::min(d_->contentWidth(&f), most.width())));
+    want.setHeight(std::max(want.height(), std::min(d_->contentHeight(f, b, want.width(), true), most.height())));
+    if (want == w->size()) return;
+    b->setWindowSize(want);
+    // still whole on the screen
+    QRect area = d_->screenArea();
+    QPoint at = w->pos();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - want.width() - 2 * kWindowSide)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - want.height() - kWindowFrame)));
+    if (at != w->pos()) w->move(at);
+    sync();
 }
 
 void QtDriver::changed(ui::Control& c, ui::Prop p) {

@@ -47,6 +47,7 @@ public:
     void menuChanged(ui::Menu& m) override;
     void cursorChanged(ui::Cursor c) override;
     void modalResultSet(ui::Form& f) override;
+    void fitToContents(ui::Form& f) override;
     int textWidth(const std::string& text, const ui::Font& font) override;
     ScreenSize screenSize() override;
 

@@ -82,6 +82,9 @@ public:
     virtual QSize preferred() const;
     // The width the control was first laid out with (-1: not yet measured).
     int laidWidth = -1;
+    // The height it was last laid out with while visible (-1: never shown): a control hidden
+    // afterwards that keeps its place keeps that room.
+    int shownHeight = -1;
     // A label whose text comes later (a lookup's description, a field): it takes a share of
     // its row's free width.
     bool fills = false;

@@ -114,7 +114,8 @@ public:
     virtual void setVisible(bool v);
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
-    // Hidden, it keeps its room in its parent's layout: nothing beside it moves when it shows.
+    // Hidden, it keeps its room in its parent's layout: nothing beside it moves when it shows;
+    // hidden after it showed, the room it had (a page control also while no page of it shows).
     bool retainsPlace() const { return retainsPlace_; }
     void setRetainsPlace(bool v) { retainsPlace_ = v; }
     bool readOnly() const { return readOnly_; }

@@ -161,7 +161,8 @@ void Edit::setMaxLength(int n) {
 
 void Edit::setCharCase(CharCase c) {
     charCase_ = c;
-    if (c != CharCase::Normal && mask_.none()) setText(text_);
+    // Only what is shown: a bound edit writes nothing to its record for it.
+    if (c != CharCase::Normal && mask_.none()) Edit::setText(text_);
 }
 
 std::string Edit::applyCase(const std::string& s) const {

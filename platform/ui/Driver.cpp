@@ -91,8 +91,19 @@ std::string msgTypeTitle(MsgType t) {
     return "";
 }
 
+namespace {
+std::vector<MessageLog*>& logs() {
+    static std::vector<MessageLog*> v;
+    return v;
+}
+} // namespace
+
+MessageLog::MessageLog() { logs().push_back(this); }
+MessageLog::~MessageLog() { std::erase(logs(), this); }
+
 ModalResult messageBox(MessageRequest req) {
     if (req.buttons.empty()) req.buttons = Buttons_OK;
+    for (MessageLog* l : logs()) l->messages_.push_back(req);
     return driver().messageBox(req);
 }
 

@@ -103,6 +103,9 @@ public:
     virtual ScreenSize screenSize() { return {}; }
     // A modal form got a result: a renderer's modal loop calls closeModal() next.
     virtual void modalResultSet(Form&) {}
+    // A shown form whose controls grew (a page that a choice shows): the renderer grows its
+    // window to show them unclipped, within the screen; it never shrinks it.
+    virtual void fitToContents(Form&) {}
 };
 
 // The installed driver (a silent one that answers the default button when none is).
@@ -117,6 +120,21 @@ ModalResult messageDlg(const std::string& text, MsgType type, const MsgButtons& 
 ModalResult messageBox(const std::string& text, const std::string& title, MsgType type,
                        const MsgButtons& buttons = Buttons_OK, ModalResult defaultResult = Result_None);
 ModalResult messageBox(MessageRequest req);
+// The message boxes shown while it lives (in order; nested logs each see them all): what a
+// command that ran others' checks can tell its clerk afterwards.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    const std::vector<MessageRequest>& messages() const { return messages_; }
+
+private:
+    friend ModalResult messageBox(MessageRequest req);
+    std::vector<MessageRequest> messages_;
+};
+
 // A box with a check box under the text; `checked` goes in and comes back.
 ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButtons& buttons,
                             const std::string& checkCaption, bool& checked,

@@ -215,6 +215,10 @@ void Form::hideWindow() {
     driver().hideForm(*this);
 }
 
+void Form::fitToContents() {
+    if (visible()) driver().fitToContents(*this);
+}
+
 void Form::setModalResult(ModalResult r) {
     modalResult_ = r;
     if (modal_ && r != Result_None) driver().modalResultSet(*this);

@@ -48,6 +48,9 @@ public:
     ModalResult showModal();
     // Hides without closing events.
     void hideWindow();
+    // Grows the shown window to show controls that appeared after it opened (through the
+    // driver); never shrinks it.
+    void fitToContents();
     // Modal: sets the result Cancel (the modal loop then closes). Otherwise asks the close
     // query, fires the close event and hides (or frees on CloseAction::Free).
     void close();

@@ -48,9 +48,19 @@ TEST(CodigoBarras, BankSlipCodesAreCheckedByLengthAndDigits) {
     }
 }
 
-TEST(CodigoBarras, ATypeableLineGivesBackItsBarCode) {
+TEST(CodigoBarras, ATypeableLineGivesBackItsBarCodeAndTheBarCodeItsLine) {
     EXPECT_EQ(pagar::LinhaDigitavelParaCodigoBarras(kLinha), kBoleto);
     EXPECT_EQ(pagar::LinhaDigitavelParaCodigoBarras("001"), "001");   // never reads past the end
+    EXPECT_EQ(pagar::CodigoBarrasParaLinhaDigitavel(kBoleto), kLinha);
+    // a whole code keeps both; a part of one neither
+    auto c = pagar::CodigosDoBoleto(kLinha, pagar::LeiauteLinhaDigitavel);
+    EXPECT_EQ(c.codigoBarra, kBoleto);
+    EXPECT_EQ(c.linhaDigitavel, kLinha);
+    c = pagar::CodigosDoBoleto(kBoleto, pagar::LeiauteCodigoBarra);
+    EXPECT_EQ(c.codigoBarra, kBoleto);
+    EXPECT_EQ(c.linhaDigitavel, kLinha);
+    c = pagar::CodigosDoBoleto(kLinha.substr(0, 40), pagar::LeiauteLinhaDigitavel);
+    EXPECT_TRUE(c.codigoBarra.empty() && c.linhaDigitavel.empty());
 }
 
 TEST(CodigoBarras, AUtilityBillIsSplitIntoBlocksValueAndDueDate) {

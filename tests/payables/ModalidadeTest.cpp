@@ -167,7 +167,9 @@ TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
     });
 }
 
-TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
+// A code accepted on leaving its edit is the modality's: its bar code and line are kept (they
+// were lost on saving) and it is split into its type's fields as Enter splits it.
+TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 1);
@@ -179,8 +181,11 @@ TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
         EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
         cod->setText(kBoleto);
-        cod->exit();   // checked, not yet split
-        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        cod->exit();
+        EXPECT_EQ(q.fieldByName("CODIGO_BARRA_BOLETO").asString(), kBoleto);
+        EXPECT_EQ(q.fieldByName("LINHA_DIGITAVEL_BOLETO").asString(), kLinha);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
+        q.fieldByName("NOSSO_NUMERO").clear();
         int enter = ui::key::Enter;
         cod->keyDown(enter);
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
@@ -191,11 +196,14 @@ TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // an amount with its cents
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
         grade.edit();
-        grade.fieldByName("VALOR_CAMPO").setString("1500");
+        grade.fieldByName("VALOR_CAMPO").setString("1560,40");
         m.SetaValorCampoBoleto(1);
-        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1500);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
     });
 }
 
@@ -1219,6 +1227,18 @@ TEST_F(Modalidade, TheSlipsBankAndLayoutFillTheirFieldsWhenItsCodeIsRead) {
         if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
 }
 
+// The amount is typed with its cents: it showed "1560,4" while the clerk edited it.
+TEST_F(Modalidade, TheValueIsEditedWithItsCents) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = 1560.40");
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        auto* valor = controle<ui::DbEdit>(m, "DBEdit1");
+        m.show();
+        valor->setFocus();
+        EXPECT_EQ(valor->text(), "1560,40");
+    });
+}
+
 TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
@@ -1245,6 +1265,17 @@ TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
         controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
     });
+    // the forms whose defaults name a person keep a company's CNPJ a company (Itaú's PIX
+    // transfer stored "F" for one)
+    for (auto [forma, item] : {std::pair{"dbFormaLancamentoItau", 21}, {"dbFormaLancamentoItau", 0}}) {
+        naJanela([&, forma = forma, item = item](Janela& m) {
+            data::Query& q = registro(m);
+            banco(m, 341);
+            controle<ui::DbComboBox>(m, forma)->select(item);
+            EXPECT_EQ(q.fieldByName("CNPJ_CPF_FAVORECIDO").asString(), "11444777000161") << item;
+            EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J") << item;
+        });
+    }
 }
 
 TEST_F(Modalidade, TheKindOfPixKeyLimitsItsLengthAndEachBankKeepsOrClearsIt) {

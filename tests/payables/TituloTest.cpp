@@ -67,36 +67,56 @@ protected:
     }
 };
 
-TEST_F(Parcelas, TheLastInstalmentOfAnInvoiceTakesWhatTheInvoiceHasLeftWithItsCostLines) {
+// Three instalments of a 1.000,00 title owe 1.000,00 in all (they made three more titles of
+// 1.000,00 beside it): the title stays the first with its share, the new ones take the others,
+// each with its cost lines in proportion, the last line taking what the rounding left.
+TEST_F(Parcelas, InstalmentsSplitTheTitleSoTheTotalOwedStaysWithTheirCostLines) {
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "3");
+        dynamic_cast<ui::Edit*>(g.findComponent("Edit1"))->exit();
+        EXPECT_EQ(dynamic_cast<ui::Label*>(g.findComponent("Label7"))->caption(), "333,33");
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
         ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
         g.B_OKClick();
     });
     auto p = parcelas();
-    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(p.size(), 2u);
     // each due date 30 days after the one before; numbers follow the source's instalment
     EXPECT_EQ(p[0].numero, "500-4");
-    EXPECT_EQ(p[2].numero, "500-6");
+    EXPECT_EQ(p[1].numero, "500-5");
     EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));
     EXPECT_EQ(p[1].vencimento, DateTime::encode(2024, 3, 10));
-    EXPECT_DOUBLE_EQ(p[0].valor, 1000);
-    EXPECT_NEAR(p[2].valor, 1000.10, 1e-9);
-    // the cost lines of the last one add up to its value through the last line
-    auto custos = query("SELECT C.VALOR FROM KALDO_FIN.CUSTO_TITULO_PAGAR C JOIN KALDO_FIN.TITULO_PAGAR T "
-                        "ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR WHERE T.NUMERO_TITULO = '500-6' "
-                        "ORDER BY C.ID_CUSTO_TITULO_PAGAR");
-    ASSERT_EQ(custos.rows.size(), 2u);
-    EXPECT_DOUBLE_EQ(data::valueAsFloat(custos.rows[0][0]), 600);
-    EXPECT_NEAR(data::valueAsFloat(custos.rows[1][0]), 400.10, 1e-9);
+    EXPECT_NEAR(p[0].valor, 333.33, 1e-9);
+    EXPECT_NEAR(p[1].valor, 333.34, 1e-9);
+    EXPECT_NEAR(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")),
+                333.33, 1e-9);
+    EXPECT_NEAR(data::valueAsFloat(valor("SELECT SUM(VALOR) FROM KALDO_FIN.TITULO_PAGAR")), 1000, 1e-9);
+    // every title's cost lines add up to its value
+    auto custos = query("SELECT T.NUMERO_TITULO, C.VALOR FROM KALDO_FIN.CUSTO_TITULO_PAGAR C JOIN KALDO_FIN.TITULO_PAGAR T "
+                        "ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR ORDER BY T.NUMERO_TITULO, C.ID_CUSTO_TITULO_PAGAR");
+    ASSERT_EQ(custos.rows.size(), 6u);
+    const double esperados[] = {200, 133.33, 200, 133.33, 200, 133.34};
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(data::valueAsFloat(custos.rows[i][1]), esperados[i], 1e-9) << i;
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// A title already partly paid is not split.
+TEST_F(Parcelas, ATitleWithAPaymentIsNotSplit) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR_PAGO = 100 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "2");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Título com pagamento não pode ser dividido em parcelas!", ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+    });
+    EXPECT_TRUE(parcelas().empty());
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")), 1000);
 }
 
 TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateGoesFromItsDueDateAndWithoutEitherIsRefused) {
     exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
     gera([&](TF_GerarParcelasContasPagar& g) {
-        texto(g, "Edit1", "1");
+        texto(g, "Edit1", "2");
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
         ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
         g.B_OKClick();
@@ -105,6 +125,7 @@ TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateGoesFromItsDueDateAndWithoutEithe
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));   // 30 days after the due date 10/01
     exec("DELETE FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR < 100");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = 1000 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
     exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "2");
@@ -117,7 +138,8 @@ TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateGoesFromItsDueDateAndWithoutEithe
     for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("não é uma data válida"), std::string::npos) << m.text;
 }
 
-TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBeforeIt) {
+// All the instalments or none: a number already used stops the generation before anything is written.
+TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationBeforeAnyInstalment) {
     titulo({.chave = 102, .numero = "500-5"});
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "3");
@@ -125,12 +147,9 @@ TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBefore
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
         ui.answerNext("Já existe um título a pagar com este mesmo número", ui::Result_OK);
         EXPECT_THROW(g.B_OKClick(), rtl::Abort);
-        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
     });
-    auto p = parcelas();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].numero, "500-4");
-    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 1, 10));
+    EXPECT_TRUE(parcelas().empty());
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")), 1000);
     for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("sucesso"), std::string::npos);
     EXPECT_TRUE(ui.scriptDone());
 }

@@ -22,9 +22,10 @@ protected:
         });
     }
     // Invoice 101 of products 100 without items: the validation leaves one warning.
-    void notaSemItens(const std::string& situacao) {
-        nota(1, 101, situacao, "2024-06-10", ", TOTAL_PRODUTOS, CHAVE_ACESSO_NFE",
-             ", 100, '" + chaveNFe(101, "44555666000122") + "'");
+    // An invoice whose only divergence is a warning: entered the day before it was issued.
+    void notaComAdvertencia(const std::string& situacao) {
+        notaComItem(situacao);
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1");
     }
     void forma(int f) { exec("UPDATE KALDO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = " + std::to_string(f)); }
     void divergencia(int id, const std::string& tipo, const std::string& situacao, const std::string& tipoDivergencia = "") {
@@ -61,15 +62,17 @@ TEST_F(Conferencia, TheConferenceSetsTheSituationFromTheOpenDivergences) {
         int resumos;
     } casos[] = {
         {"items below the products total", "UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 90", "D", "DIVERGÊNCIAS", 1},
-        {"no items: a warning", "DELETE FROM KALDO_MAT.ITEM_ENTRADA", "V", "ADVERTÊNCIAS", 1},
-        {"only resolved divergences",
+        {"no items: it cannot close", "DELETE FROM KALDO_MAT.ITEM_ENTRADA", "D", "DIVERGÊNCIAS", 1},
+        {"entered before its emission: a warning",
          "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
          "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, 10, 100)",
-         "F", "FECHADA", 0},
+         "V", "ADVERTÊNCIAS", 1},
+        {"only resolved divergences", "UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA", "F", "FECHADA", 0},
     };
     notaComItem("A");
     divergencia(50, "O", "R");
     abre();
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1");
     for (const Caso& c : casos) {
         exec(c.preparo);
         resumos = 0;
@@ -102,7 +105,7 @@ TEST_F(Conferencia, AnImportedInvoiceWhoseUnitCostsFailClosesWithWarnings) {
 }
 
 TEST_F(Conferencia, PhysicalReceptionDivergencesBlockTheWriteOffOnlyUnderTheNewStockControl) {
-    notaSemItens("V");
+    notaComAdvertencia("V");
     divergencia(50, "A", "P", "RF");
     abre();
     exec("UPDATE KALDO.CONFIG_KALDO SET VERSAO_CONTROLE_ESTOQUE = 2");
@@ -135,7 +138,7 @@ TEST_F(ConferenciaLogin, OnlyListedUsersWriteOffAfterConfirmingTheirLogin) {
     standin::createUser(mem.connection(), "ESTOQUE", "senha-estoque", 12);
     exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, PERMITE_BAIXAR_DIVERGENCIA_NE) VALUES (1, 1)");
     exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP (CODIGO_EMPRESA, USUARIO) VALUES (1, 'COMPRAS')");
-    notaSemItens("V");
+    notaComAdvertencia("V");
     abre();
     auto login = [this](const char* usuario, const char* senha) {
         ui.onModal<TF_Login_Confirmacao>([=](TF_Login_Confirmacao& l) {
@@ -161,18 +164,18 @@ TEST_F(ConferenciaLogin, OnlyListedUsersWriteOffAfterConfirmingTheirLogin) {
 }
 
 TEST_F(Conferencia, TheDirectWriteOffClosesWithWhoWhenAndWhy) {
-    notaSemItens("V");
+    notaComAdvertencia("V");
     abre();
     justifica("");
     w->b_baixarClick();
     EXPECT_EQ(gravado("SITUACAO"), "V");
     EXPECT_EQ(gravado("JUSTIFICATIVA_BAIXA_DIVERGEN"), "");
 
-    justifica("Nota sem itens de estoque");
+    justifica("Entrada conferida com o fornecedor");
     w->b_baixarClick();
     EXPECT_EQ(gravado("SITUACAO"), "F");
     EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("DESCRICAO_SITUACAO").asString(), "FECHADA");
-    EXPECT_EQ(gravado("JUSTIFICATIVA_BAIXA_DIVERGEN"), "Nota sem itens de estoque");
+    EXPECT_EQ(gravado("JUSTIFICATIVA_BAIXA_DIVERGEN"), "Entrada conferida com o fornecedor");
     EXPECT_EQ(gravado("USUARIO_BAIXA_DIVERGENCIA"), texto("SELECT USER FROM DUAL"));
     EXPECT_NE(gravado("DATA_BAIXA_DIVERGENCIA"), "");
     EXPECT_EQ(w->EnviaWebHooks, "S");
@@ -200,7 +203,7 @@ TEST_F(Conferencia, ObligatoryDivergencesRefuseBothWriteOffs) {
 
 TEST_F(Conferencia, TheWorkflowWriteOffRequestsApprovalAndLocksTheWindow) {
     forma(1);
-    notaSemItens("V");
+    notaComAdvertencia("V");
     abre();
     EXPECT_TRUE(tela().b_reabrir->visible());
     EXPECT_TRUE(w->pnlWorkflow->visible());
@@ -262,7 +265,7 @@ TEST_F(Conferencia, TheLatestWorkflowRequestDecidesTheLocks) {
 
 TEST_F(Conferencia, ReopeningDivergencesAppliesTheApproversAnswer) {
     forma(1);
-    notaSemItens("V");
+    notaComAdvertencia("V");
     pedidoWorkflow(1, "P");
     abre();
     EXPECT_TRUE(tela().b_reabrir->enabled());

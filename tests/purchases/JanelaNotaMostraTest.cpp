@@ -247,6 +247,27 @@ TEST_F(Mostra, ACteOfACategoryWithDefaultsTakesTheModalityThroughItsExitOnlyWhen
     EXPECT_EQ(registro().fieldByName("UTILIZA_PLACA").asInteger(), 0);
 }
 
+// A CT-e in edit locks its transport data, but its route's cities stay open while they are
+// missing: the save refuses it without them ("…obrigatório informar o campo Município Origem"
+// with the field locked); once both are there they are locked too.
+TEST_F(Mostra, ACteWithoutTheCitiesOfItsRouteLetsThemBeTyped) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 57");
+    abre();
+    registro().fieldByName("CODIGO_MODELO_DOCUMENTO").setString("57");
+    tela().tbsTransporte->setTabVisible(true);
+    w->HabilitaTransporte();
+    EXPECT_TRUE(tela().PnlTransporte->enabled() && tela().Panel4->enabled());
+    EXPECT_TRUE(tela().DBEdtOrigem->enabled());
+    EXPECT_TRUE(tela().btnCidadeDestino->enabled());
+    EXPECT_FALSE(tela().DBEdtTransportadora->enabled());
+    EXPECT_FALSE(tela().b_transportadora->enabled());
+    registro().fieldByName("ORIGEM_FRETE").setInteger(1);
+    registro().fieldByName("DESTINO_FRETE").setInteger(2);
+    w->HabilitaTransporte();
+    EXPECT_FALSE(tela().PnlTransporte->enabled());
+}
+
 // ---- After closing --------------------------------------------------------------------
 
 TEST_F(Mostra, ClosingOnTheFinancialTabReReadsTitlesReceivablesAndTheReception) {

@@ -10,6 +10,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+#include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -144,16 +145,106 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
     EXPECT_TRUE(tela().b_baixar->enabled());
 }
 
+// "Grava" on a new header closes it: the close finds what an empty invoice lacks and keeps it
+// divergent and open for its items (it was stored closed, for good).
 TEST_F(Detalhe, AHandTypedHeaderIsSavedOnItsOwnAndStaysOpenForItsItems) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
+    browser();
+    novaNotaValida(777);
+    b->Q_Nota_Entrada->fieldByName("VALOR_TOTAL").setFloat(0);
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    std::vector<std::string> divergencias;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
+        divergencias.clear();
+        for (d.Q_Compra->first(); !d.Q_Compra->eof(); d.Q_Compra->next())
+            divergencias.push_back(d.Q_Compra->fieldByName("OCORRENCIA").asString());
+        f.setModalResult(ui::Result_OK);
+    });
+    ui.answerWhen("Ainda possue(m) divergência(s)", ui::Result_No);
+    w->B_GravaClick();
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("não encontrada"), std::string::npos) << m;
+    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "777 D");
+    EXPECT_EQ(divergencias, (std::vector<std::string>{"Nota de entrada sem itens", "Valor total da nota igual a zero",
+                                                      "Nota de entrada sem títulos a pagar"}));
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");   // still open for its items
+    // without its key it is divergent too
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL");
+    mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:n); END;",
+             binds({{"n", data::Value(texto("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA"))}}));
+    mem.connection().commit();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE TIPO = 'O' AND "
+                    "DESCRICAO = 'Chave de acesso da nota eletrônica não informada'"),
+              "1");
+}
+
+// After an import the browser's "Novo" opens a new invoice with no items: the import's flag
+// kept the booked invoice's key as the record's, so its item showed in the new grid.
+TEST_F(Detalhe, ANewInvoiceAfterAnImportShowsNoItemOfTheBookedOne) {
+    notaComItem("F");
+    browser();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->SequenceNotaEntradaImportacao = 1;   // what the booking of invoice 1 left
+    ImportacaoGravando = true;
+    b->B_NovoClick();
+    b->Q_Nota_Entrada->append();
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    EXPECT_TRUE(tela().Q_Item_Entrada->isEmpty());
+    // a new item hangs on the new invoice
+    tela().Q_Item_Entrada->append();
+    EXPECT_EQ(data::valueAsString(tela().Q_Item_Entrada->paramByName("SEQUENCIAL_NOTA_ENTRADA").value()),
+              b->Q_Nota_Entrada->fieldByName("SEQUENCIAL_NOTA_ENTRADA").asString());
+    tela().Q_Item_Entrada->cancel();
+    b->Q_Nota_Entrada->cancel();
+}
+
+namespace {
+// Notes, at each message box, whether a write of the session waited for the clerk.
+class VigiaCaixas : public ui::Driver {
+public:
+    VigiaCaixas(data::Connection& c) : c_(c), anterior_(ui::setDriver(this)) {}
+    ~VigiaCaixas() override { ui::setDriver(anterior_); }
+    ui::ModalResult messageBox(ui::MessageRequest& r) override {
+        if (c_.transactionActive()) abertas.push_back(r.text);
+        textos.push_back(r.text);
+        return anterior_->messageBox(r);
+    }
+    bool inputQuery(ui::InputRequest& r) override { return anterior_->inputQuery(r); }
+    bool fileDialog(ui::FileDialogRequest& r) override { return anterior_->fileDialog(r); }
+    bool printDialog(ui::PrintDialogRequest& r) override { return anterior_->printDialog(r); }
+    void showForm(ui::Form& f) override { anterior_->showForm(f); }
+    ui::ModalResult showModal(ui::Form& f) override { return anterior_->showModal(f); }
+    std::vector<std::string> abertas, textos;
+
+private:
+    data::Connection& c_;
+    ui::Driver* anterior_;
+};
+} // namespace
+
+// The near-duplicate question of a save waits with no write open (another workstation waited
+// behind it), and it is asked once for the whole save and close.
+TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
+    nota(1, 777, "F", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
     browser();
     novaNotaValida(777);
     w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
     w->MainTable = b->Q_Nota_Entrada;
     w->FormShow();
     ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    ui.answerWhen("divergindo apenas", ui::Result_Yes);
+    ui.answerWhen("Ainda possue(m) divergência(s)", ui::Result_No);
+    VigiaCaixas caixas(mem.connection());
     w->B_GravaClick();
-    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("não encontrada"), std::string::npos) << m;
-    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "777 V");
+    EXPECT_TRUE(caixas.abertas.empty()) << caixas.abertas.front();
+    int perguntas = 0;
+    for (const auto& t : caixas.textos) perguntas += t.find("divergindo apenas") != std::string::npos;
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "2");
 }
 
 TEST_F(Detalhe, ACategoryThatRequiresTitlesKeepsAnInvoiceWithoutThemDivergent) {
@@ -670,7 +761,7 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
 
 TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     notaComItem("V", 100);
-    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");   // an invoice without items: a warning
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1");   // entered before its emission: a warning
     abre();
     ASSERT_TRUE(tela().b_baixar->enabled());
     ui.onModal<TF_Consulta_Divergencia_Baixar>([this](TF_Consulta_Divergencia_Baixar& j) {

@@ -227,6 +227,13 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
          "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!"},
         {"empty key on an NF-e", [](data::Query& q, JanelaTeste&) { q.fieldByName("CHAVE_ACESSO_NFE").clear(); },
          "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de Acesso!"},
+        // a closed invoice without its key reopens, so the key can be typed
+        {"empty key while reopening",
+         [](data::Query& q, JanelaTeste& j) {
+             q.fieldByName("CHAVE_ACESSO_NFE").clear();
+             j.reabrindo = true;
+         },
+         nullptr},
         {"complement of itself",
          [](data::Query& q, JanelaTeste&) {
              q.fieldByName("NOTA_COMPLEMENTO").setInteger(777);
@@ -278,6 +285,32 @@ TEST_F(Compras, ASpeciesDifferingOnlyInCaseAsksAndNoKeepsTheRecordInEdit) {
     EXPECT_EQ(b->Q_Nota_Entrada->state(), data::DatasetState::Insert);
     ui.answerNext("divergindo apenas", ui::Result_Yes);
     EXPECT_TRUE(grava());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The same data with the same species is a true duplicate: refused (the question's "Sim"
+// stored it); data already stored are not asked about again.
+TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAskedAgain) {
+    nota(1, 777, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
+    browser();
+    novaNotaValida(777);
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Já existe uma Nota Fiscal lançada com os dados informados (emitente, número, série e espécie)!");
+    b->Q_Nota_Entrada->cancel();
+    // the stored one differs in the species' case: asked once, not at every later post
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
+    novaNotaValida(777);
+    ui.answerNext("divergindo apenas", ui::Result_Yes);
+    EXPECT_TRUE(grava());
+    for (int i = 0; i < 3; ++i) {
+        b->Q_Nota_Entrada->edit();
+        b->Q_Nota_Entrada->fieldByName("VALOR_TOTAL").setFloat(250 + i);
+        EXPECT_TRUE(grava());
+    }
+    int perguntas = 0;
+    for (const auto& m : ui.messageTexts()) perguntas += m.find("divergindo apenas") != std::string::npos;
+    EXPECT_EQ(perguntas, 1);
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -104,3 +104,36 @@ TEST(ProtocoloDemo, TheDemoHasAClosedInvoiceWithInstalmentsAndAnOpenExpenseContr
     EXPECT_EQ(n("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 5005"), 2);
     EXPECT_EQ(n("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE ID_CONTRATO = 9501 AND DATA_BAIXA IS NULL"), 3);
 }
+
+// A hand-typed invoice of the demo categories gets its payable titles: the categories and the
+// company name a species the demo clerk may use ("Espécie de Título não permitida para o
+// usuário!" refused them).
+TEST(ProtocoloDemo, TheDemoCategoriesNameATitleSpeciesTheDemoClerkMayUse) {
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    standin::seedDemo(mem.connection());
+    standin::seedDemoNotasEntrada(mem.connection());
+    standin::seedDemoImportacao(mem.connection());
+    standin::seedDemoPagar(mem.connection());
+    mem.session().setUser("DEMO", 100);
+    for (int categoria : {9001, 9002, 9003}) {
+        data::Params p;
+        p["c"].value = data::Value(categoria);
+        auto r = mem.query("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C "
+                           "JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
+                           "WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))",
+                           p);
+        ASSERT_EQ(r.rows.size(), 1u) << categoria;
+        EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 51) << categoria;
+    }
+    auto d = mem.query("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS P "
+                       "JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
+                       "WHERE P.CODIGO_EMPRESA = 1 AND U.USUARIO = UPPER(TRIM(USER))");
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsInteger(d.rows[0][0]), 51);
+    // the demo's invoices name their species as the import and the window write it ("NFE"
+    // showed beside "NFe")
+    auto especies = mem.query("SELECT DISTINCT ESPECIE FROM KALDO_MAT.NOTA_ENTRADA ORDER BY 1");
+    std::vector<std::string> e;
+    for (const auto& r : especies.rows) e.push_back(data::valueAsString(r[0]));
+    EXPECT_EQ(e, (std::vector<std::string>{"CTe", "NFe"}));
+}

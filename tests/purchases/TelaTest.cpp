@@ -1,6 +1,7 @@
 // The purchase-invoice window drawn by the Qt renderer offscreen, on a clerk's 1600 x 1000 screen.
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,4 +90,77 @@ TEST_F(Tela, TheTitlesGridKeepsRoomForWholeRowsBelowTheCostDistribution) {
         qt.sync();
         w.reset();
     }
+}
+
+// A new invoice's category hides the transport tab: the tab block below keeps its place (it
+// jumped 170 px up under the clerk's pointer).
+TEST_F(Tela, TheTabBlockKeepsItsPlaceWhenTheCategoryHidesTheTransportTab) {
+    browser();
+    b->Q_Nota_Entrada->append();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->show();
+    qt.sync();
+    ASSERT_TRUE(tela().PageControl2->visible());
+    QWidget* abas = qt.widgetOf(tela().PageControl1);
+    const QPoint antes = abas->mapTo(abas->window(), QPoint(0, 0));
+    QWidget* categoria = qt.widgetOf(tela().DBEdit28);
+    QTest::keyClicks(categoria, "1");
+    QTest::keyClick(categoria, Qt::Key_Tab);
+    qt.sync();
+    EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "55");
+    EXPECT_FALSE(tela().tbsTransporte->tabVisible());
+    EXPECT_EQ(abas->mapTo(abas->window(), QPoint(0, 0)), antes);
+    // the key follows the model the category gave
+    EXPECT_TRUE(tela().DBEdit_ChaveAcessoNFe->enabled());
+    b->Q_Nota_Entrada->cancel();
+    w->hide();
+    qt.sync();
+}
+
+// The same window on the next invoices: a new one opens as the first did, with the transport tab
+// and the tab block where they were; a CT-e shows its transport tab (the category of the
+// invoice before had hidden it for good, and the block jumped up).
+TEST_F(Tela, EachInvoiceOpensWithTheTransportTabOfItsOwnCategoryAndModel) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 57, ESPECIE = 'CTe'");
+    browser();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    auto lugar = [&] {
+        QWidget* abas = qt.widgetOf(tela().PageControl1);
+        return abas->mapTo(abas->window(), QPoint(0, 0));
+    };
+    auto nova = [&] {
+        b->Q_Nota_Entrada->append();
+        w->show();
+        qt.sync();
+    };
+    auto sai = [&] {
+        b->Q_Nota_Entrada->cancel();
+        w->hide();
+        qt.sync();
+    };
+    nova();
+    const QPoint antes = lugar();
+    QWidget* categoria = qt.widgetOf(tela().DBEdit28);
+    QTest::keyClicks(categoria, "1");
+    QTest::keyClick(categoria, Qt::Key_Tab);
+    qt.sync();
+    ASSERT_FALSE(tela().tbsTransporte->tabVisible());
+    sai();
+    nova();
+    EXPECT_TRUE(tela().tbsTransporte->tabVisible());
+    EXPECT_TRUE(tela().PageControl2->visible());
+    EXPECT_EQ(lugar(), antes);
+    sai();
+    for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
+    b->btnLocalizaClick();
+    ASSERT_TRUE(b->Q_Nota_Entrada->locate("NOTA_ENTRADA", data::Value(101)));
+    b->Q_Nota_Entrada->edit();
+    w->show();
+    qt.sync();
+    EXPECT_TRUE(tela().tbsTransporte->tabVisible());
+    EXPECT_EQ(lugar(), antes);
+    sai();
 }

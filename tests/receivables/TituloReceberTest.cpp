@@ -223,11 +223,13 @@ TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The source is the first instalment: a number without instalment field is its prefix.
 TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     struct Caso {
         const char *numero, *separador, *prefixo;
         long long contador;
-    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1}, {"77.2", ".", "77", 3}};
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "500", 2},  {"AB", "-", "AB", 2},
+                 {"77.2", ".", "77", 3},    {"9-X", "", "9", 2}};
     for (const Caso& c : casos) {
         receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
         EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
@@ -235,13 +237,17 @@ TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     }
 }
 
-TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
+// Three instalments of a 400,00 title owe 400,00 in all: the title keeps the first share and
+// two new titles take the others, the last one the cent the split left.
+TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates) {
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
     titulo({.chave = 500, .numero = "123/1", .valor = 400});
     altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
         ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
             EXPECT_EQ(d.Edit1->text(), "1");
             d.Edit1->setText("3");
+            d.Edit1Exit();
+            EXPECT_EQ(d.Label7->caption(), "133,33");
             ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
             d.B_OKClick();
             EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
@@ -251,13 +257,18 @@ TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
         EXPECT_EQ(w.gerou_parcela, 1);
     });
     auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
-                       "WHERE SEQUENCIAL_TITULO_RECEBER <> 500 ORDER BY DATA_VENCIMENTO");
+                       "ORDER BY DATA_VENCIMENTO");
     ASSERT_EQ(r.rows.size(), 3u);
     const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
+    const char* numeros[] = {"123/1", "123-2", "123-3"};
+    const double valores[] = {133.33, 133.33, 133.34};
+    double soma = 0;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), "123-" + std::to_string(i + 2));
-        EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * (i + 1)).value);
-        EXPECT_EQ(data::valueAsFloat(r.rows[size_t(i)][2]), 400);
+        EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), numeros[i]);
+        EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * i).value);
+        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), valores[i], 1e-9);
+        soma += data::valueAsFloat(r.rows[size_t(i)][2]);
     }
-    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
+    EXPECT_NEAR(soma, 400, 1e-9);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 2);
 }

@@ -139,7 +139,7 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
          "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
          "Entrada: 10/03/2024"},
         {"recipient of another company",
-         [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '11.222.333/0001-81'"); }, kChaveNFe,
+         [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '55.666.777/0001-33'"); }, kChaveNFe,
          "CNPJ do Destinatário da Nota não confere com a Empresa selecionada."},
         {"supplier not registered", [this] { exec("DELETE FROM KALDO_MAT.FORNECEDOR"); }, kChaveNFe,
          "Fornecedor não cadastrado"},

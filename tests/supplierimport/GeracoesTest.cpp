@@ -124,12 +124,8 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
     f->Confere = false;
     d.fieldByName("CfopPara").setString("2102");
     d.post();
-    try {
-        f->B_GravaClick();
-        FAIL() << "booked";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\rOperação cancelada");
-    }
+    // the refusal's box, and no second one
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
                                       "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");

@@ -34,9 +34,33 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     f->nEspecie = "NFE";
     EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
     ASSERT_TRUE(ui.lastMessage());
-    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada");
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-66");
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_TRUE(f->RxMTitulos->isEmpty());
+}
+
+// An NF-e addressed to another company stops the load, whatever brought it to the form (it
+// was booked into company 1); the stored CNPJ may carry its punctuation.
+TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
+    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000166", true}}) {
+        exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '" + std::string(cgc) + "' WHERE CODIGO_EMPRESA = 1");
+        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+        f->CodigoEmpresa = 1;
+        f->XMLDocument1.XML = fixture("nfe400.xml");
+        f->ExecutaWS("NFE");
+        f->nEspecie = "NFE";
+        ui.clearRecords();
+        if (!recusa) {
+            f->CarregaDadosNotaFiscal();
+            EXPECT_FALSE(f->RxMTitulos->isEmpty()) << cgc;
+            continue;
+        }
+        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
+        ASSERT_TRUE(ui.lastMessage());
+        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\r"
+                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-66");
+        EXPECT_TRUE(f->RxMTitulos->isEmpty());
+    }
 }
 
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
@@ -71,6 +95,21 @@ TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
 }
 
+// Rates read as rates: "0,00" and "7,00", "1,6500" (they showed "00,00", "07,00", "01,6500").
+TEST_F(Importacao, TheItemGridShowsRatesWithoutLeadingZeros) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    for (auto [campo, valor, texto] : {std::tuple{"AliquotaIcms", 0.0, "0,00"}, {"AliquotaIPI", 7.0, "7,00"},
+                                       {"AliquotaPis", 1.65, "1,6500"}, {"AliquotaCofins", 0.0, "0,0000"}}) {
+        d.fieldByName(campo).setFloat(valor);
+        EXPECT_EQ(d.fieldByName(campo).displayText(), texto) << campo;
+    }
+    d.cancel();
+}
+
 TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
     auto f = forma("nfe400.xml", "NFE");
     f->edt_Data->setText("12/06/2024");
@@ -83,6 +122,29 @@ TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
     }
     EXPECT_TRUE(f->RxMemoryData->isEmpty());
     EXPECT_EQ(f->old_Categoria, 0);
+}
+
+// A booked document whose close fails says which inconsistencies the close found (it said
+// only "Importado com inconsistências!").
+TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->janelasNota.mostra = [](double) {};
+    f->janelasNota.fecha = [] {
+        ui::messageDlg("Divergencia entre Chave de Acesso e Informação Digitada na Nota: Estado inválido",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        ui::messageDlg("Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo Município Origem. "
+                       "Por favor, verifique!",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    };
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Documento 4567 - Importado com inconsistências!\r\rDivergencia entre Chave de Acesso e Informação Digitada "
+              "na Nota: Estado inválido\rAtenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
+              "Município Origem. Por favor, verifique!");
 }
 
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
@@ -145,6 +207,14 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
+    // A title without a value is not booked as 0,00.
+    f->RxMTitulos->edit();
+    f->RxMTitulos->fieldByName("Fornecedor").setFloat(501);
+    f->RxMTitulos->fieldByName("Valor").clear();
+    f->RxMTitulos->post();
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Operação não realizada! Título a pagar sem valor, com vencimento em ", 0), 0u)
+        << ui.lastMessage()->text;
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
@@ -173,20 +243,27 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
              f.RxMTitulos->fieldByName("Valor").setFloat(99.99);
              f.RxMTitulos->post();
          },
-         "Erro ao importar nota 4567 - Operação cancelada"},
+         "Valor dos Títulos não confere com os itens da nota."},
         {"warehouse not allowed", [this](auto&) { exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002"); },
-         "Erro ao importar nota 4567 - Operação cancelada"},
+         nullptr},
     };
     for (const Caso& c : casos) {
         auto f = forma("nfe400.xml", "NFE");
         categoria(*f, "1");
         completaFita(*f);
         c.estraga(*f);
+        // a raised failure comes wrapped; a refusal shown in its box ends silently, without a second box
+        const size_t caixas = ui.messages().size();
         try {
             f->B_GravaClick();
             ADD_FAILURE() << c.nome;
+        } catch (const rtl::Abort&) {
+            if (c.mensagem) EXPECT_EQ(ui.lastMessage()->text, c.mensagem) << c.nome;
+            else EXPECT_GT(ui.messages().size(), caixas) << c.nome;
+            for (size_t i = caixas; i < ui.messages().size(); ++i)
+                EXPECT_EQ(ui.messages()[i].text.find("Erro ao importar nota"), std::string::npos) << c.nome;
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensagem) << c.nome;
+            EXPECT_EQ(std::string(e.what()), c.mensagem ? c.mensagem : "") << c.nome;
         }
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0") << c.nome;
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0") << c.nome;
@@ -975,6 +1052,19 @@ TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 0);
     EXPECT_FALSE(f->sbInserirTitulo->enabled());
     EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+}
+
+// Without a payment rule of a registered carrier the titles the category makes again keep the
+// supplier's name (they showed it blank).
+TEST_F(Importacao, TheCTeTitlesMadeAgainByTheCategoryKeepTheSuppliersName) {
+    auto f = forma("cte300.xml", "CTE");
+    data::Dataset& t = *f->RxMTitulos;
+    ASSERT_EQ(t.recordCount(), 1);
+    const std::string nome = t.fieldByName("RazaoSocial").asString();
+    ASSERT_FALSE(nome.empty());
+    categoria(*f, "3");
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("RazaoSocial").asString(), nome);
 }
 
 TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {

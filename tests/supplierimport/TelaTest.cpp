@@ -88,12 +88,12 @@ TEST_F(Tela, EverySearchButtonOpensItsSearchWithoutAStartUpDialog) {
     for (const char* campo : {"ProdutoPara", "CodigoAlmoxarifado", "UnidadeMaterial"}) {
         titulo.clear();
         fechaProxima(titulo);
-        grade.clica(w.cxGrid1, 1, campo, true);   // a row of the box (the tape's row, unmapped, sorts first)
+        grade.clica(w.cxGrid1, grade.linha(w.cxGrid1, "ProdutoDe", "CX-100"), campo, true);   // a row of the box
         EXPECT_FALSE(titulo.empty()) << campo;
         EXPECT_FALSE(qt.dialogsPending()) << campo;
     }
     // F3 on the focused column opens it too
-    grade.clica(w.cxGrid1, 1, "ProdutoPara");
+    grade.clica(w.cxGrid1, grade.linha(w.cxGrid1, "ProdutoDe", "CX-100"), "ProdutoPara");
     titulo.clear();
     fechaProxima(titulo);
     QTest::keyClick(grade.tabela(w.cxGrid1), Qt::Key_F3);
@@ -110,13 +110,15 @@ TEST_F(Tela, TheClerkTypesTheMaterialAndItsWarehouseWhichDefaultsToTheMaterials)
     categoria(w, "1");
     qt.sync();
     QTableView* t = grade.tabela(w.cxGrid1);
-    grade.clica(w.cxGrid1, 0, "ProdutoPara");
+    const int fita = grade.linha(w.cxGrid1, "ProdutoDe", "FT-7");
+    grade.clica(w.cxGrid1, fita, "ProdutoPara");
     grade.digita(w.cxGrid1, "1002");
+    // the row stays under the pointer (the grid re-sorted by material after each one)
+    EXPECT_EQ(grade.linha(w.cxGrid1, "ProdutoDe", "FT-7"), fita);
     ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
     EXPECT_EQ(w.RxMemoryData->fieldByName("ProdutoPara").asString(), "1002");
     EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "1");
     // the clerk books it in the other warehouse that stocks it
-    const int fita = grade.linha(w.cxGrid1, "ProdutoDe", "FT-7");   // the rows follow their material
     grade.clica(w.cxGrid1, fita, "CodigoAlmoxarifado");
     grade.digita(w.cxGrid1, "11");
     ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
@@ -135,8 +137,8 @@ TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
     respondeMensagens(textos);
     QTest::mouseClick(widget<QAbstractButton>(w.B_Grava), Qt::LeftButton);
     qt.sync();
-    EXPECT_EQ(textos, (std::vector<std::string>{"Valor dos Títulos não confere com os itens da nota.",
-                                                "Erro ao importar nota 4567 - Operação cancelada"}));
+    // the refusal's box alone: no "Erro ao importar nota 4567 - Operação cancelada" after it
+    EXPECT_EQ(textos, (std::vector<std::string>{"Valor dos Títulos não confere com os itens da nota."}));
     textos.clear();
     // the NF-e's own titles: no button adds or drops one, but the clerk types the right value
     EXPECT_FALSE(widget<QWidget>(w.sbInserirTitulo)->isVisible());
@@ -153,4 +155,20 @@ TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
     EXPECT_EQ(textos, std::vector<std::string>{"Documento 4567 - Dados Importados com sucesso."});
     EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR FROM KALDO_FIN.TITULO_PAGAR ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"4567-1", "100"}, {"4567-2", "74,5"}}));
+}
+
+// The category shows its "Ordem Compra" group beside the header: the header's fields stay
+// where they are ("Categoria Entrada" jumped a line under the clerk's pointer).
+TEST_F(Tela, TheCategorysGroupsMoveNoFieldOfTheHeader) {
+    auto& w = mostra("nfe400.xml", "NFE");
+    ASSERT_FALSE(w.gbOrdemCompra->visible());
+    QWidget* campo = qt.widgetOf(w.edt_CategoriaEntrada);
+    const QPoint antes = campo->mapTo(campo->window(), QPoint(0, 0));
+    QTest::keyClicks(qt.widgetOf(w.edt_Data), "12062024");
+    QTest::keyClicks(campo, "1");
+    QTest::keyClick(campo, Qt::Key_Tab);
+    qt.sync();
+    ASSERT_TRUE(w.gbOrdemCompra->visible());
+    EXPECT_EQ(campo->mapTo(campo->window(), QPoint(0, 0)), antes);
+    EXPECT_TRUE(qt.widgetOf(w.gbOrdemCompra)->isVisible());
 }

@@ -498,6 +498,65 @@ TEST_F(QtLayout, ToolbarsAndSpacersKeepTheHeightsTheirWindowGives) {
     EXPECT_LE(qt.widgetOf(barra)->height(), 5 + qt.widgetOf(tb)->height() + 2);
 }
 
+// A page that a choice shows after the window opened: the window grows to show it, within the
+// screen, and a later call with nothing new keeps its size (it never shrinks).
+TEST_F(QtLayout, AWindowGrowsToShowControlsThatAppearAfterItOpened) {
+    ui::Form w;
+    w.setCaption("Modalidade");
+    auto* topo = w.create<ui::Panel>("Topo", &w);
+    topo->setAlign(ui::Align::Top);
+    w.create<ui::Label>("L", topo, "Banco");
+    w.create<ui::Edit>("E", topo);
+    auto* pagina = w.create<ui::Panel>("Pagina", &w);
+    for (int i = 0; i < 12; ++i) {
+        w.create<ui::Label>("LP" + std::to_string(i), pagina, "Campo do boleto " + std::to_string(i));
+        w.create<ui::Edit>("EP" + std::to_string(i), pagina)->setWidth(300);
+    }
+    pagina->setVisible(false);
+    w.show();
+    QWidget* win = qt.window(w);
+    const QSize antes = win->size();
+    pagina->setVisible(true);
+    EXPECT_FALSE(qt.layoutFaults(w).empty());   // cut at the foot
+    w.fitToContents();
+    EXPECT_TRUE(qt.layoutFaults(w).empty()) << qt.layoutFaults(w).front();
+    EXPECT_GE(win->height(), antes.height());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(win->frameGeometry().topLeft()));
+    const QSize depois = win->size();
+    pagina->setVisible(false);
+    w.fitToContents();
+    EXPECT_EQ(win->size(), depois);
+}
+
+// A block that keeps its place keeps the room it showed with: while its pages' tabs go and
+// when it hides, the grid below it does not move.
+TEST_F(QtLayout, AHiddenBlockThatKeepsItsPlaceKeepsTheRoomItShowedWith) {
+    ui::Form w;
+    w.setCaption("Detalhes Nota Entrada");
+    auto* abas = w.create<ui::PageControl>("PageControl2", &w);
+    abas->setAlign(ui::Align::Top);
+    abas->setHeight(40);   // lower than its page's fields
+    auto* pagina = w.create<ui::TabSheet>("tbsTransporte", abas, "Transporte");
+    for (int i = 0; i < 8; ++i) {
+        w.create<ui::Label>("L" + std::to_string(i), pagina, "Cidade " + std::to_string(i));
+        w.create<ui::Edit>("E" + std::to_string(i), pagina)->setWidth(260);
+    }
+    auto* abaixo = w.create<ui::Panel>("PageControl1", &w);
+    abaixo->setAlign(ui::Align::Client);
+    w.create<ui::Edit>("Item", abaixo);
+    w.show();
+    qt.sync();
+    QWidget* b = qt.widgetOf(abaixo);
+    const int y = b->mapTo(qt.window(w), QPoint(0, 0)).y();
+    abas->setRetainsPlace(true);
+    pagina->setTabVisible(false);
+    qt.sync();
+    EXPECT_EQ(b->mapTo(qt.window(w), QPoint(0, 0)).y(), y);
+    abas->setVisible(false);
+    qt.sync();
+    EXPECT_EQ(b->mapTo(qt.window(w), QPoint(0, 0)).y(), y);
+}
+
 TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {
     Lista w(3);
     w.setBounds(0, 0, 700, 400);

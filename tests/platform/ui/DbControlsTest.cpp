@@ -288,3 +288,16 @@ TEST_F(UiDbControls, PostTakesTypedTextAndCancelBringsTheFieldBack) {
 }
 
 } // namespace
+
+// Setting a bound edit's letter case changes how it shows and what it takes, not the record: an
+// empty table gets no new row, a current row is not put into editing.
+TEST_F(UiDbControls, ALetterCaseSetOnABoundEditLeavesTheRecordAlone) {
+    auto* tipo = bound<ui::DbEdit>("E_Tipo", "TIPO");
+    tipo->setCharCase(ui::CharCase::Lower);
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_EQ(t->fieldByName("TIPO").asString(), "F");
+    t->emptyTable();
+    tipo->setCharCase(ui::CharCase::Upper);
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_TRUE(t->isEmpty());
+}

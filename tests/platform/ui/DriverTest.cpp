@@ -33,6 +33,27 @@ TEST(UiDriver, ScriptedAnswersAreRecordedWithKindButtonsAndTitle) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A log sees the boxes of its lifetime only, each nested log all of them.
+TEST(UiDriver, AMessageLogKeepsTheBoxesShownWhileItLives) {
+    ScriptedDriver ui;
+    ui.acknowledgeOkBoxes();
+    ui::messageDlg("antes", ui::MsgType::Warning, ui::Buttons_OK);
+    ui::MessageLog fora;
+    ui::messageBox("Estado inválido", "Aviso", ui::MsgType::Warning);
+    {
+        ui::MessageLog dentro;
+        ui::messageDlg("Município Origem", ui::MsgType::Error, ui::Buttons_OK);
+        ASSERT_EQ(dentro.messages().size(), 1u);
+        EXPECT_EQ(dentro.messages()[0].type, ui::MsgType::Error);
+    }
+    ui::messageDlg("depois", ui::MsgType::Information, ui::Buttons_OK);
+    ASSERT_EQ(fora.messages().size(), 3u);
+    EXPECT_EQ(fora.messages()[0].text, "Estado inválido");
+    EXPECT_EQ(fora.messages()[0].title, "Aviso");
+    EXPECT_EQ(fora.messages()[1].text, "Município Origem");
+    EXPECT_EQ(fora.messages()[2].text, "depois");
+}
+
 TEST(UiDriver, UnscriptedOrMismatchedBoxFailsWithItsText) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -1,0 +1,125 @@
+// The payment modality window drawn by the Qt renderer offscreen and worked with real keys,
+// as a clerk types a boleto.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Fixture.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/qt/QtDriver.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+
+// The offscreen screen of the clerks' trials, set before the application starts.
+bool telaDosTestes() {
+    static const bool pronto = [] {
+        const auto f = std::filesystem::temp_directory_path() / "brenvo-pagar-tela.json";
+        std::ofstream(f) << "{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000, "
+                            "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + f.string()).c_str(), 1);
+        return true;
+    }();
+    return pronto;
+}
+
+// A Banco do Brasil slip of R$ 1,00: its typeable line and its bar code.
+const char* const kLinha = "00190500954014481606906809350314337370000000100";
+const char* const kBoleto = "00193373700000001000500940144816060680935031";
+
+class Tela : public Pagar {
+protected:
+    Tela() {
+        exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO) "
+             "VALUES (1, 'BANCO DO BRASIL', 'CNAB 240', 'PAGFOR')");
+        exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+             "VALUES (5, 1, 'BOLETO BB', 1)");
+        int seq = 100;
+        for (auto [tipo, ordem, nome, descricao, posicao, tamanho] :
+             std::initializer_list<std::tuple<int, int, const char*, const char*, int, int>>{
+                 {0, 1, "VALOR_DOCUMENTO", "Valor", 10, 10}, {0, 2, "NOSSO_NUMERO", "Nosso Número", 20, 11},
+                 {1, 1, "VALOR_DOCUMENTO", "Valor", 38, 10}})
+            exec("INSERT INTO KALDO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, ORDEM, NOME_CAMPO, "
+                 "DESCRICAO, POSICAO, TAMANHO) VALUES (:s, 5, :t, :o, :n, :d, :p, :m)",
+                 binds({{"s", seq++}, {"t", tipo}, {"o", ordem}, {"n", nome}, {"d", descricao}, {"p", posicao},
+                        {"m", tamanho}}));
+        titulo({.chave = 101, .valor = 1});
+    }
+    QWidget* widget(ui::Form& f, const char* nome) {
+        auto* c = controle<ui::Control>(f, nome);
+        return c ? qt.widgetOf(c) : nullptr;
+    }
+    void digita(ui::Form& f, const char* nome, const QString& texto) {
+        QWidget* w = widget(f, nome);
+        ASSERT_NE(w, nullptr) << nome;
+        QTest::keyClicks(w, texto);
+        QTest::keyClick(w, Qt::Key_Tab);
+        qt.sync();
+    }
+    void clica(ui::Form& f, const char* nome) {
+        QWidget* w = widget(f, nome);
+        ASSERT_NE(w, nullptr) << nome;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        qt.sync();
+    }
+    // Opens the editor on title 101, a new modality in it, and works the modality with fn.
+    void naModalidade(const std::function<void(Janela&)>& fn) {
+        naChave(101);
+        qt.onNextDialog([&](QWidget*) {
+            TF_Titulo_Pagar_Detalhe& d = editor();
+            qt.onNextDialog([&](QWidget*) {
+                fn(*dynamic_cast<Janela*>(d.F_Titulo_Pagar_Detalhe_Modalidade));
+                if (d.F_Titulo_Pagar_Detalhe_Modalidade->visible()) d.F_Titulo_Pagar_Detalhe_Modalidade->close();
+            });
+            controle<ui::Button>(d, "SpeedButton1")->click();
+            d.close();
+        });
+        lista->B_AlteraClick();
+    }
+    bool tela_ = telaDosTestes();
+    qt::QtDriver qt;
+};
+
+} // namespace
+
+// Bank 1, "Pagamento de Títulos de outros Bancos": the window grows to show the boleto page (it
+// stayed 640 x 200 with the page below its edge); the typeable line and then the bar code typed
+// are stored with the slip's type and fields ("Grava" left them null).
+TEST_F(Tela, ABoletoTypedInTheModalityWindowIsShownWholeAndStoredWithItsCodes) {
+    std::vector<std::string> faltas;
+    naModalidade([&](Janela& m) {
+        digita(m, "DBEdit2", "1");
+        auto* forma = qobject_cast<QComboBox*>(widget(m, "dbFormaLancamento"));
+        ASSERT_NE(forma, nullptr);
+        for (int i = 0; i < 8; ++i) QTest::keyClick(forma, Qt::Key_Down);
+        qt.sync();
+        ASSERT_EQ(forma->currentText().toStdString(), "Pagamento de Títulos de outros Bancos");
+        faltas = qt.layoutFaults(m);
+        digita(m, "edtCodBarBB", kLinha);
+        EXPECT_EQ(m.MainTable->fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        QWidget* cod = widget(m, "edtCodBarBB");
+        QTest::mouseClick(cod, Qt::LeftButton);
+        QTest::keyClick(cod, Qt::Key_A, Qt::ControlModifier);
+        digita(m, "edtCodBarBB", kBoleto);
+        clica(m, "B_Grava");
+    });
+    for (const auto& f : faltas) ADD_FAILURE() << f;
+    auto r = query("SELECT CODIGO_BARRA_BOLETO, LINHA_DIGITAVEL_BOLETO, ID_TIPO_CODBAR, VALOR_DOCUMENTO, NOSSO_NUMERO, "
+                   "MODALIDADE_PAGAMENTO FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), kBoleto);
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), kLinha);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 5);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][3]), 1);
+    EXPECT_EQ(data::valueAsString(r.rows[0][4]), std::string(kBoleto).substr(19, 11));
+    EXPECT_EQ(data::valueAsString(r.rows[0][5]), "31");
+    EXPECT_FALSE(qt.dialogsPending());
+}
