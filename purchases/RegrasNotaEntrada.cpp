@@ -3,7 +3,6 @@
 #include <set>
 #include <utility>
 
-#include "framework/routines/Digitos.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -43,11 +42,6 @@ std::string TipoNumeroNota(int devolucao, int produtorRural) {
 }
 
 std::string OrigemNotaDevolucao(int imprimeNotaDevolucao) { return imprimeNotaDevolucao == 1 ? "D" : "M"; }
-
-bool ChaveAcessoValida(std::string_view chave) {
-    if (chave.size() != 44 || rtl::digitsOnly(std::string(chave)).size() != 44) return false;
-    return Rotinas::Modulo11(chave.substr(0, 43), 9, false) == std::string(1, chave[43]);
-}
 
 bool EventoImpedeEntrada(std::string_view evento) {
     std::string e = aparado(evento);

@@ -21,8 +21,6 @@ bool ModeloExigeMunicipiosFrete(std::string_view modelo);
 std::string TipoNumeroNota(int devolucao, int produtorRural);
 // Origin of a new invoice of a return category: "D" when it prints its own invoice, else "M".
 std::string OrigemNotaDevolucao(int imprimeNotaDevolucao);
-// An access key: 44 digits whose last is the modulus-11 digit of the other 43.
-bool ChaveAcessoValida(std::string_view chave);
 // The latest manifestation event refuses a purchase invoice ("3", "4", "DO", "OR", "X").
 bool EventoImpedeEntrada(std::string_view evento);
 

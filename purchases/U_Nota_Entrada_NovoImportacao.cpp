@@ -16,6 +16,7 @@
 #include "platform/rtl/Text.h"
 #include "purchases/DocumentoRecebido.h"
 #include "purchases/Manifestacao.h"
+#include "framework/routines/Verificacoes.h"
 #include "purchases/RegrasNotaEntrada.h"
 #include "purchases/U_HistoricoManifesto.h"
 #include "purchases/U_Nota_Entrada_ExportarXml.h"
@@ -400,7 +401,7 @@ void TF_Nota_Entrada_Novo::EnviaManifestacao(const std::string& especie, const s
     bool invalida = false;
     for (const std::string& linha : chaves) {
         std::string chave = rtl::trim(linha);
-        if (!chave.empty() && !purchases::ChaveAcessoValida(chave)) {
+        if (!chave.empty() && !U_KALDO::ChaveAcessoValida(chave)) {
             LogResultado("Chave de acesso inválida: " + chave + ". Nenhum evento foi enviado.", ui::clRed);
             invalida = true;
         }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "framework/routines/Verificacoes.h"
 #include "purchases/RegrasNotaEntrada.h"
 
 namespace WS_MDE {
@@ -185,7 +186,7 @@ std::shared_ptr<IVQZ> GetIVQZ(bool UseWSDL, const std::string& Addr, net::soap::
 
 std::string SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& cnpj, const std::string& chave,
                         std::optional<rtl::DateTime> emissao, rtl::DateTime entrada) {
-    if (!purchases::ChaveAcessoValida(chave))
+    if (!U_KALDO::ChaveAcessoValida(chave))
         throw rtl::Exception("Chave de acesso inválida (" + chave + "): a consulta não foi enviada.");
     rtl::DateTime inicio = emissao && entrada.value != 0 ? *emissao : rtl::DateTime(entrada.value - 15);
     auto data = [](rtl::DateTime d) { return rtl::formatDateTime("dd/mm/yyyy", d); };

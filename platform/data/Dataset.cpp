@@ -46,12 +46,12 @@ std::string Dataset::prefix() const
 void Dataset::requireActive() const
 {
     if (state_ == DatasetState::Inactive)
-        throw rtl::Exception(prefix() + "Cannot perform this operation on a closed dataset");
+        throw rtl::Exception(prefix() + "Não é possível executar esta operação com o conjunto de dados fechado");
 }
 
 void Dataset::checkCanModify() const
 {
-    if (readOnly_) throw rtl::Exception(prefix() + "Cannot modify a read-only dataset");
+    if (readOnly_) throw rtl::Exception(prefix() + "Não é possível alterar um conjunto de dados somente leitura");
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -361,13 +361,13 @@ void Dataset::requireEditing(const Field& f) const
     requireActive();
     if (state_ == DatasetState::CalcFields) {
         if (!f.calculated())
-            throw rtl::Exception(prefix() + "Field '" + f.fieldName() + "' cannot be modified");
+            throw rtl::Exception(prefix() + "O campo '" + f.fieldName() + "' não pode ser alterado");
         return;
     }
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
-        throw rtl::Exception(prefix() + "Dataset not in edit or insert mode");
+        throw rtl::Exception(prefix() + "O conjunto de dados não está em edição ou inclusão");
     if (f.readOnly() || f.fieldKind() != FieldKind::Data)
-        throw rtl::Exception(prefix() + "Field '" + f.fieldName() + "' cannot be modified");
+        throw rtl::Exception(prefix() + "O campo '" + f.fieldName() + "' não pode ser alterado");
 }
 
 void Dataset::writeField(Field& f, Value v)
@@ -569,7 +569,7 @@ void Dataset::post()
     // Checked after beforePost, which may fill them.
     for (auto* f : fields_)
         if (f->required() && f->fieldKind() == FieldKind::Data && buffer_[size_t(f->index_)].isNull())
-            throw rtl::Exception(prefix() + "Field '" + f->displayLabel() + "' must have a value");
+            throw rtl::Exception(prefix() + "O campo '" + f->displayLabel() + "' deve ter um valor");
     if (needsCalc()) calcRow(buffer_);
     std::uint32_t rowIndex;
     if (state_ == DatasetState::Edit) {
@@ -633,7 +633,7 @@ void Dataset::deleteRecord()
         cancel();
         return;
     }
-    if (view_.empty()) throw rtl::Exception(prefix() + "Cannot perform this operation on an empty dataset");
+    if (view_.empty()) throw rtl::Exception(prefix() + "Não é possível executar esta operação com o conjunto de dados vazio");
     checkCanModify();
     fire(beforeDelete);
     fire(beforeScroll);
@@ -716,7 +716,7 @@ void Dataset::gotoBookmark(const Bookmark& b)
 {
     requireActive();
     const auto it = b.id < 0 ? view_.end() : std::find(view_.begin(), view_.end(), std::uint32_t(b.id));
-    if (it == view_.end()) throw rtl::Exception(prefix() + "Record not found");
+    if (it == view_.end()) throw rtl::Exception(prefix() + "Registro não encontrado");
     moveTo(int(it - view_.begin()));
 }
 

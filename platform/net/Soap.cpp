@@ -302,8 +302,8 @@ Reply Reply::parse(const std::string& xml, const std::string& service, const std
     if (!result) {
         if (!root)
             throw ReplyError(service, url, "Invalid SOAP Response");
-        throw ReplyError(service, url, std::string("Invalid XML: ") + result.description() + " at offset " +
-                                           std::to_string(result.offset));
+        throw ReplyError(service, url, "XML inválido na posição " + std::to_string(result.offset) + " (" +
+                                           result.description() + ")");
     }
     if (!root)
         throw ReplyError(service, url, "Invalid SOAP Response");
@@ -450,10 +450,10 @@ WsdlBinding resolveWsdl(const std::string& wsdlText, const std::string& service,
         throw ReplyError(serviceName, wsdlUrl, "Descrição do serviço inválida");
     auto svc = wsdlChild(defs, "service", service);
     if (!svc)
-        throw ReplyError(serviceName, wsdlUrl, "Service " + service + " not found in the service description");
+        throw ReplyError(serviceName, wsdlUrl, "Serviço " + service + " não encontrado na descrição do serviço");
     auto prt = wsdlChild(svc, "port", port);
     if (!prt)
-        throw ReplyError(serviceName, wsdlUrl, "Port " + port + " not found in the service description");
+        throw ReplyError(serviceName, wsdlUrl, "Porta " + port + " não encontrada na descrição do serviço");
     WsdlBinding out;
     if (auto address = child(prt, "address"))
         out.endpoint = address.attribute("location").value();

@@ -1294,6 +1294,16 @@ public:
         ui::GridColumn* col = colAt(idx.column());
         if (!r || !col) return {};
         if (const Detalhe* d = detalheAt(idx.row())) return detalheData(*d, idx.column(), role);
+        if (r->dataRow == ui::GridView::NewItemRow) {
+            // its text across the row, greyed
+            switch (role) {
+            case Qt::DisplayRole: return idx.column() == 0 ? QVariant(qs(view()->newItemRowText)) : QVariant();
+            case Qt::BackgroundRole: return qcolor(ui::clWindow);
+            case Qt::ForegroundRole: return qcolor(ui::clGrayText);
+            case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+            default: return {};
+            }
+        }
         if (r->isGroup) {
             if (role == Qt::DisplayRole && idx.column() == 0) {
                 QString t = QString(r->level * 3, ' ') + (r->expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + qs(r->groupText);
@@ -1384,7 +1394,8 @@ public:
         if (fnt.isValid()) p->setFont(fnt.value<QFont>());
         ui::GridColumn* col = m->colAt(idx.column());
         const ui::GridRow* row = m->rowAt(idx.row());
-        if (row && row->dataRow == GridModel::kDetalhe) row = nullptr;   // a detail level's row: text only
+        // a detail level's row and the new-item row: text only
+        if (row && (row->dataRow == GridModel::kDetalhe || row->dataRow == ui::GridView::NewItemRow)) row = nullptr;
         if (row && !row->isGroup && col && col->kind == ui::ColumnKind::CheckBox) {
             QStyleOptionButton o;
             o.rect = QRect(r.center().x() - 7, r.center().y() - 7, 14, 14);
@@ -1530,7 +1541,7 @@ public:
         QObject::connect(t, &QTableView::pressed, ctx.get(), [this](const QModelIndex& idx) { pressed(idx); });
         QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
             const ui::GridRow* r = model->rowAt(idx.row());
-            if (!r || r->isGroup || r->dataRow == GridModel::kDetalhe) return;
+            if (!r || r->isGroup || r->dataRow == GridModel::kDetalhe || r->dataRow == ui::GridView::NewItemRow) return;
             int row = r->dataRow;
             ui::GridColumn* col = model->colAt(idx.column());
             d->action([this, row, col] {
@@ -1552,6 +1563,10 @@ public:
             return;
         }
         int row = r->dataRow;
+        if (row == ui::GridView::NewItemRow) {
+            d->action([&] { view()->clickCell(row, col); });
+            return;
+        }
         const bool botao = temBotaoNaCelula(col) && botaoDaCelula(t->visualRect(idx)).contains(t->lastPos);
         d->action([&] {
             view()->clickCell(row, col);
@@ -1633,7 +1648,9 @@ public:
         measure();
         t->clearSpans();
         for (int i = 0; i < int(model->rows.size()); ++i)
-            if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
+            if ((model->rows[size_t(i)].isGroup || model->rows[size_t(i)].dataRow == ui::GridView::NewItemRow) &&
+                model->columnCount() > 1)
+                t->setSpan(i, 0, 1, model->columnCount());
         applyWidths();
     }
     // What each column needs to show its head and its formatted values whole (measured over

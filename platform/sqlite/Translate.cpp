@@ -664,24 +664,159 @@ struct Rewriter {
         return true;
     }
 
-    static bool isDateExpr(const std::vector<Node>& lv, size_t a, size_t b) {
-        if (a >= b) return false;
-        // the date itself, or the date plus or minus a number of days
-        size_t len = (lv[a].type == T::Ident && a + 1 < b && lv[a + 1].type == T::Group) ? 2 : 1;
-        if (b - a != len && !(b - a == len + 2 && (isOp(lv[a + len], "+") || isOp(lv[a + len], "-")) &&
-                              (lv[a + len + 1].type == T::Number || lv[a + len + 1].type == T::Bind)))
-            return false;
-        const Node& f = lv[a];
-        std::string o = upper(f.orig);
-        if (o == "SYSDATE" || o == "SYSTIMESTAMP") return true;
-        for (const char* fn : {"TO_DATE(", "ADD_MONTHS(", "LAST_DAY(", "NEXT_DAY("})
-            if (o.rfind(fn, 0) == 0) return true;
-        if (f.type == T::Ident && (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY"))
-            return true;
-        if (f.type == T::Ident && (f.text == "TRUNC" || f.text == "ROUND") && a + 1 < b && lv[a + 1].type == T::Group &&
-            !lv[a + 1].kids.empty() && upper(lv[a + 1].kids[0].orig) == "SYSDATE")
-            return true;
-        return false;
+    // ---- what an expression of a SELECT list gives: a date stays a date ----
+    //
+    // Oracle: a date plus or minus a number is a date, a date minus a date a number of days;
+    // TRUNC and ROUND of a date, ADD_MONTHS, LAST_DAY and TO_DATE give dates; NVL, COALESCE,
+    // DECODE, CASE and the like give what their results give. SQLite keeps no type for a
+    // computed column: the driver types it from what is worked out here.
+    enum class Ty { Unknown, Null, Date, Other };
+
+    // A column of this level: a date when a table it may belong to declares it one, or a
+    // select nested in FROM gives it as one.
+    Ty columnTy(const std::pair<std::string, std::string>& ref) const {
+        bool known = false;
+        for (auto& [al, table] : levelTables) {
+            if (!ref.first.empty() && al != ref.first) continue;
+            const std::string t = ctx.columnType ? upper(ctx.columnType(table, ref.second)) : "";
+            if (t.rfind("DATE", 0) == 0 || t.rfind("TIMESTAMP", 0) == 0) return Ty::Date;
+            if (!t.empty()) known = true;
+        }
+        if (!known && levelDates.count(ref.second)) return Ty::Date;
+        return known ? Ty::Other : Ty::Unknown;
+    }
+
+    // The first of the results that is known (a NULL result says nothing).
+    Ty firstKnown(const std::vector<std::vector<Node>>& results) const {
+        bool null = !results.empty();
+        for (const auto& r : results) {
+            Ty t = typeOf(r, 0, r.size());
+            if (t == Ty::Date || t == Ty::Other) return t;
+            if (t != Ty::Null) null = false;
+        }
+        return null ? Ty::Null : Ty::Unknown;
+    }
+
+    Ty functionTy(const std::string& fn, const std::vector<Node>& args) const {
+        static const std::set<std::string> dates = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "TO_TIMESTAMP"};
+        static const std::set<std::string> others = {
+            "TO_CHAR", "TO_NUMBER", "SUBSTR", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "TRIM", "LTRIM",
+            "RTRIM", "REPLACE", "TRANSLATE", "CHR", "LENGTH", "INSTR", "MOD", "ABS", "SIGN", "FLOOR", "CEIL",
+            "POWER", "SQRT", "COUNT", "SUM", "AVG", "MONTHS_BETWEEN", "GROUP_CONCAT", "ROW_NUMBER", "RANK"};
+        if (dates.count(fn)) return Ty::Date;
+        if (others.count(fn)) return Ty::Other;
+        auto parts = splitCommas(args);
+        if (!parts.empty() && !parts[0].empty() && isKwAny(parts[0][0], {"DISTINCT", "ALL"}))
+            parts[0].erase(parts[0].begin());
+        if (fn == "TRUNC" || fn == "ROUND") {
+            Ty t = typeOf(parts[0], 0, parts[0].size());
+            return t == Ty::Date || t == Ty::Unknown ? t : Ty::Other;
+        }
+        std::vector<std::vector<Node>> results;
+        if (fn == "NVL" || fn == "COALESCE" || fn == "GREATEST" || fn == "LEAST" || fn == "MAX" || fn == "MIN") {
+            results = parts;
+        } else if (fn == "NVL2" && parts.size() == 3) {
+            results = {parts[1], parts[2]};
+        } else if (fn == "DECODE" && parts.size() >= 3) {
+            for (size_t k = 2; k < parts.size(); k += 2) results.push_back(parts[k]);
+            if (parts.size() % 2 == 0) results.push_back(parts.back());
+        } else {
+            return Ty::Unknown;
+        }
+        return firstKnown(results);
+    }
+
+    // CASE ... END at [a, e): what its THEN and ELSE results give.
+    Ty caseTy(const std::vector<Node>& lv, size_t a, size_t e) const {
+        std::vector<std::vector<Node>> results;
+        std::vector<Node>* into = nullptr;
+        int depth = 0;
+        for (size_t i = a; i < e; ++i) {
+            const Node& n = lv[i];
+            if (isKw(n, "CASE") && ++depth == 1) continue;
+            if (isKw(n, "END") && --depth == 0) break;
+            if (depth == 1 && isKwAny(n, {"WHEN", "THEN", "ELSE"})) {
+                into = isKw(n, "WHEN") ? nullptr : &results.emplace_back();
+                continue;
+            }
+            if (into) into->push_back(n);
+        }
+        return firstKnown(results);
+    }
+
+    // One operand of + and -.
+    Ty termTy(const std::vector<Node>& lv, size_t a, size_t e) const {
+        for (size_t i = a, depth = 0; i < e; ++i) {
+            if (isKw(lv[i], "CASE")) ++depth;
+            else if (isKw(lv[i], "END") && depth) --depth;
+            else if (!depth && (isOp(lv[i], "*") || isOp(lv[i], "/"))) return Ty::Other;
+        }
+        const Node& n = lv[a];
+        if (isKw(n, "CASE")) return caseTy(lv, a, e);
+        const size_t len = e - a;
+        if (len == 1) {
+            if (n.type == T::Group) {
+                if (n.kids.empty() || isKw(n.kids[0], "SELECT")) return Ty::Unknown;
+                return typeOf(n.kids, 0, n.kids.size());
+            }
+            if (n.type == T::Number || n.type == T::String) return Ty::Other;
+            if (n.type == T::Bind) return Ty::Unknown;
+            if (isKw(n, "NULL") || (n.type == T::Raw && n.text == "NULL")) return Ty::Null;
+            if (n.type == T::Raw) {
+                const std::string o = upper(n.orig);
+                if (o == "SYSDATE" || o == "SYSTIMESTAMP") return Ty::Date;
+                for (const char* fn : {"TO_DATE(", "ADD_MONTHS(", "LAST_DAY(", "NEXT_DAY("})
+                    if (o.rfind(fn, 0) == 0 || n.text.rfind(fn, 0) == 0) return Ty::Date;
+                if (n.text.rfind("NULLIF(", 0) == 0 || n.text.rfind("@@C", 0) == 0) return Ty::Other;   // texts
+            }
+            if (auto ref = columnRef(n)) return columnTy(*ref);
+            return Ty::Unknown;
+        }
+        const bool call = n.type == T::Ident && !n.name && lv[a + 1].type == T::Group;
+        // F(...), F(...) OVER (...)
+        if (call && (len == 2 || (len == 4 && isKw(lv[a + 2], "OVER") && lv[a + 3].type == T::Group)))
+            return functionTy(n.text, lv[a + 1].kids);
+        return Ty::Unknown;
+    }
+
+    // [a, e) of a level: its terms joined by + and -; a date when the dates among them add
+    // up to one (D + n, n + D, D - n, D - D + D), else not a date.
+    Ty typeOf(const std::vector<Node>& lv, size_t a, size_t e) const {
+        if (a >= e) return Ty::Unknown;
+        int dates = 0;
+        bool unknown = false, date = false;
+        size_t terms = 0;
+        Ty single = Ty::Unknown;
+        int sign = 1;
+        size_t s = a, depth = 0;
+        auto term = [&](size_t from, size_t to) {
+            bool negated = false;
+            while (from < to && (isOp(lv[from], "-") || isOp(lv[from], "+"))) negated ^= isOp(lv[from++], "-");
+            Ty t = from < to ? termTy(lv, from, to) : Ty::Unknown;
+            if (negated && t == Ty::Date) t = Ty::Other;
+            ++terms;
+            single = t;
+            if (t == Ty::Date) {
+                date = true;
+                dates += sign;
+            } else if (t != Ty::Other) {
+                unknown = true;
+            }
+        };
+        for (size_t i = a; i < e; ++i) {
+            if (isKw(lv[i], "CASE")) ++depth;
+            else if (isKw(lv[i], "END") && depth) --depth;
+            // a binary + or -: after an operand, not after another operator
+            else if (!depth && i > s && (isOp(lv[i], "+") || isOp(lv[i], "-")) && lv[i - 1].type != T::Op) {
+                term(s, i);
+                sign = isOp(lv[i], "-") ? -1 : 1;
+                s = i + 1;
+            }
+        }
+        term(s, e);
+        if (terms == 1) return single;
+        if (date) return dates == 1 ? Ty::Date : Ty::Other;
+        return unknown ? Ty::Unknown : Ty::Other;
     }
 
     // Gives expression columns of a SELECT list the heading Oracle would report.
@@ -699,7 +834,8 @@ struct Rewriter {
         auto item = [&](size_t a, size_t b) {
             out.insert(out.end(), lv.begin() + a, lv.begin() + b);
             if (b <= a) return;
-            bool hasAlias = b - a >= 2 && isAliasToken(lv[b - 1]) && !isOp(lv[b - 2], ".");
+            // an alias follows an operand, never an operator (A - B ends with B, no alias)
+            bool hasAlias = b - a >= 2 && isAliasToken(lv[b - 1]) && lv[b - 2].type != T::Op;
             bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
                                         (lv[a].name && lv[a].text == lv[a].orig) || isOp(lv[a], "*") ||
                                         (lv[a].type == T::Raw && plainName(lv[a].text)));
@@ -707,7 +843,7 @@ struct Rewriter {
             if (e > a && isKw(lv[e - 1], "AS")) --e;
             Translation::Source src = sourceOf(lv, a, e);
             // a date computed here, or a date column of a select nested in this level's FROM
-            bool date = isDateExpr(lv, a, e) || (src.tables.empty() && levelDates.count(src.column));
+            bool date = typeOf(lv, a, e) == Ty::Date;
             if (top) {
                 tr.dateColumns.push_back(date);
                 tr.columnSources.push_back(std::move(src));

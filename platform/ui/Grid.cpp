@@ -404,13 +404,36 @@ void GridView::rebuild() const {
     if (!dirty_) return;
     dirty_ = false;
     buildRows();
-    if (!inserting()) return;
-    // the unposted row goes before the row it was inserted at, last when appended
+    const bool newItem = showsNewItemRow();
+    if (inserting()) {
+        // the unposted row goes before the row it was inserted at, last when appended (in the
+        // new-item row when the view shows one)
+        data::Dataset* ds = dataSet();
+        const int at = ds->recNo() - 1;
+        auto before = std::find_if(rows_.begin(), rows_.end(), [at](const GridRow& r) { return !r.isGroup && r.dataRow == at; });
+        const int level = int(groupedColumns().size());
+        const bool appended = at < 0 || before == rows_.end();
+        if (appended && newItem) {
+            rows_.insert(rows_.begin(), GridRow{false, 0, InsertRow, -1, {}, true});
+            return;
+        }
+        rows_.insert(appended ? rows_.end() : before, GridRow{false, level, InsertRow, -1, {}, true});
+    }
+    if (newItem) rows_.insert(rows_.begin(), GridRow{false, 0, NewItemRow, -1, {}, true});
+}
+
+bool GridView::showsNewItemRow() const {
     data::Dataset* ds = dataSet();
-    const int at = ds->recNo() - 1;
-    auto before = std::find_if(rows_.begin(), rows_.end(), [at](const GridRow& r) { return !r.isGroup && r.dataRow == at; });
-    const int level = int(groupedColumns().size());
-    rows_.insert(at >= 0 ? before : rows_.end(), GridRow{false, level, InsertRow, -1, {}, true});
+    return newItemRow && !readOnly && ds && ds->active() && !ds->readOnly() && !(grid_ && grid_->readOnly());
+}
+
+bool GridView::startNewItem() {
+    if (!showsNewItemRow()) return false;
+    if (grid_) grid_->postEditor();
+    data::Dataset* ds = dataSet();
+    ds->append();
+    changed();
+    return ds->state() == data::DatasetState::Insert;
 }
 
 void GridView::buildRows() const {
@@ -495,7 +518,7 @@ std::vector<int> GridView::displayRows() const {
     rebuild();
     std::vector<int> v;
     for (const GridRow& r : rows_)
-        if (!r.isGroup) v.push_back(r.dataRow);
+        if (!r.isGroup && r.dataRow != NewItemRow) v.push_back(r.dataRow);
     return v;
 }
 
@@ -815,6 +838,19 @@ bool GridView::toggleCheck(int dataRow, GridColumn* c) {
 
 void GridView::clickCell(int dataRow, GridColumn* c) {
     runUserAction([&] {
+        if (dataRow == NewItemRow) {
+            // the new-item row: a record to type in, the clicked column focused
+            if (!startNewItem()) return;
+            if (c && !canEdit(InsertRow, c))
+                for (GridColumn* k : visibleColumns())
+                    if (canEdit(InsertRow, k)) {
+                        c = k;
+                        break;
+                    }
+            if (c) setFocusedColumn(c);
+            if (onCellClick) onCellClick(InsertRow, c);
+            return;
+        }
         focusDataRow(dataRow);
         if (c) setFocusedColumn(c);
         if (c && c->kind == ColumnKind::CheckBox) toggleCheck(dataRow, c);
@@ -955,8 +991,9 @@ void Grid::setView(GridView* v) {
 }
 
 void Grid::setReadOnly(bool v) {
-    Control::setReadOnly(v);
     view()->readOnly = v;
+    Control::setReadOnly(v);
+    view()->refresh();   // the new-item row comes or goes
 }
 
 bool Grid::moveToNextCell() {
@@ -1027,7 +1064,11 @@ void Grid::defaultKeyPress(char32_t ch) {
         v->toggleCheck(v->focusedDataRow(), c);
         return;
     }
-    if (ch >= 32 && !readOnly()) showEditor(text::encode(ch));
+    if (ch >= 32 && !readOnly()) {
+        // typed into an empty grid: into the new-item row
+        if (v->focusedDataRow() == -1 && !v->startNewItem()) return;
+        showEditor(text::encode(ch));
+    }
 }
 
 void Grid::defaultKeyDown(int k, ShiftState) {
@@ -1119,6 +1160,8 @@ void Grid::keyNavigate(int k) {
     GridView* v = view();
     int i = v->focusedIndex();
     int n = v->displayRowCount();
+    // Up from the first row goes into the new-item row
+    if (k == key::Up && i <= 0 && !v->inserting() && v->startNewItem()) return;
     if (n == 0) return;
     if (k == key::Down) v->focusDisplayRow(std::min(n - 1, i + 1));
     else if (k == key::Up) v->focusDisplayRow(std::max(0, i - 1));

@@ -182,7 +182,21 @@ public:
     static constexpr int InsertRow = -2;
     bool inserting() const;
 
-    // The rows the view shows, in display order (groups, then data rows under expanded groups).
+    // The new-item row: a row at the top of an editable grid reading `newItemRowText`. A click
+    // on it, Up from the first row or a key typed into an empty grid appends a record, which is
+    // edited in its place (any appended record is); once posted it goes to its place among
+    // the rows and the row reads its text again.
+    static constexpr int NewItemRow = -3;
+    bool newItemRow = false;
+    std::string newItemRowText = "Clique aqui para incluir um novo registro";
+    // The view shows the row now: switched on, over an open dataset that may be edited.
+    bool showsNewItemRow() const;
+    // Appends the record the row edits (a pending one written first, as a move writes it);
+    // false when the row is not shown or the dataset did not go into insert state.
+    bool startNewItem();
+
+    // The rows the view shows, in display order (the new-item row, groups, then data rows
+    // under expanded groups).
     const std::vector<GridRow>& viewRows() const;
     // Data rows only, in display order; filtered and sorted, under expanded groups.
     std::vector<int> displayRows() const;

@@ -145,14 +145,14 @@ TEST_F(PlanilhaLiberacao, AnAddedProductTakesItsMinimumPriceAndAnUnknownOneIsDro
         return w->DTVProduto->setCellText(ui::GridView::InsertRow, coluna, texto);
     };
     w->B_AdicionaClick();
-    EXPECT_EQ(w->DTVProduto->displayRows().back(), ui::GridView::InsertRow);
+    EXPECT_EQ(w->DTVProduto->displayRows().front(), ui::GridView::InsertRow);   // in the new-item row
     EXPECT_EQ(w->DTVProduto->focusedDataRow(), ui::GridView::InsertRow);
     ASSERT_TRUE(digita(w->DTVProdutoCODIGO_PRODUTO, "200"));
     EXPECT_EQ(w->DTVProduto->displayText(ui::GridView::InsertRow, w->DTVProdutoDESCRICAO_PRODUTO), "ALCATRA");
     EXPECT_EQ(grade().fieldByName("PRECO_ANTERIOR").asFloat(), 28);
     EXPECT_EQ(grade().fieldByName("PADRAO").asInteger(), 0);
     ASSERT_TRUE(digita(w->DTVProdutoPRECO_LIBERADO, "27"));
-    w->cxGrid1->keyNavigate(ui::key::Up);          // another row posts it
+    w->cxGrid1->keyNavigate(ui::key::Down);        // another row posts it
     EXPECT_EQ(grade().state(), data::DatasetState::Browse);
     EXPECT_EQ(liberacoes(), "2:28/27/12-12/0");
 

@@ -2,6 +2,7 @@
 // chains, the search bar's conditions, the manifestation's events and answers.
 #include <gtest/gtest.h>
 
+#include "framework/routines/Verificacoes.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/DocumentoRecebido.h"
 #include "purchases/Manifestacao.h"
@@ -25,15 +26,16 @@ TEST(RegrasNotaEntrada, OwnNumberKindAndOriginOfAReturn) {
     EXPECT_EQ(OrigemNotaDevolucao(0), "M");
 }
 
+// The framework's check, as the manifestation and the invoice check call it.
 TEST(RegrasNotaEntrada, AccessKeysNeed44DigitsAndTheirCheckDigit) {
     std::string k = chaveNFe(123);
-    EXPECT_TRUE(ChaveAcessoValida(k));
+    EXPECT_TRUE(U_KALDO::ChaveAcessoValida(k));
     std::string errada = k;
     errada.back() = errada.back() == '9' ? '0' : char(errada.back() + 1);
-    EXPECT_FALSE(ChaveAcessoValida(errada));
-    EXPECT_FALSE(ChaveAcessoValida(k.substr(0, 43)));
-    EXPECT_FALSE(ChaveAcessoValida(k.substr(0, 43) + "'"));
-    EXPECT_FALSE(ChaveAcessoValida("' OR 1=1 --"));
+    EXPECT_FALSE(U_KALDO::ChaveAcessoValida(errada));
+    EXPECT_FALSE(U_KALDO::ChaveAcessoValida(k.substr(0, 43)));
+    EXPECT_FALSE(U_KALDO::ChaveAcessoValida(k.substr(0, 43) + "'"));
+    EXPECT_FALSE(U_KALDO::ChaveAcessoValida("' OR 1=1 --"));
 }
 
 // C complements B, B complements A: the chain leads to A; a chain that comes back is refused.

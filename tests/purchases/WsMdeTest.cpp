@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "database/StandIn.h"
+#include "framework/routines/Digitos.h"
 #include "platform/data/Database.h"
 #include "platform/net/Errors.h"
 #include "platform/net/testing/StandinServer.h"
@@ -61,6 +62,17 @@ TEST_F(WsMde, TheInvoiceCheckSendsItsPeriodAndOnlyAValidKey) {
     EXPECT_THROW(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "1", chave.substr(0, 43) + "'", std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
                  rtl::Exception);
     EXPECT_EQ(servidor.requestCount(), 1u);
+}
+
+// An issuer's alphanumeric CNPJ: its key is well formed and its check is sent.
+TEST_F(WsMde, AKeyOfAnAlphanumericCnpjIsSent) {
+    const std::string base = "352406" "12ABC34501DE35" "55001000000011" "112345678";
+    chave = base + Rotinas::Modulo11Alfanumerico(base, 9);
+    responde();
+    auto ws = WS_MDE::GetIVQZ(false, servidor.url("/XmlDbWS.dll/soap/IVQZ"));
+    EXPECT_EQ(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "11222333000181", chave, std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
+              "AUTORIZADA");
+    EXPECT_NE(servidor.lastRequest().body.find(" chave like '" + chave + "'"), std::string::npos);
 }
 
 TEST_F(WsMde, FaultsAndAMissingAddressSurfaceAsErrors) {

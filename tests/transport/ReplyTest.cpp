@@ -240,7 +240,7 @@ TEST_F(Replies, ErrorsWithTheirTexts) {
         {"unknown enumeration value",
          xml(resultReply("BuscarSituacaoCarga", "<a:Objeto><b:C " + WC + "><b:SituacaoCarga>Sumiu</b:SituacaoCarga>"
                                                 "</b:C></a:Objeto>")),
-         "'Sumiu' is not a value of the enumeration SituacaoCarga"},
+         "'Sumiu' não é um valor da enumeração SituacaoCarga"},
         {"bad integer", xml(resultReply("BuscarSituacaoCarga", "<a:CodigoMensagem>2x</a:CodigoMensagem>")),
          "'2x' não é um valor inteiro válido"},
         {"bad boolean", xml(resultReply("BuscarSituacaoCarga", "<a:Status>sim</a:Status>")),

@@ -262,7 +262,7 @@ TEST_F(Requests, StoredNumberOutsideAnEnumerationIsRefused) {
         cargas->AdicionarCarga(&c);
         ADD_FAILURE();
     } catch (const SoapError& e) {
-        EXPECT_STREQ(e.what(), "Value 5 is out of range for the enumeration TipoVeiculo");
+        EXPECT_STREQ(e.what(), "O valor 5 está fora dos valores da enumeração TipoVeiculo");
     }
     EXPECT_EQ(platform.server.requestCount(), before);   // nothing sent
 }

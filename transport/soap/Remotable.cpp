@@ -127,7 +127,7 @@ bool ContractType::derivesFrom(const ContractType& other) const {
 
 const char* EnumType::nameOf(int value) const {
     if (value < 0 || value >= count)
-        throw SoapError("Value " + std::to_string(value) + " is out of range for the enumeration " + name);
+        throw SoapError("O valor " + std::to_string(value) + " está fora dos valores da enumeração " + name);
     return names[value];
 }
 
@@ -620,7 +620,7 @@ int Reader::enumValue(pugi::xml_node e, const EnumType& type) {
     const char* text = e.text().get();
     int i = type.valueOf(text);
     if (i < 0)
-        throw rtl::ConvertError("'" + std::string(text) + "' is not a value of the enumeration " + type.name);
+        throw rtl::ConvertError("'" + std::string(text) + "' não é um valor da enumeração " + type.name);
     return i;
 }
 

@@ -384,3 +384,36 @@ TEST(Dataset, HandlersThatEndTheStateThemselves)
     t.deleteRecord();
     EXPECT_FALSE(t.active());
 }
+
+// What a clerk can meet from a dataset is said in Portuguese (the dataset's name first).
+TEST(Dataset, RefusalsAClerkMeetsAreInPortuguese)
+{
+    auto texto = [](auto&& acao) {
+        try {
+            acao();
+        } catch (const rtl::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("<nada>");
+    };
+    MemTable t;
+    t.name = "Q_Cliente";
+    EXPECT_EQ(texto([&] { t.first(); }), "Q_Cliente: Não é possível executar esta operação com o conjunto de dados fechado");
+    fill(t);
+    t.fieldByName("NOME").setRequired(true);
+    t.fieldByName("NOME").setDisplayLabel("Nome");
+    EXPECT_EQ(texto([&] { t.fieldByName("NOME").setString("x"); }),
+              "Q_Cliente: O conjunto de dados não está em edição ou inclusão");
+    t.append();
+    EXPECT_EQ(texto([&] { t.post(); }), "Q_Cliente: O campo 'Nome' deve ter um valor");
+    t.cancel();
+    Bookmark gone = t.bookmark();
+    t.deleteRecord();
+    EXPECT_EQ(texto([&] { t.gotoBookmark(gone); }), "Q_Cliente: Registro não encontrado");
+    t.setReadOnly(true);
+    EXPECT_EQ(texto([&] { t.append(); }), "Q_Cliente: Não é possível alterar um conjunto de dados somente leitura");
+    t.setReadOnly(false);
+    t.emptyTable();
+    EXPECT_EQ(texto([&] { t.deleteRecord(); }),
+              "Q_Cliente: Não é possível executar esta operação com o conjunto de dados vazio");
+}

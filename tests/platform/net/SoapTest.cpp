@@ -190,7 +190,12 @@ TEST(Soap, MalformedEnvelopes) {
         }
     }
     // Truncated reply text.
-    EXPECT_THROW(soap::Reply::parse(envelope("<R><x>1</x></R>").substr(0, 120)), net::ReplyError);
+    try {
+        soap::Reply::parse(envelope("<R><x>1</x></R>").substr(0, 120));
+        ADD_FAILURE();
+    } catch (const net::ReplyError& e) {
+        EXPECT_EQ(e.reason().rfind("XML inválido na posição 119 (", 0), 0u) << e.reason();
+    }
 }
 
 TEST(Soap, ResultLookup) {
@@ -274,8 +279,16 @@ TEST(Soap, WsdlModeTakesTheEndpointAndActionFromTheDescription) {
     EXPECT_EQ(b.soapAction, "http://tempuri.org/ICargas/AdicionarCarga");
     EXPECT_EQ(soap::text(client.call(soap::Envelope(), b.soapAction).result("AdicionarCargaResult")), "1");
 
-    EXPECT_THROW(soap::resolveWsdl(wsdl, "Outro", "BasicHttpBinding_ICargas", "x"), net::ReplyError);
-    EXPECT_THROW(soap::resolveWsdl(wsdl, "Cargas", "OutraPorta", "x"), net::ReplyError);
+    auto motivo = [&](const std::string& servico, const std::string& porta) {
+        try {
+            soap::resolveWsdl(wsdl, servico, porta, "x");
+        } catch (const net::ReplyError& e) {
+            return e.reason();
+        }
+        return std::string("<nada>");
+    };
+    EXPECT_EQ(motivo("Outro", "BasicHttpBinding_ICargas"), "Serviço Outro não encontrado na descrição do serviço");
+    EXPECT_EQ(motivo("Cargas", "OutraPorta"), "Porta OutraPorta não encontrada na descrição do serviço");
     EXPECT_THROW(soap::resolveWsdl("<html/>", "Cargas", "BasicHttpBinding_ICargas", "x"), net::ReplyError);
     EXPECT_EQ(soap::resolveWsdl(wsdl, "Cargas", "BasicHttpBinding_ICargas", "Outra").soapAction, "");
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Engines.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/postgres/Internal.h"
 
 using namespace engines;
@@ -370,6 +372,84 @@ TEST_P(Dialect, DatesComputeInDaysAndTextBindsReadAsTheSessionWritesThem) {
               Value(1));
     EXPECT_EQ(db->errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
               "ORA-01847");
+}
+
+// A date plus or minus days is a date, a date minus a date a number of days: the result
+// column is typed so, and a dataset reads it as a date.
+TEST_P(Dialect, DateArithmeticGivesADateColumn) {
+    const double dia = 46373;   // 17/12/2026
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO) VALUES (1, 2, :d)",
+             params({{"d", Value(rtl::DateTime(dia + 0.5))}}));
+    struct Case {
+        const char* expr;
+        double date;   // 0: a number
+    } cases[] = {
+        {"DATA_PEDIDO + 1", dia + 1.5},
+        {"1 + P.DATA_PEDIDO", dia + 1.5},
+        {"DATA_PEDIDO - VALOR", dia - 1.5},
+        {"(DATA_PEDIDO + 1) - 1", dia + 0.5},
+        {"TRUNC(DATA_PEDIDO)", dia},
+        {"TRUNC(DATA_PEDIDO) + 30", dia + 30},
+        {"TRUNC(DATA_PEDIDO, 'MM') + 14", dia - 2},
+        {"ADD_MONTHS(DATA_PEDIDO, 1)", dia + 31.5},
+        {"LAST_DAY(DATA_PEDIDO)", dia + 14.5},
+        {"NVL(DATA_PEDIDO, SYSDATE)", dia + 0.5},
+        {"COALESCE(DATA_PEDIDO + 2, SYSDATE)", dia + 2.5},
+        {"NVL(NULL, TRUNC(DATA_PEDIDO))", dia},
+        {"DECODE(VALOR, 2, DATA_PEDIDO - 1, NULL)", dia - 0.5},
+        {"CASE WHEN VALOR > 1 THEN TRUNC(DATA_PEDIDO) + 3 ELSE NULL END", dia + 3},
+        {"MAX(DATA_PEDIDO) + 1", dia + 1.5},
+        {"SYSDATE - SYSDATE + DATA_PEDIDO", dia + 0.5},
+        {"DATA_PEDIDO - TO_DATE('01/12/2026', 'DD/MM/YYYY')", 0},
+        {"DATA_PEDIDO - DATA_PEDIDO", 0},
+        {"VALOR + 1", 0},
+        {"NVL(VALOR, 0) * 2", 0},
+        {"TRUNC(VALOR)", 0},
+        {"DECODE(VALOR, 2, 7, 0)", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = std::string("SELECT ") + c.expr + " X FROM KALDO_VEN.PEDIDO P" +
+                                (std::string(c.expr).rfind("MAX(", 0) == 0 ? "" : " WHERE SEQUENCIAL_PEDIDO = 1");
+        auto r = db->query(sql);
+        ASSERT_EQ(r.rows.size(), 1u) << c.expr;
+        const Value& v = r.rows[0][0];
+        if (c.date) {
+            EXPECT_EQ(r.columns[0].type, data::ValueType::DateTime) << c.expr;
+            ASSERT_EQ(v.type(), data::ValueType::DateTime) << c.expr << ": " << data::valueAsString(v);
+            EXPECT_NEAR(v.dateTime().value, c.date, 1e-6) << c.expr;
+        } else {
+            EXPECT_NE(r.columns[0].type, data::ValueType::DateTime) << c.expr;
+            EXPECT_NE(v.type(), data::ValueType::DateTime) << c.expr;
+        }
+    }
+    // without an alias: the last name is no alias of what stands before it
+    auto sem = db->query("SELECT DATA_PEDIDO + 1 - DATA_PEDIDO, TRUNC(DATA_PEDIDO) + VALOR FROM KALDO_VEN.PEDIDO");
+    EXPECT_NE(sem.columns.at(0).type, data::ValueType::DateTime);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(sem.rows.at(0).at(0)), 1);
+    EXPECT_EQ(sem.rows.at(0).at(1), Value(rtl::DateTime(dia + 2)));
+    // through a select nested in FROM and a view
+    auto nested = db->query("SELECT X.D, X.N FROM (SELECT TRUNC(DATA_PEDIDO) + 1 D, VALOR + 1 N FROM KALDO_VEN.PEDIDO) X");
+    EXPECT_EQ(nested.rows.at(0).at(0), Value(rtl::DateTime(dia + 1)));
+    EXPECT_NE(nested.rows.at(0).at(1).type(), data::ValueType::DateTime);
+    db->exec("CREATE VIEW KALDO_VEN.V_VENCIMENTO AS SELECT SEQUENCIAL_PEDIDO, TRUNC(DATA_PEDIDO) + 28 VENCIMENTO "
+             "FROM KALDO_VEN.PEDIDO");
+    EXPECT_EQ(db->one("SELECT VENCIMENTO FROM KALDO_VEN.V_VENCIMENTO"), Value(rtl::DateTime(dia + 28)));
+    EXPECT_EQ(db->one("SELECT VENCIMENTO + 2 FROM KALDO_VEN.V_VENCIMENTO"), Value(rtl::DateTime(dia + 30)));
+
+    // a window's dataset: a date field, written the Brazilian way
+    db->conn().commit();
+    data::Database base("Datas_Engines");
+    base.attach(db->another());
+    data::Query q("Datas_Engines");
+    q.sql = {"SELECT TRUNC(DATA_PEDIDO) + 1 VENCIMENTO, DATA_PEDIDO - TRUNC(DATA_PEDIDO) FRACAO FROM KALDO_VEN.PEDIDO"};
+    q.open();
+    EXPECT_TRUE(q.fieldByName("VENCIMENTO").dataType() == data::FieldType::DateTime ||
+                q.fieldByName("VENCIMENTO").dataType() == data::FieldType::Date);
+    EXPECT_EQ(q.fieldByName("VENCIMENTO").asString(), "18/12/2026");
+    EXPECT_DOUBLE_EQ(q.fieldByName("VENCIMENTO").asDateTime().value, dia + 1);
+    EXPECT_DOUBLE_EQ(q.fieldByName("FRACAO").asFloat(), 0.5);
+    q.close();
+    base.close();
 }
 
 TEST_P(Dialect, OracleFunctions) {

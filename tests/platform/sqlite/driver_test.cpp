@@ -126,7 +126,7 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
                       params({{"x", rtl::DateTime(46000)}}));
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0][0], Value(d));
-    EXPECT_EQ(r.rows[0][1], Value(46001.5));
+    EXPECT_EQ(r.rows[0][1], Value(rtl::DateTime(46001.5)));   // a date plus days is a date
     EXPECT_EQ(db.query("SELECT TO_CHAR(DATA_PEDIDO), 'Em ' || P.DATA_PEDIDO || ' nº ' || P.SEQUENCIAL_PEDIDO, "
                        "TO_CHAR(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO P")
                   .rows.at(0),
@@ -154,7 +154,7 @@ TEST(SqliteDriver, LikeIsCaseSensitiveAndDateLiterals) {
     Db db;
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM DUAL WHERE 'ABC' LIKE 'ab%'"), Value(0));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM DUAL WHERE UPPER('abc') LIKE UPPER('ab%')"), Value(1));
-    EXPECT_EQ(db.one("SELECT DATE '2026-12-17' + 1 FROM DUAL"), Value(rtl::DateTime::encodeDate(2026, 12, 18).value));
+    EXPECT_EQ(db.one("SELECT DATE '2026-12-17' + 1 FROM DUAL"), Value(rtl::DateTime::encodeDate(2026, 12, 18)));
     EXPECT_EQ(db.errorOf("SELECT 1 FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY(+)"), "ORA-00900");
 }
 

@@ -344,6 +344,40 @@ TEST_F(UiGrid, AnUnpostedRowShowsAtItsPlaceFocusedAndEditable) {
     EXPECT_TRUE(v->displayRows().empty());
 }
 
+// The new-item row leads the rows: a click there appends a record edited in its place; a
+// record inserted among the rows stays at its place, below it.
+TEST_F(UiGrid, TheNewItemRowLeadsTheRowsAndHoldsTheAppendedRecord) {
+    f.show();
+    v->newItemRow = true;
+    v->refresh();
+    auto dataRows = [&] {
+        std::vector<int> out;
+        for (const ui::GridRow& r : v->viewRows()) out.push_back(r.dataRow);
+        return out;
+    };
+    const int novo = ui::GridView::NewItemRow, inserido = ui::GridView::InsertRow;
+    EXPECT_EQ(dataRows(), (std::vector<int>{novo, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(v->displayRowCount(), 5);               // data rows only
+    t->next();
+    t->insert();
+    EXPECT_EQ(dataRows(), (std::vector<int>{novo, 0, inserido, 1, 2, 3, 4}));
+    t->cancel();
+    v->columnByFieldName("ROMANEIO")->readOnly = true;
+    v->clickCell(novo, v->columnByFieldName("ROMANEIO"));   // the first column that takes typing
+    EXPECT_EQ(t->state(), data::DatasetState::Insert);
+    EXPECT_EQ(dataRows(), (std::vector<int>{inserido, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(v->focusedColumn()->fieldName, "CLIENTE");
+    EXPECT_EQ(v->focusedIndex(), 0);
+    f.typeText("ZETA");
+    f.sendKey(ui::key::Down);                          // another row posts it, last
+    EXPECT_EQ(t->recordCount(), 6);
+    EXPECT_EQ(dataRows(), (std::vector<int>{novo, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(shown("CLIENTE").back(), "ZETA");
+    t->setReadOnly(true);
+    v->refresh();
+    EXPECT_EQ(dataRows().front(), 0);                  // nothing to append to: no such row
+}
+
 TEST_F(UiGrid, ACellCheckThatDropsTheNewRowWritesNowhere) {
     auto* cliente = v->columnByFieldName("CLIENTE");
     cliente->onValidate = [&](data::Value&, bool&, std::string&) { t->cancel(); };
