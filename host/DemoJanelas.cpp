@@ -223,6 +223,14 @@ std::string chaveNotaDigitada(const std::string& cnpj, int numero) {
     return chave + Rotinas::Modulo11(chave, 9, false);
 }
 
+// 4127, or the supplier's next number when an earlier demo on this database typed it already.
+int numeroNotaDigitada() {
+    data::Value maior = U_KALDO::detail::valor(
+        {"SELECT MAX(NOTA_ENTRADA) FROM KALDO_MAT.NOTA_ENTRADA",
+         " WHERE CODIGO_EMPRESA = 1 AND CODIGO_FORNECEDOR = 9101 AND NOTA_ENTRADA >= 4127"});
+    return maior.isNull() ? 4127 : int(data::valueAsInteger(maior)) + 1;
+}
+
 } // namespace
 
 // The supplier's paper invoice typed by hand: its header saved (divergent while it has no item),
@@ -231,12 +239,13 @@ void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult
     auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
     if (!d) return;
     const rtl::DateTime hoje = U_KALDO::ServerDateTime();
+    const int numero = numeroNotaDigitada();
     digita(f, "DBEdit1", "9101");   // Casa das Embalagens
     digita(f, "DBEdit28", "9001");
-    digita(f, "DBEdit4", "4127");
+    digita(f, "DBEdit4", std::to_string(numero));
     digita(f, "DBEdit3", "1");
     digita(f, "dbDataEmissao", data(hoje.addDays(-1)));
-    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", 4127));
+    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", numero));
     // saving closes the window once the click has ended, which asks "Ainda possue(m)
     // divergência(s) ... Deseja realmente sair?": no, the items come next
     respondeProxima(ui::Result_No);
