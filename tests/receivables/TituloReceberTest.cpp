@@ -82,6 +82,30 @@ TEST_F(TituloReceber, AnApprovedTitleReturnsToEditingAndASettledOneRefusesBoth) 
     });
 }
 
+// The return wizard's title is not saved before it is sent: its insert stays pending and is
+// written when the wizard's save applies it.
+TEST_F(TituloReceber, AReturnTitleSentToApprovalIsStillWrittenWhenTheWizardSavesIt) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, OBRIG_APROV_RECEBER_MANUAIS) VALUES (1, 1)");
+    naChave(0);
+    janela().ModoDevolucao = true;
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("NUMERO_TITULO").setString("900");
+        campo("CODIGO_EMPENHO").setValue(Value(310));
+        campo("CODIGO_CLIENTE").setValue(Value(10));
+        campo("VALOR").setFloat(50);
+        db.startTransaction();   // the wizard's
+        ui.answerNext("Deseja Enviar para Aprovação o Título à Receber?", ui::Result_Yes);
+        w.B_EnviarAprovacaoClick();
+        EXPECT_EQ(campo("SITUACAO_APROVACAO").asString(), "N");
+        w.B_GravaClick();
+        EXPECT_EQ(data::valueAsString(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '900'")),
+                  "1");
+        db.commit();
+    });
+    lista->B_NovoClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(TituloReceber, TheBankAccountMustBelongToTheTitlesBank) {
     titulo({.chave = 1, .banco = 237, .conta = 2371});
     titulo({.chave = 2, .baixa = hoje, .banco = 237, .conta = 2371});
