@@ -5,6 +5,7 @@
 #include "billing/Faturar.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
@@ -117,9 +118,11 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreBoletos() {
     qryTituloReceberBoleto->open();
 }
 
+// A title with a supplier authorization code only views and sends its boleto; other titles
+// keep the buttons as the tab left them.
 void TF_Titulo_Receber_Novo_Detalhe::HabilitaBotoesBoletoAutorizacao() {
-    const bool autorizacao = !titulo("SUPPLIER_CODIGO_AUTORIZACAO").empty();
-    for (ui::Button* b : {btnNovoBoleto, btnSubstituirBoleto, btnComplementar}) b->setEnabled(!autorizacao);
+    if (titulo("SUPPLIER_CODIGO_AUTORIZACAO").empty()) return;
+    U_KALDO::HabilitaControles(*pnlBotoesBoleto, false);
     btnVisualizaBoleto->setEnabled(true);
     btnEnvia->setEnabled(true);
 }

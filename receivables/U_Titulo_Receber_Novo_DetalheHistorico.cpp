@@ -469,7 +469,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
         Q_Destino->open();
     }
     AplicaTravasInstrucao();
-    if (aba != TabSheetBoleto) HabilitaBotoesBoletoAutorizacao();
+    HabilitaBotoesBoletoAutorizacao();
     if (lista_ && T().active() && editando() && num(campo("VALOR_ABERTO").value()) == 0 && ValorLiquidoN > 0)
         campo("COTACAO_HOJE").setFloat(0);
 }

@@ -2,6 +2,7 @@
 // the instruction locks, re-reading a title and the exits of its codes.
 #include "tests/receivables/TituloFixture.h"
 
+#include "framework/routines/Controles.h"
 #include "platform/data/UpdateSql.h"
 #include "platform/files/FileIO.h"
 #include "platform/report/Output.h"
@@ -104,6 +105,37 @@ TEST_F(TituloReceber, AReturnTitleSentToApprovalIsStillWrittenWhenTheWizardSaves
     });
     lista->B_NovoClick();
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// The "Boleto" tab enables its buttons for a collection title, then the supplier
+// authorization code leaves only "Visualiza" and "Envia"; a window made read-only by its
+// opener keeps them off when it shows a title without that code.
+TEST_F(TituloReceber, TheBoletoButtonsFollowTheTabAndTheSupplierAuthorisation) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (1, 'COBRANCA', 'CO')");
+    titulo({.chave = 1});
+    titulo({.chave = 2});
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-9' WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.PageControl1->setActivePage(w.TabSheetBoleto);
+        w.PageControl1Change();
+        EXPECT_TRUE(w.btnVisualizaBoleto->enabled());
+        EXPECT_TRUE(w.btnEnvia->enabled());
+        EXPECT_FALSE(w.btnNovoBoleto->enabled());
+        EXPECT_FALSE(w.btnSubstituirBoleto->enabled());
+        EXPECT_FALSE(w.btnComplementar->enabled());
+    });
+    lista->release();
+    lista = nullptr;
+    naChave(2);
+    U_KALDO::HabilitaControles(janela(), false);
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_FALSE(w.btnNovoBoleto->enabled());
+        EXPECT_FALSE(w.btnVisualizaBoleto->enabled());
+        lista->Q_Titulo_Receber->cancel();
+        w.close();
+    });
+    lista->B_AlteraClick();
 }
 
 TEST_F(TituloReceber, TheBankAccountMustBelongToTheTitlesBank) {
