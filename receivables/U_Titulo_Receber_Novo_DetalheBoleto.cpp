@@ -256,6 +256,11 @@ void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
+    // the boleto is made from the title as saved
+    if (editando()) {
+        TF_DetailGrid2::Grava();
+        editaTitulo();
+    }
     if (!btnNovoBoleto->enabled()) return;
     if (ImpressaoBoletoPelaTelaTituloReceber && lista_) return GeraBoletosLote();
     VerificaSituacaoNota(CHAVE);

@@ -328,3 +328,15 @@ TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates)
     EXPECT_NEAR(soma, 400, 1e-9);
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 2);
 }
+
+// "Atualizar" makes the boleto of the title as saved: a change typed into the title is
+// saved first, and the title stays open for more.
+TEST_F(TituloReceber, UpdatingTheBoletoSavesTheTitleFirst) {
+    titulo({.chave = 1});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("VALOR").setFloat(777);
+        w.btnNovoBoletoClick();   // stops at the homologation of its account
+        EXPECT_TRUE(editando());
+    });
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_RECEBER")), 777);
+}
