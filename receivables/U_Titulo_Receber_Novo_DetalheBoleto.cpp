@@ -2,6 +2,8 @@
 // "Visualiza", "Envia", "Atualizar", "Substituir" and "Complementar".
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <filesystem>
+
 #include "billing/Faturar.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -13,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "integrations/U_Notify.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
@@ -230,8 +233,8 @@ void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoSerasaClick() {
     itens.locate("ID_SERASA_PEFIN_ITEM", item);
 }
 
-// The newest boleto e-mailed with the company's template; the composer of the notification
-// window is not part of this system, so the e-mail goes straight to the queue.
+// The newest boleto e-mailed through the notification composer, with the company's
+// template when it e-mails its boletos; the clerk confirms or cancels there.
 void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
     if (!temBoleto()) {
         if (ui::messageDlg("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", ui::MsgType::Warning,
@@ -242,17 +245,61 @@ void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
     if (ui::messageBox("Deseja Gerar Notificação para o Título Selecionado?", ".:: Confirmação ::.",
                        ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
-    auto* motor = new TF_eDocImpressaoBoleto(this);
-    struct Libera {
-        TF_eDocImpressaoBoleto* m;
-        ~Libera() { m->release(); }
-    } libera{motor};
-    if (motor->GerarNotificacaoEnvioBoleto(CHAVE, true))
-        ui::messageDlg("Notificação de Envio de E-mail gerado com sucesso!", ui::MsgType::Information, ui::Buttons_OK);
-    else
-        ui::messageDlg("Não foi possível gerar a notificação. Verifique se o email do destinatário para o tipo "
-                       "Financeiro está preenchido!",
-                       ui::MsgType::Error, ui::Buttons_OK);
+    std::string caminho;
+    {
+        ui::Released<TF_eDocImpressaoBoleto> motor(new TF_eDocImpressaoBoleto(this));
+        caminho = motor->carregarBoleto(CHAVE);   // the newest, in the temporary folder under its name
+    }
+    const std::string arquivo = std::filesystem::path(caminho).filename().string();
+    auto t = U_KALDO::detail::abre(
+        {"SELECT CL.ID_ENTIDADE, T.CODIGO_EMPRESA, E.CGC EMPRESA_CNPJ, E.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL,",
+         "       E.ENDERECO EMPRESA_ENDERECO, E.CEP EMPRESA_CEP, E.UF EMPRESA_UF, E.CIDADE EMPRESA_CIDADE,",
+         "       CL.CGC CLIENTE_CNPJ, CL.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,",
+         "       (SELECT MAX(NS.NOTA_SAIDA) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT",
+         "          JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA",
+         "         WHERE RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) NOTA_SAIDA,",
+         "       T.DATA_VENCIMENTO, P.ENVIAR_EMAIL_BOLETO, P.ID_AUTO_TEXTO",
+         "  FROM KALDO_FIN.TITULO_RECEBER T",
+         "  LEFT JOIN KALDO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
+         "  LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+         "  LEFT JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE",
+         "  LEFT JOIN KALDO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+        {{"CHAVE", Value(CHAVE)}});
+    if (t->isEmpty()) return;
+    auto coluna = [&](const char* c) { return t->fieldByName(c).isNull() ? std::string() : t->fieldByName(c).asString(); };
+    TEntidade entidade;
+    entidade.idEntidade = num(t->fieldValue("ID_ENTIDADE"));
+    for (const char* c : {"EMPRESA_CNPJ", "EMPRESA_RAZAO_SOCIAL", "EMPRESA_ENDERECO", "EMPRESA_CEP", "EMPRESA_UF",
+                          "EMPRESA_CIDADE"})
+        entidade.adicionarTag("<" + std::string(c) + ">", coluna(c));
+    entidade.adicionarTag("<LISTA_ANEXO>", arquivo);
+    entidade.adicionarTag("<CLIENTE_CNPJ>", coluna("CLIENTE_CNPJ"));
+    entidade.adicionarTag("<CLIENTE_RAZAO_SOCIAL>", coluna("RAZAO_SOCIAL_CLIENTE"));
+    for (const char* c : {"<CLIENTE_LISTA_ATRASADOS>", "<CLIENTE_TOTAL_ATRASADOS>", "<CLIENTE_LISTA_VENCER>",
+                          "<CLIENTE_TOTAL_VENCER>", "<CLIENTE_LISTA_ABERTOS>", "<CLIENTE_TOTAL_ABERTOS>",
+                          "<CLIENTE_LIMITE_CREDITO>", "<CLIENTE_SALDO_LIMITE_CREDITO>", "<DATA_REMESSA>",
+                          "<CONTA_REMESSA>", "<AGENCIA_REMESSA>", "<CLIENTE_TITULOS_VENCIMENTO_DIA>"})
+        entidade.adicionarTag(c, "");
+    entidade.adicionarTag("<RAZAO_SOCIAL_REPRESENTANTE>", coluna("RAZAO_SOCIAL_REPRESENTANTE"));
+    entidade.adicionarTag("<TITULO_NUMERO_NOTA>", coluna("NOTA_SAIDA"));
+    entidade.adicionarTag("<TITULO_DATA_VENCIMENTO>", t->fieldByName("DATA_VENCIMENTO").isNull()
+                                                          ? std::string()
+                                                          : rtl::dateToStr(t->fieldByName("DATA_VENCIMENTO").asDateTime()));
+    ui::Released<TF_Notify> notifica(new TF_Notify(this));
+    notifica->gerenciarNotificacoes(1, "KALDO_VEN.ENTIDADE", {entidade}, num(t->fieldValue("CODIGO_EMPRESA")), true);
+    if (!caminho.empty())
+        notifica->adicionarAnexo({arquivo, caminho, getTamanhoArquivoFormatado(caminho)}, entidade.idEntidade);
+    if (num(t->fieldValue("ENVIAR_EMAIL_BOLETO")) == 1) {
+        const Value texto = t->fieldValue("ID_AUTO_TEXTO");
+        auto campoTexto = [&](const char* c) {
+            const Value v = U_KALDO::RetornaCampo("kaldo.auto_texto", c, "id_auto_texto", "id_processo_notificacao = 1", texto);
+            return v.isNull() ? std::string() : data::valueAsString(v);
+        };
+        notifica->edtAssunto->setText(campoTexto("assunto"));
+        notifica->meMensagens->setText(campoTexto("mensagem"));
+    }
+    notifica->showModal();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {

@@ -4,6 +4,7 @@
 #include "BoletoFixture.h"
 
 #include "platform/data/Field.h"
+#include "integrations/U_Notify.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 namespace {
@@ -89,6 +90,37 @@ TEST_F(AbaBoleto, ViewWithoutBoletoOffersToMakeOneAndAnInvoiceNotAuthorisedStops
     w->btnVisualizaBoleto->userClick();
     EXPECT_EQ(ultima(), "Só é possível visualizar o boleto se a Nota Fiscal 4321 estiver Autorizada! Por favor, verifique!");
     EXPECT_TRUE(acoes.empty());
+}
+
+// "Envia" opens the notification composer for the title's entity with the newest boleto
+// attached and, when the company e-mails its boletos, the subject and text of its template.
+TEST_F(AbaBoleto, SendOpensTheComposerWithTheNewestBoletoAndTheCompanysTemplate) {
+    atualiza("Primeira via");
+    atualiza("Segunda via");
+    atualiza("Terceira via");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER_BOLETO SET NOME_ARQUIVO = 'via' || ID_TITULO_RECEBER_BOLETO || '.pdf'");
+    const std::string novo = valor("SELECT NOME_ARQUIVO FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE JUSTIFICATIVA = 'Terceira via'");
+    exec("INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO) VALUES "
+         "(5, 'Seu boleto', 'Segue o boleto <LISTA_ANEXO>.', 1)");
+    ASSERT_EQ(exec("UPDATE KALDO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1, ID_AUTO_TEXTO = 5 WHERE CODIGO_EMPRESA = "
+                   "(SELECT CODIGO_EMPRESA FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                   std::to_string(titulo) + ")"),
+              1);
+    ui.answerNext("Deseja Gerar Notificação para o Título Selecionado?", ui::Result_Yes);
+    bool aberto = false;
+    ui.onModal<TF_Notify>([&](TF_Notify& n) {
+        aberto = true;
+        ASSERT_EQ(n.anexos().size(), 1u);
+        EXPECT_EQ(n.anexos()[0].nomeArquivo, novo);
+        EXPECT_TRUE(std::filesystem::exists(n.anexos()[0].caminhoArquivo));
+        EXPECT_EQ(n.edtAssunto->text(), "Seu boleto");
+        EXPECT_EQ(n.meMensagens->text(), "Segue o boleto <LISTA_ANEXO>.");
+        n.close();
+    });
+    w->btnEnvia->userClick();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.NOTIFICACAO"), "0");   // queued only from the composer
 }
 
 TEST_F(AbaBoleto, SupplierAuthorisedTitleOnlyViewsAndSends) {
