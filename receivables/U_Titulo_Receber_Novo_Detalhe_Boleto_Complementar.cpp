@@ -363,8 +363,10 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
     auto e = abre({"SELECT DESCRICAO, TIPO, CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :C"},
                   {{"C", Value(rtl::strToFloatDef(codigo, 0))}});
     lblDescEspecieCobranca->setCaption(e->isEmpty() ? std::string() : e->fieldByName("DESCRICAO").asString());
-    edtContaContabil->setText("");
-    lblDescContaContabil->setCaption("");
+    // another species may collect through another bank: the bank account is chosen again
+    edtContaCorrente->setText("");
+    lblDescContaCorrente->setCaption("");
+    v_sequencial_conta_corrente = 0;
     const bool cobranca = !e->isEmpty() && rtl::trim(e->fieldByName("TIPO").asString()) == "CO";
     if (cobranca && origem("BANCO_CORRESPONDENTE").isNull()) {
         edtBanco->setText(e->fieldByName("CODIGO_BANCO").asString());

@@ -130,13 +130,19 @@ TEST_F(BoletoComplementar, RefusesAnUnknownBankOrAnAccountOfAnotherBank) {
 TEST_F(BoletoComplementar, ACollectionSpeciesSetsAndLocksTheBank) {
     titulo({.chave = 1, .numero = "7-1", .banco = 1, .conta = 11});
     auto& w = abre(1);
+    w.edtContaContabil->setText("30101");
+    ASSERT_NE(w.v_sequencial_conta_corrente, 0);
     w.edtEspecieCobranca->setText("5");
     w.edtEspecieCobrancaExit();
     EXPECT_EQ(w.edtBanco->text(), "237");
     EXPECT_EQ(w.lblDescBanco->caption(), "BANCO BRADESCO");
     EXPECT_FALSE(w.edtBanco->enabled());
     EXPECT_FALSE(w.btnBanco->enabled());
-    EXPECT_EQ(w.edtContaContabil->text(), "");   // the account is cleared
+    // the bank account of the old bank is cleared; the accounting item stays
+    EXPECT_EQ(w.edtContaCorrente->text(), "");
+    EXPECT_EQ(w.lblDescContaCorrente->caption(), "");
+    EXPECT_EQ(w.v_sequencial_conta_corrente, 0);
+    EXPECT_EQ(w.edtContaContabil->text(), "30101");
     w.edtEspecieCobranca->setText("6");
     w.edtEspecieCobrancaExit();
     EXPECT_TRUE(w.edtBanco->enabled());
