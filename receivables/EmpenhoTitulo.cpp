@@ -26,4 +26,11 @@ bool ContaContabilValida(const data::Value& empenho, const data::Value& empresa)
     return !n.isNull() && data::valueAsInteger(n) > 0;
 }
 
+std::string SqlContaContabilDaEmpresa() {
+    return " AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO "
+           "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+           "KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+           "AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)";
+}
+
 } // namespace receber

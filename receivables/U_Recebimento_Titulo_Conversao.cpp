@@ -493,11 +493,7 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::pesquisa(ui::DbEdit* box) {
          std::string("SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM KALDO_GER.EMPENHO E "
                      "JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO "
                      "WHERE G.TIPO IN ('R', 'I') AND UPPER(E.DESCRICAO) LIKE :WordSearch") +
-             (unificado ? " AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO "
-                          "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
-                          "KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
-                          "AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)"
-                        : "") +
+             (unificado ? receber::SqlContaContabilDaEmpresa() : std::string()) +
              " ORDER BY E.CODIGO_EMPENHO",
          2, true},
         {DBEdit_EspecieCobranca,

@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/EmpenhoTitulo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 using data::Value;
@@ -103,10 +104,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas() {
                                "WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('R', 'I') "
                                "AND UPPER(E.DESCRICAO) LIKE :WordSearch";
              if (plano_contas_unificado == 1)
-                 sql += " AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO "
-                        "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
-                        "KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
-                        "AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)";
+                 sql += receber::SqlContaContabilDaEmpresa();
              sql += " ORDER BY E.CODIGO_EMPENHO";
              if (plano_contas_unificado == 1) return pesquisa(sql, 2, true, {{"EMPRESA", campo("CODIGO_EMPRESA").value()}});
              return pesquisa(sql, 2, true);

@@ -12,6 +12,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/EmpenhoTitulo.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
 #include "receivables/U_PlugBoleto.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -311,10 +312,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaContabilClick()
         "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM KALDO_GER.EMPENHO E"
         " JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('R', 'I')";
-    if (planoUnificado_ == 1)
-        sql += " AND E.CODIGO_EMPENHO IN (SELECT CE.CODIGO_EMPENHO FROM KALDO_GER.EMPENHO_EMPRESA CE"
-               " WHERE CE.CODIGO_EMPRESA = :EMPRESA OR CE.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F"
-               " WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
+    if (planoUnificado_ == 1) sql += receber::SqlContaContabilDaEmpresa();
     sql += " ORDER BY 2";
     Value v = planoUnificado_ == 1 ? pesquisa(sql, 2, {{"EMPRESA", origem("CODIGO_EMPRESA")}}) : pesquisa(sql, 2);
     if (v.isNull()) return;
@@ -328,7 +326,13 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit() 
     auto e = abre({"SELECT DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :C"},
                   {{"C", Value(rtl::strToFloatDef(codigo, 0))}});
     lblDescContaContabil->setCaption(e->isEmpty() ? std::string() : e->fieldByName("DESCRICAO").asString());
-    const bool ativo = !e->isEmpty() && e->fieldByName("ATIVO").asInteger() == 1;
+    // under the unified chart only a ledger account of the title's company counts
+    const bool conta = planoUnificado_ != 1 ||
+                       !valor({"SELECT 1 FROM KALDO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :C" +
+                               receber::SqlContaContabilDaEmpresa()},
+                              {{"C", Value(rtl::strToFloatDef(codigo, 0))}, {"EMPRESA", origem("CODIGO_EMPRESA")}})
+                            .isNull();
+    const bool ativo = conta && !e->isEmpty() && e->fieldByName("ATIVO").asInteger() == 1;
     const bool financeiro = !e->isEmpty() && e->fieldByName("TIPO_EMPENHO_FINANCEIRO").asInteger() == 1;
     if (planoUnificado_ == 1) {
         if (!ativo) recusa("Conta Contábil Desativada!!", edtContaContabil);

@@ -2,6 +2,7 @@
 // generating and undoing the new title, and how the title window's boleto tab opens it.
 #include "tests/receivables/TituloFixture.h"
 
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
@@ -186,6 +187,35 @@ TEST_F(AbaComplementar, SubstituteNeedsTheWithdrawalInstruction) {
         EXPECT_EQ(origem, "S");
     });
     EXPECT_EQ(texto("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER <> 901"), "1234-2");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// Under the unified chart the accounting item is a ledger account of the title's company
+// without children: the lookup offers only those, and leaving the field refuses the others.
+TEST_F(AbaComplementar, UnderTheUnifiedChartTheAccountingItemIsALedgerAccountOfTheCompany) {
+    titulo({.chave = 901, .numero = "1234-1", .banco = 237, .conta = 2371});
+    exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
+         "TIPO_EMPENHO_FINANCEIRO) VALUES (320, 'VENDAS A VISTA', 1, 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) "
+         "VALUES (31, 310, 'VENDAS A PRAZO', 1)");
+    naJanela([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.plano_contas_unificado = 1;
+        ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> c(
+            new TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar(&w, *lista->Q_Titulo_Receber));
+        c->show();
+        std::vector<std::string> oferecidas;
+        ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            p.B_Pesquisa->click();
+            for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidas.push_back(p.Query->field(1).asString());
+            p.B_OK->click();
+        });
+        c->btnContaContabilClick();
+        EXPECT_EQ(oferecidas, std::vector<std::string>{"310"});
+        EXPECT_EQ(c->edtContaContabil->text(), "310");
+        c->edtContaContabil->setText("320");
+        EXPECT_THROW(c->edtContaContabilExit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Conta Contábil Desativada!!");
+    });
     EXPECT_TRUE(ui.scriptDone());
 }
 
