@@ -38,7 +38,8 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool V
 }
 
 void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
-    abreRegistro("A", 0, U_KALDO::ServerDateTime(), " ORDER BY t.nota_saida ");
+    abreRegistro("A", 0, U_KALDO::ServerDateTime(), " ORDER BY t.nota_saida ",
+                 ConsoleEdocBoleto && ConsoleEdocBoleto->abaNFeVisivel());
     verificaPrimeiroTitulo(true);
     auto& q = *Q_Impressao_Boleto_Laser;
     data::Database& db = data::Database::byName("Data_Base");

@@ -155,6 +155,45 @@ const std::initializer_list<std::string> kRegistroBoleto = {
     "  WHERE n9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 9)) /*CRITERIO-01(F)*/",
     ") t"};
 
+// The boleto record of loose invoices (the e-document console's): only titles tied to an
+// invoice and a bank; the client's CNPJ as stored, its billing address when it has a street,
+// the title's own representative, the title company's address, and every abatement.
+std::vector<std::string> RegistroBoletoAvulso() {
+    const std::vector<std::pair<std::string, std::string>> trocas = {
+        {"REPLACE(REPLACE(REPLACE(cliente.CGC, '.', ''), '/', ''), '-', '') CNPJ_CLIENTE", "cliente.CGC CNPJ_CLIENTE"},
+        {"TRIM(cliente.ENDERECO_COBRANCA || ' ' || cliente.NUMERO_COBRANCA) IS NOT NULL", "cliente.ENDERECO_COBRANCA IS NOT NULL"},
+        {"pedido.CODIGO_REPRESENTANTE", "titulo.CODIGO_REPRESENTANTE"},
+        {"NVL(empresa_conta.ENDERECO, empresa.ENDERECO) || ' ' || NVL(empresa_conta.NUMERO, empresa.NUMERO) ||",
+         "empresa.ENDERECO || ' ' || empresa.NUMERO ||"},
+        {"' ' || NVL(empresa_conta.BAIRRO, empresa.BAIRRO)) ENDERECO_CEDENTE", "' ' || empresa.BAIRRO) ENDERECO_CEDENTE"},
+        {"DECODE(banco.CODIGO_BANCO, 756, '001', KALDO_FIN.PARCELA(titulo.SEQUENCIAL_TITULO_RECEBER)) PARCELA",
+         "KALDO_FIN.PARCELA(titulo.SEQUENCIAL_TITULO_RECEBER) PARCELA"},
+        {"  LEFT JOIN KALDO_FIN.BANCO banco ON", "  JOIN KALDO_FIN.BANCO banco ON"},
+        {"  LEFT JOIN (SELECT rel.SEQUENCIAL_TITULO_RECEBER", "  JOIN (SELECT rel.SEQUENCIAL_TITULO_RECEBER"},
+        {"  LEFT JOIN KALDO_MAT.NOTA_SAIDA nota ON", "  JOIN KALDO_MAT.NOTA_SAIDA nota ON"},
+    };
+    std::vector<std::string> linhas;
+    bool instrucaoBanco = false;
+    for (std::string l : kRegistroBoleto) {
+        // the instructions a bank does not take count too
+        if (l.find("AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.INSTRUCAO_BANCO ib") != std::string::npos) {
+            instrucaoBanco = true;
+            continue;
+        }
+        if (instrucaoBanco) {
+            if (l.find("ib.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA)), 0)") != std::string::npos) {
+                linhas.push_back("              ), 0)");
+                instrucaoBanco = false;
+            }
+            continue;
+        }
+        for (const auto& [de, para] : trocas)
+            for (size_t p = l.find(de); p != std::string::npos; p = l.find(de, p + para.size())) l.replace(p, de.size(), para);
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
 std::string texto(const data::Dataset& q, const char* campo) {
     const auto& f = q.fieldByName(campo);
     return f.isNull() ? std::string() : f.asString();
@@ -257,6 +296,9 @@ void TF_eDocImpressaoBoleto::FormCreate() {
     Imprimir = 1;
     Faturamento = 0;
     sql_boleto_laser = Q_Impressao_Boleto_Laser->sql.text();
+    data::Strings avulso;
+    for (const std::string& l : RegistroBoletoAvulso()) avulso.add(l);
+    sql_boleto_avulso = avulso.text();
     Metodo_Faturamento = data::valueAsString(
         U_KALDO::detail::valor({"SELECT MAX(CALCULO_FATURAMENTO) FROM KALDO.CONFIG_KALDO"}));
     Calculo_Mora = data::valueAsString(U_KALDO::ConfigValue("calculo_mora"));
@@ -280,10 +322,10 @@ bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bo
 }
 
 void TF_eDocImpressaoBoleto::abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase,
-                                          const std::string& ordem) {
+                                          const std::string& ordem, bool avulso) {
     auto& q = *Q_Impressao_Boleto_Laser;
     q.close();
-    q.sql.setText(sql_boleto_laser);
+    q.sql.setText(avulso ? sql_boleto_avulso : sql_boleto_laser);
     U_KALDO::AtivaBlocoSQL(q, {"CRITERIO-00", "CRITERIO-01"}, false);
     U_KALDO::AtivaBlocoSQL(q, {origem == "A" ? "CRITERIO-01" : "CRITERIO-00"}, true);
     q.sql.add(ordem);
@@ -324,9 +366,13 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
     std::vector<std::string> arquivos;
     bool imprimeFinal = false, resultado = true;
     VDivergenciaHomologacao = false;
+    // invoices of the e-document console's own tabs are loose ones
+    const bool avulso = ConsoleEdocBoleto && ConsoleEdocBoleto->mostrando() &&
+                        (ConsoleEdocBoleto->abaNFeVisivel() || ConsoleEdocBoleto->abaNFSeVisivel());
     abreRegistro(Origem, OpcaoValor, DataBase,
                  Origem == "A" ? " ORDER BY t.nota_saida, t.sequencial_titulo_receber "
-                               : " ORDER BY t.sequencial_titulo_receber ");
+                               : " ORDER BY t.sequencial_titulo_receber ",
+                 avulso);
     verificaPrimeiroTitulo(false);
     auto& q = *Q_Impressao_Boleto_Laser;
     for (q.first(); !q.eof(); q.next()) {

@@ -68,7 +68,7 @@ public:
     int ObservacaoValorAbatimento = 0, ObservacaoDiasProtesto = 0;
     double Codigo_Banco = 0;
     data::Value Banco_Correspondente, banco_NN, sequencial_conta;
-    std::string sql_boleto_laser;
+    std::string sql_boleto_laser, sql_boleto_avulso;
 
     // Set by the callers.
     double Empresa = 0;
@@ -103,7 +103,9 @@ public:
     std::string EmailsFinanceirosEntidade(const data::Value& entidade);
 
     // Q_Impressao_Boleto_Laser on the invoices of key 9 (origin "A") or the titles of key 10.
-    void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem);
+    // The boleto record of the run: the billed-invoice text, or the loose-invoice one.
+    void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem,
+                      bool avulso = false);
     // The component filled from the current title of Q_Impressao_Boleto_Laser.
     void PreencheBoleto(int OpcaoValor);
     void ImprimeBoletoCobreBemX();

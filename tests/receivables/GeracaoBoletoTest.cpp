@@ -127,6 +127,39 @@ TEST_F(GeracaoBoleto, RefusalsEndTheRunAndFileNothing) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
 }
 
+// Invoices of the e-document console's own tabs read the loose-invoice record: a title
+// without a bank is not selected at all, and the client's CNPJ stays as stored.
+TEST_F(GeracaoBoleto, TheConsolesInvoicesReadTheLooseInvoiceRecord) {
+    struct Console : ConsoleBoleto {
+        bool mostrando() const override { return true; }
+        bool abaNFeVisivel() const override { return true; }
+        bool abaNFSeVisivel() const override { return false; }
+        void exibirLogBoleto(const std::string&, bool) override {}
+    } console;
+    struct Volta {
+        ConsoleBoleto* anterior = ConsoleEdocBoleto;
+        ~Volta() { ConsoleEdocBoleto = anterior; }
+    } volta;
+    const auto t = titulos(NOTA);
+    ASSERT_EQ(t.size(), 2u);
+    exec("UPDATE KALDO_FIN.CLIENTE SET CGC = '11.444.777/0001-61' WHERE CODIGO_CLIENTE = (SELECT CODIGO_CLIENTE FROM "
+         "KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(t[0]) + ")");
+    for (bool avulso : {false, true}) {
+        SCOPED_TRACE(avulso ? "loose" : "billed");
+        ConsoleEdocBoleto = avulso ? &console : nullptr;
+        auto& m = motor(NOTA);
+        m.Faturamento = 1;
+        EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, true));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        q.first();
+        EXPECT_EQ(q.fieldByName("CNPJ_CLIENTE").asString(), avulso ? "11.444.777/0001-61" : "11444777000161");
+    }
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = NULL");
+    auto& m = motor(NOTA);
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, true), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Não há boletos a serem impressos!");
+}
+
 TEST_F(GeracaoBoleto, CreditBureauItemKeepsTheBoletoInsteadOfTheTitle) {
     const long long titulo = titulos(NOTA).at(0);
     exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, SEQUENCIAL_TITULO_RECEBER) VALUES (7, " +
