@@ -171,6 +171,14 @@ std::vector<std::string> RegistroBoletoAvulso() {
         {"  LEFT JOIN KALDO_FIN.BANCO banco ON", "  JOIN KALDO_FIN.BANCO banco ON"},
         {"  LEFT JOIN (SELECT rel.SEQUENCIAL_TITULO_RECEBER", "  JOIN (SELECT rel.SEQUENCIAL_TITULO_RECEBER"},
         {"  LEFT JOIN KALDO_MAT.NOTA_SAIDA nota ON", "  JOIN KALDO_MAT.NOTA_SAIDA nota ON"},
+        // the Daycoval codes come from the account's collection settings
+        {"conta_titulo.CODIGO_OPERACAO OPERACAO_DAYCOVAL", "cobranca.CODIGO_OPERACAO OPERACAO_DAYCOVAL"},
+        {"conta.CODIGO_CEDENTE CODIGO_CEDENTE_DAYCOVAL, conta.DIGITO_CEDENTE DIGITO_CEDENTE_DAYCOVAL",
+         "cobranca.CODIGO_CEDENTE CODIGO_CEDENTE_DAYCOVAL, cobranca.DIGITO_CEDENTE DIGITO_CEDENTE_DAYCOVAL"},
+        {"  LEFT JOIN KALDO_FIN.CONTA_CORRENTE conta_titulo",
+         "  LEFT JOIN KALDO_FIN.PARAMETROS_COBRANCA cobranca\n"
+         "    ON cobranca.SEQUENCIAL_CONTA_CORRENTE = conta.SEQUENCIAL_CONTA_CORRENTE\n"
+         "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE conta_titulo"},
     };
     std::vector<std::string> linhas;
     bool instrucaoBanco = false;

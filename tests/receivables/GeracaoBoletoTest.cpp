@@ -144,6 +144,9 @@ TEST_F(GeracaoBoleto, TheConsolesInvoicesReadTheLooseInvoiceRecord) {
     ASSERT_EQ(t.size(), 2u);
     exec("UPDATE KALDO_FIN.CLIENTE SET CGC = '11.444.777/0001-61' WHERE CODIGO_CLIENTE = (SELECT CODIGO_CLIENTE FROM "
          "KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(t[0]) + ")");
+    // the loose record reads the Daycoval codes from the account's collection settings
+    exec("INSERT INTO KALDO_FIN.PARAMETROS_COBRANCA (SEQUENCIAL_CONTA_CORRENTE, CODIGO_OPERACAO, CODIGO_CEDENTE, "
+         "DIGITO_CEDENTE) SELECT SEQUENCIAL_CONTA_CORRENTE, 'OP-9', '555', '4' FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 237");
     for (bool avulso : {false, true}) {
         SCOPED_TRACE(avulso ? "loose" : "billed");
         ConsoleEdocBoleto = avulso ? &console : nullptr;
@@ -153,6 +156,11 @@ TEST_F(GeracaoBoleto, TheConsolesInvoicesReadTheLooseInvoiceRecord) {
         auto& q = *m.Q_Impressao_Boleto_Laser;
         q.first();
         EXPECT_EQ(q.fieldByName("CNPJ_CLIENTE").asString(), avulso ? "11.444.777/0001-61" : "11444777000161");
+        EXPECT_EQ(q.fieldByName("CODIGO_CEDENTE_DAYCOVAL").asString() + "|" + q.fieldByName("OPERACAO_DAYCOVAL").asString(),
+                  avulso ? "555|OP-9"
+                         : valor("SELECT C.CODIGO_CEDENTE FROM KALDO_FIN.CONTA_CORRENTE C JOIN KALDO_FIN.BANCO B ON "
+                                 "B.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE WHERE B.CODIGO_BANCO = 237") +
+                               "|");
     }
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = NULL");
     auto& m = motor(NOTA);
