@@ -683,9 +683,11 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
 
 // Also with an empty selector the grids are reloaded: "Processar" regenerates the lines.
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
+    // no nature chosen yet: the tab loads its lines when it is entered
+    std::string cfop = rtl::trim(Edit1->text());
+    if (cfop.empty()) return;
     reabreGridTributacao();
     reabreOutraTributacao();
-    std::string cfop = rtl::trim(Edit1->text());
     b_gera_tributacao->setEnabled(!cfop.empty() && cfop != "0");
     if (!Q_Grid_Tributacao->isEmpty()) {
         Q_Grid_Tributacao->first();
