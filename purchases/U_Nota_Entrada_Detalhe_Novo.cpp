@@ -128,7 +128,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaEmitente();
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
     b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
-    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
+    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série NF Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
     pnTopoDireito->setAlign(ui::Align::Client);

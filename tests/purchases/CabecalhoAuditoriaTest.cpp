@@ -485,6 +485,19 @@ TEST_F(Categoria, AnEditedInvoiceMovedToOwnNumberingLocksItsKeyAndAFreightCatego
     EXPECT_TRUE(t().DBEdit_ChaveAcessoNFe->enabled());
 }
 
+TEST_F(Categoria, AComplementCategoryNamesTheOriginFieldsAndTheReceptionGroup) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 1, POSSUI_RECEPCAO_FISICA = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    w->DBEdit28Exit();
+    auto* serie = dynamic_cast<ui::Label*>(w->findComponent("lb_dbSerieOrigem"));
+    ASSERT_NE(serie, nullptr);
+    EXPECT_TRUE(serie->visible());
+    EXPECT_EQ(serie->caption(), "Série NF Origem");
+    EXPECT_TRUE(w->gbRecepcaoFisica->visible());
+    EXPECT_EQ(w->gbRecepcaoFisica->caption(), "Detalhes da Recepção Física");
+}
+
 // ---- Nature of the tax lines --------------------------------------------------------------
 
 namespace {
