@@ -158,7 +158,7 @@ TEST_F(ItemMoldura, ShowTakesTheChartOfAccountsAndTheLocksOfTheInvoicesSituation
     }
 }
 
-TEST_F(ItemMoldura, AStoredItemTakesItsDetailsOnlyForAService) {
+TEST_F(ItemMoldura, AStoredServiceItemTakesItsDetailsWithoutDirectApplication) {
     itemGravado(10, 100);
     for (const char* tipo : {"S", "M"}) {
         SCOPED_TRACE(tipo);
