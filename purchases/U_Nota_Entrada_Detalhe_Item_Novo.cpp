@@ -582,7 +582,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     Novo = false;
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
     if (TabSheet2->tabVisible()) TabSheet2Show();
-    estado(DBMemo1, cbTipoAplicacao->checked());
+    // the details are typed for a direct application, and for a stored item of a service
+    bool detalhes = cbTipoAplicacao->checked();
+    if (!detalhes && it.state() == data::DatasetState::Edit) {
+        data::Query tipo;
+        tipo.sql = {"SELECT /*PRG #1757*/ TIPO_MATERIAL FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material"};
+        tipo.paramByName("material").setValue(f("CODIGO_MATERIAL").value());
+        tipo.open();
+        detalhes = !tipo.isEmpty() && tipo.fieldByName("TIPO_MATERIAL").asString() == "S";
+    }
+    estado(DBMemo1, detalhes);
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");

@@ -128,7 +128,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaEmitente();
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
     b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
-    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
+    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série NF Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
     pnTopoDireito->setAlign(ui::Align::Client);
@@ -683,9 +683,11 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
 
 // Also with an empty selector the grids are reloaded: "Processar" regenerates the lines.
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
+    // no nature chosen yet: the tab loads its lines when it is entered
+    std::string cfop = rtl::trim(Edit1->text());
+    if (cfop.empty()) return;
     reabreGridTributacao();
     reabreOutraTributacao();
-    std::string cfop = rtl::trim(Edit1->text());
     b_gera_tributacao->setEnabled(!cfop.empty() && cfop != "0");
     if (!Q_Grid_Tributacao->isEmpty()) {
         Q_Grid_Tributacao->first();

@@ -243,9 +243,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
             n.fieldByName("ID_MODELO_DOCUMENTO_EFD").setValue(c.fieldByName("ID_MODELO_DOCUMENTO_EFD").value());
             n.fieldByName("SERIE").setValue(c.fieldByName("SERIE_PADRAO").value());
             v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
-            // the key follows the model the category gave, as it follows one typed
-            ExibeChaveAcesso();
         }
+        // the key follows the model and the own numbering the category gave
+        ExibeChaveAcesso();
         v_credito_icms_ativo_permanente = col("CREDITO_ICMS_ATIVO_PERMANENTE");
         if (vNFE_Produtor_Rural_ == 1 && !Q_Parametros->isEmpty()) {
             n.fieldByName("ESPECIE").setValue(Q_Parametros->fieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").value());
@@ -274,6 +274,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         cbUFDestino->setVisible(frete);
         Q_UF->close();
         if (frete) {
+            pnDistribuicaoFinanceiraTopo->setVisible(true);
             Q_UF->open();
         } else {
             n.fieldByName("UF_DESTINO").clear();
@@ -497,6 +498,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
                     {{"nota", chave}});
             reabre(Q_Item_Entrada);
         }
+        cbCampoPesq->setItemIndex(0);
         edtPesquisaItem->setText("");
         if (TabSheetItens->enabled() && edtPesquisaItem->canFocus()) edtPesquisaItem->setFocus();
         if (ui::GridColumn* remessa = grd_ItensEntrada->view()->columnByFieldName("NOTA_REMESSA"))
@@ -533,6 +535,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
                     {{"nota", chave}});
         reabre(Q_DistribuicaoCusto);
         ReabreTotalCusto();
+        if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
     }
 
     // tax-line buttons: automatic lines stay while the items make them

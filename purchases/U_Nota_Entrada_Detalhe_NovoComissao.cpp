@@ -81,7 +81,8 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraComissao() {
     valida_comissao_compra = flag("VALIDA_COMISSAO_COMPRA");
     valida_fechamento_frete_compra = flag("VALIDA_FECHAMENTO_FRETE_COMPRA");
     pnComissaoVenda->setVisible(valida_comissao);
-    pnComissaoCompra->setVisible(valida_comissao_compra || valida_fechamento_frete_compra);
+    // the sales commission goes first: its panel alone
+    pnComissaoCompra->setVisible(!valida_comissao && (valida_comissao_compra || valida_fechamento_frete_compra));
     pnComissaoCompra->setCaption(valida_comissao_compra ? "Fechamento Comissão Compra" : "Fechamento Frete Compra");
 }
 

@@ -224,7 +224,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaConferencia() {
          " GROUP BY X.CODIGO_MATERIAL_PAI, X.SEQUENCIAL_PRODUTO",
          " ORDER BY X.CODIGO_MATERIAL_PAI, X.SEQUENCIAL_PRODUTO"});
     DS_DivergenciaRecepcaoFisicaDet = fonte(*this, "DS_DivergenciaRecepcaoFisicaDet", Q_DivergenciaRecepcaoFisicaDet);
-    gbRecepcaoFisica = create<ui::GroupBox>("gbRecepcaoFisica", tbsDivergenciaNota, "Recepção Física");
+    gbRecepcaoFisica = create<ui::GroupBox>("gbRecepcaoFisica", tbsDivergenciaNota, "Detalhes da Recepção Física");
     gbRecepcaoFisica->setAlign(ui::Align::Bottom);
     gbRecepcaoFisica->setVisible(false);
     create<ui::Label>("lb_mmComoResolver", gbRecepcaoFisica, "Resolução da Divergência");

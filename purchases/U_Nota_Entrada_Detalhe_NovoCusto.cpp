@@ -233,10 +233,11 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDataCusto() {
 }
 
 std::pair<Value, Value> TF_Nota_Entrada_Detalhe_Novo::permissaoDistribuicao() const {
+    // a right not given is a right denied
     auto f = abre({"/*PRG #4050*/ SELECT NVL(PERMITE_EXCLUIR_DISTRIB_FIN, 0) PERMITE_EXCLUIR_DISTRIB_FIN,",
-                   "       ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+                   "       NVL(ALTERAR_DISTRIBUICAO, 0) ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
     if (f->isEmpty()) return {};
-    return {f->field(0).value(), f->field(1).isNull() ? Value(1) : f->field(1).value()};
+    return {f->field(0).value(), f->field(1).value()};
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {

@@ -126,7 +126,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     }
     if (f("UF_DESEMBARACO").asString() == "EX") {
         if (janela && !ImportacaoMultiCTeOculta) janela->tela().PageControl1->setActivePage(janela->tela().TS_Importacao);
-        recusa("UF do desembaraço deve ser diferente de EX!", ui::MsgType::Warning);
+        recusa("UF do desembaraço deve ser diferente de EX!", ui::MsgType::Warning, janela ? janela->tela().DBEdit66 : nullptr);
     }
     if (janela) {
         janela->Valor_Unitario();
@@ -327,31 +327,48 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(data::Dataset& ite
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao(data::Dataset& item) {
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem();
+    TelaItemEntrada* t = janela ? &janela->tela() : nullptr;
     struct Exige {
         const char* campo;
         bool zeroFalta;
         const char* mensagem;
+        ui::Control* edit;
+        ui::TabSheet* aba;
     } exige[] = {
-        {"TIPO_DI", false, "Para nota de importação é necessário informar o Tipo DI!"},
-        {"NUMERO_DI", false, "Para nota de importação é necessário informar o Número DI!"},
-        {"DATA_REGISTRO_DI", false, "Para nota de importação é necessário informar a Data Registro DI!"},
-        {"ID_ENTIDADE_EXPORTADOR", false, "Código do exportador incorreto ou não informado!"},
-        {"UF_DESEMBARACO", false, "Para nota de importação é necessário informar a UF Desembaraço!"},
-        {"LOCAL_DESEMBARACO", false, "Para nota de importação é necessário informar o Local Desembaraço!"},
-        {"DATA_DESEMBARACO", false, "Para nota de importação é necessário informar a Data Desembaraco!"},
+        {"TIPO_DI", false, "Para nota de importação é necessário informar o Tipo DI!", t ? t->cxDBRadioGroup2 : nullptr,
+         t ? t->tsDeclaracaoImportacao : nullptr},
+        {"NUMERO_DI", false, "Para nota de importação é necessário informar o Número DI!", t ? t->DBEdit62 : nullptr,
+         t ? t->tsDeclaracaoImportacao : nullptr},
+        {"DATA_REGISTRO_DI", false, "Para nota de importação é necessário informar a Data Registro DI!",
+         t ? t->cxDBDateEdit1 : nullptr, t ? t->tsDeclaracaoImportacao : nullptr},
+        {"ID_ENTIDADE_EXPORTADOR", false, "Código do exportador incorreto ou não informado!",
+         t ? t->DBEdtExportador : nullptr, t ? t->tsDeclaracaoImportacao : nullptr},
+        {"UF_DESEMBARACO", false, "Para nota de importação é necessário informar a UF Desembaraço!",
+         t ? t->DBEdit66 : nullptr, t ? t->tsDeclaracaoImportacao : nullptr},
+        {"LOCAL_DESEMBARACO", false, "Para nota de importação é necessário informar o Local Desembaraço!",
+         t ? t->DBEdit67 : nullptr, t ? t->tsDeclaracaoImportacao : nullptr},
+        {"DATA_DESEMBARACO", false, "Para nota de importação é necessário informar a Data Desembaraco!",
+         t ? t->cxDBDateEdit2 : nullptr, t ? t->tsDeclaracaoImportacao : nullptr},
         {"BASE_CALCULO_IMPORTACAO", true,
-         "Para nota de importação é necessário informar a base de Cálculo do Imposto de Importação!"},
-        {"DESPESAS_ADUANEIRAS", false, "Para nota de importação é necessário informar o valor de despesas aduaneiras!"},
-        {"IOF", false, "Para nota de importação é necessário informar o imposto sobre operações financeiras (IOF)!"},
+         "Para nota de importação é necessário informar a base de Cálculo do Imposto de Importação!",
+         t ? t->DBEdit26 : nullptr, t ? t->tsValores : nullptr},
+        {"DESPESAS_ADUANEIRAS", false, "Para nota de importação é necessário informar o valor de despesas aduaneiras!",
+         t ? t->DBEdit36 : nullptr, t ? t->tsValores : nullptr},
+        {"IOF", false, "Para nota de importação é necessário informar o imposto sobre operações financeiras (IOF)!",
+         t ? t->DBEdit64 : nullptr, t ? t->tsValores : nullptr},
     };
     for (const Exige& e : exige) {
         data::Field* c = item.findField(e.campo);
         if (!c) continue;
         bool falta = c->isNull() || c->asString().empty() || (e.zeroFalta && c->asFloat() == 0);
         if (!falta) continue;
-        if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem())
-            janela->tela().PageControl1->setActivePage(janela->tela().TS_Importacao);
+        if (t) {
+            t->PageControl1->setActivePage(t->TS_Importacao);
+            t->PageControl2->setActivePage(e.aba);
+        }
         ui::messageDlg(e.mensagem, ui::MsgType::Warning, ui::Buttons_OK);
+        if (e.edit && e.edit->canFocus()) e.edit->setFocus();
         throw rtl::Abort();
     }
 }

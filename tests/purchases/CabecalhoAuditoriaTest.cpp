@@ -466,6 +466,38 @@ TEST_F(Categoria, AReturnNumberedByTheCompanyStartsAtOneAndTakesTheCustomer) {
     EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "42");
 }
 
+TEST_F(Categoria, AnEditedInvoiceMovedToOwnNumberingLocksItsKeyAndAFreightCategoryShowsTheTable) {
+    abre();
+    ASSERT_EQ(n().state(), data::DatasetState::Edit);
+    w->DBEdit28Exit();
+    EXPECT_TRUE(t().DBEdit_ChaveAcessoNFe->enabled());   // a typed electronic invoice
+    // the company prints the returns of category 2: no key to type
+    n().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
+    w->DBEdit28Exit();
+    EXPECT_EQ(n().fieldByName("IMPRIME_NOTA").asString(), "1");
+    EXPECT_FALSE(t().DBEdit_ChaveAcessoNFe->enabled());
+    // a freight category offers its apportionment table on the financial tab
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    n().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(1);
+    w->pnDistribuicaoFinanceiraTopo->setVisible(false);
+    w->DBEdit28Exit();
+    EXPECT_TRUE(w->pnDistribuicaoFinanceiraTopo->visible());
+    EXPECT_TRUE(t().DBEdit_ChaveAcessoNFe->enabled());
+}
+
+TEST_F(Categoria, AComplementCategoryNamesTheOriginFieldsAndTheReceptionGroup) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 1, POSSUI_RECEPCAO_FISICA = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    w->DBEdit28Exit();
+    auto* serie = dynamic_cast<ui::Label*>(w->findComponent("lb_dbSerieOrigem"));
+    ASSERT_NE(serie, nullptr);
+    EXPECT_TRUE(serie->visible());
+    EXPECT_EQ(serie->caption(), "Série NF Origem");
+    EXPECT_TRUE(w->gbRecepcaoFisica->visible());
+    EXPECT_EQ(w->gbRecepcaoFisica->caption(), "Detalhes da Recepção Física");
+}
+
 // ---- Nature of the tax lines --------------------------------------------------------------
 
 namespace {

@@ -126,6 +126,9 @@ TEST_F(Distribuicao, ChangingAndDeletingFollowTheUsersPermissionsAndTheApprovedT
         {"an approved title after the current one forbids changing",
          "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1; UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0",
          false, "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
+        {"an employee row without the right is refused as one denying it",
+         "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1; UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = NULL",
+         false, "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
     };
     for (const Caso& c : casos) {
         for (const char* sql : {"DELETE FROM KALDO_RH.FUNCIONARIO", "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 0",

@@ -135,3 +135,11 @@ TEST_F(Fechamento, ASalesCommissionNeedsTheRepresentativesSupplierAndASupplierTo
     w->SbtContaCorrenteClick();
     EXPECT_EQ(ui.lastMessage()->text, "Informe o Fornecedor!");
 }
+
+TEST_F(Fechamento, ASalesCommissionCategoryShowsOnlyItsOwnPanel) {
+    categoria("VALIDA_COMISSAO");
+    categoria("VALIDA_COMISSAO_COMPRA");
+    abre();
+    EXPECT_TRUE(tela().pnComissaoVenda->visible());
+    EXPECT_FALSE(tela().pnComissaoCompra->visible());
+}

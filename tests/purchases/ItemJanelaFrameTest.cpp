@@ -158,6 +158,17 @@ TEST_F(ItemMoldura, ShowTakesTheChartOfAccountsAndTheLocksOfTheInvoicesSituation
     }
 }
 
+TEST_F(ItemMoldura, AStoredServiceItemTakesItsDetailsWithoutDirectApplication) {
+    itemGravado(10, 100);
+    for (const char* tipo : {"S", "M"}) {
+        SCOPED_TRACE(tipo);
+        exec("UPDATE KALDO_MAT.MATERIAL SET TIPO_MATERIAL = :t WHERE CODIGO_MATERIAL = 7", binds({{"t", Value(tipo)}}));
+        naJanela(false, [&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            EXPECT_EQ(t.tela().DBMemo1->enabled(), std::string(tipo) == "S");
+        });
+    }
+}
+
 TEST_F(ItemMoldura, OpeningReplaysTheReleaseBoxes) {
     struct Caso {
         const char* nome;

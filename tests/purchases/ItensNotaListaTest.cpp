@@ -3,6 +3,7 @@
 // weights the header takes from the items.
 #include <map>
 
+#include "framework/bases/U_DetailGrid.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -541,4 +542,32 @@ TEST_F(ItensLista, TheItemWindowShowsTheTaxValuesInTheirFormats) {
     EXPECT_EQ(textos["Edt_AliquotaDesoneracao"], "0,00");
     EXPECT_EQ(textos["Edt_ValorDiferencialAliquota"], "72,50");
     EXPECT_EQ(textos["DBEdit37"], "18,00");
+}
+
+TEST_F(ItensLista, AMissingImportValueShowsItsOwnPageOfTheImportTab) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 10, TIPO_DI = 0, NUMERO_DI = '24/0001', "
+         "DATA_REGISTRO_DI = TO_DATE('2024-06-01', 'YYYY-MM-DD'), ID_ENTIDADE_EXPORTADOR = 901, UF_DESEMBARACO = 'SP', "
+         "LOCAL_DESEMBARACO = 'SANTOS', DATA_DESEMBARACO = TO_DATE('2024-06-02', 'YYYY-MM-DD')");
+    abre();
+    b->Q_Nota_Entrada->fieldByName("CODIGO_PAIS").setInteger(1058);
+    std::vector<std::string> paginas;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Item_Novo", [&](ui::Form& f) {
+        auto* t = dynamic_cast<ui::PageControl*>(f.findComponent("PageControl2"));
+        data::Query& q = itens();
+        q.fieldByName("QUANTIDADE_UND").setFloat(10);
+        q.fieldByName("SITUACAO_TRIBUTARIA_IPI").clear();
+        for (const char* vazio : {"BASE_CALCULO_IMPORTACAO", "NUMERO_DI"}) {
+            q.fieldByName(vazio).clear();
+            EXPECT_THROW(dynamic_cast<TF_DetailGrid2&>(f).Grava(), rtl::Abort);
+            paginas.push_back(t && t->activePage() ? t->activePage()->name() : "");
+        }
+        f.setModalResult(ui::Result_Cancel);
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    tela().b_modifica_item->setEnabled(true);
+    w->b_modifica_itemClick();
+    EXPECT_EQ(paginas, (std::vector<std::string>{"tsValores", "tsDeclaracaoImportacao"}));
+    EXPECT_TRUE(mostrou("Para nota de importação é necessário informar a base de Cálculo"));
 }

@@ -98,6 +98,29 @@ TEST_F(Mostra, EachOffsetReceivableIsListedOnceByDueDateWithWhatCompensationSett
     EXPECT_EQ(q.fieldByName("VALOR").displayText(), "200,00");
 }
 
+TEST_F(Mostra, EnteringTheFinancialTabRereadsTheCompensatedReceivables) {
+    compensacao(1);
+    notaComItem("A");
+    recebivel(91, "2024-07-01", 100);
+    abre();
+    EXPECT_EQ(w->Q_Titulo_Compensacao->recordCount(), 0);
+    liga(91);   // offset from elsewhere while the window is open
+    tela().PageControl1->setActivePage(tela().TabSheetFinanceiro);
+    w->PageControl1Change();
+    EXPECT_EQ(w->Q_Titulo_Compensacao->recordCount(), 1);
+}
+
+TEST_F(Mostra, EnteringTheItemsTabPutsTheSearchBackOnTheCode) {
+    notaComItem("A");
+    abre();
+    w->cbCampoPesq->setItemIndex(1);
+    tela().edtPesquisaItem->setText("PAR");
+    tela().PageControl1->setActivePage(tela().TabSheetItens);
+    w->PageControl1Change();
+    EXPECT_EQ(w->cbCampoPesq->text(), "Código");
+    EXPECT_EQ(tela().edtPesquisaItem->text(), "");
+}
+
 // ---- Editable areas -------------------------------------------------------------------
 
 TEST_F(Mostra, ALockedInvoiceStillOpensItsCostsAndOnlyAnOpenOneTakesAnExpenseContract) {

@@ -393,7 +393,10 @@ TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
          "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
     exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
          "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 2, 1, 100, 5, 5, 'M')");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) "
+         "VALUES (1102, 'COMPRA NO ESTADO', 'DE', 'E')");
     abre();
+    tela().Edit1->setText("1102");   // "Processar" asks for a nature
     w->b_gera_tributacaoClick();
     auto linhas = mem.query("SELECT CODIGO_TIPO_IMPOSTO || ORIGEM || ':' || IMPOSTO_CREDITADO FROM "
                             "KALDO_MAT.TRIBUTACAO_ENTRADA ORDER BY CODIGO_TIPO_IMPOSTO");
@@ -402,6 +405,21 @@ TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
     EXPECT_EQ(data::valueAsString(linhas.rows[1][0]), "2M:5");
     EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 2);
     EXPECT_EQ(tela().Edit1->text(), "1102");
+}
+
+TEST_F(Detalhe, ReloadingTheTaxTabWithoutANatureLeavesTheSelectorAndItsChecksAlone) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) "
+         "VALUES (2102, 'COMPRA FORA DO ESTADO', 'FE', 'E')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "CODIGO_NATUREZA_OPERACAO, ORIGEM) VALUES (1, 1, 1, 2102, 'A')");
+    abre();
+    tela().Edit1->setText("");
+    ui.clearRecords();
+    // an item's save regenerates the lines of an invoice whose taxes tab was never entered
+    w->CarregaTributacaoNota();
+    EXPECT_EQ(tela().Edit1->text(), "");
+    EXPECT_EQ(ui.lastMessage(), nullptr);
 }
 
 TEST_F(Detalhe, RemovingATaxLineOfAnInvoiceWithoutLinesWarns) {
