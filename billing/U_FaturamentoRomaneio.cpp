@@ -650,15 +650,9 @@ void TF_Faturamento::GravaRomaneio() {
             incluidos.push_back({t.fieldValue("SEQUENCIAL_PEDIDO"), t.fieldValue("ORDEM_CARREGAMENTO"),
                                  usuarioInclusaoRomaneio, dataInclusaoRomaneio});
         }
-        // Taxpayer-registry check of the clients of the list's orders.
-        data::Query c;
-        c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
-                 "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-                 " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
-        c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
-        c.open();
-        if (c.fieldByName("QTD").asInteger() > 0)
-            VerificaClientesSefaz(romaneio, "Expedição");
+        // Taxpayer-registry check of the clients of the list's orders (the registry itself
+        // tells whether their categories ask for it).
+        VerificaClientesSefaz(romaneio, "Expedição");
 
         bool propria = !db.inTransaction();
         if (propria) db.startTransaction();

@@ -312,3 +312,27 @@ TEST_F(Montagem, CarcassTraderOrdersAreNeverAdded)
     EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201}));
     EXPECT_TRUE(ui.scriptDone());
 }
+
+// The registry itself tells which categories ask for it: one left unset does, and a blocked
+// client stops the release of an existing list.
+TEST_F(Montagem, AnExistingListWithABlockedClientIsNotReleased)
+{
+    romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
+    pedido(250, 50, "A");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 9, CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_PEDIDO = 250");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L', CODIGO_MODALIDADE_FRETE = 0");
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = NULL");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+         "VALUES (1, 9, SYSDATE, 'B')");
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    w->ComboRomaneio->select(1);
+    ASSERT_EQ(w->edtRomaneio->text(), "50");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text.rfind("OPERAÇÃO NÃO PERMITIDA! O Romaneio (50) possui Cliente(s) Bloqueado(s). \r",
+                                              0),
+              0u);
+    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 1);
+    EXPECT_FALSE(db.inTransaction());
+}
