@@ -358,6 +358,9 @@ void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
                                                               b_transportadora, b_veiculo, b_motorista, b_entregador,
                                                               b_entregador2})
         c->setEnabled(habilita);
+    // the selection buttons of the list being assembled
+    for (const char* nome : {"SpeedButton6", "SpeedButton7", "SpeedButton8"})
+        if (auto* b = dynamic_cast<ui::Control*>(findComponent(nome))) b->setEnabled(habilita);
     // Editors bound to the header: they show nothing once its table is closed.
     for (ui::Control* c : std::initializer_list<ui::Control*>{deDataRomaneio, deDataSaida, dblkModalidadeFrete, dbeLacre,
                                                               teHorarioLacre, mmObservacoes, cmbUF, DBEdit1, DBEdit2,

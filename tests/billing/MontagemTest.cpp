@@ -73,6 +73,7 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     std::int64_t numero = w->Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
     EXPECT_EQ(w->lblNumeroRomaneio->caption(), "&Romaneio  - " + std::to_string(numero));
     EXPECT_TRUE(w->btnGravaRomaneio->enabled());
+    EXPECT_TRUE(dynamic_cast<ui::Control*>(w->findComponent("SpeedButton6"))->enabled());   // the list's selection
     marca(203);
     marca(202);
     w->btnAdicionarClick();
@@ -109,6 +110,8 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_EQ(data::valueAsString(o.rows[0][2]), "FATURISTA");
     EXPECT_EQ(w->edtRomaneio->text(), "Novo");
     EXPECT_FALSE(w->btnGravaRomaneio->enabled());
+    for (const char* b : {"SpeedButton6", "SpeedButton7", "SpeedButton8"})
+        EXPECT_FALSE(dynamic_cast<ui::Control*>(w->findComponent(b))->enabled()) << b;
     EXPECT_TRUE(ui.scriptDone());
 }
 
