@@ -215,7 +215,7 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     auto& i = *w->Q_Item_Pedido;
     ASSERT_EQ(i.recordCount(), 1);
     EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_PESO").asFloat(), 10);
-    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_UND_PEDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QTD_VENDIDO").asFloat(), 5);
     i.edit();
     i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(-1);
     EXPECT_THROW(i.post(), rtl::Abort);
