@@ -272,8 +272,10 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
         p.setModalResult(ui::Result_OK);
     });
     exec("INSERT INTO KALDO_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES ('FATURISTA')");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    exec("UPDATE KALDO_FIS.EMPRESA SET LOGOTIPO = :logo", binds({{"logo", data::Blob{0x89, 'P', 'N', 'G'}}}));
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
+    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
         EXPECT_EQ(itens[item], 0) << item;
     EXPECT_EQ(itens["dbNumeroCarta"], 3);
 
@@ -281,7 +283,8 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
     ui.checkNextCheckBox(true);
     ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"}) EXPECT_EQ(itens[item], 3) << item;
+    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"})
+        EXPECT_EQ(itens[item], 3) << item;
     EXPECT_EQ(itens["pplblcontrato"], 0);
 }
 
