@@ -518,12 +518,15 @@ void TF_Faturamento::adicionaPedidosRomaneio() {
             int(data::valueAsInteger(
                 Q_Pedido_RomaneioTMP->valueAt(r, Q_Pedido_RomaneioTMP->fieldByName("ORDEM_CARREGAMENTO").index()))));
     bool existente = edtRomaneio->text() != "Novo";
+    // The ticked rows the view shows, in its order: that is their loading order.
     std::vector<std::vector<Value>> escolhidos;
-    for (pe.first(); !pe.eof(); pe.next()) {
-        if (pe.fieldByName("SELECIONA").asInteger() != 1) continue;
-        if (pe.fieldByName("COMPOSICAO").asString() == "R" && pe.fieldByName("QTDE_ZAZADARI").asInteger() > 0) continue;
+    auto valor = [&pe](int r, const char* campo) { return pe.valueAt(r, pe.fieldByName(campo).index()); };
+    for (int r : grdPedidosExpedidos->view()->filteredRows()) {
+        if (data::valueAsInteger(valor(r, "SELECIONA")) != 1) continue;
+        if (data::valueAsString(valor(r, "COMPOSICAO")) == "R" && data::valueAsInteger(valor(r, "QTDE_ZAZADARI")) > 0)
+            continue;
         std::vector<Value> linha;
-        for (auto& c : kColunasPedido) linha.push_back(pe.fieldValue(c.nome));
+        for (auto& c : kColunasPedido) linha.push_back(valor(r, c.nome));
         escolhidos.push_back(std::move(linha));
     }
     auto& t = *Q_Pedido_RomaneioTMP;

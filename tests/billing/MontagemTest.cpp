@@ -115,6 +115,21 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The ticked candidates go onto the list in the order the view shows them; one the view's
+// filter hides stays where it is.
+TEST_F(Montagem, AddedOrdersTakeTheViewsOrderAndLeaveRowsTheFilterHides)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    for (std::int64_t p : {201, 202, 203}) marca(p);
+    ui::GridView* v = w->grdPedidosExpedidos->view();
+    v->columnByFieldName("SEQUENCIAL_PEDIDO")->setSortOrder(ui::SortOrder::Ascending);
+    v->addFilter(v->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::NotEqual, Value(std::int64_t(202)));
+    w->btnAdicionarClick();
+    auto& t = *w->Q_Pedido_RomaneioTMP;
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201, 203}));
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2}));
+}
+
 TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
 {
     exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_PEDIDO = 202");
