@@ -197,7 +197,7 @@ public:
     void CriaAbaExpedicao();
     void btnLocalizaPedidosClick();
     void edtPedidoExpedicaoKeyDown(int& key);
-    void LimpaPedidoExpedicao();
+    void FechaPedidosExpedicao();
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();
 

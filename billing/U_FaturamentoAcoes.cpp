@@ -197,12 +197,13 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
     if (ui::messageDlg("Deseja concluir a expedição do pedido?", MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         return;
-    if (!Q_Pedido->active() || Q_Pedido->isEmpty()) return;
+    // no order shown: nothing is marked, the tab is cleared all the same
+    Value pedido = Q_Pedido->active() && !Q_Pedido->isEmpty() ? Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO") : Value();
     data::Database& db = data::Database::byName("Data_Base");
     try {
         consulta::executa({"/*PRG# 4405*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1",
                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                          {{"SEQUENCIAL_PEDIDO", Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO")}});
+                          {{"SEQUENCIAL_PEDIDO", pedido}});
         db.commitActive();
     } catch (...) {
         db.rollbackActive();
@@ -210,7 +211,7 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
     }
     AtualizaControleDataFaturamento();
     AtualizaPainel();
-    LimpaPedidoExpedicao();
+    FechaPedidosExpedicao();
     edtPedidoExpedicao->setText("");
     if (edtPedidoExpedicao->canFocus()) edtPedidoExpedicao->setFocus();
 }

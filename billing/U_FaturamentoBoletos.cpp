@@ -59,13 +59,15 @@ void TF_Faturamento::GeraBoletosRomaneio(bool somenteLinhaDigitavel, double roma
          "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
          " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 7)",
          " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC"});
-    if (Q_Notas->isEmpty() || Q_Documentos_Financeiros->isEmpty()) return;
+    // Invoices without an NF-e are not under key 7, but the engine finds them under key 9.
+    if (Q_Notas->isEmpty()) return;
+    double empresa =
+        Q_Documentos_Financeiros->isEmpty() ? 0 : Q_Documentos_Financeiros->fieldByName("CODIGO_EMPRESA").asFloat();
     const auto& gera = billing::geracaoBoletos();
     if (!gera) throw rtl::Exception("A geração de boletos do Contas a Receber não foi instalada nesta biblioteca.");
     billing::ConsoleEdoc console(this);   // never shown
     ConsoleDoMotorBoleto vista(*console.f);
-    if (BoletosHomologados())
-        gera(this, Q_Documentos_Financeiros->fieldByName("CODIGO_EMPRESA").asFloat(), somenteLinhaDigitavel);
+    if (BoletosHomologados()) gera(this, empresa, somenteLinhaDigitavel);
 }
 
 bool TF_Faturamento::BoletosHomologados() {

@@ -36,14 +36,15 @@ void TF_Faturamento::CriaAbaExpedicao() {
     const std::string peso = "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * NVL(PR.PESO_LIQUIDO, 0)"
                              " ELSE I.QUANTIDADE END";
     Q_Item_Pedido->sql = {
-        "/*PRG# 4405*/ SELECT I.SEQUENCIAL_ITEM_PEDIDO, I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO, I.EXPEDIDO,",
+        "/*PRG# 4405*/ SELECT I.SEQUENCIAL_ITEM_PEDIDO, I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO,",
+        "       I.EXPEDIDO,",
         "       (CASE WHEN NVL(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE " + unidades +
             " END) QUANTIDADE_EXPEDIDO,",
         "       (CASE WHEN NVL(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ELSE " + peso +
             " END) QUANTIDADE_PESO,",
         "       I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_FATURAR, I.TIPO_UNIDADE_MEDIDA,",
         "       I.VALOR_UNITARIO,",
-        "       I.NUMERO_LOTE_PRODUTO, " + unidades + " QUANTIDADE_UND_PEDIDO, " + peso + " QUANTIDADE_PESO_PEDIDO,",
+        "       I.NUMERO_LOTE_PRODUTO, " + unidades + " QTD_VENDIDO, " + peso + " PESO_VENDIDO,",
         "       CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, C.CGC_MATRIZ",
         "  FROM KALDO_VEN.ITEM_PEDIDO I",
         "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
@@ -75,11 +76,11 @@ void TF_Faturamento::CriaAbaExpedicao() {
     v->showFooter = true;
     v->bands = {ui::GridBand{"", 0, true}, ui::GridBand{"Vendido", 0, true}, ui::GridBand{"Expedido", 0, true}};
     v->addColumn("CODIGO_PRODUTO", "Produto")->readOnly = true;
-    v->addColumn("DESCRICAO", "Descrição")->readOnly = true;
+    v->addColumn("DESCRICAO_PRODUTO", "Descrição")->readOnly = true;
     for (auto [campo, rot, banda, formato] :
          // the footer's sums with the decimals of their cells
-         {std::tuple{"QUANTIDADE_PESO_PEDIDO", "Peso", 1, "###,###,##0.000"},
-          std::tuple{"QUANTIDADE_UND_PEDIDO", "Quantidade", 1, "###,###,##0.00"},
+         {std::tuple{"PESO_VENDIDO", "Peso", 1, "###,###,##0.000"},
+          std::tuple{"QTD_VENDIDO", "Quantidade", 1, "###,###,##0.00"},
           std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0.00"},
           std::tuple{"QUANTIDADE_PESO", "Peso", 2, "###,###,##0.000"}}) {
         auto* c = v->addColumn(campo, rot);
@@ -108,7 +109,7 @@ void TF_Faturamento::edtPedidoExpedicaoKeyDown(int& key) {
     btnLocalizaPedidosClick();
 }
 
-void TF_Faturamento::LimpaPedidoExpedicao() {
+void TF_Faturamento::FechaPedidosExpedicao() {
     Q_Pedido->close();
     Q_Item_Pedido->close();
     lblDadosPedido->setText("");
@@ -117,7 +118,7 @@ void TF_Faturamento::LimpaPedidoExpedicao() {
 void TF_Faturamento::btnLocalizaPedidosClick() {
     auto recusa = [this](const std::string& texto) {
         ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
-        LimpaPedidoExpedicao();
+        FechaPedidosExpedicao();
         edtPedidoExpedicao->setFocus();
         throw rtl::Abort();
     };
@@ -136,7 +137,7 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
         if (Q_Pedido->fieldByName("QUANTIA_ITENS").asInteger() == Q_Pedido->fieldByName("COUNT_EXPEDIDO").asInteger() &&
             ui::messageDlg("Pedido já foi expedido. Deseja alterar os dados de expedição?", MsgType::Confirmation,
                            ui::Buttons_YesNo) != ui::Result_Yes) {
-            LimpaPedidoExpedicao();
+            FechaPedidosExpedicao();
             edtPedidoExpedicao->setFocus();
             throw rtl::Abort();
         }
@@ -150,8 +151,8 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
     Q_Item_Pedido->close();
     Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido->open();
-    for (const char* f : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_UND_PEDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
-    for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_PESO_PEDIDO"})
+    for (const char* f : {"QUANTIDADE_EXPEDIDO", "QTD_VENDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
+    for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "PESO_VENDIDO"})
         Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.000");
     // the columns keep their widths from one order to the next
     grdItemPedido->view()->setFocusedColumn(grdItemPedido->view()->columnByFieldName("QUANTIDADE_EXPEDIDO"));

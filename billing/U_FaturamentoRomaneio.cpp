@@ -358,6 +358,9 @@ void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
                                                               b_transportadora, b_veiculo, b_motorista, b_entregador,
                                                               b_entregador2})
         c->setEnabled(habilita);
+    // the selection buttons of the list being assembled
+    for (const char* nome : {"SpeedButton6", "SpeedButton7", "SpeedButton8"})
+        if (auto* b = dynamic_cast<ui::Control*>(findComponent(nome))) b->setEnabled(habilita);
     // Editors bound to the header: they show nothing once its table is closed.
     for (ui::Control* c : std::initializer_list<ui::Control*>{deDataRomaneio, deDataSaida, dblkModalidadeFrete, dbeLacre,
                                                               teHorarioLacre, mmObservacoes, cmbUF, DBEdit1, DBEdit2,
@@ -515,12 +518,15 @@ void TF_Faturamento::adicionaPedidosRomaneio() {
             int(data::valueAsInteger(
                 Q_Pedido_RomaneioTMP->valueAt(r, Q_Pedido_RomaneioTMP->fieldByName("ORDEM_CARREGAMENTO").index()))));
     bool existente = edtRomaneio->text() != "Novo";
+    // The ticked rows the view shows, in its order: that is their loading order.
     std::vector<std::vector<Value>> escolhidos;
-    for (pe.first(); !pe.eof(); pe.next()) {
-        if (pe.fieldByName("SELECIONA").asInteger() != 1) continue;
-        if (pe.fieldByName("COMPOSICAO").asString() == "R" && pe.fieldByName("QTDE_ZAZADARI").asInteger() > 0) continue;
+    auto valor = [&pe](int r, const char* campo) { return pe.valueAt(r, pe.fieldByName(campo).index()); };
+    for (int r : grdPedidosExpedidos->view()->filteredRows()) {
+        if (data::valueAsInteger(valor(r, "SELECIONA")) != 1) continue;
+        if (data::valueAsString(valor(r, "COMPOSICAO")) == "R" && data::valueAsInteger(valor(r, "QTDE_ZAZADARI")) > 0)
+            continue;
         std::vector<Value> linha;
-        for (auto& c : kColunasPedido) linha.push_back(pe.fieldValue(c.nome));
+        for (auto& c : kColunasPedido) linha.push_back(valor(r, c.nome));
         escolhidos.push_back(std::move(linha));
     }
     auto& t = *Q_Pedido_RomaneioTMP;
@@ -650,15 +656,9 @@ void TF_Faturamento::GravaRomaneio() {
             incluidos.push_back({t.fieldValue("SEQUENCIAL_PEDIDO"), t.fieldValue("ORDEM_CARREGAMENTO"),
                                  usuarioInclusaoRomaneio, dataInclusaoRomaneio});
         }
-        // Taxpayer-registry check of the clients of the list's orders.
-        data::Query c;
-        c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
-                 "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-                 " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
-        c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
-        c.open();
-        if (c.fieldByName("QTD").asInteger() > 0)
-            VerificaClientesSefaz(romaneio, "Expedição");
+        // Taxpayer-registry check of the clients of the list's orders (the registry itself
+        // tells whether their categories ask for it).
+        VerificaClientesSefaz(romaneio, "Expedição");
 
         bool propria = !db.inTransaction();
         if (propria) db.startTransaction();

@@ -157,9 +157,10 @@ void TF_Faturamento_Nota_Saida::b_AdicionarTitulosClick() {
     if (FrigSoap()) {
         t.valor = MainTable->fieldValue("VALOR_TOTAL");
         data::Dataset* q = DS_Titulos->dataSet();
+        // The first title of the invoice is the bare "-": the list has no counter yet.
         const std::string contador = q && q->active() && !q->isEmpty() && q->findField("CONTADOR")
                                          ? q->fieldByName("CONTADOR").asString()
-                                         : "1";
+                                         : "";
         t.numero = Value(MainTable->fieldByName("NOTA_SAIDA").asString() + "-" + contador);
     }
     janela(this, t);

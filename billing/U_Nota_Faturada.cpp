@@ -495,6 +495,8 @@ void TF_Nota_Faturada::FormShow() {
     bool agri = Ramo() == "AGRI";
     b_ordem_entrega->setVisible(agri);
     PosicionaReceituario();
+    // on opening only a printed invoice offers its prescriptions; moving in the list decides then
+    if (agri && (Q_Nota_Fiscal.isEmpty() || texto(Q_Nota_Fiscal, "SITUACAO") != "I")) b_receituario->setVisible(false);
 }
 
 void TF_Nota_Faturada::PosicionaReceituario() {

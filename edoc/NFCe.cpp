@@ -74,7 +74,7 @@ void marcarContingenciaCupom(const std::string& forma, const std::string& retorn
     if (forma == "OFFLINE") {
         r.situacao = "R";
         r.descricaoSituacao = "Em Digitação";
-    } else if (rtl::upper(r.situacao) != "REGISTRADA") {
+    } else if ((forma == "FSDA" || forma == "Contingencia Offline") && rtl::upper(r.situacao) != "REGISTRADA") {
         r.situacao = "P";
         r.descricaoSituacao = "Processamento";
     }

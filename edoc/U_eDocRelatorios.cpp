@@ -292,6 +292,7 @@ void TF_eDoc::criaRelatorioCartaFrete() {
     campo(d, "IRRF", 100, 53, 15, 25, "IRRF:", "VALOR_IRRF", "#,0.00");
     campo(d, "Adiantamento", 140, 53, 25, 25, "Adiantamento:", "SUBCONTRATADO_ADIANTAMENTO", "#,0.00");
     campo(d, "Saldo", 0, 59, 35, 40, "Saldo a Receber:", "SALDO_RECEBER", "#,0.00");
+    campo(d, "NotasFiscais", 80, 59, 28, 82, "Notas Fiscais:", "NOTAS_FISCAIS");
     memo(d, "ppMemo1", 0, 65, 62, 15);
     memo(d, "ppMemo2", 64, 65, 62, 15);
     memo(d, "ppMemo3", 128, 65, 62, 15);

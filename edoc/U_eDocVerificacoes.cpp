@@ -431,9 +431,10 @@ void TF_eDoc::selecionarCTeGrade(ui::Grid& grade) {
         if (v->displayText(linha, sel) == "1") U_KALDO::InsereClausulaIn(1, v->value(linha, "ID_CTE"));
     Q_CTeSelecionado->close();
     Q_CTeSelecionado->open();
-    if (Q_CTeSelecionado->isEmpty()) return;
+    // the last row decides; nothing ticked is no species at all
     Q_CTeSelecionado->last();
-    std::string especie = rtl::upper(rtl::trim(Q_CTeSelecionado->fieldByName("ESPECIE").asString()));
+    const bool vazio = Q_CTeSelecionado->isEmpty();
+    std::string especie = vazio ? std::string() : rtl::upper(rtl::trim(Q_CTeSelecionado->fieldByName("ESPECIE").asString()));
     if (especie == "CTE") {
         habilitarBotoes(true, true);
     } else if (especie == "CT") {
@@ -446,7 +447,8 @@ void TF_eDoc::selecionarCTeGrade(ui::Grid& grade) {
     } else {
         habilitarBotoes(false, false);
     }
-    if (Q_CTeSelecionado->fieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").asInteger() == 1) btnCancela->setEnabled(true);
+    if (!vazio && Q_CTeSelecionado->fieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").asInteger() == 1)
+        btnCancela->setEnabled(true);
 }
 
 void TF_eDoc::btnTermoCompromissoClick() {

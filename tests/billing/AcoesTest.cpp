@@ -247,6 +247,17 @@ TEST_F(Acoes, ConcludingExpeditionMarksEveryItemAndClearsTheOrder) {
     EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE EXPEDIDO = 1").rows[0][0], Value(2));
     EXPECT_FALSE(f.Q_Pedido->active());
     EXPECT_EQ(f.edtPedidoExpedicao->text(), "");
+    // the grid's sold columns
+    for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "PESO_VENDIDO", "QTD_VENDIDO"})
+        EXPECT_NE(f.grdItemPedido->view()->columnByFieldName(c), nullptr) << c;
+
+    // with no order shown nothing is marked, and the typed number is cleared all the same
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0");
+    f.edtPedidoExpedicao->setText("8");
+    ui.answerNext("Deseja concluir a expedição do pedido?", ui::Result_Yes);
+    f.btnConcluirExpedicao->click();
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE EXPEDIDO = 1").rows[0][0], Value(0));
+    EXPECT_EQ(f.edtPedidoExpedicao->text(), "");
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -182,3 +182,27 @@ TEST_F(BoletosFaturamento, AListPaidThroughTheBoletoServiceLeavesItToTheConsole)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 1"), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
+
+// Invoices without an NF-e are listed under key 9 only: the engine still runs on them.
+TEST_F(BoletosFaturamento, InvoicesWithoutAnNFeStillGoToTheEngine) {
+    fatura();
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = NULL");
+    int chamadas = 0;
+    long long notas = -1;
+    double empresa = -1;
+    billing::setGeracaoBoletos([&](ui::Component*, double e, bool) {
+        ++chamadas;
+        empresa = e;
+        notas = conta("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 9");
+    });
+    w->GeraBoletosRomaneio(true, 1);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(notas, 2);
+    EXPECT_EQ(empresa, 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), 0);
+
+    // a list without invoices does not start it
+    w->GeraBoletosRomaneio(true, 99);
+    EXPECT_EQ(chamadas, 1);
+    receber::instalaBoletosFaturamento();
+}

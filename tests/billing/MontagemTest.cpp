@@ -73,6 +73,7 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     std::int64_t numero = w->Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
     EXPECT_EQ(w->lblNumeroRomaneio->caption(), "&Romaneio  - " + std::to_string(numero));
     EXPECT_TRUE(w->btnGravaRomaneio->enabled());
+    EXPECT_TRUE(dynamic_cast<ui::Control*>(w->findComponent("SpeedButton6"))->enabled());   // the list's selection
     marca(203);
     marca(202);
     w->btnAdicionarClick();
@@ -109,7 +110,24 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_EQ(data::valueAsString(o.rows[0][2]), "FATURISTA");
     EXPECT_EQ(w->edtRomaneio->text(), "Novo");
     EXPECT_FALSE(w->btnGravaRomaneio->enabled());
+    for (const char* b : {"SpeedButton6", "SpeedButton7", "SpeedButton8"})
+        EXPECT_FALSE(dynamic_cast<ui::Control*>(w->findComponent(b))->enabled()) << b;
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// The ticked candidates go onto the list in the order the view shows them; one the view's
+// filter hides stays where it is.
+TEST_F(Montagem, AddedOrdersTakeTheViewsOrderAndLeaveRowsTheFilterHides)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    for (std::int64_t p : {201, 202, 203}) marca(p);
+    ui::GridView* v = w->grdPedidosExpedidos->view();
+    v->columnByFieldName("SEQUENCIAL_PEDIDO")->setSortOrder(ui::SortOrder::Ascending);
+    v->addFilter(v->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::NotEqual, Value(std::int64_t(202)));
+    w->btnAdicionarClick();
+    auto& t = *w->Q_Pedido_RomaneioTMP;
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201, 203}));
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
@@ -212,7 +230,7 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     auto& i = *w->Q_Item_Pedido;
     ASSERT_EQ(i.recordCount(), 1);
     EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_PESO").asFloat(), 10);
-    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_UND_PEDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QTD_VENDIDO").asFloat(), 5);
     i.edit();
     i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(-1);
     EXPECT_THROW(i.post(), rtl::Abort);
@@ -311,4 +329,28 @@ TEST_F(Montagem, CarcassTraderOrdersAreNeverAdded)
     w->btnAdicionarClick();
     EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201}));
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// The registry itself tells which categories ask for it: one left unset does, and a blocked
+// client stops the release of an existing list.
+TEST_F(Montagem, AnExistingListWithABlockedClientIsNotReleased)
+{
+    romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
+    pedido(250, 50, "A");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 9, CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_PEDIDO = 250");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L', CODIGO_MODALIDADE_FRETE = 0");
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = NULL");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+         "VALUES (1, 9, SYSDATE, 'B')");
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    w->ComboRomaneio->select(1);
+    ASSERT_EQ(w->edtRomaneio->text(), "50");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text.rfind("OPERAÇÃO NÃO PERMITIDA! O Romaneio (50) possui Cliente(s) Bloqueado(s). \r",
+                                              0),
+              0u);
+    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 1);
+    EXPECT_FALSE(db.inTransaction());
 }

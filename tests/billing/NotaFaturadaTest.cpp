@@ -59,9 +59,18 @@ TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
     faturamento->release();
     faturamento = nullptr;
 
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_ROMANEIO = 2001");
     auto& agro = abre(AGRICOLA);
     EXPECT_TRUE(agro.b_ordem_entrega->visible());
     EXPECT_EQ(agro.Q_Nota_Fiscal.recordCount(), 1);
+    // prescriptions on opening only for a printed invoice; moving in the list offers them for a live one
+    EXPECT_FALSE(agro.b_receituario->visible());
+    agro.Q_Nota_FiscalAfterScroll();
+    EXPECT_TRUE(agro.b_receituario->visible());
+    faturamento->release();
+    faturamento = nullptr;
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 2001");
+    EXPECT_TRUE(abre(AGRICOLA).b_receituario->visible());
 }
 
 // The current row must be among the selected ones; cancelled invoices are left out of the

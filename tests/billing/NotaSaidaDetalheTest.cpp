@@ -4,6 +4,7 @@
 
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Faturamento_Nota_Saida_Item.h"
+#include "billing/TitulosNotaSaida.h"
 #include "platform/data/Field.h"
 
 namespace {
@@ -126,6 +127,28 @@ TEST_F(NotaSaidaDetalhe, TitlesAreGeneratedOnceWithTheirAgentSpeciesAndCondition
     });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211"),
               "2");
+}
+
+// A title typed by hand for a meat plant's invoice without titles is numbered with the invoice
+// number and a bare "-"; the receivable-title window gets the invoice's value.
+TEST_F(NotaSaidaDetalhe, FirstHandTypedTitleOfAMeatPlantsInvoiceIsNumberedWithABareDash) {
+    exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER "
+         "FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    exec("DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 211 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    billing::JanelaTitulosNota antes = billing::janelaTitulosNota();
+    std::vector<billing::TituloDaNota> abertos;
+    billing::setJanelaTitulosNota([&](ui::Component*, const billing::TituloDaNota& t) { abertos.push_back(t); });
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        d.PageControl1->setActivePage(d.tsTitulos);
+        d.edtAgente->setValue(1);
+        d.edtEspecieCobranca->setValue(1);
+        d.b_AdicionarTitulos->userClick();
+        d.close();
+    });
+    billing::setJanelaTitulosNota(antes);
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(data::valueAsString(abertos[0].numero), "211-");
 }
 
 // The weighings of an item priced by unit are counted against its quantity; a changed

@@ -77,6 +77,21 @@ TEST_F(CTe, RowsHiddenByAGridFilterAreNotSelected) {
     EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
 }
 
+// The ticks decide the buttons by the last ticked CT-e's species; none ticked switches them off.
+TEST_F(CTe, UntickingEveryCteSwitchesTheButtonsOff) {
+    auto a = cte(225);
+    noConsole({a}, [&](TF_eDoc& f) {
+        auto& t = f.tela();
+        f.cxGridDBTCTeAvulsoSelPropertiesEditValueChanged();
+        EXPECT_TRUE(t.btnEnvia->enabled());
+        t.Q_Cte->edit();
+        t.Q_Cte->fieldByName("SEL").setInteger(0);
+        f.cxGridDBTCTeAvulsoSelPropertiesEditValueChanged();
+        EXPECT_FALSE(t.btnEnvia->enabled());
+        EXPECT_FALSE(t.btnCancela->enabled());
+    });
+}
+
 // Send ---------------------------------------------------------------------------------------
 
 TEST_F(CTe, ABatchSendAuthorisesTheCteAndStoresTheirXml) {

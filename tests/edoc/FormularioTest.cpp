@@ -190,6 +190,12 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, SUBCONTRATADO_ID_ENTIDADE, "
          "TOTAL_SUBCONTRATACAO) VALUES (500, 1, 5001, 1800)");
     exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, VALOR_PEDAGIO, VALOR_INSS) VALUES (1, 100, 50)");
+    // The CT-e's own driver and the invoices it carries (one known only by its key).
+    exec("INSERT INTO KALDO_FIS.CTE_MOTORISTA (ID_CTE_MOTORISTA, ID_CTE, NOME, CPF) VALUES (7, 1, 'JOSE DA BOLEIA', "
+         "'987.654.321-00')");
+    exec("INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, NUMERO) VALUES (1, 1, '55', '4321')");
+    exec("INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) VALUES (2, 1, '55', "
+         "'35240611222333000181550010000012341000012345')");
     TF_eDoc& f = console();
     U_KALDO::LimpaClausulaIn(15);
     U_KALDO::InsereClausulaIn(15, Value(1));
@@ -214,6 +220,8 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     EXPECT_TRUE(tem("CARTA FRETE"));
     EXPECT_TRUE(tem("0000000000155"));
     EXPECT_TRUE(tem("1.650,00"));   // the balance: 1800 - 50 INSS - 100 toll
+    EXPECT_TRUE(tem("JOSE DA BOLEIA"));
+    EXPECT_TRUE(tem("4321,000001234"));
     EXPECT_FALSE(tem("Sem Valor"));
     ASSERT_TRUE(carta);
     confereGolden(paginas(*carta), "carta_frete.txt");
@@ -272,8 +280,10 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
         p.setModalResult(ui::Result_OK);
     });
     exec("INSERT INTO KALDO_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES ('FATURISTA')");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    exec("UPDATE KALDO_FIS.EMPRESA SET LOGOTIPO = :logo", binds({{"logo", data::Blob{0x89, 'P', 'N', 'G'}}}));
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
+    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
         EXPECT_EQ(itens[item], 0) << item;
     EXPECT_EQ(itens["dbNumeroCarta"], 3);
 
@@ -281,7 +291,8 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
     ui.checkNextCheckBox(true);
     ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"}) EXPECT_EQ(itens[item], 3) << item;
+    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"})
+        EXPECT_EQ(itens[item], 3) << item;
     EXPECT_EQ(itens["pplblcontrato"], 0);
 }
 

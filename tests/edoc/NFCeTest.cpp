@@ -3,6 +3,7 @@
 // events (resolve, cancel, voiding, e-mail, XML) and the emission mode of the points of
 // sale. The point-of-sale connection is a second database on the same session.
 #include <filesystem>
+#include <tuple>
 
 #include "edoc/NFCe.h"
 #include "platform/data/Field.h"
@@ -357,6 +358,18 @@ TEST(NFCeRetorno, TheCouponReplyReaderAndTheStatusReply) {
     EXPECT_EQ(o.situacao, "R");
     EXPECT_EQ(o.descricaoSituacao, "Em Digitação");
     EXPECT_EQ(o.descricaoRetorno, "NFCe emitida em Contingência OFFLINE");
+    // FS-DA and DPEC mark the code only; FSDA puts the coupon in processing unless registered.
+    for (auto [forma, resposta, codigo, situacao] :
+         {std::tuple{"FS-DA", "|K|999||REGISTRADA|", "999", "RECEBIDA"},
+          std::tuple{"DPEC", "DPEC 124 RECEBIDO", "124", "RECEBIDA"}, std::tuple{"FSDA", "|K|||X|", "", "P"},
+          std::tuple{"FSDA", "|K|||X|", "", "REGISTRADA"}}) {
+        edoc::TRetornoManager m;
+        m.situacao = std::string(situacao) == "P" ? "RECEBIDA" : situacao;
+        edoc::marcarContingenciaCupom(forma, resposta, true, m);
+        EXPECT_EQ(m.codigoRetorno, codigo) << forma;
+        EXPECT_EQ(m.situacao, situacao) << forma;
+        EXPECT_EQ(m.descricaoRetorno, std::string("NFe emitida em Contingência ") + forma);
+    }
 
     EXPECT_THROW(edoc::validaRejeicaoInutilizacaoNFCe("1|215|Rejeição: Falha no schema", "|"), rtl::Exception);
     try {
