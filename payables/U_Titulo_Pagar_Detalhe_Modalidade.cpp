@@ -1929,12 +1929,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(AbaBanco& a, int bloco) 
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveKeyPress(AbaBanco& a, char32_t& key) {
     std::string tipo = texto("TIPO_CHAVE");
-    if (!pagar::AceitaTeclaChavePix(tipo, key)) {
-        key = 0;
-        return;
-    }
-    // typing goes on at the end of the text
+    // the prefix comes in front of a lone digit whatever key is pressed; typing goes on at the end
     if (auto p = pagar::PrefixoTelefone(tipo, a.chave->text())) a.chave->setText(*p);
+    if (!pagar::AceitaTeclaChavePix(tipo, key)) key = 0;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveExit(AbaBanco& a) {

@@ -289,6 +289,10 @@ TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
         q.fieldByName("CHAVE_PIX").clear();
         digita(m, *chave, "47a999990000");
         EXPECT_EQ(chave->text(), "+5547999990000");
+        // a refused key still puts the prefix in front of a lone digit
+        q.fieldByName("CHAVE_PIX").clear();
+        digita(m, *chave, "1a");
+        EXPECT_EQ(chave->text(), "+551");
         q.fieldByName("TIPO_CHAVE").setString("02");
         q.fieldByName("CHAVE_PIX").setString("financeiro.alfa");
         ui.answerNext("O padrão do Tipo Chave E-mail está incorreto", ui::Result_OK);
