@@ -6,6 +6,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "purchases/CamposJanela.h"
 
+#include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
@@ -155,6 +156,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     bool compensa = numero(valor({"/*PRG# 1754*/ SELECT NVL(UTILIZA_COMPENSACAO_FINANCEIRA, 0) FROM KALDO_FIN.PARAMETROS",
                                   " WHERE CODIGO_EMPRESA = :e"},
                                  {{"e", U_KALDO::CurrentCompany()}})) == 1;
+    bool inseriuCompensacao = false;
+    if (!devolucao) U_KALDO::LimpaClausulaIn(3);
     if (!devolucao && compensa) {
         Value cliente = campo("CODIGO_CLIENTE_FORNECEDOR");
         double aberto = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(A), 0) FROM (SELECT",
@@ -168,7 +171,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                 new TF_Nota_Entrada_Detalhe_Titulos_Compensacao(this));
             compensacao->vSequencialNotaEntrada = chave;
             compensacao->Abre(cliente, campo("CODIGO_EMPRESA"), campo("CODIGO_INDICE"));
-            if (!compensacao->Q_Titulo_Compensacao->isEmpty()) compensacao->showModal();
+            if (!compensacao->Q_Titulo_Compensacao->isEmpty()) {
+                compensacao->showModal();
+                inseriuCompensacao = compensacao->InseriuCompensacao;
+            }
         }
     }
     double retido = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
@@ -178,6 +184,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                                   "        OR I.GERA_TITULO_PAGAR = 0)"},
                                  {{"nota", chave}}));
     double retidoCentavos = Rotinas::ArredondaDecimais(2, retido);
+    Value novoTitulo;
     if (Rotinas::ArredondaDecimais(2, restante) - retidoCentavos > 0) {
         // the local company of the title
         Value empresaLocal = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KALDO_FIN.PARAMETROS",
@@ -201,18 +208,47 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
         }
         auto parcelas = VerificaTransportadora();
         if (!parcelas->isEmpty() && parcelas->fieldByName("GERA_TITULO_FRETE_AUTO").asInteger() != 0)
-            parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
+            novoTitulo = parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
         else
-            tituloPelaLista(restante - retido, favorecido, empresaLocal);
+            novoTitulo = tituloPelaLista(restante - retido, favorecido, empresaLocal);
     }
+    if (compensa) VinculaCompensacao(novoTitulo, inseriuCompensacao);
     Q_Titulo_Pagar->close();
     Q_Titulo_Pagar->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
     Q_Titulo_Pagar->open();
     nao_gravou_detalhe = false;
+    habilitaDesabilitaCampos();
 }
 
-// The carrier's instalments, all or none.
-void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double restante, double retido,
+// The receivables offset against the invoice go with the title just created (else the
+// current one): those picked now, or, when none was picked, every one already offset.
+void TF_Nota_Entrada_Detalhe_Novo::VinculaCompensacao(const Value& novoTitulo, bool inseriuCompensacao) {
+    Value titulo = novoTitulo;
+    if (titulo.isNull() && Q_Titulo_Pagar->active() && !Q_Titulo_Pagar->isEmpty())
+        titulo = Q_Titulo_Pagar->fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    Value nota = chaveNota();
+    if (!titulo.isNull()) {
+        if (inseriuCompensacao) {
+            executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA_COMPENSACAO SET SEQUENCIAL_TITULO_PAGAR = :titulo",
+                     " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota",
+                     "   AND SEQUENCIAL_TITULO_RECEBER IN (SELECT K.NUMERO FROM KALDO.CLAUSULA_IN K WHERE K.CHAVE = 3)"},
+                    {{"titulo", titulo}, {"nota", nota}});
+        } else if (numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO",
+                                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                                {{"nota", nota}, {"titulo", titulo}})) == 0) {
+            executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_COMPENSACAO (ID_NOTA_ENTRADA_COMPENSACAO,",
+                     "  SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_PAGAR)",
+                     "SELECT DISTINCT NULL, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER, :titulo",
+                     "  FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                    {{"nota", nota}, {"titulo", titulo}});
+        }
+        nota_entrada::gravaSemTransacao();
+    }
+    ReabreTituloCompensacao();
+}
+
+// The carrier's instalments, all or none; the key of the last one.
+Value TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double restante, double retido,
                                                  const Value& favorecido, const Value& empresaLocal) {
     Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                            "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
@@ -229,11 +265,13 @@ void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double r
     data::Database& db = data::Database::byName("Data_Base");
     bool propria = !db.inTransaction();
     if (propria) db.startTransaction();
+    Value ultimo;
     try {
         double acumulado = 0;
         Value entrada = campo("DATA_ENTRADA");
         for (parcelas.first(); !parcelas.eof(); parcelas.next()) {
             Value titulo(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+            ultimo = titulo;
             Value vencimento(rtl::DateTime(numero(entrada) + numero(parcelas.fieldByName("DIAS_VENCIMENTO").value())));
             double parcela;
             long long numeroParcela = parcelas.fieldByName("NUMERO").asInteger();
@@ -283,10 +321,11 @@ void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double r
         if (propria) db.rollback();
         throw;
     }
+    return ultimo;
 }
 
-// One title through the payables list and its editor.
-void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Value& favorecido, const Value& empresaLocal) {
+// One title through the payables list and its editor; its key once it is stored.
+Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Value& favorecido, const Value& empresaLocal) {
     Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                            "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
                            " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))"},
@@ -349,6 +388,12 @@ void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Val
     preparaEditor(editor);
     editor.MainTable = &t;
     editor.showModal();
+    Value chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    if (chave.isNull() || numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR",
+                                        " WHERE SEQUENCIAL_TITULO_PAGAR = :t"},
+                                       {{"t", chave}})) == 0)
+        return {};
+    return chave;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
@@ -424,6 +469,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
         executa({"/*PRG# 1754*/ BEGIN KALDO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO(:nota, :tributacao, :empresa);",
                  "  COMMIT; END;"},
                 {{"nota", nota}, {"tributacao", tributacao}, {"empresa", empresa}});
+        q.close();
+        q.open();
+        habilitaDesabilitaCampos();
     } else {
         if (origem == "A" && ui::messageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
                                             ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
@@ -438,6 +486,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
     }
     q.close();
     q.open();
+    if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
 }
 
 // ---- Title buttons and the titles grid ------------------------------------------------

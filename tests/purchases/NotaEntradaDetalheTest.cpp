@@ -9,6 +9,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
@@ -714,6 +715,63 @@ TEST_F(Detalhe, TheCarriersRulesSplitTheOpenValueAndTheLastInstalmentTakesTheRes
     w->b_exclui_vencimentoClick();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "0");
     EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
+}
+
+// The carrier's two instalments and open receivables of the supplier to offset.
+class CompensacaoTitulo : public Detalhe {
+protected:
+    void SetUp() override {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, SEQUENCIAL_ESPECIE_TITULO = 3");
+        exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+             "VALUES (3, 3, 'CTE', 'CONHECIMENTO')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+        exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) VALUES (1, 3)");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, ID_TRANSP_PARAMETROS_REGRAS) "
+             "VALUES (8, 901, 5)");
+        exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, "
+             "DIAS_VENCIMENTO) VALUES (5, 1, 40, 30), (5, 2, 60, 60)");
+        exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_COMPENSACAO_FINANCEIRA) VALUES (1, 1)");
+        exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (1101, 'VENDAS')");
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPRESA, "
+             "CODIGO_INDICE, CODIGO_EMPENHO, ID_ESPECIE_TITULO, VALOR, VALOR_RECEBIDO, DATA_VENCIMENTO) VALUES "
+             "(90, 'R-90', 501, 1, 1, 1101, 3, 100, 0, TO_DATE('2024-07-10', 'YYYY-MM-DD')), "
+             "(91, 'R-91', 501, 1, 1, 1101, 3, 80, 0, TO_DATE('2024-07-01', 'YYYY-MM-DD'))");
+    }
+    // Receivable:payable title of each offset of the invoice.
+    std::string compensacoes() {
+        return texto("SELECT LISTAGG(SEQUENCIAL_TITULO_RECEBER || ':' || NVL(SEQUENCIAL_TITULO_PAGAR, 0), ',') "
+                     "WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_PAGAR) "
+                     "FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    }
+    std::string ultimoTitulo() {
+        return texto("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    }
+};
+
+TEST_F(CompensacaoTitulo, TheReceivablesPickedToOffsetGoWithTheNewTitle) {
+    abre();
+    ui.answerNext("Existem Títulos a Receber abertos a compensar", ui::Result_Yes);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>([](TF_Nota_Entrada_Detalhe_Titulos_Compensacao& j) {
+        data::Query& q = *j.Q_Titulo_Compensacao;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(90)));
+        q.edit();
+        q.fieldByName("SELECIONADO").setInteger(1);
+        q.post();
+        j.btnAdicionaClick();
+    });
+    w->b_add_vencimentoClick();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(compensacoes(), "90:" + ultimoTitulo());
+}
+
+TEST_F(CompensacaoTitulo, WithNothingPickedTheNewTitleTakesTheOffsetsTheInvoiceAlreadyHas) {
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_COMPENSACAO (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER) VALUES (1, 91)");
+    abre();
+    ui.answerNext("Existem Títulos a Receber abertos a compensar", ui::Result_No);
+    w->b_add_vencimentoClick();
+    EXPECT_EQ(compensacoes(), "91:0,91:" + ultimoTitulo());
 }
 
 TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
