@@ -478,6 +478,7 @@ private:
     data::Value parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
                               const data::Value& empresaLocal);
     void VinculaCompensacao(const data::Value& novoTitulo, bool inseriuCompensacao);
+    void verificaRecepcaoFisicaDevolucao();
     std::unique_ptr<data::Query> VerificaTransportadora();
     bool geraTituloFreteAuto();
     data::Value tituloPelaLista(double valorTitulo, const data::Value& favorecido, const data::Value& empresaLocal);

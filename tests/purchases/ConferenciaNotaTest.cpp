@@ -448,6 +448,25 @@ TEST_F(Conferencia, ThePhysicalReceptionSummaryComparesReceivedAndInvoicedPerMat
     EXPECT_DOUBLE_EQ(det.fieldByName("QTDE_AJUSTE_ENTRADA").asFloat(), 2);
 }
 
+TEST_F(Conferencia, AReturnWhoseWeightLossTheReasonAcceptsClosesOnlyWithoutReceptionDifferences) {
+    notaComItem("A");   // ten received of none: the reception differs
+    exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, DESCRICAO, QUEBRA_PESO) "
+         "VALUES (3, 'QUEBRA', 1)");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_NOTA_ENTRADA, "
+         "GERA_RECEPCAO_FISICA, SEQUENCIAL_MOTIVO_DEVOLUCAO) VALUES (5, 1, 0, 3)");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 2");
+    abre();
+    tela().GroupBox6->setVisible(true);
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!");
+    EXPECT_EQ(gravado("SITUACAO"), "A");
+    // without a weight-loss limit the close goes on
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 0");
+    w->b_conferir_notaClick();
+    EXPECT_NE(gravado("SITUACAO"), "A");
+}
+
 // The clerk types the invoice's totals in the footer and presses "Fechar Nota" at once: the
 // conference and its summary read the typed figures, and a divergent close keeps them.
 TEST_F(Conferencia, ClosingReadsTheTotalsJustTypedAndADivergentCloseKeepsThem) {
