@@ -75,12 +75,34 @@ double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(const Value& seq
                         {{"nota", sequencialNotaEntrada}}));
 }
 
+// The first due date the invoice's purchase process (1) or the payment condition of the
+// sales orders of its return bulletins, listed under key 70 (0), proposes; empty when none.
 std::string TF_Nota_Entrada_Detalhe_Novo::SugereVencimento(int origem) {
-    if (origem != 1) return {};
-    Value dias = valor({"/*PRG# 1754*/ SELECT DIAS_MINIMO_VENCIMENTO FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
-                       {{"e", campo("CODIGO_EMPRESA")}});
-    if (numero(dias) <= 0 || campo("DATA_EMISSAO").isNull()) return {};
-    return rtl::dateToStr(rtl::DateTime(data::valueAsFloat(campo("DATA_EMISSAO")) + numero(dias)));
+    if (campo("DATA_EMISSAO").isNull()) return {};
+    double emissao = data::valueAsFloat(campo("DATA_EMISSAO"));
+    auto dia = [&](const Value& dias) { return rtl::dateToStr(rtl::DateTime(emissao + numero(dias))); };
+    if (origem == 0) {
+        Value dias = valor({"/*PRG# 1754*/ SELECT PC.QUANTIDADE_DIAS FROM KALDO_VEN.PEDIDO P",
+                            "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO C ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                            "  JOIN KALDO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = C.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                            " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT K.NUMERO FROM KALDO.CLAUSULA_IN K WHERE K.CHAVE = 70)",
+                            " ORDER BY PC.QUANTIDADE_DIAS"});
+        return dias.isNull() ? std::string() : dia(dias);
+    }
+    Value dias = valor({"/*PRG# 1754*/ SELECT FP.DIAS FROM KALDO_MAT.PAGAMENTO_COMPRA PC",
+                        "  JOIN KALDO_MAT.ORDEM_COMPRA OC ON OC.CODIGO_FORNECEDOR = PC.CODIGO_FORNECEDOR",
+                        "   AND OC.ANO_PROCESSO = PC.ANO_PROCESSO AND OC.NUMERO_PROCESSO = PC.NUMERO_PROCESSO",
+                        "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
+                        "   AND OE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
+                        "  JOIN KALDO_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = PC.CODIGO_FORMA_PAGAMENTO",
+                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(FP.DIAS, 0) >= 0",
+                        " ORDER BY PC.DATA_VENCIMENTO"},
+                       {{"nota", chaveNota()}});
+    if (!dias.isNull()) return dia(dias);
+    dias = valor({"/*PRG# 1754*/ SELECT DIAS_MINIMO_VENCIMENTO FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
+                 {{"e", campo("CODIGO_EMPRESA")}});
+    if (numero(dias) <= 0) return {};
+    return dia(dias);
 }
 
 // The carrier's instalment rules for the invoice (Q_VerificaTransportadora), one row per instalment.
@@ -337,7 +359,17 @@ Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Va
                         {{"e", campo("CODIGO_EMPRESA")}});
         if (especie.isNull()) recusa("Espécie de Título não permitida para o usuário! Verifique!", ui::MsgType::Error);
     }
-    std::string sugerido = Q_Ordem_Compra_Entregue->isEmpty() ? std::string() : SugereVencimento(1);
+    std::string sugerido;
+    U_KALDO::LimpaClausulaIn(70);
+    if (Q_BO->active() && !Q_BO->isEmpty()) {
+        data::Bookmark atual = Q_BO->bookmark();
+        for (Q_BO->first(); !Q_BO->eof(); Q_BO->next())
+            U_KALDO::InsereClausulaIn(70, Q_BO->fieldByName("SEQUENCIAL_PEDIDO").value());
+        Q_BO->gotoBookmark(atual);
+        sugerido = SugereVencimento(0);
+    } else if (!Q_Ordem_Compra_Entregue->isEmpty()) {
+        sugerido = SugereVencimento(1);
+    }
     ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
     abreLista(*lista, Value(1));
     lista->titulo = true;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/U_Consulta_Divergencia.h"
@@ -815,6 +816,62 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
     ui.answerWhen("gravar", ui::Result_No);
     w->b_add_vencimentoClick();
     EXPECT_TRUE(editou);
+}
+
+// The due date the payables editor opens with for the invoice's one title: the later of the
+// entry plus the company's minimum days (10) and the date the invoice's purchase process or
+// the sales orders of its return bulletins propose; none when nothing is proposed.
+class VencimentoTitulo : public Detalhe {
+protected:
+    std::string vencimentoProposto(const std::vector<std::string>& dados) {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, "
+             "DESCRICAO) VALUES (3, 3, 'DUP', 'DUPLICATA')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+        exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (1, 10)");
+        for (const std::string& d : dados) exec(d);
+        abre();
+        std::string vencimento;
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
+            data::Field& f = e.MainTable->fieldByName("DATA_VENCIMENTO");
+            vencimento = f.isNull() ? "" : rtl::dateToStr(f.asDateTime());
+            e.close();
+        });
+        ui.answerWhen("gravar", ui::Result_No);
+        w->b_add_vencimentoClick();
+        return vencimento;
+    }
+};
+
+TEST_F(VencimentoTitulo, WithNothingProposedTheEditorLeavesItToBeTyped) {
+    EXPECT_EQ(vencimentoProposto({}), "");
+}
+
+TEST_F(VencimentoTitulo, ThePurchaseProcessProposesTheEmissionPlusItsFirstPaymentsDays) {
+    EXPECT_EQ(vencimentoProposto(
+                  {"INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_FORNECEDOR, "
+                   "ANO_PROCESSO, NUMERO_PROCESSO) VALUES (40, 2024, 501, 2024, 7)",
+                   "INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+                   "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2024)",
+                   "INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (3, 30), (4, 60)",
+                   "INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, "
+                   "CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES "
+                   "(1, 2024, 7, 501, 4, TO_DATE('2024-08-09', 'YYYY-MM-DD')), "
+                   "(2, 2024, 7, 501, 3, TO_DATE('2024-07-10', 'YYYY-MM-DD'))"}),
+              "10/07/2024");
+}
+
+TEST_F(VencimentoTitulo, AReturnBulletinProposesTheEmissionPlusItsOrdersShortestInstalment) {
+    EXPECT_EQ(vencimentoProposto(
+                  {"INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (2)",
+                   "INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+                   "QUANTIDADE_DIAS) VALUES (1, 2, 45), (2, 2, 15)",
+                   "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (60, 2)",
+                   "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 900, 60)",
+                   "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+                   "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 60, 1)"}),
+              "25/06/2024");
 }
 
 TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
