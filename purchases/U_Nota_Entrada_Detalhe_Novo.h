@@ -481,7 +481,9 @@ private:
     void verificaRecepcaoFisicaDevolucao();
     std::unique_ptr<data::Query> VerificaTransportadora();
     bool geraTituloFreteAuto();
-    data::Value tituloPelaLista(double valorTitulo, const data::Value& favorecido, const data::Value& empresaLocal);
+    data::Value tituloPelaLista(double valorTitulo, double total, const data::Value& favorecido,
+                                const data::Value& empresaLocal);
+    void custoTituloAutomatico(const data::Value& titulo, double valorTitulo, double total);
     int lotesDevolucao();
     void RecarregaNota();
     data::Value chaveNota() const;

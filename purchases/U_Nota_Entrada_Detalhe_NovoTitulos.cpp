@@ -232,7 +232,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
         if (!parcelas->isEmpty() && parcelas->fieldByName("GERA_TITULO_FRETE_AUTO").asInteger() != 0)
             novoTitulo = parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
         else
-            novoTitulo = tituloPelaLista(restante - retido, favorecido, empresaLocal);
+            novoTitulo = tituloPelaLista(restante - retido, total, favorecido, empresaLocal);
     }
     if (compensa) VinculaCompensacao(novoTitulo, inseriuCompensacao);
     Q_Titulo_Pagar->close();
@@ -347,7 +347,8 @@ Value TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double 
 }
 
 // One title through the payables list and its editor; its key once it is stored.
-Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Value& favorecido, const Value& empresaLocal) {
+Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, double total, const Value& favorecido,
+                                                   const Value& empresaLocal) {
     Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                            "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
                            " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))"},
@@ -390,6 +391,20 @@ Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Va
         InsereDataVencimentoTitulo_.clear();
     }
     Value venc{rtl::DateTime(vencimento)};
+    // the commercial agreement's discount of the returned orders' items
+    double descontoContratual = 0;
+    Q_Parametros->close();
+    Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
+    Q_Parametros->open();
+    if (!Q_Parametros->isEmpty() && numero(Q_Parametros->fieldByName("GERA_DESC_TIT_ACORDO_COMERCIAL").value()) == 1)
+        descontoContratual = numero(valor(
+            {"/*PRG# 1754*/ SELECT MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+             "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV",
+             "  JOIN KALDO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = BI.SEQUENCIAL_PEDIDO",
+             "   AND IP.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO",
+             " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+            {{"nota", chaveNota()}}));
+    bool descontoAcordo = Rotinas::ArredondaDecimais(2, descontoContratual * total / 100) > 0;
     t.fieldByName("CODIGO_FORNECEDOR").setValue(favorecido);
     t.fieldByName("DATA_EMISSAO").setValue(campo("DATA_ENTRADA"));
     t.fieldByName("DATA_VENCIMENTO_ORIGINAL").setValue(venc);
@@ -401,6 +416,12 @@ Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Va
                                                     " WHERE CODIGO_FORNECEDOR = :CODIGO_Fornecedor"},
                                                    {{"CODIGO_Fornecedor", Value(DBEdit1->text())}}));
     t.fieldByName("CODIGO_INDICE").setValue(campo("CODIGO_INDICE"));
+    if (descontoAcordo) {
+        t.fieldByName("DESCONTO").setFloat(descontoContratual);
+        rtl::DateTime hoje = U_KALDO::ServerDateTime();
+        t.fieldByName("DATA_DESCONTO").setValue(vencimento > hoje.dateOnly().value ? venc : Value(hoje.dateOnly()));
+        t.fieldByName("DESC_TIPO_DESCONTO").setString("%");
+    }
     t.fieldByName("DESCRICAO_INDICE").setValue(campo("DESCRICAO_INDICE"));
     t.fieldByName("SEQUENCIAL_ESPECIE_TITULO").setValue(especie);
     data::StoredProc numeroTitulo;
@@ -416,6 +437,23 @@ Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Va
     t.fieldByName("RAZAO_SOCIAL_FORNECEDOR")
         .setValue(valor({"/*PRG# 1754*/ SELECT RAZAO_SOCIAL FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f"},
                         {{"f", favorecido}}));
+    // stored at once when the installation says so, with its cost line
+    if (data::valueAsInteger(U_KALDO::ConfigValue("insere_titulo_automatico_nf")) == 1) {
+        if (numero(t.fieldByName("VALOR").value()) <= 0) {
+            t.cancel();
+        } else {
+            t.post();
+            t.applyUpdates();
+            t.commitUpdates();
+            nota_entrada::gravaSemTransacao();
+            Value chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+            t.close();
+            t.paramByName("CHAVE").setValue(chave);
+            t.open();
+            t.edit();
+            custoTituloAutomatico(chave, numero(t.fieldByName("VALOR").value()), total);
+        }
+    }
     TF_Titulo_Pagar_Detalhe& editor = *lista->F_Titulo_Pagar_Detalhe;
     preparaEditor(editor);
     editor.MainTable = &t;
@@ -519,6 +557,36 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
     q.close();
     q.open();
     if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
+}
+
+// The cost line of a title stored at once: the company's cost object and the first delivered
+// order's account, with the order's share of the invoice (at the order's currency on the
+// emission day) applied to the title's value; with the costing system on for the entry only.
+void TF_Nota_Entrada_Detalhe_Novo::custoTituloAutomatico(const Value& titulo, double valorTitulo, double total) {
+    Value corte = U_KALDO::ConfigValue("Data_Sistema_Custo_NE");
+    Value entrada = campo("DATA_ENTRADA");
+    if (corte.isNull() || entrada.isNull() || numero(corte) > numero(entrada) || total <= 0) return;
+    auto ordem = abre({"/*PRG# 1754*/ SELECT E.CODIGO_OBJETO_CUSTO, O.CODIGO_EMPENHO, NVL(O.VALOR_TOTAL, 0) VALOR_TOTAL,",
+                       "       NVL(NULLIF(KALDO_FIN.VALOR_INDICE(O.CODIGO_INDICE, N.DATA_EMISSAO), 0), 1) FATOR",
+                       "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                       "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+                       "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+                       "  JOIN KALDO_MAT.ORDEM_COMPRA O ON O.NUMERO_ORDEM_COMPRA = OE.NUMERO_ORDEM_COMPRA",
+                       "   AND O.ANO_ORDEM_COMPRA = OE.ANO_ORDEM_COMPRA",
+                       " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       "   AND E.CODIGO_OBJETO_CUSTO IS NOT NULL AND O.CODIGO_EMPENHO IS NOT NULL",
+                       " ORDER BY OE.ID_ORDEM_COMPRA_ENTREGUE"},
+                      {{"nota", chaveNota()}});
+    if (ordem->isEmpty()) return;
+    double parte = ordem->fieldByName("VALOR_TOTAL").asFloat() * ordem->fieldByName("FATOR").asFloat() / total;
+    executa({"/*PRG# 1754*/ INSERT INTO KALDO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,",
+             "  CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
+             "VALUES (KALDO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :titulo, :objeto, :empenho, :valor)"},
+            {{"titulo", titulo},
+             {"objeto", ordem->fieldByName("CODIGO_OBJETO_CUSTO").value()},
+             {"empenho", ordem->fieldByName("CODIGO_EMPENHO").value()},
+             {"valor", Value(Rotinas::ArredondaDecimais(2, parte * valorTitulo))}});
+    nota_entrada::gravaSemTransacao();
 }
 
 // ---- Title buttons and the titles grid ------------------------------------------------

@@ -1,5 +1,6 @@
 // The purchase-invoice window on the browser's record: show, save, closing and reopening,
 // totals and tax lines.
+#include <functional>
 #include <memory>
 
 #include "platform/data/Field.h"
@@ -818,12 +819,13 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
     EXPECT_TRUE(editou);
 }
 
-// The due date the payables editor opens with for the invoice's one title: the later of the
-// entry plus the company's minimum days (10) and the date the invoice's purchase process or
-// the sales orders of its return bulletins propose; none when nothing is proposed.
+// The one title of the invoice as the payables editor opens it. Its due date is the later of
+// the entry plus the company's minimum days (10) and the date the invoice's purchase process
+// or the sales orders of its return bulletins propose; none when nothing is proposed.
 class VencimentoTitulo : public Detalhe {
 protected:
-    std::string vencimentoProposto(const std::vector<std::string>& dados) {
+    std::string vencimentoProposto(const std::vector<std::string>& dados,
+                                   const std::function<void(data::Dataset&)>& confere = {}) {
         notaComItem("A");
         exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3");
         exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, "
@@ -836,12 +838,31 @@ protected:
         ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
             data::Field& f = e.MainTable->fieldByName("DATA_VENCIMENTO");
             vencimento = f.isNull() ? "" : rtl::dateToStr(f.asDateTime());
+            if (confere) confere(*e.MainTable);
             e.close();
         });
         ui.answerWhen("gravar", ui::Result_No);
         w->b_add_vencimentoClick();
         return vencimento;
     }
+    const std::vector<std::string> processoDeCompra{
+        "INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_FORNECEDOR, ANO_PROCESSO, "
+        "NUMERO_PROCESSO) VALUES (40, 2024, 501, 2024, 7)",
+        "INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+        "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2024)",
+        "INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (3, 30), (4, 60)",
+        "INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, CODIGO_FORNECEDOR, "
+        "CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (1, 2024, 7, 501, 4, TO_DATE('2024-08-09', 'YYYY-MM-DD')), "
+        "(2, 2024, 7, 501, 3, TO_DATE('2024-07-10', 'YYYY-MM-DD'))"};
+    // Bulletin 5 of the invoice returns order 60, whose payment condition has 45 and 15 days.
+    const std::vector<std::string> retornoDoPedido60{
+        "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (2)",
+        "INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "QUANTIDADE_DIAS) VALUES (1, 2, 45), (2, 2, 15)",
+        "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (60, 2)",
+        "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 900, 60)",
+        "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 60, 1)"};
 };
 
 TEST_F(VencimentoTitulo, WithNothingProposedTheEditorLeavesItToBeTyped) {
@@ -849,29 +870,47 @@ TEST_F(VencimentoTitulo, WithNothingProposedTheEditorLeavesItToBeTyped) {
 }
 
 TEST_F(VencimentoTitulo, ThePurchaseProcessProposesTheEmissionPlusItsFirstPaymentsDays) {
-    EXPECT_EQ(vencimentoProposto(
-                  {"INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_FORNECEDOR, "
-                   "ANO_PROCESSO, NUMERO_PROCESSO) VALUES (40, 2024, 501, 2024, 7)",
-                   "INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
-                   "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2024)",
-                   "INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (3, 30), (4, 60)",
-                   "INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, "
-                   "CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES "
-                   "(1, 2024, 7, 501, 4, TO_DATE('2024-08-09', 'YYYY-MM-DD')), "
-                   "(2, 2024, 7, 501, 3, TO_DATE('2024-07-10', 'YYYY-MM-DD'))"}),
-              "10/07/2024");
+    EXPECT_EQ(vencimentoProposto(processoDeCompra), "10/07/2024");
 }
 
 TEST_F(VencimentoTitulo, AReturnBulletinProposesTheEmissionPlusItsOrdersShortestInstalment) {
-    EXPECT_EQ(vencimentoProposto(
-                  {"INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (2)",
-                   "INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
-                   "QUANTIDADE_DIAS) VALUES (1, 2, 45), (2, 2, 15)",
-                   "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (60, 2)",
-                   "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 900, 60)",
-                   "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
-                   "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 60, 1)"}),
-              "25/06/2024");
+    EXPECT_EQ(vencimentoProposto(retornoDoPedido60), "25/06/2024");
+}
+
+TEST_F(VencimentoTitulo, TheReturnedOrdersAgreementGivesTheTitleItsDiscountUntilTheDueDate) {
+    std::vector<std::string> dados = retornoDoPedido60;
+    dados.push_back("UPDATE KALDO_VEN.PARAMETROS SET GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+    dados.push_back("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                    "DESCONTO_CONTRATUAL) VALUES (1, 60, 8, 2.5), (2, 60, 9, 4)");
+    dados.push_back("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+                    "ID_BOLETIM_OCORRENCIA, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) VALUES (1, 5, 60, 8)");
+    std::string desconto;
+    vencimentoProposto(dados, [&](data::Dataset& t) {
+        desconto = t.fieldByName("DESCONTO").asString() + t.fieldByName("DESC_TIPO_DESCONTO").asString() + " " +
+                   rtl::dateToStr(t.fieldByName("DATA_DESCONTO").asDateTime());
+    });
+    EXPECT_EQ(desconto, "2,5% 25/06/2024");   // only the returned item's agreement counts
+}
+
+TEST_F(VencimentoTitulo, AnAutomaticTitleIsStoredBeforeTheEditorWithTheOrdersCostLine) {
+    std::vector<std::string> dados = processoDeCompra;
+    dados.push_back("UPDATE KALDO.CONFIG_KALDO SET INSERE_TITULO_AUTOMATICO_NF = 1, DATA_SISTEMA_CUSTO_NE = "
+                    "TO_DATE('2024-01-01', 'YYYY-MM-DD')");
+    dados.push_back("UPDATE KALDO_FIS.EMPRESA SET CODIGO_OBJETO_CUSTO = 77 WHERE CODIGO_EMPRESA = 1");
+    dados.push_back("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 1000");
+    dados.push_back("UPDATE KALDO_MAT.ORDEM_COMPRA SET CODIGO_EMPENHO = 3101, VALOR_TOTAL = 400, CODIGO_INDICE = 1");
+    dados.push_back("INSERT INTO KALDO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, VALOR) "
+                    "VALUES (1, 1, 1000)");   // all distributed: the costing system lets titles in
+    std::string gravado, custo;
+    vencimentoProposto(dados, [&](data::Dataset& t) {
+        gravado = texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+        custo = texto("SELECT LISTAGG(CODIGO_OBJETO_CUSTO || ':' || CODIGO_EMPENHO || ':' || VALOR, ',') "
+                      "WITHIN GROUP (ORDER BY ID_CUSTO_TITULO_PAGAR) FROM KALDO_FIN.CUSTO_TITULO_PAGAR");
+        EXPECT_EQ(t.state(), data::DatasetState::Edit);
+    });
+    EXPECT_EQ(gravado, "1");
+    // the company's cost object and the order's account; the editor then fits the line to the title
+    EXPECT_EQ(custo, "77:3101:1000");
 }
 
 TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
