@@ -130,8 +130,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::geraTituloFreteAuto() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
-    if (!b_add_vencimento->enabled()) return;
+    // the items' distributions are checked whatever the button's state
     verificaDivergenciaRateioItem();
+    if (!b_add_vencimento->enabled()) return;
     if (!Valida_GeracaoTitPagar_ImpostosRetidos(chaveNota())) return;
     flag_ = "Adiciona";
     gravaNota();

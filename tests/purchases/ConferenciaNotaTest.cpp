@@ -334,6 +334,10 @@ TEST_F(Conferencia, TitlesWaitWhileAnItemsCostDistributionDiffers) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
     ui.answerNext("Existem os itens (7,8) com divergência", ui::Result_OK);
     EXPECT_THROW(tela().b_add_vencimento->click(), rtl::Abort);
+    tela().b_add_vencimento->setEnabled(false);   // checked whatever the button's state
+    ui.answerNext("Existem os itens (7,8) com divergência", ui::Result_OK);
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    tela().b_add_vencimento->setEnabled(true);
 
     exec("UPDATE KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 100");
     exec("INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
