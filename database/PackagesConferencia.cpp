@@ -18,7 +18,7 @@ void installPackagesConferencia(sqlite::Session& s) {
                  "QTDE_RECEPCAO", "PESO_REFATURAMENTO", "QTDE_REFATURAMENTO", "AJUSTE_ENTRADA", "AJUSTE_ENTRADA_PC",
                  "AJUSTE_SAIDA", "AJUSTE_SAIDA_PC", "PESO_SAIDA", "QUANTIDADE_SAIDA", "PESO_NF_COMPLEMENTO",
                  "QTDE_NF_COMPLEMENTO", "PESO_NF_DEVOLUCAO", "QTDE_NF_DEVOLUCAO", "DIFERENCA_PESO", "DIFERENCA_QTDE",
-                 "COMO_RESOLVER"};
+                 "COMO_RESOLVER", "DIFERENCA_AJUSTE_MANUAL"};
     r.table = [](sqlite::RoutineCall& c) {
         data::ResultSet linhas = select(
             c.session,
@@ -60,13 +60,16 @@ void installPackagesConferencia(sqlite::Session& s) {
             " GROUP BY M.CODIGO_MATERIAL, M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, N.NOTA_ENTRADA, N.SERIE, "
             "          N.SEQUENCIAL_NOTA_ENTRADA) X ORDER BY X.CODIGO_MATERIAL",
             {{"n", c.arg(0)}});
+        // a difference still to be adjusted by hand counts 1
         for (auto& l : linhas.rows) {
             bool diverge = data::valueAsFloat(l[19]) != 0 || data::valueAsFloat(l[20]) != 0;
             l.push_back(diverge ? data::Value("Lançar o ajuste de estoque da diferença ou emitir a nota de "
                                               "devolução/complemento ao fornecedor.")
                                 : data::Value());
+            l.push_back(data::Value(diverge ? 1 : 0));
         }
         linhas.columns.push_back({"COMO_RESOLVER"});
+        linhas.columns.push_back({"DIFERENCA_AJUSTE_MANUAL"});
         return linhas;
     };
     s.addRoutine(std::move(r));

@@ -1,7 +1,5 @@
 #include "payables/ChavePix.h"
 
-#include <algorithm>
-
 #include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Text.h"
 
@@ -10,19 +8,6 @@ namespace pagar {
 namespace {
 
 bool digito(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool letra(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
-
-bool hexa(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-// 8-4-4-4-12 hexadecimal digits.
-bool chaveAleatoriaValida(const std::string& s) {
-    if (s.size() != 36) return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        bool hifen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hifen ? s[i] != '-' : !hexa(s[i])) return false;
-    }
-    return true;
-}
 
 Recusa erro(const std::string& texto) { return Recusa{texto + "\r\nFavor verificar.", ui::MsgType::Error}; }
 
@@ -30,8 +15,7 @@ Recusa erro(const std::string& texto) { return Recusa{texto + "\r\nFavor verific
 
 bool AceitaTeclaChavePix(const std::string& tipo, char32_t tecla) {
     if (tecla == U'\b') return true;
-    if (tipo == ChaveTelefone) return digito(tecla);
-    if (tipo == ChaveCpfCnpj) return digito(tecla) || letra(tecla);
+    if (tipo == ChaveTelefone || tipo == ChaveCpfCnpj) return digito(tecla);
     return true;
 }
 
@@ -58,21 +42,10 @@ std::string semPontuacao(const std::string& tipo, const std::string& chave) {
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave) {
     std::string k = semPontuacao(tipo, rtl::trim(chave));
     if (k.empty()) return std::nullopt;
-    if (tipo == ChaveEmail) {
-        size_t arroba = k.find('@');
-        if (arroba == std::string::npos || arroba == 0 || arroba + 1 == k.size())
-            return erro("O padrão do Tipo Chave E-mail está incorreto");
-    } else if (tipo == ChaveCpfCnpj) {
-        if (k.size() != 11 && k.size() != 14) return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
-        bool valido = k.size() == 11 ? rtl::isValidCpf(k) : rtl::isValidCnpj(k);
-        if (!valido) return erro("Tipo Chave CPF/CNPJ com dígito verificador incorreto!");
-    } else if (tipo == ChaveTelefone) {
-        bool ok = k.rfind("+55", 0) == 0 && (k.size() == 13 || k.size() == 14) &&
-                  std::all_of(k.begin() + 3, k.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!ok) return erro("O padrão do Tipo Chave Telefone está incorreto (+55, DDD e número)");
-    } else if (tipo == ChaveAleatoria) {
-        if (!chaveAleatoriaValida(k)) return erro("O padrão do Tipo Chave Aleatória está incorreto");
-    }
+    if (tipo == ChaveEmail && k.find('@') == std::string::npos)
+        return erro("O padrão do Tipo Chave E-mail está incorreto");
+    if (tipo == ChaveCpfCnpj && k.size() != 11 && k.size() != 14)
+        return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
     return std::nullopt;
 }
 

@@ -12,15 +12,14 @@ namespace pagar {
 inline const std::string ChaveTelefone = "01", ChaveEmail = "02", ChaveCpfCnpj = "03", ChaveAleatoria = "04",
                          ChaveDadosBancarios = "05";
 
-// Whether the key typed is kept: telephone keys take digits, CPF/CNPJ keys digits and
-// (alphanumeric CNPJ) letters; backspace always.
+// Whether the key typed is kept: telephone and CPF/CNPJ keys take digits only; backspace always.
 bool AceitaTeclaChavePix(const std::string& tipo, char32_t tecla);
 // A telephone key holding one digit gets "+55" in front of it before the next key lands.
 std::optional<std::string> PrefixoTelefone(const std::string& tipo, const std::string& chave);
 // The longest key of a kind: 14 telephone and CPF/CNPJ, 77 e-mail, 40 any other or none.
 int TamanhoMaximoChavePix(const std::string& tipo);
-// The key on leaving it, by kind; an empty key passes. A CPF/CNPJ key is checked without
-// its dots, slash and hyphen.
+// The key on leaving it: an e-mail needs its "@", a CPF/CNPJ 11 or 14 characters counted
+// without its dots, slash and hyphen; an empty key and the other kinds pass.
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave);
 // The key as stored: upper case, a CPF/CNPJ key without its punctuation.
 std::string NormalizaChavePix(const std::string& tipo, const std::string& chave);

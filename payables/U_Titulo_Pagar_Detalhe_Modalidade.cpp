@@ -1929,12 +1929,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(AbaBanco& a, int bloco) 
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveKeyPress(AbaBanco& a, char32_t& key) {
     std::string tipo = texto("TIPO_CHAVE");
-    if (!pagar::AceitaTeclaChavePix(tipo, key)) {
-        key = 0;
-        return;
-    }
-    // typing goes on at the end of the text
+    // the prefix comes in front of a lone digit whatever key is pressed; typing goes on at the end
     if (auto p = pagar::PrefixoTelefone(tipo, a.chave->text())) a.chave->setText(*p);
+    if (!pagar::AceitaTeclaChavePix(tipo, key)) key = 0;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveExit(AbaBanco& a) {
@@ -1943,10 +1940,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveExit(AbaBanco& a) {
         if (a.chave->canFocus()) a.chave->setFocus();
         throw rtl::Abort();
     }
-    if (editando() && !campo("CHAVE_PIX").isNull()) {
-        std::string normal = pagar::NormalizaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"));
-        if (normal != texto("CHAVE_PIX")) campo("CHAVE_PIX").setString(normal);
+    NormalizaChave();
+}
+
+// The key of the record as leaving it: refused, or kept in its stored form.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfereChave() {
+    if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"))) {
+        ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
+        throw rtl::Abort();
     }
+    NormalizaChave();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::NormalizaChave() {
+    if (!editando() || campo("CHAVE_PIX").isNull()) return;
+    std::string normal = pagar::NormalizaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"));
+    if (normal != texto("CHAVE_PIX")) campo("CHAVE_PIX").setString(normal);
 }
 
 // Banrisul pays a key, or the account typed for "Dados Bancários": the account fields
@@ -1976,15 +1985,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
-    auto chave = [this] {
-        if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"))) {
-            ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
-            throw rtl::Abort();
-        }
-    };
-    if (texto("MODALIDADE_PAGAMENTO") == "45") chave();
+    if (texto("MODALIDADE_PAGAMENTO") == "45") ConfereChave();
     if (editor_.Lista().utiliza_devolucao == 1) {
-        chave();
+        ConfereChave();
         try {
             MainTable->post();
             MainTable->applyUpdates();
@@ -2024,11 +2027,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
     long long banco = bancoModalidade();
     bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637) &&
                pagar::CodigoNaLista(texto("MODALIDADE_PAGAMENTO"), "45, 47");
-    if (pix)
-        if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"))) {
-            ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
-            throw rtl::Abort();
-        }
+    if (pix) ConfereChave();
     try {
         if (!pix) return AtualizaContaFornecedor();
         U_KALDO::detail::executa({"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET tipo_chave = :tipo_chave,",

@@ -132,6 +132,8 @@ private:
     void BlocoLinhaExit(AbaBanco& a, int bloco);
     void ChaveKeyPress(AbaBanco& a, char32_t& key);
     void ChaveExit(AbaBanco& a);
+    void ConfereChave();
+    void NormalizaChave();
     void TipoChaveBanrisulClick(AbaBanco& a);
     void DBEdit2Exit();
     void SpeedButton6Click();

@@ -475,11 +475,15 @@ private:
     std::pair<data::Value, data::Value> permissaoDistribuicao() const;
     void Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem);
     bool permiteVariasOrdens() const;
-    void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
-                       const data::Value& empresaLocal);
+    data::Value parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
+                              const data::Value& empresaLocal);
+    void VinculaCompensacao(const data::Value& novoTitulo, bool inseriuCompensacao);
+    void verificaRecepcaoFisicaDevolucao();
     std::unique_ptr<data::Query> VerificaTransportadora();
     bool geraTituloFreteAuto();
-    void tituloPelaLista(double valorTitulo, const data::Value& favorecido, const data::Value& empresaLocal);
+    data::Value tituloPelaLista(double valorTitulo, double total, const data::Value& favorecido,
+                                const data::Value& empresaLocal);
+    void custoTituloAutomatico(const data::Value& titulo, double valorTitulo, double total);
     int lotesDevolucao();
     void RecarregaNota();
     data::Value chaveNota() const;

@@ -110,14 +110,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
     EnviaWebHooks = "N";
     bool fechar = b_conferir_nota->caption() == "&Fechar Nota";
     if (fechar) {
-        ValidaRegraFinanceiraBoletim();
         verificaSefaz();
+        verificaRecepcaoFisicaDevolucao();
     }
 
     // Checks and preparations of both actions.
     if (!campo("IMPORTACAO_VARQUEL_API").isNull())
         recusa("Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o "
                "cadastro de Manutenção Nota Entrada! ");
+    ValidaRegraFinanceiraBoletim();
     if (campo("DATA_EMISSAO").isNull() && !ImportacaoGravando) recusa("Data de Emissão deve ser preenchida! ");
     if (editando(nota())) gravaNota();
     if (inteiro(campo("IMPORTADA")) == 1) b_gera_tributacao->click();
@@ -203,6 +204,37 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaSefaz() {
              {"empresa", empresa},
              {"justificativa", Value()}});
     if (!ImportacaoGravando) nota_entrada::gravaSemTransacao();
+}
+
+// A return whose weight loss the reason accepts, received without physical reception, may
+// not close while the reception still differs from the invoice.
+void TF_Nota_Entrada_Detalhe_Novo::verificaRecepcaoFisicaDevolucao() {
+    if (!GroupBox6->visible()) return;
+    Q_Parametros->close();
+    Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
+    Q_Parametros->open();
+    double limite = Q_Parametros->isEmpty() ? 0 : data::valueAsFloat(Q_Parametros->fieldByName("LIMITE_QUEBRA_PESO").value());
+    Value nota = chaveNota();
+    auto boletim = abre({"/*PRG# 1754*/ SELECT NVL(B.GERA_RECEPCAO_FISICA, 0) GERA_RECEPCAO_FISICA,",
+                         "       NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
+                         "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                         "  JOIN KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = B.SEQUENCIAL_MOTIVO_DEVOLUCAO",
+                         " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                         " ORDER BY B.ID_BOLETIM_OCORRENCIA_DEV"},
+                        {{"nota", nota}});
+    if (boletim->isEmpty() || inteiro(boletim->fieldByName("GERA_RECEPCAO_FISICA").value()) != 0 ||
+        inteiro(boletim->fieldByName("QUEBRA_PESO").value()) != 1 || limite <= 0)
+        return;
+    Value diferencas = valor({"/*PRG# 1754*/ SELECT COUNT(*)",
+                              "  FROM TABLE(KALDO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:nota)) D",
+                              " WHERE D.DIFERENCA_AJUSTE_MANUAL >= 1"},
+                             {{"nota", nota}});
+    if (inteiro(diferencas) == 0) return;
+    if (ImportacaoGravando) {
+        browser_.encontrouDivergencia = true;
+        return;
+    }
+    recusa("Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreNota() {

@@ -6,6 +6,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "purchases/CamposJanela.h"
 
+#include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
@@ -74,12 +75,34 @@ double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(const Value& seq
                         {{"nota", sequencialNotaEntrada}}));
 }
 
+// The first due date the invoice's purchase process (1) or the payment condition of the
+// sales orders of its return bulletins, listed under key 70 (0), proposes; empty when none.
 std::string TF_Nota_Entrada_Detalhe_Novo::SugereVencimento(int origem) {
-    if (origem != 1) return {};
-    Value dias = valor({"/*PRG# 1754*/ SELECT DIAS_MINIMO_VENCIMENTO FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
-                       {{"e", campo("CODIGO_EMPRESA")}});
-    if (numero(dias) <= 0 || campo("DATA_EMISSAO").isNull()) return {};
-    return rtl::dateToStr(rtl::DateTime(data::valueAsFloat(campo("DATA_EMISSAO")) + numero(dias)));
+    if (campo("DATA_EMISSAO").isNull()) return {};
+    double emissao = data::valueAsFloat(campo("DATA_EMISSAO"));
+    auto dia = [&](const Value& dias) { return rtl::dateToStr(rtl::DateTime(emissao + numero(dias))); };
+    if (origem == 0) {
+        Value dias = valor({"/*PRG# 1754*/ SELECT PC.QUANTIDADE_DIAS FROM KALDO_VEN.PEDIDO P",
+                            "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO C ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                            "  JOIN KALDO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = C.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                            " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT K.NUMERO FROM KALDO.CLAUSULA_IN K WHERE K.CHAVE = 70)",
+                            " ORDER BY PC.QUANTIDADE_DIAS"});
+        return dias.isNull() ? std::string() : dia(dias);
+    }
+    Value dias = valor({"/*PRG# 1754*/ SELECT FP.DIAS FROM KALDO_MAT.PAGAMENTO_COMPRA PC",
+                        "  JOIN KALDO_MAT.ORDEM_COMPRA OC ON OC.CODIGO_FORNECEDOR = PC.CODIGO_FORNECEDOR",
+                        "   AND OC.ANO_PROCESSO = PC.ANO_PROCESSO AND OC.NUMERO_PROCESSO = PC.NUMERO_PROCESSO",
+                        "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
+                        "   AND OE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
+                        "  JOIN KALDO_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = PC.CODIGO_FORMA_PAGAMENTO",
+                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(FP.DIAS, 0) >= 0",
+                        " ORDER BY PC.DATA_VENCIMENTO"},
+                       {{"nota", chaveNota()}});
+    if (!dias.isNull()) return dia(dias);
+    dias = valor({"/*PRG# 1754*/ SELECT DIAS_MINIMO_VENCIMENTO FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
+                 {{"e", campo("CODIGO_EMPRESA")}});
+    if (numero(dias) <= 0) return {};
+    return dia(dias);
 }
 
 // The carrier's instalment rules for the invoice (Q_VerificaTransportadora), one row per instalment.
@@ -107,8 +130,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::geraTituloFreteAuto() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
-    if (!b_add_vencimento->enabled()) return;
+    // the items' distributions are checked whatever the button's state
     verificaDivergenciaRateioItem();
+    if (!b_add_vencimento->enabled()) return;
     if (!Valida_GeracaoTitPagar_ImpostosRetidos(chaveNota())) return;
     flag_ = "Adiciona";
     gravaNota();
@@ -155,6 +179,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     bool compensa = numero(valor({"/*PRG# 1754*/ SELECT NVL(UTILIZA_COMPENSACAO_FINANCEIRA, 0) FROM KALDO_FIN.PARAMETROS",
                                   " WHERE CODIGO_EMPRESA = :e"},
                                  {{"e", U_KALDO::CurrentCompany()}})) == 1;
+    bool inseriuCompensacao = false;
+    if (!devolucao) U_KALDO::LimpaClausulaIn(3);
     if (!devolucao && compensa) {
         Value cliente = campo("CODIGO_CLIENTE_FORNECEDOR");
         double aberto = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(A), 0) FROM (SELECT",
@@ -168,7 +194,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                 new TF_Nota_Entrada_Detalhe_Titulos_Compensacao(this));
             compensacao->vSequencialNotaEntrada = chave;
             compensacao->Abre(cliente, campo("CODIGO_EMPRESA"), campo("CODIGO_INDICE"));
-            if (!compensacao->Q_Titulo_Compensacao->isEmpty()) compensacao->showModal();
+            if (!compensacao->Q_Titulo_Compensacao->isEmpty()) {
+                compensacao->showModal();
+                inseriuCompensacao = compensacao->InseriuCompensacao;
+            }
         }
     }
     double retido = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
@@ -178,6 +207,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                                   "        OR I.GERA_TITULO_PAGAR = 0)"},
                                  {{"nota", chave}}));
     double retidoCentavos = Rotinas::ArredondaDecimais(2, retido);
+    Value novoTitulo;
     if (Rotinas::ArredondaDecimais(2, restante) - retidoCentavos > 0) {
         // the local company of the title
         Value empresaLocal = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KALDO_FIN.PARAMETROS",
@@ -201,18 +231,47 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
         }
         auto parcelas = VerificaTransportadora();
         if (!parcelas->isEmpty() && parcelas->fieldByName("GERA_TITULO_FRETE_AUTO").asInteger() != 0)
-            parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
+            novoTitulo = parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
         else
-            tituloPelaLista(restante - retido, favorecido, empresaLocal);
+            novoTitulo = tituloPelaLista(restante - retido, total, favorecido, empresaLocal);
     }
+    if (compensa) VinculaCompensacao(novoTitulo, inseriuCompensacao);
     Q_Titulo_Pagar->close();
     Q_Titulo_Pagar->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
     Q_Titulo_Pagar->open();
     nao_gravou_detalhe = false;
+    habilitaDesabilitaCampos();
 }
 
-// The carrier's instalments, all or none.
-void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double restante, double retido,
+// The receivables offset against the invoice go with the title just created (else the
+// current one): those picked now, or, when none was picked, every one already offset.
+void TF_Nota_Entrada_Detalhe_Novo::VinculaCompensacao(const Value& novoTitulo, bool inseriuCompensacao) {
+    Value titulo = novoTitulo;
+    if (titulo.isNull() && Q_Titulo_Pagar->active() && !Q_Titulo_Pagar->isEmpty())
+        titulo = Q_Titulo_Pagar->fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    Value nota = chaveNota();
+    if (!titulo.isNull()) {
+        if (inseriuCompensacao) {
+            executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA_COMPENSACAO SET SEQUENCIAL_TITULO_PAGAR = :titulo",
+                     " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota",
+                     "   AND SEQUENCIAL_TITULO_RECEBER IN (SELECT K.NUMERO FROM KALDO.CLAUSULA_IN K WHERE K.CHAVE = 3)"},
+                    {{"titulo", titulo}, {"nota", nota}});
+        } else if (numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO",
+                                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                                {{"nota", nota}, {"titulo", titulo}})) == 0) {
+            executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_COMPENSACAO (ID_NOTA_ENTRADA_COMPENSACAO,",
+                     "  SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_PAGAR)",
+                     "SELECT DISTINCT NULL, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER, :titulo",
+                     "  FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                    {{"nota", nota}, {"titulo", titulo}});
+        }
+        nota_entrada::gravaSemTransacao();
+    }
+    ReabreTituloCompensacao();
+}
+
+// The carrier's instalments, all or none; the key of the last one.
+Value TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double restante, double retido,
                                                  const Value& favorecido, const Value& empresaLocal) {
     Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                            "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
@@ -229,11 +288,13 @@ void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double r
     data::Database& db = data::Database::byName("Data_Base");
     bool propria = !db.inTransaction();
     if (propria) db.startTransaction();
+    Value ultimo;
     try {
         double acumulado = 0;
         Value entrada = campo("DATA_ENTRADA");
         for (parcelas.first(); !parcelas.eof(); parcelas.next()) {
             Value titulo(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+            ultimo = titulo;
             Value vencimento(rtl::DateTime(numero(entrada) + numero(parcelas.fieldByName("DIAS_VENCIMENTO").value())));
             double parcela;
             long long numeroParcela = parcelas.fieldByName("NUMERO").asInteger();
@@ -283,10 +344,12 @@ void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double r
         if (propria) db.rollback();
         throw;
     }
+    return ultimo;
 }
 
-// One title through the payables list and its editor.
-void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Value& favorecido, const Value& empresaLocal) {
+// One title through the payables list and its editor; its key once it is stored.
+Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, double total, const Value& favorecido,
+                                                   const Value& empresaLocal) {
     Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                            "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
                            " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))"},
@@ -298,7 +361,17 @@ void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Val
                         {{"e", campo("CODIGO_EMPRESA")}});
         if (especie.isNull()) recusa("Espécie de Título não permitida para o usuário! Verifique!", ui::MsgType::Error);
     }
-    std::string sugerido = Q_Ordem_Compra_Entregue->isEmpty() ? std::string() : SugereVencimento(1);
+    std::string sugerido;
+    U_KALDO::LimpaClausulaIn(70);
+    if (Q_BO->active() && !Q_BO->isEmpty()) {
+        data::Bookmark atual = Q_BO->bookmark();
+        for (Q_BO->first(); !Q_BO->eof(); Q_BO->next())
+            U_KALDO::InsereClausulaIn(70, Q_BO->fieldByName("SEQUENCIAL_PEDIDO").value());
+        Q_BO->gotoBookmark(atual);
+        sugerido = SugereVencimento(0);
+    } else if (!Q_Ordem_Compra_Entregue->isEmpty()) {
+        sugerido = SugereVencimento(1);
+    }
     ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
     abreLista(*lista, Value(1));
     lista->titulo = true;
@@ -319,6 +392,20 @@ void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Val
         InsereDataVencimentoTitulo_.clear();
     }
     Value venc{rtl::DateTime(vencimento)};
+    // the commercial agreement's discount of the returned orders' items
+    double descontoContratual = 0;
+    Q_Parametros->close();
+    Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
+    Q_Parametros->open();
+    if (!Q_Parametros->isEmpty() && numero(Q_Parametros->fieldByName("GERA_DESC_TIT_ACORDO_COMERCIAL").value()) == 1)
+        descontoContratual = numero(valor(
+            {"/*PRG# 1754*/ SELECT MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+             "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV",
+             "  JOIN KALDO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = BI.SEQUENCIAL_PEDIDO",
+             "   AND IP.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO",
+             " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+            {{"nota", chaveNota()}}));
+    bool descontoAcordo = Rotinas::ArredondaDecimais(2, descontoContratual * total / 100) > 0;
     t.fieldByName("CODIGO_FORNECEDOR").setValue(favorecido);
     t.fieldByName("DATA_EMISSAO").setValue(campo("DATA_ENTRADA"));
     t.fieldByName("DATA_VENCIMENTO_ORIGINAL").setValue(venc);
@@ -330,6 +417,12 @@ void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Val
                                                     " WHERE CODIGO_FORNECEDOR = :CODIGO_Fornecedor"},
                                                    {{"CODIGO_Fornecedor", Value(DBEdit1->text())}}));
     t.fieldByName("CODIGO_INDICE").setValue(campo("CODIGO_INDICE"));
+    if (descontoAcordo) {
+        t.fieldByName("DESCONTO").setFloat(descontoContratual);
+        rtl::DateTime hoje = U_KALDO::ServerDateTime();
+        t.fieldByName("DATA_DESCONTO").setValue(vencimento > hoje.dateOnly().value ? venc : Value(hoje.dateOnly()));
+        t.fieldByName("DESC_TIPO_DESCONTO").setString("%");
+    }
     t.fieldByName("DESCRICAO_INDICE").setValue(campo("DESCRICAO_INDICE"));
     t.fieldByName("SEQUENCIAL_ESPECIE_TITULO").setValue(especie);
     data::StoredProc numeroTitulo;
@@ -345,10 +438,33 @@ void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Val
     t.fieldByName("RAZAO_SOCIAL_FORNECEDOR")
         .setValue(valor({"/*PRG# 1754*/ SELECT RAZAO_SOCIAL FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f"},
                         {{"f", favorecido}}));
+    // stored at once when the installation says so, with its cost line
+    if (data::valueAsInteger(U_KALDO::ConfigValue("insere_titulo_automatico_nf")) == 1) {
+        if (numero(t.fieldByName("VALOR").value()) <= 0) {
+            t.cancel();
+        } else {
+            t.post();
+            t.applyUpdates();
+            t.commitUpdates();
+            nota_entrada::gravaSemTransacao();
+            Value chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+            t.close();
+            t.paramByName("CHAVE").setValue(chave);
+            t.open();
+            t.edit();
+            custoTituloAutomatico(chave, numero(t.fieldByName("VALOR").value()), total);
+        }
+    }
     TF_Titulo_Pagar_Detalhe& editor = *lista->F_Titulo_Pagar_Detalhe;
     preparaEditor(editor);
     editor.MainTable = &t;
     editor.showModal();
+    Value chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    if (chave.isNull() || numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR",
+                                        " WHERE SEQUENCIAL_TITULO_PAGAR = :t"},
+                                       {{"t", chave}})) == 0)
+        return {};
+    return chave;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
@@ -424,6 +540,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
         executa({"/*PRG# 1754*/ BEGIN KALDO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO(:nota, :tributacao, :empresa);",
                  "  COMMIT; END;"},
                 {{"nota", nota}, {"tributacao", tributacao}, {"empresa", empresa}});
+        q.close();
+        q.open();
+        habilitaDesabilitaCampos();
     } else {
         if (origem == "A" && ui::messageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
                                             ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
@@ -438,6 +557,37 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
     }
     q.close();
     q.open();
+    if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
+}
+
+// The cost line of a title stored at once: the company's cost object and the first delivered
+// order's account, with the order's share of the invoice (at the order's currency on the
+// emission day) applied to the title's value; with the costing system on for the entry only.
+void TF_Nota_Entrada_Detalhe_Novo::custoTituloAutomatico(const Value& titulo, double valorTitulo, double total) {
+    Value corte = U_KALDO::ConfigValue("Data_Sistema_Custo_NE");
+    Value entrada = campo("DATA_ENTRADA");
+    if (corte.isNull() || entrada.isNull() || numero(corte) > numero(entrada) || total <= 0) return;
+    auto ordem = abre({"/*PRG# 1754*/ SELECT E.CODIGO_OBJETO_CUSTO, O.CODIGO_EMPENHO, NVL(O.VALOR_TOTAL, 0) VALOR_TOTAL,",
+                       "       NVL(NULLIF(KALDO_FIN.VALOR_INDICE(O.CODIGO_INDICE, N.DATA_EMISSAO), 0), 1) FATOR",
+                       "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                       "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+                       "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+                       "  JOIN KALDO_MAT.ORDEM_COMPRA O ON O.NUMERO_ORDEM_COMPRA = OE.NUMERO_ORDEM_COMPRA",
+                       "   AND O.ANO_ORDEM_COMPRA = OE.ANO_ORDEM_COMPRA",
+                       " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       "   AND E.CODIGO_OBJETO_CUSTO IS NOT NULL AND O.CODIGO_EMPENHO IS NOT NULL",
+                       " ORDER BY OE.ID_ORDEM_COMPRA_ENTREGUE"},
+                      {{"nota", chaveNota()}});
+    if (ordem->isEmpty()) return;
+    double parte = ordem->fieldByName("VALOR_TOTAL").asFloat() * ordem->fieldByName("FATOR").asFloat() / total;
+    executa({"/*PRG# 1754*/ INSERT INTO KALDO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,",
+             "  CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
+             "VALUES (KALDO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :titulo, :objeto, :empenho, :valor)"},
+            {{"titulo", titulo},
+             {"objeto", ordem->fieldByName("CODIGO_OBJETO_CUSTO").value()},
+             {"empenho", ordem->fieldByName("CODIGO_EMPENHO").value()},
+             {"valor", Value(Rotinas::ArredondaDecimais(2, parte * valorTitulo))}});
+    nota_entrada::gravaSemTransacao();
 }
 
 // ---- Title buttons and the titles grid ------------------------------------------------

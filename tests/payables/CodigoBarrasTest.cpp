@@ -157,18 +157,19 @@ TEST(ChavePix, TypingKeepsOnlyWhatTheKindTakes) {
     EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveTelefone, U'7'));
     EXPECT_FALSE(AceitaTeclaChavePix(pagar::ChaveTelefone, U'a'));
     EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveTelefone, U'\b'));
-    EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveCpfCnpj, U'A'));   // alphanumeric CNPJ
+    EXPECT_FALSE(AceitaTeclaChavePix(pagar::ChaveCpfCnpj, U'A'));
     EXPECT_FALSE(AceitaTeclaChavePix(pagar::ChaveCpfCnpj, U'.'));
+    EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveCpfCnpj, U'\b'));
     EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveEmail, U'@'));
+    EXPECT_TRUE(AceitaTeclaChavePix(pagar::ChaveAleatoria, U'x'));
     EXPECT_EQ(pagar::PrefixoTelefone(pagar::ChaveTelefone, "1"), "+551");
     EXPECT_FALSE(pagar::PrefixoTelefone(pagar::ChaveTelefone, "+551"));
     EXPECT_FALSE(pagar::PrefixoTelefone(pagar::ChaveEmail, "1"));
 }
 
-TEST(ChavePix, KeysAreCheckedByKind) {
+TEST(ChavePix, OnlyTheEmailAndTheCpfCnpjKeysAreChecked) {
     const std::string email = "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
     const std::string tamanho = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
-    const std::string digito = "Tipo Chave CPF/CNPJ com dígito verificador incorreto!\r\nFavor verificar.";
     struct Caso {
         const std::string& tipo;
         const char* chave;
@@ -176,21 +177,19 @@ TEST(ChavePix, KeysAreCheckedByKind) {
     } casos[] = {
         {pagar::ChaveEmail, "financeiro@alfa.com.br", ""},
         {pagar::ChaveEmail, "financeiro.alfa.com.br", email},
-        {pagar::ChaveEmail, "@alfa", email},
+        {pagar::ChaveEmail, "@alfa", ""},
         {pagar::ChaveCpfCnpj, "52998224725", ""},
         {pagar::ChaveCpfCnpj, "11444777000161", ""},
-        {pagar::ChaveCpfCnpj, "12ABC34501DE35", ""},   // alphanumeric CNPJ
+        {pagar::ChaveCpfCnpj, "52998224726", ""},   // check digits are not checked
         {pagar::ChaveCpfCnpj, "529.982.247-25", ""},   // pasted with its punctuation
         {pagar::ChaveCpfCnpj, "11.444.777/0001-61", ""},
         {pagar::ChaveCpfCnpj, "529.982.247-250", tamanho},
         {pagar::ChaveCpfCnpj, "529982247250", tamanho},
-        {pagar::ChaveCpfCnpj, "52998224726", digito},
         {pagar::ChaveTelefone, "+5547999990000", ""},
-        {pagar::ChaveTelefone, "+554732220000", ""},
-        {pagar::ChaveTelefone, "47999990000", "O padrão do Tipo Chave Telefone está incorreto (+55, DDD e número)\r\nFavor verificar."},
-        {pagar::ChaveAleatoria, "123e4567-e89b-12d3-a456-426614174000", ""},
-        {pagar::ChaveAleatoria, "123e4567e89b12d3a456426614174000", "O padrão do Tipo Chave Aleatória está incorreto\r\nFavor verificar."},
+        {pagar::ChaveTelefone, "47999990000", ""},
+        {pagar::ChaveAleatoria, "123e4567e89b12d3a456426614174000", ""},
         {pagar::ChaveCpfCnpj, "  ", ""},   // an empty key passes for every kind
+        {pagar::ChaveEmail, "", ""},
         {pagar::ChaveDadosBancarios, "qualquer", ""},
     };
     for (const Caso& c : casos) {

@@ -289,6 +289,10 @@ TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
         q.fieldByName("CHAVE_PIX").clear();
         digita(m, *chave, "47a999990000");
         EXPECT_EQ(chave->text(), "+5547999990000");
+        // a refused key still puts the prefix in front of a lone digit
+        q.fieldByName("CHAVE_PIX").clear();
+        digita(m, *chave, "1a");
+        EXPECT_EQ(chave->text(), "+551");
         q.fieldByName("TIPO_CHAVE").setString("02");
         q.fieldByName("CHAVE_PIX").setString("financeiro.alfa");
         ui.answerNext("O padrão do Tipo Chave E-mail está incorreto", ui::Result_OK);
@@ -321,6 +325,28 @@ TEST_F(Modalidade, UpdatingTheSupplierWritesItsAccountOnlyWhenConfirmed) {
     EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 3030);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 5555);
+}
+
+TEST_F(Modalidade, UpdatingTheSupplierFromAPixModalityWritesItsKeyAsLeavingItWould) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoItau")->select(21);   // PIX transfer
+        q.fieldByName("TIPO_CHAVE").setString("02");
+        q.fieldByName("CHAVE_PIX").setString("financeiro.alfa");
+        auto* b = controle<ui::Button>(m, "B_AtualizaCadForn");
+        ui.answerNext("Confirma a atualização", ui::Result_Yes);
+        ui.answerNext("O padrão do Tipo Chave E-mail está incorreto", ui::Result_OK);
+        EXPECT_THROW(b->click(), rtl::Abort);
+        q.fieldByName("CHAVE_PIX").setString("financeiro@alfa.com.br");
+        ui.answerNext("Confirma a atualização", ui::Result_Yes);
+        b->click();   // no message follows
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "FINANCEIRO@ALFA.COM.BR");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    auto r = query("SELECT TIPO_CHAVE, CHAVE_PIX FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10");
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), "02");
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "FINANCEIRO@ALFA.COM.BR");
 }
 
 TEST_F(Modalidade, AChangedPixModalityShowsWithoutTheAccount) {

@@ -134,4 +134,9 @@ TEST_F(Boletim, ClosingAsksForTheFinancialRule) {
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Para continuar escolha a Regra Financeira na aba Dados!");
     b->Q_Nota_Entrada->fieldByName("REGRA_FINANCEIRA_DEVOLUCAO").setString("C");
     EXPECT_NO_THROW(w->ValidaRegraFinanceiraBoletim());
+    // reopening asks for it as well
+    b->Q_Nota_Entrada->fieldByName("REGRA_FINANCEIRA_DEVOLUCAO").clear();
+    tela().b_conferir_nota->setCaption("&Reabrir Nota");
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Para continuar escolha a Regra Financeira na aba Dados!");
 }

@@ -334,6 +334,10 @@ TEST_F(Conferencia, TitlesWaitWhileAnItemsCostDistributionDiffers) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
     ui.answerNext("Existem os itens (7,8) com divergência", ui::Result_OK);
     EXPECT_THROW(tela().b_add_vencimento->click(), rtl::Abort);
+    tela().b_add_vencimento->setEnabled(false);   // checked whatever the button's state
+    ui.answerNext("Existem os itens (7,8) com divergência", ui::Result_OK);
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    tela().b_add_vencimento->setEnabled(true);
 
     exec("UPDATE KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 100");
     exec("INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
@@ -446,6 +450,25 @@ TEST_F(Conferencia, ThePhysicalReceptionSummaryComparesReceivedAndInvoicedPerMat
     ASSERT_EQ(det.recordCount(), 1);
     EXPECT_EQ(det.fieldByName("CODIGO_MATERIAL_PAI").asInteger(), 7);
     EXPECT_DOUBLE_EQ(det.fieldByName("QTDE_AJUSTE_ENTRADA").asFloat(), 2);
+}
+
+TEST_F(Conferencia, AReturnWhoseWeightLossTheReasonAcceptsClosesOnlyWithoutReceptionDifferences) {
+    notaComItem("A");   // ten received of none: the reception differs
+    exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, DESCRICAO, QUEBRA_PESO) "
+         "VALUES (3, 'QUEBRA', 1)");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_NOTA_ENTRADA, "
+         "GERA_RECEPCAO_FISICA, SEQUENCIAL_MOTIVO_DEVOLUCAO) VALUES (5, 1, 0, 3)");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 2");
+    abre();
+    tela().GroupBox6->setVisible(true);
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!");
+    EXPECT_EQ(gravado("SITUACAO"), "A");
+    // without a weight-loss limit the close goes on
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 0");
+    w->b_conferir_notaClick();
+    EXPECT_NE(gravado("SITUACAO"), "A");
 }
 
 // The clerk types the invoice's totals in the footer and presses "Fechar Nota" at once: the

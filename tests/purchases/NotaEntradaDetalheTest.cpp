@@ -1,14 +1,17 @@
 // The purchase-invoice window on the browser's record: show, save, closing and reopening,
 // totals and tax lines.
+#include <functional>
 #include <memory>
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/U_Consulta_Divergencia.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
@@ -734,6 +737,63 @@ TEST_F(Detalhe, TheCarriersRulesSplitTheOpenValueAndTheLastInstalmentTakesTheRes
     EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
 }
 
+// The carrier's two instalments and open receivables of the supplier to offset.
+class CompensacaoTitulo : public Detalhe {
+protected:
+    void SetUp() override {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, SEQUENCIAL_ESPECIE_TITULO = 3");
+        exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+             "VALUES (3, 3, 'CTE', 'CONHECIMENTO')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+        exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) VALUES (1, 3)");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, ID_TRANSP_PARAMETROS_REGRAS) "
+             "VALUES (8, 901, 5)");
+        exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, "
+             "DIAS_VENCIMENTO) VALUES (5, 1, 40, 30), (5, 2, 60, 60)");
+        exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_COMPENSACAO_FINANCEIRA) VALUES (1, 1)");
+        exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (1101, 'VENDAS')");
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPRESA, "
+             "CODIGO_INDICE, CODIGO_EMPENHO, ID_ESPECIE_TITULO, VALOR, VALOR_RECEBIDO, DATA_VENCIMENTO) VALUES "
+             "(90, 'R-90', 501, 1, 1, 1101, 3, 100, 0, TO_DATE('2024-07-10', 'YYYY-MM-DD')), "
+             "(91, 'R-91', 501, 1, 1, 1101, 3, 80, 0, TO_DATE('2024-07-01', 'YYYY-MM-DD'))");
+    }
+    // Receivable:payable title of each offset of the invoice.
+    std::string compensacoes() {
+        return texto("SELECT LISTAGG(SEQUENCIAL_TITULO_RECEBER || ':' || NVL(SEQUENCIAL_TITULO_PAGAR, 0), ',') "
+                     "WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_PAGAR) "
+                     "FROM KALDO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    }
+    std::string ultimoTitulo() {
+        return texto("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    }
+};
+
+TEST_F(CompensacaoTitulo, TheReceivablesPickedToOffsetGoWithTheNewTitle) {
+    abre();
+    ui.answerNext("Existem Títulos a Receber abertos a compensar", ui::Result_Yes);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>([](TF_Nota_Entrada_Detalhe_Titulos_Compensacao& j) {
+        data::Query& q = *j.Q_Titulo_Compensacao;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(90)));
+        q.edit();
+        q.fieldByName("SELECIONADO").setInteger(1);
+        q.post();
+        j.btnAdicionaClick();
+    });
+    w->b_add_vencimentoClick();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(compensacoes(), "90:" + ultimoTitulo());
+}
+
+TEST_F(CompensacaoTitulo, WithNothingPickedTheNewTitleTakesTheOffsetsTheInvoiceAlreadyHas) {
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_COMPENSACAO (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_RECEBER) VALUES (1, 91)");
+    abre();
+    ui.answerNext("Existem Títulos a Receber abertos a compensar", ui::Result_No);
+    w->b_add_vencimentoClick();
+    EXPECT_EQ(compensacoes(), "91:0,91:" + ultimoTitulo());
+}
+
 TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
     notaComItem("A");
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
@@ -775,6 +835,100 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
     ui.answerWhen("gravar", ui::Result_No);
     w->b_add_vencimentoClick();
     EXPECT_TRUE(editou);
+}
+
+// The one title of the invoice as the payables editor opens it. Its due date is the later of
+// the entry plus the company's minimum days (10) and the date the invoice's purchase process
+// or the sales orders of its return bulletins propose; none when nothing is proposed.
+class VencimentoTitulo : public Detalhe {
+protected:
+    std::string vencimentoProposto(const std::vector<std::string>& dados,
+                                   const std::function<void(data::Dataset&)>& confere = {}) {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, "
+             "DESCRICAO) VALUES (3, 3, 'DUP', 'DUPLICATA')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+        exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (1, 10)");
+        for (const std::string& d : dados) exec(d);
+        abre();
+        std::string vencimento;
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
+            data::Field& f = e.MainTable->fieldByName("DATA_VENCIMENTO");
+            vencimento = f.isNull() ? "" : rtl::dateToStr(f.asDateTime());
+            if (confere) confere(*e.MainTable);
+            e.close();
+        });
+        ui.answerWhen("gravar", ui::Result_No);
+        w->b_add_vencimentoClick();
+        return vencimento;
+    }
+    const std::vector<std::string> processoDeCompra{
+        "INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_FORNECEDOR, ANO_PROCESSO, "
+        "NUMERO_PROCESSO) VALUES (40, 2024, 501, 2024, 7)",
+        "INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+        "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2024)",
+        "INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (3, 30), (4, 60)",
+        "INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, CODIGO_FORNECEDOR, "
+        "CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (1, 2024, 7, 501, 4, TO_DATE('2024-08-09', 'YYYY-MM-DD')), "
+        "(2, 2024, 7, 501, 3, TO_DATE('2024-07-10', 'YYYY-MM-DD'))"};
+    // Bulletin 5 of the invoice returns order 60, whose payment condition has 45 and 15 days.
+    const std::vector<std::string> retornoDoPedido60{
+        "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (2)",
+        "INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "QUANTIDADE_DIAS) VALUES (1, 2, 45), (2, 2, 15)",
+        "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (60, 2)",
+        "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 900, 60)",
+        "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 60, 1)"};
+};
+
+TEST_F(VencimentoTitulo, WithNothingProposedTheEditorLeavesItToBeTyped) {
+    EXPECT_EQ(vencimentoProposto({}), "");
+}
+
+TEST_F(VencimentoTitulo, ThePurchaseProcessProposesTheEmissionPlusItsFirstPaymentsDays) {
+    EXPECT_EQ(vencimentoProposto(processoDeCompra), "10/07/2024");
+}
+
+TEST_F(VencimentoTitulo, AReturnBulletinProposesTheEmissionPlusItsOrdersShortestInstalment) {
+    EXPECT_EQ(vencimentoProposto(retornoDoPedido60), "25/06/2024");
+}
+
+TEST_F(VencimentoTitulo, TheReturnedOrdersAgreementGivesTheTitleItsDiscountUntilTheDueDate) {
+    std::vector<std::string> dados = retornoDoPedido60;
+    dados.push_back("UPDATE KALDO_VEN.PARAMETROS SET GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+    dados.push_back("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                    "DESCONTO_CONTRATUAL) VALUES (1, 60, 8, 2.5), (2, 60, 9, 4)");
+    dados.push_back("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+                    "ID_BOLETIM_OCORRENCIA, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) VALUES (1, 5, 60, 8)");
+    std::string desconto;
+    vencimentoProposto(dados, [&](data::Dataset& t) {
+        desconto = t.fieldByName("DESCONTO").asString() + t.fieldByName("DESC_TIPO_DESCONTO").asString() + " " +
+                   rtl::dateToStr(t.fieldByName("DATA_DESCONTO").asDateTime());
+    });
+    EXPECT_EQ(desconto, "2,5% 25/06/2024");   // only the returned item's agreement counts
+}
+
+TEST_F(VencimentoTitulo, AnAutomaticTitleIsStoredBeforeTheEditorWithTheOrdersCostLine) {
+    std::vector<std::string> dados = processoDeCompra;
+    dados.push_back("UPDATE KALDO.CONFIG_KALDO SET INSERE_TITULO_AUTOMATICO_NF = 1, DATA_SISTEMA_CUSTO_NE = "
+                    "TO_DATE('2024-01-01', 'YYYY-MM-DD')");
+    dados.push_back("UPDATE KALDO_FIS.EMPRESA SET CODIGO_OBJETO_CUSTO = 77 WHERE CODIGO_EMPRESA = 1");
+    dados.push_back("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 1000");
+    dados.push_back("UPDATE KALDO_MAT.ORDEM_COMPRA SET CODIGO_EMPENHO = 3101, VALOR_TOTAL = 400, CODIGO_INDICE = 1");
+    dados.push_back("INSERT INTO KALDO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, VALOR) "
+                    "VALUES (1, 1, 1000)");   // all distributed: the costing system lets titles in
+    std::string gravado, custo;
+    vencimentoProposto(dados, [&](data::Dataset& t) {
+        gravado = texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+        custo = texto("SELECT LISTAGG(CODIGO_OBJETO_CUSTO || ':' || CODIGO_EMPENHO || ':' || VALOR, ',') "
+                      "WITHIN GROUP (ORDER BY ID_CUSTO_TITULO_PAGAR) FROM KALDO_FIN.CUSTO_TITULO_PAGAR");
+        EXPECT_EQ(t.state(), data::DatasetState::Edit);
+    });
+    EXPECT_EQ(gravado, "1");
+    // the company's cost object and the order's account; the editor then fits the line to the title
+    EXPECT_EQ(custo, "77:3101:1000");
 }
 
 TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
