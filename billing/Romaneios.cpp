@@ -78,18 +78,22 @@ std::string especie(const char* tipo) {
 // fewer than a million invoices and fewer than nine thousand cancelled ones.
 const char* kMilhao = "1000000";
 const char* kBilhao = "1000000000000";
-Linhas agregados(const std::string& periodo) {
+Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
     std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
                         " THEN 1 END) + " + kBilhao + " * COUNT(CASE WHEN " + kCancelada + " THEN 1 END) FROM " +
                         kNotasDoPedido + ")";
-    Linhas l = {
-        "WITH ROMANEIOS_BUSCA AS (",
-        "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
-        "       RO.CODIGO_VEICULO",
-        "  FROM KALDO_VEN.ROMANEIO RO",
-    };
-    if (!periodo.empty()) l.push_back(" WHERE " + periodo);
+    Linhas l = {"WITH ROMANEIOS_BUSCA AS ("};
+    if (!busca.empty()) {
+        junta(l, busca);
+    } else {
+        junta(l, {
+            "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
+            "       RO.CODIGO_VEICULO",
+            "  FROM KALDO_VEN.ROMANEIO RO",
+        });
+        if (!periodo.empty()) l.push_back(" WHERE " + periodo);
+    }
     junta(l, {
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
@@ -312,7 +316,25 @@ std::vector<std::string> SqlRomaneio() {
 }
 
 std::vector<std::string> SqlRomaneiosNaoFaturados() {
-    Linhas l = agregados("");
+    // Only a list with an order still to bill can be in state 'P' or 'A': an order neither
+    // billed nor cancelled, or a billed one that is redelivered (its billed redeliveries are its
+    // count). Such orders are found by the index of their state, and the counts are read for
+    // the whole of each of their lists' groups (a master list and its children).
+    const std::string grupos =
+        "(SELECT NVL(RS.SEQUENCIAL_ROMANEIO_MESTRE, RS.SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.ROMANEIO RS"
+        " WHERE RS.SEQUENCIAL_ROMANEIO IN (SELECT PA.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO PA"
+        " WHERE PA.SITUACAO < 'C' OR (PA.SITUACAO > 'C' AND PA.SITUACAO < 'F') OR PA.SITUACAO > 'F'"
+        " OR (PA.SITUACAO = 'F' AND (PA.REENTREGA < 0 OR PA.REENTREGA > 0))))";
+    const std::string colunas =
+        "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,"
+        " RO.CODIGO_VEICULO FROM KALDO_VEN.ROMANEIO RO";
+    Linhas l = agregados("", {
+        colunas,
+        " WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND RO.SEQUENCIAL_ROMANEIO IN " + grupos,
+        "UNION ALL",
+        colunas,
+        " WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE IN " + grupos,
+    });
     l.front() = "/*PRG# 4405*/ " + l.front();
     junta(l, {
         "SELECT 1 ORDEM, 'Novo' SEQUENCIAL_ROMANEIO, NULL DATA, NULL QTDE_PEDIDOS, NULL OBSERVACOES,",
@@ -324,7 +346,8 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         "  FROM (SELECT X.*, " + estado(false) + " TIPO_ROMANEIO",
         "  FROM (",
     });
-    junta(l, romaneios("(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"));
+    junta(l, romaneios("(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"
+                       " AND R.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQ_ROMANEIO_CONTAGEM FROM ROMANEIOS_BUSCA RB)"));
     junta(l, {
         "  ) X",
         " WHERE X.PEDIDOS > 0) Y",
@@ -332,6 +355,45 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         " ORDER BY 1, 3 DESC, 6 DESC",
     });
     return l;
+}
+
+std::vector<std::string> SqlPainel() {
+    auto conta = [](const std::string& cond, const std::string& nome) {
+        return "       NVL(SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END), 0) " + nome + ",";
+    };
+    const std::string hoje = "X.DO_DIA = 1";
+    return {
+        "/*PRG# 4405*/ SELECT",
+        conta(hoje + " AND X.SITUACAO_PEDIDO = 'F' AND X.FORMA_EMISSAO = 1", "QTD_FATURADA"),
+        conta(hoje + " AND X.SITUACAO = 'A' AND X.FORMA_EMISSAO = 1", "QTD_AUTORIZADA"),
+        conta(hoje + " AND X.SITUACAO = 'D' AND X.FORMA_EMISSAO = 1", "QTD_DIGITACAO"),
+        conta(hoje + " AND X.SITUACAO = 'P' AND X.FORMA_EMISSAO = 1", "QTD_PROCESSAMENTO"),
+        conta(hoje + " AND X.SITUACAO = 'P' AND X.FORMA_EMISSAO IN (2, 3, 4, 5)", "QTD_CONTINGENCIA"),
+        conta("X.DO_DIA = 0", "QTD_ANTERIORES"),
+        conta(hoje + " AND X.SITUACAO = 'G' AND X.FORMA_EMISSAO = 1", "QTD_DENEGADA"),
+        conta(hoje + " AND X.SITUACAO = 'C'", "QTD_CANCELADA"),
+        "       USER USUARIO_CONECTADO",
+        "  FROM (",
+        // the day's invoices, by the company's exit-date index
+        "SELECT 1 DO_DIA, P.SITUACAO SITUACAO_PEDIDO, NF.SITUACAO, NF.FORMA_EMISSAO",
+        "  FROM KALDO_MAT.NOTA_SAIDA NS",
+        "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        " WHERE NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NS.ORIGEM = 'A'",
+        "   AND NS.DATA_SAIDA >= :DATA_FATURAMENTO AND NS.DATA_SAIDA < :DIA_SEGUINTE",
+        "UNION ALL",
+        // contingency documents of earlier days still in processing, by the documents' state index
+        "SELECT 0 DO_DIA, P.SITUACAO SITUACAO_PEDIDO, NF.SITUACAO, NF.FORMA_EMISSAO",
+        "  FROM KALDO_NFE.NOTA_FISCAL NF",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        " WHERE NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5)",
+        "   AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NS.ORIGEM = 'A'",
+        "   AND NS.DATA_SAIDA < :DATA_FATURAMENTO",
+        "  ) X",
+    };
 }
 
 std::string SqlZazadari(const std::string& romaneio) {

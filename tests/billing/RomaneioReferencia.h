@@ -9,5 +9,7 @@ namespace billing::referencia {
 // Same parameters and columns as billing::SqlRomaneio() and billing::SqlRomaneiosNaoFaturados().
 std::vector<std::string> SqlRomaneio();
 std::vector<std::string> SqlRomaneiosNaoFaturados();
+// Same parameters (:DIA_SEGUINTE unused) and columns as billing::SqlPainel().
+std::vector<std::string> SqlPainel();
 
 } // namespace billing::referencia
