@@ -442,7 +442,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     Timer1->onTimer = [this] { Timer1Timer(); };
     btnAtualizar->onClick = [this] { AtualizaPainel(); };
     AdrockDateTimeEdit3_new->onChange = [this] {
-        if (!visible()) return;
+        if (!visible() || abrindo_) return;   // the opening reads the day's dashboard once
         AtualizaPainel();
         AtualizaControleDataFaturamento();
     };

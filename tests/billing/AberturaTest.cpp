@@ -37,21 +37,40 @@ private:
     std::vector<std::string> textos_;
 };
 
-class Abertura : public JanelaFaturamento {};
+class Abertura : public JanelaFaturamento {
+protected:
+    // The statements of the window's reads, by a word of their text.
+    static std::map<std::string, int> leituras(const Comandos& c) {
+        return {{"painel", c.com("QTD_FATURADA")},
+                {"controle do dia", c.com("DESC_ABERTURA")},
+                {"busca", c.com(":PENDENTES")},
+                {"a faturar", c.com("'Novo'")},
+                {"expedidos", c.com("P.SEQUENCIAL_ROMANEIO IS NULL")}};
+    }
+};
 
 TEST_F(Abertura, EachReadOfTheOpeningIsAskedOnce) {
-    if (std::getenv("ABERTURA_DEMO")) { standin::seedDemo(mem.connection()); }
-    if (std::getenv("ABERTURA_PAINEL")) exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
-    Comandos c(mem.handle());
-    w = new TF_Faturamento(nullptr);
-    w->show();
-    auto& f = *w;
-    if (std::getenv("ABERTURA_MOSTRA"))
-        for (auto& t : c.textos()) {
-            std::string k = t.find("'Novo'") != std::string::npos ? "NAOFAT" : t.find(":PENDENTES") != std::string::npos ? "ROMANEIO" : t.find("QTD_FATURADA") != std::string::npos ? "PAINEL" : t.substr(0, 150);
-            std::cout << "----\n" << k << "\n";
-        }
-    (void)f;
+    // a plant that shows the billing day's dashboard, on the billing tab and on the expedition tab
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+    for (int expedicao : {0, 1}) {
+        SCOPED_TRACE(expedicao ? "expedition tab" : "billing tab");
+        exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = " + std::to_string(expedicao));
+        Comandos c(mem.handle());
+        w = new TF_Faturamento(nullptr);
+        w->show();
+        EXPECT_EQ(w->pgcPrincipal->activePage(), expedicao ? w->tbsExpedicao : w->tbsFaturamento);
+        EXPECT_EQ(leituras(c), (std::map<std::string, int>{
+                                   {"painel", 1}, {"controle do dia", 1}, {"busca", expedicao ? 0 : 1},
+                                   {"a faturar", 0}, {"expedidos", 0}}));
+        // the load-list tab, shown in the expedition mode
+        Comandos aba(mem.handle());
+        if (expedicao) w->pgcPrincipal->selectPage(w->tbsRomaneio);
+        if (expedicao) EXPECT_EQ(leituras(aba), (std::map<std::string, int>{
+                                     {"painel", 0}, {"controle do dia", 0}, {"busca", 0}, {"a faturar", 1},
+                                     {"expedidos", 1}}));
+        w->release();
+        w = nullptr;
+    }
 }
 
 } // namespace
