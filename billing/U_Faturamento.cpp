@@ -839,7 +839,7 @@ void TF_Faturamento::LocalizaMDFe() {
     Q_MDFe->close();
     datasDoPreset(*cbPeriodoMDFe, *dtInicialMDFe, *dtFinalMDFe, [this] { return DataServidor(); });
     Q_MDFe->paramByName("DATA_INICIAL").setDateTime(dtInicialMDFe->dateOr().dateOnly());
-    Q_MDFe->paramByName("DATA_FINAL").setDateTime(dtFinalMDFe->dateOr().dateOnly());
+    Q_MDFe->paramByName("DATA_FINAL_SEGUINTE").setDateTime(dtFinalMDFe->dateOr().dateOnly().addDays(1));
     Q_MDFe->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigo));
     Q_MDFe->paramByName("SEM_MDFE").setInteger(cbSemMDFe->checked() ? 1 : 0);
     Q_MDFe->paramByName("ABERTO").setInteger(cbMDFeAbertos->checked() ? 1 : 0);

@@ -3,6 +3,8 @@
 // the list's query is checked and timed against.
 #include "tests/billing/RomaneioReferencia.h"
 
+#include "billing/Romaneios.h"
+
 namespace billing::referencia {
 
 namespace {
@@ -274,6 +276,17 @@ std::vector<std::string> SqlPainel() {
         "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         " WHERE NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND NS.ORIGEM = 'A'"};
+}
+
+std::vector<std::string> SqlMDFe() {
+    std::vector<std::string> l = billing::SqlMDFe();
+    for (std::string& t : l)
+        for (const char* d : {"RO.DATA", "R.DATA"}) {
+            const std::string novo = std::string(d) + " >= :DATA_INICIAL AND " + d + " < :DATA_FINAL_SEGUINTE";
+            if (auto p = t.find(novo); p != std::string::npos)
+                t.replace(p, novo.size(), "TRUNC(" + std::string(d) + ") BETWEEN :DATA_INICIAL AND :DATA_FINAL");
+        }
+    return l;
 }
 
 } // namespace billing::referencia

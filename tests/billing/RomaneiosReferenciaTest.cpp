@@ -198,3 +198,46 @@ TEST_F(RomaneiosComoAntes, TheDashboardAndTheListsToBillReadNoLargeTableWhole) {
     EXPECT_EQ(support::varreduras(mem.session(), n.text()), std::vector<std::string>{})
         << support::planoDe(mem.session(), n.text());
 }
+
+namespace {
+
+support::Linhas mdfe(const std::vector<std::string>& sql, DateTime inicial, DateTime final_, int empresa,
+                     data::Query* q = nullptr) {
+    data::Query local;
+    data::Query& m = q ? *q : local;
+    m.sql = sql;
+    m.paramByName("DATA_INICIAL").setDateTime(inicial);
+    if (m.text().find(":DATA_FINAL_SEGUINTE") != std::string::npos)
+        m.paramByName("DATA_FINAL_SEGUINTE").setDateTime(final_.addDays(1));
+    else
+        m.paramByName("DATA_FINAL").setDateTime(final_);
+    m.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    for (const char* p : {"SEM_MDFE", "ABERTO", "EMITIDO", "DENEGADO", "CANCELADO", "ENCERRADO"}) m.paramByName(p).setInteger(1);
+    m.open();
+    return support::linhasDe(m);
+}
+
+} // namespace
+
+TEST_F(RomaneiosComoAntes, TheManifestListFindsTheListsOfItsPeriodAsBefore) {
+    // a list dated at the period's last second, one at the next day's midnight
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DATA = TO_DATE('30/06/2023 23:59:59', 'DD/MM/YYYY HH24:MI:SS') "
+         "WHERE MOD(SEQUENCIAL_ROMANEIO, 11) = 1");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DATA = TO_DATE('01/07/2023', 'DD/MM/YYYY') WHERE MOD(SEQUENCIAL_ROMANEIO, 11) = 2");
+    const DateTime ano = bench::yearStart(), fim = bench::yearEnd();
+    const DateTime mes = DateTime::encode(2023, 6, 1), fimMes = DateTime::encode(2023, 6, 30);
+    size_t achadas = 0;
+    for (auto [inicial, final_] : {std::pair{ano, fim}, {mes, fimMes}, {fimMes, fimMes}, {fim, fim}})
+        for (int empresa : {0, 1, 2}) {
+            support::Linhas antes = mdfe(billing::referencia::SqlMDFe(), inicial, final_, empresa);
+            support::esperaMesmasLinhas(mdfe(billing::SqlMDFe(), inicial, final_, empresa), antes,
+                                        "manifests from day " + std::to_string(inicial.value) + ", company " +
+                                            std::to_string(empresa));
+            achadas += antes.linhas.size();
+        }
+    EXPECT_GT(achadas, 20u);
+    data::Query q;
+    mdfe(billing::SqlMDFe(), fim, fim, 0, &q);
+    EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), q.text());
+}

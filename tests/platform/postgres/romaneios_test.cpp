@@ -48,6 +48,20 @@ support::Linhas painel(const std::vector<std::string>& sql, DateTime dia, int em
     return support::linhasDe(q);
 }
 
+support::Linhas mdfe(const std::vector<std::string>& sql, DateTime inicial, DateTime final_, int empresa) {
+    data::Query q;
+    q.sql = sql;
+    q.paramByName("DATA_INICIAL").setDateTime(inicial);
+    if (q.text().find(":DATA_FINAL_SEGUINTE") != std::string::npos)
+        q.paramByName("DATA_FINAL_SEGUINTE").setDateTime(final_.addDays(1));
+    else
+        q.paramByName("DATA_FINAL").setDateTime(final_);
+    q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    for (const char* p : {"SEM_MDFE", "ABERTO", "EMITIDO", "DENEGADO", "CANCELADO", "ENCERRADO"}) q.paramByName(p).setInteger(1);
+    q.open();
+    return support::linhasDe(q);
+}
+
 } // namespace
 
 class RomaneiosNoServidor : public PlantaNoServidor {};
@@ -85,5 +99,9 @@ TEST_F(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRe
             support::esperaMesmasLinhas(painel(billing::SqlPainel(), dia, empresa),
                                         painel(billing::referencia::SqlPainel(), dia, empresa),
                                         "dashboard, company " + std::to_string(empresa));
+    for (int empresa : {0, 1})
+        support::esperaMesmasLinhas(mdfe(billing::SqlMDFe(), ano, bench::yearEnd(), empresa),
+                                    mdfe(billing::referencia::SqlMDFe(), ano, bench::yearEnd(), empresa),
+                                    "manifests of the year, company " + std::to_string(empresa));
     db.close();
 }
