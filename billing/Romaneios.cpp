@@ -80,9 +80,6 @@ const char* kMilhao = "1000000";
 const char* kBilhao = "1000000000000";
 Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
-    std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
-                        " THEN 1 END) + " + kBilhao + " * COUNT(CASE WHEN " + kCancelada + " THEN 1 END) FROM " +
-                        kNotasDoPedido + ")";
     Linhas l = {"WITH ROMANEIOS_BUSCA AS ("};
     if (!busca.empty()) {
         junta(l, busca);
@@ -95,11 +92,30 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     }
     junta(l, {
+        "), NOTAS_LISTA AS (",
+        // the invoices of the orders of each list (a redelivered one apart), read once for the
+        // search and summed per list as CONTAGENS_ROMANEIO packs them
+        "SELECT PN.SEQUENCIAL_ROMANEIO,",
+        "       SUM(1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " + kBilhao +
+            " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END) NOTAS",
+        "  FROM KALDO_VEN.PEDIDO PN",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
+        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = PN.SEQUENCIAL_PEDIDO",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = PN.SEQUENCIAL_CATEGORIA_PEDIDO",
+        " WHERE PN.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
+        "   AND NVL(PN.REENTREGA, 0) = 0",
+        "   AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')",
+        "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
+        "                WHERE IP.SEQUENCIAL_PEDIDO = PN.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        " GROUP BY PN.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
         "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
         "       MOD(TRUNC(CN.NOTAS / " + std::string(kMilhao) + "), " + kMilhao + ") NOTAS_IMPRESSAS,",
         "       TRUNC(CN.NOTAS / " + std::string(kBilhao) + ") NOTAS_CANCELADAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM (",
+        "SELECT CO.SEQUENCIAL_ROMANEIO, CO.QUANTIDADE_DUPLICATAS, CO.QUANTIDADE_BOLETOS, CO.PEDIDOS_FATURADOS,",
+        "       CO.PEDIDOS, CO.DESPESA_ADICIONAL_PEDIDO, CO.NOTAS + NVL(NL.NOTAS, 0) NOTAS, CO.OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN " + especie("CA") + " THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -109,7 +125,7 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
         // a redelivered order: its billed redeliveries, as invoices and as printed ones
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE (" + kMilhao + " + 1) * " + r + " END) NOTAS,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 0 ELSE (" + std::string(kMilhao) + " + 1) * " + r + " END) NOTAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM KALDO_VEN.PEDIDO P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
@@ -117,6 +133,8 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "  ) CO",
+        "  LEFT JOIN NOTAS_LISTA NL ON NL.SEQUENCIAL_ROMANEIO = CO.SEQUENCIAL_ROMANEIO",
         "  ) CN",
         "), CONTAGENS AS (",
         "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
