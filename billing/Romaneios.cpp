@@ -69,10 +69,10 @@ std::string especie(const char* tipo) {
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
 // company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
-// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
+// (CONTAGENS), the last exit date and the counts of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
 // items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
 //
-// An order's invoices are counted in one read of the invoice index, the printed ones in the
+// A list's invoices are counted in one grouped read of the invoice index, the printed ones in the
 // millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
 // others: a list's sum is split into its three counts after the sum, exact while a list has
 // fewer than a million invoices and fewer than nine thousand cancelled ones.
@@ -92,22 +92,23 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     }
     junta(l, {
-        "), NOTAS_LISTA AS (",
-        // the invoices of the orders of each list (a redelivered one apart), read once for the
-        // search and summed per list as CONTAGENS_ROMANEIO packs them
-        "SELECT PN.SEQUENCIAL_ROMANEIO,",
-        "       SUM(1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " + kBilhao +
-            " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END) NOTAS",
-        "  FROM KALDO_VEN.PEDIDO PN",
+        "), NOTAS_ROMANEIO AS (",
+        // the invoices of the orders of each list, read once for the search: the last exit date
+        // of every one (the hand-made ones too), and the counts of those of an order with
+        // something to bill (a redelivered one apart) packed as CONTAGENS_ROMANEIO reads them
+        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')",
+        "                 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
+        "                              WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        "                THEN 1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " +
+            kBilhao + " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END",
+        "                ELSE 0 END) NOTAS",
+        "  FROM KALDO_VEN.PEDIDO P",
         "  JOIN KALDO_MAT.NOTA_SAIDA NS",
-        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = PN.SEQUENCIAL_PEDIDO",
-        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = PN.SEQUENCIAL_CATEGORIA_PEDIDO",
-        " WHERE PN.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
-        "   AND NVL(PN.REENTREGA, 0) = 0",
-        "   AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')",
-        "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
-        "                WHERE IP.SEQUENCIAL_PEDIDO = PN.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
-        " GROUP BY PN.SEQUENCIAL_ROMANEIO",
+        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        kDaBusca,
+        " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
         "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
@@ -134,7 +135,7 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "  ) CO",
-        "  LEFT JOIN NOTAS_LISTA NL ON NL.SEQUENCIAL_ROMANEIO = CO.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN NOTAS_ROMANEIO NL ON NL.SEQUENCIAL_ROMANEIO = CO.SEQUENCIAL_ROMANEIO",
         "  ) CN",
         "), CONTAGENS AS (",
         "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
@@ -146,14 +147,6 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "  FROM ROMANEIOS_BUSCA RB",
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
         " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
-        "), NOTAS_ROMANEIO AS (",
-        // every invoice of every order of the list, the hand-made ones too
-        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO",
-        "  FROM KALDO_VEN.PEDIDO P",
-        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
-        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
-        kDaBusca,
-        " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), MULTI_CTE_ROMANEIO AS (",
         "SELECT IM.SEQUENCIAL_ROMANEIO,",
         "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
