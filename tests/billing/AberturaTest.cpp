@@ -1,15 +1,11 @@
 // The billing window's opening: each of its reads asked once, whatever the tab it opens on.
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/billing/JanelaFaturamento.h"
-
-using rtl::DateTime;
 
 namespace {
 
@@ -25,7 +21,6 @@ public:
             if (t.find(marca) != std::string::npos) ++n;
         return n;
     }
-    const std::vector<std::string>& textos() const { return textos_; }
 
 private:
     static int anota(unsigned, void* eu, void* stmt, void*) {

@@ -145,7 +145,6 @@ TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersC
 TEST_F(RomaneiosComoAntes, TheYearsSearchReadsNoLargeTableWhole) {
     data::Query q;
     prepara(q, billing::SqlRomaneio(), buscas()[0]);
-    if (std::getenv("PLANO")) std::printf("%s\n", support::planoDe(mem.session(), q.text()).c_str());
     EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
         << support::planoDe(mem.session(), q.text());
 }
