@@ -69,33 +69,54 @@ std::string especie(const char* tipo) {
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
 // company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
-// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
+// (CONTAGENS), the last exit date and the counts of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
 // items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
 //
-// An order's invoices are counted in one read of the invoice index, the printed ones in the
+// A list's invoices are counted in one grouped read of the invoice index, the printed ones in the
 // millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
 // others: a list's sum is split into its three counts after the sum, exact while a list has
 // fewer than a million invoices and fewer than nine thousand cancelled ones.
 const char* kMilhao = "1000000";
 const char* kBilhao = "1000000000000";
-Linhas agregados(const std::string& periodo) {
+Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
-    std::string notas = std::string("(SELECT COUNT(*) + ") + kMilhao + " * COUNT(CASE WHEN " + kImpressa +
-                        " THEN 1 END) + " + kBilhao + " * COUNT(CASE WHEN " + kCancelada + " THEN 1 END) FROM " +
-                        kNotasDoPedido + ")";
-    Linhas l = {
-        "WITH ROMANEIOS_BUSCA AS (",
-        "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
-        "       RO.CODIGO_VEICULO",
-        "  FROM KALDO_VEN.ROMANEIO RO",
-    };
-    if (!periodo.empty()) l.push_back(" WHERE " + periodo);
+    Linhas l = {"WITH ROMANEIOS_BUSCA AS ("};
+    if (!busca.empty()) {
+        junta(l, busca);
+    } else {
+        junta(l, {
+            "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
+            "       RO.CODIGO_VEICULO",
+            "  FROM KALDO_VEN.ROMANEIO RO",
+        });
+        if (!periodo.empty()) l.push_back(" WHERE " + periodo);
+    }
     junta(l, {
+        "), NOTAS_ROMANEIO AS (",
+        // the invoices of the orders of each list, read once for the search: the last exit date
+        // of every one (the hand-made ones too), and the counts of those of an order with
+        // something to bill (a redelivered one apart) packed as CONTAGENS_ROMANEIO reads them
+        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')",
+        "                 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
+        "                              WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        "                THEN 1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " +
+            kBilhao + " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END",
+        "                ELSE 0 END) NOTAS",
+        "  FROM KALDO_VEN.PEDIDO P",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
+        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        kDaBusca,
+        " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
         "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
         "       MOD(TRUNC(CN.NOTAS / " + std::string(kMilhao) + "), " + kMilhao + ") NOTAS_IMPRESSAS,",
         "       TRUNC(CN.NOTAS / " + std::string(kBilhao) + ") NOTAS_CANCELADAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM (",
+        "SELECT CO.SEQUENCIAL_ROMANEIO, CO.QUANTIDADE_DUPLICATAS, CO.QUANTIDADE_BOLETOS, CO.PEDIDOS_FATURADOS,",
+        "       CO.PEDIDOS, CO.DESPESA_ADICIONAL_PEDIDO, CO.NOTAS + NVL(NL.NOTAS, 0) NOTAS, CO.OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM (",
         "SELECT P.SEQUENCIAL_ROMANEIO,",
         "       SUM(CASE WHEN " + especie("CA") + " THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -105,7 +126,7 @@ Linhas agregados(const std::string& periodo) {
         "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
         // a redelivered order: its billed redeliveries, as invoices and as printed ones
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE (" + kMilhao + " + 1) * " + r + " END) NOTAS,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 0 ELSE (" + std::string(kMilhao) + " + 1) * " + r + " END) NOTAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM KALDO_VEN.PEDIDO P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
@@ -113,6 +134,8 @@ Linhas agregados(const std::string& periodo) {
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "  ) CO",
+        "  LEFT JOIN NOTAS_ROMANEIO NL ON NL.SEQUENCIAL_ROMANEIO = CO.SEQUENCIAL_ROMANEIO",
         "  ) CN",
         "), CONTAGENS AS (",
         "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
@@ -124,14 +147,6 @@ Linhas agregados(const std::string& periodo) {
         "  FROM ROMANEIOS_BUSCA RB",
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
         " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
-        "), NOTAS_ROMANEIO AS (",
-        // every invoice of every order of the list, the hand-made ones too
-        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO",
-        "  FROM KALDO_VEN.PEDIDO P",
-        "  JOIN KALDO_MAT.NOTA_SAIDA NS",
-        "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
-        kDaBusca,
-        " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), MULTI_CTE_ROMANEIO AS (",
         "SELECT IM.SEQUENCIAL_ROMANEIO,",
         "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
@@ -312,7 +327,25 @@ std::vector<std::string> SqlRomaneio() {
 }
 
 std::vector<std::string> SqlRomaneiosNaoFaturados() {
-    Linhas l = agregados("");
+    // Only a list with an order still to bill can be in state 'P' or 'A': an order neither
+    // billed nor cancelled, or a billed one that is redelivered (its billed redeliveries are its
+    // count). Such orders are found by the index of their state, and the counts are read for
+    // the whole of each of their lists' groups (a master list and its children).
+    const std::string grupos =
+        "(SELECT NVL(RS.SEQUENCIAL_ROMANEIO_MESTRE, RS.SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.ROMANEIO RS"
+        " WHERE RS.SEQUENCIAL_ROMANEIO IN (SELECT PA.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO PA"
+        " WHERE PA.SITUACAO < 'C' OR (PA.SITUACAO > 'C' AND PA.SITUACAO < 'F') OR PA.SITUACAO > 'F'"
+        " OR (PA.SITUACAO = 'F' AND (PA.REENTREGA < 0 OR PA.REENTREGA > 0))))";
+    const std::string colunas =
+        "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,"
+        " RO.CODIGO_VEICULO FROM KALDO_VEN.ROMANEIO RO";
+    Linhas l = agregados("", {
+        colunas,
+        " WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND RO.SEQUENCIAL_ROMANEIO IN " + grupos,
+        "UNION ALL",
+        colunas,
+        " WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE IN " + grupos,
+    });
     l.front() = "/*PRG# 4405*/ " + l.front();
     junta(l, {
         "SELECT 1 ORDEM, 'Novo' SEQUENCIAL_ROMANEIO, NULL DATA, NULL QTDE_PEDIDOS, NULL OBSERVACOES,",
@@ -324,7 +357,8 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         "  FROM (SELECT X.*, " + estado(false) + " TIPO_ROMANEIO",
         "  FROM (",
     });
-    junta(l, romaneios("(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"));
+    junta(l, romaneios("(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"
+                       " AND R.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQ_ROMANEIO_CONTAGEM FROM ROMANEIOS_BUSCA RB)"));
     junta(l, {
         "  ) X",
         " WHERE X.PEDIDOS > 0) Y",
@@ -332,6 +366,45 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         " ORDER BY 1, 3 DESC, 6 DESC",
     });
     return l;
+}
+
+std::vector<std::string> SqlPainel() {
+    auto conta = [](const std::string& cond, const std::string& nome) {
+        return "       NVL(SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END), 0) " + nome + ",";
+    };
+    const std::string hoje = "X.DO_DIA = 1";
+    return {
+        "/*PRG# 4405*/ SELECT",
+        conta(hoje + " AND X.SITUACAO_PEDIDO = 'F' AND X.FORMA_EMISSAO = 1", "QTD_FATURADA"),
+        conta(hoje + " AND X.SITUACAO = 'A' AND X.FORMA_EMISSAO = 1", "QTD_AUTORIZADA"),
+        conta(hoje + " AND X.SITUACAO = 'D' AND X.FORMA_EMISSAO = 1", "QTD_DIGITACAO"),
+        conta(hoje + " AND X.SITUACAO = 'P' AND X.FORMA_EMISSAO = 1", "QTD_PROCESSAMENTO"),
+        conta(hoje + " AND X.SITUACAO = 'P' AND X.FORMA_EMISSAO IN (2, 3, 4, 5)", "QTD_CONTINGENCIA"),
+        conta("X.DO_DIA = 0", "QTD_ANTERIORES"),
+        conta(hoje + " AND X.SITUACAO = 'G' AND X.FORMA_EMISSAO = 1", "QTD_DENEGADA"),
+        conta(hoje + " AND X.SITUACAO = 'C'", "QTD_CANCELADA"),
+        "       USER USUARIO_CONECTADO",
+        "  FROM (",
+        // the day's invoices, by the company's exit-date index
+        "SELECT 1 DO_DIA, P.SITUACAO SITUACAO_PEDIDO, NF.SITUACAO, NF.FORMA_EMISSAO",
+        "  FROM KALDO_MAT.NOTA_SAIDA NS",
+        "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        " WHERE NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NS.ORIGEM = 'A'",
+        "   AND NS.DATA_SAIDA >= :DATA_FATURAMENTO AND NS.DATA_SAIDA < :DIA_SEGUINTE",
+        "UNION ALL",
+        // contingency documents of earlier days still in processing, by the documents' state index
+        "SELECT 0 DO_DIA, P.SITUACAO SITUACAO_PEDIDO, NF.SITUACAO, NF.FORMA_EMISSAO",
+        "  FROM KALDO_NFE.NOTA_FISCAL NF",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        " WHERE NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5)",
+        "   AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NS.ORIGEM = 'A'",
+        "   AND NS.DATA_SAIDA < :DATA_FATURAMENTO",
+        "  ) X",
+    };
 }
 
 std::string SqlZazadari(const std::string& romaneio) {
@@ -366,7 +439,7 @@ std::vector<std::string> SqlMDFe() {
         "  JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
         "  JOIN (",
     };
-    junta(l, contagens("TRUNC(RO.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL"));
+    junta(l, contagens("RO.DATA >= :DATA_INICIAL AND RO.DATA < :DATA_FINAL_SEGUINTE"));
     junta(l, {
         "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KALDO_FIS.V_MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
@@ -374,7 +447,7 @@ std::vector<std::string> SqlMDFe() {
         " WHERE C.NOTAS_IMPRESSAS >= C.NOTAS_FISCAIS",
         "   AND (C.NOTAS_FISCAIS > NVL(C.NOTAS_CANCELADAS, 0) OR M.ID_MDFE IS NOT NULL)",
         "   AND NVL(R.SITUACAO, ' ') <> 'C'",
-        "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL",
+        "   AND R.DATA >= :DATA_INICIAL AND R.DATA < :DATA_FINAL_SEGUINTE",
         "   AND R.CODIGO_EMPRESA = DECODE(NVL(:CODIGO_EMPRESA, 0), 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)",
         ") Y",
         " WHERE (:ABERTO = 1 AND NVL(Y.SITUACAO_MDFE, 'D') IN ('D', 'P') AND Y.NUMERO_MDFE IS NOT NULL)",

@@ -17,7 +17,12 @@ std::vector<std::string> SqlRomaneio();
 // load lists in state 'P' or 'A', without period and without the release clause.
 std::vector<std::string> SqlRomaneiosNaoFaturados();
 
-// Q_MDFe: billed load lists of the period with their MDF-e, those whose invoices are all
+// Q_Painel: the dashboard's counts of the company's (:CODIGO_EMPRESA) invoices that left on
+// :DATA_FATURAMENTO (a day, :DIA_SEGUINTE the next one), and of contingency documents of earlier
+// days still in processing (QTD_ANTERIORES); USUARIO_CONECTADO.
+std::vector<std::string> SqlPainel();
+
+// Q_MDFe: billed load lists dated from :DATA_INICIAL to the day before :DATA_FINAL_SEGUINTE with their MDF-e, those whose invoices are all
 // printed and not all cancelled (:CODIGO_EMPRESA 0 or null
 // takes the MDF-e's company), kept by :SEM_MDFE, :ABERTO, :EMITIDO, :DENEGADO,
 // :CANCELADO, :ENCERRADO.

@@ -339,29 +339,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     DS_MDFe->setDataSet(Q_MDFe);
 
     Q_Painel = create<data::Query>("Q_Painel");
-    {
-        auto conta = [](const std::string& cond, const std::string& nome) {
-            return "       NVL(SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END), 0) " + nome + ",";
-        };
-        std::string hoje = "TRUNC(NS.DATA_SAIDA) = :DATA_FATURAMENTO";
-        Q_Painel->sql = {
-            "/*PRG# 4405*/ SELECT",
-            conta("P.SITUACAO = 'F' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_FATURADA"),
-            conta("NF.SITUACAO = 'A' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_AUTORIZADA"),
-            conta("NF.SITUACAO = 'D' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_DIGITACAO"),
-            conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_PROCESSAMENTO"),
-            conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) AND " + hoje, "QTD_CONTINGENCIA"),
-            conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) AND TRUNC(NS.DATA_SAIDA) < :DATA_FATURAMENTO",
-                  "QTD_ANTERIORES"),
-            conta("NF.SITUACAO = 'G' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_DENEGADA"),
-            conta("NF.SITUACAO = 'C' AND " + hoje, "QTD_CANCELADA"),
-            "       USER USUARIO_CONECTADO",
-            "  FROM KALDO_MAT.NOTA_SAIDA NS",
-            "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
-            "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-            " WHERE NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-            "   AND NS.ORIGEM = 'A'"};
-    }
+    Q_Painel->sql = billing::SqlPainel();
 
     Q_ControleDataFaturamento = create<data::Query>("Q_ControleDataFaturamento");
     Q_ControleDataFaturamento->sql = {
@@ -464,7 +442,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     Timer1->onTimer = [this] { Timer1Timer(); };
     btnAtualizar->onClick = [this] { AtualizaPainel(); };
     AdrockDateTimeEdit3_new->onChange = [this] {
-        if (!visible()) return;
+        if (!visible() || abrindo_) return;   // the opening reads the day's dashboard once
         AtualizaPainel();
         AtualizaControleDataFaturamento();
     };
@@ -755,7 +733,9 @@ void TF_Faturamento::AtualizaControleDataFaturamento() {
 
 void TF_Faturamento::AtualizaPainel() {
     Q_Painel->close();
-    Q_Painel->paramByName("DATA_FATURAMENTO").setDateTime(AdrockDateTimeEdit3_new->dateOr().dateOnly());
+    const DateTime dia = AdrockDateTimeEdit3_new->dateOr().dateOnly();
+    Q_Painel->paramByName("DATA_FATURAMENTO").setDateTime(dia);
+    Q_Painel->paramByName("DIA_SEGUINTE").setDateTime(dia.addDays(1));
     Q_Painel->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(EmpresaCombo()));
     Q_Painel->open();
     const char* colunas[8] = {"QTD_FATURADA",     "QTD_AUTORIZADA", "QTD_DIGITACAO", "QTD_PROCESSAMENTO",
@@ -859,7 +839,7 @@ void TF_Faturamento::LocalizaMDFe() {
     Q_MDFe->close();
     datasDoPreset(*cbPeriodoMDFe, *dtInicialMDFe, *dtFinalMDFe, [this] { return DataServidor(); });
     Q_MDFe->paramByName("DATA_INICIAL").setDateTime(dtInicialMDFe->dateOr().dateOnly());
-    Q_MDFe->paramByName("DATA_FINAL").setDateTime(dtFinalMDFe->dateOr().dateOnly());
+    Q_MDFe->paramByName("DATA_FINAL_SEGUINTE").setDateTime(dtFinalMDFe->dateOr().dateOnly().addDays(1));
     Q_MDFe->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigo));
     Q_MDFe->paramByName("SEM_MDFE").setInteger(cbSemMDFe->checked() ? 1 : 0);
     Q_MDFe->paramByName("ABERTO").setInteger(cbMDFeAbertos->checked() ? 1 : 0);

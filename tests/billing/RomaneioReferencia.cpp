@@ -3,6 +3,8 @@
 // the list's query is checked and timed against.
 #include "tests/billing/RomaneioReferencia.h"
 
+#include "billing/Romaneios.h"
+
 namespace billing::referencia {
 
 namespace {
@@ -249,6 +251,41 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         " WHERE Y.TIPO_ROMANEIO IN ('P', 'A')",
         " ORDER BY 1, 3 DESC, 6 DESC",
     });
+    return l;
+}
+
+std::vector<std::string> SqlPainel() {
+    auto conta = [](const std::string& cond, const std::string& nome) {
+        return "       NVL(SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END), 0) " + nome + ",";
+    };
+    std::string hoje = "TRUNC(NS.DATA_SAIDA) = :DATA_FATURAMENTO";
+    return {
+        "/*PRG# 4405*/ SELECT",
+        conta("P.SITUACAO = 'F' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_FATURADA"),
+        conta("NF.SITUACAO = 'A' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_AUTORIZADA"),
+        conta("NF.SITUACAO = 'D' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_DIGITACAO"),
+        conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_PROCESSAMENTO"),
+        conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) AND " + hoje, "QTD_CONTINGENCIA"),
+        conta("NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) AND TRUNC(NS.DATA_SAIDA) < :DATA_FATURAMENTO",
+              "QTD_ANTERIORES"),
+        conta("NF.SITUACAO = 'G' AND NF.FORMA_EMISSAO = 1 AND " + hoje, "QTD_DENEGADA"),
+        conta("NF.SITUACAO = 'C' AND " + hoje, "QTD_CANCELADA"),
+        "       USER USUARIO_CONECTADO",
+        "  FROM KALDO_MAT.NOTA_SAIDA NS",
+        "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        " WHERE NS.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NS.ORIGEM = 'A'"};
+}
+
+std::vector<std::string> SqlMDFe() {
+    std::vector<std::string> l = billing::SqlMDFe();
+    for (std::string& t : l)
+        for (const char* d : {"RO.DATA", "R.DATA"}) {
+            const std::string novo = std::string(d) + " >= :DATA_INICIAL AND " + d + " < :DATA_FINAL_SEGUINTE";
+            if (auto p = t.find(novo); p != std::string::npos)
+                t.replace(p, novo.size(), "TRUNC(" + std::string(d) + ") BETWEEN :DATA_INICIAL AND :DATA_FINAL");
+        }
     return l;
 }
 

@@ -148,3 +148,96 @@ TEST_F(RomaneiosComoAntes, TheYearsSearchReadsNoLargeTableWhole) {
     EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
         << support::planoDe(mem.session(), q.text());
 }
+
+namespace {
+
+support::Linhas painel(const std::vector<std::string>& sql, DateTime dia, int empresa, data::Query* q = nullptr) {
+    data::Query local;
+    data::Query& p = q ? *q : local;
+    p.sql = sql;
+    p.paramByName("DATA_FATURAMENTO").setDateTime(dia);
+    if (p.text().find(":DIA_SEGUINTE") != std::string::npos) p.paramByName("DIA_SEGUINTE").setDateTime(dia.addDays(1));
+    p.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    p.open();
+    return support::linhasDe(p);
+}
+
+} // namespace
+
+TEST_F(RomaneiosComoAntes, TheDashboardCountsTheDayAndTheEarlierContingencyAsBefore) {
+    // documents in every state and form, some of them still in contingency on earlier days; an
+    // invoice that left at the day's first and last second, and one at the next midnight
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = SUBSTR('ADPGCP', 1 + MOD(ID_NOTA_FISCAL, 6), 1), "
+         "FORMA_EMISSAO = 1 + MOD(ID_NOTA_FISCAL, 5)");
+    const DateTime dia = DateTime::encode(2023, 12, 20);
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_SAIDA = TO_DATE('20/12/2023 23:59:59', 'DD/MM/YYYY HH24:MI:SS') "
+         "WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 97) = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_SAIDA = TO_DATE('21/12/2023', 'DD/MM/YYYY') "
+         "WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 97) = 2");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_SAIDA = TO_DATE('20/12/2023', 'DD/MM/YYYY') "
+         "WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 97) = 3");
+    int contados = 0;
+    for (DateTime d : {dia, dia.addDays(1), bench::yearStart(), bench::yearEnd(), DateTime::encode(2024, 3, 1)})
+        for (int empresa : {1, 2}) {
+            support::Linhas antes = painel(billing::referencia::SqlPainel(), d, empresa);
+            support::Linhas agora = painel(billing::SqlPainel(), d, empresa);
+            support::esperaMesmasLinhas(agora, antes, "dashboard of day " + std::to_string(d.value) + ", company " + std::to_string(empresa));
+            for (size_t c = 0; c + 1 < antes.linhas[0].size(); ++c) contados += int(data::valueAsInteger(antes.linhas[0][c]));
+        }
+    EXPECT_GT(contados, 50);
+}
+
+TEST_F(RomaneiosComoAntes, TheDashboardAndTheListsToBillReadNoLargeTableWhole) {
+    data::Query p;
+    painel(billing::SqlPainel(), bench::yearEnd(), 1, &p);
+    EXPECT_EQ(support::varreduras(mem.session(), p.text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), p.text());
+    data::Query n;
+    n.sql = billing::SqlRomaneiosNaoFaturados();
+    n.paramByName("codigo_empresa").setInteger(1);
+    EXPECT_EQ(support::varreduras(mem.session(), n.text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), n.text());
+}
+
+namespace {
+
+support::Linhas mdfe(const std::vector<std::string>& sql, DateTime inicial, DateTime final_, int empresa,
+                     data::Query* q = nullptr) {
+    data::Query local;
+    data::Query& m = q ? *q : local;
+    m.sql = sql;
+    m.paramByName("DATA_INICIAL").setDateTime(inicial);
+    if (m.text().find(":DATA_FINAL_SEGUINTE") != std::string::npos)
+        m.paramByName("DATA_FINAL_SEGUINTE").setDateTime(final_.addDays(1));
+    else
+        m.paramByName("DATA_FINAL").setDateTime(final_);
+    m.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    for (const char* p : {"SEM_MDFE", "ABERTO", "EMITIDO", "DENEGADO", "CANCELADO", "ENCERRADO"}) m.paramByName(p).setInteger(1);
+    m.open();
+    return support::linhasDe(m);
+}
+
+} // namespace
+
+TEST_F(RomaneiosComoAntes, TheManifestListFindsTheListsOfItsPeriodAsBefore) {
+    // a list dated at the period's last second, one at the next day's midnight
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DATA = TO_DATE('30/06/2023 23:59:59', 'DD/MM/YYYY HH24:MI:SS') "
+         "WHERE MOD(SEQUENCIAL_ROMANEIO, 11) = 1");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DATA = TO_DATE('01/07/2023', 'DD/MM/YYYY') WHERE MOD(SEQUENCIAL_ROMANEIO, 11) = 2");
+    const DateTime ano = bench::yearStart(), fim = bench::yearEnd();
+    const DateTime mes = DateTime::encode(2023, 6, 1), fimMes = DateTime::encode(2023, 6, 30);
+    size_t achadas = 0;
+    for (auto [inicial, final_] : {std::pair{ano, fim}, {mes, fimMes}, {fimMes, fimMes}, {fim, fim}})
+        for (int empresa : {0, 1, 2}) {
+            support::Linhas antes = mdfe(billing::referencia::SqlMDFe(), inicial, final_, empresa);
+            support::esperaMesmasLinhas(mdfe(billing::SqlMDFe(), inicial, final_, empresa), antes,
+                                        "manifests from day " + std::to_string(inicial.value) + ", company " +
+                                            std::to_string(empresa));
+            achadas += antes.linhas.size();
+        }
+    EXPECT_GT(achadas, 20u);
+    data::Query q;
+    mdfe(billing::SqlMDFe(), fim, fim, 0, &q);
+    EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), q.text());
+}

@@ -214,7 +214,7 @@ protected:
         data::Query q;
         q.sql = billing::SqlMDFe();
         q.paramByName("DATA_INICIAL").setDateTime(DateTime::encode(2024, 6, 12));
-        q.paramByName("DATA_FINAL").setDateTime(DateTime::encode(2024, 6, 12));
+        q.paramByName("DATA_FINAL_SEGUINTE").setDateTime(DateTime::encode(2024, 6, 13));
         q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
         q.paramByName("SEM_MDFE").setInteger(semMdfe);
         q.paramByName("EMITIDO").setInteger(emitidos);

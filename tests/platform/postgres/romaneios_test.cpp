@@ -38,6 +38,30 @@ support::Linhas naoFaturados(const std::vector<std::string>& sql, int empresa) {
     return support::linhasDe(q);
 }
 
+support::Linhas painel(const std::vector<std::string>& sql, DateTime dia, int empresa) {
+    data::Query q;
+    q.sql = sql;
+    q.paramByName("DATA_FATURAMENTO").setDateTime(dia);
+    if (q.text().find(":DIA_SEGUINTE") != std::string::npos) q.paramByName("DIA_SEGUINTE").setDateTime(dia.addDays(1));
+    q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    q.open();
+    return support::linhasDe(q);
+}
+
+support::Linhas mdfe(const std::vector<std::string>& sql, DateTime inicial, DateTime final_, int empresa) {
+    data::Query q;
+    q.sql = sql;
+    q.paramByName("DATA_INICIAL").setDateTime(inicial);
+    if (q.text().find(":DATA_FINAL_SEGUINTE") != std::string::npos)
+        q.paramByName("DATA_FINAL_SEGUINTE").setDateTime(final_.addDays(1));
+    else
+        q.paramByName("DATA_FINAL").setDateTime(final_);
+    q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
+    for (const char* p : {"SEM_MDFE", "ABERTO", "EMITIDO", "DENEGADO", "CANCELADO", "ENCERRADO"}) q.paramByName(p).setInteger(1);
+    q.open();
+    return support::linhasDe(q);
+}
+
 } // namespace
 
 class RomaneiosNoServidor : public PlantaNoServidor {};
@@ -50,6 +74,13 @@ TEST_F(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRe
               "FROM KALDO_VEN.PEDIDO WHERE MOD(SEQUENCIAL_PEDIDO, 14) = 0");
     base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = NULL WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) IN (2, 5)");
     base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M' WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 9) = 0");
+    // documents in every state and form; invoices at the day's last second and the next midnight
+    base.exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = SUBSTR('ADPGCP', 1 + MOD(ID_NOTA_FISCAL, 6), 1), "
+              "FORMA_EMISSAO = 1 + MOD(ID_NOTA_FISCAL, 5)");
+    base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_SAIDA = TO_DATE('20/12/2023 23:59:59', 'DD/MM/YYYY HH24:MI:SS') "
+              "WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 97) = 1");
+    base.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_SAIDA = TO_DATE('21/12/2023', 'DD/MM/YYYY') "
+              "WHERE MOD(SEQUENCIAL_NOTA_SAIDA, 97) = 2");
     base.conn().commit();
     data::Database db("Data_Base");
     ligaSessaoDasJanelas(base, db, "FATURISTA", 7);
@@ -63,5 +94,14 @@ TEST_F(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRe
                                     naoFaturados(billing::referencia::SqlRomaneiosNaoFaturados(), empresa),
                                     "lists to bill, company " + std::to_string(empresa));
     }
+    for (DateTime dia : {DateTime::encode(2023, 12, 20), DateTime::encode(2023, 12, 21), bench::yearEnd()})
+        for (int empresa : {1, 2})
+            support::esperaMesmasLinhas(painel(billing::SqlPainel(), dia, empresa),
+                                        painel(billing::referencia::SqlPainel(), dia, empresa),
+                                        "dashboard, company " + std::to_string(empresa));
+    for (int empresa : {0, 1})
+        support::esperaMesmasLinhas(mdfe(billing::SqlMDFe(), ano, bench::yearEnd(), empresa),
+                                    mdfe(billing::referencia::SqlMDFe(), ano, bench::yearEnd(), empresa),
+                                    "manifests of the year, company " + std::to_string(empresa));
     db.close();
 }
