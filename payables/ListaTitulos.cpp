@@ -53,13 +53,13 @@ void TF_ListaTitulos::CriaPainelEmpresa() {
     CheckBox3 = create<ui::CheckBox>("CheckBox3", Panel1, "Vencidos");
 }
 
-void TF_ListaTitulos::CriaPainelPesquisa(const std::vector<std::string>& campos) {
+void TF_ListaTitulos::CriaPainelPesquisa(const std::vector<std::string>& itens) {
     PanelPesquisa = create<ui::Panel>("PanelPesquisa", this);
     PanelPesquisa->setAlign(ui::Align::Top);
     Label2 = create<ui::Label>("Label2", PanelPesquisa, "Campo");
     ComboBox1 = create<ui::ComboBox>("ComboBox1", PanelPesquisa);
     ComboBox1->style = ui::ComboStyle::DropDownList;
-    ComboBox1->setItems(campos);
+    ComboBox1->setItems(itens);
     ComboBox1->onSelect = [this] { ComboBox1Change(); };
     Label3 = create<ui::Label>("Label3", PanelPesquisa, "Operador");
     ComboBox2 = create<ui::ComboBox>("ComboBox2", PanelPesquisa);

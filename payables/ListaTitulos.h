@@ -58,8 +58,13 @@ protected:
 
     // Panel1: "Empresa" and its list, and the three state boxes ("Abertos" checked).
     void CriaPainelEmpresa();
-    // PanelPesquisa: "Campo" with the fields, "Operador" and the search text.
-    void CriaPainelPesquisa(const std::vector<std::string>& campos);
+    // PanelPesquisa: "Campo" with the items of the search fields, "Operador" and the search text.
+    template <class Campos> void CriaPainelPesquisa(const Campos& campos) {
+        std::vector<std::string> itens;
+        for (const auto& c : campos) itens.push_back(c.item);
+        CriaPainelPesquisa(itens);
+    }
+    void CriaPainelPesquisa(const std::vector<std::string>& itens);
     // The case buttons (the first checked) and "&Pesquisa", after the search text.
     void CriaCaixasPesquisa(const char* maiuscula, const char* minuscula, const char* identico);
     // Q_Empresa, its statement tagged with `prg` and its name column called `coluna`.

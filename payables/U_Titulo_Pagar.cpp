@@ -52,9 +52,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_ListaTitulos(owner) 
     CriaPainelEmpresa();
     CheckBox4 = create<ui::CheckBox>("CheckBox4", Panel1, "PagFor");
 
-    std::vector<std::string> campos;
-    for (const auto& c : pagar::kCamposPesquisa) campos.push_back(c.item);
-    CriaPainelPesquisa(campos);
+    CriaPainelPesquisa(pagar::kCamposPesquisa);
     CriaCaixasPesquisa("Maiúscula", "Minúscula", "Idêntico");
 
     Q_TituloPagar = create<data::Query>("Q_TituloPagar", "Data_Base");

@@ -66,9 +66,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_ListaT
     CriaPainelEmpresa();
     chkOpcoesFiltragem = create<ui::CheckBox>("chkOpcoesFiltragem", Panel1, "Opções de filtragem");
 
-    std::vector<std::string> campos;
-    for (const auto& c : receber::kCamposPesquisa) campos.push_back(c.item);
-    CriaPainelPesquisa(campos);
+    CriaPainelPesquisa(receber::kCamposPesquisa);
     ComboBox2->setItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>", "Entre"});
     PanelPeriodo = create<ui::Panel>("PanelPeriodo", PanelPesquisa);
     PanelPeriodo->setVisible(false);
@@ -268,7 +266,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
     const bool periodo = campo >= 0 && receber::kCamposPesquisa[size_t(campo)].tipo == receber::TipoCampo::Periodo;
     if (!Word_Search->text().empty() && campo >= 0 && !periodo) {
         const receber::CampoPesquisa& c = receber::kCamposPesquisa[size_t(campo)];
-        const std::string tag = receber::CriterioCampo(campo);
+        const std::string tag = pagar::BlocoCampo(campo);
         const std::string operador = ComboBox2->text();
         U_KALDO::AtivaBlocoSQL(q, {tag}, true);
         q.sql = receber::AplicaOperador(q.sql.lines(), tag, operador);
