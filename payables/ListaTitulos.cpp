@@ -188,6 +188,11 @@ void TF_ListaTitulos::ConfereDataEmissao(const data::Field& emissao) {
     throw rtl::Abort();
 }
 
+void TF_ListaTitulos::erro(const std::string& texto, ui::MsgType tipo) {
+    ui::messageDlg(texto, tipo, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
 void TF_ListaTitulos::CorVencimento(ui::CellDraw& c) {
     if (!c.valueOf("DATA_BAIXA").isNull()) return;
     const data::Value venc = c.valueOf("DATA_VENCIMENTO");

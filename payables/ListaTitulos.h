@@ -4,6 +4,7 @@
 // T), the switch that turns the state criteria on for the query's three check boxes, and the
 // window both lists are: the company and state panel, the search panel, the grid, the company
 // list and the emission-date rule of loose titles.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,10 +83,12 @@ protected:
     void AtribuiPesquisa();
     // The case the buttons choose for the search text.
     pagar::Caixa CaixaEscolhida() const;
-    // Switches every block off, then sets HOJE and USUARIO (the user, trimmed), returned.
+    // Switches the blocks off, then sets HOJE and USUARIO (the user, trimmed), returned.
     std::string IniciaAbertura(const std::vector<std::string>& blocos);
     // Refuses an emission date outside the window of loose titles, with its message.
     static void ConfereDataEmissao(const data::Field& emissao);
+    // The message in its box, and the step stops.
+    [[noreturn]] static void erro(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error);
     // An open title overdue in red, an open one in blue.
     static void CorVencimento(ui::CellDraw& c);
 

@@ -27,11 +27,6 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::valor;
 
-void erro(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error) {
-    ui::messageDlg(texto, tipo, ui::Buttons_OK);
-    throw rtl::Abort();
-}
-
 int inteiro(const Value& v) { return v.isNull() ? 0 : int(data::valueAsInteger(v)); }
 std::string texto(const Value& v) { return data::valueAsString(v); }
 

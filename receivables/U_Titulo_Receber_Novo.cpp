@@ -37,11 +37,6 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::valor;
 
-void erro(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error) {
-    ui::messageDlg(texto, tipo, ui::Buttons_OK);
-    throw rtl::Abort();
-}
-
 long long inteiro(const Value& v) { return v.isNull() ? 0 : data::valueAsInteger(v); }
 double num(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
