@@ -27,11 +27,6 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::valor;
 
-void erro(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error) {
-    ui::messageDlg(texto, tipo, ui::Buttons_OK);
-    throw rtl::Abort();
-}
-
 int inteiro(const Value& v) { return v.isNull() ? 0 : int(data::valueAsInteger(v)); }
 std::string texto(const Value& v) { return data::valueAsString(v); }
 
@@ -39,7 +34,7 @@ const char* kFormatoValor = ",0.00";
 
 } // namespace
 
-TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
+TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_ListaTitulos(owner) {
     setName("F_Titulo_Pagar");
     setCaption("Título a Pagar");
     F_Titulo_Pagar = this;
@@ -49,35 +44,11 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
     B_Recibo->setShowHint(true);
     B_Recibo->setVisible(false);
 
-    Panel1 = create<ui::Panel>("Panel1", this);
-    Panel1->setAlign(ui::Align::Top);
-    Label1 = create<ui::Label>("Label1", Panel1, "Empresa");
-    Combo_Empresa = create<ui::ComboBox>("Combo_Empresa", Panel1);
-    Combo_Empresa->style = ui::ComboStyle::DropDownList;
-    CheckBox1 = create<ui::CheckBox>("CheckBox1", Panel1, "Abertos");
-    CheckBox1->setChecked(true);
-    CheckBox2 = create<ui::CheckBox>("CheckBox2", Panel1, "Liquidados");
-    CheckBox3 = create<ui::CheckBox>("CheckBox3", Panel1, "Vencidos");
+    CriaPainelEmpresa();
     CheckBox4 = create<ui::CheckBox>("CheckBox4", Panel1, "PagFor");
 
-    PanelPesquisa = create<ui::Panel>("PanelPesquisa", this);
-    PanelPesquisa->setAlign(ui::Align::Top);
-    Label2 = create<ui::Label>("Label2", PanelPesquisa, "Campo");
-    ComboBox1 = create<ui::ComboBox>("ComboBox1", PanelPesquisa);
-    ComboBox1->style = ui::ComboStyle::DropDownList;
-    std::vector<std::string> campos;
-    for (const auto& c : pagar::kCamposPesquisa) campos.push_back(c.item);
-    ComboBox1->setItems(campos);
-    Label3 = create<ui::Label>("Label3", PanelPesquisa, "Operador");
-    ComboBox2 = create<ui::ComboBox>("ComboBox2", PanelPesquisa);
-    ComboBox2->style = ui::ComboStyle::DropDownList;
-    Word_Search = create<ui::Edit>("Word_Search", PanelPesquisa);
-    RadioMaiuscula = create<RadioButton>("RadioMaiuscula", PanelPesquisa, "Maiúscula");
-    RadioMinuscula = create<RadioButton>("RadioMinuscula", PanelPesquisa, "Minúscula");
-    RadioIdentico = create<RadioButton>("RadioIdentico", PanelPesquisa, "Idêntico");
-    RadioMaiuscula->setChecked(true);
-    B_Pesquisa = create<ui::Button>("B_Pesquisa", PanelPesquisa, "&Pesquisa");
-    B_Pesquisa->setHint("Pesquisa (F9)");
+    CriaPainelPesquisa(pagar::kCamposPesquisa);
+    CriaCaixasPesquisa("Maiúscula", "Minúscula", "Idêntico");
 
     Q_TituloPagar = create<data::Query>("Q_TituloPagar", "Data_Base");
     Q_TituloPagar->sql = pagar::SqlTituloPagar();
@@ -90,25 +61,12 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
     DS_TituloPagar = create<data::DataSource>("DS_TituloPagar", Q_TituloPagar);
     MainTable = Q_TituloPagar;
 
-    Q_Empresa = create<data::Query>("Q_Empresa", "Data_Base");
-    Q_Empresa->sql = {"/*PRG #4043*/ SELECT 0 CODIGO_EMPRESA, '<Todas>' RAZAO_SOCIAL FROM DUAL",
-                      " UNION ALL",
-                      "SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL",
-                      "  FROM KALDO_FIS.EMPRESA E WHERE KALDO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
-                      " ORDER BY 2"};
+    CriaEmpresas("4043", "RAZAO_SOCIAL");
     Q_BloqueiaAlteracaoTitulo = create<data::Query>("Q_BloqueiaAlteracaoTitulo", "Data_Base");
     Q_BloqueiaAlteracaoTitulo->sql = {"/*PRG #4043*/ SELECT ALTERA_TITULO_PAGAR FROM KALDO_FIN.PARAMETROS",
                                       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
 
-    DBGrid1 = create<ui::Grid>("DBGrid1", this);
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setDataSource(DS_TituloPagar);
-    DBGrid1->setReadOnly(true);
-    Grid = DBGrid1;
-    ui::GridView* v = DBGrid1->view();
-    v->multiSelect = true;
-    v->readOnly = true;
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+    CriaGrade(DS_TituloPagar, {
              {"CODIGO_EMPRESA", "Empresa"},
              {"SEQUENCIAL_TITULO_PAGAR", "Chave"},
              {"CODIGO_ESPECIE", "Espécie"},
@@ -133,8 +91,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
              {"DOCUMENTO_PAGAMENTO", "Documento Pagamento"},
              {"NUMERO_ORDEM_VENDA", "No. Ordem Venda"},
              {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico"},
-             {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente"}})
-        v->addColumn(campo, titulo);
+             {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente"}});
+    DBGrid1->setReadOnly(true);
+    ui::GridView* v = DBGrid1->view();
+    v->multiSelect = true;
     ui::GridColumn* pagfor = v->columnByFieldName("RETORNO");
     pagfor->alignment = 2;
     pagfor->width = 40;
@@ -143,12 +103,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
         t = inteiro(DBGrid1->view()->value(row, "RETORNO")) != 0 ? "⌛" : "✔";
     };
     v->onCustomDrawCell = [this](ui::CellDraw& c) { DBGrid1DrawColumnCell(c); };
-    v->onDblClick = [this] { B_Altera->click(); };
     v->onTitleClick = [this](ui::GridColumn* c) { OnCliqueTitulo(c); };
 
-    Pesquisa1 = PopupMenu1->addItem("Pesquisa1", "Pesquisa", ui::key::F9);
-    Pesquisa1->visible = false;
-    Pesquisa1->onClick = [this] { B_Pesquisa->click(); };
+    CriaMenuPesquisa();
 
     ppRelatorio = create<report::Report>("ppRelatorio");
     ppDBPipeline1 = create<report::DatasetPipeline>("ppDBPipeline1", *Q_TituloPagar);
@@ -166,7 +123,6 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner) {
     B_Print->onClick = [this] { B_PrintClick(); };
     B_Recibo->onClick = [this] { B_ReciboClick(); };
     Combo_Empresa->onSelect = [this] { Combo_EmpresaCloseUp(); };
-    ComboBox1->onSelect = [this] { ComboBox1Change(); };
     CheckBox4->onClick = [this] { CheckBox4Click(); };
     CheckBox2->onClick = [this] { CheckBox2Click(); };
     onCreate = [this] { FormCreate(); };
@@ -197,17 +153,7 @@ void TF_Titulo_Pagar::FormDestroy() {
 }
 
 void TF_Titulo_Pagar::FormShow() {
-    Q_Empresa->close();
-    Q_Empresa->open();
-    std::vector<std::string> nomes, codigos;
-    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next()) {
-        codigos.push_back(Q_Empresa->fieldByName("CODIGO_EMPRESA").asString());
-        nomes.push_back(Q_Empresa->fieldByName("RAZAO_SOCIAL").asString());
-    }
-    Combo_Empresa->setItems(nomes);
-    Combo_Empresa->values = codigos;
-    for (size_t i = 0; i < codigos.size(); ++i)
-        if (codigos[i] == "0") Combo_Empresa->setItemIndex(int(i));
+    PreencheEmpresas();
     ComboBox1->setItemIndex(0);
     ComboBox1Change();
     B_PesquisaClick();
@@ -218,26 +164,14 @@ void TF_Titulo_Pagar::FormShow() {
     TF_EntryGrid2::FormShow();
 }
 
-int TF_Titulo_Pagar::EmpresaEscolhida() const {
-    std::string v = Combo_Empresa->value();
-    int n;
-    return rtl::tryStrToInt(v, n) ? n : 0;
-}
-
-std::string TF_Titulo_Pagar::Situacao(ui::CheckBox* c) const { return c->checked() ? "S" : "N"; }
-
-void TF_Titulo_Pagar::AtribuiParametrosPesquisa(int empresa) {
-    Q_TituloPagar->paramByName("EMPRESA").setValue(Value(empresa));
+void TF_Titulo_Pagar::AtribuiParametrosPesquisa() {
+    AtribuiPesquisa();
     Q_TituloPagar->paramByName("USUARIO").setValue(Value(U_KALDO::UsuarioAtual()));
-    Q_TituloPagar->paramByName("CHAVE").setValue(Value(0));
-    Q_TituloPagar->paramByName("ABERTO").setValue(Value(Situacao(CheckBox1)));
-    Q_TituloPagar->paramByName("LIQUIDADO").setValue(Value(Situacao(CheckBox2)));
-    Q_TituloPagar->paramByName("VENCIDO").setValue(Value(Situacao(CheckBox3)));
 }
 
 void TF_Titulo_Pagar::Combo_EmpresaCloseUp() {
     Q_TituloPagar->close();
-    AtribuiParametrosPesquisa(EmpresaEscolhida());
+    AtribuiParametrosPesquisa();
     Q_TituloPagar->open();
 }
 
@@ -245,7 +179,7 @@ void TF_Titulo_Pagar::B_PesquisaClick() {
     ui::BusyCursor espera;
     Q_TituloPagar->close();
     Q_TituloPagar->sql.setText(sql_titulo_pagar);
-    AtribuiParametrosPesquisa(EmpresaEscolhida());
+    AtribuiParametrosPesquisa();
     Q_TituloPagar->paramByName("RETORNO_PAGFOR").setValue(Value(CheckBox4->checked() ? 1 : 0));
     Q_TituloPagar->open();
 }
@@ -266,28 +200,11 @@ void TF_Titulo_Pagar::CheckBox2Click() {
     if (CheckBox2->checked() && CheckBox4->checked()) CheckBox4->setChecked(false);
 }
 
-void TF_Titulo_Pagar::RestauraFiltros() {
-    Q_TituloPagar->close();
-    Q_TituloPagar->paramByName("CHAVE").setValue(Value(0));
-    for (int i = 0; i < int(Combo_Empresa->values.size()); ++i)
-        if (Combo_Empresa->values[size_t(i)] == "0") Combo_Empresa->setItemIndex(i);
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(false);
-    ComboBox1->setItemIndex(0);
-    ComboBox1Change();
-    Word_Search->setText("");
-    B_Pesquisa->click();
-}
-
 // Every opening, whoever opens it: the blocks of the user, the company, the situation and
 // the searched field, with the values the window holds.
 void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen() {
     data::Query& q = *Q_TituloPagar;
-    U_KALDO::AtivaBlocoSQL(q, pagar::BlocosPesquisa(), false);
-    q.paramByName("HOJE").setValue(Value(U_KALDO::ServerDateTime().dateOnly()));
-    std::string usuario = rtl::trim(U_KALDO::UsuarioAtual());
-    q.paramByName("USUARIO").setValue(Value(usuario));
+    IniciaAbertura(pagar::BlocosPesquisa());
     auto restringe = abre({"/*PRG #4043*/ SELECT VISUALIZAR_TITULO_PAGAR FROM KALDO_RH.FUNCIONARIO",
                            " WHERE USERNAME = TRIM(USER)"});
     if (restringe->isEmpty() || inteiro(restringe->field(0).value()) == 0)
@@ -307,10 +224,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen() {
     std::string operador = ComboBox2->text();
     U_KALDO::AtivaBlocoSQL(q, {tag}, true);
     q.sql = pagar::AplicaOperadorCriterio(q.sql.lines(), tag, operador);
-    pagar::Caixa caixa = RadioMinuscula->checked()  ? pagar::Caixa::Minuscula
-                         : RadioIdentico->checked() ? pagar::Caixa::Identica
-                                                    : pagar::Caixa::Maiuscula;
-    std::string v = pagar::ValorPesquisa(Word_Search->text(), caixa, operador);
+    std::string v = pagar::ValorPesquisa(Word_Search->text(), CaixaEscolhida(), operador);
     const pagar::CampoPesquisa& c = pagar::kCamposPesquisa[size_t(campo)];
     data::QueryParam& p = q.paramByName(c.parametro);
     switch (c.tipo) {
@@ -431,15 +345,6 @@ void TF_Titulo_Pagar::PreencheDaNotaEntrada() {
                         {{"F", q.fieldByName("CODIGO_FORNECEDOR").value()}}));
 }
 
-int TF_Titulo_Pagar::DiasEmissaoTituloAvulso() {
-    Value v = valor({"/*PRG #4043*/ SELECT VALOR_N FROM KALDO_FIS.PARAMETRO_CONTABIL",
-                     " WHERE NOME = 'p$dias_emissao_titulo_avulso'"});
-    if (v.isNull()) return 0;
-    long long n = data::valueAsInteger(v);
-    if (n < -32768 || n > 32767) return 0;   // not a 16-bit whole number
-    return int(n);
-}
-
 bool TF_Titulo_Pagar::habilitarDataEmissao(data::Dataset& dataSet) {
     return dataSet.state() == data::DatasetState::Insert &&
            rtl::copy(dataSet.fieldByName("ORIGEM").asString(), 1, 1) == "D" && DiasEmissaoTituloAvulso() > 0;
@@ -447,17 +352,8 @@ bool TF_Titulo_Pagar::habilitarDataEmissao(data::Dataset& dataSet) {
 
 void TF_Titulo_Pagar::ValidaDataEmissao() {
     if (!habilitarDataEmissao(*Q_TituloPagar)) return;
-    int dias = DiasEmissaoTituloAvulso();
-    rtl::DateTime hoje = rtl::date();
-    data::Field& emissao = Q_TituloPagar->fieldByName("DATA_EMISSAO");
-    if (!emissao.isNull() && pagar::EmissaoPermitida(emissao.asDateTime(), hoje, dias)) {
-        if (F_Titulo_Pagar_Detalhe) F_Titulo_Pagar_Detalhe->TravaDataEmissao();
-        return;
-    }
-    ui::messageBox("Data de Emissão não permitida!\r Informe uma data entre " + rtl::dateToStr(hoje.addDays(-dias)) +
-                       " e " + rtl::dateToStr(hoje),
-                   "Atenção", ui::MsgType::Warning);
-    throw rtl::Abort();
+    ConfereDataEmissao(Q_TituloPagar->fieldByName("DATA_EMISSAO"));
+    if (F_Titulo_Pagar_Detalhe) F_Titulo_Pagar_Detalhe->TravaDataEmissao();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforePost() {
@@ -671,11 +567,7 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(ui::CellDraw& c) {
         c.fontColor = ui::clWhite;
         return;
     }
-    data::Value venc = c.valueOf("DATA_VENCIMENTO");
-    bool aberto = c.valueOf("DATA_BAIXA").isNull();
-    if (!aberto) return;
-    bool vencido = !venc.isNull() && std::floor(data::valueAsDateTime(venc).value) < std::floor(rtl::date().value);
-    c.fontColor = vencido ? ui::clRed : ui::clBlue;
+    CorVencimento(c);
 }
 
 void TF_Titulo_Pagar::B_ReciboClick() {

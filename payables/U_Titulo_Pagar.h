@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/bases/U_EntryGrid.h"
-#include "framework/bases/U_Pesquisa.h"
+#include "payables/ListaTitulos.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -21,7 +20,7 @@
 class TF_Titulo_Pagar_Detalhe;
 class TF_Titulo_Pagar_DataPagamento;
 
-class TF_Titulo_Pagar : public TF_EntryGrid2 {
+class TF_Titulo_Pagar : public TF_ListaTitulos {
 public:
     explicit TF_Titulo_Pagar(ui::Component* owner);
     ~TF_Titulo_Pagar() override;
@@ -30,7 +29,6 @@ public:
     data::Query* Q_TituloPagar;
     data::UpdateSql* UPD_TituloPagar;
     data::DataSource* DS_TituloPagar;
-    data::Query* Q_Empresa;
     data::Query* Q_BloqueiaAlteracaoTitulo;   // ALTERA_TITULO_PAGAR of a company
 
     std::string sql_titulo_pagar;      // the main query as designed; every search starts from it
@@ -50,20 +48,16 @@ public:
     void B_ExcluiClick() override;
     void B_PrintClick();
     void B_ReciboClick();
-    // Back to the first search: company 0, only open titles, no search text (after instalments).
-    void RestauraFiltros();
 
     // True for a new loose title ("D") while the emission window of loose titles is open.
     bool habilitarDataEmissao(data::Dataset& dataSet);
-    // Days before today a loose title's emission date may lie (0: the date is free).
-    static int DiasEmissaoTituloAvulso();
 
 private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
     void Combo_EmpresaCloseUp();
-    void ComboBox1Change();
+    void ComboBox1Change() override;
     void CheckBox4Click();
     void CheckBox2Click();
     void DBGrid1DrawColumnCell(ui::CellDraw& c);
@@ -80,20 +74,11 @@ private:
     void AjustaOrigensEditor();
     void PreencheDaNotaEntrada();
     void ValidaDataEmissao();
-    void AtribuiParametrosPesquisa(int empresa);
-    std::string Situacao(ui::CheckBox* c) const;
-    int EmpresaEscolhida() const;
+    void AtribuiParametrosPesquisa();
     void CriaRelatorio();
 
-    ui::Panel *Panel1, *PanelPesquisa;
-    ui::Label *Label1, *Label2, *Label3;
-    ui::ComboBox *Combo_Empresa, *ComboBox1, *ComboBox2;
-    ui::Edit* Word_Search;
-    RadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
-    ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;
-    ui::Button *B_Pesquisa, *B_Recibo;
-    ui::Grid* DBGrid1;
-    ui::MenuItem* Pesquisa1;
+    ui::CheckBox* CheckBox4;   // "PagFor"
+    ui::Button* B_Recibo;
 
     // The listing report.
     report::Report* ppRelatorio;

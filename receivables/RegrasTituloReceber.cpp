@@ -1,7 +1,6 @@
 #include "receivables/RegrasTituloReceber.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "framework/bases/Clausulas.h"
 #include "framework/routines/SqlTexto.h"
@@ -46,16 +45,10 @@ std::vector<std::string> OperadoresCampo(int indiceCampo) {
     }
 }
 
-std::string CriterioCampo(int indiceCampo) {
-    char b[16];
-    std::snprintf(b, sizeof b, "CRITERIO-%02d", indiceCampo);
-    return b;
-}
-
 const std::vector<std::string>& CriteriosPesquisa() {
     static const std::vector<std::string> todos = [] {
         std::vector<std::string> v;
-        for (int i = 0; i <= 21; ++i) v.push_back(CriterioCampo(i));
+        for (int i = 0; i <= 21; ++i) v.push_back(pagar::BlocoCampo(i));
         for (const char* t : {"A", "B", "C", "D", "U", "E", "F"}) v.push_back(std::string("CRITERIO-") + t);
         return v;
     }();

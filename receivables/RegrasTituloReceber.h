@@ -33,8 +33,6 @@ extern const std::array<CampoPesquisa, 22> kCamposPesquisa;
 std::vector<std::string> OperadoresCampo(int indiceCampo);
 // Every tagged criterion of the list's query, switched off before each opening.
 const std::vector<std::string>& CriteriosPesquisa();
-// "CRITERIO-" and the field's index in two digits.
-std::string CriterioCampo(int indiceCampo);
 // In every line holding the tag, the slot "==" becomes LIKE (for "Contendo", "Iniciado",
 // "Finalizado") or the chosen operator; an operator the search does not offer is refused.
 std::vector<std::string> AplicaOperador(std::vector<std::string> linhas, const std::string& tag,

@@ -10,7 +10,6 @@
 #include "billing/Faturar.h"
 #include "payables/ListaTitulos.h"
 #include "payables/Regras.h"
-#include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/rtl/Exceptions.h"
@@ -38,11 +37,6 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::valor;
 
-void erro(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error) {
-    ui::messageDlg(texto, tipo, ui::Buttons_OK);
-    throw rtl::Abort();
-}
-
 long long inteiro(const Value& v) { return v.isNull() ? 0 : data::valueAsInteger(v); }
 double num(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
@@ -55,7 +49,7 @@ constexpr const char* kTaxas[] = {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VAL
 
 } // namespace
 
-TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryGrid2(owner) {
+TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_ListaTitulos(owner) {
     setName("F_Titulo_Receber_Novo");
     setCaption("Títulos a Receber");
     F_Titulo_Receber_Novo = this;
@@ -64,41 +58,17 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     B_Boleto = create<ui::Button>("B_Boleto", ToolBar1, "&Boleto");
     B_Reabertura = create<ui::Button>("B_Reabertura", ToolBar1, "&Reabertura");
 
-    Panel1 = create<ui::Panel>("Panel1", this);
-    Panel1->setAlign(ui::Align::Top);
-    Label1 = create<ui::Label>("Label1", Panel1, "Empresa");
-    Combo_Empresa = create<ui::ComboBox>("Combo_Empresa", Panel1);
-    Combo_Empresa->style = ui::ComboStyle::DropDownList;
-    CheckBox1 = create<ui::CheckBox>("CheckBox1", Panel1, "Abertos");
-    CheckBox1->setChecked(true);
-    CheckBox2 = create<ui::CheckBox>("CheckBox2", Panel1, "Liquidados");
-    CheckBox3 = create<ui::CheckBox>("CheckBox3", Panel1, "Vencidos");
+    CriaPainelEmpresa();
     chkOpcoesFiltragem = create<ui::CheckBox>("chkOpcoesFiltragem", Panel1, "Opções de filtragem");
 
-    PanelPesquisa = create<ui::Panel>("PanelPesquisa", this);
-    PanelPesquisa->setAlign(ui::Align::Top);
-    Label2 = create<ui::Label>("Label2", PanelPesquisa, "Campo");
-    ComboBox1 = create<ui::ComboBox>("ComboBox1", PanelPesquisa);
-    ComboBox1->style = ui::ComboStyle::DropDownList;
-    std::vector<std::string> campos;
-    for (const auto& c : receber::kCamposPesquisa) campos.push_back(c.item);
-    ComboBox1->setItems(campos);
-    Label3 = create<ui::Label>("Label3", PanelPesquisa, "Operador");
-    ComboBox2 = create<ui::ComboBox>("ComboBox2", PanelPesquisa);
-    ComboBox2->style = ui::ComboStyle::DropDownList;
+    CriaPainelPesquisa(receber::kCamposPesquisa);
     ComboBox2->setItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>", "Entre"});
-    Word_Search = create<ui::Edit>("Word_Search", PanelPesquisa);
     PanelPeriodo = create<ui::Panel>("PanelPeriodo", PanelPesquisa);
     PanelPeriodo->setVisible(false);
     DataInicial = create<ui::DateEdit>("DataInicial", PanelPeriodo);
     Label4 = create<ui::Label>("Label4", PanelPeriodo, "a");
     DataFinal = create<ui::DateEdit>("DataFinal", PanelPeriodo);
-    RadioMaiuscula = create<RadioButton>("RadioMaiuscula", PanelPesquisa, "&Maiúsculas");
-    RadioMinuscula = create<RadioButton>("RadioMinuscula", PanelPesquisa, "Minúsc&ulas");
-    RadioIdentico = create<RadioButton>("RadioIdentico", PanelPesquisa, "I&dêntico");
-    RadioMaiuscula->setChecked(true);
-    B_Pesquisa = create<ui::Button>("B_Pesquisa", PanelPesquisa, "&Pesquisa");
-    B_Pesquisa->setHint("Pesquisa (F9)");
+    CriaCaixasPesquisa("&Maiúsculas", "Minúsc&ulas", "I&dêntico");
 
     Q_Titulo_Receber = create<data::Query>("Q_Titulo_Receber", "Data_Base");
     Q_Titulo_Receber->sql = receber::SqlTituloReceber();
@@ -111,12 +81,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     DS_Titulo_Receber = create<data::DataSource>("DS_Titulo_Receber", Q_Titulo_Receber);
     MainTable = Q_Titulo_Receber;
 
-    Q_Empresa = create<data::Query>("Q_Empresa", "Data_Base");
-    Q_Empresa->sql = {"/*PRG #4049*/ SELECT 0 CODIGO_EMPRESA, '<Todas>' NOME FROM DUAL",
-                      " UNION ALL",
-                      "SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL",
-                      "  FROM KALDO_FIS.EMPRESA E WHERE KALDO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
-                      " ORDER BY 2"};
+    CriaEmpresas("4049", "NOME");
 
     pnlSelecao = create<ui::Panel>("pnlSelecao", this);
     pnlSelecao->setAlign(ui::Align::Bottom);
@@ -124,13 +89,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     btnDesmarcarTodos = create<ui::Button>("btnDesmarcarTodos", pnlSelecao, "Desmarcar Todos");
     btnInverterSelecao = create<ui::Button>("btnInverterSelecao", pnlSelecao, "Inverter Seleção");
 
-    DBGrid1 = create<ui::Grid>("DBGrid1", this);
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setDataSource(DS_Titulo_Receber);
-    Grid = DBGrid1;
-    ui::GridView* v = DBGrid1->view();
-    v->readOnly = true;
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+    CriaGrade(DS_Titulo_Receber, {
              {"check", "Gerar"},
              {"CHAVE", "Chave"},
              {"CODIGO_EMPRESA", "Empresa"},
@@ -151,18 +110,15 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
              {"DESCRICAO_EMPENHO", "Empenho"},
              {"NOTA_SAIDA", "Nota Saída"},
              {"RAZAO_SOCIAL_REPRESENTANTE", "Agente"},
-             {"DESCRICAO_SITUACAO_APROVACAO", "Situação Aprovação"}})
-        v->addColumn(campo, titulo);
+             {"DESCRICAO_SITUACAO_APROVACAO", "Situação Aprovação"}});
+    ui::GridView* v = DBGrid1->view();
     v->onCustomDrawCell = [this](ui::CellDraw& c) { DBGrid1DrawColumnCell(c); };
-    v->onDblClick = [this] { B_Altera->click(); };
     v->onSortingChanged = [this] { DBGrid1SortingChanged(); };
     v->onCellClick = [this](int linha, ui::GridColumn* c) { DBGrid1CellClick(linha, c); };
     v->columnByFieldName("GERADO")->setCaption("Gerado");
     v->columnByFieldName("check")->kind = ui::ColumnKind::CheckBox;   // ticked by the cell click below
 
-    Pesquisa1 = PopupMenu1->addItem("Pesquisa1", "Pesquisa", ui::key::F9);
-    Pesquisa1->visible = false;
-    Pesquisa1->onClick = [this] { B_Pesquisa->click(); };
+    CriaMenuPesquisa();
     Exportar1 = PopupMenu1->addItem("Exportar1", "Exportar");
     Exportar1->onClick = [this] { B_Exportar->click(); };
 
@@ -184,7 +140,6 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     btnDesmarcarTodos->onClick = [this] { btnDesmarcarTodosClick(); };
     btnInverterSelecao->onClick = [this] { btnInverterSelecaoClick(); };
     Combo_Empresa->onSelect = [this] { Combo_EmpresaSelect(); };
-    ComboBox1->onSelect = [this] { ComboBox1Change(); };
     for (ui::CheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->onClick = [this, c] { EstadoClick(c); };
     Word_Search->onExit = [this] { Word_SearchExit(); };
     onCreate = [this] { FormCreate(); };
@@ -203,17 +158,7 @@ void TF_Titulo_Receber_Novo::FormCreate() {
     F_Titulo_Receber_Novo_Detalhe = new TF_Titulo_Receber_Novo_Detalhe(this, this);
     F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->text();
-    Q_Empresa->close();
-    Q_Empresa->open();
-    std::vector<std::string> nomes, codigos;
-    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next()) {
-        codigos.push_back(Q_Empresa->fieldByName("CODIGO_EMPRESA").asString());
-        nomes.push_back(Q_Empresa->fieldByName("NOME").asString());
-    }
-    Combo_Empresa->setItems(nomes);
-    Combo_Empresa->values = codigos;
-    for (size_t i = 0; i < codigos.size(); ++i)
-        if (codigos[i] == "0") Combo_Empresa->setItemIndex(int(i));
+    PreencheEmpresas();
     Q_Empresa->first();
     U_KALDO::LimpaClausulaIn(33);
 }
@@ -240,11 +185,6 @@ void TF_Titulo_Receber_Novo::ServeNotaSaida(const Value& notaSaida, const Value&
     pedido_ = pedido;
 }
 
-int TF_Titulo_Receber_Novo::EmpresaEscolhida() const {
-    int n = 0;
-    return rtl::tryStrToInt(Combo_Empresa->value(), n) ? n : 0;
-}
-
 // ---- search
 
 void TF_Titulo_Receber_Novo::B_PesquisaClick() {
@@ -253,14 +193,8 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick() {
     vSelecao = false;
     Q_Titulo_Receber->close();
     Q_Titulo_Receber->sql.setText(sql_anterior);
-    data::Query& q = *Q_Titulo_Receber;
-    q.paramByName("EMPRESA").setValue(Value(EmpresaEscolhida()));
-    q.paramByName("CHAVE").setValue(Value(0));
-    auto estado = [](ui::CheckBox* c) { return Value(std::string(c->checked() ? "S" : "N")); };
-    q.paramByName("ABERTO").setValue(estado(CheckBox1));
-    q.paramByName("LIQUIDADO").setValue(estado(CheckBox2));
-    q.paramByName("VENCIDO").setValue(estado(CheckBox3));
-    q.open();
+    AtribuiPesquisa();
+    Q_Titulo_Receber->open();
 }
 
 void TF_Titulo_Receber_Novo::Combo_EmpresaSelect() {
@@ -310,10 +244,7 @@ void TF_Titulo_Receber_Novo::DBGrid1SortingChanged() {
 // key, the searched field and the order.
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
     data::Query& q = *Q_Titulo_Receber;
-    U_KALDO::AtivaBlocoSQL(q, receber::CriteriosPesquisa(), false);
-    q.paramByName("HOJE").setValue(Value(U_KALDO::ServerDateTime().dateOnly()));
-    const std::string usuario = rtl::trim(U_KALDO::UsuarioAtual());
-    q.paramByName("USUARIO").setValue(Value(usuario));
+    const std::string usuario = IniciaAbertura(receber::CriteriosPesquisa());
     Value ve = valor({"/*PRG #4049*/ SELECT MAX(VISUALIZAR_TITULO_RECEBER) FROM KALDO_RH.FUNCIONARIO",
                       " WHERE USERNAME = :USUARIO"},
                      {{"USUARIO", Value(usuario)}});
@@ -330,14 +261,11 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
     const bool periodo = campo >= 0 && receber::kCamposPesquisa[size_t(campo)].tipo == receber::TipoCampo::Periodo;
     if (!Word_Search->text().empty() && campo >= 0 && !periodo) {
         const receber::CampoPesquisa& c = receber::kCamposPesquisa[size_t(campo)];
-        const std::string tag = receber::CriterioCampo(campo);
+        const std::string tag = pagar::BlocoCampo(campo);
         const std::string operador = ComboBox2->text();
         U_KALDO::AtivaBlocoSQL(q, {tag}, true);
         q.sql = receber::AplicaOperador(q.sql.lines(), tag, operador);
-        pagar::Caixa caixa = std::string(c.parametro) == "GERADO" ? pagar::Caixa::Identica
-                             : RadioMinuscula->checked()          ? pagar::Caixa::Minuscula
-                             : RadioIdentico->checked()           ? pagar::Caixa::Identica
-                                                                  : pagar::Caixa::Maiuscula;
+        const pagar::Caixa caixa = std::string(c.parametro) == "GERADO" ? pagar::Caixa::Identica : CaixaEscolhida();
         const std::string v = pagar::ValorPesquisa(Word_Search->text(), caixa, operador);
         data::QueryParam& p = q.paramByName(c.parametro);
         switch (c.tipo) {
@@ -407,22 +335,13 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit() {
 
 bool TF_Titulo_Receber_Novo::habilitarDataEmissao(data::Dataset& dataSet) {
     return dataSet.state() == data::DatasetState::Insert && dataSet.fieldByName("ORIGEM").asString() == "D" &&
-           TF_Titulo_Pagar::DiasEmissaoTituloAvulso() > 0;
+           DiasEmissaoTituloAvulso() > 0;
 }
 
 void TF_Titulo_Receber_Novo::ValidaDataEmissao() {
     if (!habilitarDataEmissao(*Q_Titulo_Receber)) return;
-    const int dias = TF_Titulo_Pagar::DiasEmissaoTituloAvulso();
-    const rtl::DateTime hoje = rtl::date();
-    data::Field& emissao = Q_Titulo_Receber->fieldByName("DATA_EMISSAO");
-    if (!emissao.isNull() && pagar::EmissaoPermitida(emissao.asDateTime(), hoje, dias)) {
-        if (F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->TravaDataEmissao();
-        return;
-    }
-    ui::messageBox("Data de Emissão não permitida!\r Informe uma data entre " + rtl::dateToStr(hoje.addDays(-dias)) +
-                       " e " + rtl::dateToStr(hoje),
-                   "Atenção", ui::MsgType::Warning);
-    throw rtl::Abort();
+    ConfereDataEmissao(Q_Titulo_Receber->fieldByName("DATA_EMISSAO"));
+    if (F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->TravaDataEmissao();
 }
 
 // The accounting item of the title: a revenue or non-operating group, and under the unified
@@ -617,21 +536,6 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick() {
     F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(*Q_Titulo_Receber);
 }
 
-void TF_Titulo_Receber_Novo::RestauraFiltros() {
-    Q_Titulo_Receber->close();
-    Q_Titulo_Receber->paramByName("CHAVE").setValue(Value(0));
-    for (int i = 0; i < int(Combo_Empresa->values.size()); ++i)
-        if (Combo_Empresa->values[size_t(i)] == "0") Combo_Empresa->setItemIndex(i);
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(false);
-    ComboBox1->setItemIndex(0);
-    ComboBox1Change();
-    ComboBox2->setItemIndex(0);   // "Contendo"
-    Word_Search->setText("");
-    B_Pesquisa->click();
-}
-
 void TF_Titulo_Receber_Novo::DBGrid1DrawColumnCell(ui::CellDraw& c) {
     c.fontColor = ui::clBlack;
     c.brush = c.dataRow % 2 == 1 ? ui::rgb(241, 240, 237) : ui::clWhite;
@@ -640,10 +544,7 @@ void TF_Titulo_Receber_Novo::DBGrid1DrawColumnCell(ui::CellDraw& c) {
         c.fontColor = ui::clWhite;
         return;
     }
-    if (!c.valueOf("DATA_BAIXA").isNull()) return;
-    const Value venc = c.valueOf("DATA_VENCIMENTO");
-    const bool vencido = !venc.isNull() && std::floor(data::valueAsDateTime(venc).value) < std::floor(rtl::date().value);
-    c.fontColor = vencido ? ui::clRed : ui::clBlue;
+    CorVencimento(c);
 }
 
 // ---- operations on the rows

@@ -6,8 +6,7 @@
 // invoices, the settlement, the approval and the return windows) use the list without showing it.
 #include <string>
 
-#include "framework/bases/U_EntryGrid.h"
-#include "framework/bases/U_Pesquisa.h"
+#include "payables/ListaTitulos.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -16,7 +15,7 @@
 
 class TF_Titulo_Receber_Novo_Detalhe;
 
-class TF_Titulo_Receber_Novo : public TF_EntryGrid2 {
+class TF_Titulo_Receber_Novo : public TF_ListaTitulos {
 public:
     explicit TF_Titulo_Receber_Novo(ui::Component* owner);
     ~TF_Titulo_Receber_Novo() override;
@@ -25,7 +24,6 @@ public:
     data::Query* Q_Titulo_Receber;
     data::UpdateSql* Upd_Titulo_Receber;
     data::DataSource* DS_Titulo_Receber;
-    data::Query* Q_Empresa;
     TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
 
     std::string sql_anterior;           // the main query as loaded; every search starts from it
@@ -46,8 +44,6 @@ public:
     void B_NovoClick();
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
-    // Back to the open titles of every company, searched by number with an empty text.
-    void RestauraFiltros();
     void btnSelecionarTodosClick();
     void btnDesmarcarTodosClick();
     void btnInverterSelecaoClick();
@@ -67,24 +63,20 @@ public:
     // window of days (the accounting parameter p$dias_emissao_titulo_avulso).
     bool habilitarDataEmissao(data::Dataset& dataSet);
 
-    /// @name Filter panel and grid
-    ui::Panel *Panel1, *PanelPesquisa, *PanelPeriodo;
-    ui::Label *Label1, *Label2, *Label3, *Label4;
-    ui::ComboBox *Combo_Empresa, *ComboBox1, *ComboBox2;
-    ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3, *chkOpcoesFiltragem;
-    ui::Edit* Word_Search;
+    /// @name What the filter panel and the grid add to the shared ones
+    ui::Panel* PanelPeriodo;
+    ui::Label* Label4;
+    ui::CheckBox* chkOpcoesFiltragem;
     ui::DateEdit *DataInicial, *DataFinal;
-    RadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
-    ui::Button *B_Pesquisa, *B_Exportar, *B_Boleto, *B_Reabertura;
+    ui::Button *B_Exportar, *B_Boleto, *B_Reabertura;
     ui::Panel* pnlSelecao;
     ui::Button *btnSelecionarTodos, *btnDesmarcarTodos, *btnInverterSelecao;
-    ui::Grid* DBGrid1;
-    ui::MenuItem *Pesquisa1, *Exportar1;
+    ui::MenuItem* Exportar1;
 
 private:
     void FormCreate();
     void FormShow();
-    void ComboBox1Change();
+    void ComboBox1Change() override;
     void Combo_EmpresaSelect();
     void EstadoClick(ui::CheckBox* caixa);
     void Word_SearchExit();
@@ -106,7 +98,6 @@ private:
     void ValidaDataEmissao();
     void AmarraNotaSaida();
     void ProrrogaVencimento();
-    int EmpresaEscolhida() const;
 
     data::Value notaSaida_, pedido_;
 };
