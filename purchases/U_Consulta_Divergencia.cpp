@@ -52,8 +52,9 @@ TF_Consulta_Divergencia_Baixar::TF_Consulta_Divergencia_Baixar(ui::Component* ow
 }
 
 void TF_Consulta_Divergencia_Baixar::B_OKClick() {
-    if (rtl::trim(Memo1->text()).empty()) {
-        ui::messageDlg("Justificativa inválida !", ui::MsgType::Warning, ui::Buttons_OK);
+    if (Memo1->text().empty()) {
+        ui::messageDlg("Justificativa inválida !", ui::MsgType::Error, ui::Buttons_OK);
+        if (Memo1->canFocus()) Memo1->setFocus();
         return;
     }
     setModalResult(ui::Result_OK);

@@ -939,6 +939,9 @@ TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     ui.onModal<TF_Consulta_Divergencia_Baixar>([this](TF_Consulta_Divergencia_Baixar& j) {
         j.B_OK->click();
         EXPECT_EQ(ui.lastMessage()->text, "Justificativa inválida !");
+        EXPECT_EQ(ui.lastMessage()->type, ui::MsgType::Error);
+        EXPECT_EQ(j.activeControl(), j.Memo1);
+        EXPECT_EQ(j.modalResult(), ui::Result_None);
         j.Memo1->setText("Conferido com o fornecedor");
         j.B_OK->click();
     });
@@ -948,6 +951,14 @@ TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
               "F:COMPRADOR:Conferido com o fornecedor");
     EXPECT_EQ(w->Tipo_Operacao, "I");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// Only an empty memo is refused: blanks are a justification.
+TEST_F(Detalhe, AJustificationOfBlanksIsAccepted) {
+    TF_Consulta_Divergencia_Baixar j(nullptr);
+    j.Memo1->setText("   ");
+    j.B_OK->click();
+    EXPECT_EQ(j.modalResult(), ui::Result_OK);
 }
 
 TEST_F(Detalhe, ObligatoryDivergencesCannotBeWrittenOff) {
