@@ -21,13 +21,18 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(ui::C
     grd_Divergencias->setAlign(ui::Align::Client);
     grd_Divergencias->setDataSource(DS_Compra);
     grd_Divergencias->view()->readOnly = true;
-    for (auto [f, t] : {std::pair{"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"},
-                        {"TIPO", "Tipo"}})
+    for (auto [f, t] : {std::pair{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"},
+                        {"VALOR_B", "Valor B"}})
         grd_Divergencias->addColumn(f, t);
-    // obligatory divergences in red
+    // obligatory divergences in red; the selected row white on dark blue
     grd_Divergencias->view()->onCustomDrawCell = [](ui::CellDraw& c) {
+        if (c.selected) {
+            c.fontColor = ui::clWhite;
+            c.brush = ui::Color(0x6A240A);
+            return;
+        }
         data::Value tipo = c.valueOf("TIPO");
-        if (!tipo.isNull() && data::valueAsString(tipo) == "O") c.fontColor = ui::clRed;
+        c.fontColor = !tipo.isNull() && data::valueAsString(tipo) == "O" ? ui::clRed : ui::clBlack;
     };
     B_Novo->setVisible(false);
     B_Grava->setVisible(false);

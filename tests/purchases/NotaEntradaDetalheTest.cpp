@@ -135,6 +135,18 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
     ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
         auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
         EXPECT_EQ(d.Q_Compra->fieldByName("TIPO").asString(), "O");
+        if (resumos == 0) {
+            ui::GridView& v = *d.grd_Divergencias->view();
+            std::string titulos;
+            for (int i = 0; i < v.columnCount(); ++i) titulos += v.column(i)->caption() + "|";
+            EXPECT_EQ(titulos, "Tipo|Ocorrência|Valor A|Valor B|");
+            EXPECT_EQ(d.activeControl(), d.grd_Divergencias);
+            EXPECT_EQ(v.cellStyle(0, v.column(1)).fontColor, ui::clRed);   // obligatory
+            v.selectRow(0);
+            ui::CellDraw marcada = v.cellStyle(0, v.column(1));
+            EXPECT_EQ(marcada.fontColor, ui::clWhite);
+            EXPECT_EQ(marcada.brush, ui::Color(0x6A240A));
+        }
         ++resumos;
         f.setModalResult(ui::Result_OK);
     });
