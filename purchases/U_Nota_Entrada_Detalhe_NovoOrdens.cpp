@@ -97,6 +97,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {
         throw rtl::Abort();
     }
     F_Nota_Entrada_Detalhe_Ordem_Novo->NovoRegistro(*Q_Ordem_Compra_Entregue);
+    PesoNota();   // the items the order brought
     DBEdit7Exit();
     if (editando(nota())) Valor_Total();
     gravaNota();

@@ -129,6 +129,19 @@ TEST_F(Ordens, TwoOrdersGenerateTheItemsAndTotalTheirGoodsAndServices) {
     EXPECT_EQ(ordens().recordCount(), 2);
 }
 
+// The items an order brings weigh on the invoice as soon as the order is added.
+TEST_F(Ordens, AnAddedOrderWeighsItsItemsOnTheInvoice) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET GERAR_ITEM_ENTRADA = 1");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, APURACAO_QUANTIDADE_EXPEDIDA, "
+         "EMBALAGEM_COLETIVA) VALUES (60, 7, 1, 2)");
+    ordem(11, 501, 300);
+    abre();
+    adiciona("OC-11");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_DOUBLE_EQ(notaGravada("PESO_LIQUIDO"), 10);   // ten boxes, counted as they come
+    EXPECT_DOUBLE_EQ(notaGravada("PESO_BRUTO"), 12);
+}
+
 TEST_F(Ordens, DiscountsFollowTheCompanyParameterAndServicesOverwriteThem) {
     struct Caso {
         const char* nome;
