@@ -478,7 +478,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
         n.fieldByName("SITUACAO").setString("F");
         EnviaWebHooks = "S";
         Tipo_Operacao = "I";
-        if (V_Ressarcimento_Automatico != "N") CalculaValorRessarcimento();
+        CalculaValorRessarcimento();   // none without automatic reimbursement
     });
     std::string sit = situacao();
     if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);

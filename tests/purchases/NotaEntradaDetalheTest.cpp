@@ -965,6 +965,20 @@ TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Without automatic reimbursement the write-off leaves none on the invoice.
+TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementClearsIt) {
+    notaComItem("V", 100);
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1, VALOR_RESSARCIMENTO = 50");
+    abre();
+    ASSERT_EQ(w->V_Ressarcimento_Automatico, "N");
+    ui.onModal<TF_Consulta_Divergencia_Baixar>([](TF_Consulta_Divergencia_Baixar& j) {
+        j.Memo1->setText("Conferido");
+        j.B_OK->click();
+    });
+    w->b_baixarClick();
+    EXPECT_EQ(texto("SELECT SITUACAO || ':' || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "F:0");
+}
+
 // Only an empty memo is refused: blanks are a justification.
 TEST_F(Detalhe, AJustificationOfBlanksIsAccepted) {
     TF_Consulta_Divergencia_Baixar j(nullptr);
