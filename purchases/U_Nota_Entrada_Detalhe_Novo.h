@@ -36,6 +36,7 @@ class TF_Nota_Entrada_Detalhe_Anexos_Novo;
 struct ItemJanela {
     bool ClickAdiciona = false;
     std::function<void(purchases::CampoIcmsSt)> focaIcmsSt;
+    bool controlePatrimonial = false;   // the item becomes a fixed asset
 };
 
 // The window's controls and queries under their names.

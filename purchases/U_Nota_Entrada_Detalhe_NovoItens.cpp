@@ -200,6 +200,29 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada(data::Dataset& item, co
             }
         }
     }
+    // 3. the asset's brand and model by their codes
+    if (!f("CODIGO_MARCA_BEM").isNull())
+        f("ID_MARCA_BEM").setValue(U_KALDO::RetornaCampo("KALDO_FIS.MARCA_BEM", "ID_MARCA_BEM", "CODIGO_MARCA_BEM", "",
+                                                         f("CODIGO_MARCA_BEM").value()));
+    if (!f("CODIGO_MODELO_BEM").isNull())
+        f("ID_MODELO_BEM").setValue(valor({"/*PRG# 1754*/ SELECT ID_MODELO_BEM FROM KALDO_FIS.MODELO_BEM",
+                                           " WHERE CODIGO_MODELO_BEM = :codigo AND ID_MARCA_BEM = :marca"},
+                                          {{"codigo", f("CODIGO_MODELO_BEM").value()}, {"marca", f("ID_MARCA_BEM").value()}}));
+    // 4. an item that becomes a fixed asset
+    TF_Nota_Entrada_Detalhe_Item_Novo* itemJanela = janelaItem();
+    if (janela.controlePatrimonial || (itemJanela && itemJanela->controle_patrimonial == 1)) {
+        if (itemJanela) {
+            bool semBem = f("CODIGO_BEM").isNull();
+            itemJanela->tela().DBEdit29->setEnabled(semBem);
+            itemJanela->tela().DBEdit29->setColor(semBem ? ui::clWindow : ui::clMenu);
+            itemJanela->tela().SpeedButton8->setEnabled(semBem);
+        }
+        if (!f("ID_CATEGORIA_BEM").isNull())
+            f("CALCULAR_DEPRECIACAO").setValue(valor({"/*PRG# 1754*/ SELECT CALCULAR_DEPRECIACAO FROM KALDO_FIS.CATEGORIA",
+                                                      " WHERE ID_CATEGORIA = :id"},
+                                                     {{"id", f("ID_CATEGORIA_BEM").value()}}));
+        if (numero(&f("GERAR_CIAP_BEM")) == 0) f("VALOR_BASE_CIAP_BEM").setFloat(0);
+    }
     // 5. ICMS substitution, unless the category reimburses it
     Value ressarcimento = valor({"/*PRG# 1754*/ SELECT RESSARCIMENTO_ST FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                                  " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},

@@ -111,6 +111,35 @@ TEST_F(ItemNota, TheStockQuantityComesFromThePurchaseUnitOrStaysTheConvertedQuan
     EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE").asFloat(), 5);
 }
 
+// Every save settles the asset's brand and model ids from their codes; an asset item takes its
+// category's depreciation and drops its CIAP base when CIAP is not generated.
+TEST_F(ItemNota, TheSaveSettlesTheAssetsBrandModelDepreciationAndCiapBase) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.MARCA_BEM (ID_MARCA_BEM, CODIGO_MARCA_BEM, DESCRICAO) VALUES (31, 3, 'TRAMONTINA')");
+    exec("INSERT INTO KALDO_FIS.MARCA_BEM (ID_MARCA_BEM, CODIGO_MARCA_BEM, DESCRICAO) VALUES (41, 4, 'OUTRA')");
+    exec("INSERT INTO KALDO_FIS.MODELO_BEM (ID_MODELO_BEM, CODIGO_MODELO_BEM, ID_MARCA_BEM) VALUES (71, 7, 41)");
+    exec("INSERT INTO KALDO_FIS.MODELO_BEM (ID_MODELO_BEM, CODIGO_MODELO_BEM, ID_MARCA_BEM) VALUES (72, 7, 31)");
+    exec("INSERT INTO KALDO_FIS.CATEGORIA (ID_CATEGORIA, DESCRICAO, CALCULAR_DEPRECIACAO) VALUES (5, 'MAQUINAS', 0)");
+    abre();
+    data::Query& i = itens();
+    i.edit();
+    i.fieldByName("CODIGO_MARCA_BEM").setInteger(3);
+    i.fieldByName("CODIGO_MODELO_BEM").setInteger(7);
+    i.fieldByName("ID_CATEGORIA_BEM").setInteger(5);
+    i.fieldByName("CALCULAR_DEPRECIACAO").setInteger(1);
+    i.fieldByName("GERAR_CIAP_BEM").setInteger(0);
+    i.fieldByName("VALOR_BASE_CIAP_BEM").setFloat(250);
+    w->BeforePostItemEntrada(i);
+    EXPECT_EQ(i.fieldByName("ID_MARCA_BEM").asInteger(), 31);
+    EXPECT_EQ(i.fieldByName("ID_MODELO_BEM").asInteger(), 72);   // the model of that brand
+    EXPECT_EQ(i.fieldByName("CALCULAR_DEPRECIACAO").asInteger(), 1);   // not an asset item: left alone
+    EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_BASE_CIAP_BEM").asFloat(), 250);
+    w->BeforePostItemEntrada(i, ItemJanela{false, {}, true});
+    EXPECT_EQ(i.fieldByName("CALCULAR_DEPRECIACAO").asInteger(), 0);
+    EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_BASE_CIAP_BEM").asFloat(), 0);
+    i.cancel();
+}
+
 TEST_F(ItemNota, AChangedItemMustKeepItsLotsQuantityButANewOneIsNotChecked) {
     notaComItem("A");
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET UTILIZA_LOTE_VALIDADE = 'S', QUANTIDADE_UND = 10");
