@@ -31,6 +31,21 @@ Value coluna(const TRetornaRegra& r, size_t i) { return i < r.size() ? r[i] : Va
 
 } // namespace
 
+std::vector<std::string> SqlTotalLoteItem() {
+    return {"/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
+            "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, L.QUANTIDADE) Q",
+            "    FROM KALDO_MAT.LOTE_VALIDADE L",
+            "   WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
+            "     AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+            "                      WHERE T.ID_LOTE_VALIDADE = L.ID_LOTE_VALIDADE",
+            "                        AND T.SEQUENCIAL_ITEM_ENTRADA = L.SEQUENCIAL_ITEM_ENTRADA)",
+            "  UNION ALL",
+            "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, T.QUANTIDADE)",
+            "    FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+            "    JOIN KALDO_MAT.LOTE_VALIDADE L ON L.ID_LOTE_VALIDADE = T.ID_LOTE_VALIDADE",
+            "   WHERE T.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)"};
+}
+
 TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Component* owner, data::Dataset& nota,
                                                                      data::Dataset* config,
                                                                      RegrasImpostoEntrada regras)
@@ -69,19 +84,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                                                                          this);
     F_Nota_Entrada_Detalhe_Item_RegrasImposto = F_RegrasImposto;
     Q_TotalLote = create<data::Query>("Q_TotalLote");
-    Q_TotalLote->sql = {
-        "/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
-        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, L.QUANTIDADE) Q",
-        "    FROM KALDO_MAT.LOTE_VALIDADE L",
-        "   WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
-        "     AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
-        "                      WHERE T.ID_LOTE_VALIDADE = L.ID_LOTE_VALIDADE",
-        "                        AND T.SEQUENCIAL_ITEM_ENTRADA = L.SEQUENCIAL_ITEM_ENTRADA)",
-        "  UNION ALL",
-        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, T.QUANTIDADE)",
-        "    FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
-        "    JOIN KALDO_MAT.LOTE_VALIDADE L ON L.ID_LOTE_VALIDADE = T.ID_LOTE_VALIDADE",
-        "   WHERE T.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)"};
+    Q_TotalLote->sql = SqlTotalLoteItem();
 
     Panel1 = create<ui::Panel>("Panel1", this);
     Panel1->setAlign(ui::Align::Top);

@@ -193,6 +193,10 @@ struct TelaItemEntrada {
     data::DataSource* DS_Unidade;
 };
 
+// The quantity of an item's lots (parameter SEQUENCIAL_ITEM_ENTRADA): its own lots and those
+// transferred to it, in the material's stock unit.
+std::vector<std::string> SqlTotalLoteItem();
+
 class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, private TelaItemEntrada {
 public:
     // `nota`: the invoice header; `config`: the configuration row (CODIGO_PAIS_EMPRESA), may be null.

@@ -187,9 +187,11 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada(data::Dataset& item, co
     else f("QUANTIDADE").setValue(f("QUANTIDADE_CONVERSAO").value());
     // 2. a changed item keeps the quantity of its lots
     if (f("UTILIZA_LOTE_VALIDADE").asString() == "S" && item.state() == data::DatasetState::Edit && !janela.ClickAdiciona) {
-        double lotes = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(QUANTIDADE), 0) FROM KALDO_MAT.LOTE_VALIDADE",
-                                     " WHERE SEQUENCIAL_ITEM_ENTRADA = :item"},
-                                    {{"item", f("SEQUENCIAL_ITEM_ENTRADA").value()}}));
+        data::Query total("Data_Base");
+        total.sql = SqlTotalLoteItem();
+        total.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+        total.open();
+        double lotes = numero(total.findField("QUANTIDADE"));
         if (lotes != numero(&f("QUANTIDADE_UND"))) {
             if (ImportacaoMultiCTeOculta) {
                 browser_.GravaLogErroMultiCTE(browser_.tela().Q_MultiCTE->fieldByName("PROTOCOLO_INTEGRACAO").asString(),

@@ -152,6 +152,11 @@ TEST_F(ItemNota, AChangedItemMustKeepItsLotsQuantityButANewOneIsNotChecked) {
     EXPECT_THROW(w->BeforePostItemEntrada(i), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Quantidade da Nota divergente da Quantidade do Lote!");
     w->BeforePostItemEntrada(i, ItemJanela{true, {}});   // the window is adding lots
+    // a lot transferred from another invoice counts with the transfer's quantity
+    exec("INSERT INTO KALDO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, QUANTIDADE) VALUES (2, 99, 5)");
+    exec("INSERT INTO KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, QUANTIDADE) "
+         "VALUES (2, 1, 2)");
+    w->BeforePostItemEntrada(i);
     i.cancel();
     i.insert();
     i.fieldByName("UTILIZA_LOTE_VALIDADE").setString("S");
