@@ -27,6 +27,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner) : ui::F
     ComboBox2->style = ui::ComboStyle::DropDownList;
     ComboBox2->setItems(operadores);
     Word_Search = create<ui::Edit>("Word_Search", Panel1);
+    Word_Search->autoSelect = true;   // the last search text is selected: typing replaces it
     RadioMaiuscula = create<RadioButton>("RadioMaiuscula", Panel1, "&Maiúsculas");
     RadioMinuscula = create<RadioButton>("RadioMinuscula", Panel1, "Mi&núsculas");
     RadioIdentico = create<RadioButton>("RadioIdentico", Panel1, "&Idêntico");
