@@ -491,6 +491,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     Value modelo = valor({"/*PRG# 1754*/ SELECT ID_MODELO_DOCUMENTO_EFD FROM KALDO_FIS.MODELO_DOCUMENTO_EFD",
                           " WHERE CODIGO_MODELO = :codigo"},
                          {{"codigo", Value(esp)}});
+    // energy, gas and water bills carry the company's connection type and voltage group
+    Value tipoLigacao, grupoTensao;
+    if (!modelo.isNull() && (esp == "06" || esp == "28" || esp == "29")) {
+        auto p = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KALDO_MAT.PARAMETRO_MATERIAIS",
+                       " WHERE CODIGO_EMPRESA = :empresa"},
+                      {{"empresa", Value(CodigoEmpresa)}});
+        if (!p->isEmpty()) {
+            tipoLigacao = p->fieldByName("CODIGO_TIPO_LIGACAO").value();
+            grupoTensao = p->fieldByName("CODIGO_GRUPO_TENSAO").value();
+        }
+    }
     auto cidade = [](const std::string& ibge) -> Value {
         if (ibge.empty()) return Value();
         return valor({"/*PRG# 1754*/ SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge"},
@@ -509,12 +520,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
              "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
              "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
-             "ID_CONTRATO, VENCIMENTO_PARCELA)",
+             "ID_CONTRATO, VENCIMENTO_PARCELA,",
+             "   CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
+             "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO,",
+             "   COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, ACERTO_PESSOA_JURIDICA)",
              " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
              ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
              "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
              "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
-             "SYSDATE, :contrato, :vencimento_parcela);",
+             "SYSDATE, :contrato, :vencimento_parcela, :tipo_ligacao, :grupo_tensao, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);",
              " END;"},
             {{"seq", Value(seq)},
              {"fornecedor", devolucao ? Value() : Value(codFornec)},
@@ -552,7 +566,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
              {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
                                         ? Value(edtDataVencimento->date()->dateOnly())
-                                        : Value()}});
+                                        : Value()},
+             {"tipo_ligacao", tipoLigacao},
+             {"grupo_tensao", grupoTensao}});
     verificaOrdemCompraDireta();
     gravaOrdensCompraAnimais(seq);
     gravaBoletinsOcorrencia(seq);

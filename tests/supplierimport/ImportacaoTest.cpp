@@ -187,6 +187,38 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     EXPECT_NE(valor("SELECT LENGTH(ARQUIVO_XML) FROM KALDO_MAT.NOTA_ENTRADA"), "");
 }
 
+// The header's tax and flag columns start at zero; the connection type and voltage group
+// come from the company's materials parameters only for an energy, gas or water model.
+TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsModels) {
+    exec("UPDATE KALDO_MAT.PARAMETRO_MATERIAIS SET CODIGO_TIPO_LIGACAO = '2', CODIGO_GRUPO_TENSAO = '3'");
+    exec("INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE) VALUES (6, '06', "
+         "'NFEE')");
+    const char* zeros = "SELECT ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, ISENTOS_IPI, OUTRAS_IPI, "
+                        "VALOR_TRANSFERIDO, COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, "
+                        "ACERTO_PESSOA_JURIDICA, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, "
+                        "NVL(CODIGO_TIPO_LIGACAO, '-'), NVL(CODIGO_GRUPO_TENSAO, '-') FROM KALDO_MAT.NOTA_ENTRADA "
+                        "WHERE SEQUENCIAL_NOTA_ENTRADA = ";
+    struct Caso {
+        const char* especie;
+        const char* ligacao;
+        const char* tensao;
+    } casos[] = {{"55", "-", "-"}, {"06", "2", "3"}};
+    for (const Caso& c : casos) {
+        auto f = forma("nfe400.xml", "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        f->doc.Especie = c.especie;
+        f->B_GravaClick();
+        ASSERT_GT(f->SequencialNotaEntrada, 0) << c.especie;
+        std::vector<std::string> esperado(15, "0");
+        esperado.push_back(c.ligacao);
+        esperado.push_back(c.tensao);
+        EXPECT_EQ(linhas(zeros + std::to_string(int(f->SequencialNotaEntrada))),
+                  (std::vector<std::vector<std::string>>{esperado}))
+            << c.especie;
+    }
+}
+
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
