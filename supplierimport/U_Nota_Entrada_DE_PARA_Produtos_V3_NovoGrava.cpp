@@ -245,8 +245,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     close();
 }
 
-// After the commit: the invoice stored with its document, closed in the purchase-invoice
-// window when the browser opened the form, and shown there.
+// After the commit: when the purchase-invoice windows are there, the invoice is shown in them,
+// stored with its document and closed.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     bool inconsistente = false;
     // what the close found: its warnings and refusals, and a failure it raised
@@ -272,8 +272,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
                 if (m.type == ui::MsgType::Warning || m.type == ui::MsgType::Error) inconsistencias.push_back(m.text);
             if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
-    } else {
-        gravaArquivoXML(SequencialNotaEntrada);
     }
     if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {

@@ -153,6 +153,7 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
     completaFita(*f);
+    f->janelasNota.mostra = [](double) {};
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
     EXPECT_EQ(ui.lastMessage()->text, "Documento 4567 - Dados Importados com sucesso.");
@@ -216,6 +217,10 @@ TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsMod
         EXPECT_EQ(linhas(zeros + std::to_string(int(f->SequencialNotaEntrada))),
                   (std::vector<std::vector<std::string>>{esperado}))
             << c.especie;
+        // without the purchase-invoice windows the document is not kept with the invoice
+        EXPECT_EQ(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                        std::to_string(int(f->SequencialNotaEntrada))),
+                  "0");
     }
 }
 
