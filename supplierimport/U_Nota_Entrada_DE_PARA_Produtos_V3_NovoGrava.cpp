@@ -788,7 +788,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, QUANTIDADE_CAIXA, SEQUENCIAL_NOTA_SAIDA, "
              "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE,",
              "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
-             "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
+             "ID_PARAMETRO_IMP_ENT_PISCOFINS,",
+             "   LIBERADO_VALOR_ISS, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, DESTACA_IPI_BASE_CALCULO_ICMS, "
+             "PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO,",
+             "   VALOR_DESCONTO, VALOR_ACRESCIMO, PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, "
+             "CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS,",
+             "   VALOR_ISS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, "
+             "DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO,",
+             "   VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
              ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
@@ -798,7 +805,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   :credita_st, :base_st, :aliq_st, :valor_st, :aliq_pis, :aliq_cofins, :aliq_pis, :aliq_cofins, "
              ":valor_pis, :valor_cofins, :credita_pc, :credita_pc,",
              "   :base_pis, :base_cofins, :base_st_ret, :aliq_st_ret, :aliq_red_st_ret, :valor_st_ret, :formato, "
-             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis)"},
+             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis,",
+             "   :liberado,",
+             "   (SELECT MIN(TC.CODIGO_TIPO_CREDITO) FROM KALDO_FIS.TIPO_CREDITO_CFOP TC",
+             "     WHERE TC.CODIGO_NATUREZA_OPERACAO = :cfop),",
+             "   (SELECT MIN(BC.CODIGO_BASE_CREDITO) FROM KALDO_FIS.BASE_CREDITO_CFOP BC",
+             "     WHERE BC.CODIGO_NATUREZA_OPERACAO = :cfop),",
+             "   (SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KALDO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :material),",
+             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},

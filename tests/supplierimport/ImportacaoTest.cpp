@@ -224,6 +224,34 @@ TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsMod
     }
 }
 
+// An item takes the smallest credit type and base of its CFOP and the material's IPI-in-base
+// flag; its discount, surcharge, ISS, import and CIAP columns start at zero.
+TEST_F(Importacao, TheItemRowsTakeTheCreditCodesOfTheirCfopAndStartTheRestAtZero) {
+    for (const char* sql : {"INSERT INTO KALDO_FIS.TIPO_CREDITO_CFOP VALUES (7, 1102)",
+                            "INSERT INTO KALDO_FIS.TIPO_CREDITO_CFOP VALUES (3, 1102)",
+                            "INSERT INTO KALDO_FIS.BASE_CREDITO_CFOP VALUES (13, 1102)",
+                            "INSERT INTO KALDO_FIS.BASE_CREDITO_CFOP VALUES (9, 1102)",
+                            "UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = 1001"})
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, "
+                     "NVL(DESTACA_IPI_BASE_CALCULO_ICMS, -1), LIBERADO_VALOR_ISS, PERCENTUAL_DESCONTO, "
+                     "PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, "
+                     "CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, "
+                     "TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, DESPESAS_ADUANEIRAS, "
+                     "BASE_CALCULO_IMPORTACAO, VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, "
+                     "LIBERADO_VALOR_COFINS_NFE FROM KALDO_MAT.ITEM_ENTRADA ORDER BY CODIGO_MATERIAL"),
+              (std::vector<std::vector<std::string>>{
+                  {"1001", "3", "9", "1", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                   "0", "0", "0", "0"},
+                  {"1002", "3", "9", "-1", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                   "0", "0", "0", "0", "0"}}));
+}
+
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
