@@ -701,9 +701,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             }
             geraCustoMedio = true;
         }
-        if (aliqIpiNfe > 0 && !agrupados) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
-        // the older form: a credited IPI stays out of the item's value
+        // the item keeps the supplier's IPI value; the invoice's is recomputed from base and rate
+        // (the older form: a credited IPI stays out of the item's value)
         const double valorIpi = agrupados && creditaIpi == 1 ? 0 : it.ValorIPI;
+        if (aliqIpiNfe > 0 && !agrupados) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
         // ICMS
         auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA FROM "
                         "KALDO_FIS.SITUACAO_TRIBUTARIA",
@@ -825,7 +826,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
              {"unitario_item", Value(it.ProdutoUnitario)},
              {"mercadoria", Value(mercadoria)},
-             {"total", Value(pol.totalComIpi && it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
+             {"total", Value(pol.totalComIpi && valorIpi > 0 ? mercadoria + valorIpi : mercadoria)},
              {"desconto", Value(it.DescontoItem)},
              {"despesas", Value(it.DespesasAcessorias)},
              {"frete", Value(it.ValorFrete)},

@@ -252,6 +252,27 @@ TEST_F(Importacao, TheItemRowsTakeTheCreditCodesOfTheirCfopAndStartTheRestAtZero
                    "0", "0", "0", "0", "0"}}));
 }
 
+// A taxed IPI row keeps the supplier's IPI value as the item's, while the invoice's IPI value
+// is recomputed from its base and rate.
+TEST_F(Importacao, TheItemKeepsTheSuppliersIpiValueBesideTheRecomputedOne) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    d.fieldByName("IpiPara").setString("050");
+    d.fieldByName("AliquotaIPI").setFloat(5);
+    d.fieldByName("BaseCalculoIPI").setFloat(10.33);
+    d.fieldByName("ValorIPI").setFloat(0.51);
+    d.post();
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT VALOR_IPI, ROUND(VALOR_IPI_NFE, 4), CREDITA_IPI, VALOR_MERCADORIA, VALOR_TOTAL FROM "
+                     "KALDO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 1002"),
+              (std::vector<std::vector<std::string>>{{"0,51", "0,52", "1", "8", "8,51"}}));
+}
+
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
