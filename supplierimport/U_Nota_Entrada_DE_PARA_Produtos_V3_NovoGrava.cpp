@@ -219,6 +219,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         gravaNota();
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
         if (politica.custoMedio == CustoMedioUnitario::AntesDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
+        if (politica.arquivoXml == ArquivoXml::NaTransacao) gravaArquivoXML(SequencialNotaEntrada);
         ImportacaoGravando = true;
         db.commit();
         gravada = true;
@@ -262,7 +263,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
             ~Esconde() { p->setVisible(false); }
         } esconde{pnlGerandoNota};
         janelasNota.mostra(SequencialNotaEntrada);
-        gravaArquivoXML(SequencialNotaEntrada);
+        if (politica.arquivoXml == ArquivoXml::ComAsJanelas) gravaArquivoXML(SequencialNotaEntrada);
         ui::MessageLog avisos;
         try {
             if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
@@ -273,6 +274,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
             if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
     }
+    if (politica.arquivoXml == ArquivoXml::DepoisDoCommit) gravaArquivoXML(SequencialNotaEntrada);
     if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
@@ -333,9 +335,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
 // The document itself, kept with the invoice when it is short enough (committed at once).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(double sequencial) {
     if (XMLDocument1.XML.size() >= 5000) return;
+    // inside the booking's transaction it waits for the booking's commit
+    const bool naTransacao = politica.arquivoXml == ArquivoXml::NaTransacao;
     executa({"/*PRG# 1754*/ BEGIN",
              " UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial;",
-             " COMMIT;",
+             naTransacao ? "" : " COMMIT;",
              " END;"},
             {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(sequencial)}});
 }
@@ -812,8 +816,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "     WHERE TC.CODIGO_NATUREZA_OPERACAO = :cfop),",
              "   (SELECT MIN(BC.CODIGO_BASE_CREDITO) FROM KALDO_FIS.BASE_CREDITO_CFOP BC",
              "     WHERE BC.CODIGO_NATUREZA_OPERACAO = :cfop),",
-             "   (SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KALDO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :material),",
-             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
+             pol.ipiNaBaseDoMaterial ? "   (SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KALDO_MAT.MATERIAL M WHERE "
+                                       "M.CODIGO_MATERIAL = :material),"
+                                     : "   0,",
+             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :liberado_pc, :liberado_pc)"},
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},
@@ -864,6 +870,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"caixa", Value(it.QtdeCxPc)},
              {"nota_saida", nulo(it.SequencialNotaSaida)},
              {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"liberado_pc", Value(pol.liberaPisCofins && !vImpostoEntradaAutomatico ? 1 : 0)},
              {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},
              {"regra_icms", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_ICMS) : Value()},
              {"regra_ipi", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_IPI) : Value()},

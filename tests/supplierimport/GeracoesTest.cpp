@@ -73,6 +73,7 @@ protected:
 } // namespace
 
 TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoice) {
+    exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     EXPECT_EQ(f->caption(), "Importação de XML CTe 2.00 e NFe 3.10");
     EXPECT_EQ(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, f.get());
@@ -106,6 +107,21 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
     EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
               (std::vector<std::vector<std::string>>{{"2024", "15"}}));
+    // no IPI-in-base flag of the material; the PIS and COFINS values released like the others
+    EXPECT_EQ(linhas("SELECT DESTACA_IPI_BASE_CALCULO_ICMS, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+                     "LIBERADO_VALOR_ISS FROM KALDO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 1001"),
+              (std::vector<std::vector<std::string>>{{"0", "1", "1", "1"}}));
+}
+
+// The V2 booking keeps the document with the invoice inside its transaction, whatever
+// windows took the invoice over.
+TEST_F(Geracoes, TheV2FormKeepsTheDocumentWithTheInvoiceBeforeItsCommit) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
 TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
@@ -139,6 +155,7 @@ TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
 }
 
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
+    exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
     EXPECT_EQ(f->caption(), "Importação de XML");
@@ -163,6 +180,11 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     // collected by the company the payables parameter names, the user having none
     EXPECT_EQ(linhas("SELECT VALOR, CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.TITULO_PAGAR"),
               (std::vector<std::vector<std::string>>{{"50", "2"}}));
+    // the document is kept after the commit; the items' values all released, no IPI-in-base flag
+    EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+    EXPECT_EQ(linhas("SELECT DISTINCT DESTACA_IPI_BASE_CALCULO_ICMS, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+                     "LIBERADO_VALOR_ISS FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"0", "1", "1", "1"}}));
 }
 
 TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
