@@ -355,7 +355,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
-                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
+                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Data Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
     // the clerk edits a title's supplier, due date and value; the name follows the supplier
     for (const char* c : {"RazaoSocial", "NumeroDuplicata"}) cxGrid2DBTableView1->columnByFieldName(c)->readOnly = true;
@@ -770,16 +770,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {
     RxMTitulos->first();
 }
 
+// Titles by hand: a CT-e's only (an NF-e's are its duplicatas).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+    if (especieDocumento != "CTe") return;
     data::Dataset& t = *RxMTitulos;
     t.append();
+    t.fieldByName("Valor").setFloat(0);
+    t.fieldByName("NumeroDuplicata").setString("0");
+    if (auto emissao = dataEmissao()) t.fieldByName("DataVencimento").setDateTime(*emissao);
     t.fieldByName("Fornecedor").setFloat(codFornec);
-    t.fieldByName("RazaoSocial").setString(nomeEmitente);
-    t.fieldByName("NumeroDuplicata").setString(doc.NumeroNota.substr(0, 7));
+    t.fieldByName("RazaoSocial").setString(L_Remetente->caption());
     t.fieldByName("Aprovado").setInteger(0);
+    t.post();
+    if (politica.geracao == Geracao::V3 && cxGrid2->canFocus()) {
+        cxGrid2->setFocus();
+        cxGrid2DBTableView1->setFocusedColumn(cxGrid2DBTableView1->columnByFieldName("Fornecedor"));
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+    if (especieDocumento != "CTe") return;
     if (RxMTitulos->active() && !RxMTitulos->isEmpty()) RxMTitulos->deleteRecord();
 }
 

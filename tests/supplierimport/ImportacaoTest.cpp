@@ -273,6 +273,29 @@ TEST_F(Importacao, TheItemKeepsTheSuppliersIpiValueBesideTheRecomputedOne) {
               (std::vector<std::vector<std::string>>{{"0,51", "0,52", "1", "8", "8,51"}}));
 }
 
+// Titles are added and removed by hand on a CT-e only: a new one is posted at once with value
+// 0, duplicata "0" and the emission day as its due date.
+TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
+    auto nfe = forma("nfe400.xml", "NFE");
+    const int duplicatas = nfe->RxMTitulos->recordCount();
+    nfe->sbInserirTituloClick();
+    EXPECT_EQ(nfe->RxMTitulos->state(), data::DatasetState::Browse);
+    EXPECT_EQ(nfe->RxMTitulos->recordCount(), duplicatas);
+    nfe->sbExcluirTituloClick();
+    EXPECT_EQ(nfe->RxMTitulos->recordCount(), duplicatas);
+    auto cte = forma("cte300.xml", "CTE");
+    const int titulos = cte->RxMTitulos->recordCount();
+    cte->sbInserirTituloClick();
+    data::Dataset& t = *cte->RxMTitulos;
+    EXPECT_EQ(t.state(), data::DatasetState::Browse);
+    ASSERT_EQ(t.recordCount(), titulos + 1);
+    EXPECT_EQ((std::vector<std::string>{t.fieldByName("Valor").asString(), t.fieldByName("NumeroDuplicata").asString(),
+                                        t.fieldByName("DataVencimento").asString(), t.fieldByName("Fornecedor").asString()}),
+              (std::vector<std::string>{"0", "0", cte->edt_DataEmi->text(), "502"}));
+    cte->sbExcluirTituloClick();
+    EXPECT_EQ(t.recordCount(), titulos);
+}
+
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
