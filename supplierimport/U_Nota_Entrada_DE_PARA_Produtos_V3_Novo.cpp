@@ -734,7 +734,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
             titulosDaRegra(*regra, true, adiantado);
         } else {
             for (const CobrancaCTe& c : doc.cobrancaCTe) {
-                const std::optional<double> v = menos(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro);
+                // without its original value the V3 form takes the first price component's
+                const bool componente = c.vOrig.empty() && politica.geracao == Geracao::V3;
+                const std::optional<double> v = menos(componente ? doc.vCompPrimeiro : c.vOrig);
                 if (adiantado > 0 && v && *v == 0) continue;
                 insereTitulo(v, doc.NumeroNota, dataEmissao(),
                              nomeEmitente, sequencial++, 0);

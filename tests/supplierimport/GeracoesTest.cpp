@@ -154,6 +154,27 @@ TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
               (std::vector<std::vector<std::string>>{{"0", "FRETE PESO", "300"}, {"1", "PEDAGIO", "50"}}));
 }
 
+// A CT-e bill without its original value: the V3 load takes the first price component's, the
+// older forms leave the title's value empty.
+TEST_F(Geracoes, OnlyTheV3LoadFallsBackOnTheFirstPriceComponent) {
+    std::string xml = fixture("cte200.xml");
+    const std::string vOrig = "<vOrig>350.00</vOrig>";
+    xml.replace(xml.find(vOrig), vOrig.size(), "");
+    auto carrega = [&](auto f) {
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "SP";
+        f->XMLDocument1.XML = xml;
+        f->ExecutaWS("CTE");
+        f->nEspecie = "CTE";
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        f->CarregaDadosNotaFiscal();
+        f->RxMTitulos->first();
+        return f->RxMTitulos->fieldByName("Valor").asString();
+    };
+    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr)), "300");
+    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr)), "");
+}
+
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
