@@ -842,8 +842,46 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciados() {
+    if (politica.geracao != Geracao::V3) {
+        preencheDocumentosReferenciadosAnteriores();
+        return;
+    }
     for (const std::string& chave : doc.chavesNFeReferenciadas) insereDocumentoReferenciado(chave, "NFe");
     if (!doc.chaveCTeComplementado.empty()) insereDocumentoReferenciado(doc.chaveCTeComplementado, "CTe");
+}
+
+// The older forms: the CT-e's paper invoices as it gives them, then its keyed invoices with
+// what the company's electronic documents know of them.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciadosAnteriores() {
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    for (const NotaPapelCTe& n : doc.notasPapel) {
+        r.append();
+        r.fieldByName("chaveacesso").setString("");
+        r.fieldByName("DataEmissao").setString(n.dEmi);
+        r.fieldByName("serie").setString(n.serie);
+        double nota = 0;
+        if (rtl::tryStrToFloat(n.nDoc, nota)) r.fieldByName("Nota").setFloat(nota);
+        r.fieldByName("Mod").setString(n.mod);
+        r.fieldByName("Valor").setString(n.vNF);
+        r.fieldByName("especie").setString(n.mod == "01" || n.mod == "1" ? "NF" : n.mod == "04" || n.mod == "4" ? "NFP" : "");
+        r.post();
+    }
+    for (const std::string& chave : doc.chavesNFeReferenciadas) {
+        auto q = abre({"/*PRG# 1754*/ SELECT ID_NOTA_FISCAL, TIPO_DOCUMENTO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO",
+                       "  FROM KALDO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :codigo_empresa AND CHAVE_ACESSO = :chave",
+                       " ORDER BY ID_NOTA_FISCAL"},
+                      {{"codigo_empresa", Value(CodigoEmpresa)}, {"chave", Value(chave)}});
+        r.append();
+        r.fieldByName("chaveacesso").setString(chave);
+        if (!q->isEmpty()) {
+            r.fieldByName("DataEmissao").setString(texto(*q, "DATA_EMISSAO"));
+            r.fieldByName("serie").setString(texto(*q, "SERIE"));
+            r.fieldByName("Nota").setValue(q->fieldByName("NUMERO_DOCUMENTO").value());
+        }
+        r.fieldByName("especie").setString("NFe");
+        r.fieldByName("Mod").setString("NFe");
+        r.post();
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
@@ -1301,13 +1339,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
 
 // ---------------------------------------------------------------- tax codes of a grid row
 
-// The entry CFOPs a row may take: for an NF-e those of the direction of the supplier's CFOP;
-// otherwise by the supplier's state against the company's, unless the category's interstate
-// exception applies.
+// The entry CFOPs a row may take: for an NF-e (any document in the V2 form; none in the V1
+// form) those of the direction of the supplier's CFOP; otherwise by the supplier's state
+// against the company's, unless the category's interstate exception applies (V3 form).
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& cfop) {
     const std::string de = texto(*RxMemoryData, "CfopDe");
     const char direcao = de.empty() ? 0 : de[0];
-    ExisteRegraNFE = especieDocumento == "NFe" && direcao >= '5' && direcao <= '7';
+    const bool porDirecao = politica.geracao == Geracao::V2 || (politica.geracao == Geracao::V3 && especieDocumento == "NFe");
+    ExisteRegraNFE = porDirecao && direcao >= '5' && direcao <= '7';
     if (ExisteRegraNFE)
         return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
                                         " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
@@ -1318,7 +1357,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& 
         {"/*PRG# 1754*/ SELECT UF FROM KALDO_MAT.FORNECEDOR WHERE CGC = :cnpj ORDER BY CODIGO_FORNECEDOR"},
         {{"cnpj", Value(CNPJEmitente)}}));
     const bool excecao =
-        vPermiteTrasporteInterestadual == 1 &&
+        politica.vinculosCategoria && vPermiteTrasporteInterestadual == 1 &&
         !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
                                  " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
                                 {{"uf", Value(UfDestinatario)}, {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
@@ -1333,10 +1372,31 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& 
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) {
-    if (!Confere || f.isNull() || cfopPermitido(f.asString())) return;
-    auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
-                               UfDestinatario, false, nNF);
-    if (r) throw rtl::Exception(*r);
+    if (!Confere || f.isNull()) return;
+    if (cfopPermitido(f.asString())) {
+        // the V1 form: a CFOP with a default IPI situation brings it
+        if (politica.geracao == Geracao::V1) {
+            Value ipi = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT CST_PADRAO_IPI FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                                " WHERE CODIGO_NATUREZA_OPERACAO = :cfop"},
+                                               {{"cfop", Value(f.asString())}});
+            if (!ipi.isNull()) RxMemoryData->fieldByName("IpiPara").setString(data::valueAsString(ipi));
+        }
+        return;
+    }
+    if (politica.geracao == Geracao::V1) {
+        ui::messageBox("CFOP inválido.", "CFOP", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    if (politica.geracao == Geracao::V2) {
+        // the V2 form's own direction check: by the supplier's CFOP, a warning without prefix
+        if (auto r = RecusaCfopEntrada(true, texto(*RxMemoryData, "CfopDe"), f.asString(), UF, UfDestinatario, false, "")) {
+            ui::messageDlg(r->substr(r->find("O CFOP")), ui::MsgType::Warning, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    } else if (auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
+                                          UfDestinatario, false, nNF)) {
+        throw rtl::Exception(*r);
+    }
     ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
     throw rtl::Abort();
 }

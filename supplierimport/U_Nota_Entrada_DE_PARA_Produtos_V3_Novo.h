@@ -288,6 +288,7 @@ private:
     void titulosDaRegra(data::Query& regra, bool naCarga, double adiantado = 0);
     void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
+    void preencheDocumentosReferenciadosAnteriores();
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();
     // Applying an own material to the current row (name, units, factor, warehouse).

@@ -980,7 +980,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
     for (r.first(); !r.eof(); r.next()) {
         const std::string chave = texto(r, "chaveacesso");
         std::string modelo, tipoLinha = "I";
-        Value entrada, saida, serie, numeroDoc, emissao;
+        Value entrada, saida, serie, numeroDoc, emissao, produtor;
         if (!chave.empty()) {
             auto nf = abre({"/*PRG# 1754*/ SELECT NF.TIPO_DOCUMENTO,",
                             "       NVL(NE.SEQUENCIAL_NOTA_ENTRADA, NS.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA",
@@ -1009,15 +1009,38 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
             const std::string mod = texto(r, "Mod");
             if (mod == "1" || mod == "01") modelo = "NF";
             else if (mod == "4" || mod == "04") modelo = "NFP";
-            serie = r.fieldByName("serie").value();
-            numeroDoc = r.fieldByName("Nota").value();
-            emissao = r.fieldByName("DataEmissao").value();
+            if (!modelo.empty()) {
+                // a producer invoice of the same day, kind, number and series (and value, when given)
+                const std::string valorDoc = texto(r, "Valor");
+                const bool comValor = !valorDoc.empty() && valorDoc != "0";
+                auto p = abre({"/*PRG# 1754*/ SELECT ID_NOTA_FISCAL_PRODUTOR FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR",
+                               " WHERE TRUNC(DATA_EMISSAO) = TO_DATE(:emissao, 'DD/MM/YYYY') AND ESPECIE = :especie",
+                               "   AND NUMERO = :numero AND SERIE = :serie",
+                               "   AND (:com_valor = 0 OR VALOR_TOTAL = :valor)",
+                               " ORDER BY ID_NOTA_FISCAL_PRODUTOR"},
+                              {{"emissao", r.fieldByName("DataEmissao").value()},
+                               {"especie", r.fieldByName("especie").value()},
+                               {"numero", r.fieldByName("Nota").value()},
+                               {"serie", r.fieldByName("serie").value()},
+                               {"com_valor", Value(comValor ? 1 : 0)},
+                               {"valor", Value(comValor ? ValorXml(valorDoc) : 0.0)}});
+                for (p->first(); !p->eof(); p->next()) {
+                    produtor = p->fieldByName("ID_NOTA_FISCAL_PRODUTOR").value();
+                    tipoLinha = "R";
+                }
+            }
+            if (produtor.isNull()) {
+                serie = r.fieldByName("serie").value();
+                numeroDoc = r.fieldByName("Nota").value();
+                emissao = r.fieldByName("DataEmissao").value();
+            }
         }
         executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
                  "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA,",
-                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO)",
+                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+                 "ID_NOTA_FISCAL_PRODUTOR)",
                  " VALUES (:id, :nota, :tipo, :entrada, :saida, :modelo, :chave, :serie, :numero, "
-                 "TO_DATE(:emissao, 'DD/MM/YYYY'))"},
+                 "TO_DATE(:emissao, 'DD/MM/YYYY'), :produtor)"},
                 {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")))},
                  {"nota", Value(seq)},
                  {"tipo", Value(tipoLinha)},
@@ -1027,7 +1050,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
                  {"chave", Value(chave)},
                  {"serie", serie},
                  {"numero", numeroDoc},
-                 {"emissao", emissao}});
+                 {"emissao", emissao},
+                 {"produtor", produtor}});
     }
     if (achou && politica.tipoDocumentosRelacionados)
         executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :tipo",

@@ -148,10 +148,69 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
 }
 
 TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
+    // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
+    exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
+         "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200.xml", "CTE");
     categoria(*f, "3");
     EXPECT_EQ(linhasDe(*f->RxMemoryData, {"id_item", "ProdutoDescricao", "ProdutoValor"}),
               (std::vector<std::vector<std::string>>{{"0", "FRETE PESO", "300"}, {"1", "PEDAGIO", "50"}}));
+}
+
+// The older forms list a CT-e's paper invoices (infNF) before its keyed ones, which they look up
+// among the company's electronic documents; booked, a producer invoice found by its data is
+// related as such, the others with the data the CT-e gave.
+TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO, SERIE, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (77, '35240611222333000181550010000077771000077775', 1, 1, '1', 7777, "
+         "DATE '2024-06-01')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, NUMERO, SERIE, ESPECIE, DATA_EMISSAO, "
+         "VALOR_TOTAL) VALUES (41, 321, '2', 'NFP', DATE '2024-05-30', 150)");
+    std::string xml = fixture("cte200.xml");
+    xml.replace(xml.find("<infDoc>") + 8, 0,
+                "<infNF><mod>04</mod><serie>2</serie><nDoc>321</nDoc><dEmi>2024-05-30</dEmi><vNF>150.00</vNF></infNF>"
+                "<infNF><mod>01</mod><serie>3</serie><nDoc>654</nDoc><dEmi>2024-05-31</dEmi><vNF>80.00</vNF></infNF>");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->UfEmpresa = "SP";
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("CTE");
+    f->nEspecie = "CTE";
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    f->CarregaDadosNotaFiscal();
+    EXPECT_EQ(linhasDe(*f->RxMemoryDocRelacionados, {"chaveacesso", "Mod", "especie", "serie", "Nota", "DataEmissao", "Valor"}),
+              (std::vector<std::vector<std::string>>{
+                  {"", "04", "NFP", "2", "321", "30/05/2024", "150.00"},
+                  {"", "01", "NF", "3", "654", "31/05/2024", "80.00"},
+                  {"35240611222333000181550010000077771000077775", "NFe", "NFe", "1", "7777", "01/06/2024", ""},
+                  {"35240611222333000181550020000099991000099990", "NFe", "NFe", "", "", "", ""}}));
+    exec("UPDATE KALDO_MAT.PARAMETRO_IMPORT_XML_CTE SET ID_PARAMETRO_IMPORT_XML_CTE = 1000");
+    // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
+    exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
+         "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    for (int id : {0, 1}) {
+        ASSERT_TRUE(d.locate("id_item", Value(id)));
+        d.edit();
+        d.fieldByName("ProdutoPara").setString("2001");
+        d.edit();
+        for (auto [c, v] : {std::pair{"CfopPara", "2102"}, {"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
+            d.fieldByName(c).setString(v);
+        d.post();
+    }
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT TIPO, NVL(ID_NOTA_FISCAL_PRODUTOR, 0), NVL(NOTA_SAIDA_RELACIONADA, 0), MODELO, "
+                     "CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
+                     "FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"),
+              (std::vector<std::vector<std::string>>{
+                  {"R", "41", "0", "NFP", "", "", "", ""},
+                  {"I", "0", "0", "NF", "", "3", "654", "31/05/2024"},
+                  {"S", "0", "700", "NFE", "35240611222333000181550010000077771000077775", "", "", ""},
+                  {"I", "0", "0", "NFE", "35240611222333000181550020000099991000099990", "", "", ""}}));
 }
 
 // A CT-e bill without its original value: the V3 load takes the first price component's, the
@@ -173,6 +232,23 @@ TEST_F(Geracoes, OnlyTheV3LoadFallsBackOnTheFirstPriceComponent) {
     };
     EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr)), "300");
     EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr)), "");
+}
+
+// The V1 grid takes entry CFOPs by the supplier's state alone: another one is refused in its
+// own box; an allowed one with a default IPI situation brings it.
+TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
+    exec("UPDATE KALDO_MAT.NATUREZA_OPERACAO SET CST_PADRAO_IPI = '050' WHERE CODIGO_NATUREZA_OPERACAO = 1102");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    EXPECT_THROW(d.fieldByName("CfopPara").setString("2102"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "CFOP inválido.");
+    EXPECT_EQ(ui.lastMessage()->title, "CFOP");
+    d.fieldByName("IpiPara").setString("053");
+    d.fieldByName("CfopPara").setString("1102");
+    EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
