@@ -1403,7 +1403,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) 
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaCodigo(const char* texto, const char* titulo) {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception("Multi CTe importado com inconsistências.");
-    ui::messageBox(texto, titulo, ui::MsgType::Information);
+    ui::messageBox(politica.texto(nNF, texto), titulo, ui::MsgType::Information);
     throw rtl::Abort();
 }
 
@@ -1443,7 +1443,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaValidate(data::Field& f) {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaChange(data::Field& f) {
     if (!Confere) return;
     Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", f.asString(), true);
-    if (!f.isNull() && tipo.isNull()) throw rtl::Exception("IPI inválido.");
+    if (!f.isNull() && tipo.isNull()) {
+        // the older forms show it in a box and stop
+        if (politica.geracao != Geracao::V3) recusaCodigo("IPI inválido.", "IPI");
+        throw rtl::Exception("IPI inválido.");
+    }
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     if (especieDocumento == "NFe") return abreAliquota("AliquotaIPI", false);
     const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
     if (!tributada) RxMemoryData->fieldByName("AliquotaIPI").setFloat(0);
@@ -1459,6 +1464,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f
                     " WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo AND OPERACAO = 'E'"},
                    {{"codigo", Value(f.asString())}});
     if (st->isEmpty()) recusaCodigo("PIS/Cofins inválido.", "PIS/Cofins");
+    // only the V3 form brings the code's default rates
+    if (politica.geracao != Geracao::V3) return;
     data::Dataset& d = *RxMemoryData;
     const bool tipo1 = numero(*st, "TIPO") == 1;
     auto padrao = [&](const char* coluna, const char* aliquota, const char* base) {
@@ -1482,7 +1489,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) 
             RxMemoryData->fieldByName("AliquotaPis").setFloat(0);
         }
     }
-    if (permiteAlterarAliqPISCOFINS) aberta = true;
+    if (permiteAlterarAliqPISCOFINS && politica.geracao == Geracao::V3) aberta = true;
     abreAliquota("AliquotaPis", aberta);
     abreAliquota("AliquotaCofins", aberta);
 }

@@ -251,6 +251,30 @@ TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
     EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
+// The V2 grid names the document in its tax-code refusals and brings no default PIS/COFINS rates.
+TEST_F(Geracoes, TheV2GridRefusesTaxCodesWithTheDocumentAndBringsNoDefaultRates) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    struct Caso {
+        const char *campo, *codigo, *texto, *titulo;
+    } casos[] = {{"IcmsPara", "999", " - ICMS inválido.", "ICMS"},
+                 {"IpiPara", "999", " - IPI inválido.", "IPI"},
+                 {"CofinsPara", "99", " - PIS/Cofins inválido.", "PIS/Cofins"}};
+    for (const Caso& c : casos) {
+        EXPECT_THROW(d.fieldByName(c.campo).setString(c.codigo), rtl::Abort) << c.campo;
+        EXPECT_EQ(ui.lastMessage()->text, c.texto);
+        EXPECT_EQ(ui.lastMessage()->title, c.titulo);
+    }
+    d.fieldByName("AliquotaPis").setFloat(0);
+    d.fieldByName("CofinsPara").setString("50");
+    EXPECT_EQ(d.fieldByName("AliquotaPis").asFloat(), 0);
+}
+
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
