@@ -206,6 +206,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
     RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
     RxMemoryData->fieldByName("NotaRemessa").onValidate = [this](data::Field& f) { NotaRemessaValidate(f); };
+    RxMemoryData->fieldByName("UnidadeMaterial").onValidate = [this](data::Field& f) { UnidadeMaterialValidate(f); };
     DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
     DS_RxMemoryData->setDataSet(RxMemoryData);
 
@@ -1398,6 +1399,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) 
         throw rtl::Exception(*r);
     }
     ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// A unit the user gives the material must be one of its conversions (the material's own
+// application writes the units it found).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::UnidadeMaterialValidate(data::Field& f) {
+    if (!Confere || f.isNull() || aplicandoMaterial_ || mapeando_) return;
+    if (!U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                                 " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
+                                {{"material", Value(rtl::strToFloatDef(texto(*RxMemoryData, "ProdutoPara"), 0))},
+                                 {"unidade", Value(f.asString())}})
+             .isNull())
+        return;
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception("Unidade de Medida não cadastrada para este material!");
+    ui::messageBox("Unidade de Medida não cadastrada para este material!", "Atenção", ui::MsgType::Information);
     throw rtl::Abort();
 }
 

@@ -289,6 +289,7 @@ private:
     void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
     void preencheDocumentosReferenciadosAnteriores();
+    void UnidadeMaterialValidate(data::Field& f);
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();
     // Applying an own material to the current row (name, units, factor, warehouse).

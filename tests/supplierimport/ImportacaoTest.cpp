@@ -296,6 +296,22 @@ TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
     EXPECT_EQ(t.recordCount(), titulos);
 }
 
+// The material's unit the user gives must be one of its conversions.
+TEST_F(Importacao, AMaterialUnitMustBeOneOfItsConversions) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    EXPECT_THROW(d.fieldByName("UnidadeMaterial").setString("UN"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Unidade de Medida não cadastrada para este material!");
+    EXPECT_EQ(ui.lastMessage()->title, "Atenção");
+    EXPECT_EQ(d.fieldByName("UnidadeMaterial").asString(), "RL");
+    d.fieldByName("UnidadeMaterial").setString("RL");
+    d.post();
+}
+
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
