@@ -1172,7 +1172,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
         {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
          " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA AND CODIGO_SITUACAO_IPI_DE = :de"},
         {{"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada}, {"de", Value(Zeros3(Substitui(item.ipi.CstIPI, ".", "")))}})));
-    if (item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
+    // the V3 form: an item without IPI takes the IPI situation of an earlier entry
+    const bool v3 = politica.geracao == Geracao::V3;
+    if (v3 && item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
         double operacao = 0;
         rtl::tryStrToFloat(cfopPara, operacao);
         auto u = abre({"/*PRG# 1754*/ SELECT IE.SITUACAO_TRIBUTARIA_IPI, IE.CODIGO_SITUACAO_TRIBUTARIA "
@@ -1206,7 +1208,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
                     "   AND PIS.CODIGO_ST_PIS_COFINS_DE = :de"},
                    {{"empresa", Value(CodigoEmpresa)}, {"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada},
                     {"de", Value(item.cofins.Cst)}});
-    if (!pc->isEmpty()) {
+    if (!pc->isEmpty() && !v3) {
+        // the older forms: the mapped code alone
+        d.fieldByName("CofinsPara").setString(texto(*pc, "CODIGO_ST_PIS_COFINS_PARA"));
+    } else if (!pc->isEmpty()) {
         auto padrao = [&](const char* coluna, const char* aliquota, const char* base, const char* valor) {
             double a = numero(*pc, coluna);
             if (a <= 0) return;
@@ -1226,12 +1231,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
     poe("AliquotaIcms", i.AliquotaICMS);
     poe("AliquotaIcmsST", i.AliquotaICMSST);
     poe("AliquotaIPI", item.ipi.AliquotaIPI);
-    poe("ReducaoIcms", i.AliquotaICMSReducao);
     poe("BaseCalculoIcms", i.BaseICMS);
     poe("BaseCalculoIcmsST", i.BaseICMSST);
     poe("BaseCalculoIPI", item.ipi.BaseIPI);
     poe("ValorIcms", i.ValorICMS);
     poe("ValorIcmsST", i.ValorICMSST);
+    if (!v3) {
+        // the older forms: no reduction, no retained ST, and the IPI stays out of the net value
+        if (!item.ipi.ValorIPI.empty()) d.fieldByName("ValorIPI").setFloat(ValorXml(item.ipi.ValorIPI));
+        return;
+    }
+    poe("ReducaoIcms", i.AliquotaICMSReducao);
     poe("VALOR_ICMS_ST_RETIDO", i.ValorICMSST);
     poe("ALIQUOTA_ICMS_ST_RETIDO", i.AliquotaICMSST);
     poe("ALIQUOTA_RED_ICMS_ST_RETIDO", i.AliquotaICMSReducaoST);

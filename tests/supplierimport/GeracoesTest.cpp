@@ -251,6 +251,35 @@ TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
     EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
+// The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
+// net value, a PIS/COFINS mapping brings no default rates, and no earlier entry gives the IPI code.
+TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_EMPRESA, DATA_ENTRADA) "
+         "VALUES (60, 501, 1, DATE '2024-01-10')");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+         "CODIGO_NATUREZA_OPERACAO, SITUACAO_TRIBUTARIA_IPI) VALUES (600, 60, 1001, 1102, '099')");
+    // the boxes without an IPI group (only the V3 form looks an earlier entry up), the tape with its IPI
+    std::string xml = fixture("nfe310.xml");
+    const std::string ipi = "<IPI><IPINT><CST>53</CST></IPINT></IPI>";
+    xml.replace(xml.find(ipi), ipi.size(), "");
+    xml.insert(xml.find("<PIS>", xml.find("FT-7")),
+               "<IPI><IPITrib><CST>50</CST><vBC>8.40</vBC><pIPI>5.00</pIPI><vIPI>0.42</vIPI></IPITrib></IPI>");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->UfEmpresa = "SP";
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("NFE");
+    f->nEspecie = "NFE";
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    f->CarregaDadosNotaFiscal();
+    categoria(*f, "1");
+    EXPECT_EQ(linhasDe(*f->RxMemoryData, {"ProdutoDe", "ProdutoValorLiquido", "ValorIPI", "AliquotaPis", "CofinsPara", "IpiPara"}),
+              (std::vector<std::vector<std::string>>{{"FT-7", "8,4", "0,42", "0", "70", "050"},
+                                                     {"CX-100", "100", "", "0", "70", ""}}));
+}
+
 // The V2 grid names the document in its tax-code refusals and brings no default PIS/COFINS rates.
 TEST_F(Geracoes, TheV2GridRefusesTaxCodesWithTheDocumentAndBringsNoDefaultRates) {
     exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
