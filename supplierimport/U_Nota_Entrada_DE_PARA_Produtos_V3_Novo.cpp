@@ -412,6 +412,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         col->band = c.banda;
         col->readOnly = c.somenteLeitura;
     }
+    // the forms of a retained ST, chosen from their list
+    Q_FormatoST = create<data::MemTable>("Q_FormatoST");
+    Q_FormatoST->addField("ID", data::FieldType::Float);
+    Q_FormatoST->addField("DESCRICAO", data::FieldType::String, 60);
+    Q_FormatoST->open();
+    Q_FormatoST->appendRecord({Value(), Value(std::string())});
+    Q_FormatoST->appendRecord({Value(1.0), Value(std::string("ICMS Retido por ST"))});
+    Q_FormatoST->appendRecord({Value(2.0), Value(std::string("ICMS/ST Apurado no Momento da Entrada no Estabelecimento"))});
+    DS_FormatoST = create<data::DataSource>("DS_FormatoST");
+    DS_FormatoST->setDataSet(Q_FormatoST);
+    if (ui::GridColumn* formato = v->columnByFieldName("FORMATO_ICMS_ST_RETIDO")) {
+        formato->kind = ui::ColumnKind::LookupCombo;
+        formato->listSource = DS_FormatoST;
+        formato->listKeyField = "ID";
+        formato->listField = "DESCRICAO";
+    }
     for (auto [campo, largura] : {std::pair{"ProdutoDescricao", 220}, {"DescricaoProdutoPara", 220},
                                   {"ProdutoValor", 90}, {"ProdutoValorLiquido", 90}, {"QuantidadeCompra", 80},
                                   {"QuantidadeConvertida", 80}, {"UnidadeEstoque", 70}, {"AgruparMaterial", 80}})

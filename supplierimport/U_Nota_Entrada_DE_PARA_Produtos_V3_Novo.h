@@ -118,6 +118,8 @@ public:
     double ClienteBOCodigo = 0;
     std::string ClienteBOCnpj;
     data::MemTable* RxMemoryBO;
+    data::MemTable* Q_FormatoST;
+    data::DataSource* DS_FormatoST;
     data::DataSource* DS_RxMemoryBO;
     ui::GroupBox *gbBoletimOcorrencia, *GRB_RegraFinanceira;
     ui::RadioGroup* cxDB_RegraFinanceira;

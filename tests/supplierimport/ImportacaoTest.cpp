@@ -296,6 +296,23 @@ TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
     EXPECT_EQ(t.recordCount(), titulos);
 }
 
+// The retained-ST form is chosen from its list and shown by its name.
+TEST_F(Importacao, TheRetainedSTFormIsShownByItsName) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ui::GridView* v = f->cxGrid1DBBandedTableView1;
+    ui::GridColumn* formato = v->columnByFieldName("FORMATO_ICMS_ST_RETIDO");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(2);
+    d.post();
+    EXPECT_EQ(v->displayText(v->focusedDataRow(), formato), "ICMS/ST Apurado no Momento da Entrada no Estabelecimento");
+    EXPECT_EQ(linhasDe(*f->Q_FormatoST, {"ID", "DESCRICAO"}),
+              (std::vector<std::vector<std::string>>{
+                  {"", ""}, {"1", "ICMS Retido por ST"}, {"2", "ICMS/ST Apurado no Momento da Entrada no Estabelecimento"}}));
+}
+
 // The material's unit the user gives must be one of its conversions.
 TEST_F(Importacao, AMaterialUnitMustBeOneOfItsConversions) {
     auto f = forma("nfe400.xml", "NFE");
