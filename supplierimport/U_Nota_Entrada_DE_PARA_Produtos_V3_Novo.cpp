@@ -1089,6 +1089,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     if (m->isEmpty()) {
         d.fieldByName("ProdutoPara").clear();
         d.fieldByName("DescricaoProdutoPara").clear();
+        // the V2 form tells it in a box and goes on
+        if (politica.geracao == Geracao::V2 && !ImportacaoMultiCTeOculta) {
+            ui::messageBox(nNF + " - Material não existe ou está bloqueado!", "Material", ui::MsgType::Information);
+            return;
+        }
         throw rtl::Exception("Material não existe ou está bloqueado!");
     }
     d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));

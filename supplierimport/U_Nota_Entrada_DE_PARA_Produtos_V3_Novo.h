@@ -292,6 +292,7 @@ private:
     void preencheDocumentosReferenciados();
     void preencheDocumentosReferenciadosAnteriores();
     void UnidadeMaterialValidate(data::Field& f);
+    [[noreturn]] void recusaDistribuicao(const std::string& texto, bool caixaDeErro = false);
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();
     // Applying an own material to the current row (name, units, factor, warehouse).

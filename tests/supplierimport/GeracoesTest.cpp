@@ -280,6 +280,28 @@ TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
                                                      {"CX-100", "100", "", "0", "70", ""}}));
 }
 
+// The V2 form tells an unknown material or cost code in its own box.
+TEST_F(Geracoes, TheV2FormTellsUnknownMaterialsAndCostCodesInItsBoxes) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("9999");
+    EXPECT_EQ(ui.lastMessage()->text, " - Material não existe ou está bloqueado!");
+    EXPECT_EQ(ui.lastMessage()->title, "Material");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    d.cancel();
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    c.append();
+    EXPECT_THROW(c.fieldByName("CodigoContaContabil").setFloat(999), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Conta Contábil não existe!");
+    EXPECT_EQ(ui.lastMessage()->title, "Distribuição de Custo");
+    EXPECT_THROW(c.fieldByName("CodigoObjetoCusto").setString("999"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Objeto de Custo não existe!");
+    c.cancel();
+}
+
 // The V2 grid names the document in its tax-code refusals and brings no default PIS/COFINS rates.
 TEST_F(Geracoes, TheV2GridRefusesTaxCodesWithTheDocumentAndBringsNoDefaultRates) {
     exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
