@@ -800,7 +800,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS,",
              "   VALOR_ISS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, "
              "DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO,",
-             "   VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE)",
+             "   VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+             "SITUACAO_TRIBUTARIA_ICMS)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
              ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
@@ -819,12 +820,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              pol.ipiNaBaseDoMaterial ? "   (SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KALDO_MAT.MATERIAL M WHERE "
                                        "M.CODIGO_MATERIAL = :material),"
                                      : "   0,",
-             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :liberado_pc, :liberado_pc)"},
+             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :liberado_pc, :liberado_pc, :situacao_icms)"},
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},
              {"unidade", Value(unidadeMaterial)},
-             {"unidade_entrada", Value(it.UnidadeEstoque)},
+             // the V1 form: the entry unit is the material's unit the item was counted in
+             {"unidade_entrada", Value(pol.geracao == Geracao::V1 ? unidadeMaterial : it.UnidadeEstoque)},
+             {"situacao_icms", pol.geracao == Geracao::V1 ? Value(it.IcmsPara) : Value()},
              {"aplicacao", Value(it.AplicacaoDireta)},
              {"qtde", Value(quantidade)},
              {"qtde_und", Value(quantidadeUnd)},

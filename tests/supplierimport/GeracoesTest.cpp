@@ -343,6 +343,14 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     f->RxMTitulos->post();
     exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
     f->AtualizaProdutosItens();
+    // counted in boxes of the material
+    exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+    exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+         "UNIDADE_DEFAULT) VALUES (1001, 'CX', 12, 0)");
+    f->RxMemoryData->first();
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("UnidadeMaterial").setString("CX");
+    f->RxMemoryData->post();
     f->B_GravaClick();
     ASSERT_GE(ui.messages().size(), 2u);
     EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Dados Importados com sucesso.");
@@ -352,6 +360,10 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     // collected by the company the payables parameter names, the user having none
     EXPECT_EQ(linhas("SELECT VALOR, CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.TITULO_PAGAR"),
               (std::vector<std::vector<std::string>>{{"50", "2"}}));
+    // the item's entry unit is the material's unit it was counted in; the ICMS situation twice
+    EXPECT_EQ(linhas("SELECT CODIGO_UNIDADE_MEDIDA, UNIDADE_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_ICMS "
+                     "FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"CX", "CX", "000", "000"}}));
     // the document is kept after the commit; the items' values all released, no IPI-in-base flag
     EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
     EXPECT_EQ(linhas("SELECT DISTINCT DESTACA_IPI_BASE_CALCULO_ICMS, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
