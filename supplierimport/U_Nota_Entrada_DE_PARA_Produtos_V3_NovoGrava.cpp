@@ -613,8 +613,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Booking items.
     const bool aceitaSemQuantidade =
         (devolucao && !pol.quantidadeEmDevolucao) || numero(cat, "NOTA_COMPLEMENTO") == 1;
-    std::vector<LinhaItem> itens =
-        AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico, pol.geracao == Geracao::V1);
+    std::vector<LinhaItem> itens;
+    try {
+        itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico, pol.geracao == Geracao::V1);
+    } catch (const rtl::Exception& e) {
+        // the older forms show the quantity refusal in a box
+        if (pol.caixaEmVezDeErro && !dynamic_cast<const rtl::Abort*>(&e)) recusa(pol.texto(nNF, e.what()), nullptr, "Informação");
+        throw;
+    }
 
     // Unit conversions learnt from the document, and the category's mappings written back.
     auto gravaMapeamento = [&](const char* tabela, const char* de, const char* para, const std::string& chave,

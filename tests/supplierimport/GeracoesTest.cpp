@@ -280,6 +280,30 @@ TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
                                                      {"CX-100", "100", "", "0", "70", ""}}));
 }
 
+// The older forms show a row without quantity in a box, also for a return category.
+TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    d.fieldByName("QuantidadeConvertida").setFloat(0);
+    d.post();
+    try {
+        f->B_GravaClick();
+        FAIL() << "booked";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\rOperação cancelada");
+    }
+    EXPECT_EQ(ui.lastMessage()->text, " - Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
+                                      "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
+    EXPECT_EQ(ui.lastMessage()->title, "Informação");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
 // The V2 form tells an unknown material or cost code in its own box.
 TEST_F(Geracoes, TheV2FormTellsUnknownMaterialsAndCostCodesInItsBoxes) {
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
