@@ -276,8 +276,8 @@ TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
     f->CarregaDadosNotaFiscal();
     categoria(*f, "1");
     EXPECT_EQ(linhasDe(*f->RxMemoryData, {"ProdutoDe", "ProdutoValorLiquido", "ValorIPI", "AliquotaPis", "CofinsPara", "IpiPara"}),
-              (std::vector<std::vector<std::string>>{{"FT-7", "8,4", "0,42", "0", "70", "050"},
-                                                     {"CX-100", "100", "", "0", "70", ""}}));
+              (std::vector<std::vector<std::string>>{{"CX-100", "100", "", "0", "70", ""},
+                                                     {"FT-7", "8,4", "0,42", "0", "70", "050"}}));
 }
 
 // The older forms show a row without quantity in a box, also for a return category.
@@ -292,12 +292,8 @@ TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
     d.edit();
     d.fieldByName("QuantidadeConvertida").setFloat(0);
     d.post();
-    try {
-        f->B_GravaClick();
-        FAIL() << "booked";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\rOperação cancelada");
-    }
+    // the box ends the booking quietly
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, " - Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
                                       "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
     EXPECT_EQ(ui.lastMessage()->title, "Informação");
