@@ -277,6 +277,16 @@ void leCTe(const Raiz& root, Documento& d) {
     for (const NodePtr& n : aPartirDe(filho(infCte, "rem"), "infNFe"))
         if (n->localName() == "infNFe") d.chavesNFeReferenciadas.push_back(texto(n, "chave"));
     d.chaveCTeComplementado = texto(filho(infCte, "infCteComp"), "chCTe");
+    // paper invoices: under infDoc, or, in layout 1.04, under the sender (else under infCTeNorm)
+    NodePtr papel = filho(norm, "infDoc");
+    if (!filho(papel, "infNF")) {
+        if (filho(filho(infCte, "rem"), "infNF")) papel = filho(infCte, "rem");
+        else if (filho(norm, "infNF")) papel = norm;
+    }
+    for (const NodePtr& n : aPartirDe(papel, "infNF"))
+        if (n->localName() == "infNF")
+            d.notasPapel.push_back({texto(n, "mod"), texto(n, "serie"), texto(n, "nDoc"), DataXmlTexto(texto(n, "dEmi")),
+                                    texto(n, "vNF")});
     // the taker: toma3 (toma03 in the oldest layout) names a party, toma4 is one of its own
     NodePtr ideNo(ide.get());
     std::string toma = texto(filho(ideNo, "toma3"), "toma");

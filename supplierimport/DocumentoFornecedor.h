@@ -56,6 +56,10 @@ struct DuplicataDocumento {
 struct CobrancaCTe {
     std::string vOrig;
 };
+// A paper invoice a CT-e carries (infNF): its model, series, number, emission day and value.
+struct NotaPapelCTe {
+    std::string mod, serie, nDoc, dEmi, vNF;
+};
 struct ComponenteCTe {
     std::string xNome, vComp;
 };
@@ -77,6 +81,7 @@ struct Documento {
     TributosICMS icmsCTe;
     std::vector<std::string> chavesNFeReferenciadas;   // CT-e infDoc/infNFe/chave
     std::string chaveCTeComplementado;       // CT-e infCteComp/chCTe
+    std::vector<NotaPapelCTe> notasPapel;    // CT-e infDoc/infNF (layout 1.04: rem/infNF, else infCTeNorm/infNF)
     std::string CNPJTomador, TipoTomador;    // CT-e: the taker's CNPJ and role ("Remetente", ..., "Tomador")
 };
 

@@ -42,6 +42,7 @@ const PoliticaFormulario& PoliticaV3() {
         .tipoDocumentosRelacionados = true,
         .rateioPorItem = false,
         .custoMedio = CustoMedioUnitario::Nao,
+        .arquivoXml = ArquivoXml::ComAsJanelas, .ipiNaBaseDoMaterial = true, .liberaPisCofins = false,
     };
     return p;
 }
@@ -67,6 +68,7 @@ const PoliticaFormulario& PoliticaV2() {
         .tipoDocumentosRelacionados = false,
         .rateioPorItem = false,
         .custoMedio = CustoMedioUnitario::AntesDoCommit,
+        .arquivoXml = ArquivoXml::NaTransacao, .ipiNaBaseDoMaterial = false, .liberaPisCofins = true,
     };
     return p;
 }
@@ -92,6 +94,7 @@ const PoliticaFormulario& PoliticaV1() {
         .tipoDocumentosRelacionados = false,
         .rateioPorItem = true,
         .custoMedio = CustoMedioUnitario::DepoisDoCommit,
+        .arquivoXml = ArquivoXml::DepoisDoCommit, .ipiNaBaseDoMaterial = false, .liberaPisCofins = true,
     };
     return p;
 }

@@ -15,6 +15,13 @@ enum class CustoMedioUnitario {
     DepoisDoCommit    // after the commit (a failure leaves the invoice booked)
 };
 
+// Where a booking keeps the document's XML with the invoice.
+enum class ArquivoXml {
+    ComAsJanelas,     // after the commit, when the purchase-invoice windows take the invoice over
+    NaTransacao,      // inside the booking's transaction, before the commit
+    DepoisDoCommit    // after the commit, committed at once
+};
+
 struct PoliticaFormulario {
     Geracao geracao;
     const char* nome;     // the form's name
@@ -55,6 +62,9 @@ struct PoliticaFormulario {
     bool tipoDocumentosRelacionados;   // the referenced documents' kind written to the invoice
     bool rateioPorItem;           // direct-application costs apportioned from the orders per booking item (no cost grid)
     CustoMedioUnitario custoMedio;
+    ArquivoXml arquivoXml;
+    bool ipiNaBaseDoMaterial;     // an item takes the material's IPI-in-ICMS-base flag (else 0)
+    bool liberaPisCofins;         // the PIS and COFINS values released like ICMS and IPI (else 0)
 
     // The titles' sum against the document total (or against the items' values).
     bool titulosConferem(double titulos, double totalDocumento, double itens) const;

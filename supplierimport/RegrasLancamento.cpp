@@ -53,7 +53,8 @@ double codigo(const std::string& s) {
 
 } // namespace
 
-std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade, bool automatico) {
+std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade, bool automatico,
+                                   bool codigosDaPrimeira) {
     std::stable_sort(linhas.begin(), linhas.end(), [](const LinhaItem& a, const LinhaItem& b) {
         if (a.ProdutoPara != b.ProdutoPara) return a.ProdutoPara < b.ProdutoPara;
         return !a.AgruparMaterial && b.AgruparMaterial;
@@ -97,11 +98,13 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
             } else {
                 item.ProdutoQtde += l.ProdutoQtde;
                 item.QuantidadeConvertida += l.QuantidadeConvertida;
+                item.ValorFrete = l.ValorFrete;
+            }
+            if (!l.AgruparMaterial && (!codigosDaPrimeira || j == i)) {
                 item.CodigoAlmoxarifado = l.CodigoAlmoxarifado;
                 item.UnidadeMedida = l.UnidadeMedida;
                 item.UnidadeMaterial = l.UnidadeMaterial;
                 item.UnidadeEstoque = l.UnidadeEstoque;
-                item.ValorFrete = l.ValorFrete;
                 item.CfopDe = l.CfopDe;
                 item.CfopPara = l.CfopPara;
                 item.IcmsPara = l.IcmsPara;
@@ -129,9 +132,10 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
             if (automatico) item.FORMATO_ICMS_ST_RETIDO = l.FORMATO_ICMS_ST_RETIDO;
         }
         item.ProdutoUnitario = item.ProdutoQtde > 0 ? item.ProdutoValor / item.ProdutoQtde : 0;
-        item.ValorPIS = pis == 0 && item.AliquotaPis > 0 ? item.AliquotaPis * item.BaseCalculoPIS / 100 : pis;
-        item.ValorCofins =
-            cofins == 0 && item.AliquotaCofins > 0 ? item.AliquotaCofins * item.BaseCalculoCofins / 100 : cofins;
+        item.ValorPIS = pis == 0 && item.AliquotaPis > 0 && !codigosDaPrimeira ? item.AliquotaPis * item.BaseCalculoPIS / 100 : pis;
+        item.ValorCofins = cofins == 0 && item.AliquotaCofins > 0 && !codigosDaPrimeira
+                               ? item.AliquotaCofins * item.BaseCalculoCofins / 100
+                               : cofins;
         if (!automatico) item.FORMATO_ICMS_ST_RETIDO = item.ValorIcmsST > 0 ? std::optional<int>(1) : std::nullopt;
         itens.push_back(std::move(item));
         i = j;

@@ -52,9 +52,11 @@ std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe
 // bases, taxes, discounts and expenses add up. Without `aceitaSemQuantidade` (return or
 // complement categories) a group whose first row is unmarked and has no converted
 // quantity raises the quantity text. With automatic entry taxes an item keeps its first row's
-// rule ids and its last row's withheld-ST form.
+// rule ids and its last row's withheld-ST form. With `codigosDaPrimeira` (the V1 form) an item
+// takes its codes, units and warehouse from its first row and its PIS and COFINS values are the
+// rows' sums alone.
 std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade,
-                                   bool automatico = false);
+                                   bool automatico = false, bool codigosDaPrimeira = false);
 
 // Whether an NF-e addressed to that recipient CNPJ (or CPF) belongs to the company of that
 // CNPJ: the same characters without punctuation (the company's may be stored punctuated).

@@ -206,6 +206,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
     RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
     RxMemoryData->fieldByName("NotaRemessa").onValidate = [this](data::Field& f) { NotaRemessaValidate(f); };
+    RxMemoryData->fieldByName("UnidadeMaterial").onValidate = [this](data::Field& f) { UnidadeMaterialValidate(f); };
     DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
     DS_RxMemoryData->setDataSet(RxMemoryData);
 
@@ -355,7 +356,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
-                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
+                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Data Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
     // the clerk edits a title's supplier, due date and value; the name follows the supplier
     for (const char* c : {"RazaoSocial", "NumeroDuplicata"}) cxGrid2DBTableView1->columnByFieldName(c)->readOnly = true;
@@ -410,6 +411,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         ui::GridColumn* col = v->addColumn(c.campo, c.titulo);
         col->band = c.banda;
         col->readOnly = c.somenteLeitura;
+    }
+    // the forms of a retained ST, chosen from their list
+    Q_FormatoST = create<data::MemTable>("Q_FormatoST");
+    Q_FormatoST->addField("ID", data::FieldType::Float);
+    Q_FormatoST->addField("DESCRICAO", data::FieldType::String, 60);
+    Q_FormatoST->open();
+    Q_FormatoST->appendRecord({Value(), Value(std::string())});
+    Q_FormatoST->appendRecord({Value(1.0), Value(std::string("ICMS Retido por ST"))});
+    Q_FormatoST->appendRecord({Value(2.0), Value(std::string("ICMS/ST Apurado no Momento da Entrada no Estabelecimento"))});
+    DS_FormatoST = create<data::DataSource>("DS_FormatoST");
+    DS_FormatoST->setDataSet(Q_FormatoST);
+    if (ui::GridColumn* formato = v->columnByFieldName("FORMATO_ICMS_ST_RETIDO")) {
+        formato->kind = ui::ColumnKind::LookupCombo;
+        formato->listSource = DS_FormatoST;
+        formato->listKeyField = "ID";
+        formato->listField = "DESCRICAO";
     }
     for (auto [campo, largura] : {std::pair{"ProdutoDescricao", 220}, {"DescricaoProdutoPara", 220},
                                   {"ProdutoValor", 90}, {"ProdutoValorLiquido", 90}, {"QuantidadeCompra", 80},
@@ -734,7 +751,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
             titulosDaRegra(*regra, true, adiantado);
         } else {
             for (const CobrancaCTe& c : doc.cobrancaCTe) {
-                const std::optional<double> v = menos(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro);
+                // without its original value the V3 form takes the first price component's
+                const bool componente = c.vOrig.empty() && politica.geracao == Geracao::V3;
+                const std::optional<double> v = menos(componente ? doc.vCompPrimeiro : c.vOrig);
                 if (adiantado > 0 && v && *v == 0) continue;
                 insereTitulo(v, doc.NumeroNota, dataEmissao(),
                              nomeEmitente, sequencial++, 0);
@@ -770,16 +789,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {
     RxMTitulos->first();
 }
 
+// Titles by hand: a CT-e's only (an NF-e's are its duplicatas).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+    if (especieDocumento != "CTe") return;
     data::Dataset& t = *RxMTitulos;
     t.append();
+    t.fieldByName("Valor").setFloat(0);
+    t.fieldByName("NumeroDuplicata").setString("0");
+    if (auto emissao = dataEmissao()) t.fieldByName("DataVencimento").setDateTime(*emissao);
     t.fieldByName("Fornecedor").setFloat(codFornec);
-    t.fieldByName("RazaoSocial").setString(nomeEmitente);
-    t.fieldByName("NumeroDuplicata").setString(doc.NumeroNota.substr(0, 7));
+    t.fieldByName("RazaoSocial").setString(L_Remetente->caption());
     t.fieldByName("Aprovado").setInteger(0);
+    t.post();
+    if (politica.geracao == Geracao::V3 && cxGrid2->canFocus()) {
+        cxGrid2->setFocus();
+        cxGrid2DBTableView1->setFocusedColumn(cxGrid2DBTableView1->columnByFieldName("Fornecedor"));
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+    if (especieDocumento != "CTe") return;
     if (RxMTitulos->active() && !RxMTitulos->isEmpty()) RxMTitulos->deleteRecord();
 }
 
@@ -830,8 +859,46 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciados() {
+    if (politica.geracao != Geracao::V3) {
+        preencheDocumentosReferenciadosAnteriores();
+        return;
+    }
     for (const std::string& chave : doc.chavesNFeReferenciadas) insereDocumentoReferenciado(chave, "NFe");
     if (!doc.chaveCTeComplementado.empty()) insereDocumentoReferenciado(doc.chaveCTeComplementado, "CTe");
+}
+
+// The older forms: the CT-e's paper invoices as it gives them, then its keyed invoices with
+// what the company's electronic documents know of them.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciadosAnteriores() {
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    for (const NotaPapelCTe& n : doc.notasPapel) {
+        r.append();
+        r.fieldByName("chaveacesso").setString("");
+        r.fieldByName("DataEmissao").setString(n.dEmi);
+        r.fieldByName("serie").setString(n.serie);
+        double nota = 0;
+        if (rtl::tryStrToFloat(n.nDoc, nota)) r.fieldByName("Nota").setFloat(nota);
+        r.fieldByName("Mod").setString(n.mod);
+        r.fieldByName("Valor").setString(n.vNF);
+        r.fieldByName("especie").setString(n.mod == "01" || n.mod == "1" ? "NF" : n.mod == "04" || n.mod == "4" ? "NFP" : "");
+        r.post();
+    }
+    for (const std::string& chave : doc.chavesNFeReferenciadas) {
+        auto q = abre({"/*PRG# 1754*/ SELECT ID_NOTA_FISCAL, TIPO_DOCUMENTO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO",
+                       "  FROM KALDO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :codigo_empresa AND CHAVE_ACESSO = :chave",
+                       " ORDER BY ID_NOTA_FISCAL"},
+                      {{"codigo_empresa", Value(CodigoEmpresa)}, {"chave", Value(chave)}});
+        r.append();
+        r.fieldByName("chaveacesso").setString(chave);
+        if (!q->isEmpty()) {
+            r.fieldByName("DataEmissao").setString(texto(*q, "DATA_EMISSAO"));
+            r.fieldByName("serie").setString(texto(*q, "SERIE"));
+            r.fieldByName("Nota").setValue(q->fieldByName("NUMERO_DOCUMENTO").value());
+        }
+        r.fieldByName("especie").setString("NFe");
+        r.fieldByName("Mod").setString("NFe");
+        r.post();
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
@@ -1022,6 +1089,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     if (m->isEmpty()) {
         d.fieldByName("ProdutoPara").clear();
         d.fieldByName("DescricaoProdutoPara").clear();
+        // the V2 form tells it in a box and goes on
+        if (politica.geracao == Geracao::V2 && !ImportacaoMultiCTeOculta) {
+            ui::messageBox(nNF + " - Material não existe ou está bloqueado!", "Material", ui::MsgType::Information);
+            return;
+        }
         throw rtl::Exception("Material não existe ou está bloqueado!");
     }
     d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));
@@ -1121,7 +1193,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
         {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
          " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA AND CODIGO_SITUACAO_IPI_DE = :de"},
         {{"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada}, {"de", Value(Zeros3(Substitui(item.ipi.CstIPI, ".", "")))}})));
-    if (item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
+    // the V3 form: an item without IPI takes the IPI situation of an earlier entry
+    const bool v3 = politica.geracao == Geracao::V3;
+    if (v3 && item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
         double operacao = 0;
         rtl::tryStrToFloat(cfopPara, operacao);
         auto u = abre({"/*PRG# 1754*/ SELECT IE.SITUACAO_TRIBUTARIA_IPI, IE.CODIGO_SITUACAO_TRIBUTARIA "
@@ -1155,7 +1229,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
                     "   AND PIS.CODIGO_ST_PIS_COFINS_DE = :de"},
                    {{"empresa", Value(CodigoEmpresa)}, {"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada},
                     {"de", Value(item.cofins.Cst)}});
-    if (!pc->isEmpty()) {
+    if (!pc->isEmpty() && !v3) {
+        // the older forms: the mapped code alone
+        d.fieldByName("CofinsPara").setString(texto(*pc, "CODIGO_ST_PIS_COFINS_PARA"));
+    } else if (!pc->isEmpty()) {
         auto padrao = [&](const char* coluna, const char* aliquota, const char* base, const char* valor) {
             double a = numero(*pc, coluna);
             if (a <= 0) return;
@@ -1175,12 +1252,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
     poe("AliquotaIcms", i.AliquotaICMS);
     poe("AliquotaIcmsST", i.AliquotaICMSST);
     poe("AliquotaIPI", item.ipi.AliquotaIPI);
-    poe("ReducaoIcms", i.AliquotaICMSReducao);
     poe("BaseCalculoIcms", i.BaseICMS);
     poe("BaseCalculoIcmsST", i.BaseICMSST);
     poe("BaseCalculoIPI", item.ipi.BaseIPI);
     poe("ValorIcms", i.ValorICMS);
     poe("ValorIcmsST", i.ValorICMSST);
+    if (!v3) {
+        // the older forms: no reduction, no retained ST, and the IPI stays out of the net value
+        if (!item.ipi.ValorIPI.empty()) d.fieldByName("ValorIPI").setFloat(ValorXml(item.ipi.ValorIPI));
+        return;
+    }
+    poe("ReducaoIcms", i.AliquotaICMSReducao);
     poe("VALOR_ICMS_ST_RETIDO", i.ValorICMSST);
     poe("ALIQUOTA_ICMS_ST_RETIDO", i.AliquotaICMSST);
     poe("ALIQUOTA_RED_ICMS_ST_RETIDO", i.AliquotaICMSReducaoST);
@@ -1289,13 +1371,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
 
 // ---------------------------------------------------------------- tax codes of a grid row
 
-// The entry CFOPs a row may take: for an NF-e those of the direction of the supplier's CFOP;
-// otherwise by the supplier's state against the company's, unless the category's interstate
-// exception applies.
+// The entry CFOPs a row may take: for an NF-e (any document in the V2 form; none in the V1
+// form) those of the direction of the supplier's CFOP; otherwise by the supplier's state
+// against the company's, unless the category's interstate exception applies (V3 form).
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& cfop) {
     const std::string de = texto(*RxMemoryData, "CfopDe");
     const char direcao = de.empty() ? 0 : de[0];
-    ExisteRegraNFE = especieDocumento == "NFe" && direcao >= '5' && direcao <= '7';
+    const bool porDirecao = politica.geracao == Geracao::V2 || (politica.geracao == Geracao::V3 && especieDocumento == "NFe");
+    ExisteRegraNFE = porDirecao && direcao >= '5' && direcao <= '7';
     if (ExisteRegraNFE)
         return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
                                         " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
@@ -1306,7 +1389,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& 
         {"/*PRG# 1754*/ SELECT UF FROM KALDO_MAT.FORNECEDOR WHERE CGC = :cnpj ORDER BY CODIGO_FORNECEDOR"},
         {{"cnpj", Value(CNPJEmitente)}}));
     const bool excecao =
-        vPermiteTrasporteInterestadual == 1 &&
+        politica.vinculosCategoria && vPermiteTrasporteInterestadual == 1 &&
         !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
                                  " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
                                 {{"uf", Value(UfDestinatario)}, {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
@@ -1321,17 +1404,53 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& 
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) {
-    if (!Confere || f.isNull() || cfopPermitido(f.asString())) return;
-    auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
-                               UfDestinatario, false, nNF);
-    if (r) throw rtl::Exception(*r);
+    if (!Confere || f.isNull()) return;
+    if (cfopPermitido(f.asString())) {
+        // the V1 form: a CFOP with a default IPI situation brings it
+        if (politica.geracao == Geracao::V1) {
+            Value ipi = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT CST_PADRAO_IPI FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                                " WHERE CODIGO_NATUREZA_OPERACAO = :cfop"},
+                                               {{"cfop", Value(f.asString())}});
+            if (!ipi.isNull()) RxMemoryData->fieldByName("IpiPara").setString(data::valueAsString(ipi));
+        }
+        return;
+    }
+    if (politica.geracao == Geracao::V1) {
+        ui::messageBox("CFOP inválido.", "CFOP", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    if (politica.geracao == Geracao::V2) {
+        // the V2 form's own direction check: by the supplier's CFOP, a warning without prefix
+        if (auto r = RecusaCfopEntrada(true, texto(*RxMemoryData, "CfopDe"), f.asString(), UF, UfDestinatario, false, "")) {
+            ui::messageDlg(r->substr(r->find("O CFOP")), ui::MsgType::Warning, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    } else if (auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
+                                          UfDestinatario, false, nNF)) {
+        throw rtl::Exception(*r);
+    }
     ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// A unit the user gives the material must be one of its conversions (the material's own
+// application writes the units it found).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::UnidadeMaterialValidate(data::Field& f) {
+    if (!Confere || f.isNull() || aplicandoMaterial_ || mapeando_) return;
+    if (!U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                                 " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
+                                {{"material", Value(rtl::strToFloatDef(texto(*RxMemoryData, "ProdutoPara"), 0))},
+                                 {"unidade", Value(f.asString())}})
+             .isNull())
+        return;
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception("Unidade de Medida não cadastrada para este material!");
+    ui::messageBox("Unidade de Medida não cadastrada para este material!", "Atenção", ui::MsgType::Information);
     throw rtl::Abort();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaCodigo(const char* texto, const char* titulo) {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception("Multi CTe importado com inconsistências.");
-    ui::messageBox(texto, titulo, ui::MsgType::Information);
+    ui::messageBox(politica.texto(nNF, texto), titulo, ui::MsgType::Information);
     throw rtl::Abort();
 }
 
@@ -1371,7 +1490,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaValidate(data::Field& f) {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaChange(data::Field& f) {
     if (!Confere) return;
     Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", f.asString(), true);
-    if (!f.isNull() && tipo.isNull()) throw rtl::Exception("IPI inválido.");
+    if (!f.isNull() && tipo.isNull()) {
+        // the older forms show it in a box and stop
+        if (politica.geracao != Geracao::V3) recusaCodigo("IPI inválido.", "IPI");
+        throw rtl::Exception("IPI inválido.");
+    }
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     if (especieDocumento == "NFe") return abreAliquota("AliquotaIPI", false);
     const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
     if (!tributada) RxMemoryData->fieldByName("AliquotaIPI").setFloat(0);
@@ -1387,6 +1511,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f
                     " WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo AND OPERACAO = 'E'"},
                    {{"codigo", Value(f.asString())}});
     if (st->isEmpty()) recusaCodigo("PIS/Cofins inválido.", "PIS/Cofins");
+    // only the V3 form brings the code's default rates
+    if (politica.geracao != Geracao::V3) return;
     data::Dataset& d = *RxMemoryData;
     const bool tipo1 = numero(*st, "TIPO") == 1;
     auto padrao = [&](const char* coluna, const char* aliquota, const char* base) {
@@ -1410,7 +1536,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) 
             RxMemoryData->fieldByName("AliquotaPis").setFloat(0);
         }
     }
-    if (permiteAlterarAliqPISCOFINS) aberta = true;
+    if (permiteAlterarAliqPISCOFINS && politica.geracao == Geracao::V3) aberta = true;
     abreAliquota("AliquotaPis", aberta);
     abreAliquota("AliquotaCofins", aberta);
 }

@@ -118,6 +118,8 @@ public:
     double ClienteBOCodigo = 0;
     std::string ClienteBOCnpj;
     data::MemTable* RxMemoryBO;
+    data::MemTable* Q_FormatoST;
+    data::DataSource* DS_FormatoST;
     data::DataSource* DS_RxMemoryBO;
     ui::GroupBox *gbBoletimOcorrencia, *GRB_RegraFinanceira;
     ui::RadioGroup* cxDB_RegraFinanceira;
@@ -288,6 +290,9 @@ private:
     void titulosDaRegra(data::Query& regra, bool naCarga, double adiantado = 0);
     void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
+    void preencheDocumentosReferenciadosAnteriores();
+    void UnidadeMaterialValidate(data::Field& f);
+    [[noreturn]] void recusaDistribuicao(const std::string& texto, bool caixaDeErro = false);
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();
     // Applying an own material to the current row (name, units, factor, warehouse).

@@ -130,6 +130,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BExcluirDistribuicaoClick() {
     if (d.active() && !d.isEmpty()) d.deleteRecord();
 }
 
+// A refused code or value of a cost row: raised, or, in the V2 form, shown in its box with a
+// silent stop.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaDistribuicao(const std::string& texto, bool caixaDeErro) {
+    if (politica.geracao != Geracao::V2 || ImportacaoMultiCTeOculta) throw rtl::Exception(texto);
+    if (caixaDeErro) ui::messageDlg(texto, ui::MsgType::Error, ui::Buttons_OK);
+    else ui::messageBox(nNF + " - " + texto, "Distribuição de Custo", ui::MsgType::Information);
+    throw rtl::Abort();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f) {
     if (f.asString().empty()) return;
     // the company's own account or its head company's
@@ -138,7 +147,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaCo
                              "   (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = "
                              ":empresa))"},
                             {{"conta", Value(f.asFloat())}, {"empresa", Value(CodigoEmpresa)}});
-    if (descricao.isNull()) throw rtl::Exception("Conta Contábil não existe!");
+    if (descricao.isNull()) recusaDistribuicao("Conta Contábil não existe!");
     editando(*RxMDistribuicaoCusto);
     RxMDistribuicaoCusto->fieldByName("ContaContabil").setString(data::valueAsString(descricao));
 }
@@ -148,7 +157,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoC
     Value descricao = valor({"/*PRG# 1754*/ SELECT DESCRICAO FROM KALDO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = "
                              ":codigo"},
                             {{"codigo", Value(double(inteiro(f.asString())))}});
-    if (descricao.isNull()) throw rtl::Exception("Objeto de Custo não existe!");
+    if (descricao.isNull()) recusaDistribuicao("Objeto de Custo não existe!");
     editando(*RxMDistribuicaoCusto);
     RxMDistribuicaoCusto->fieldByName("ObjetoCusto").setString(data::valueAsString(descricao));
 }
@@ -156,7 +165,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoC
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoBeforePost() {
     data::Dataset& d = *RxMDistribuicaoCusto;
     if (numero(d, "Valor") == 0 && numero(d, "CodigoContaContabil") > 0)
-        throw rtl::Exception("É necessário informar o Valor! ");
+        recusaDistribuicao("É necessário informar o Valor! ", true);
 }
 
 // ---------------------------------------------------------------- booking

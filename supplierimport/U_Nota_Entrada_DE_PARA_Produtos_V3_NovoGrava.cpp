@@ -219,6 +219,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         gravaNota();
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
         if (politica.custoMedio == CustoMedioUnitario::AntesDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
+        if (politica.arquivoXml == ArquivoXml::NaTransacao) gravaArquivoXML(SequencialNotaEntrada);
         ImportacaoGravando = true;
         db.commit();
         gravada = true;
@@ -245,8 +246,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     close();
 }
 
-// After the commit: the invoice stored with its document, closed in the purchase-invoice
-// window when the browser opened the form, and shown there.
+// After the commit: when the purchase-invoice windows are there, the invoice is shown in them,
+// stored with its document and closed.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     bool inconsistente = false;
     // what the close found: its warnings and refusals, and a failure it raised
@@ -262,7 +263,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
             ~Esconde() { p->setVisible(false); }
         } esconde{pnlGerandoNota};
         janelasNota.mostra(SequencialNotaEntrada);
-        gravaArquivoXML(SequencialNotaEntrada);
+        if (politica.arquivoXml == ArquivoXml::ComAsJanelas) gravaArquivoXML(SequencialNotaEntrada);
         ui::MessageLog avisos;
         try {
             if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
@@ -272,9 +273,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
                 if (m.type == ui::MsgType::Warning || m.type == ui::MsgType::Error) inconsistencias.push_back(m.text);
             if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
-    } else {
-        gravaArquivoXML(SequencialNotaEntrada);
     }
+    if (politica.arquivoXml == ArquivoXml::DepoisDoCommit) gravaArquivoXML(SequencialNotaEntrada);
     if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
@@ -335,9 +335,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
 // The document itself, kept with the invoice when it is short enough (committed at once).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(double sequencial) {
     if (XMLDocument1.XML.size() >= 5000) return;
+    // inside the booking's transaction it waits for the booking's commit
+    const bool naTransacao = politica.arquivoXml == ArquivoXml::NaTransacao;
     executa({"/*PRG# 1754*/ BEGIN",
              " UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial;",
-             " COMMIT;",
+             naTransacao ? "" : " COMMIT;",
              " END;"},
             {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(sequencial)}});
 }
@@ -491,6 +493,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     Value modelo = valor({"/*PRG# 1754*/ SELECT ID_MODELO_DOCUMENTO_EFD FROM KALDO_FIS.MODELO_DOCUMENTO_EFD",
                           " WHERE CODIGO_MODELO = :codigo"},
                          {{"codigo", Value(esp)}});
+    // energy, gas and water bills carry the company's connection type and voltage group
+    Value tipoLigacao, grupoTensao;
+    if (!modelo.isNull() && (esp == "06" || esp == "28" || esp == "29")) {
+        auto p = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KALDO_MAT.PARAMETRO_MATERIAIS",
+                       " WHERE CODIGO_EMPRESA = :empresa"},
+                      {{"empresa", Value(CodigoEmpresa)}});
+        if (!p->isEmpty()) {
+            tipoLigacao = p->fieldByName("CODIGO_TIPO_LIGACAO").value();
+            grupoTensao = p->fieldByName("CODIGO_GRUPO_TENSAO").value();
+        }
+    }
     auto cidade = [](const std::string& ibge) -> Value {
         if (ibge.empty()) return Value();
         return valor({"/*PRG# 1754*/ SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge"},
@@ -509,12 +522,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
              "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
              "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
-             "ID_CONTRATO, VENCIMENTO_PARCELA)",
+             "ID_CONTRATO, VENCIMENTO_PARCELA,",
+             "   CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
+             "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO,",
+             "   COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, ACERTO_PESSOA_JURIDICA)",
              " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
              ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
              "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
              "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
-             "SYSDATE, :contrato, :vencimento_parcela);",
+             "SYSDATE, :contrato, :vencimento_parcela, :tipo_ligacao, :grupo_tensao, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);",
              " END;"},
             {{"seq", Value(seq)},
              {"fornecedor", devolucao ? Value() : Value(codFornec)},
@@ -552,7 +568,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
              {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
                                         ? Value(edtDataVencimento->date()->dateOnly())
-                                        : Value()}});
+                                        : Value()},
+             {"tipo_ligacao", tipoLigacao},
+             {"grupo_tensao", grupoTensao}});
     verificaOrdemCompraDireta();
     gravaOrdensCompraAnimais(seq);
     gravaBoletinsOcorrencia(seq);
@@ -595,7 +613,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Booking items.
     const bool aceitaSemQuantidade =
         (devolucao && !pol.quantidadeEmDevolucao) || numero(cat, "NOTA_COMPLEMENTO") == 1;
-    std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico);
+    std::vector<LinhaItem> itens;
+    try {
+        itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico, pol.geracao == Geracao::V1);
+    } catch (const rtl::Exception& e) {
+        // the older forms show the quantity refusal in a box
+        if (pol.caixaEmVezDeErro && !dynamic_cast<const rtl::Abort*>(&e)) recusa(pol.texto(nNF, e.what()), nullptr, "Informação");
+        throw;
+    }
 
     // Unit conversions learnt from the document, and the category's mappings written back.
     auto gravaMapeamento = [&](const char* tabela, const char* de, const char* para, const std::string& chave,
@@ -687,9 +712,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             }
             geraCustoMedio = true;
         }
-        if (aliqIpiNfe > 0 && !agrupados) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
-        // the older form: a credited IPI stays out of the item's value
+        // the item keeps the supplier's IPI value; the invoice's is recomputed from base and rate
+        // (the older form: a credited IPI stays out of the item's value)
         const double valorIpi = agrupados && creditaIpi == 1 ? 0 : it.ValorIPI;
+        if (aliqIpiNfe > 0 && !agrupados) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
         // ICMS
         auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA FROM "
                         "KALDO_FIS.SITUACAO_TRIBUTARIA",
@@ -774,7 +800,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, QUANTIDADE_CAIXA, SEQUENCIAL_NOTA_SAIDA, "
              "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE,",
              "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
-             "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
+             "ID_PARAMETRO_IMP_ENT_PISCOFINS,",
+             "   LIBERADO_VALOR_ISS, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, DESTACA_IPI_BASE_CALCULO_ICMS, "
+             "PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO,",
+             "   VALOR_DESCONTO, VALOR_ACRESCIMO, PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, "
+             "CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS,",
+             "   VALOR_ISS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, "
+             "DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO,",
+             "   VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+             "SITUACAO_TRIBUTARIA_ICMS)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
              ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
@@ -784,12 +818,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   :credita_st, :base_st, :aliq_st, :valor_st, :aliq_pis, :aliq_cofins, :aliq_pis, :aliq_cofins, "
              ":valor_pis, :valor_cofins, :credita_pc, :credita_pc,",
              "   :base_pis, :base_cofins, :base_st_ret, :aliq_st_ret, :aliq_red_st_ret, :valor_st_ret, :formato, "
-             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis)"},
+             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis,",
+             "   :liberado,",
+             "   (SELECT MIN(TC.CODIGO_TIPO_CREDITO) FROM KALDO_FIS.TIPO_CREDITO_CFOP TC",
+             "     WHERE TC.CODIGO_NATUREZA_OPERACAO = :cfop),",
+             "   (SELECT MIN(BC.CODIGO_BASE_CREDITO) FROM KALDO_FIS.BASE_CREDITO_CFOP BC",
+             "     WHERE BC.CODIGO_NATUREZA_OPERACAO = :cfop),",
+             pol.ipiNaBaseDoMaterial ? "   (SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KALDO_MAT.MATERIAL M WHERE "
+                                       "M.CODIGO_MATERIAL = :material),"
+                                     : "   0,",
+             "   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :liberado_pc, :liberado_pc, :situacao_icms)"},
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},
              {"unidade", Value(unidadeMaterial)},
-             {"unidade_entrada", Value(it.UnidadeEstoque)},
+             // the V1 form: the entry unit is the material's unit the item was counted in
+             {"unidade_entrada", Value(pol.geracao == Geracao::V1 ? unidadeMaterial : it.UnidadeEstoque)},
+             {"situacao_icms", pol.geracao == Geracao::V1 ? Value(it.IcmsPara) : Value()},
              {"aplicacao", Value(it.AplicacaoDireta)},
              {"qtde", Value(quantidade)},
              {"qtde_und", Value(quantidadeUnd)},
@@ -797,7 +842,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
              {"unitario_item", Value(it.ProdutoUnitario)},
              {"mercadoria", Value(mercadoria)},
-             {"total", Value(pol.totalComIpi && it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
+             {"total", Value(pol.totalComIpi && valorIpi > 0 ? mercadoria + valorIpi : mercadoria)},
              {"desconto", Value(it.DescontoItem)},
              {"despesas", Value(it.DespesasAcessorias)},
              {"frete", Value(it.ValorFrete)},
@@ -835,6 +880,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"caixa", Value(it.QtdeCxPc)},
              {"nota_saida", nulo(it.SequencialNotaSaida)},
              {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"liberado_pc", Value(pol.liberaPisCofins && !vImpostoEntradaAutomatico ? 1 : 0)},
              {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},
              {"regra_icms", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_ICMS) : Value()},
              {"regra_ipi", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_IPI) : Value()},
@@ -944,7 +990,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
     for (r.first(); !r.eof(); r.next()) {
         const std::string chave = texto(r, "chaveacesso");
         std::string modelo, tipoLinha = "I";
-        Value entrada, saida, serie, numeroDoc, emissao;
+        Value entrada, saida, serie, numeroDoc, emissao, produtor;
         if (!chave.empty()) {
             auto nf = abre({"/*PRG# 1754*/ SELECT NF.TIPO_DOCUMENTO,",
                             "       NVL(NE.SEQUENCIAL_NOTA_ENTRADA, NS.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA",
@@ -973,15 +1019,38 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
             const std::string mod = texto(r, "Mod");
             if (mod == "1" || mod == "01") modelo = "NF";
             else if (mod == "4" || mod == "04") modelo = "NFP";
-            serie = r.fieldByName("serie").value();
-            numeroDoc = r.fieldByName("Nota").value();
-            emissao = r.fieldByName("DataEmissao").value();
+            if (!modelo.empty()) {
+                // a producer invoice of the same day, kind, number and series (and value, when given)
+                const std::string valorDoc = texto(r, "Valor");
+                const bool comValor = !valorDoc.empty() && valorDoc != "0";
+                auto p = abre({"/*PRG# 1754*/ SELECT ID_NOTA_FISCAL_PRODUTOR FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR",
+                               " WHERE TRUNC(DATA_EMISSAO) = TO_DATE(:emissao, 'DD/MM/YYYY') AND ESPECIE = :especie",
+                               "   AND NUMERO = :numero AND SERIE = :serie",
+                               "   AND (:com_valor = 0 OR VALOR_TOTAL = :valor)",
+                               " ORDER BY ID_NOTA_FISCAL_PRODUTOR"},
+                              {{"emissao", r.fieldByName("DataEmissao").value()},
+                               {"especie", r.fieldByName("especie").value()},
+                               {"numero", r.fieldByName("Nota").value()},
+                               {"serie", r.fieldByName("serie").value()},
+                               {"com_valor", Value(comValor ? 1 : 0)},
+                               {"valor", Value(comValor ? ValorXml(valorDoc) : 0.0)}});
+                for (p->first(); !p->eof(); p->next()) {
+                    produtor = p->fieldByName("ID_NOTA_FISCAL_PRODUTOR").value();
+                    tipoLinha = "R";
+                }
+            }
+            if (produtor.isNull()) {
+                serie = r.fieldByName("serie").value();
+                numeroDoc = r.fieldByName("Nota").value();
+                emissao = r.fieldByName("DataEmissao").value();
+            }
         }
         executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
                  "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA,",
-                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO)",
+                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+                 "ID_NOTA_FISCAL_PRODUTOR)",
                  " VALUES (:id, :nota, :tipo, :entrada, :saida, :modelo, :chave, :serie, :numero, "
-                 "TO_DATE(:emissao, 'DD/MM/YYYY'))"},
+                 "TO_DATE(:emissao, 'DD/MM/YYYY'), :produtor)"},
                 {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")))},
                  {"nota", Value(seq)},
                  {"tipo", Value(tipoLinha)},
@@ -991,7 +1060,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
                  {"chave", Value(chave)},
                  {"serie", serie},
                  {"numero", numeroDoc},
-                 {"emissao", emissao}});
+                 {"emissao", emissao},
+                 {"produtor", produtor}});
     }
     if (achou && politica.tipoDocumentosRelacionados)
         executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :tipo",

@@ -130,9 +130,13 @@ void TF_EntryGrid5::FormShow() {
 void TF_EntryGrid5::Ativa_Desativa_Botoes() {
     B_Novo->setEnabled(!NO_Insert);
     bool linhas = MainTable->active() && !MainTable->isEmpty();
-    B_Altera->setEnabled(linhas);
-    B_Print->setEnabled(linhas);
-    B_Exclui->setEnabled(linhas && !NO_Delete);
+    // A button the window has hidden keeps its state.
+    auto habilita = [](ui::Button* b, bool sim) {
+        if (b->visible()) b->setEnabled(sim);
+    };
+    habilita(B_Altera, linhas);
+    habilita(B_Print, linhas);
+    habilita(B_Exclui, linhas && !NO_Delete);
     Novo1->enabled = B_Novo->enabled();
     Altera1->enabled = B_Altera->enabled();
     Exclui1->enabled = B_Exclui->enabled();

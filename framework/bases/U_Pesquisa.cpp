@@ -120,6 +120,7 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(ui::Component* owner, bool atual) :
     ComboBox2->style = ui::ComboStyle::DropDownList;
     ComboBox2->setItems(atual ? operadores5 : operadores2);
     Word_Search = create<ui::Edit>("Word_Search", Panel1);
+    Word_Search->autoSelect = true;   // the last search text is selected: typing replaces it
     RadioMaiuscula = create<RadioButton>("RadioMaiuscula", Panel1, "&Maiúsculas");
     RadioMinuscula = create<RadioButton>("RadioMinuscula", Panel1, "Mi&núsculas");
     RadioIdentico = create<RadioButton>("RadioIdentico", Panel1, "&Idêntico");

@@ -27,6 +27,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner) : ui::F
     ComboBox2->style = ui::ComboStyle::DropDownList;
     ComboBox2->setItems(operadores);
     Word_Search = create<ui::Edit>("Word_Search", Panel1);
+    Word_Search->autoSelect = true;   // the last search text is selected: typing replaces it
     RadioMaiuscula = create<RadioButton>("RadioMaiuscula", Panel1, "&Maiúsculas");
     RadioMinuscula = create<RadioButton>("RadioMinuscula", Panel1, "Mi&núsculas");
     RadioIdentico = create<RadioButton>("RadioIdentico", Panel1, "&Idêntico");
@@ -212,10 +213,11 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         for (size_t i = 0; i < campos.size(); ++i) {
             if (!p.nomeCampoAtivo.empty() && rtl::upper(campos[i]) == rtl::upper(p.nomeCampoAtivo)) posAtivo = int(i);
             if (multi && rtl::upper(campos[i]) == "SEL") posSel = int(i);
+            // The last column is the hidden active column; no field goes beyond it.
             size_t col = multi ? i : i + 1;
-            if (col >= Colunas.size() - 1) throw rtl::Exception("too many columns");
+            if (col >= Colunas.size()) throw rtl::Exception("too many columns");
             Colunas[col]->fieldName = campos[i];
-            Colunas[col]->visible = true;
+            if (Colunas[col] != grdAtivo) Colunas[col]->visible = true;
         }
         std::vector<std::string> lista = campos;
         if (posAtivo >= 0) lista.erase(lista.begin() + posAtivo);
@@ -223,6 +225,7 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         for (int i = std::max(n, 0); i <= 9; ++i) Colunas[size_t(i)]->visible = false;
         if (!multi) grdColunSelecionado->visible = false;
         if (multi) grdColunSelecionado->setCaption("");
+        cxGrid1DBTableView1->columnAutoWidth = lista.size() <= 3;
         if (lista.size() > 3) cxGrid1DBTableView1->bestFit();
         if (posSel >= 0) {
             auto it = std::find_if(lista.begin(), lista.end(), [](const std::string& s) { return rtl::upper(s) == "SEL"; });

@@ -11,6 +11,7 @@
 #include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Text.h"
 
 void GuardaBotoes::instala(ui::Form& f, ui::Button* visualiza, ui::Button* imprime) {
@@ -297,9 +298,9 @@ void TF_RelatorioExportar::SalvarClick() {
     }
     if (!Exportador) Exportador = new TF_Print_Form5(ui::application());
     if (cxComboFormaExportar->text() == "PDF") {
-        // ".pdf" only for a name without an extension of its own.
+        // The path followed by ".pdf", unless it already ends so.
         std::string destino = caminho->text();
-        if (std::filesystem::path(destino).extension().empty()) destino += ".pdf";
+        if (!rtl::sameText(std::filesystem::path(destino).extension().string(), ".pdf")) destino += ".pdf";
         if (ppRelatorio) Exportador->exportar_pdf(*ppRelatorio, destino);
     } else if (Q_Registro) {
         Exportador->exportar_excel2(*Q_Registro, caminho->text());

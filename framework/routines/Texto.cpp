@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -92,6 +93,31 @@ std::string numeroDosDigitos(std::string_view texto)
     return p == std::string::npos ? "0" : d.substr(p);
 }
 
+// The digits read as one number, written with at least `largura` digits, zeros in front,
+// cut to the first `largura`; a text without any digit is no number.
+std::string numeroComDigitos(std::string_view texto, size_t largura)
+{
+    if (SomenteNumeros(texto).empty()) throw rtl::ConvertError::number(std::string());
+    std::string d = numeroDosDigitos(texto);
+    if (d.size() < largura) d.insert(0, largura - d.size(), '0');
+    return d.substr(0, largura);
+}
+
+// The 14 characters of an alphanumeric CNPJ (twelve letters or digits, at least one
+// letter, then the two check digits), in upper case; empty when the text is none.
+std::string cnpjAlfanumerico(std::string_view texto)
+{
+    std::string c;
+    for (char ch : texto)
+        if (std::isalnum(static_cast<unsigned char>(ch))) c += char(std::toupper(static_cast<unsigned char>(ch)));
+    if (c.size() != 14 || !std::isdigit(static_cast<unsigned char>(c[12])) ||
+        !std::isdigit(static_cast<unsigned char>(c[13])))
+        return {};
+    for (char ch : c)
+        if (std::isalpha(static_cast<unsigned char>(ch))) return c;
+    return {};
+}
+
 std::string mascara(const std::string& digitos, std::string_view padrao)
 {
     // '9' in the pattern takes the next character; anything else is copied.
@@ -170,26 +196,15 @@ std::string FormataDigitos15(std::string_view texto) { return rtl::padLeft(numer
 
 std::string FormataCNPJ(std::string& texto)
 {
-    // An alphanumeric CNPJ keeps its letters, in upper case.
-    std::string caracteres;
-    bool letras = false;
-    for (char c : texto)
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            letras = letras || std::isalpha(static_cast<unsigned char>(c));
-            caracteres += char(std::toupper(static_cast<unsigned char>(c)));
-        }
-    std::string d = rtl::padLeft(letras ? caracteres : numeroDosDigitos(texto), 14, U'0');
-    // Extra digits of an over-long number stay in the first group.
-    std::string extra = d.substr(0, d.size() - 14);
-    texto = extra + mascara(d.substr(d.size() - 14), "99.999.999/9999-99");
+    std::string d = cnpjAlfanumerico(texto);
+    if (d.empty()) d = numeroComDigitos(texto, 14);
+    texto = mascara(d, "99.999.999/9999-99");
     return texto;
 }
 
 std::string FormataCPF(std::string& texto)
 {
-    std::string d = rtl::padLeft(numeroDosDigitos(texto), 11, U'0');
-    std::string extra = d.substr(0, d.size() - 11);
-    texto = extra + mascara(d.substr(d.size() - 11), "999.999.999-99");
+    texto = mascara(numeroComDigitos(texto, 11), "999.999.999-99");
     return texto;
 }
 

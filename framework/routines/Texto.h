@@ -34,10 +34,11 @@ std::string RemoveCaracteresEspeciais(std::string_view texto);
 
 // The digits as a 15-digit number with leading zeros.
 std::string FormataDigitos15(std::string_view texto);
-// "99.999.999/9999-99" from the digits (from the letters and digits of an alphanumeric
-// CNPJ, "12.ABC.345/01DE-35"); the result is also stored back into `texto`.
+// "99.999.999/9999-99" from the digits read as one number, zeros in front, its first 14
+// digits (an alphanumeric CNPJ keeps its letters: "12.ABC.345/01DE-35"); the result is also
+// stored back into `texto`. A text without any digit raises rtl::ConvertError.
 std::string FormataCNPJ(std::string& texto);
-// "999.999.999-99" from the digits; the result is also stored back into `texto`.
+// "999.999.999-99" the same way, with 11 digits.
 std::string FormataCPF(std::string& texto);
 
 // The number in the text (thousands dots dropped under the decimal comma), or `padrao`.

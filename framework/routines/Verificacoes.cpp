@@ -65,8 +65,9 @@ std::string ValidaChaveAcesso(const std::string& chave, int uf, const std::strin
     const std::string emitente = chave.substr(6, 14);
     int serieChave = 0;
     const bool serieAvulsa = rtl::tryStrToInt(chave.substr(22, 3), serieChave) && serieChave >= 890 && serieChave <= 899;
-    if (emitente != Rotinas::PadLeftZeros(documento, 14) &&
-        (documento2.empty() || emitente != Rotinas::PadLeftZeros(documento2, 14)) && !serieAvulsa)
+    // The issuer is compared only when a second document is given too.
+    if (emitente != Rotinas::PadLeftZeros(documento, 14) && !documento2.empty() &&
+        emitente != Rotinas::PadLeftZeros(documento2, 14) && !serieAvulsa)
         reclama("   CNPJ/CPF inválido");
     if (numeroEm(20, 2) != modelo) reclama("   Modelo inválido");
     if (numeroEm(22, 3) != serie) reclama("   Série inválida");

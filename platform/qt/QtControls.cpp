@@ -88,7 +88,10 @@ void Binding::pullCommon(ui::Prop p) {
     if ((all || p == ui::Prop::Visible) && !w->isWindow() && !c->isA<ui::TabSheet>()) w->setVisible(c->visible());
     if (all || p == ui::Prop::Hint) w->setToolTip(qs(c->hint()));
     if (all || p == ui::Prop::Font || p == ui::Prop::Color) applyLook();
-    if (p == ui::Prop::Focus && c->focused() && w->window()->isVisible()) w->setFocus(Qt::OtherFocusReason);
+    if (p == ui::Prop::Focus && c->focused() && w->window()->isVisible()) {
+        w->setFocus(Qt::OtherFocusReason);
+        focusGiven();
+    }
 }
 
 void Binding::pull(ui::Prop p) { pullCommon(p); }
@@ -468,6 +471,9 @@ public:
     bool nativeKey(int vk) const override {
         if (masked()) return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End;
         return navKey(vk);
+    }
+    void focusGiven() override {
+        if (edit()->autoSelect) e->selectAll();
     }
     void insertChar(char32_t ch) override {
         pushing = true;

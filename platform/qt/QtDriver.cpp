@@ -821,6 +821,7 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
     if (b && b->w) {
         b->pushing = true;
         b->w->setFocus(Qt::OtherFocusReason);
+        b->focusGiven();
         b->pushing = false;
     }
 }

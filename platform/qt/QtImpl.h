@@ -105,6 +105,8 @@ public:
     virtual int chromeHeight() const { return 0; }
     // After every user action: catch up with changes the model does not report.
     virtual void refresh() {}
+    // The program has just given the widget the focus.
+    virtual void focusGiven() {}
     void pullCommon(ui::Prop p);
     void applyLook();
     bool styled = false;              // font or colours applied once

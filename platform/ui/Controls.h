@@ -80,6 +80,9 @@ public:
     // True when nothing was typed into a masked edit (or a plain edit is empty).
     bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
+    // The program's focus selects the whole text, so that typing replaces it (entering by
+    // Tab always selects it).
+    bool autoSelect = false;
     // Drawn with its frame (a frameless edit reads as a label).
     bool border = true;
     void setBorder(bool v) {

@@ -73,6 +73,7 @@ protected:
 } // namespace
 
 TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoice) {
+    exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     EXPECT_EQ(f->caption(), "Importação de XML CTe 2.00 e NFe 3.10");
     EXPECT_EQ(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, f.get());
@@ -106,6 +107,21 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
     EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
               (std::vector<std::vector<std::string>>{{"2024", "15"}}));
+    // no IPI-in-base flag of the material; the PIS and COFINS values released like the others
+    EXPECT_EQ(linhas("SELECT DESTACA_IPI_BASE_CALCULO_ICMS, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+                     "LIBERADO_VALOR_ISS FROM KALDO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 1001"),
+              (std::vector<std::vector<std::string>>{{"0", "1", "1", "1"}}));
+}
+
+// The V2 booking keeps the document with the invoice inside its transaction, whatever
+// windows took the invoice over.
+TEST_F(Geracoes, TheV2FormKeepsTheDocumentWithTheInvoiceBeforeItsCommit) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
 TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
@@ -132,13 +148,206 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
 }
 
 TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
+    // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
+    exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
+         "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200.xml", "CTE");
     categoria(*f, "3");
     EXPECT_EQ(linhasDe(*f->RxMemoryData, {"id_item", "ProdutoDescricao", "ProdutoValor"}),
               (std::vector<std::vector<std::string>>{{"0", "FRETE PESO", "300"}, {"1", "PEDAGIO", "50"}}));
 }
 
+// The older forms list a CT-e's paper invoices (infNF) before its keyed ones, which they look up
+// among the company's electronic documents; booked, a producer invoice found by its data is
+// related as such, the others with the data the CT-e gave.
+TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO, SERIE, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (77, '35240611222333000181550010000077771000077775', 1, 1, '1', 7777, "
+         "DATE '2024-06-01')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, NUMERO, SERIE, ESPECIE, DATA_EMISSAO, "
+         "VALOR_TOTAL) VALUES (41, 321, '2', 'NFP', DATE '2024-05-30', 150)");
+    std::string xml = fixture("cte200.xml");
+    xml.replace(xml.find("<infDoc>") + 8, 0,
+                "<infNF><mod>04</mod><serie>2</serie><nDoc>321</nDoc><dEmi>2024-05-30</dEmi><vNF>150.00</vNF></infNF>"
+                "<infNF><mod>01</mod><serie>3</serie><nDoc>654</nDoc><dEmi>2024-05-31</dEmi><vNF>80.00</vNF></infNF>");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->UfEmpresa = "SP";
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("CTE");
+    f->nEspecie = "CTE";
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    f->CarregaDadosNotaFiscal();
+    EXPECT_EQ(linhasDe(*f->RxMemoryDocRelacionados, {"chaveacesso", "Mod", "especie", "serie", "Nota", "DataEmissao", "Valor"}),
+              (std::vector<std::vector<std::string>>{
+                  {"", "04", "NFP", "2", "321", "30/05/2024", "150.00"},
+                  {"", "01", "NF", "3", "654", "31/05/2024", "80.00"},
+                  {"35240611222333000181550010000077771000077775", "NFe", "NFe", "1", "7777", "01/06/2024", ""},
+                  {"35240611222333000181550020000099991000099990", "NFe", "NFe", "", "", "", ""}}));
+    exec("UPDATE KALDO_MAT.PARAMETRO_IMPORT_XML_CTE SET ID_PARAMETRO_IMPORT_XML_CTE = 1000");
+    // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
+    exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
+         "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    for (int id : {0, 1}) {
+        ASSERT_TRUE(d.locate("id_item", Value(id)));
+        d.edit();
+        d.fieldByName("ProdutoPara").setString("2001");
+        d.edit();
+        for (auto [c, v] : {std::pair{"CfopPara", "2102"}, {"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
+            d.fieldByName(c).setString(v);
+        d.post();
+    }
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT TIPO, NVL(ID_NOTA_FISCAL_PRODUTOR, 0), NVL(NOTA_SAIDA_RELACIONADA, 0), MODELO, "
+                     "CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
+                     "FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"),
+              (std::vector<std::vector<std::string>>{
+                  {"R", "41", "0", "NFP", "", "", "", ""},
+                  {"I", "0", "0", "NF", "", "3", "654", "31/05/2024"},
+                  {"S", "0", "700", "NFE", "35240611222333000181550010000077771000077775", "", "", ""},
+                  {"I", "0", "0", "NFE", "35240611222333000181550020000099991000099990", "", "", ""}}));
+}
+
+// A CT-e bill without its original value: the V3 load takes the first price component's, the
+// older forms leave the title's value empty.
+TEST_F(Geracoes, OnlyTheV3LoadFallsBackOnTheFirstPriceComponent) {
+    std::string xml = fixture("cte200.xml");
+    const std::string vOrig = "<vOrig>350.00</vOrig>";
+    xml.replace(xml.find(vOrig), vOrig.size(), "");
+    auto carrega = [&](auto f) {
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "SP";
+        f->XMLDocument1.XML = xml;
+        f->ExecutaWS("CTE");
+        f->nEspecie = "CTE";
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        f->CarregaDadosNotaFiscal();
+        f->RxMTitulos->first();
+        return f->RxMTitulos->fieldByName("Valor").asString();
+    };
+    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr)), "300");
+    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr)), "");
+}
+
+// The V1 grid takes entry CFOPs by the supplier's state alone: another one is refused in its
+// own box; an allowed one with a default IPI situation brings it.
+TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
+    exec("UPDATE KALDO_MAT.NATUREZA_OPERACAO SET CST_PADRAO_IPI = '050' WHERE CODIGO_NATUREZA_OPERACAO = 1102");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    EXPECT_THROW(d.fieldByName("CfopPara").setString("2102"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "CFOP inválido.");
+    EXPECT_EQ(ui.lastMessage()->title, "CFOP");
+    d.fieldByName("IpiPara").setString("053");
+    d.fieldByName("CfopPara").setString("1102");
+    EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
+}
+
+// The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
+// net value, a PIS/COFINS mapping brings no default rates, and no earlier entry gives the IPI code.
+TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_EMPRESA, DATA_ENTRADA) "
+         "VALUES (60, 501, 1, DATE '2024-01-10')");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+         "CODIGO_NATUREZA_OPERACAO, SITUACAO_TRIBUTARIA_IPI) VALUES (600, 60, 1001, 1102, '099')");
+    // the boxes without an IPI group (only the V3 form looks an earlier entry up), the tape with its IPI
+    std::string xml = fixture("nfe310.xml");
+    const std::string ipi = "<IPI><IPINT><CST>53</CST></IPINT></IPI>";
+    xml.replace(xml.find(ipi), ipi.size(), "");
+    xml.insert(xml.find("<PIS>", xml.find("FT-7")),
+               "<IPI><IPITrib><CST>50</CST><vBC>8.40</vBC><pIPI>5.00</pIPI><vIPI>0.42</vIPI></IPITrib></IPI>");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->UfEmpresa = "SP";
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("NFE");
+    f->nEspecie = "NFE";
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    f->CarregaDadosNotaFiscal();
+    categoria(*f, "1");
+    EXPECT_EQ(linhasDe(*f->RxMemoryData, {"ProdutoDe", "ProdutoValorLiquido", "ValorIPI", "AliquotaPis", "CofinsPara", "IpiPara"}),
+              (std::vector<std::vector<std::string>>{{"CX-100", "100", "", "0", "70", ""},
+                                                     {"FT-7", "8,4", "0,42", "0", "70", "050"}}));
+}
+
+// The older forms show a row without quantity in a box, also for a return category.
+TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    d.fieldByName("QuantidadeConvertida").setFloat(0);
+    d.post();
+    // the box ends the booking quietly
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
+                                      "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
+    EXPECT_EQ(ui.lastMessage()->title, "Informação");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+// The V2 form tells an unknown material or cost code in its own box.
+TEST_F(Geracoes, TheV2FormTellsUnknownMaterialsAndCostCodesInItsBoxes) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("9999");
+    EXPECT_EQ(ui.lastMessage()->text, " - Material não existe ou está bloqueado!");
+    EXPECT_EQ(ui.lastMessage()->title, "Material");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    d.cancel();
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    c.append();
+    EXPECT_THROW(c.fieldByName("CodigoContaContabil").setFloat(999), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Conta Contábil não existe!");
+    EXPECT_EQ(ui.lastMessage()->title, "Distribuição de Custo");
+    EXPECT_THROW(c.fieldByName("CodigoObjetoCusto").setString("999"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Objeto de Custo não existe!");
+    c.cancel();
+}
+
+// The V2 grid names the document in its tax-code refusals and brings no default PIS/COFINS rates.
+TEST_F(Geracoes, TheV2GridRefusesTaxCodesWithTheDocumentAndBringsNoDefaultRates) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    struct Caso {
+        const char *campo, *codigo, *texto, *titulo;
+    } casos[] = {{"IcmsPara", "999", " - ICMS inválido.", "ICMS"},
+                 {"IpiPara", "999", " - IPI inválido.", "IPI"},
+                 {"CofinsPara", "99", " - PIS/Cofins inválido.", "PIS/Cofins"}};
+    for (const Caso& c : casos) {
+        EXPECT_THROW(d.fieldByName(c.campo).setString(c.codigo), rtl::Abort) << c.campo;
+        EXPECT_EQ(ui.lastMessage()->text, c.texto);
+        EXPECT_EQ(ui.lastMessage()->title, c.titulo);
+    }
+    d.fieldByName("AliquotaPis").setFloat(0);
+    d.fieldByName("CofinsPara").setString("50");
+    EXPECT_EQ(d.fieldByName("AliquotaPis").asFloat(), 0);
+}
+
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
+    exec("UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
     EXPECT_EQ(f->caption(), "Importação de XML");
@@ -154,6 +363,14 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     f->RxMTitulos->post();
     exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
     f->AtualizaProdutosItens();
+    // counted in boxes of the material
+    exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+    exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+         "UNIDADE_DEFAULT) VALUES (1001, 'CX', 12, 0)");
+    f->RxMemoryData->first();
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("UnidadeMaterial").setString("CX");
+    f->RxMemoryData->post();
     f->B_GravaClick();
     ASSERT_GE(ui.messages().size(), 2u);
     EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Dados Importados com sucesso.");
@@ -163,6 +380,15 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     // collected by the company the payables parameter names, the user having none
     EXPECT_EQ(linhas("SELECT VALOR, CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.TITULO_PAGAR"),
               (std::vector<std::vector<std::string>>{{"50", "2"}}));
+    // the item's entry unit is the material's unit it was counted in; the ICMS situation twice
+    EXPECT_EQ(linhas("SELECT CODIGO_UNIDADE_MEDIDA, UNIDADE_ENTRADA, CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_ICMS "
+                     "FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"CX", "CX", "000", "000"}}));
+    // the document is kept after the commit; the items' values all released, no IPI-in-base flag
+    EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+    EXPECT_EQ(linhas("SELECT DISTINCT DESTACA_IPI_BASE_CALCULO_ICMS, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, "
+                     "LIBERADO_VALOR_ISS FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"0", "1", "1", "1"}}));
 }
 
 TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {

@@ -153,6 +153,7 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
     completaFita(*f);
+    f->janelasNota.mostra = [](double) {};
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
     EXPECT_EQ(ui.lastMessage()->text, "Documento 4567 - Dados Importados com sucesso.");
@@ -185,6 +186,147 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
                     "= '07'"),
               "70");
     EXPECT_NE(valor("SELECT LENGTH(ARQUIVO_XML) FROM KALDO_MAT.NOTA_ENTRADA"), "");
+}
+
+// The header's tax and flag columns start at zero; the connection type and voltage group
+// come from the company's materials parameters only for an energy, gas or water model.
+TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsModels) {
+    exec("UPDATE KALDO_MAT.PARAMETRO_MATERIAIS SET CODIGO_TIPO_LIGACAO = '2', CODIGO_GRUPO_TENSAO = '3'");
+    exec("INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE) VALUES (6, '06', "
+         "'NFEE')");
+    const char* zeros = "SELECT ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, ISENTOS_IPI, OUTRAS_IPI, "
+                        "VALOR_TRANSFERIDO, COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, "
+                        "ACERTO_PESSOA_JURIDICA, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, "
+                        "NVL(CODIGO_TIPO_LIGACAO, '-'), NVL(CODIGO_GRUPO_TENSAO, '-') FROM KALDO_MAT.NOTA_ENTRADA "
+                        "WHERE SEQUENCIAL_NOTA_ENTRADA = ";
+    struct Caso {
+        const char* especie;
+        const char* ligacao;
+        const char* tensao;
+    } casos[] = {{"55", "-", "-"}, {"06", "2", "3"}};
+    for (const Caso& c : casos) {
+        auto f = forma("nfe400.xml", "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        f->doc.Especie = c.especie;
+        f->B_GravaClick();
+        ASSERT_GT(f->SequencialNotaEntrada, 0) << c.especie;
+        std::vector<std::string> esperado(15, "0");
+        esperado.push_back(c.ligacao);
+        esperado.push_back(c.tensao);
+        EXPECT_EQ(linhas(zeros + std::to_string(int(f->SequencialNotaEntrada))),
+                  (std::vector<std::vector<std::string>>{esperado}))
+            << c.especie;
+        // without the purchase-invoice windows the document is not kept with the invoice
+        EXPECT_EQ(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                        std::to_string(int(f->SequencialNotaEntrada))),
+                  "0");
+    }
+}
+
+// An item takes the smallest credit type and base of its CFOP and the material's IPI-in-base
+// flag; its discount, surcharge, ISS, import and CIAP columns start at zero.
+TEST_F(Importacao, TheItemRowsTakeTheCreditCodesOfTheirCfopAndStartTheRestAtZero) {
+    for (const char* sql : {"INSERT INTO KALDO_FIS.TIPO_CREDITO_CFOP VALUES (7, 1102)",
+                            "INSERT INTO KALDO_FIS.TIPO_CREDITO_CFOP VALUES (3, 1102)",
+                            "INSERT INTO KALDO_FIS.BASE_CREDITO_CFOP VALUES (13, 1102)",
+                            "INSERT INTO KALDO_FIS.BASE_CREDITO_CFOP VALUES (9, 1102)",
+                            "UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = 1001"})
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, "
+                     "NVL(DESTACA_IPI_BASE_CALCULO_ICMS, -1), LIBERADO_VALOR_ISS, PERCENTUAL_DESCONTO, "
+                     "PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, "
+                     "CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, "
+                     "TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, DESPESAS_ADUANEIRAS, "
+                     "BASE_CALCULO_IMPORTACAO, VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, "
+                     "LIBERADO_VALOR_COFINS_NFE FROM KALDO_MAT.ITEM_ENTRADA ORDER BY CODIGO_MATERIAL"),
+              (std::vector<std::vector<std::string>>{
+                  {"1001", "3", "9", "1", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                   "0", "0", "0", "0"},
+                  {"1002", "3", "9", "-1", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                   "0", "0", "0", "0", "0"}}));
+}
+
+// A taxed IPI row keeps the supplier's IPI value as the item's, while the invoice's IPI value
+// is recomputed from its base and rate.
+TEST_F(Importacao, TheItemKeepsTheSuppliersIpiValueBesideTheRecomputedOne) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    d.fieldByName("IpiPara").setString("050");
+    d.fieldByName("AliquotaIPI").setFloat(5);
+    d.fieldByName("BaseCalculoIPI").setFloat(10.33);
+    d.fieldByName("ValorIPI").setFloat(0.51);
+    d.post();
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT VALOR_IPI, ROUND(VALOR_IPI_NFE, 4), CREDITA_IPI, VALOR_MERCADORIA, VALOR_TOTAL FROM "
+                     "KALDO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 1002"),
+              (std::vector<std::vector<std::string>>{{"0,51", "0,52", "1", "8", "8,51"}}));
+}
+
+// Titles are added and removed by hand on a CT-e only: a new one is posted at once with value
+// 0, duplicata "0" and the emission day as its due date.
+TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
+    auto nfe = forma("nfe400.xml", "NFE");
+    const int duplicatas = nfe->RxMTitulos->recordCount();
+    nfe->sbInserirTituloClick();
+    EXPECT_EQ(nfe->RxMTitulos->state(), data::DatasetState::Browse);
+    EXPECT_EQ(nfe->RxMTitulos->recordCount(), duplicatas);
+    nfe->sbExcluirTituloClick();
+    EXPECT_EQ(nfe->RxMTitulos->recordCount(), duplicatas);
+    auto cte = forma("cte300.xml", "CTE");
+    const int titulos = cte->RxMTitulos->recordCount();
+    cte->sbInserirTituloClick();
+    data::Dataset& t = *cte->RxMTitulos;
+    EXPECT_EQ(t.state(), data::DatasetState::Browse);
+    ASSERT_EQ(t.recordCount(), titulos + 1);
+    EXPECT_EQ((std::vector<std::string>{t.fieldByName("Valor").asString(), t.fieldByName("NumeroDuplicata").asString(),
+                                        t.fieldByName("DataVencimento").asString(), t.fieldByName("Fornecedor").asString()}),
+              (std::vector<std::string>{"0", "0", cte->edt_DataEmi->text(), "502"}));
+    cte->sbExcluirTituloClick();
+    EXPECT_EQ(t.recordCount(), titulos);
+}
+
+// The retained-ST form is chosen from its list and shown by its name.
+TEST_F(Importacao, TheRetainedSTFormIsShownByItsName) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ui::GridView* v = f->cxGrid1DBBandedTableView1;
+    ui::GridColumn* formato = v->columnByFieldName("FORMATO_ICMS_ST_RETIDO");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(2);
+    d.post();
+    EXPECT_EQ(v->displayText(v->focusedDataRow(), formato), "ICMS/ST Apurado no Momento da Entrada no Estabelecimento");
+    EXPECT_EQ(linhasDe(*f->Q_FormatoST, {"ID", "DESCRICAO"}),
+              (std::vector<std::vector<std::string>>{
+                  {"", ""}, {"1", "ICMS Retido por ST"}, {"2", "ICMS/ST Apurado no Momento da Entrada no Estabelecimento"}}));
+}
+
+// The material's unit the user gives must be one of its conversions.
+TEST_F(Importacao, AMaterialUnitMustBeOneOfItsConversions) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    EXPECT_THROW(d.fieldByName("UnidadeMaterial").setString("UN"), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Unidade de Medida não cadastrada para este material!");
+    EXPECT_EQ(ui.lastMessage()->title, "Atenção");
+    EXPECT_EQ(d.fieldByName("UnidadeMaterial").asString(), "RL");
+    d.fieldByName("UnidadeMaterial").setString("RL");
+    d.post();
 }
 
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {

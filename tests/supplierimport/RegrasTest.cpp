@@ -90,3 +90,25 @@ TEST(RegrasLancamento, TaxSumsAndPisFromRateWhenNoValue) {
     ASSERT_TRUE(itens[0].FORMATO_ICMS_ST_RETIDO);
     EXPECT_EQ(*itens[0].FORMATO_ICMS_ST_RETIDO, 1);
 }
+
+// The V1 form: an item's codes and warehouse are its first row's; PIS and COFINS are the rows' sums.
+TEST(RegrasLancamento, TheV1FormTakesTheFirstRowsCodesAndSumsPisAndCofins) {
+    LinhaItem a = linha("1001", 10, 100), b = linha("1001", 5, 50);
+    a.CfopPara = "1102";
+    b.CfopPara = "1403";
+    a.CodigoAlmoxarifado = 10;
+    b.CodigoAlmoxarifado = 20;
+    a.AliquotaPis = b.AliquotaPis = 1.65;
+    a.BaseCalculoPIS = 100;
+    b.BaseCalculoPIS = 50;
+    auto v3 = AgrupaItens({a, b}, true, false);
+    auto v1 = AgrupaItens({a, b}, true, false, false, true);
+    ASSERT_EQ(v3.size(), 1u);
+    ASSERT_EQ(v1.size(), 1u);
+    EXPECT_EQ(v3[0].CfopPara, "1403");
+    EXPECT_EQ(v3[0].CodigoAlmoxarifado, 20);
+    EXPECT_NEAR(v3[0].ValorPIS, 2.475, 1e-9);
+    EXPECT_EQ(v1[0].CfopPara, "1102");
+    EXPECT_EQ(v1[0].CodigoAlmoxarifado, 10);
+    EXPECT_EQ(v1[0].ValorPIS, 0);
+}

@@ -89,6 +89,25 @@ TEST_F(EntryGrid, FirstPostedRowEnablesChangeAndPrint) {
     EXPECT_TRUE(w.Imprime1->enabled);
 }
 
+// A button the window hides keeps the state the window gave it, and so does its menu entry.
+TEST_F(EntryGrid, HiddenButtonsKeepTheirState) {
+    Lista5 w;
+    w.B_Exclui->setVisible(false);
+    w.B_Exclui->setEnabled(false);
+    w.B_Print->setVisible(false);
+    w.show();
+    EXPECT_TRUE(w.B_Altera->enabled());
+    EXPECT_FALSE(w.B_Exclui->enabled());
+    EXPECT_FALSE(w.Exclui1->enabled);
+    exec("DELETE FROM KALDO.TESTE_CLIENTE");
+    mem.connection().commit();
+    w.MainTable->close();
+    w.MainTable->open();
+    EXPECT_FALSE(w.B_Altera->enabled());
+    EXPECT_TRUE(w.B_Print->enabled());   // enabled when created, hidden since
+    EXPECT_TRUE(w.Imprime1->enabled);
+}
+
 TEST_F(EntryGrid, TitleClickSortsAscendingAndKeepsTheFilterPlace) {
     Lista5 w;
     w.show();

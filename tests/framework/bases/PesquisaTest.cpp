@@ -351,6 +351,34 @@ TEST_F(Multipla, OneRowIsReturnedEvenUntickedAndCancelResets) {
     EXPECT_EQ(d.parametrosPesquisa.Sql, "");
 }
 
+// Nine data columns and the active column last fill the grid: the active one stays hidden.
+TEST_F(Multipla, NineColumnsAndTheActiveOneFit) {
+    d.parametrosPesquisa.Sql = "SELECT ID, NOME, CIDADE, VALOR, ID B5, ID B6, ID B7, ID B8, ID B9, ATIVO "
+                               "FROM KALDO.TESTE_CLIENTE WHERE ID = 2";
+    d.parametrosPesquisa.DefaultField = 1;
+    bool abriu = false;
+    ui.onModal<TF_PesquisaGlobal5Report>([&](TF_PesquisaGlobal5Report& f) {
+        abriu = true;
+        EXPECT_EQ(f.ComboBox1->items().size(), 9u);
+        for (int i = 1; i <= 9; ++i) EXPECT_TRUE(f.Colunas[size_t(i)]->visible) << i;
+        EXPECT_EQ(f.grdAtivo->fieldName, "ATIVO");
+        EXPECT_FALSE(f.grdAtivo->visible);
+        EXPECT_FALSE(f.cxGrid1DBTableView1->columnAutoWidth);   // more than three fields: fitted
+        f.B_OK->click();
+    });
+    auto r = d.Open();
+    EXPECT_TRUE(abriu);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, std::vector<std::string>{"2"});
+
+    d.parametrosPesquisa.Sql = "SELECT ID, NOME FROM KALDO.TESTE_CLIENTE";
+    ui.onModal<TF_PesquisaGlobal5Report>([&](TF_PesquisaGlobal5Report& f) {
+        EXPECT_TRUE(f.cxGrid1DBTableView1->columnAutoWidth);    // few fields share the width
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(d.Open());
+}
+
 TEST_F(Multipla, TooManyColumnsFailsQuietly) {
     d.parametrosPesquisa.Sql =
         "SELECT ID A1, ID A2, ID A3, ID A4, ID A5, ID A6, ID A7, ID A8, ID A9, ID A10, ID A11 FROM KALDO.TESTE_CLIENTE";

@@ -221,11 +221,21 @@ TEST_F(Relatorio, ExportDialogRefusesAnEmptyPathAndWritesBothFormats) {
         e.caminho->setText((dir / "relatorio").string());
         ui.answerNext("Relatório exportado com sucesso", ui::Result_OK);
         e.B_Localiza->click();
+        // a PDF never goes into a file of another kind
+        e.caminho->setText((dir / "planilha.xlsx").string());
+        ui.answerNext("Relatório exportado com sucesso", ui::Result_OK);
+        e.B_Localiza->click();
+        e.caminho->setText((dir / "final.PDF").string());
+        ui.answerNext("Relatório exportado com sucesso", ui::Result_OK);
+        e.B_Localiza->click();
         e.B_Sair->click();
     });
     w.exportar_relatorio(&q, &l.QuickRep, 0);
     EXPECT_EQ(inicio(dir / "planilha.xlsx").substr(0, 2), "PK");
     EXPECT_EQ(inicio(dir / "relatorio.pdf"), "%PDF");
+    EXPECT_EQ(inicio(dir / "planilha.xlsx.pdf"), "%PDF");
+    EXPECT_EQ(inicio(dir / "final.PDF"), "%PDF");
+    EXPECT_FALSE(fs::exists(dir / "final.PDF.pdf"));
     EXPECT_TRUE(ui.scriptDone());
 }
 

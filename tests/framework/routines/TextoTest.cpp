@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/routines/Rotinas.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 using namespace Rotinas;
@@ -63,8 +64,21 @@ TEST(Texto, DocumentsAndDigits)
     EXPECT_EQ(FormataCNPJ(alfanumerico), "12.ABC.345/01DE-35");
     std::string cpf = "123.456.789-09";
     EXPECT_EQ(FormataCPF(cpf), "123.456.789-09");
-    std::string vazio;
-    EXPECT_EQ(FormataCPF(vazio), "000.000.000-00");
+    // read as one number: more digits than the pattern keep the first ones
+    std::string longo = "123456789012345";
+    EXPECT_EQ(FormataCNPJ(longo), "12.345.678/9012-34");
+    std::string cpfLongo = "0001234567890123";
+    EXPECT_EQ(FormataCPF(cpfLongo), "123.456.789-01");
+    // letters that do not make an alphanumeric CNPJ are not part of the number
+    std::string rotulado = "CNPJ 12.345.678/0001-95";
+    EXPECT_EQ(FormataCNPJ(rotulado), "12.345.678/0001-95");
+    // without any digit there is no number: the argument stays as it was
+    for (std::string semDigitos : {std::string(), std::string("ISENTO"), std::string(".")}) {
+        std::string antes = semDigitos;
+        EXPECT_THROW(FormataCNPJ(semDigitos), rtl::ConvertError) << antes;
+        EXPECT_THROW(FormataCPF(semDigitos), rtl::ConvertError) << antes;
+        EXPECT_EQ(semDigitos, antes);
+    }
 }
 
 TEST(Texto, NumbersAndRounding)

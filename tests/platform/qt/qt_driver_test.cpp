@@ -128,6 +128,20 @@ TEST_F(QtWindow, TypingClickingAnsweringAndFollowingTheModel) {
     EXPECT_EQ(w->ativoClicks, 2);
 }
 
+// The program's focus selects the whole text of an edit that asks for it, so typing replaces it.
+TEST_F(QtWindow, AutoSelectEditsAreSelectedWhenTheProgramFocusesThem) {
+    QLineEdit* obs = widget<QLineEdit>(w->E_Obs);
+    w->E_Obs->setText("antigo");
+    w->E_Obs->setFocus();
+    EXPECT_FALSE(obs->hasSelectedText());
+    w->E_Pedido->setFocus();
+    w->E_Obs->autoSelect = true;
+    w->E_Obs->setFocus();
+    EXPECT_EQ(obs->selectedText(), "antigo");
+    QTest::keyClicks(obs, "novo");
+    EXPECT_EQ(w->E_Obs->text(), "novo");
+}
+
 TEST_F(QtWindow, KeysGoThroughTheModel) {
     QLineEdit* pedido = widget<QLineEdit>(w->E_Pedido);
     EXPECT_TRUE(w->E_Pedido->focused());
