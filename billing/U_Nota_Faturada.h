@@ -149,3 +149,9 @@ public:
 
 // The unit's window variable, created by the billing window.
 extern TF_Nota_Faturada* F_Nota_Faturada;
+
+namespace billing {
+// Tells the clerk that the invoices of `pedidos` (order numbers, comma-separated) have no
+// number yet, so their `documento` ("da duplicata", "do boleto") waits for the invoice.
+void AvisaNotasSemNumero(const std::string& pedidos, const std::string& documento);
+} // namespace billing

@@ -1,5 +1,7 @@
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 
+#include "billing/U_Nota_Faturada.h"
+
 #include <vector>
 
 #include "billing/Pesquisas.h"
@@ -25,7 +27,8 @@ namespace {
 // The invoices of a load list with open boleto titles; `cliente` is the client column.
 std::vector<std::string> notas(const std::string& cliente, const std::string& extra) {
     return {
-        "/*PRG# 4493*/ SELECT DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL, N.DATA_EMISSAO,",
+        "/*PRG# 4493*/ SELECT DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_PEDIDO, N.NOTA_SAIDA,",
+        "       N.VALOR_TOTAL, N.DATA_EMISSAO,",
         "       C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL,",
         "       NVL(C.ENDERECO_COBRANCA, C.ENDERECO || ' ' || C.NUMERO) ENDERECO,",
         "       DECODE(C.ENDERECO_COBRANCA, NULL, C.CEP, C.CEP_COBRANCA) CEP,",
@@ -340,6 +343,23 @@ bool TF_Nota_Faturada_Detalhe_Impressao::Selecionadas() {
     return true;
 }
 
+// A boleto of an invoice not yet printed would carry its title's provisional number ("PROV-1")
+// and no invoice number: the clerk prints the invoice first.
+bool TF_Nota_Faturada_Detalhe_Impressao::RecusaSemNumero() {
+    auto* v = DBGrid1->view();
+    std::string semNumero;
+    data::Bookmark volta = Q_Nota->bookmark();
+    Q_Nota->disableControls();
+    for (Q_Nota->first(); !Q_Nota->eof(); Q_Nota->next())
+        if (v->isSelected(v->focusedDataRow()) && Q_Nota->fieldByName("NOTA_SAIDA").isNull())
+            semNumero += (semNumero.empty() ? "" : ", ") + Q_Nota->fieldByName("SEQUENCIAL_PEDIDO").asString();
+    if (Q_Nota->bookmarkValid(volta)) Q_Nota->gotoBookmark(volta);
+    Q_Nota->enableControls();
+    if (semNumero.empty()) return false;
+    billing::AvisaNotasSemNumero(semNumero, "do boleto");
+    return true;
+}
+
 // The invoices' condition on `coluna`: key 0 for the meat plants, else the list of the window,
 // each invoice a bound parameter.
 std::string TF_Nota_Faturada_Detalhe_Impressao::CondicaoNotas(const std::string& coluna) const {
@@ -373,6 +393,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick() {
         ui::messageBox("Selecione alguma Nota para poder imprimir o boleto!!!", ".:: Advertência ::.", MsgType::Warning);
         return;
     }
+    if (RecusaSemNumero()) return;
     if (boleto_1->valueOr(0) == 0) {
         ui::messageDlg("Digite o número do primeiro boleto!", MsgType::Error, ui::Buttons_OK);
         return;
@@ -421,6 +442,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick() {
         ui::messageBox("Selecione alguma Nota para poder imprimir o boleto!!!", ".:: Advertência ::.", MsgType::Warning);
         return;
     }
+    if (RecusaSemNumero()) return;
     clausula_in.clear();
     U_KALDO::LimpaClausulaIn(0);
     Selecionadas();

@@ -63,6 +63,8 @@ private:
     // list's last row.
     bool Selecionadas();
     std::string CondicaoNotas(const std::string& coluna) const;
+    // Tells (and answers true) when a selected invoice has no number yet.
+    bool RecusaSemNumero();
     bool Frig() const;
 };
 

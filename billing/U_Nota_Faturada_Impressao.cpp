@@ -205,10 +205,14 @@ void TF_Nota_Faturada::RecusaSemNumero(const std::vector<data::Bookmark>& notas,
         }
     }
     if (semNumero.empty()) return;
-    ui::messageDlg("A nota fiscal do(s) pedido(s) " + semNumero + " ainda não tem número: imprima a nota antes " +
+    billing::AvisaNotasSemNumero(semNumero, documento);
+    throw rtl::Abort();
+}
+
+void billing::AvisaNotasSemNumero(const std::string& pedidos, const std::string& documento) {
+    ui::messageDlg("A nota fiscal do(s) pedido(s) " + pedidos + " ainda não tem número: imprima a nota antes " +
                        documento + ".",
                    MsgType::Warning, ui::Buttons_OK);
-    throw rtl::Abort();
 }
 
 void TF_Nota_Faturada::b_imprime_duplicataClick() {

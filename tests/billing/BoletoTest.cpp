@@ -100,6 +100,7 @@ TEST_F(Boleto, PlaceholdersOfTheInstructionTexts) {
 // Pre-printed boletos: the first number after the latest eleven-digit bank number, the meat
 // plant's eleven digits, and a bank without a layout.
 TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
+    numeraNotas();
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = 12345678901 WHERE SEQUENCIAL_TITULO_RECEBER = "
          "(SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER)");
     dialogo(FRIGORIFICO, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
@@ -126,6 +127,7 @@ TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
 // bank's payment place (the client's city for 237), its observation with the invoice and
 // order, and the daily interest by the configured method.
 TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
+    numeraNotas();
     exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
     exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_MORA = 'METODO_C'");
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
@@ -175,6 +177,7 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
 // own receipt text, and the print goes on with the next title; a company without the image
 // folder ends the print.
 TEST_F(Boleto, CobreBemXAccountsPrintEveryTitleOnTheLaserPage) {
+    numeraNotas();
     exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
     exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
     exec("UPDATE KALDO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = '<html><body><p><b>Recibo</b> do Pagador &amp; Cia</p>"

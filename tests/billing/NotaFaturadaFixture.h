@@ -28,6 +28,11 @@ protected:
     TF_Nota_Faturada& abre(int romaneio);
     // Selects every invoice of the list (the cursor on the first).
     void selecionaTodas();
+    // The demo lists' invoices still without a number get one, as their print would give them.
+    void numeraNotas() {
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1000 + MOD(SEQUENCIAL_NOTA_SAIDA, 1000) "
+             "WHERE NOTA_SAIDA IS NULL AND SEQUENCIAL_ROMANEIO IN (1021, 2001)");
+    }
     // Every line printed since limpaImpressoras by the window's printers, and the printer-port
     // files, as text; blank lines left out.
     std::string impresso() const;

@@ -100,9 +100,38 @@ TEST_F(Impressao, ADuplicataWaitsForItsInvoicesNumber) {
     EXPECT_TRUE(impresso().empty());
 }
 
+// A boleto of an invoice not yet printed would carry no invoice number and its title's
+// provisional one ("PROV-1"): both prints of the boleto dialog wait for the invoice.
+TEST_F(Impressao, ABoletoWaitsForItsInvoicesNumber) {
+    auto& w = abre(FRIGORIFICO);
+    for (bool laser : {false, true}) {
+        SCOPED_TRACE(laser ? "laser" : "pré-impresso");
+        exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = :l WHERE CODIGO_EMPRESA = 1",
+             binds({{"l", data::Value(laser ? 1 : 0)}}));
+        ui.clearRecords();
+        const std::string antes = valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO_BANCO IS NOT NULL");
+        ui.onModal<TF_Nota_Faturada_Detalhe_Impressao>([&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+            d.CurrencyEdit1->setValue(237);
+            d.CurrencyEdit1Exit();
+            d.DBGrid1->view()->selectAll();
+            d.boleto_1->setValue(12345);
+            d.boleto_2->setValue(12345);
+            (laser ? d.B_ImpressaoLaser : d.b_imprime)->userClick();
+            d.b_Sair->userClick();
+        });
+        w.b_imprime_boleto->setEnabled(true);
+        w.b_imprime_boleto->userClick();
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_EQ(ui.messages().back().text,
+                  "A nota fiscal do(s) pedido(s) 10211 ainda não tem número: imprima a nota antes do boleto.");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO_BANCO IS NOT NULL"), antes);
+    }
+}
+
 // The pre-printed boleto layouts: the bank's layout name, the boleto dialog of the load list,
 // every invoice chosen, the first boleto number typed twice.
 TEST_F(Impressao, EveryBoletoLayoutPrintsTheDemoTitlesFromTheBoletoDialog) {
+    numeraNotas();
     for (const Caso& c : casos(TipoImpressao::BoletoPreImpresso)) {
         SCOPED_TRACE(c.nome);
         exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = :n WHERE CODIGO_BANCO = 237",

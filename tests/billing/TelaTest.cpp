@@ -330,3 +330,38 @@ TEST_F(Tela, TheDemoListWithoutAManifestGetsOneFromItsTab)
                                       .rows.at(0).at(0)),
               1);
 }
+
+// "Detalhes Romaneio": the vehicle chosen in its lookup brings its description and, on a list
+// without a crew, its crew and its plate; a crew already on the list keeps the list's plate
+// as it is.
+TEST_F(Tela, TheVehicleChosenInItsLookupBringsItsPlate)
+{
+    for (bool comEquipe : {true, false}) {   // the demo list has a crew until the second round
+        SCOPED_TRACE(comEquipe ? "com equipe" : "sem equipe");
+        mem.exec(std::string("UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = NULL, UF_PLACA = 'SP', CODIGO_VEICULO = NULL, "
+                             "NUMERO_LACRE = NULL") +
+                 (comEquipe ? "" : ", CODIGO_MOTORISTA = NULL, CODIGO_ENTREGADOR = NULL") +
+                 " WHERE SEQUENCIAL_ROMANEIO = 1001");
+        w->pgcPrincipal->selectPage(w->tbsFaturamento);
+        w->Q_Romaneio->close();
+        w->Q_Romaneio->open();
+        ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1001))));
+        qt.sync();
+        ui::Released<TF_Faturamento_Detalhe_Romaneio> d(new TF_Faturamento_Detalhe_Romaneio(w, *w));
+        QString placa, descricao;
+        qt.onNextDialog([&](QWidget*) {
+            qt.clickInNextDialog("OK");   // the lookup's first vehicle
+            auto* botao = dynamic_cast<ui::Control*>(d->findComponent("b_veiculo"));
+            QTest::mouseClick(widget<QAbstractButton>(botao), Qt::LeftButton);
+            qt.sync();
+            placa = qobject_cast<QLineEdit*>(qt.widgetOf(dynamic_cast<ui::Control*>(d->findComponent("DBEdit1"))))->text();
+            descricao = QString::fromStdString(w->Q_Romaneio->fieldByName("VEICULO_DESCRICAO").asString());
+            qt.clickInNextDialog("Não");   // "Dados alterados": not saved
+            d->setModalResult(ui::Result_Cancel);
+        });
+        d->AlteraRegistro(*w->Q_Romaneio);
+        qt.sync();
+        EXPECT_EQ(descricao.toStdString(), "CAMINHÃO VOLVO FH 540 BAÚ FRIG");
+        EXPECT_EQ(placa.toStdString(), comEquipe ? "___ ____" : "FRZ 2A19");
+    }
+}
