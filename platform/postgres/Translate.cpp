@@ -239,6 +239,80 @@ struct Rewriter {
         return end - at;
     }
 
+    // TRUNC(c) <op> x and TRUNC(c) BETWEEN a AND b, c a date column, stand with the ranges of the
+    // bare column they imply (TRUNC(c) = x: c >= x AND c < x + 1; >= x: c >= x; <= x: c < x + 1):
+    // the same rows, and an index of the column serves the ranges. x is made of binds, literals,
+    // names and calls (no subquery) joined by + and -; the whole keeps its place in parentheses.
+    void truncRanges(std::vector<Node>& lv) {
+        if (!ctx.columnType) return;
+        scanTables(lv);
+        scannedTables = levelTables;
+        levelTables.clear();
+        auto ends = [&](size_t j) {
+            return j >= lv.size() || isKwAny(lv[j], {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "ORDER", "GROUP", "HAVING",
+                                                     "UNION", "MINUS", "INTERSECT", "CONNECT", "START", "FOR"});
+        };
+        std::function<bool(const std::vector<Node>&)> noQuery = [&](const std::vector<Node>& v) {
+            for (const Node& k : v)
+                if (isKwAny(k, {"SELECT", "WITH"}) || (k.type == T::Group && !noQuery(k.kids))) return false;
+            return true;
+        };
+        // the operand from j to where the comparison ends; false when it is not of the kinds above
+        auto operand = [&](size_t& j, std::vector<Node>& x) {
+            for (; !ends(j); ++j) {
+                const Node& k = lv[j];
+                bool call = k.type == T::Group && !x.empty() && x.back().type == T::Ident;
+                if (!(k.type == T::Bind || k.type == T::String || k.type == T::Number || k.type == T::Ident ||
+                      (k.type == T::Op && (k.text == "+" || k.text == "-")) || (call && noQuery(k.kids))))
+                    return false;
+                x.push_back(k);
+            }
+            return !x.empty();
+        };
+        std::vector<Node> out;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            const Node* prev = out.empty() ? nullptr : &out.back();
+            bool start = !prev || isKwAny(*prev, {"WHERE", "AND", "OR", "ON", "WHEN", "HAVING", "NOT"});
+            if (!start || lv[i].type != T::Ident || lv[i].text != "TRUNC" || i + 3 >= lv.size() ||
+                lv[i + 1].type != T::Group || lv[i + 1].kids.size() != 1) {
+                out.push_back(lv[i]);
+                continue;
+            }
+            auto ref = columnRef(lv[i + 1].kids[0]);
+            const std::string type = ref ? typeOf(*ref) : "";
+            const Node& op = lv[i + 2];
+            const bool between = isKw(op, "BETWEEN");
+            static const std::set<std::string> ops = {"=", "<", "<=", ">", ">="};
+            std::vector<Node> low, high;
+            size_t j = i + 3;
+            bool fits = (type.rfind("timestamp", 0) == 0 || type == "date") && (between || (op.type == T::Op && ops.count(op.text)));
+            if (fits && between) fits = operand(j, low) && j < lv.size() && isKw(lv[j], "AND") && operand(++j, high);
+            else if (fits) {
+                fits = operand(j, op.text == "<" || op.text == "<=" ? high : low);
+                if (op.text == "=") high = low;
+            }
+            if (!fits) {
+                out.push_back(lv[i]);
+                continue;
+            }
+            const Node column = raw(render(lv[i + 1].kids), origOf(lv[i + 1].kids));
+            out.push_back(raw("(", ""));
+            for (size_t k = i; k < j; ++k) out.push_back(lv[k]);
+            if (!low.empty()) {
+                out.insert(out.end(), {raw("AND", ""), column, raw(op.text == ">" ? ">" : ">=", "")});
+                out.insert(out.end(), low.begin(), low.end());
+            }
+            if (!high.empty()) {
+                out.insert(out.end(), {raw("AND", ""), column, raw("<", "")});
+                out.insert(out.end(), high.begin(), high.end());
+                out.push_back(raw("+ 1", ""));
+            }
+            out.push_back(raw(")", ""));
+            i = j - 1;
+        }
+        lv = std::move(out);
+    }
+
     // DECODE(x, s1, r1, ..., default): NULL matches NULL; the results take the first one's kind.
     std::string decode(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
@@ -842,6 +916,7 @@ struct Rewriter {
                 lv.push_back(raw(nowait ? "FOR UPDATE NOWAIT" : "FOR UPDATE", ""));
                 break;
             }
+        truncRanges(lv);
         rewriteNames(lv);
         concatChains(lv);
         division(lv);
