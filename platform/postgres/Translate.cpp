@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/dialect/Rules.h"
 #include "platform/postgres/Internal.h"
 
 namespace postgres::detail {
@@ -295,7 +296,7 @@ struct Rewriter {
                 out.push_back(lv[i]);
                 continue;
             }
-            const Node column = raw(render(lv[i + 1].kids), origOf(lv[i + 1].kids));
+            const Node column = raw(render(lv[i + 1].kids), origOf(lv[i + 1]));
             out.push_back(raw("(", ""));
             for (size_t k = i; k < j; ++k) out.push_back(lv[k]);
             if (!low.empty()) {
@@ -511,55 +512,15 @@ struct Rewriter {
         lv = std::move(out);
     }
 
-    static bool inFromList(const std::vector<Node>& out) {
-        for (size_t k = out.size(); k-- > 0;) {
-            const Node& t = out[k];
-            if (t.type == T::Raw || t.type == T::Ident) {
-                if (isKwAny(t, {"FROM"})) return true;
-                if (isKwAny(t, {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "INTO", "HAVING"})) return false;
-            }
-        }
-        return false;
-    }
-
     // a || b || c: NULL operands are nothing, numbers and dates as the session writes them,
     // and an empty result is NULL.
     void concatChains(std::vector<Node>& lv) {
-        for (size_t i = 0; i < lv.size(); ++i) {
-            if (!isOp(lv[i], "||")) continue;
-            if (i == 0 || i + 1 >= lv.size()) syntax("missing expression", sql);
-            size_t a = operandStart(lv, i);
-            std::vector<std::pair<size_t, size_t>> ops{{a, i}};
-            size_t k = i;
-            while (k < lv.size() && isOp(lv[k], "||")) {
-                if (k + 1 >= lv.size()) syntax("missing expression", sql);
-                size_t b = concatOperandEnd(lv, k + 1, sql);
-                ops.push_back({k + 1, b});
-                k = b;
-            }
-            std::string text = "NULLIF(";
-            for (size_t o = 0; o < ops.size(); ++o) {
-                std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
-                text += (o ? " || " : "") + std::string("brenvo.txt(") + render(part) + ")";
-            }
-            text += ", '')";
-            Node r = raw(text, origOf(lv, a, k));
-            lv.erase(lv.begin() + a, lv.begin() + k);
-            lv.insert(lv.begin() + a, std::move(r));
-            i = a;
-        }
+        dialect::concatChains(lv, sql, [](const std::vector<Node>& part) { return "brenvo.txt(" + render(part) + ")"; });
     }
 
     // a / b: Oracle divides exactly (7 / 2 is 3.5).
     void division(std::vector<Node>& lv) {
-        for (size_t i = 1; i + 1 < lv.size(); ++i) {
-            if (!isOp(lv[i], "/")) continue;
-            size_t b = operandEnd(lv, i + 1, sql);
-            std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
-            Node r = raw("(" + render(part) + ")::NUMERIC", origOf(lv, i + 1, b));
-            lv.erase(lv.begin() + i + 1, lv.begin() + b);
-            lv.insert(lv.begin() + i + 1, std::move(r));
-        }
+        divisions(lv, sql, [](const std::string& b) { return "(" + b + ")::NUMERIC"; });
     }
 
     // A UNION / INTERSECT / MINUS of branches with bare NULL items: the server types a set
@@ -662,34 +623,15 @@ struct Rewriter {
         bool whole = false;
         for (size_t w = 0; w < lv.size(); ++w) {
             if (!isKw(lv[w], "WHERE")) continue;
-            size_t e = w + 1;
-            while (e < lv.size() && !isKwAny(lv[e], {"GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
-                                                     "EXCEPT", "CONNECT", "START", "FOR", "RETURNING"}))
-                ++e;
-            std::vector<std::pair<size_t, size_t>> conj;
-            size_t s = w + 1;
-            bool between = false;
-            for (size_t k = w + 1; k < e; ++k) {
-                if (isKw(lv[k], "BETWEEN")) between = true;
-                else if (isKw(lv[k], "AND")) {
-                    if (between) { between = false; continue; }
-                    conj.push_back({s, k});
-                    s = k + 1;
-                }
-            }
-            conj.push_back({s, e});
+            const size_t e = conditionEnd(lv, w);
             std::vector<Node> rest;
             std::string limit;
             bool none = false;
-            for (auto [a, b] : conj) {
-                bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
-                          (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
-                bool rnRev = b - a == 3 && isKw(lv[a + 2], "ROWNUM") && lv[a + 1].type == T::Op &&
-                             (lv[a].type == T::Number || lv[a].type == T::Bind);
-                if ((rn || rnRev) && limit.empty() && !none) {
-                    std::string op = lv[a + 1].text;
-                    if (rnRev) op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
-                    const Node& val = rn ? lv[a + 2] : lv[a];
+            for (auto [a, b] : conjuncts(lv, w + 1, e)) {
+                auto term = rownumTerm(lv, a, b);
+                if (term && limit.empty() && !none) {
+                    const std::string& op = term->op;
+                    const Node& val = *term->value;
                     if (op == "<=") limit = val.text;
                     else if (op == "<") limit = "(" + val.text + ") - 1";
                     else if (op == "=" && val.text == "1") limit = "1";
@@ -1109,18 +1051,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     if (first == "COMMENT") { tr.kind = StatementKind::Empty; return tr; }
     if (first == "SET" && toks.size() >= 2 && toks[1].text == "ROLE") {
         tr.kind = StatementKind::SetRole;
-        if (toks.size() >= 3) tr.name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
-        for (size_t i = 3; i + 2 < toks.size(); ++i)
-            if (toks[i].text == "IDENTIFIED" && toks[i + 1].text == "BY") {
-                const Node& p = toks[i + 2];
-                if (p.type == T::QIdent) tr.password = p.parts[0];
-                else {
-                    // an unquoted password keeps the case it was typed in
-                    std::string up = upper(sql);
-                    size_t pos = up.find(p.text, up.find("IDENTIFIED"));
-                    tr.password = pos == std::string::npos ? p.text : sql.substr(pos, p.text.size());
-                }
-            }
+        setRole(toks, sql, tr.name, tr.password);
         return tr;
     }
     numberBinds(toks, tr);
