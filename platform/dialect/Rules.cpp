@@ -94,6 +94,29 @@ std::optional<RownumTerm> rownumTerm(const std::vector<Node>& lv, size_t a, size
     return t;
 }
 
+void eachSelectItem(std::vector<Node>& lv, const std::function<void(std::vector<Node>& out, size_t a, size_t b)>& item) {
+    if (lv.empty() || !isKw(lv[0], "SELECT")) return;
+    size_t k = 1;
+    if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL"})) ++k;
+    size_t end = k;
+    while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
+    std::vector<Node> out(lv.begin(), lv.begin() + long(k));
+    auto one = [&](size_t a, size_t b) {
+        out.insert(out.end(), lv.begin() + long(a), lv.begin() + long(b));
+        if (b > a) item(out, a, b);
+    };
+    size_t s = k;
+    for (size_t i = k; i < end; ++i)
+        if (isOp(lv[i], ",")) {
+            one(s, i);
+            out.push_back(lv[i]);
+            s = i + 1;
+        }
+    one(s, end);
+    out.insert(out.end(), lv.begin() + long(end), lv.end());
+    lv = std::move(out);
+}
+
 void setRole(const std::vector<Node>& toks, const std::string& sql, std::string& name, std::string& password) {
     if (toks.size() >= 3) name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
     for (size_t i = 3; i + 2 < toks.size(); ++i)

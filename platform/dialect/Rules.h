@@ -38,6 +38,11 @@ struct RownumTerm {
 };
 std::optional<RownumTerm> rownumTerm(const std::vector<Node>& lv, size_t a, size_t b);
 
+// A SELECT level's list written again item by item: each item's tokens [a, b) of `lv` go into
+// `out` as they are, then `item(out, a, b)` adds what the engine wants after them (an alias);
+// the commas, DISTINCT or ALL, and the rest of the level are kept.
+void eachSelectItem(std::vector<Node>& lv, const std::function<void(std::vector<Node>& out, size_t a, size_t b)>& item);
+
 // SET ROLE name [IDENTIFIED BY password] (the statement's tokens): the role and the password,
 // an unquoted one in the case it was typed in.
 void setRole(const std::vector<Node>& toks, const std::string& sql, std::string& name, std::string& password);

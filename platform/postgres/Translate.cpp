@@ -760,16 +760,7 @@ struct Rewriter {
 
     // The names Oracle reports for the top-level select list; expressions get theirs as aliases.
     void headings(std::vector<Node>& lv, bool record = true) {
-        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
-        size_t k = 1;
-        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL"})) ++k;
-        size_t end = k;
-        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
-        std::vector<Node> out(lv.begin(), lv.begin() + k);
-        size_t s = k;
-        auto item = [&](size_t a, size_t b) {
-            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
-            if (b <= a) return;
+        eachSelectItem(lv, [&](std::vector<Node>& out, size_t a, size_t b) {
             const Node& last = lv[b - 1];
             bool hasAlias = b - a >= 2 && isAliasToken(last) && !isOp(lv[b - 2], ".");
             std::string heading;
@@ -793,16 +784,7 @@ struct Rewriter {
                 if (heading == "*") tr.star = true;
                 tr.headings.push_back(heading);
             }
-        };
-        for (size_t i = k; i < end; ++i)
-            if (isOp(lv[i], ",")) {
-                item(s, i);
-                out.push_back(lv[i]);
-                s = i + 1;
-            }
-        item(s, end);
-        out.insert(out.end(), lv.begin() + end, lv.end());
-        lv = std::move(out);
+        });
     }
 
     static bool hasSubquery(const std::vector<Node>& lv) {

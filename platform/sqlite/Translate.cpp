@@ -757,19 +757,8 @@ struct Rewriter {
 
     // Gives expression columns of a SELECT list the heading Oracle would report.
     void selectHeadings(std::vector<Node>& lv, bool top) {
-        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
-        size_t k = 1;
-        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL", "UNIQUE"})) {
-            if (lv[k].text == "UNIQUE") lv[k].text = "DISTINCT";
-            ++k;
-        }
-        size_t end = k;
-        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
-        std::vector<Node> out(lv.begin(), lv.begin() + k);
-        size_t s = k;
-        auto item = [&](size_t a, size_t b) {
-            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
-            if (b <= a) return;
+        if (lv.size() > 1 && isKw(lv[0], "SELECT") && isKw(lv[1], "UNIQUE")) lv[1].text = "DISTINCT";
+        eachSelectItem(lv, [&](std::vector<Node>& out, size_t a, size_t b) {
             // an alias follows an operand, never an operator (A - B ends with B, no alias)
             bool hasAlias = b - a >= 2 && isAliasToken(lv[b - 1]) && lv[b - 2].type != T::Op;
             bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
@@ -799,17 +788,7 @@ struct Rewriter {
                 }
                 out.push_back(raw("AS \"" + q + "\"", ""));
             }
-        };
-        for (size_t i = k; i < end; ++i) {
-            if (isOp(lv[i], ",")) {
-                item(s, i);
-                out.push_back(lv[i]);
-                s = i + 1;
-            }
-        }
-        item(s, end);
-        out.insert(out.end(), lv.begin() + end, lv.end());
-        lv = std::move(out);
+        });
     }
 
     // ---- comparisons of a function with a column ----
