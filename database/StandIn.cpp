@@ -207,7 +207,6 @@ void install(data::Connection& c) {
     }
 #endif
     installTriggers(c);
-    analyze(c);
 }
 
 void useInstalled(data::Connection& c) {

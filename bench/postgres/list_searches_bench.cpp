@@ -12,15 +12,17 @@
 // The summary gives each search's server / embedded ratio (goal 1.5x, openings 2x and under
 // 20 ms) and the server's cost of each doubling (goal 2.1x).
 //
-//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [benchmark flags]
+//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep] [benchmark flags]
 //
-// The databases are made for the run and dropped afterwards. Without BRENVO_PG_URI only the
-// embedded runs are made.
+// The databases are made for the run and dropped afterwards (--keep leaves them, for the
+// searches' plans: their names are printed). Without BRENVO_PG_URI only the embedded runs are
+// made.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -388,6 +390,7 @@ void build(const Engine& e, const Area& a, double scale) {
     standin::install(*c);
     a.user(*standin::sessionOf(*c));
     a.seed(*c, scale);
+    rtl::clearNow();
     standin::analyze(*c);
     std::printf("%s %s %s built in %.1f s\n", e.name.c_str(), a.name, bench::scaleName(scale).c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -438,8 +441,14 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     const std::vector<double> scales = bench::takeScales(args, {1, 2});
     std::set<std::string> only;
+    bool keep = false;
     for (auto it = args.begin(); it != args.end();) {
         std::string a = *it;
+        if (a == "--keep") {
+            keep = true;
+            it = args.erase(it);
+            continue;
+        }
         if (a.rfind("--only=", 0) != 0) {
             ++it;
             continue;
@@ -496,7 +505,9 @@ int main(int argc, char** argv) {
         for (auto& [k, v] : reporter.times) times[k] = v;
         gDb->close();
         for (const Area& a : areas)
-            for (const Engine& e : engines) drop(e, a, scale);
+            for (const Engine& e : engines)
+                if (!keep) drop(e, a, scale);
+                else std::printf("kept: %s\n", e.server ? databaseName(a, scale).c_str() : fileName(a, scale).c_str());
     }
     benchmark::ClearRegisteredBenchmarks();
     gDb = nullptr;

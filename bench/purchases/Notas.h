@@ -38,9 +38,9 @@ inline void seed(data::Connection& c, double escala) {
              ":s, '1', 'NFE', TRUNC(SYSDATE) - :d - 1, TRUNC(SYSDATE) - :d, 9001, :sit, 'M', 1, 1000, 55, :k)",
              {{"s", 100000 + n}, {"e", n % 5 ? 1 : 2}, {"f", 20001 + n % kFornecedores},
               {"d", n % 365}, {"sit", data::Value(situacoes[n % 7])},
-              {"k", data::Value("3524" + std::to_string(10000000000LL + n) + std::string(30, '0'))}});
+              {"k", data::Value("3524" + std::to_string(10000000000LL + n) + std::string(29, '0'))}});
     for (int r = 1; r <= kRecebidos; ++r) {
-        std::string k = "3524" + std::to_string(20000000000LL + r) + std::string(30, '1');
+        std::string k = "3524" + std::to_string(20000000000LL + r) + std::string(29, '1');
         exec("INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
              "SITUACAO_NFE, TIPO_CONSULTA, DHEMI, CNPJ_EMITENTE, VALOR_TOTAL, XML_DOWNLOAD, "
              "CIENCIAOPERACAO_CONFIRMADA) VALUES (:id, 1, :k, '1', :id, 'AUTORIZADA', 'NFE', SYSDATE - :d, :c, 10, "
