@@ -461,22 +461,7 @@ int main(int argc, char** argv) {
         }
         it = args.erase(it);
     }
-    auto given = [&](const char* flag) {
-        for (char* a : args)
-            if (std::string(a).rfind(flag, 0) == 0) return true;
-        return false;
-    };
-    static char repetitions[] = "--benchmark_repetitions=3";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    static char minTime[] = "--benchmark_min_time=0.2";
-    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
-    if (!given("--benchmark_report_aggregates_only")) args.push_back(aggregates);
-    if (!given("--benchmark_min_time")) args.push_back(minTime);
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    bench::initializeScaled(args);
 
     std::vector<Engine> engines{{"SQLite", false}};
     if (const char* uri = std::getenv("BRENVO_PG_URI"); uri && *uri) {
