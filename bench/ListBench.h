@@ -192,14 +192,10 @@ inline std::vector<double> takeScales(std::vector<char*>& args, std::vector<doub
     return scales.empty() ? def : scales;
 }
 
-// For each scale: `prepare(scale)` builds the data and registers that scale's benchmarks
-// (it returns what tears them down); the benchmarks run with few repetitions, interleaved;
-// then the summary of `searches`.
-inline int runScales(int argc, char** argv, const std::vector<std::string>& searches,
-                     const std::function<std::function<void()>(double)>& prepare, std::vector<double> def = {1, 2, 4})
+// Initializes the benchmark library with `args` (the program's, its own taken out): unless they
+// say otherwise, few repetitions, interleaved, their medians reported.
+inline void initializeScaled(std::vector<char*> args)
 {
-    std::vector<char*> args(argv, argv + argc);
-    const std::vector<double> scales = takeScales(args, def);
     auto given = [&](const char* flag) {
         for (char* a : args)
             if (std::string(a).rfind(flag, 0) == 0) return true;
@@ -216,6 +212,17 @@ inline int runScales(int argc, char** argv, const std::vector<std::string>& sear
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
+}
+
+// For each scale: `prepare(scale)` builds the data and registers that scale's benchmarks
+// (it returns what tears them down); the benchmarks run with few repetitions, interleaved;
+// then the summary of `searches`.
+inline int runScales(int argc, char** argv, const std::vector<std::string>& searches,
+                     const std::function<std::function<void()>(double)>& prepare, std::vector<double> def = {1, 2, 4})
+{
+    std::vector<char*> args(argv, argv + argc);
+    const std::vector<double> scales = takeScales(args, def);
+    initializeScaled(args);
     std::map<std::string, double> times;
     for (double s : scales) {
         benchmark::ClearRegisteredBenchmarks();

@@ -264,12 +264,20 @@ InstallState installState(data::Connection& c) {
     return st;
 }
 
+void analyze(data::Connection& c) {
+#ifdef BRENVO_POSTGRES
+    if (onServer(c)) postgres::analyze(c);
+#endif
+    (void)c;
+}
+
 void markInstalled(data::Connection& c, const std::string& version) {
     data::Params p;
     c.execute("DELETE FROM " + owners(c) + "STANDIN_INSTALACAO", p);
     p["v"].value = data::Value(version);
     c.execute("INSERT INTO " + owners(c) + "STANDIN_INSTALACAO (VERSAO, DATA) VALUES (:v, SYSDATE)", p);
     c.commit();
+    analyze(c);
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }

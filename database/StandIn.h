@@ -38,8 +38,13 @@ struct InstallState {
 };
 InstallState installState(data::Connection& c);
 
+// The planner's statistics of the tables gathered again after an install or a load of rows (on a
+// server; the embedded engine plans without them). Commits.
+void analyze(data::Connection& c);
+
 // The install mark: the last step of an install (and of the data that goes with it) or of an
-// update, so that an install stopped half-way is known as such. Commits.
+// update, so that an install stopped half-way is known as such; the statistics of the rows it
+// leaves are gathered. Commits.
 void markInstalled(data::Connection& c, const std::string& version);
 
 // The triggers of the ERP's tables whose derived columns the windows read, on either engine (installed by

@@ -1,49 +1,69 @@
-// The list windows' searches over a year of a large plant, on the embedded database and on a
-// PostgreSQL server side by side: the billing window's "Localiza" (every state, the whole
-// year), its opening search "Hoje" (in a new session, and again in one that opened it before),
-// and the order list's "Este Mês" and search by order number (headless, with the scripted
-// driver).
+// The list windows' searches on the embedded database and on a PostgreSQL server side by side,
+// each engine built from the same rows at each scale (1x and 2x unless told):
+//   ano       a year of a large plant (bench::generatePlantYear at 0.2 a scale): the billing
+//             window's "Localiza" (every state, the whole year), its opening search "Hoje" in a
+//             new session and again in one that opened it before, the order list's "Este Mês",
+//             its search by order number and an order's "Editar Pedido"
+//   pagar     the payables list's "Abertos" and "Todos" (24,000 titles a scale)
+//   receber   the receivables list's "Abertos", "Todos" and a number prefix (24,000 titles)
+//   compras   the purchase-invoice browser's opening, a year of every situation and a year of
+//             received documents (40,000 invoices, 30,000 received documents)
+//   console   the e-document console's lists of a load list, a trip and an MDF-e (4,000 lists)
+// The summary gives each search's server / embedded ratio (goal 1.5x, openings 2x and under
+// 20 ms) and the server's cost of each doubling (goal 2.1x).
 //
-//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [--keep] [--reuse=N] [benchmark flags]
+//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep] [benchmark flags]
 //
-// Each engine gets the same rows (bench::generatePlantYear); the server's database is made
-// for the run and dropped afterwards, the embedded file likewise. Without BRENVO_PG_URI only
-// the embedded runs are made. --keep leaves both databases there (their names are printed),
-// for the plans of the searches; --reuse=N runs on the databases a kept run N left (N as
-// printed), without building them again, and keeps them.
+// The databases are made for the run and dropped afterwards (--keep leaves them, for the
+// searches' plans: their names are printed). Without BRENVO_PG_URI only the embedded runs are
+// made.
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/ListBench.h"
+#include "bench/Ratios.h"
 #include "bench/billing/PlantYear.h"
+#include "bench/edoc/Console.h"
+#include "bench/payables/Titulos.h"
+#include "bench/purchases/Notas.h"
+#include "bench/receivables/Titulos.h"
 #include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
 #include "database/StandIn.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/testing/ManagerStandin.h"
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Chaves.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Database.h"
 #include "platform/postgres/Postgres.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
 
 namespace {
 
-struct Engine {
-    std::string name;   // "SQLite", "PostgreSQL"
-    std::function<std::unique_ptr<data::Connection>()> connect;
-    std::function<void()> drop;
-};
+using data::Value;
 
 data::Database* gDb = nullptr;
-long long gPedido = 0;
+ui::testing::ScriptedDriver* gUi = nullptr;
 
 data::ResultSet consulta(const std::string& sql) {
     data::Params p;
@@ -52,192 +72,459 @@ data::ResultSet consulta(const std::string& sql) {
     return r;
 }
 
-template <class Search>
-void mede(benchmark::State& state, Search search) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    long long rows = 0;
-    for (auto _ : state) rows = search();
-    state.counters["rows"] = double(rows);
+void executa(const std::string& sql) {
+    data::Params p;
+    gDb->execute(sql, p);
 }
 
-// A window shown and set up once, then its search timed; the rows it found.
-template <class W, class Prepare, class Search>
-void porJanela(benchmark::State& state, Prepare prepare, Search search) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    auto* w = new W(nullptr);
-    w->show();
-    prepare(*w);
-    long long rows = 0;
-    for (auto _ : state) rows = search(*w);
-    state.counters["rows"] = double(rows);
-    w->release();
+edoc::testing::ManagerStandin& manager() {
+    static edoc::testing::ManagerStandin m{{"11222333000181", "MATRIZ", "faturista", "bench"}};
+    return m;
 }
 
-void localiza(benchmark::State& state) {
-    porJanela<TF_Faturamento>(
-        state,
-        [](TF_Faturamento& w) {
-            const auto& itens = w.combo_empresas->items();
-            w.combo_empresas->select(int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
-            for (auto* cb : {w.cbAptos, w.cbFaturados, w.cbAutorizados}) cb->setChecked(true);
-            w.cbPeriodo->select(billing::PeriodoPersonalizado);
-            w.dtInicial->setDate(bench::yearStart());
-            w.dtFinal->setDate(bench::yearEnd());
-        },
-        [](TF_Faturamento& w) {
-            w.b_executaClick();
-            return (long long)w.Q_Romaneio->recordCount();
-        });
+// A search: `setup` readies its window on the session of gDb and gives what one search does
+// (the rows it found); `fresh`: each search on a new session of the process.
+struct Search {
+    const char* name;
+    bool opening = false;
+    std::function<std::function<long long()>()> setup;
+    bool fresh = false;
+};
+
+struct Area {
+    const char* name;
+    std::function<void(data::Connection&, double)> seed;
+    // a new session as the window's user leaves it (user, clock, company)
+    std::function<void(dialect::Session&)> user;
+    std::function<void()> company;
+    std::vector<Search> searches;
+};
+
+// A window made by `make` and kept for the searches; released with them.
+template <class W>
+std::shared_ptr<W> kept(W* w) {
+    return std::shared_ptr<W>(w, [](W* x) { x->release(); });
 }
+
+// ---- a year of the plant: billing and orders ----
+
+long long gPedido = 0;       // an order number of company 1 from the middle of the year
+long long gSequencial = 0;   // its key
+rtl::DateTime gEmissao;      // its issue day
 
 long long abreFaturamento() {
-    auto* w = new TF_Faturamento(nullptr);
+    auto w = kept(new TF_Faturamento(nullptr));
     w->show();
-    long long rows = w->Q_Romaneio->recordCount();
-    w->release();
-    return rows;
+    return w->Q_Romaneio->recordCount();
 }
 
-void faturamentoHoje(benchmark::State& state) { mede(state, abreFaturamento); }
+std::function<long long()> localiza() {
+    auto w = kept(new TF_Faturamento(nullptr));
+    w->show();
+    const auto& itens = w->combo_empresas->items();
+    w->combo_empresas->select(int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
+    for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
+    w->cbPeriodo->select(billing::PeriodoPersonalizado);
+    w->dtInicial->setDate(bench::yearStart());
+    w->dtFinal->setDate(bench::yearEnd());
+    return [w] {
+        w->b_executaClick();
+        return (long long)w->Q_Romaneio->recordCount();
+    };
+}
 
-// The window opened again in a session that opened it before (its statements translated and
-// planned once for the session).
-void faturamentoHojeDeNovo(benchmark::State& state) {
-    {
-        ui::testing::ScriptedDriver ui;
-        ui.acknowledgeOkBoxes();
-        abreFaturamento();
+std::function<long long()> pedidos(std::function<void(TF_DigitacaoPedido&)> prepare) {
+    auto l = kept(new TF_DigitacaoPedido(nullptr));
+    l->show();
+    prepare(*l);
+    return [l] {
+        l->Localiza();
+        return (long long)l->MainTable->recordCount();
+    };
+}
+
+Area ano() {
+    Area a{"ano",
+           [](data::Connection& c, double s) {
+               bench::generatePlantYear(c, 0.2 * s);
+               bench::completeOrderList(c);
+           },
+           [](dialect::Session& s) {
+               s.setUser("VENDAS", 9);
+               s.setSysdate(Value(bench::serverClock()));
+           },
+           [] {
+               executa("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+               auto r = consulta("SELECT NUMERO_PEDIDO, SEQUENCIAL_PEDIDO, DATA_EMISSAO FROM KALDO_VEN.PEDIDO WHERE "
+                                 "SEQUENCIAL_PEDIDO = (SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE "
+                                 "CODIGO_EMPRESA = 1 AND SEQUENCIAL_PEDIDO <= (SELECT MAX(SEQUENCIAL_PEDIDO) / 2 FROM "
+                                 "KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1))");
+               gPedido = data::valueAsInteger(r.rows.at(0).at(0));
+               gSequencial = data::valueAsInteger(r.rows.at(0).at(1));
+               gEmissao = rtl::DateTime(std::floor(r.rows.at(0).at(2).dateTime().value));
+           },
+           {}};
+    a.searches = {
+        {"faturamento_localiza", false, localiza},
+        {"faturamento_abre_hoje", true, [] { return std::function<long long()>(abreFaturamento); }, true},
+        // the window opened again in a session that opened it before
+        {"faturamento_abre_hoje_de_novo", true,
+         [] {
+             abreFaturamento();
+             return std::function<long long()>(abreFaturamento);
+         }},
+        {"pedidos_este_mes", false, [] { return pedidos([](TF_DigitacaoPedido& l) { l.ComboPeriodo->select(4); }); }},
+        {"pedidos_numero", false,
+         [] {
+             return pedidos([](TF_DigitacaoPedido& l) {
+                 l.ComboCampo->select(0);
+                 l.Word_Search->setText(std::to_string(gPedido));
+             });
+         }},
+        // "Editar Pedido" of the billing window: the order list on the one order
+        {"editar_pedido", true,
+         [] {
+             return std::function<long long()>([] {
+                 auto l = kept(new TF_DigitacaoPedido(nullptr));
+                 l->origem = "CA";
+                 if (!l->AbrePedido(Value(1), Value(gSequencial), gEmissao)) return 0LL;
+                 return (long long)l->MainTable->recordCount();
+             });
+         }},
+    };
+    return a;
+}
+
+// ---- payables and receivables ----
+
+struct Pesquisas {
+    Pesquisas() {
+        F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
     }
-    mede(state, abreFaturamento);
+    ~Pesquisas() {
+        for (ui::Form* f : std::initializer_list<ui::Form*>{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5})
+            f->release();
+        F_PesquisaGlobal = nullptr;
+        F_PesquisaGlobal2 = nullptr;
+        F_PesquisaGlobal5 = nullptr;
+    }
+};
+
+std::function<long long()> pagar(bool todos) {
+    auto p = std::make_shared<Pesquisas>();
+    return [p, todos] {
+        auto l = kept(new TF_Titulo_Pagar(nullptr));
+        l->show();
+        if (todos) {
+            for (const char* c : {"CheckBox2", "CheckBox3"})
+                dynamic_cast<ui::CheckBox*>(l->findComponent(c))->setChecked(true);
+            l->B_PesquisaClick();
+        }
+        return (long long)l->Q_TituloPagar->recordCount();
+    };
 }
 
-long long localizaPedidos(TF_DigitacaoPedido& l) {
-    l.Localiza();
-    return l.MainTable->recordCount();
+enum class Receber { Abertos, Todos, Numero };
+
+std::function<long long()> receber(Receber busca) {
+    auto p = std::make_shared<Pesquisas>();
+    return [p, busca] {
+        auto l = kept(new TF_Titulo_Receber_Novo(nullptr));
+        l->show();
+        if (busca != Receber::Abertos) {
+            l->CheckBox2->setChecked(true);
+            l->CheckBox3->setChecked(true);
+        }
+        if (busca == Receber::Numero) {
+            l->ComboBox1->select(0);        // "Numero Titulo"
+            l->ComboBox2->setItemIndex(1);   // "Iniciado"
+            l->Word_Search->setText("NF-12");
+        }
+        if (busca != Receber::Abertos) l->B_PesquisaClick();
+        return (long long)l->Q_Titulo_Receber->recordCount();
+    };
 }
 
-void pedidosEsteMes(benchmark::State& state) {
-    porJanela<TF_DigitacaoPedido>(state, [](TF_DigitacaoPedido& l) { l.ComboPeriodo->select(4); }, localizaPedidos);
+Area titulosPagar() {
+    return {"pagar",
+            [](data::Connection& c, double s) { bench::pagar::seed(c, int(24000 * s)); },
+            [](dialect::Session& s) {
+                s.setUser("PAGADOR", 7);
+                s.setSysdate(Value(bench::pagar::kHoje));
+                rtl::setNow(bench::pagar::kHoje);
+            },
+            [] {},
+            {{"abertos", false, [] { return pagar(false); }}, {"todos", false, [] { return pagar(true); }}}};
 }
 
-void pedidoPorNumero(benchmark::State& state) {
-    porJanela<TF_DigitacaoPedido>(
-        state,
-        [](TF_DigitacaoPedido& l) {
-            l.ComboCampo->select(0);
-            l.Word_Search->setText(std::to_string(gPedido));
-        },
-        localizaPedidos);
+Area titulosReceber() {
+    return {"receber",
+            [](data::Connection& c, double s) { bench::receber::seed(c, int(24000 * s)); },
+            [](dialect::Session& s) {
+                s.setUser("RECEBEDOR", 7);
+                s.setSysdate(Value(bench::receber::kHoje));
+                rtl::setNow(bench::receber::kHoje);
+            },
+            [] { executa("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;"); },
+            {{"abertos", false, [] { return receber(Receber::Abertos); }},
+             {"todos", false, [] { return receber(Receber::Todos); }},
+             {"numero", false, [] { return receber(Receber::Numero); }}}};
 }
 
-// Builds the plant year on the engine.
-void build(const Engine& e, double scale) {
+// ---- purchases ----
+
+enum class Compra { Abre, Ano, Recebidos };
+
+std::function<long long()> compras(Compra b) {
+    auto make = [b] {
+        auto w = std::make_shared<TF_Nota_Entrada_Novo>(nullptr);
+        w->FormShow();
+        auto& t = w->tela();
+        if (b == Compra::Ano) {
+            t.DataInicialEd->setDate(rtl::DateTime(rtl::date().value - 365));
+            for (ui::CheckBox* c : {t.CkbFechadas, t.CkbCanceladas, t.CkbDenegadas}) c->setChecked(true);
+        } else if (b == Compra::Recebidos) {
+            t.pgPrincipal->setActivePage(t.tsImportacaoXML);
+            t.cxDataInicial->setDate(rtl::DateTime(rtl::date().value - 365));
+        }
+        return w;
+    };
+    if (b == Compra::Abre)
+        return [make] { return (long long)make()->Q_Nota_Entrada->recordCount(); };
+    auto w = make();
+    return [w, b] {
+        w->btnLocalizaClick();
+        return (long long)(b == Compra::Recebidos ? w->tela().Q_ImportaXML : w->Q_Nota_Entrada)->recordCount();
+    };
+}
+
+Area notasEntrada() {
+    return {"compras",
+            [](data::Connection& c, double s) { bench::compras::seed(c, s); },
+            [](dialect::Session& s) { s.setUser("COMPRADOR", 7); },
+            [] { executa("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;"); },
+            {{"abre", true, [] { return compras(Compra::Abre); }},
+             {"ano", false, [] { return compras(Compra::Ano); }},
+             {"recebidos", false, [] { return compras(Compra::Recebidos); }}}};
+}
+
+// ---- the e-document console ----
+
+constexpr int kRomaneiosConsole = 4000;
+
+// The console on the list `clausula` holds `chave` (the load list's, the trip's or the MDF-e's).
+std::function<long long()> console(int clausula, int chave, void (TF_eDoc::*gerencia)(), data::Query* TelaEDoc::*lista) {
+    auto c = kept(new TF_eDoc(nullptr));
+    return [=] {
+        U_KALDO::LimpaClausulaIn(clausula);
+        U_KALDO::InsereClausulaIn(clausula, Value(chave));
+        long long linhas = 0;
+        gUi->onModal<TF_eDoc>([&](TF_eDoc& f) {
+            linhas = (f.tela().*lista)->recordCount();
+            f.setModalResult(ui::Result_OK);
+        });
+        ((*c).*gerencia)();
+        return linhas;
+    };
+}
+
+Area consoleEDoc() {
+    using bench::console::kPrimeiro;
+    return {"console",
+            [](data::Connection& c, double s) { bench::console::seed(c, manager().port(), int(kRomaneiosConsole * s)); },
+            [](dialect::Session& s) { s.setUser("FATURISTA", 7); },
+            [] {},
+            {{"romaneio", false,
+              [] { return console(14, kPrimeiro + kRomaneiosConsole / 2, &TF_eDoc::gerenciarRomaneio, &TelaEDoc::Q_Romaneio); }},
+             {"viagem", false,
+              [] { return console(14, kPrimeiro + kRomaneiosConsole / 3, &TF_eDoc::gerenciarViagem, &TelaEDoc::Q_Viagem); }},
+             {"mdfe", false,
+              [] { return console(16, kPrimeiro + kRomaneiosConsole / 4, &TF_eDoc::gerenciarMDFe, &TelaEDoc::Q_MDFe); }}}};
+}
+
+// ---- engines ----
+
+struct Engine {
+    std::string name;   // "SQLite", "PostgreSQL"
+    bool server = false;
+};
+
+std::string gUri;   // the server's address, empty without one
+std::string gRun = std::to_string(getpid());
+
+std::string databaseName(const Area& a, double scale) {
+    return "brenvo_listas_" + gRun + "_" + a.name + "_" + std::to_string(int(scale * 10));
+}
+std::string fileName(const Area& a, double scale) {
+    return (std::filesystem::temp_directory_path() / (databaseName(a, scale) + ".db")).string();
+}
+
+std::unique_ptr<data::Connection> connect(const Engine& e, const Area& a, double scale) {
+    if (e.server) return postgres::open(gUri, {}, databaseName(a, scale));
+    return sqlite::openFile(fileName(a, scale));
+}
+
+void drop(const Engine& e, const Area& a, double scale) {
+    if (e.server) {
+        auto admin = postgres::open(gUri);
+        data::Params p;
+        admin->execute("DROP DATABASE IF EXISTS " + databaseName(a, scale) + " WITH (FORCE)", p);
+        return;
+    }
+    for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(fileName(a, scale) + x);
+}
+
+void build(const Engine& e, const Area& a, double scale) {
     auto t0 = std::chrono::steady_clock::now();
-    auto c = e.connect();
-    standin::install(*c);
-    bench::PlantYear y = bench::generatePlantYear(*c, scale);
-    bench::completeOrderList(*c);
-    // the server's statistics of the rows, as its autovacuum gathers them after a load
-    if (postgres::sessionOf(*c)) {
-        PGresult* r = PQexec(static_cast<PGconn*>(c->nativeHandle()), "ANALYZE");
-        PQclear(r);
+    drop(e, a, scale);
+    if (e.server) {
+        auto admin = postgres::open(gUri);
+        data::Params p;
+        admin->execute("CREATE DATABASE " + databaseName(a, scale), p);
+        auto c = connect(e, a, scale);
+        postgres::installExtension(*c, BRENVO_PG_MODULE);
     }
-    std::printf("%s, scale %g: %d load lists, %d orders, %d items, %d invoices built in %.1f s\n", e.name.c_str(), scale,
-                y.loadLists, y.orders, y.items, y.invoices,
+    auto c = connect(e, a, scale);
+    standin::install(*c);
+    a.user(*standin::sessionOf(*c));
+    a.seed(*c, scale);
+    rtl::clearNow();
+    standin::analyze(*c);
+    std::printf("%s %s %s built in %.1f s\n", e.name.c_str(), a.name, bench::scaleName(scale).c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
-// The windows' database ("Data_Base") on a session of the engine, as the host leaves it.
-void use(const Engine& e) {
-    auto c = e.connect();
-    if (!postgres::sessionOf(*c)) standin::install(*c);   // the embedded session registers the packages
-    dialect::Session* s = standin::sessionOf(*c);
-    s->setUser("VENDAS", 9);
-    s->setSysdate(data::Value(bench::serverClock()));
+// The windows' database ("Data_Base") on a new session of the engine, as the host leaves it.
+void use(const Engine& e, const Area& a, double scale) {
+    auto c = connect(e, a, scale);
+    standin::useInstalled(*c);
+    a.user(*standin::sessionOf(*c));
     gDb->close();
     gDb->attach(std::move(c));
-    gDb->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-    // an order of the company from the middle of the year (the load lists alternate companies)
-    auto r = consulta("SELECT MAX(NUMERO_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PEDIDO <="
-                      " (SELECT MAX(SEQUENCIAL_PEDIDO) / 2 FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1)");
-    gPedido = data::valueAsInteger(r.rows.at(0).at(0));
+    a.company();
 }
 
-void add(const Engine& e, const char* name, void (*search)(benchmark::State&)) {
-    Engine copy = e;
-    benchmark::RegisterBenchmark((e.name + "/" + name).c_str(), [copy, search](benchmark::State& state) {
-        use(copy);
-        search(state);
-    })->Unit(benchmark::kMillisecond)->Iterations(3);
+std::string benchName(const Area& a, const Search& s, const Engine& e, double scale) {
+    return std::string(a.name) + "/" + s.name + "/" + e.name + "/" + bench::scaleName(scale);
+}
+
+void add(const Engine& e, const Area& a, const Search& s, double scale) {
+    benchmark::RegisterBenchmark(benchName(a, s, e, scale).c_str(), [e, a, s, scale](benchmark::State& state) {
+        ui::testing::ScriptedDriver ui;
+        ui.acknowledgeOkBoxes();
+        gUi = &ui;
+        use(e, a, scale);
+        long long rows = 0;
+        {
+            std::function<long long()> search = s.setup();
+            for (auto _ : state) {
+                if (s.fresh) {
+                    state.PauseTiming();
+                    use(e, a, scale);
+                    state.ResumeTiming();
+                }
+                rows = search();
+            }
+        }
+        state.counters["rows"] = double(rows);
+        gDb->close();
+        rtl::clearNow();
+        gUi = nullptr;
+    })->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    double scale = 0.2;
+    std::vector<char*> args(argv, argv + argc);
+    const std::vector<double> scales = bench::takeScales(args, {1, 2});
+    std::set<std::string> only;
     bool keep = false;
-    std::string run = std::to_string(getpid());
-    bool reuse = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.rfind("--scale=", 0) == 0) scale = std::atof(a.substr(8).c_str());
-        else if (a == "--keep") keep = true;
-        else if (a.rfind("--reuse=", 0) == 0) {
-            run = a.substr(8);
-            reuse = keep = true;
+    for (auto it = args.begin(); it != args.end();) {
+        std::string a = *it;
+        if (a == "--keep") {
+            keep = true;
+            it = args.erase(it);
+            continue;
         }
-        else rest.push_back(argv[i]);
+        if (a.rfind("--only=", 0) != 0) {
+            ++it;
+            continue;
+        }
+        for (size_t s = 7; s <= a.size();) {
+            size_t e = a.find(',', s);
+            if (e == std::string::npos) e = a.size();
+            only.insert(a.substr(s, e - s));
+            s = e + 1;
+        }
+        it = args.erase(it);
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
+    bench::initializeScaled(args);
 
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("brenvo_listas_" + run + ".db")).string();
-    if (!reuse)
-        for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(file + x);
-    std::vector<Engine> engines{{"SQLite", [file] { return sqlite::openFile(file); },
-                                 [file] {
-                                     for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(file + x);
-                                 }}};
-    const char* uri = std::getenv("BRENVO_PG_URI");
-    const std::string database = "brenvo_listas_" + run;
-    if (uri && *uri) {
-        if (!reuse) {
-            auto admin = postgres::open(uri);
-            data::Params p;
-            admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
-            admin->execute("CREATE DATABASE " + database, p);
-        }
-        auto c = postgres::open(uri, {}, database);
-        postgres::installExtension(*c, BRENVO_PG_MODULE);
-        const std::string u = uri;
-        engines.push_back({"PostgreSQL", [u, database] { return postgres::open(u, {}, database); },
-                           [u, database] {
-                               auto a = postgres::open(u);
-                               data::Params q;
-                               a->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", q);
-                           }});
+    std::vector<Engine> engines{{"SQLite", false}};
+    if (const char* uri = std::getenv("BRENVO_PG_URI"); uri && *uri) {
+        gUri = uri;
+        engines.push_back({"PostgreSQL", true});
     } else {
         std::printf("PostgreSQL: BRENVO_PG_URI not set, no server runs\n");
     }
-    if (!reuse)
-        for (const auto& e : engines) build(e, scale);
+    std::vector<Area> areas;
+    for (Area a : {ano(), titulosPagar(), titulosReceber(), notasEntrada(), consoleEDoc()})
+        if (only.empty() || only.count(a.name)) areas.push_back(std::move(a));
+
     auto db = std::make_unique<data::Database>("Data_Base");
     gDb = db.get();
-    // each search on one engine, then the same on the other
-    for (auto [name, search] : {std::pair{"faturamento/localiza_ano", &localiza}, std::pair{"faturamento/abre_hoje", &faturamentoHoje},
-                                std::pair{"faturamento/abre_hoje_de_novo", &faturamentoHojeDeNovo},
-                                std::pair{"pedidos/este_mes", &pedidosEsteMes}, std::pair{"pedidos/numero", &pedidoPorNumero}})
-        for (const auto& e : engines) add(e, name, search);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::map<std::string, double> times;
+    for (double scale : scales) {
+        benchmark::ClearRegisteredBenchmarks();
+        for (const Area& a : areas)
+            for (const Engine& e : engines) build(e, a, scale);
+        // each search on one engine beside the same on the other, interleaved
+        for (const Area& a : areas)
+            for (const Search& s : a.searches)
+                for (const Engine& e : engines) add(e, a, s, scale);
+        bench::RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        for (auto& [k, v] : reporter.times) times[k] = v;
+        gDb->close();
+        for (const Area& a : areas)
+            for (const Engine& e : engines)
+                if (!keep) drop(e, a, scale);
+                else std::printf("kept: %s\n", e.server ? databaseName(a, scale).c_str() : fileName(a, scale).c_str());
+    }
+    benchmark::ClearRegisteredBenchmarks();
     gDb = nullptr;
     db.reset();
-    if (keep) std::printf("kept (run %s): %s and the server's database %s\n", run.c_str(), file.c_str(), database.c_str());
-    else
-        for (const auto& e : engines) e.drop();
+
+    auto time = [&](const Area& a, const Search& s, const Engine& e, double scale) {
+        auto it = times.find(benchName(a, s, e, scale));
+        return it == times.end() ? 0.0 : it->second;
+    };
+    auto line = [](const std::string& what, double a, double b, double goal) {
+        if (a <= 0 || b <= 0) return;
+        std::printf("%-62s %7.2fx (goal %gx)%s\n", what.c_str(), a / b, goal, a / b > goal ? "  over" : "");
+    };
+    std::printf("\n");
+    for (const Area& a : areas)
+        for (const Search& s : a.searches) {
+            const std::string search = std::string(a.name) + "/" + s.name;
+            for (double scale : scales) {
+                const std::string at = search + " " + bench::scaleName(scale);
+                const double emb = time(a, s, engines[0], scale);
+                const double srv = engines.size() > 1 ? time(a, s, engines[1], scale) : 0;
+                std::printf("%-62s %9.1f ms embedded %9.1f ms server%s\n", at.c_str(), emb, srv,
+                            s.opening && srv > 20 ? "  (goal under 20 ms: over)" : "");
+                line(at + ": server / embedded", srv, emb, s.opening ? 2 : 1.5);
+            }
+            if (engines.size() > 1)
+                for (double scale : scales)
+                    for (double d : scales)
+                        if (d == 2 * scale)
+                            line(search + " server " + bench::scaleName(d) + " / " + bench::scaleName(scale) + " (doubling)",
+                                 time(a, s, engines[1], d), time(a, s, engines[1], scale), 2.1);
+        }
+    benchmark::Shutdown();
     return 0;
 }

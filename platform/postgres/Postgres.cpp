@@ -1499,6 +1499,13 @@ void keepPrivate(data::Connection& c, const std::string& table) {
     }
 }
 
+void analyze(data::Connection& c) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    Result r(PQexec(conn, "ANALYZE"));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "ANALYZE");
+}
+
 void createRowTrigger(data::Connection& c, const RowTrigger& t) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     if (!ci) fail("ORA-03114", "not connected to ORACLE");

@@ -81,6 +81,10 @@ void createRowTrigger(data::Connection& c, const RowTrigger& t);
 // `table` (a qualified name): every grant on it is taken back. Commits.
 void keepPrivate(data::Connection& c, const std::string& table);
 
+// The server's statistics of the database's tables gathered again (ANALYZE), as its autovacuum
+// does some time after a load: the planner estimates the rows of the searches by them. Commits.
+void analyze(data::Connection& c);
+
 // Puts the brenvo extension into the connected database, or brings an older one up to this
 // program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server
 // has its files; otherwise, given the path of the built module, its scripts are run with that

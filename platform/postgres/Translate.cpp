@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/dialect/Rules.h"
 #include "platform/postgres/Internal.h"
 
 namespace postgres::detail {
@@ -239,6 +240,80 @@ struct Rewriter {
         return end - at;
     }
 
+    // TRUNC(c) <op> x and TRUNC(c) BETWEEN a AND b, c a date column, stand with the ranges of the
+    // bare column they imply (TRUNC(c) = x: c >= x AND c < x + 1; >= x: c >= x; <= x: c < x + 1):
+    // the same rows, and an index of the column serves the ranges. x is made of binds, literals,
+    // names and calls (no subquery) joined by + and -; the whole keeps its place in parentheses.
+    void truncRanges(std::vector<Node>& lv) {
+        if (!ctx.columnType) return;
+        scanTables(lv);
+        scannedTables = levelTables;
+        levelTables.clear();
+        auto ends = [&](size_t j) {
+            return j >= lv.size() || isKwAny(lv[j], {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "ORDER", "GROUP", "HAVING",
+                                                     "UNION", "MINUS", "INTERSECT", "CONNECT", "START", "FOR"});
+        };
+        std::function<bool(const std::vector<Node>&)> noQuery = [&](const std::vector<Node>& v) {
+            for (const Node& k : v)
+                if (isKwAny(k, {"SELECT", "WITH"}) || (k.type == T::Group && !noQuery(k.kids))) return false;
+            return true;
+        };
+        // the operand from j to where the comparison ends; false when it is not of the kinds above
+        auto operand = [&](size_t& j, std::vector<Node>& x) {
+            for (; !ends(j); ++j) {
+                const Node& k = lv[j];
+                bool call = k.type == T::Group && !x.empty() && x.back().type == T::Ident;
+                if (!(k.type == T::Bind || k.type == T::String || k.type == T::Number || k.type == T::Ident ||
+                      (k.type == T::Op && (k.text == "+" || k.text == "-")) || (call && noQuery(k.kids))))
+                    return false;
+                x.push_back(k);
+            }
+            return !x.empty();
+        };
+        std::vector<Node> out;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            const Node* prev = out.empty() ? nullptr : &out.back();
+            bool start = !prev || isKwAny(*prev, {"WHERE", "AND", "OR", "ON", "WHEN", "HAVING", "NOT"});
+            if (!start || lv[i].type != T::Ident || lv[i].text != "TRUNC" || i + 3 >= lv.size() ||
+                lv[i + 1].type != T::Group || lv[i + 1].kids.size() != 1) {
+                out.push_back(lv[i]);
+                continue;
+            }
+            auto ref = columnRef(lv[i + 1].kids[0]);
+            const std::string type = ref ? typeOf(*ref) : "";
+            const Node& op = lv[i + 2];
+            const bool between = isKw(op, "BETWEEN");
+            static const std::set<std::string> ops = {"=", "<", "<=", ">", ">="};
+            std::vector<Node> low, high;
+            size_t j = i + 3;
+            bool fits = (type.rfind("timestamp", 0) == 0 || type == "date") && (between || (op.type == T::Op && ops.count(op.text)));
+            if (fits && between) fits = operand(j, low) && j < lv.size() && isKw(lv[j], "AND") && operand(++j, high);
+            else if (fits) {
+                fits = operand(j, op.text == "<" || op.text == "<=" ? high : low);
+                if (op.text == "=") high = low;
+            }
+            if (!fits) {
+                out.push_back(lv[i]);
+                continue;
+            }
+            const Node column = raw(render(lv[i + 1].kids), origOf(lv[i + 1]));
+            out.push_back(raw("(", ""));
+            for (size_t k = i; k < j; ++k) out.push_back(lv[k]);
+            if (!low.empty()) {
+                out.insert(out.end(), {raw("AND", ""), column, raw(op.text == ">" ? ">" : ">=", "")});
+                out.insert(out.end(), low.begin(), low.end());
+            }
+            if (!high.empty()) {
+                out.insert(out.end(), {raw("AND", ""), column, raw("<", "")});
+                out.insert(out.end(), high.begin(), high.end());
+                out.push_back(raw("+ 1", ""));
+            }
+            out.push_back(raw(")", ""));
+            i = j - 1;
+        }
+        lv = std::move(out);
+    }
+
     // DECODE(x, s1, r1, ..., default): NULL matches NULL; the results take the first one's kind.
     std::string decode(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
@@ -437,55 +512,15 @@ struct Rewriter {
         lv = std::move(out);
     }
 
-    static bool inFromList(const std::vector<Node>& out) {
-        for (size_t k = out.size(); k-- > 0;) {
-            const Node& t = out[k];
-            if (t.type == T::Raw || t.type == T::Ident) {
-                if (isKwAny(t, {"FROM"})) return true;
-                if (isKwAny(t, {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "INTO", "HAVING"})) return false;
-            }
-        }
-        return false;
-    }
-
     // a || b || c: NULL operands are nothing, numbers and dates as the session writes them,
     // and an empty result is NULL.
     void concatChains(std::vector<Node>& lv) {
-        for (size_t i = 0; i < lv.size(); ++i) {
-            if (!isOp(lv[i], "||")) continue;
-            if (i == 0 || i + 1 >= lv.size()) syntax("missing expression", sql);
-            size_t a = operandStart(lv, i);
-            std::vector<std::pair<size_t, size_t>> ops{{a, i}};
-            size_t k = i;
-            while (k < lv.size() && isOp(lv[k], "||")) {
-                if (k + 1 >= lv.size()) syntax("missing expression", sql);
-                size_t b = concatOperandEnd(lv, k + 1, sql);
-                ops.push_back({k + 1, b});
-                k = b;
-            }
-            std::string text = "NULLIF(";
-            for (size_t o = 0; o < ops.size(); ++o) {
-                std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
-                text += (o ? " || " : "") + std::string("brenvo.txt(") + render(part) + ")";
-            }
-            text += ", '')";
-            Node r = raw(text, origOf(lv, a, k));
-            lv.erase(lv.begin() + a, lv.begin() + k);
-            lv.insert(lv.begin() + a, std::move(r));
-            i = a;
-        }
+        dialect::concatChains(lv, sql, [](const std::vector<Node>& part) { return "brenvo.txt(" + render(part) + ")"; });
     }
 
     // a / b: Oracle divides exactly (7 / 2 is 3.5).
     void division(std::vector<Node>& lv) {
-        for (size_t i = 1; i + 1 < lv.size(); ++i) {
-            if (!isOp(lv[i], "/")) continue;
-            size_t b = operandEnd(lv, i + 1, sql);
-            std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
-            Node r = raw("(" + render(part) + ")::NUMERIC", origOf(lv, i + 1, b));
-            lv.erase(lv.begin() + i + 1, lv.begin() + b);
-            lv.insert(lv.begin() + i + 1, std::move(r));
-        }
+        divisions(lv, sql, [](const std::string& b) { return "(" + b + ")::NUMERIC"; });
     }
 
     // A UNION / INTERSECT / MINUS of branches with bare NULL items: the server types a set
@@ -588,34 +623,15 @@ struct Rewriter {
         bool whole = false;
         for (size_t w = 0; w < lv.size(); ++w) {
             if (!isKw(lv[w], "WHERE")) continue;
-            size_t e = w + 1;
-            while (e < lv.size() && !isKwAny(lv[e], {"GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
-                                                     "EXCEPT", "CONNECT", "START", "FOR", "RETURNING"}))
-                ++e;
-            std::vector<std::pair<size_t, size_t>> conj;
-            size_t s = w + 1;
-            bool between = false;
-            for (size_t k = w + 1; k < e; ++k) {
-                if (isKw(lv[k], "BETWEEN")) between = true;
-                else if (isKw(lv[k], "AND")) {
-                    if (between) { between = false; continue; }
-                    conj.push_back({s, k});
-                    s = k + 1;
-                }
-            }
-            conj.push_back({s, e});
+            const size_t e = conditionEnd(lv, w);
             std::vector<Node> rest;
             std::string limit;
             bool none = false;
-            for (auto [a, b] : conj) {
-                bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
-                          (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
-                bool rnRev = b - a == 3 && isKw(lv[a + 2], "ROWNUM") && lv[a + 1].type == T::Op &&
-                             (lv[a].type == T::Number || lv[a].type == T::Bind);
-                if ((rn || rnRev) && limit.empty() && !none) {
-                    std::string op = lv[a + 1].text;
-                    if (rnRev) op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
-                    const Node& val = rn ? lv[a + 2] : lv[a];
+            for (auto [a, b] : conjuncts(lv, w + 1, e)) {
+                auto term = rownumTerm(lv, a, b);
+                if (term && limit.empty() && !none) {
+                    const std::string& op = term->op;
+                    const Node& val = *term->value;
                     if (op == "<=") limit = val.text;
                     else if (op == "<") limit = "(" + val.text + ") - 1";
                     else if (op == "=" && val.text == "1") limit = "1";
@@ -744,16 +760,7 @@ struct Rewriter {
 
     // The names Oracle reports for the top-level select list; expressions get theirs as aliases.
     void headings(std::vector<Node>& lv, bool record = true) {
-        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
-        size_t k = 1;
-        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL"})) ++k;
-        size_t end = k;
-        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
-        std::vector<Node> out(lv.begin(), lv.begin() + k);
-        size_t s = k;
-        auto item = [&](size_t a, size_t b) {
-            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
-            if (b <= a) return;
+        eachSelectItem(lv, [&](std::vector<Node>& out, size_t a, size_t b) {
             const Node& last = lv[b - 1];
             bool hasAlias = b - a >= 2 && isAliasToken(last) && !isOp(lv[b - 2], ".");
             std::string heading;
@@ -777,16 +784,7 @@ struct Rewriter {
                 if (heading == "*") tr.star = true;
                 tr.headings.push_back(heading);
             }
-        };
-        for (size_t i = k; i < end; ++i)
-            if (isOp(lv[i], ",")) {
-                item(s, i);
-                out.push_back(lv[i]);
-                s = i + 1;
-            }
-        item(s, end);
-        out.insert(out.end(), lv.begin() + end, lv.end());
-        lv = std::move(out);
+        });
     }
 
     static bool hasSubquery(const std::vector<Node>& lv) {
@@ -842,6 +840,7 @@ struct Rewriter {
                 lv.push_back(raw(nowait ? "FOR UPDATE NOWAIT" : "FOR UPDATE", ""));
                 break;
             }
+        truncRanges(lv);
         rewriteNames(lv);
         concatChains(lv);
         division(lv);
@@ -1034,18 +1033,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     if (first == "COMMENT") { tr.kind = StatementKind::Empty; return tr; }
     if (first == "SET" && toks.size() >= 2 && toks[1].text == "ROLE") {
         tr.kind = StatementKind::SetRole;
-        if (toks.size() >= 3) tr.name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
-        for (size_t i = 3; i + 2 < toks.size(); ++i)
-            if (toks[i].text == "IDENTIFIED" && toks[i + 1].text == "BY") {
-                const Node& p = toks[i + 2];
-                if (p.type == T::QIdent) tr.password = p.parts[0];
-                else {
-                    // an unquoted password keeps the case it was typed in
-                    std::string up = upper(sql);
-                    size_t pos = up.find(p.text, up.find("IDENTIFIED"));
-                    tr.password = pos == std::string::npos ? p.text : sql.substr(pos, p.text.size());
-                }
-            }
+        setRole(toks, sql, tr.name, tr.password);
         return tr;
     }
     numberBinds(toks, tr);

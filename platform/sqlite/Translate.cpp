@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/data/Connection.h"
+#include "platform/dialect/Rules.h"
 #include "platform/sqlite/Internal.h"
 
 namespace sqlite::detail {
@@ -418,17 +419,6 @@ struct Rewriter {
         lv = std::move(out);
     }
 
-    static bool inFromList(const std::vector<Node>& out) {
-        for (size_t k = out.size(); k-- > 0;) {
-            const Node& t = out[k];
-            if (t.type == T::Raw || t.type == T::Ident) {
-                if (isKwAny(t, {"FROM"})) return true;
-                if (isKwAny(t, {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "INTO", "HAVING"})) return false;
-            }
-        }
-        return false;
-    }
-
     std::string routineName(const std::vector<std::string>& P) {
         std::string q;
         for (size_t k = 0; k < P.size(); ++k) q += (k ? "." : "") + P[k];
@@ -437,37 +427,15 @@ struct Rewriter {
         return "";
     }
 
-
-
+    // a || b || c: NULL operands are nothing, numbers and dates turn to text as the session's
+    // formats write them, and an empty result is NULL.
     void concatChains(std::vector<Node>& lv) {
-        for (size_t i = 0; i < lv.size(); ++i) {
-            if (!isOp(lv[i], "||")) continue;
-            if (i == 0 || i + 1 >= lv.size()) syntax("missing expression", sql);
-            size_t a = operandStart(lv, i);
-            std::vector<std::pair<size_t, size_t>> ops{{a, i}};
-            size_t k = i;
-            while (k < lv.size() && isOp(lv[k], "||")) {
-                if (k + 1 >= lv.size()) syntax("missing expression", sql);
-                size_t b = concatOperandEnd(lv, k + 1, sql);
-                ops.push_back({k + 1, b});
-                k = b;
-            }
-            std::string text = "NULLIF(";
-            for (size_t o = 0; o < ops.size(); ++o) {
-                std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
-                // numbers and dates turn to text as the session's formats write them
-                bool literal = part.size() == 1 && part[0].type == T::String;
-                std::optional<std::pair<std::string, std::string>> col;
-                if (part.size() == 1) col = columnRef(part[0]);
-                std::string arg = render(part) + (col ? ", " + probe(*col) : "");
-                text += (o ? " || " : "") + (literal ? render(part) : "brenvo_text(" + arg + ")");
-            }
-            text += ", '')";
-            Node r = raw(text, origOf(lv, a, k));
-            lv.erase(lv.begin() + a, lv.begin() + k);
-            lv.insert(lv.begin() + a, std::move(r));
-            i = a;
-        }
+        dialect::concatChains(lv, sql, [this](const std::vector<Node>& part) {
+            if (part.size() == 1 && part[0].type == T::String) return render(part);
+            std::optional<std::pair<std::string, std::string>> col;
+            if (part.size() == 1) col = columnRef(part[0]);
+            return "brenvo_text(" + render(part) + (col ? ", " + probe(*col) : "") + ")";
+        });
     }
 
     void nullOrdering(std::vector<Node>& lv) {
@@ -509,41 +477,16 @@ struct Rewriter {
         int slot = -1;
         for (size_t w = 0; w < lv.size(); ++w) {
             if (!isKw(lv[w], "WHERE")) continue;
-            size_t e = w + 1;
-            while (e < lv.size() && !isKwAny(lv[e], {"GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
-                                                     "EXCEPT", "CONNECT", "START", "FOR", "RETURNING"}) &&
-                   !isOp(lv[e], ";"))
-                ++e;
-            // split into AND-conjuncts
-            std::vector<std::pair<size_t, size_t>> conj;
-            size_t s = w + 1;
-            bool between = false;
-            for (size_t k = w + 1; k < e; ++k) {
-                if (isKw(lv[k], "BETWEEN")) between = true;
-                else if (isKw(lv[k], "AND")) {
-                    if (between) { between = false; continue; }
-                    conj.push_back({s, k});
-                    s = k + 1;
-                }
-            }
-            conj.push_back({s, e});
+            const size_t e = conditionEnd(lv, w);
             std::vector<Node> rest;
             std::string check, limit;
-            for (auto [a, b] : conj) {
-                bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
-                          (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
-                bool rnRev = b - a == 3 && isKw(lv[a + 2], "ROWNUM") && lv[a + 1].type == T::Op &&
-                             (lv[a].type == T::Number || lv[a].type == T::Bind);
-                if ((rn || rnRev) && check.empty()) {
+            for (auto [a, b] : conjuncts(lv, w + 1, e)) {
+                auto term = rownumTerm(lv, a, b);
+                if (term && check.empty()) {
                     if (slot < 0) slot = tr.rownumSlots++;
-                    std::string op = lv[a + 1].text;
-                    if (rnRev) {
-                        if (op == "<") op = ">";
-                        else if (op == ">") op = "<";
-                        else if (op == "<=") op = ">=";
-                        else if (op == ">=") op = "<=";
-                    }
-                    const Node& val = rn ? lv[a + 2] : lv[a];
+                    const std::string& op = term->op;
+                    const Node& val = *term->value;
+                    const bool rn = !term->reversed, rnRev = term->reversed;
                     check = "brenvo_rownum_check(" + std::to_string(slot) + ", '" + op + "', " + val.text + ")";
                     if (op == "<=" || op == ">=") limit = val.text;
                     if (op == "<" || op == ">") limit = "(" + val.text + ") - 1";
@@ -594,14 +537,7 @@ struct Rewriter {
 
     // a / b: Oracle divides exactly and refuses a zero divisor.
     void division(std::vector<Node>& lv) {
-        for (size_t i = 1; i + 1 < lv.size(); ++i) {
-            if (!isOp(lv[i], "/")) continue;
-            size_t b = operandEnd(lv, i + 1, sql);
-            std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
-            Node r = raw("brenvo_divisor(" + render(part) + ")", origOf(lv, i + 1, b));
-            lv.erase(lv.begin() + i + 1, lv.begin() + b);
-            lv.insert(lv.begin() + i + 1, std::move(r));
-        }
+        divisions(lv, sql, [](const std::string& b) { return "brenvo_divisor(" + b + ")"; });
     }
 
     // FUNC(col, ...) of the functions that keep a date a date: where col may come from.
@@ -821,19 +757,8 @@ struct Rewriter {
 
     // Gives expression columns of a SELECT list the heading Oracle would report.
     void selectHeadings(std::vector<Node>& lv, bool top) {
-        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
-        size_t k = 1;
-        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL", "UNIQUE"})) {
-            if (lv[k].text == "UNIQUE") lv[k].text = "DISTINCT";
-            ++k;
-        }
-        size_t end = k;
-        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
-        std::vector<Node> out(lv.begin(), lv.begin() + k);
-        size_t s = k;
-        auto item = [&](size_t a, size_t b) {
-            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
-            if (b <= a) return;
+        if (lv.size() > 1 && isKw(lv[0], "SELECT") && isKw(lv[1], "UNIQUE")) lv[1].text = "DISTINCT";
+        eachSelectItem(lv, [&](std::vector<Node>& out, size_t a, size_t b) {
             // an alias follows an operand, never an operator (A - B ends with B, no alias)
             bool hasAlias = b - a >= 2 && isAliasToken(lv[b - 1]) && lv[b - 2].type != T::Op;
             bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
@@ -863,17 +788,7 @@ struct Rewriter {
                 }
                 out.push_back(raw("AS \"" + q + "\"", ""));
             }
-        };
-        for (size_t i = k; i < end; ++i) {
-            if (isOp(lv[i], ",")) {
-                item(s, i);
-                out.push_back(lv[i]);
-                s = i + 1;
-            }
-        }
-        item(s, end);
-        out.insert(out.end(), lv.begin() + end, lv.end());
-        lv = std::move(out);
+        });
     }
 
     // ---- comparisons of a function with a column ----
@@ -1275,20 +1190,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     if (first == "LOCK") { tr.kind = StatementKind::LockTable; return tr; }
     if (first == "SET" && toks.size() >= 2 && toks[1].text == "ROLE") {
         tr.kind = StatementKind::SetRole;
-        if (toks.size() >= 3) tr.name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
-        for (size_t i = 3; i + 2 < toks.size(); ++i)
-            if (toks[i].text == "IDENTIFIED" && toks[i + 1].text == "BY") {
-                const Node& p = toks[i + 2];
-                // an unquoted password keeps the case it was typed in
-                if (p.type == T::QIdent) tr.password = p.parts[0];
-                else {
-                    size_t pos = 0;
-                    // find the raw text of the password in the statement
-                    std::string up = upper(sql);
-                    pos = up.find(p.text, up.find("IDENTIFIED"));
-                    tr.password = pos == std::string::npos ? p.text : sql.substr(pos, p.text.size());
-                }
-            }
+        setRole(toks, sql, tr.name, tr.password);
         return tr;
     }
 

@@ -271,6 +271,53 @@ TEST_P(Dialect, NvlComparedWithALiteralKeepsOraclesTruth) {
         EXPECT_EQ(s.engineText(with).find("MATERIALIZED"), std::string::npos) << with;
 }
 
+// TRUNC of a date column compared: the same rows as Oracle's on both engines (times within
+// the day, a NULL date, under NOT and OR, a bind, TRUNC(SYSDATE), another column), and on the
+// server the bare column's range beside it, which its index serves.
+TEST_P(Dialect, TruncOfADateColumnComparedFindsTheSameRows) {
+    const rtl::DateTime dia(46000.0);
+    const std::pair<int, Value> rows[] = {{1, Value(rtl::DateTime(45999.75))}, {2, Value(dia)},
+                                          {3, Value(rtl::DateTime(46000.5))},  {4, Value(rtl::DateTime(46001.0))},
+                                          {5, Value()}};
+    for (auto& [k, d] : rows)
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, DATA_PEDIDO) VALUES (:k, :d)",
+                 params({{"k", Value(k)}, {"d", d}}));
+    db->session().setSysdate(Value(rtl::DateTime(46000.25)));
+    const std::pair<const char*, const char*> cases[] = {
+        {"TRUNC(DATA_PEDIDO) = :dia", "2 3"},
+        {"TRUNC(DATA_PEDIDO) = :meio_dia", ""},
+        {"TRUNC(P.DATA_PEDIDO) = TRUNC(:meio_dia)", "2 3"},
+        {"TRUNC(DATA_PEDIDO) = TRUNC(SYSDATE)", "2 3"},
+        {"TRUNC(DATA_PEDIDO) >= TRUNC(SYSDATE) - 1 + 1", "2 3 4"},
+        {"TRUNC(DATA_PEDIDO) > :dia", "4"},
+        {"TRUNC(DATA_PEDIDO) <= :meio_dia", "1 2 3"},
+        {"TRUNC(DATA_PEDIDO) < :dia", "1"},
+        {"TRUNC(DATA_PEDIDO) BETWEEN :meio_dia AND :dia", ""},
+        {"TRUNC(DATA_PEDIDO) BETWEEN :dia - 1 AND :meio_dia", "1 2 3"},
+        {"NOT TRUNC(DATA_PEDIDO) = :dia", "1 4"},
+        {"SEQUENCIAL_PEDIDO = 5 OR TRUNC(DATA_PEDIDO) = :dia AND SEQUENCIAL_PEDIDO > 2", "3 5"},
+        {"TRUNC(DATA_PEDIDO) = TRUNC(DATA_PEDIDO)", "1 2 3 4"},
+        {"TRUNC(DATA_PEDIDO) = (SELECT MAX(TRUNC(DATA_PEDIDO)) FROM KALDO_VEN.PEDIDO)", "4"},
+    };
+    for (auto [cond, ids] : cases) {
+        std::string got;
+        for (auto& v : column(db->query(std::string("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO P WHERE ") + cond +
+                                            " ORDER BY 1",
+                                        params({{"dia", Value(dia)}, {"meio_dia", Value(rtl::DateTime(46000.5))}}))))
+            got += (got.empty() ? "" : " ") + data::valueAsString(v);
+        EXPECT_EQ(got, ids) << cond;
+    }
+    if (GetParam() != Engine::PostgreSQL) return;
+    auto& s = db->session();
+    const std::string between = s.engineText("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE TRUNC(DATA_PEDIDO) BETWEEN :a AND :b");
+    EXPECT_NE(between.find("DATA_PEDIDO >= $1 AND DATA_PEDIDO < $2 + 1"), std::string::npos) << between;
+    // a number's TRUNC, a TRUNC to the month or a subquery's value keep their one form
+    for (const char* other : {"SELECT 1 FROM KALDO_VEN.PEDIDO WHERE TRUNC(VALOR) = 1",
+                              "SELECT 1 FROM KALDO_VEN.PEDIDO WHERE TRUNC(DATA_PEDIDO, 'MM') = :a",
+                              "SELECT 1 FROM KALDO_VEN.PEDIDO WHERE TRUNC(DATA_PEDIDO) = (SELECT SYSDATE FROM DUAL)"})
+        EXPECT_EQ(s.engineText(other).find("+ 1"), std::string::npos) << other;
+}
+
 // On the server a statement whose binds bound a range wider than a month is planned for
 // each execution's values, one within a month or of equalities runs with the plan the server
 // keeps. The setting follows a statement undone.

@@ -1,5 +1,8 @@
 // The stand-in's DDL on the server: every table, index and sequence translates and runs.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <string>
 
 #include "Engines.h"
 #include "database/StandIn.h"
@@ -34,6 +37,25 @@ TEST_P(StandInDdl, TablesIndexesAndSequencesRun) {
     data::ResultSet r;
     other->execute("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN", p, &r);
     EXPECT_EQ(r.rows.at(0).at(0), data::Value(0));
+}
+
+// Rows loaded and then gathered (standin::analyze, as the install's mark does after its rows):
+// the server's planner counts the table's rows from its statistics.
+TEST_P(StandInDdl, AnalyzeGivesTheServersPlannerTheRowsOfTheTables) {
+    if (!postgres()) GTEST_SKIP() << "the embedded engine plans without statistics";
+    db->exec("CREATE TABLE KALDO_VEN.CONTAGEM (N NUMBER(10))");
+    for (int n = 1; n <= 300; ++n) db->exec("INSERT INTO KALDO_VEN.CONTAGEM (N) VALUES (:n)", params({{"n", data::Value(n)}}));
+    db->conn().commit();
+    auto reltuples = [&] {
+        PGresult* r = PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
+                             "SELECT reltuples FROM pg_catalog.pg_class WHERE oid = 'kaldo_ven.contagem'::regclass");
+        std::string v = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
+        PQclear(r);
+        return v;
+    };
+    EXPECT_EQ(reltuples(), "-1");   // never gathered
+    standin::analyze(db->conn());
+    EXPECT_EQ(reltuples(), "300");
 }
 
 BRENVO_BOTH_ENGINES(StandInDdl);
