@@ -541,6 +541,14 @@ void TF_Faturamento_Nota_Saida::FormShow() {
                            NotaFaturada->Q_Distribuido->fieldByName("QUANTIDADE").asInteger() > 0;
         if (!distribuido) {
             U_KALDO::HabilitaEdicaoContainer(*this, 1);
+            // Only a hand-distributed list with nothing distributed yet opens the billed parts.
+            if (!SomenteLeitura())
+                for (ui::Control* c : std::initializer_list<ui::Control*>{
+                         DBEditFrete, DBEditAliquotaFrete, pnlItens, b_item_adiciona, b_item_modifica, b_item_exclui,
+                         DBEditNota, DBDateEmissao, DBDateSaida, DBEditPedido, b_pedido, DBEditCliente, b_cliente,
+                         DBEditCategoria, b_categoria, pnlDesconto, b_desconto_adiciona, b_desconto_modifica,
+                         b_desconto_exclui})
+                    c->setEnabled(true);
         } else {
             for (ui::Component* c : components())
                 if (auto* b = dynamic_cast<ui::Button*>(c)) b->setEnabled(b == B_Sair);
@@ -553,13 +561,6 @@ void TF_Faturamento_Nota_Saida::FormShow() {
                                                                DBEditSeloDigito, DBEditSeloSerie})
         c->setVisible(selo);
     pnlCabecalho->setHeight(selo ? 120 : 98);
-    // Editing an invoice opens its fields again.
-    if (!SomenteLeitura())
-        for (ui::Control* c : std::initializer_list<ui::Control*>{
-                 DBEditFrete, DBEditAliquotaFrete, pnlItens, b_item_adiciona, b_item_modifica, b_item_exclui,
-                 DBEditNota, DBDateEmissao, DBDateSaida, DBEditPedido, b_pedido, DBEditCliente, b_cliente,
-                 DBEditCategoria, b_categoria, pnlDesconto, b_desconto_adiciona, b_desconto_modifica, b_desconto_exclui})
-            c->setEnabled(true);
 }
 
 // ------------------------------------------------------------------- header

@@ -130,8 +130,7 @@ void TF_Nota_Faturada::Imprime_Receituario() {
     q.sql = {
         "/*PRG#4492*/ SELECT ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
         "       'Nota Fiscal Nr. ' || N.NOTA_SAIDA NOTA_SAIDA,",
-        "       DECODE(PRO.ID_PROPRIEDADE_RURAL, NULL, NULL, PRO.NOME || ' / ' || PRO.ENDERECO || ' - ' || PRO.CIDADE)",
-        "         NOME_PROPRIEDADE,",
+        "       PRO.NOME || ' / ' || PRO.ENDERECO || ' - ' || PRO.CIDADE NOME_PROPRIEDADE,",
         "       CU.DESCRICAO DESCRICAO_CULTURA, PG.NOME_VULGAR DIAGNOSTICO, P.DESCRICAO NOME_COMERCIAL,",
         "       ROUND(DECODE(P.METODO_CONVERSAO_UNIDADE, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
         "                    I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) / R.DOSE, 6) AREA,",

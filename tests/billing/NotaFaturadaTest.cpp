@@ -333,4 +333,31 @@ TEST_F(NotaFaturada, PrescriptionsPrintTheChosenOnes) {
     ASSERT_GT(w.RDReceituario.jobs().size(), antes);
 }
 
+// The property line of a prescription keeps its separators when the invoice has no property.
+TEST_F(NotaFaturada, PrescriptionOfAnInvoiceWithoutPropertyPrintsTheBareSeparators) {
+    auto& w = abre(AGRICOLA);
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', ID_PROPRIEDADE_RURAL = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 20011");
+    w.Ativa_Query(AGRICOLA);
+    size_t antes = w.RDReceituario.jobs().size();
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+        p.Query->first();
+        p.B_OK->click();
+    });
+    ui.onModal<TF_Receituarios>([&](TF_Receituarios& d) {
+        d.btSelecionaTodos->userClick();
+        d.b_imprimir->userClick();
+        d.close();
+    });
+    seleciona({0}, 0);
+    w.b_receituario->setEnabled(true);
+    w.b_receituario->setVisible(true);
+    w.b_receituario->userClick();
+    ASSERT_GT(w.RDReceituario.jobs().size(), antes);
+    const auto& pagina = w.RDReceituario.jobs().back().pages.at(0);
+    std::string linha;
+    for (const auto& r : pagina.runs(11))
+        if (r.column == 5) linha = r.text;
+    EXPECT_EQ(linha, " /  - ");
+}
+
 } // namespace
