@@ -241,6 +241,8 @@ TEST_P(Numeracao, AFiscalNumberIsRefusedASecondTimeEvenAfterItsDocumentIsCancell
          "VALUES (:k, :e, :m, :s, :n, 'C')"},
         {"INSERT INTO KALDO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_DOCUMENTO, SITUACAO) "
          "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_ENTRADA, "
+         "SITUACAO, ORIGEM) VALUES (:k, :e, :m, :s, :n, 'C', 'D')"},
     };
     auto grava = [&](const Caso& c, int k, int empresa, const char* modelo, const char* serie) {
         return db->errorOf(c.documento,
@@ -255,6 +257,10 @@ TEST_P(Numeracao, AFiscalNumberIsRefusedASecondTimeEvenAfterItsDocumentIsCancell
     EXPECT_EQ(grava(casos[0], 5, 1, "NF", "1"), "") << "an invoice of another species";
     EXPECT_EQ(grava(casos[1], 5, 1, "59", "1"), "") << "a manifest of another model";
     EXPECT_EQ(grava(casos[3], 5, 1, "65", "1"), "") << "an NF-e of another model";
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+                          "NOTA_ENTRADA, ORIGEM, CODIGO_FORNECEDOR) VALUES (6, 1, '55', '1', 55, 'M', 3)"),
+              "")
+        << "a supplier's invoice typed in with the number of one the company issued";
     db->exec("INSERT INTO KALDO_AGR.EMISSAO_RECEITUARIO (ID_EMISSAO_RECEITUARIO, NUMERO_RECEITA) VALUES (1, 55)");
     EXPECT_EQ(db->errorOf("INSERT INTO KALDO_AGR.EMISSAO_RECEITUARIO (ID_EMISSAO_RECEITUARIO, NUMERO_RECEITA) VALUES (2, 55)"),
               "ORA-00001")
@@ -358,6 +364,33 @@ TEST_P(Numeracao, AnOlderDatabaseGetsItsKeysOrIsToldWhichNumbersRepeat) {
               "ORA-00001");
     EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 8 WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "ORA-00001");
     EXPECT_EQ(data::valueAsInteger(db->one("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL")), 10);
+}
+
+// The company's own entry invoices repeated in an older database are named by their columns;
+// a supplier's invoice with the same number is not one of them.
+TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
+    db->exec("DROP INDEX KALDO_MAT.UK_NOTA_ENTRADA_PROPRIA");
+    for (int k : {1, 2, 3})
+        db->exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_ENTRADA, "
+                 "ORIGEM) VALUES (:k, 1, 'NFE', '3', 8, :o)",
+                 params({{"k", k}, {"o", k == 3 ? "M" : "D"}}));
+    db->conn().commit();
+    try {
+        standin::install(db->conn());
+        ADD_FAILURE() << "installed over repeated entry invoice numbers";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01452");
+        EXPECT_NE(std::string(e.what()).find("UK_NOTA_ENTRADA_PROPRIA de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, ESPECIE, "
+                                             "SERIE, NOTA_ENTRADA) não pode ser criada porque há números repetidos: "
+                                             "CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 3, NOTA_ENTRADA 8 (2 linhas)."),
+                  std::string::npos)
+            << e.what();
+    }
+    db->conn().rollback();
+    db->exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 9 WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
+    db->conn().commit();
+    standin::install(db->conn());
+    EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 8 WHERE SEQUENCIAL_NOTA_ENTRADA = 2"), "ORA-00001");
 }
 
 BRENVO_BOTH_ENGINES(Numeracao);
