@@ -84,11 +84,26 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// CREATE UNIQUE INDEX S.NOME ON S.TABELA (A, B): the index's name, its table and columns.
+// CREATE UNIQUE INDEX S.NOME ON S.TABELA (A, B): the index's name, its table and columns (or
+// expressions of one column: CASE WHEN ... THEN A END).
 struct Chave {
     std::string nome, tabela;
     std::vector<std::string> colunas;
 };
+
+bool identificador(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+}
+
+// The column an expression of the key shows: CASE WHEN ... THEN A END shows A.
+std::string nomeColuna(const std::string& e) {
+    size_t then = e.rfind(" THEN "), fim = e.rfind(" END");
+    if (e.rfind("CASE ", 0) == 0 && then != std::string::npos && fim != std::string::npos && fim > then) {
+        std::string col = trim(e.substr(then + 6, fim - then - 6));
+        if (identificador(col)) return col;
+    }
+    return e;
+}
 
 bool chaveDe(const std::string& ddl, Chave& k) {
     const std::string u = upper(ddl);
@@ -100,13 +115,17 @@ bool chaveDe(const std::string& ddl, Chave& k) {
     k.nome = trim(u.substr(a + inicio.size(), on - a - inicio.size()));
     k.tabela = trim(u.substr(on + 4, abre - on - 4));
     std::string lista = u.substr(abre + 1, fecha - abre - 1);
-    for (size_t i = 0; i <= lista.size();) {
-        size_t v = lista.find(',', i);
-        if (v == std::string::npos) v = lista.size();
-        std::string col = trim(lista.substr(i, v - i));
-        if (col.empty() || col.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos) return false;
-        k.colunas.push_back(col);
-        i = v + 1;
+    int nivel = 0;
+    size_t i = 0;
+    for (size_t v = 0; v <= lista.size(); ++v) {
+        if (v < lista.size() && lista[v] == '(') ++nivel;
+        else if (v < lista.size() && lista[v] == ')') --nivel;
+        else if (v == lista.size() || (lista[v] == ',' && nivel == 0)) {
+            std::string col = trim(lista.substr(i, v - i));
+            if (col.empty()) return false;
+            k.colunas.push_back(col);
+            i = v + 1;
+        }
     }
     return !k.colunas.empty();
 }
@@ -179,17 +198,18 @@ void chaveUnicaRecusada(data::Connection& c, const std::string& ddl, const data:
     c.execute("SELECT " + cs + ", COUNT(*) FROM " + k.tabela + " WHERE " + preenchidas + " GROUP BY " + cs +
                   " HAVING COUNT(*) > 1 ORDER BY " + cs,
               nenhum, &r);
-    std::string repetidas;
+    std::string repetidas, nomes;
+    for (const auto& col : k.colunas) nomes += (nomes.empty() ? "" : ", ") + nomeColuna(col);
     for (size_t i = 0; i < r.rows.size() && i < 5; ++i) {
         std::string linha;
         for (size_t j = 0; j < k.colunas.size(); ++j)
-            linha += (j ? ", " : "") + k.colunas[j] + " " + data::valueAsString(r.rows[i][j]);
+            linha += (j ? ", " : "") + nomeColuna(k.colunas[j]) + " " + data::valueAsString(r.rows[i][j]);
         repetidas += (i ? "; " : "") + linha + " (" + data::valueAsString(r.rows[i].back()) + " linhas)";
     }
     if (r.rows.size() > 5) repetidas += "; e mais " + std::to_string(r.rows.size() - 5);
     throw data::DatabaseError(
         "ORA-01452",
-        "A base de dados não pôde ser atualizada: a chave única " + k.nome + " de " + k.tabela + " (" + cs +
+        "A base de dados não pôde ser atualizada: a chave única " + k.nome + " de " + k.tabela + " (" + nomes +
             ") não pode ser criada porque há números repetidos: " + (repetidas.empty() ? std::string("?") : repetidas) +
             ". Cada documento fiscal tem o seu número: corrija os documentos repetidos e abra o programa de novo.",
         ddl);

@@ -262,10 +262,13 @@ void installPackagesEDoc(sqlite::Session& s) {
             if (ns.rows.empty()) sqlite::raiseApplicationError(-20103, "Nota de saída não encontrada.");
             const auto& n = ns.rows[0];
             Value id = n[0];
-            if (id.isNull() || !select(c, "SELECT 1 FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
-                                       params({{"id", id}}))
-                                    .rows.empty())
-                id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
+            if (id.isNull()) id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
+            // Generated again: the invoice's NF-e is made anew under its id (its number is once in
+            // the series); its payments, references and events stay with it.
+            data::Params antiga = params({{"id", id}});
+            c.session.execute("DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", antiga);
+            if (data::valueAsInteger(c.arg(2)) != 0)
+                c.session.execute("DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id", antiga);
             rtl::DateTime emissao = n[2].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[2]);
             std::string codigo = zeros(std::to_string(data::valueAsInteger(id) * 7919 % 99999989), 8);
             std::string chave =

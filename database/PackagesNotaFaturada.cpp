@@ -84,11 +84,10 @@ void geraTitulos(Consulta& q, const Value& nota, const Value& agente, const Valu
     double total = data::valueAsFloat(nr[0]);
     double parte = std::floor(total / double(dias.size()) * 100 + 0.5) / 100;
     double soma = 0;
-    long long proximo = data::valueAsInteger(q.valor("SELECT NVL(MAX(SEQUENCIAL_TITULO_RECEBER), 0) FROM KALDO_FIN.TITULO_RECEBER"));
     for (size_t i = 0; i < dias.size(); ++i) {
         double valor = i + 1 == dias.size() ? std::floor((total - soma) * 100 + 0.5) / 100 : parte;
         soma += valor;
-        Value id(++proximo);
+        Value id = q.valor("SELECT KALDO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         std::string numero = texto(nr[2]) + "-" + std::to_string(i + 1);
         q.exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_EMISSAO, "
                "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
@@ -293,6 +292,8 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                                 "WHERE E.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO) GROUP BY I.ID_ITEM_SAIDA_PRODUTO "
                                 "ORDER BY I.ID_ITEM_SAIDA_PRODUTO",
                                 {{"n", c.arg(1)}});
+                 // the numbers are taken one session at a time: the next is read after the last commit
+                 if (!itens.rows.empty()) q.exec("LOCK TABLE KALDO_AGR.EMISSAO_RECEITUARIO IN EXCLUSIVE MODE", {});
                  for (auto& r : itens.rows)
                      q.exec("INSERT INTO KALDO_AGR.EMISSAO_RECEITUARIO (ID_EMISSAO_RECEITUARIO, ID_ITEM_SAIDA_PRODUTO, "
                             "ID_RECEITUARIO, ID_AGRONOMO_ART, NUMERO_RECEITA) SELECT KALDO_AGR.SQ_EMISSAO_RECEITUARIO.NEXTVAL, "

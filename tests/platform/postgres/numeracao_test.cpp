@@ -237,6 +237,12 @@ TEST_P(Numeracao, AFiscalNumberIsRefusedASecondTimeEvenAfterItsDocumentIsCancell
          "VALUES (:k, :e, :m, :s, :n, 'C')"},
         {"INSERT INTO KALDO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_CTRC, SITUACAO) "
          "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, MODELO, SERIE, NUMERO_DOCUMENTO, SITUACAO) "
+         "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_DOCUMENTO, SITUACAO) "
+         "VALUES (:k, :e, :m, :s, :n, 'C')"},
+        {"INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_ENTRADA, "
+         "SITUACAO, ORIGEM) VALUES (:k, :e, :m, :s, :n, 'C', 'D')"},
     };
     auto grava = [&](const Caso& c, int k, int empresa, const char* modelo, const char* serie) {
         return db->errorOf(c.documento,
@@ -250,6 +256,77 @@ TEST_P(Numeracao, AFiscalNumberIsRefusedASecondTimeEvenAfterItsDocumentIsCancell
     }
     EXPECT_EQ(grava(casos[0], 5, 1, "NF", "1"), "") << "an invoice of another species";
     EXPECT_EQ(grava(casos[1], 5, 1, "59", "1"), "") << "a manifest of another model";
+    EXPECT_EQ(grava(casos[3], 5, 1, "65", "1"), "") << "an NF-e of another model";
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+                          "NOTA_ENTRADA, ORIGEM, CODIGO_FORNECEDOR) VALUES (6, 1, '55', '1', 55, 'M', 3)"),
+              "")
+        << "a supplier's invoice typed in with the number of one the company issued";
+    db->exec("INSERT INTO KALDO_AGR.EMISSAO_RECEITUARIO (ID_EMISSAO_RECEITUARIO, NUMERO_RECEITA) VALUES (1, 55)");
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_AGR.EMISSAO_RECEITUARIO (ID_EMISSAO_RECEITUARIO, NUMERO_RECEITA) VALUES (2, 55)"),
+              "ORA-00001")
+        << "a prescription's number";
+}
+
+// An invoice's NF-e generated again is made anew under its id: its number stays once, and
+// what hangs on the NF-e stays with it.
+TEST_P(Numeracao, AnNFeGeneratedAgainKeepsItsIdAndItsNumberOnce) {
+    db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+             "CODIGO_CLIENTE) VALUES (1, 5, 1, 'NFE', '7', 20)");
+    db->exec("BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(1, 'A', 0); END;");
+    const Value id = db->one("SELECT ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+    ASSERT_FALSE(id.isNull());
+    db->exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_PAGAMENTO (ID_NOTA_FISCAL_PAGAMENTO, ID_NOTA_FISCAL) VALUES (1, :id)",
+             params({{"id", id}}));
+    db->exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'E' WHERE ID_NOTA_FISCAL = :id", params({{"id", id}}));
+    EXPECT_EQ(db->errorOf("BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(1, 'A', 0); END;"), "");
+    EXPECT_EQ(numeros("SELECT ID_NOTA_FISCAL FROM KALDO_NFE.NOTA_FISCAL"), std::vector<long long>{data::valueAsInteger(id)});
+    EXPECT_EQ(data::valueAsInteger(db->one("SELECT ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA")), data::valueAsInteger(id));
+    EXPECT_EQ(data::valueAsString(db->one("SELECT SITUACAO || '/' || NUMERO_DOCUMENTO FROM KALDO_NFE.NOTA_FISCAL")), "D/5");
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL_PAGAMENTO WHERE ID_NOTA_FISCAL = " +
+                       std::to_string(data::valueAsInteger(id))),
+              1);
+}
+
+// Eight clerks print the prescriptions and make the titles of their invoices at once: each
+// prescription number once, every title made.
+TEST_P(Numeracao, EightClerksIssuingPrescriptionsAndTitlesAtOnceGetEachOnce) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA) VALUES (1, 'L')",
+             "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, "
+             "QUANTIDADE_CAIXA) VALUES (2, '200', 1, 'L', 1)",
+             "INSERT INTO KALDO_AGR.CULTURA (ID_CULTURA, DESCRICAO) VALUES (1, 'SOJA')",
+             "INSERT INTO KALDO_AGR.RECEITUARIO (ID_RECEITUARIO, SEQUENCIAL_PRODUTO, ID_CULTURA) VALUES (1, 2, 1)",
+             "INSERT INTO KALDO_AGR.AGRONOMO_ART (ID_AGRONOMO_ART, ID_AGRONOMO, NUMERO_ART, ENCERRADO) VALUES (1, 5, 777, 0)",
+             "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (1, 'BOLETO')",
+             "INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (2, 30, 60)",
+         })
+        db->exec(sql);
+    for (int k = 1; k <= kBalconistas; ++k) {
+        data::Params p = params({{"k", k}});
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (:k, 1, 20)", p);
+        db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, ID_CULTURA) "
+                 "VALUES (:k, :k, 2, 1)",
+                 p);
+        db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+                 "SEQUENCIAL_PEDIDO, CODIGO_CLIENTE, VALOR_TOTAL, DATA_EMISSAO) VALUES (:k, :k, 1, 'NFE', '7', :k, 20, 100, "
+                 "TRUNC(SYSDATE))",
+                 p);
+        for (int i = 0; i < 2; ++i)
+            db->exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+                     "SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (:i, :k, 2, 1)",
+                     params({{"i", k * 10 + i}, {"k", k}}));
+    }
+    db->conn().commit();
+    auto erros = aoMesmoTempo(1, [](data::Connection& c, int k, int) {
+        data::Params p = params({{"n", k + 1}});
+        c.execute("BEGIN KALDO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(5, :n); END;", p);
+        c.execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.GERA_TITULO(:n, NULL, 1, 30); END;", p);
+    });
+    EXPECT_EQ(erros, std::vector<std::string>{});
+    EXPECT_EQ(numeros("SELECT NUMERO_RECEITA FROM KALDO_AGR.EMISSAO_RECEITUARIO ORDER BY 1"), deUmA(2 * kBalconistas));
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 2 * kBalconistas);
+    EXPECT_EQ(contagem("SELECT COUNT(DISTINCT SEQUENCIAL_NOTA_SAIDA) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER"),
+              kBalconistas);
 }
 
 // A database of an older stand-in, whose counters and documents had no unique keys, installed
@@ -287,6 +364,33 @@ TEST_P(Numeracao, AnOlderDatabaseGetsItsKeysOrIsToldWhichNumbersRepeat) {
               "ORA-00001");
     EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 8 WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "ORA-00001");
     EXPECT_EQ(data::valueAsInteger(db->one("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL")), 10);
+}
+
+// The company's own entry invoices repeated in an older database are named by their columns;
+// a supplier's invoice with the same number is not one of them.
+TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
+    db->exec("DROP INDEX KALDO_MAT.UK_NOTA_ENTRADA_PROPRIA");
+    for (int k : {1, 2, 3})
+        db->exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_ENTRADA, "
+                 "ORIGEM) VALUES (:k, 1, 'NFE', '3', 8, :o)",
+                 params({{"k", k}, {"o", k == 3 ? "M" : "D"}}));
+    db->conn().commit();
+    try {
+        standin::install(db->conn());
+        ADD_FAILURE() << "installed over repeated entry invoice numbers";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01452");
+        EXPECT_NE(std::string(e.what()).find("UK_NOTA_ENTRADA_PROPRIA de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, ESPECIE, "
+                                             "SERIE, NOTA_ENTRADA) não pode ser criada porque há números repetidos: "
+                                             "CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 3, NOTA_ENTRADA 8 (2 linhas)."),
+                  std::string::npos)
+            << e.what();
+    }
+    db->conn().rollback();
+    db->exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 9 WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
+    db->conn().commit();
+    standin::install(db->conn());
+    EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 8 WHERE SEQUENCIAL_NOTA_ENTRADA = 2"), "ORA-00001");
 }
 
 BRENVO_BOTH_ENGINES(Numeracao);
