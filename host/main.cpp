@@ -848,7 +848,12 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
-    if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+    try {
+        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+    } catch (const std::exception& e) {   // the server gone, say: said, and the program ends as it should
+        std::fprintf(stderr, "brenvo_host: %s\n", e.what());
+        rc = 1;
+    }
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;

@@ -675,11 +675,13 @@ private:
         return last;
     }
 
-    // Commands are about to be sent: the statement's lock wait starts now.
+    // Commands are about to be sent: the statement's lock wait starts now. It is looked at
+    // a little after the wait is over, so that a wait for one lock ends in the server's own
+    // lock timeout (inside a routine, which names what it was doing).
     void sending() {
-        sent_ = std::chrono::steady_clock::now();
-        nextLockCheck_ = sent_ + std::chrono::milliseconds(lockTimeout_);
+        nextLockCheck_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeout_ + kLockCheckDelay);
     }
+    static constexpr int kLockCheckDelay = 150;   // ms
 
     // Waits until the server's answer can be read. A statement found waiting for another
     // session's lock once the lock wait has passed since it was sent is cancelled (and raises
@@ -1536,7 +1538,7 @@ private:
     State state_;
     int depth_ = 0;                         // onServer() calls running
     int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
-    std::chrono::steady_clock::time_point sent_, nextLockCheck_;
+    std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
     PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock
 };

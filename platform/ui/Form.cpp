@@ -62,6 +62,29 @@ void runUserAction(const std::function<void()>& action) {
     }
 }
 
+void runGuarded(const std::function<void()>& action) {
+    auto report = [](const std::exception& e) {
+        try {
+            reportException(e);
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "brenvo: o erro não pôde ser mostrado: %s\n", again.what());
+        } catch (...) {
+        }
+    };
+    try {
+        runUserAction(action);
+    } catch (const std::logic_error& e) {
+        // a fault of the program: logged and shown, and the window stays
+        std::fprintf(stderr, "brenvo: falha do programa: %s\n", e.what());
+        report(e);
+    } catch (const std::exception& e) {
+        report(e);   // no exception handler installed: the plain error box
+    } catch (...) {
+        std::fprintf(stderr, "brenvo: falha desconhecida do programa\n");
+        report(rtl::Exception("Falha desconhecida do programa"));
+    }
+}
+
 void reportException(const std::exception& e) {
     static int running = 0;
     static std::vector<std::string> showing;     // the texts of the error boxes up now

@@ -139,6 +139,10 @@ private:
 // Runs a user action as the event loop does: a silent abort ends it quietly; other
 // exceptions go to the installed exception handler (rethrown when there is none).
 void runUserAction(const std::function<void()>& action);
+// Runs an action where no exception may pass (an event of the renderer, the library's
+// start-up and closing): as runUserAction, and what it would let through (a fault of the
+// program, an error without a handler) is logged and shown too. Never throws.
+void runGuarded(const std::function<void()>& action);
 // Hands an error to the application's exception handler. A second error while the handler
 // runs (its dialog is up), an error of the handler itself, or an error without a handler is
 // shown as a plain error box instead: the handler's dialog never opens twice.

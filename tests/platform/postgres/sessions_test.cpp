@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -18,18 +19,6 @@ using namespace engines;
 using data::Value;
 
 namespace {
-
-// Lock waits of the sessions opened while it lives.
-struct LockWait {
-    explicit LockWait(int ms) {
-        postgres::setLockTimeout(ms);
-        sqlite::setBusyTimeout(ms);
-    }
-    ~LockWait() {
-        postgres::setLockTimeout(30000);
-        sqlite::setBusyTimeout(30000);
-    }
-};
 
 struct Sessions : EngineTest {
     void SetUp() override {
@@ -95,6 +84,49 @@ TEST_P(Sessions, AnOpenWindowBlocksOnlyWritersOfItsOwnRows) {
     clerk->commit();
     window->commit();
     EXPECT_EQ(count(db->conn(), "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO <> 'P'"), postgres() ? 2 : 1);
+}
+
+// A statement that queues behind several workstations' locks waits the lock wait in all, not
+// once for each lock: here it waits for row 1 until its holder commits, then for row 2, and
+// gives up when its own wait is over (the server's lock timeout alone would start again at
+// row 2). The clerk is told in Portuguese that another workstation holds the rows.
+TEST_P(Sessions, AStatementWaitsTheLockWaitInAllHoweverManyLocksItQueuesBehind) {
+    if (!postgres()) GTEST_SKIP() << "the embedded database has one lock, the file's";
+    using namespace std::chrono;
+    const int wait = 1500;
+    LockWait lockWait(wait);
+    auto first = db->another(), second = db->another(), clerk = db->another();
+    data::Params p;
+    first->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    second->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 2", p);
+    std::thread release([&] {
+        std::this_thread::sleep_for(milliseconds(wait * 2 / 3));
+        first->commit();
+    });
+    const auto start = steady_clock::now();
+    std::string code, text;
+    try {
+        clerk->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO IN (1, 2)", p);
+    } catch (const data::DatabaseError& e) {
+        code = e.code();
+        text = e.what();
+    }
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    release.join();
+    EXPECT_EQ(code, "ORA-00054");
+    EXPECT_NE(text.find("os registros estão em uso por outra estação de trabalho"), std::string::npos) << text;
+    EXPECT_GE(took, wait - 100);
+    EXPECT_LT(took, wait * 3 / 2) << "the wait started again at the second lock";
+    // the statement undid itself alone: the session goes on, and row 1 is as its holder left it
+    EXPECT_EQ(errorOf(*clerk, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3"), "");
+    clerk->commit();
+    second->rollback();
+    data::ResultSet r;
+    db->conn().execute("SELECT SITUACAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <= 3 ORDER BY 1", p, &r);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0][0], Value("A"));
+    EXPECT_EQ(r.rows[1][0], Value("C"));
+    EXPECT_EQ(r.rows[2][0], Value("P"));
 }
 
 // Eight clerks bill load lists and number documents while a ninth session keeps an
