@@ -172,4 +172,16 @@ TEST_F(QtGuard, AnExceptionOfAnyEventHandlerStopsAtTheApplication) {
     EXPECT_EQ(erro.Memo1->text(), "Falha no temporizador");
 }
 
+// A scripted answer (a test's, the demo's) that fails on its window shows its error and the
+// window is closed, as a clerk would close it: the program never waits for it for good.
+TEST_F(QtGuard, AScriptThatFailsOnItsWindowClosesItAndShowsTheError) {
+    Romaneio modal;
+    qt.onNextDialog([](QWidget*) { throw rtl::Exception("ORA-03114: sem conexão com o servidor de banco de dados"); });
+    qt.clickInNextDialog("OK");   // the error dialog
+    EXPECT_EQ(modal.showModal(), ui::Result_Cancel);
+    EXPECT_EQ(erro.shown, 1);
+    EXPECT_EQ(erro.Memo1->text(), "ORA-03114: sem conexão com o servidor de banco de dados");
+    EXPECT_FALSE(qt.window(modal)->isVisible());
+}
+
 } // namespace
