@@ -459,12 +459,11 @@ public:
             rt.result = result == "numeric"     ? data::ValueType::Float
                         : result == "timestamp" ? data::ValueType::DateTime
                                                 : data::ValueType::Null;
+            // runs in the server on this session: no cast of the caller's session, which fails
+            // when the routines were read again by a library's copy of this driver (a new
+            // connection made from a library's window) on the host's session
             std::string name = rt.name;
-            rt.body = [name](dialect::RoutineCall& c) {
-                auto* s = dynamic_cast<SessionImpl*>(&c.session);
-                if (!s) fail("ORA-06550", "PLS-00201: identifier '" + name + "' must be declared");
-                return s->callServer(name, c.args);
-            };
+            rt.body = [this, name](dialect::RoutineCall& c) { return callServer(name, c.args); };
             server_[rt.name] = std::move(rt);
         }
     }
