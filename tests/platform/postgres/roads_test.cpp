@@ -10,7 +10,10 @@
 // its settings) works beside the installing one.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -297,3 +300,32 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Roads, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);
+
+// A host started while its server is down says so in Portuguese, and what to check.
+TEST(HostWithoutItsServer, SaysSoInPortugueseAndWhatToCheck) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), n), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    const std::string port = std::to_string(ntohs(a.sin_port));
+    ::close(s);   // nothing listens there now
+    const fs::path dir = fs::temp_directory_path() / ("brenvo-sem-servidor-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
+                      "' XDG_CONFIG_HOME='" + dir.string() + "' PGPASSFILE=/dev/null '" BRENVO_HOST_PATH
+                      "' --db 'postgresql://maria@127.0.0.1:" + port + "/brenvo' --out '" + (dir / "out").string() +
+                      "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    const std::string log = le(dir / "log.txt");
+    fs::remove_all(dir);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(log.find("o servidor de banco de dados não responde em 127.0.0.1:" + port +
+                       ": verifique se ele está no ar, se o endereço e a porta estão certos"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Confira o endereço do servidor (--db ou a configuração DatabaseServer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("terminate called"), std::string::npos) << log;
+}
