@@ -748,7 +748,7 @@ void QtDriver::Impl::action(const std::function<void()>& fn) {
         explicit Depth(int& n) : n(n) { ++n; }
         ~Depth() { --n; }
     } depth(actionDepth);
-    ui::runGuarded(fn);
+    ui::runGuarded([&] { ui::runUserAction(fn); });
     afterAction();
 }
 
@@ -773,7 +773,7 @@ void QtDriver::Impl::checkModal() {
     if (std::find(closingModals.begin(), closingModals.end(), f) != closingModals.end()) return;
     closingModals.push_back(f);
     bool ok = false;
-    ui::runGuarded([&] { ok = f->closeModal(); });
+    ui::runGuarded([&] { ui::runUserAction([&] { ok = f->closeModal(); }); });
     closingModals.erase(std::find(closingModals.begin(), closingModals.end(), f));
     if (!ok) return;
     for (Modal& m : modals)
@@ -818,7 +818,9 @@ bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     // message closed): the exit decided, and the widget's focus follows the window's
     if (f->exitingControl() || (focusEvent && refocusPending == b->c)) return refuse();
     ui::runGuarded([&] {
-        if (b->c->canFocus()) f->setActiveControl(b->c);
+        ui::runUserAction([&] {
+            if (b->c->canFocus()) f->setActiveControl(b->c);
+        });
     });
     if (f->activeControl() != b->c) return refuse();
     return true;

@@ -80,8 +80,7 @@ void runGuarded(const std::function<void()>& action) {
         }
     };
     try {
-        if (unwinding) action();
-        else runUserAction(action);
+        action();
     } catch (const rtl::Abort&) {
     } catch (const std::logic_error& e) {
         // a fault of the program: logged and shown, and the window stays
