@@ -218,6 +218,7 @@ struct Prepared {
 class SessionImpl : public dialect::Session, public plsql::Host {
 public:
     SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns) {
+        lockTimeout_ = gLockTimeout;
         setUp();
         state_.user = user_;
         state_.uid = uid_;
@@ -227,7 +228,6 @@ public:
 
     // What the session sets on the server when it opens, and again when it connects anew.
     void setUp() {
-        lockTimeout_ = gLockTimeout;
         // the server's notices (its last words when it stops) are no message of the session
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         PQsetClientEncoding(conn_, "UTF8");
@@ -547,20 +547,20 @@ public:
         }
     }
 
-    // The session's work on the server as it goes: its user, package state and clock, to be
-    // set again on a new connection.
+private:
+    // The session's user and package state as the server has them, to be set again on a new
+    // connection (the clock is `pushed_`).
     struct State {
         std::string user;
         long long uid = 0;
         std::map<std::string, data::Value, CiLess> vars;
     };
-    const State& state() const { return state_; }
 
-private:
-    // The transaction the server ended with the connection.
+    // The transaction the server ended with the connection (a caller's transaction that had
+    // written nothing yet goes on).
     void forgetTransaction() {
+        if (txOpen_) explicit_ = false;
         txOpen_ = false;
-        explicit_ = false;
         planMode_.reset();
         prepared_.clear();
         userLookup_.reset();
@@ -577,12 +577,14 @@ private:
         if (txOpen_) {
             std::string detail = PQerrorMessage(conn_);
             forgetTransaction();
-            reconnect();
+            try {
+                reconnect();   // for what follows; the clerk is told of the lost work first
+            } catch (const data::DatabaseError&) {
+            }
             throw dialect::errors::connectionLost(true, stmt, trimmed(detail));
         }
         if (!reconnect()) throw dialect::errors::notConnected(stmt, trimmed(PQerrorMessage(conn_)));
     }
-
 
     // Connects again with the session's own parameters (the same handle), and sets the
     // session up as it was: its settings and session tables (empty again), its user, package
