@@ -129,6 +129,42 @@ TEST_P(Sessions, AStatementWaitsTheLockWaitInAllHoweverManyLocksItQueuesBehind) 
     EXPECT_EQ(r.rows[2][0], Value("P"));
 }
 
+// Two workstations that wait for each other's rows: the server undoes one's statement with
+// ORA-00060, in Portuguese, and the other goes on.
+TEST_P(Sessions, ADeadlockUndoesOneStatementAndSaysSoInPortuguese) {
+    if (!postgres()) GTEST_SKIP() << "the embedded database has one writer at a time";
+    auto a = db->another(), b = db->another();
+    data::Params p;
+    a->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    b->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 2", p);
+    auto textOf = [](data::Connection& c, const std::string& sql) {
+        try {
+            data::Params q;
+            c.execute(sql, q);
+        } catch (const data::DatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string textA, textB;
+    // the one undone gives its rows up at once, so the other's statement ends
+    std::thread other([&] {
+        textA = textOf(*a, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 2");
+        if (!textA.empty()) a->rollback();
+    });
+    textB = textOf(*b, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 1");
+    if (!textB.empty()) b->rollback();
+    other.join();
+    const std::string& deadlock = textB.empty() ? textA : textB;
+    EXPECT_EQ(textA.empty() + textB.empty(), 1) << "one statement undone: " << textA << " | " << textB;
+    EXPECT_EQ(deadlock.rfind("ORA-00060: impasse entre estações de trabalho: esta e outra esperavam pelos registros", 0),
+              0u)
+        << deadlock;
+    EXPECT_NE(deadlock.find("\nDetalhe do servidor: deadlock detected"), std::string::npos) << deadlock;
+    a->rollback();
+    b->rollback();
+}
+
 // Eight clerks bill load lists and number documents while a ninth session keeps an
 // uncommitted write (an open window) until they are done; a wait for the window's lock
 // would fail within the lock timeout.
@@ -206,6 +242,12 @@ TEST_P(Sessions, ALogonIsCheckedByTheServer) {
     } catch (const data::DatabaseError& e) {
         EXPECT_EQ(e.code(), "ORA-01017");
         EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos);
+        // the clerk reads it in Portuguese, the server's words after it
+        EXPECT_EQ(std::string(e.what()).rfind("ORA-01017: usuário ou senha inválidos: acesso negado ao banco de dados\n"
+                                              "Detalhe do servidor: ",
+                                              0),
+                  0u)
+            << e.what();
     }
     s.reset();
     db->exec("DROP ROLE brenvo_teste_maria");
