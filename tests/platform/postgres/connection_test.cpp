@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Engines.h"
 #include "OwnServer.h"
@@ -138,6 +139,34 @@ TEST_P(ServerGoesAway, WhileTheServerIsDownEveryStatementSaysSoInPortuguese) {
     }
     server->up();
     EXPECT_EQ(data::valueAsInteger(one(*c, "SELECT COUNT(*) FROM DUAL")), 1);
+}
+
+// A statement under way when the server goes (here one waiting for another workstation's
+// rows) ends at once with ORA-03113 in Portuguese, never hangs; once the server is back the
+// session's next statement runs.
+TEST_P(ServerGoesAway, AStatementUnderWayWhenTheServerGoesEndsInPortugueseAndTheNextRuns) {
+    auto holder = server->open(), clerk = server->open();
+    data::Params p;
+    holder->execute("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (93, 'SEGURA')", p);
+    holder->commit();
+    holder->execute("UPDATE KALDO_FIS.EMPRESA SET RAZAO_SOCIAL = 'PRESA' WHERE CODIGO_EMPRESA = 93", p);
+    std::thread stop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server->down();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    auto e = failure(*clerk, "UPDATE KALDO_FIS.EMPRESA SET RAZAO_SOCIAL = 'ESPERA' WHERE CODIGO_EMPRESA = 93");
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop.join();
+    EXPECT_EQ(e.code(), "ORA-03113") << e.what();
+    EXPECT_TRUE(has(e, "a conexão com o servidor de banco de dados caiu")) << e.what();
+    EXPECT_TRUE(has(e, "Detalhe do servidor: ")) << e.what();
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the statement waited out its lock wait";
+    clerk->rollback();
+    server->up();
+    clerk->execute("UPDATE KALDO_FIS.EMPRESA SET RAZAO_SOCIAL = 'LIVRE' WHERE CODIGO_EMPRESA = 93", p);
+    clerk->commit();
+    EXPECT_EQ(one(*server->open(), "SELECT RAZAO_SOCIAL FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 93"), Value("LIVRE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerGoesAway, ::testing::Values(Engine::PostgreSQL), engineName);
