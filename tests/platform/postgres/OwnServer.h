@@ -50,6 +50,9 @@ public:
     }
     bool started() const { return !uri_.empty(); }
     std::unique_ptr<data::Connection> open() { return postgres::open(uri_, password_, "brenvo_conexao"); }
+    // The address of another database of the server, and the superuser's password.
+    std::string uriOf(const std::string& database) const { return uri_.substr(0, uri_.rfind('/') + 1) + database; }
+    const std::string& password() const { return password_; }
     void down() { shell(script() + " down " + dir_); }
     void up() { shell(script() + " up " + dir_); }
 
