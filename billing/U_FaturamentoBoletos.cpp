@@ -31,8 +31,10 @@ const GeracaoBoletos& geracaoBoletos() { return instalada(); }
 void TF_Faturamento::GeraBoletosRomaneio(bool somenteLinhaDigitavel, double romaneio) {
     struct LimpaChaves {
         ~LimpaChaves() {
-            U_KALDO::LimpaClausulaIn(7);
-            U_KALDO::LimpaClausulaIn(9);
+            ui::runGuarded([] {
+                U_KALDO::LimpaClausulaIn(7);
+                U_KALDO::LimpaClausulaIn(9);
+            });
         }
     } limpa;
     auto Q_Notas = consulta::abre({"/*PRG# 4405*/ SELECT NS.ID_NOTA_FISCAL, NS.SEQUENCIAL_NOTA_SAIDA",

@@ -25,8 +25,10 @@ void usaDialogo(Dialogo* d, data::Query& lista, Operacao operacao) {
         data::Query& q;
         ~Libera() {
             d->release();
-            q.close();
-            q.open();
+            ui::runGuarded([this] {
+                q.close();
+                q.open();
+            });
         }
     } libera{d, lista};
     operacao(*d);

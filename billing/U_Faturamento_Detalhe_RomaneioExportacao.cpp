@@ -67,9 +67,11 @@ void TF_Faturamento_Detalhe_Romaneio::btnInserirRemessaFormacaoLoteClick() {
         TF_Faturamento_Detalhe_Romaneio* w;
         ~Libera() {
             d->release();
-            w->Q_ItemPedidoExportacao->close();
-            w->Q_ItemPedidoExportacao->open();
-            w->grdRemessaFormacaoLote->view()->fullExpand();
+            ui::runGuarded([this] {
+                w->Q_ItemPedidoExportacao->close();
+                w->Q_ItemPedidoExportacao->open();
+                w->grdRemessaFormacaoLote->view()->fullExpand();
+            });
         }
     } libera{d, this};
     d->FSequencialRomaneio = campo("SEQUENCIAL_ROMANEIO").asFloat();

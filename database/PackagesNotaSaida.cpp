@@ -249,13 +249,19 @@ DateTime dataFaturamento(RoutineCall& c, const Value& v) {
 }
 
 // A database error of a routine named after the load list it was working on; the
-// routine's own application errors go through as they are.
+// routine's own application errors go through as they are, and rows another workstation
+// holds (or a deadlock with it) keep their code, which callers try again on.
 template <class F> void naRotina(const Value& romaneio, F&& f) {
     try {
         f();
     } catch (const data::DatabaseError& e) {
         if (e.number() >= 20000 && e.number() <= 20999) throw;
-        sqlite::raiseApplicationError(-20000, "Erro ao faturar o romaneio " + texto(romaneio) + ": " + e.what());
+        const std::string contexto = "Erro ao faturar o romaneio " + texto(romaneio) + ": ";
+        if (e.code() == "ORA-00054" || e.code() == "ORA-00060") {
+            const std::string m = e.what();
+            throw data::DatabaseError(e.code(), contexto + m.substr(m.find(": ") + 2), e.statement());
+        }
+        sqlite::raiseApplicationError(-20000, contexto + e.what());
     }
 }
 

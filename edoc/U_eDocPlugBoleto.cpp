@@ -88,7 +88,9 @@ void TF_eDoc::gerarBoletosPlugBoleto() {
     struct Limpa {
         data::Query* q[5];
         ~Limpa() {
-            for (int k : {9, 10, 12, 13}) U_KALDO::LimpaClausulaIn(k);
+            ui::runGuarded([] {
+                for (int k : {9, 10, 12, 13}) U_KALDO::LimpaClausulaIn(k);
+            });
             for (auto* x : q) x->close();
         }
     } limpa{{&Q_SolicitaPlugBoleto, &Q_ParametrosPlugBoleto, &Q_NotasPlugBoleto, &Q_NotaSaidaPlugBoleto, &Q_Obs_Bancos}};

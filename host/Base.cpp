@@ -186,7 +186,15 @@ Base abreBase(const std::string& db, const Abertura& a) {
     auto abre = [&]() -> std::unique_ptr<data::Connection> {
         if (servidor) {
 #ifdef BRENVO_POSTGRES
-            return postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
+            try {
+                return postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
+            } catch (const data::DatabaseError& e) {
+                // no server, or a logon refused: what the driver says, and where this host took it from
+                throw rtl::Exception(std::string(e.what()) +
+                                     "\nConfira o endereço do servidor (--db ou a configuração DatabaseServer, "
+                                     "BRENVO_DB_SERVER) e a senha (DatabasePassword, BRENVO_DB_PASSWORD, ou o arquivo "
+                                     "de senhas do PostgreSQL).");
+            }
 #else
             throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif

@@ -20,6 +20,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -174,8 +176,24 @@ public:
                 }
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
+                fechaDeNovo(f, w);
             });
         return qt::QtDriver::showModal(f);
+    }
+    // A close of the demo that the window refused with an error (its statements met the
+    // server gone, say) is asked again each second while the window is the one on top, as a
+    // clerk would, until it goes; past a minute the run fails.
+    void fechaDeNovo(ui::Form& f, QPointer<QWidget> w, int vez = 1) {
+        QTimer::singleShot(1000, w, [this, &f, w, vez] {
+            if (!w || !w->isVisible()) return;
+            if (QApplication::activeModalWidget() != w || f.modalResult() != ui::Result_None)
+                return fechaDeNovo(f, w, vez);   // a dialog of its own is up, or it is closing
+            if (vez > 60) return falha("a janela " + f.className() + " não fechou");
+            std::fprintf(stderr, "brenvo_host: a janela %s não fechou: fechada de novo\n", f.className().c_str());
+            f.setModalResult(ui::Result_OK);
+            w->close();
+            fechaDeNovo(f, w, vez + 1);
+        });
     }
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
@@ -848,7 +866,12 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
-    if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+    try {
+        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+    } catch (const std::exception& e) {   // the server gone, say: said, and the program ends as it should
+        std::fprintf(stderr, "brenvo_host: %s\n", e.what());
+        rc = 1;
+    }
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;

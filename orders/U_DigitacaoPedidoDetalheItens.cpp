@@ -548,7 +548,9 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
     if (!validaItemEmExpedicao()) throw rtl::Abort();
     struct Recarrega {
         TF_DigitacaoPedidoDetalhe* w;
-        ~Recarrega() { w->abreItens(); }
+        ~Recarrega() {
+            ui::runGuarded([this] { w->abreItens(); });
+        }
     } recarrega{this};
     ui::Released<TF_DigitacaoPedidoCorteProduto> dialogo(
         new TF_DigitacaoPedidoCorteProduto(this, Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO")));
@@ -560,8 +562,10 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
     struct Recarrega {
         TF_DigitacaoPedidoDetalhe* w;
         ~Recarrega() {
-            w->abreItens();
-            w->atualizaCreditoCliente();
+            ui::runGuarded([this] {
+                w->abreItens();
+                w->atualizaCreditoCliente();
+            });
         }
     } recarrega{this};
     ui::Released<TF_DigitacaoPedidoListaCortesProdutos> lista(new TF_DigitacaoPedidoListaCortesProdutos(this, *this));

@@ -35,7 +35,7 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick() {
         TF_DigitacaoPedidoDetalhe* w;
         ~Encerra() {
             w->F_LiberacaoPreco->vLiberacaoTelaPedido.clear();
-            w->abreItens();
+            ui::runGuarded([this] { w->abreItens(); });
         }
     } encerra{this};
 

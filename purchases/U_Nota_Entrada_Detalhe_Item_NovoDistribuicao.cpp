@@ -243,7 +243,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
         TF_Nota_Entrada_Detalhe_Item_Despesa_Novo* w;
         ~Fim() {
             w->release();
-            j.AbreDistribuicao();
+            ui::runGuarded([this] { j.AbreDistribuicao(); });
         }
     } fim{*this, janela};
     janela->Q_ViagemDespesa->close();

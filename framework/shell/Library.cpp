@@ -47,6 +47,9 @@ void instalaDriverBanco() {
     data::setDriver(std::move(d));
 }
 
+void Sincroniza(void* handle);
+void Exibe(ui::Form* form, std::uint8_t modal);
+
 } // namespace
 
 void Inicializa(std::vector<ObjetoInicial> dialogosPesquisa) {
@@ -71,6 +74,12 @@ std::vector<ui::Component*> ObjetosIniciais() {
 }
 
 void DBSync(void* handle) {
+    // the host's call: what fails is shown here, never passed back to the host
+    ui::runGuarded([&] { Sincroniza(handle); });
+}
+
+namespace {
+void Sincroniza(void* handle) {
     // Whatever locale the host runs in, the C library's numbers stay in the C notation that
     // SQL, files and wires read (what the clerk sees is formatted by rtl, in Brazilian style).
     std::setlocale(LC_NUMERIC, "C");
@@ -89,14 +98,18 @@ void DBSync(void* handle) {
     int lingua = rtl::strToIntDef(rtl::trim(db.params.value("LANGUAGE")), 1);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(lingua);
 }
+} // namespace
 
 void LibExit() {
     auto& v = vivos();
     for (auto& o : v) {
         if (o.objeto == F_Erro) ui::setExceptionHandler(nullptr);
         if (o.guarda) o.guarda(nullptr);
-        if (auto* f = dynamic_cast<ui::Form*>(o.objeto)) f->release();
-        else delete o.objeto;
+        // each one freed whatever the others' closing raises (shown, never passed to the host)
+        ui::runGuarded([&] {
+            if (auto* f = dynamic_cast<ui::Form*>(o.objeto)) f->release();
+            else delete o.objeto;
+        });
     }
     v.clear();
 }
@@ -116,6 +129,12 @@ std::string ReadSessionParams(data::Database& db) {
 }
 
 void ExibeFormulario(ui::Form* form, std::uint8_t modal) {
+    // the host's call: what fails is shown here, never passed back to the host
+    ui::runGuarded([&] { Exibe(form, modal); });
+}
+
+namespace {
+void Exibe(ui::Form* form, std::uint8_t modal) {
     rtl::DateTime servidor;
     {
         data::Query q("Data_Base");
@@ -147,6 +166,7 @@ void ExibeFormulario(ui::Form* form, std::uint8_t modal) {
     }
     form->release();
 }
+} // namespace
 
 void* EntradaPorNome(const std::string& nomeConfigurado, int argumentos) {
     std::string nome = rtl::trim(nomeConfigurado);

@@ -4,6 +4,7 @@
 
 #include "framework/shell/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/Query.h"
+#include "platform/dialect/Errors.h"
 #include "platform/files/Clipboard.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -52,6 +53,12 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::Form(owner) {
 
 void TF_Erro::Translate(ui::Component*, const std::exception& E) {
     std::string mensagem = E.what();
+    // a connection that is gone or refused: its text is the clerk's already, and no query
+    // of the database could word it
+    if (auto* d = dynamic_cast<const data::DatabaseError*>(&E); d && dialect::errors::isConnectionFault(d->code())) {
+        MostraErro(mensagem, false);
+        return;
+    }
     if (mensagem.find("CTB_ONLINE") == std::string::npos) {
         MostraErro(mensagem);
         return;
@@ -59,9 +66,11 @@ void TF_Erro::Translate(ui::Component*, const std::exception& E) {
     ContabilizacaoOnline(mensagem);
 }
 
-void TF_Erro::MostraErro(const std::string& mensagem) {
+void TF_Erro::MostraErro(const std::string& mensagem, bool daBase) {
     sMensagemTecnica = mensagem;
-    {
+    if (!daBase) {
+        Memo1->setText(mensagem);
+    } else {
         auto q = std::make_unique<data::Query>("Data_Base");
         q->sql = {"select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual"};
         q->paramByName("1").setString(mensagem);

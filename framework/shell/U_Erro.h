@@ -27,7 +27,8 @@ public:
     void Copiarinformaestcnicas1Click();
 
 private:
-    void MostraErro(const std::string& mensagem);
+    // `daBase`: the database words the message (its package's text of the error).
+    void MostraErro(const std::string& mensagem, bool daBase = true);
     void ContabilizacaoOnline(const std::string& mensagem);
 };
 

@@ -1,10 +1,16 @@
 #pragma once
-// Oracle's errors for the storage and locking faults of either engine, in one wording.
+// Oracle's errors for the storage, locking and connection faults of either engine, in one
+// wording: the Portuguese text of the condition first, the engine's own words as detail.
 #include <string>
 
 #include "platform/data/Connection.h"
 
 namespace dialect::errors {
+
+// The text of a condition with the engine's own words after it.
+inline std::string withDetail(const std::string& text, const std::string& detail) {
+    return detail.empty() ? text : text + "\nDetalhe do servidor: " + detail;
+}
 
 // Another session holds the lock and did not let it go within the session's lock wait.
 inline data::DatabaseError lockTimeout(const std::string& stmt) {
@@ -12,6 +18,62 @@ inline data::DatabaseError lockTimeout(const std::string& stmt) {
                                             "dentro do tempo de espera; tente novamente",
                                stmt);
 }
+// The server's rows are held by another workstation beyond the statement's lock wait.
+inline data::DatabaseError rowsLocked(const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-00054",
+                               withDetail("os registros estão em uso por outra estação de trabalho, que não os liberou "
+                                          "dentro do tempo de espera; nada foi gravado por esta operação: tente "
+                                          "novamente em instantes",
+                                          detail),
+                               stmt);
+}
+inline data::DatabaseError deadlock(const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-00060",
+                               withDetail("impasse entre estações de trabalho: esta e outra esperavam pelos registros uma "
+                                          "da outra; esta operação foi desfeita, tente novamente",
+                                          detail),
+                               stmt);
+}
+
+/// @name The server connection
+// The connection went away while a statement ran or a transaction was open. `workLost`:
+// a transaction was open, and nothing of it was kept.
+inline data::DatabaseError connectionLost(bool workLost, const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError(
+        "ORA-03113",
+        withDetail(workLost ? "a conexão com o servidor de banco de dados caiu: o trabalho em andamento não foi gravado. "
+                              "Confira os dados e faça a operação de novo (o programa se conecta outra vez)"
+                            : "a conexão com o servidor de banco de dados caiu durante a operação, que não foi "
+                              "concluída; tente novamente (o programa se conecta outra vez)",
+                   detail),
+        stmt);
+}
+// The connection is gone and could not be made again.
+inline data::DatabaseError notConnected(const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-03114",
+                               withDetail("sem conexão com o servidor de banco de dados: verifique se o servidor está "
+                                          "no ar e se a rede até ele funciona; o programa tenta se conectar de novo a "
+                                          "cada operação",
+                                          detail),
+                               stmt);
+}
+// No server answers at the address.
+inline data::DatabaseError noListener(const std::string& where, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-12541",
+                               withDetail("o servidor de banco de dados não responde" +
+                                              (where.empty() ? std::string() : " em " + where) +
+                                              ": verifique se ele está no ar, se o endereço e a porta estão certos e "
+                                              "se a rede até ele funciona",
+                                          detail));
+}
+inline data::DatabaseError logonDenied(const std::string& detail = {}) {
+    return data::DatabaseError("ORA-01017", withDetail("usuário ou senha inválidos: acesso negado ao banco de dados", detail));
+}
+// A fault of the connection itself: what the clerk is told needs no database.
+inline bool isConnectionFault(const std::string& code) {
+    return code == "ORA-03113" || code == "ORA-03114" || code == "ORA-12541" || code == "ORA-01017";
+}
+
 inline data::DatabaseError diskFull(const std::string& detail, const std::string& stmt) {
     return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + detail + ")", stmt);
 }

@@ -190,8 +190,8 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
         return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
     }
     if (is("23514")) return data::DatabaseError("ORA-02290", "check constraint (" + schema + "." + constraint + ") violated", stmt);
-    if (is("55P03")) return dialect::errors::lockTimeout(stmt);
-    if (is("40P01")) return data::DatabaseError("ORA-00060", "deadlock detected while waiting for resource", stmt);
+    if (is("55P03")) return dialect::errors::rowsLocked(stmt, msg);
+    if (is("40P01")) return dialect::errors::deadlock(stmt, msg);
     if (is("40001")) return data::DatabaseError("ORA-08177", "can't serialize access for this transaction", stmt);
     if (is("42P01")) return data::DatabaseError("ORA-00942", "table or view does not exist (" + msg + ")", stmt);
     if (is("42703") || is("42883")) return data::DatabaseError("ORA-00904", "invalid identifier (" + msg + ")", stmt);
@@ -209,12 +209,14 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     if (is("53100")) return dialect::errors::diskFull(msg, stmt);
     if (is("53200")) return dialect::errors::outOfMemory(stmt);
     if (is("42501")) return data::DatabaseError("ORA-01031", "insufficient privileges (" + msg + ")", stmt);
-    if (is("28P01") || is("28000")) return data::DatabaseError("ORA-01017", "invalid username/password; logon denied", stmt);
+    if (is("28P01") || is("28000")) return dialect::errors::logonDenied(msg);
     if (is("3D000")) return data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified (" + msg + ")", stmt);
     if (is("XX001") || is("XX002")) return dialect::errors::damaged(msg, stmt);
     if (is("58030")) return dialect::errors::ioError(msg, stmt);
     if (is("57014")) return data::DatabaseError("ORA-01013", "user requested cancel of current operation", stmt);
-    if (cls("08") || state.empty()) return data::DatabaseError("ORA-03113", "end-of-file on communication channel (" + msg + ")", stmt);
+    // the connection went away (the server stopped, or ended the session)
+    if (cls("08") || state.empty() || is("57P01") || is("57P02") || is("57P03"))
+        return dialect::errors::connectionLost(false, stmt, msg);
     if (is("42601")) return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
     if (is("42804") || is("42725") || is("42P18") || is("42P08")) return data::DatabaseError("ORA-00932", "inconsistent datatypes (" + msg + ")", stmt);
     return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);

@@ -3,9 +3,11 @@
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,16 +136,28 @@ bool ok(const PGresult* r) {
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
+// The first line of libpq's message (the lines after it only guess at causes).
+std::string trimmed(const std::string& message) {
+    std::string m = message.substr(0, message.find('\n'));
+    while (!m.empty() && (m.back() == ' ' || m.back() == '\r')) m.pop_back();
+    return m;
+}
+
 // A connection refused: a logon the server denies, or no server at all.
 data::DatabaseError connectError(PGconn* c) {
-    std::string m = c ? PQerrorMessage(c) : "out of memory";
-    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    std::string m = trimmed(c ? PQerrorMessage(c) : "out of memory");
     if (m.find("password authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
         m.find("role \"") != std::string::npos)
-        return data::DatabaseError("ORA-01017", "invalid username/password; logon denied");
+        return dialect::errors::logonDenied(m);
     if (m.find("database \"") != std::string::npos && m.find("does not exist") != std::string::npos)
         return data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified (" + m + ")");
-    return data::DatabaseError("ORA-12541", "TNS:no listener (" + m + ")");
+    std::string where;
+    if (c && PQhost(c) && *PQhost(c)) {
+        where = PQhost(c);
+        if (where[0] == '/') where = "socket " + where;
+        if (PQport(c) && *PQport(c)) where += std::string(where.rfind("socket ", 0) == 0 ? ", porta " : ":") + PQport(c);
+    }
+    return dialect::errors::noListener(where, m);
 }
 
 class SessionImpl;
@@ -203,19 +218,31 @@ struct Prepared {
 class SessionImpl : public dialect::Session, public plsql::Host {
 public:
     SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns) {
+        lockTimeout_ = gLockTimeout;
+        setUp();
+        state_.user = user_;
+        state_.uid = uid_;
+        std::lock_guard<std::mutex> g(registry().mutex);
+        registry().sessions[conn_] = this;
+    }
+
+    // What the session sets on the server when it opens, and again when it connects anew.
+    void setUp() {
+        // the server's notices (its last words when it stops) are no message of the session
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         PQsetClientEncoding(conn_, "UTF8");
         simple("SET search_path = public, brenvo, pg_catalog");
         simple("SET DateStyle = 'ISO, DMY'");
         simple("SET client_min_messages = warning");
-        simple("SET lock_timeout = " + std::to_string(int(gLockTimeout)));
+        simple("SET lock_timeout = " + std::to_string(lockTimeout_));
         // compiling a plan takes longer than the windows' queries run (their per-row subqueries
         // make the planner's estimates large enough to ask for it)
         simple("SET jit = off");
         {
-            Result r(PQexec(conn_, "SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
-                                   "pg_catalog.to_regnamespace('brenvo') IS NOT NULL, "
-                                   "current_database() || '/' || (SELECT oid FROM pg_catalog.pg_database WHERE datname = "
-                                   "current_database()) || '@' || current_setting('port') || '/' || pg_postmaster_start_time()"));
+            Result r(exec("SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
+                          "pg_catalog.to_regnamespace('brenvo') IS NOT NULL, "
+                          "current_database() || '/' || (SELECT oid FROM pg_catalog.pg_database WHERE datname = "
+                          "current_database()) || '@' || current_setting('port') || '/' || pg_postmaster_start_time()"));
             if (ok(r.r) && PQntuples(r.r) == 1) {
                 user_ = PQgetvalue(r.r, 0, 0);
                 uid_ = std::atoll(PQgetvalue(r.r, 0, 1));
@@ -246,8 +273,6 @@ public:
             std::vector<Oid> types{kText, kInt8};
             execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
         }
-        std::lock_guard<std::mutex> g(registry().mutex);
-        registry().sessions[conn_] = this;
     }
 
     ~SessionImpl() override {
@@ -255,6 +280,7 @@ public:
             std::lock_guard<std::mutex> g(registry().mutex);
             registry().sessions.erase(conn_);
         }
+        if (watcher_) PQfinish(watcher_);
         if (owns_) PQfinish(conn_);
     }
 
@@ -284,19 +310,25 @@ public:
             return it == vars_.end() ? data::Value() : it->second;
         }
         auto* self = const_cast<SessionImpl*>(this);
-        std::vector<Oid> types{kText};
-        auto v = wire::decode(self->textOf("SELECT brenvo.get_var($1)", {data::Value(key)}, types, key));
-        return v.empty() ? data::Value() : v[0];
+        return self->onServer(key, [&] {
+            std::vector<Oid> types{kText};
+            auto v = wire::decode(self->textOf("SELECT brenvo.get_var($1)", {data::Value(key)}, types, key));
+            return v.empty() ? data::Value() : v[0];
+        });
     }
     void set(const std::string& key, data::Value v) override {
         if (server_.empty()) {
             vars_[key] = std::move(v);
             return;
         }
-        std::vector<Oid> types{kText, kText};
-        std::string w;
-        wire::put(w, v);
-        execParams("SELECT brenvo.set_var($1, $2)", {data::Value(key), data::Value(w)}, types, key);
+        onServer(key, [&] {
+            std::vector<Oid> types{kText, kText};
+            std::string w;
+            wire::put(w, v);
+            execParams("SELECT brenvo.set_var($1, $2)", {data::Value(key), data::Value(w)}, types, key);
+            return 0;
+        });
+        state_.vars[key] = std::move(v);
     }
     void setSysdate(data::Value fixed) override {
         data::Params p;
@@ -306,15 +338,22 @@ public:
         else if (fixed.type() == data::ValueType::Integer) p["d"].value = rtl::DateTime(double(fixed.integer()));
         else fail("ORA-01858", "a non-numeric character was found where a numeric was expected");
         needExtension();
-        ownClock_ = !fixed.isNull();
-        pushSysdate(p["d"].value);
+        onServer("SYSDATE", [&] {
+            ownClock_ = !fixed.isNull();
+            pushSysdate(p["d"].value);
+            return 0;
+        });
     }
     rtl::DateTime sysdate() const override {
         auto* self = const_cast<SessionImpl*>(this);
         if (extension_) {
-            self->followWorkstationClock();
-            Result r(PQexec(self->conn_, "SELECT brenvo.sysdate()"));
-            if (ok(r.r) && PQntuples(r.r) == 1) return rtl::DateTime(daysOfTimestamp(PQgetvalue(r.r, 0, 0)));
+            std::optional<double> d = self->onServer("SYSDATE", [&]() -> std::optional<double> {
+                self->followWorkstationClock();
+                Result r(self->exec("SELECT brenvo.sysdate()"));
+                if (ok(r.r) && PQntuples(r.r) == 1) return daysOfTimestamp(PQgetvalue(r.r, 0, 0));
+                return std::nullopt;
+            });
+            if (d) return rtl::DateTime(*d);
         }
         std::time_t t = std::time(nullptr);
         std::tm tm{};
@@ -327,16 +366,22 @@ public:
         user_ = upper(name);
         uid_ = uid;
         userLookup_.reset();
-        if (extension_) {
-            std::vector<Oid> types{kText, kInt8};
-            execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
-        }
+        if (extension_)
+            onServer("USER", [&] {
+                std::vector<Oid> types{kText, kInt8};
+                execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
+                return 0;
+            });
+        state_.user = user_;
+        state_.uid = uid_;
     }
     const std::vector<std::string>& sessionSetup() const override { return setup_; }
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override {
         return run(sql, params, out);
     }
-    std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
+    std::string engineText(const std::string& sql) override {
+        return onServer(sql, [&] { return translation(sql)->sql; });
+    }
     void* nativeHandle() const override { return conn_; }
 
     // ---- plsql::Host ----
@@ -351,7 +396,7 @@ public:
         if (!txOpen_) return;
         txOpen_ = false;
         ++commits_;
-        Result r(PQexec(conn_, "COMMIT"));
+        Result r(exec("COMMIT"));
         if (!ok(r.r) || PQresultStatus(r.r) != PGRES_COMMAND_OK || std::strcmp(PQcmdStatus(r.r), "COMMIT") != 0)
             planMode_.reset();   // a transaction that failed ends in ROLLBACK
         if (!ok(r.r)) {
@@ -366,7 +411,18 @@ public:
         txOpen_ = false;
         ++commits_;
         planMode_.reset();
-        simple("ROLLBACK");
+        // a connection that went away took its transaction with it: nothing is left to undo
+        if (PQstatus(conn_) != CONNECTION_OK) return;
+        Result r(exec("ROLLBACK"));
+        if (!ok(r.r) && PQstatus(conn_) == CONNECTION_OK) throw serverError(r.r, PQerrorMessage(conn_), "ROLLBACK");
+    }
+
+    // The connection's COMMIT: a connection found lost says the transaction's work was not kept.
+    void commitFromClient() {
+        onServer("COMMIT", [&] {
+            commit();
+            return 0;
+        });
     }
 
     void startTransaction() { explicit_ = true; }
@@ -403,12 +459,11 @@ public:
             rt.result = result == "numeric"     ? data::ValueType::Float
                         : result == "timestamp" ? data::ValueType::DateTime
                                                 : data::ValueType::Null;
+            // runs in the server on this session: no cast of the caller's session, which fails
+            // when the routines were read again by a library's copy of this driver (a new
+            // connection made from a library's window) on the host's session
             std::string name = rt.name;
-            rt.body = [name](dialect::RoutineCall& c) {
-                auto* s = dynamic_cast<SessionImpl*>(&c.session);
-                if (!s) fail("ORA-06550", "PLS-00201: identifier '" + name + "' must be declared");
-                return s->callServer(name, c.args);
-            };
+            rt.body = [this, name](dialect::RoutineCall& c) { return callServer(name, c.args); };
             server_[rt.name] = std::move(rt);
         }
     }
@@ -438,17 +493,255 @@ public:
         auto vals = wire::decode(reply.substr(1));
         if (vals.empty()) fail("ORA-06502", "PL/SQL: numeric or value error (no reply from " + name + ")");
         for (size_t i = 0; i + 1 < vals.size() && i < args.size(); ++i) args[i] = vals[i + 1];
+        if (vals.size() > args.size() + 1) keepState(vals[args.size() + 1]);
         if (reply[0] == 'C') commit();
         return vals[0];
     }
 
     long long run(const std::string& sql, data::Params& params, data::ResultSet* out);
 
+    // Runs what a caller of the session asked for (a statement, a commit, package state) on
+    // the server. A connection that went away is noticed before the work is sent: outside a
+    // transaction the session connects again and the work runs; a transaction that was open
+    // is gone, which the caller is told once (the session connects again for what follows).
+    // A connection lost while the work ran ends it with ORA-03113. Statements that routines
+    // and blocks run inside it (`depth_` > 0) never connect again on their own.
+    template <class F>
+    auto onServer(const std::string& stmt, F body) -> decltype(body()) {
+        if (depth_ > 0) {
+            if (PQstatus(conn_) != CONNECTION_OK) throw dialect::errors::notConnected(stmt);
+            return body();
+        }
+        connectIfLost(stmt);
+        const bool inside = txOpen_;
+        lockCancelled_ = false;
+        struct Depth {
+            int& n;
+            explicit Depth(int& n) : n(n) { ++n; }
+            ~Depth() { --n; }
+        } depth(depth_);
+        auto guarded = [&](auto&& work) {
+            auto lost = [&] {
+                std::string detail = trimmed(PQerrorMessage(conn_));
+                forgetTransaction();
+                return dialect::errors::connectionLost(inside, stmt, detail);
+            };
+            try {
+                work();
+            } catch (const data::DatabaseError& e) {
+                if (PQstatus(conn_) != CONNECTION_OK) throw lost();
+                // cancelled past its lock wait (whatever a routine made of the cancel)
+                if (lockCancelled_) throw dialect::errors::rowsLocked(e.statement());
+                throw;
+            }
+            // a block that went on after its statements failed
+            if (PQstatus(conn_) != CONNECTION_OK) throw lost();
+        };
+        using R = decltype(body());
+        if constexpr (std::is_void_v<R>) {
+            guarded([&] { body(); });
+        } else {
+            std::optional<R> r;
+            guarded([&] { r.emplace(body()); });
+            return std::move(*r);
+        }
+    }
+
 private:
+    // The session's user and package state as the server has them, to be set again on a new
+    // connection (the clock is `pushed_`).
+    struct State {
+        std::string user;
+        long long uid = 0;
+        std::map<std::string, data::Value, CiLess> vars;
+    };
+
+    // The transaction the server ended with the connection (a caller's transaction that had
+    // written nothing yet goes on).
+    void forgetTransaction() {
+        if (txOpen_) explicit_ = false;
+        txOpen_ = false;
+        planMode_.reset();
+        prepared_.clear();
+        userLookup_.reset();
+    }
+
+    void connectIfLost(const std::string& stmt) {
+        // a server that ended the connection while the session waited is noticed here, before
+        // anything is sent: what it sent last is read, up to the connection's end
+        for (int i = 0; i < 8 && PQstatus(conn_) == CONNECTION_OK && !PQisBusy(conn_); ++i) {
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            if (p.fd < 0 || ::poll(&p, 1, 0) <= 0 || !PQconsumeInput(conn_)) break;
+        }
+        if (PQstatus(conn_) == CONNECTION_OK) return;
+        if (txOpen_) {
+            std::string detail = PQerrorMessage(conn_);
+            forgetTransaction();
+            try {
+                reconnect();   // for what follows; the clerk is told of the lost work first
+            } catch (const data::DatabaseError&) {
+            }
+            throw dialect::errors::connectionLost(true, stmt, trimmed(detail));
+        }
+        if (!reconnect()) throw dialect::errors::notConnected(stmt, trimmed(PQerrorMessage(conn_)));
+    }
+
+    // Connects again with the session's own parameters (the same handle), and sets the
+    // session up as it was: its settings and session tables (empty again), its user, package
+    // state and clock. False when the server does not take the connection.
+    bool reconnect() {
+        forgetTransaction();
+        if (watcher_) {
+            PQfinish(watcher_);
+            watcher_ = nullptr;
+        }
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+        const std::string user = user_;
+        const long long uid = uid_;
+        const std::optional<double> clock = pushed_;
+        pushed_.reset();
+        shared_.reset();
+        columnTypes_.clear();
+        routinesChanged();
+        try {
+            setUp();
+            user_ = user;
+            uid_ = uid;
+            if (extension_) {
+                std::vector<Oid> types{kText, kInt8};
+                execParams("SELECT brenvo.set_user($1, $2)", {data::Value(state_.user), data::Value(state_.uid)}, types,
+                           "USER");
+                std::vector<Oid> text2{kText, kText};
+                for (const auto& [key, v] : state_.vars) {
+                    std::string w;
+                    wire::put(w, v);
+                    execParams("SELECT brenvo.set_var($1, $2)", {data::Value(key), data::Value(w)}, text2, key);
+                }
+                if (ownClock_ && clock) pushSysdate(data::Value(rtl::DateTime(*clock)));
+            }
+        } catch (const data::DatabaseError&) {
+            if (PQstatus(conn_) != CONNECTION_OK) return false;
+            throw;
+        }
+        return true;
+    }
+
+    // The state a routine of the server left (its reply's last value).
+    void keepState(const data::Value& text) {
+        if (text.type() != data::ValueType::String) return;
+        auto v = wire::decode(text.string());
+        if (v.size() < 2) return;
+        state_.user = v[0].type() == data::ValueType::String ? v[0].string() : std::string();
+        state_.uid = v[1].type() == data::ValueType::Integer ? v[1].integer() : 0;
+        state_.vars.clear();
+        for (size_t i = 2; i + 1 < v.size(); i += 2) state_.vars[v[i].string()] = v[i + 1];
+    }
+
     // ---- plumbing ----
     void simple(const std::string& sql) {
-        Result r(PQexec(conn_, sql.c_str()));
+        Result r(exec(sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), sql);
+    }
+
+    // ---- waiting for the server ----
+    // PQexec, PQexecParams and PQexecPrepared with the wait of awaitAnswer(): the last result
+    // (the first failed one, when one failed); null when nothing could be sent.
+    PGresult* exec(const char* sql) {
+        sending();
+        return PQsendQuery(conn_, sql) ? lastResult() : nullptr;
+    }
+    PGresult* execParams(const char* sql, int n, const Oid* types, const char* const* values, const int* lengths,
+                         const int* formats) {
+        sending();
+        return PQsendQueryParams(conn_, sql, n, types, values, lengths, formats, 0) ? lastResult() : nullptr;
+    }
+    PGresult* execPrepared(const char* name, int n, const char* const* values, const int* lengths, const int* formats) {
+        sending();
+        return PQsendQueryPrepared(conn_, name, n, values, lengths, formats, 0) ? lastResult() : nullptr;
+    }
+    PGresult* lastResult() {
+        PGresult* last = nullptr;
+        for (;;) {
+            awaitAnswer();
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;
+            if (last && !ok(last)) {
+                PQclear(r);
+                continue;
+            }
+            PQclear(last);
+            last = r;
+        }
+        return last;
+    }
+
+    // Commands are about to be sent: the statement's lock wait starts now. It is looked at
+    // a little after the wait is over, so that a wait for one lock ends in the server's own
+    // lock timeout (inside a routine, which names what it was doing).
+    void sending() {
+        nextLockCheck_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeout_ + kLockCheckDelay);
+    }
+    static constexpr int kLockCheckDelay = 150;   // ms
+
+    // Waits until the server's answer can be read. A statement found waiting for another
+    // session's lock once the lock wait has passed since it was sent is cancelled (and raises
+    // ORA-00054): the lock wait is the statement's whole wait, not one for each lock it queues
+    // behind, as the server's own lock_timeout counts it.
+    void awaitAnswer() {
+        using namespace std::chrono;
+        while (PQisBusy(conn_)) {
+            int wait = -1;
+            if (lockTimeout_ > 0 && !lockCancelled_)
+                wait = int(std::max<long long>(0, duration_cast<milliseconds>(nextLockCheck_ - steady_clock::now()).count()));
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            if (p.fd < 0) return;
+            int rc = ::poll(&p, 1, wait);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc < 0) return;
+            if (rc > 0) {
+                if (!PQconsumeInput(conn_)) return;   // the connection went away: its error is the result
+                continue;
+            }
+            if (waitingForLock()) {
+                lockCancelled_ = true;
+                if (PGcancel* c = PQgetCancel(conn_)) {
+                    char why[256];
+                    PQcancel(c, why, sizeof why);
+                    PQfreeCancel(c);
+                }
+            } else {
+                nextLockCheck_ = steady_clock::now() + milliseconds(100);
+            }
+        }
+    }
+
+    // Whether the session's server process waits for another's lock, asked on a second
+    // connection of the same login (made the first time a statement runs past its lock wait).
+    bool waitingForLock() {
+        if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) {
+            PQfinish(watcher_);
+            watcher_ = nullptr;
+        }
+        if (!watcher_) {
+            PQconninfoOption* options = PQconninfo(conn_);
+            std::vector<const char*> keys, values;
+            for (PQconninfoOption* o = options; o && o->keyword; ++o)
+                if (o->val && *o->val) {
+                    keys.push_back(o->keyword);
+                    values.push_back(o->val);
+                }
+            keys.push_back(nullptr);
+            values.push_back(nullptr);
+            watcher_ = PQconnectdbParams(keys.data(), values.data(), 0);
+            PQconninfoFree(options);
+            if (PQstatus(watcher_) != CONNECTION_OK) return false;
+        }
+        const std::string pid = std::to_string(PQbackendPID(conn_));
+        const char* v = pid.c_str();
+        Result r(PQexecParams(watcher_, "SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0", 1,
+                              nullptr, &v, nullptr, nullptr, 0));
+        return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
     }
 
     // The one text a statement of the driver's own gives back.
@@ -461,7 +754,7 @@ private:
             texts.push_back(paramText(values[i], types[i], binary));
         }
         for (auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
-        Result r(PQexecParams(conn_, text.c_str(), int(values.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+        Result r(execParams(text.c_str(), int(values.size()), types.data(), ptrs.data(), nullptr, nullptr));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         return PQntuples(r.r) == 1 && !PQgetisnull(r.r, 0, 0) ? std::string(PQgetvalue(r.r, 0, 0)) : std::string();
     }
@@ -502,8 +795,7 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
-        PGresult* r = PQexecParams(conn_, text.c_str(), int(values.size()), types.data(), ptrs.data(), lens.data(),
-                                   fmts.data(), 0);
+        PGresult* r = execParams(text.c_str(), int(values.size()), types.data(), ptrs.data(), lens.data(), fmts.data());
         if (!ok(r)) {
             data::DatabaseError e = serverError(r, PQerrorMessage(conn_), orig);
             PQclear(r);
@@ -514,7 +806,9 @@ private:
 
     // The session tables every session makes for itself.
     void openSessionTables() {
-        Result r(PQexec(conn_, "SELECT name, ddl FROM brenvo.session_table ORDER BY name"));
+        sessionTables_.clear();
+        setup_.clear();
+        Result r(exec("SELECT name, ddl FROM brenvo.session_table ORDER BY name"));
         if (!ok(r.r)) return;
         for (int i = 0; i < PQntuples(r.r); ++i) {
             sessionTables_.insert(PQgetvalue(r.r, i, 0));
@@ -787,18 +1081,25 @@ private:
     // sent or the connection went away.
     std::vector<PGresult*> pipeline(const std::vector<std::function<int()>>& sends) {
         if (!PQenterPipelineMode(conn_)) return {};
+        sending();
         bool sent = true;
         for (const auto& send : sends) sent = sent && send() == 1;
         sent = sent && PQpipelineSync(conn_) == 1;
         std::vector<PGresult*> results;
         while (sent && results.size() < sends.size()) {
+            awaitAnswer();
             PGresult* r = PQgetResult(conn_);
             if (!r) break;   // the connection went away
-            while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+            for (;;) {
+                awaitAnswer();
+                PGresult* more = PQgetResult(conn_);
+                if (!more) break;
+                PQclear(more);
+            }
             results.push_back(r);
         }
         if (sent && results.size() == sends.size())
-            while (PGresult* r = PQgetResult(conn_)) {
+            while (PGresult* r = (awaitAnswer(), PQgetResult(conn_))) {
                 bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
                 PQclear(r);
                 if (end) break;
@@ -1008,7 +1309,7 @@ private:
                 simple(planText(*mode));
                 planMode_ = mode;
             }
-            r.r = PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0);
+            r.r = execPrepared(p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data());
             if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         }
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
@@ -1235,12 +1536,19 @@ private:
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;   // table -> column -> type
     std::string translating_;   // the statement being translated
     plsql::Interpreter interpreter_;
+    State state_;
+    int depth_ = 0;                         // onServer() calls running
+    int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
+    std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
+    bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
+    PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
-    if (PQstatus(conn_) != CONNECTION_OK) fail("ORA-03114", "not connected to ORACLE", sql);
-    followWorkstationClock();
-    return runOne(sql, params, out);
+    return onServer(sql, [&] {
+        followWorkstationClock();
+        return runOne(sql, params, out);
+    });
 }
 
 long long SessionImpl::runOne(const std::string& sql, data::Params& params, data::ResultSet* out) {
@@ -1291,7 +1599,7 @@ public:
         return s_->run(sql, params, out);
     }
     void startTransaction() override { s_->startTransaction(); }
-    void commit() override { s_->commit(); }
+    void commit() override { s_->commitFromClient(); }
     void rollback() override { s_->rollback(); }
     bool inTransaction() const override { return s_->inTransaction(); }
     void* nativeHandle() const override { return s_->conn(); }

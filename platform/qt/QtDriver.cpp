@@ -742,36 +742,13 @@ void Box::resizeEvent(QResizeEvent* e) {
 
 // ---- user actions
 
-void guard(const std::function<void()>& fn) {
-    auto report = [](const std::exception& e) {
-        try {
-            ui::reportException(e);
-        } catch (const std::exception& again) {
-            std::fprintf(stderr, "brenvo: o erro não pôde ser mostrado: %s\n", again.what());
-        } catch (...) {
-        }
-    };
-    try {
-        ui::runUserAction(fn);
-    } catch (const std::logic_error& e) {
-        // a fault of the program: logged and shown, and the window stays
-        std::fprintf(stderr, "brenvo: falha do programa: %s\n", e.what());
-        report(e);
-    } catch (const std::exception& e) {
-        report(e);      // no exception handler installed: the plain error box
-    } catch (...) {
-        std::fprintf(stderr, "brenvo: falha desconhecida do programa\n");
-        report(rtl::Exception("Falha desconhecida do programa"));
-    }
-}
-
 void QtDriver::Impl::action(const std::function<void()>& fn) {
     struct Depth {
         int& n;
         explicit Depth(int& n) : n(n) { ++n; }
         ~Depth() { --n; }
     } depth(actionDepth);
-    guard(fn);
+    ui::runGuarded([&] { ui::runUserAction(fn); });
     afterAction();
 }
 
@@ -796,7 +773,7 @@ void QtDriver::Impl::checkModal() {
     if (std::find(closingModals.begin(), closingModals.end(), f) != closingModals.end()) return;
     closingModals.push_back(f);
     bool ok = false;
-    guard([&] { ok = f->closeModal(); });
+    ui::runGuarded([&] { ui::runUserAction([&] { ok = f->closeModal(); }); });
     closingModals.erase(std::find(closingModals.begin(), closingModals.end(), f));
     if (!ok) return;
     for (Modal& m : modals)
@@ -840,8 +817,10 @@ bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     // Qt's focus came back to the widget clicked while the exit's message was up (or as the
     // message closed): the exit decided, and the widget's focus follows the window's
     if (f->exitingControl() || (focusEvent && refocusPending == b->c)) return refuse();
-    guard([&] {
-        if (b->c->canFocus()) f->setActiveControl(b->c);
+    ui::runGuarded([&] {
+        ui::runUserAction([&] {
+            if (b->c->canFocus()) f->setActiveControl(b->c);
+        });
     });
     if (f->activeControl() != b->c) return refuse();
     return true;
@@ -1087,7 +1066,14 @@ int QtDriver::Impl::execDialog(QWidget* dlg, const std::function<int()>& exec) {
         dialogHooks.pop_front();
         QPointer<QWidget> p(dlg);
         QTimer::singleShot(0, dlg, [hook, p] {
-            if (p) hook(p);
+            bool answered = false;
+            ui::runGuarded([&] {
+                if (p) hook(p);
+                answered = true;
+            });
+            // a script that failed (its error shown) answers nothing more: its dialog is
+            // closed, as a clerk would, instead of waiting for it for good
+            if (!answered && p) p->close();
         });
     }
     return exec();

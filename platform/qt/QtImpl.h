@@ -36,10 +36,6 @@ void setFamily(QFont& f, const std::string& family);
 
 using Impl = QtDriver::Impl;
 
-// Runs model code for a Qt event: a refusal ends it quietly, any other error (a fault of the
-// program too) goes to the application's error handler; nothing goes back into Qt.
-void guard(const std::function<void()>& fn);
-
 // A widget that lays out the child controls of a model container.
 class Box : public QFrame {
 public:

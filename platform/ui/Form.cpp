@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -59,6 +60,37 @@ void runUserAction(const std::function<void()>& action) {
     } catch (const std::exception& e) {
         if (!handlerSlot()) throw;
         reportException(e);
+    }
+}
+
+void runGuarded(const std::function<void()>& action) {
+    // run by a clean-up while another error unwinds the stack: that error is the one the
+    // clerk is told, this one is only logged
+    const bool unwinding = std::uncaught_exceptions() > 0;
+    auto report = [unwinding](const std::exception& e) {
+        if (unwinding) {
+            std::fprintf(stderr, "brenvo: erro durante a limpeza após outro erro: %s\n", e.what());
+            return;
+        }
+        try {
+            reportException(e);
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "brenvo: o erro não pôde ser mostrado: %s\n", again.what());
+        } catch (...) {
+        }
+    };
+    try {
+        action();
+    } catch (const rtl::Abort&) {
+    } catch (const std::logic_error& e) {
+        // a fault of the program: logged and shown, and the window stays
+        std::fprintf(stderr, "brenvo: falha do programa: %s\n", e.what());
+        report(e);
+    } catch (const std::exception& e) {
+        report(e);   // no exception handler installed: the plain error box
+    } catch (...) {
+        std::fprintf(stderr, "brenvo: falha desconhecida do programa\n");
+        report(rtl::Exception("Falha desconhecida do programa"));
     }
 }
 
@@ -124,8 +156,10 @@ void Form::release() {
 void Form::beforeDestruction() {
     if (destroyFired_) return;
     destroyFired_ = true;
-    if (visible()) hideWindow();
-    if (onDestroy) onDestroy();
+    // a window's closing may run statements: what fails there is shown, and the window goes
+    // (it is freed by a destructor, which nothing may leave)
+    if (visible()) runGuarded([this] { hideWindow(); });
+    if (onDestroy) runGuarded(onDestroy);
 }
 
 void Form::forgetControl(Control* c) {
@@ -199,7 +233,7 @@ ModalResult Form::showModal() {
         Form* f;
         ~Reset() {
             f->modal_ = false;
-            if (f->visible()) f->hideWindow();
+            if (f->visible()) runGuarded([this] { f->hideWindow(); });
         }
     } reset{this};
     doShow();

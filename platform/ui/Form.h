@@ -139,6 +139,13 @@ private:
 // Runs a user action as the event loop does: a silent abort ends it quietly; other
 // exceptions go to the installed exception handler (rethrown when there is none).
 void runUserAction(const std::function<void()>& action);
+// Runs an action where no exception may pass (the library's start-up and closing, a clean-up
+// in a destructor; an event of the renderer, which runs its user action inside): a silent
+// abort ends it quietly, any other error (a fault of the program too) is shown through the
+// exception handler, or a plain box without one. While another error unwinds the stack (a
+// destructor's clean-up), what it catches is only logged: that other error is the one the
+// clerk is told. Not a user action of its own. Never throws.
+void runGuarded(const std::function<void()>& action);
 // Hands an error to the application's exception handler. A second error while the handler
 // runs (its dialog is up), an error of the handler itself, or an error without a handler is
 // shown as a plain error box instead: the handler's dialog never opens twice.

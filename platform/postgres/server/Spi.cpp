@@ -295,7 +295,10 @@ public:
         auto it = vars_.find(key);
         return it == vars_.end() ? Value() : it->second;
     }
-    void set(const std::string& key, Value v) override { vars_[key] = std::move(v); }
+    void set(const std::string& key, Value v) override {
+        vars_[key] = std::move(v);
+        ++changes_;
+    }
     void setSysdate(Value fixed) override {
         if (fixed.isNull()) setSysdateDays(std::nullopt);
         else if (fixed.type() == ValueType::DateTime) setSysdateDays(fixed.dateTime().value);
@@ -305,7 +308,10 @@ public:
     }
     rtl::DateTime sysdate() const override { return rtl::DateTime(sysdateDays()); }
     std::string user() const override { return sessionUser(); }
-    void setUser(const std::string& name, long long uid) override { setSessionUser(dialect::upper(name), uid); }
+    void setUser(const std::string& name, long long uid) override {
+        setSessionUser(dialect::upper(name), uid);
+        ++changes_;
+    }
     const std::vector<std::string>& sessionSetup() const override { return setup_; }
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
     std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
@@ -326,6 +332,19 @@ public:
     }
 
     bool takeCommitRequest() { return std::exchange(commitRequested_, false); }
+    // How often the routines changed the session's user or package state, and that state as
+    // wire values: the user, its number, then each variable's name and value.
+    unsigned long long stateChanges() const { return changes_; }
+    std::string state() const {
+        std::string out;
+        postgres::wire::put(out, Value(sessionUser()));
+        postgres::wire::put(out, Value(sessionUid()));
+        for (const auto& [k, v] : vars_) {
+            postgres::wire::put(out, Value(k));
+            postgres::wire::put(out, v);
+        }
+        return out;
+    }
     const std::map<std::string, dialect::Routine, CiLess>& routines() const { return routines_; }
 
     // Rows of a catalog query with text binds, as texts ("" for NULL).
@@ -537,6 +556,7 @@ private:
     std::set<std::string> sessionTables_;
     bool sessionTablesLoaded_ = false;
     bool commitRequested_ = false;
+    unsigned long long changes_ = 0;
     plsql::Interpreter interpreter_;
 
 };
@@ -743,7 +763,9 @@ namespace {
 
 // A routine called from the workstation: brenvo.call_routine(name, values in declaration
 // order) gives back a flag ('C' when the routine committed, '-' otherwise), the result and
-// every value again (OUT ones written). brenvo.call_as_owner runs with the rights of the
+// every value again (OUT ones written), then, when the routine changed the session's user or
+// package state, that whole state as one text value (the workstation keeps it to set it
+// again on a new connection). brenvo.call_as_owner runs with the rights of the
 // extension's owner (SECURITY DEFINER) and only the routines of SYS, which check logons and
 // roles against what no clerk may read.
 Datum callFromWorkstation(FunctionCallInfo fcinfo, bool asOwner) {
@@ -758,6 +780,7 @@ Datum callFromWorkstation(FunctionCallInfo fcinfo, bool asOwner) {
             throw data::DatabaseError("ORA-01031", "insufficient privileges: " + r->name + " runs with the caller's rights");
         vals.resize(r->params.size());
         s.takeCommitRequest();
+        const unsigned long long changes = s.stateChanges();
         SPI_connect();
         connected = true;
         dialect::RoutineCall call{s, vals};
@@ -767,6 +790,7 @@ Datum callFromWorkstation(FunctionCallInfo fcinfo, bool asOwner) {
         reply = s.takeCommitRequest() ? "C" : "-";
         postgres::wire::put(reply, r->isFunction ? result : Value());
         for (const auto& v : vals) postgres::wire::put(reply, v);
+        if (s.stateChanges() != changes) postgres::wire::put(reply, Value(s.state()));
         return Datum(0);
     });
     PG_RETURN_DATUM(textDatum(reply));

@@ -257,6 +257,47 @@ TEST_F(Shell, InconsistencyReportCarriesCompanyAndPeriod) {
     EXPECT_TRUE(doc.pages[0].contains("historico ausente"));
 }
 
+// ---- a lost connection ---------------------------------------------------------------------
+
+// Every statement of the session fails as with the server gone (the connection is closed and
+// logging on again is refused).
+void semServidor(data::Database& db) {
+    data::Driver d;
+    d.login = [](const data::LoginRequest&) -> std::unique_ptr<data::Connection> {
+        throw data::DatabaseError("ORA-03114", "sem conexão com o servidor de banco de dados");
+    };
+    data::setDriver(d);
+    db.close();
+}
+
+TEST_F(Shell, AConnectionFaultIsShownAsItIsWithoutAskingTheDatabase) {
+    semServidor(*dm->Database1);
+    const data::DatabaseError caiu("ORA-03113", "a conexão com o servidor de banco de dados caiu durante a operação");
+    ui.onModal<TF_Erro>([](TF_Erro& f) { f.SpeedButton1->click(); });
+    TF_Erro erro(nullptr);
+    erro.Translate(nullptr, caiu);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(erro.Memo1->text(), caiu.what());
+    EXPECT_EQ(erro.sMensagemTecnica, caiu.what());
+    EXPECT_TRUE(ui.messages().empty()) << "no plain box: the dialog itself showed it";
+}
+
+// A window's entry point that meets a lost connection (the server's clock, read first) shows
+// the error and returns to the host, the window freed: nothing is passed back to the host.
+TEST_F(Shell, AnEntryPointThatMeetsALostConnectionShowsItAndReturns) {
+    std::vector<std::string> mostrados;
+    ui::setExceptionHandler([&](const std::exception& e) { mostrados.push_back(e.what()); });
+    semServidor(*dm->Database1);
+    bool liberada = false;
+    auto* f = new ui::Form(ui::application());
+    f->onDestroy = [&] { liberada = true; };
+    EXPECT_NO_THROW(shell::ExibeFormulario(f, 1));
+    ui::setExceptionHandler(nullptr);
+    EXPECT_TRUE(liberada);
+    EXPECT_TRUE(ui.windows().empty());
+    EXPECT_EQ(mostrados, (std::vector<std::string>{"ORA-03114: sem conexão com o servidor de banco de dados"}));
+}
+
 // ---- clock check -------------------------------------------------------------------------
 
 TEST_F(Shell, ModalWindowOpensOnlyWithinThreeHoursOfTheServerClock) {

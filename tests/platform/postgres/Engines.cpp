@@ -64,6 +64,15 @@ struct DropTemplate : ::testing::Environment {
 
 } // namespace
 
+LockWait::LockWait(int ms) {
+    postgres::setLockTimeout(ms);
+    sqlite::setBusyTimeout(ms);
+}
+LockWait::~LockWait() {
+    postgres::setLockTimeout(30000);
+    sqlite::setBusyTimeout(30000);
+}
+
 std::string serverUri() {
     const char* u = std::getenv("BRENVO_PG_URI");
     return u ? u : "";

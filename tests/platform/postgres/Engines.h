@@ -62,6 +62,12 @@ private:
     std::unique_ptr<data::Connection> c_;
 };
 
+// The lock wait of the sessions of either engine opened while it lives (30 s again after).
+struct LockWait {
+    explicit LockWait(int ms);
+    ~LockWait();
+};
+
 inline data::Params params(std::initializer_list<std::pair<const char*, data::Value>> l) {
     data::Params p;
     for (auto& [k, v] : l) p[k].value = v;

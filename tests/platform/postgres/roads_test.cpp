@@ -10,15 +10,22 @@
 // its settings) works beside the installing one.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <thread>
 
 #include "Engines.h"
+#include "OwnServer.h"
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "host/Base.h"
@@ -81,7 +88,7 @@ protected:
              const std::string& name = "log") {
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
                           "' XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
-                          (password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "' ") + "'" BRENVO_HOST_PATH
+                          (password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "' ") + limite + "'" BRENVO_HOST_PATH
                           "' --db '" + (uri.empty() ? db : uri) + "' --out '" + (dir / ("out-" + name)).string() + "' " +
                           args + " > '" + (dir / (name + ".txt")).string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
@@ -120,6 +127,7 @@ protected:
     }
 
     fs::path dir = fs::temp_directory_path() / ("brenvo-roads-" + std::to_string(getpid()));
+    std::string limite;   // put before the host's command (a time limit)
     std::string db, database;
     std::map<std::string, std::string> logs;
 };
@@ -296,4 +304,61 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     EXPECT_EQ(logs["refused"].find(password), std::string::npos) << logs["refused"];
 }
 
+// The server stopped a few seconds into the demo (as the roads run through the windows) and
+// started again: the windows that met it show the error, a window whose closing failed is
+// closed again once the server is back, and the host ends; it never waits for good nor ends
+// on an error that escaped.
+TEST_P(Roads, TheDemoGoesOnToItsEndWhenTheServerGoesAwayAndComesBack) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded database has no server to lose";
+    OwnServer server;
+    ASSERT_TRUE(server.started()) << "the test's own server did not start";
+    {
+        auto admin = postgres::open(server.uriOf("postgres"), server.password());
+        data::Params p;
+        admin->execute("CREATE DATABASE demo", p);
+    }
+    const std::string uri = server.uriOf("demo");
+    ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", uri, server.password(), "install"), 0) << logs["install"];
+    limite = "timeout 240 ";
+    auto demo = std::async(std::launch::async, [&] { return host("--demo", uri, server.password(), "demo"); });
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.down();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.up();
+    const int rc = demo.get();
+    const std::string& log = logs["demo"];
+    EXPECT_NE(WEXITSTATUS(rc), 124) << "the host waited for good:\n" << log;
+    EXPECT_EQ(log.find("terminate called"), std::string::npos) << log;
+    EXPECT_NE(log.find("Detalhe do servidor: "), std::string::npos) << "the server was not lost under the demo:\n" << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Roads, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);
+
+// A host started while its server is down says so in Portuguese, and what to check.
+TEST(HostWithoutItsServer, SaysSoInPortugueseAndWhatToCheck) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), n), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    const std::string port = std::to_string(ntohs(a.sin_port));
+    ::close(s);   // nothing listens there now
+    const fs::path dir = fs::temp_directory_path() / ("brenvo-sem-servidor-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
+                      "' XDG_CONFIG_HOME='" + dir.string() + "' PGPASSFILE=/dev/null '" BRENVO_HOST_PATH
+                      "' --db 'postgresql://maria@127.0.0.1:" + port + "/brenvo' --out '" + (dir / "out").string() +
+                      "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    const std::string log = le(dir / "log.txt");
+    fs::remove_all(dir);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(log.find("o servidor de banco de dados não responde em 127.0.0.1:" + port +
+                       ": verifique se ele está no ar, se o endereço e a porta estão certos"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Confira o endereço do servidor (--db ou a configuração DatabaseServer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("terminate called"), std::string::npos) << log;
+}

@@ -197,4 +197,42 @@ TEST_P(Routines, ASearchKeepsItsPlanSettingAcrossTheRoutinesOfItsRows) {
     }
 }
 
+// A billing that meets an order another workstation holds is refused with the lock's own
+// code (ORA-00054, which a retry keys on), named after its load list, and leaves nothing.
+TEST_P(Routines, ABillingThatMeetsAnotherWorkstationsRowsKeepsTheLockCode) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (1, 'FRIGORIFICO', 'SP')",
+             "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) VALUES (1, '2', 'NFE')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (20, 'MERCADO BOM', 'SP')",
+             "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ALIQUOTA_IPI) VALUES (1, '100', 0)",
+             "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')",
+             "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, CODIGO_CLIENTE, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (10, 1, 1, 'A', 20, 1)",
+             "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (100, 10, 1, 4, 41, 'K', 20)",
+         })
+        db->exec(sql);
+    db->conn().commit();
+    LockWait wait(300);
+    auto holder = db->another(), clerk = db->another();
+    data::Params none;
+    holder->execute("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 10", none);
+    std::string code, text;
+    try {
+        clerk->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;", none);
+    } catch (const data::DatabaseError& e) {
+        code = e.code();
+        text = e.what();
+    }
+    EXPECT_EQ(code, "ORA-00054") << text;
+    EXPECT_EQ(text.rfind("ORA-00054: Erro ao faturar o romaneio 1: ", 0), 0u) << text;
+    clerk->rollback();
+    holder->rollback();
+    EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")), 0);
+    // with the order free, the same clerk bills it
+    EXPECT_EQ(errorOf(*clerk, "BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;"), "");
+    clerk->commit();
+    EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")), 1);
+}
+
 BRENVO_BOTH_ENGINES(Routines);

@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -18,18 +19,6 @@ using namespace engines;
 using data::Value;
 
 namespace {
-
-// Lock waits of the sessions opened while it lives.
-struct LockWait {
-    explicit LockWait(int ms) {
-        postgres::setLockTimeout(ms);
-        sqlite::setBusyTimeout(ms);
-    }
-    ~LockWait() {
-        postgres::setLockTimeout(30000);
-        sqlite::setBusyTimeout(30000);
-    }
-};
 
 struct Sessions : EngineTest {
     void SetUp() override {
@@ -95,6 +84,85 @@ TEST_P(Sessions, AnOpenWindowBlocksOnlyWritersOfItsOwnRows) {
     clerk->commit();
     window->commit();
     EXPECT_EQ(count(db->conn(), "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO <> 'P'"), postgres() ? 2 : 1);
+}
+
+// A statement that queues behind several workstations' locks waits the lock wait in all, not
+// once for each lock: here it waits for row 1 until its holder commits, then for row 2, and
+// gives up when its own wait is over (the server's lock timeout alone would start again at
+// row 2). The clerk is told in Portuguese that another workstation holds the rows.
+TEST_P(Sessions, AStatementWaitsTheLockWaitInAllHoweverManyLocksItQueuesBehind) {
+    if (!postgres()) GTEST_SKIP() << "the embedded database has one lock, the file's";
+    using namespace std::chrono;
+    const int wait = 1500;
+    LockWait lockWait(wait);
+    auto first = db->another(), second = db->another(), clerk = db->another();
+    data::Params p;
+    first->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    second->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 2", p);
+    std::thread release([&] {
+        std::this_thread::sleep_for(milliseconds(wait * 2 / 3));
+        first->commit();
+    });
+    const auto start = steady_clock::now();
+    std::string code, text;
+    try {
+        clerk->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO IN (1, 2)", p);
+    } catch (const data::DatabaseError& e) {
+        code = e.code();
+        text = e.what();
+    }
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    release.join();
+    EXPECT_EQ(code, "ORA-00054");
+    EXPECT_NE(text.find("os registros estão em uso por outra estação de trabalho"), std::string::npos) << text;
+    EXPECT_GE(took, wait - 100);
+    EXPECT_LT(took, wait * 3 / 2) << "the wait started again at the second lock";
+    // the statement undid itself alone: the session goes on, and row 1 is as its holder left it
+    EXPECT_EQ(errorOf(*clerk, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3"), "");
+    clerk->commit();
+    second->rollback();
+    data::ResultSet r;
+    db->conn().execute("SELECT SITUACAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <= 3 ORDER BY 1", p, &r);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0][0], Value("A"));
+    EXPECT_EQ(r.rows[1][0], Value("C"));
+    EXPECT_EQ(r.rows[2][0], Value("P"));
+}
+
+// Two workstations that wait for each other's rows: the server undoes one's statement with
+// ORA-00060, in Portuguese, and the other goes on.
+TEST_P(Sessions, ADeadlockUndoesOneStatementAndSaysSoInPortuguese) {
+    if (!postgres()) GTEST_SKIP() << "the embedded database has one writer at a time";
+    auto a = db->another(), b = db->another();
+    data::Params p;
+    a->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    b->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 2", p);
+    auto textOf = [](data::Connection& c, const std::string& sql) {
+        try {
+            data::Params q;
+            c.execute(sql, q);
+        } catch (const data::DatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string textA, textB;
+    // the one undone gives its rows up at once, so the other's statement ends
+    std::thread other([&] {
+        textA = textOf(*a, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 2");
+        if (!textA.empty()) a->rollback();
+    });
+    textB = textOf(*b, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'B' WHERE SEQUENCIAL_ROMANEIO = 1");
+    if (!textB.empty()) b->rollback();
+    other.join();
+    const std::string& deadlock = textB.empty() ? textA : textB;
+    EXPECT_EQ(textA.empty() + textB.empty(), 1) << "one statement undone: " << textA << " | " << textB;
+    EXPECT_EQ(deadlock.rfind("ORA-00060: impasse entre estações de trabalho: esta e outra esperavam pelos registros", 0),
+              0u)
+        << deadlock;
+    EXPECT_NE(deadlock.find("\nDetalhe do servidor: deadlock detected"), std::string::npos) << deadlock;
+    a->rollback();
+    b->rollback();
 }
 
 // Eight clerks bill load lists and number documents while a ninth session keeps an
@@ -174,6 +242,12 @@ TEST_P(Sessions, ALogonIsCheckedByTheServer) {
     } catch (const data::DatabaseError& e) {
         EXPECT_EQ(e.code(), "ORA-01017");
         EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos);
+        // the clerk reads it in Portuguese, the server's words after it
+        EXPECT_EQ(std::string(e.what()).rfind("ORA-01017: usuário ou senha inválidos: acesso negado ao banco de dados\n"
+                                              "Detalhe do servidor: ",
+                                              0),
+                  0u)
+            << e.what();
     }
     s.reset();
     db->exec("DROP ROLE brenvo_teste_maria");

@@ -172,4 +172,44 @@ TEST_F(QtGuard, AnExceptionOfAnyEventHandlerStopsAtTheApplication) {
     EXPECT_EQ(erro.Memo1->text(), "Falha no temporizador");
 }
 
+// A scripted answer (a test's, the demo's) that fails on its window shows its error and the
+// window is closed, as a clerk would close it: the program never waits for it for good.
+TEST_F(QtGuard, AScriptThatFailsOnItsWindowClosesItAndShowsTheError) {
+    Romaneio modal;
+    qt.onNextDialog([](QWidget*) { throw rtl::Exception("ORA-03114: sem conexão com o servidor de banco de dados"); });
+    qt.clickInNextDialog("OK");   // the error dialog
+    EXPECT_EQ(modal.showModal(), ui::Result_Cancel);
+    EXPECT_EQ(erro.shown, 1);
+    EXPECT_EQ(erro.Memo1->text(), "ORA-03114: sem conexão com o servidor de banco de dados");
+    EXPECT_FALSE(qt.window(modal)->isVisible());
+}
+
+// A modal window whose closing fails (its statements meet a lost connection) stays open with
+// its error shown once; the clerk's next action does not try the close again (which would
+// show the error again after every action), asking again does.
+TEST_F(QtGuard, AModalWindowWhoseClosingFailsStaysOpenAndTheNextActionLeavesIt) {
+    Romaneio modal;
+    int closes = 0;
+    modal.onClose = [&](ui::CloseAction&) {
+        if (++closes == 1) throw rtl::Exception("ORA-03114: sem conexão com o servidor de banco de dados");
+    };
+    modal.Gravar->onClick = [&] { modal.setModalResult(ui::Result_OK); };
+    auto gravar = [&] { qobject_cast<QAbstractButton*>(widget(modal.Gravar))->click(); };
+    int depois = -1;
+    bool aberta = false;
+    qt.onNextDialog([&](QWidget*) {
+        qt.clickInNextDialog("OK");   // the error of the first close
+        gravar();
+        QTest::keyClicks(widget(modal.Lacre), "7");   // the clerk goes on in the window
+        depois = closes;
+        aberta = qt.window(modal)->isVisible();
+        gravar();                                     // and closes it again
+    });
+    EXPECT_EQ(modal.showModal(), ui::Result_OK);
+    EXPECT_EQ(depois, 1);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(erro.shown, 1);
+}
+
 } // namespace

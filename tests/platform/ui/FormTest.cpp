@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Driver.h"
@@ -317,6 +320,52 @@ TEST(UiForm, UserClicksReachOnlyEnabledVisibleControls) {
     EXPECT_EQ(clicks, 1);
     w.Sair1->enabled = false;
     EXPECT_FALSE(w.Sair1->userClick());
+}
+
+// A window whose closing fails (its statements meet a lost connection) is freed all the same
+// by its owner's destructor, which nothing may leave: the error goes to the handler.
+TEST(UiForm, AClosingThatFailsIsShownAndTheWindowIsFreed) {
+    std::vector<std::string> shown;
+    ui::setExceptionHandler([&](const std::exception& e) { shown.push_back(e.what()); });
+    int destroyed = 0;
+    {
+        ui::Form owner;
+        auto* w = new TF_Amostra(&owner);
+        w->onDestroy = [&] {
+            ++destroyed;
+            throw rtl::Exception("ORA-03114: sem conexão com o servidor de banco de dados");
+        };
+        auto* w2 = new TF_Amostra(&owner);
+        w2->onDestroy = [&] { ++destroyed; };
+    }
+    ui::setExceptionHandler(nullptr);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"ORA-03114: sem conexão com o servidor de banco de dados"}));
+}
+
+// A clean-up in a destructor runs guarded: while another error unwinds the stack its own
+// failure is only logged (the first error is the one the clerk is told, and the program goes
+// on); at a normal end it is shown.
+TEST(UiForm, ACleanUpThatFailsWhileAnotherErrorUnwindsLetsThatErrorThrough) {
+    int shown = 0;
+    ui::setExceptionHandler([&](const std::exception&) { ++shown; });
+    struct CleanUp {
+        ~CleanUp() {
+            ui::runGuarded([] { throw rtl::Exception("ORA-03114: sem conexão com o servidor de banco de dados"); });
+        }
+    };
+    std::string caught;
+    try {
+        CleanUp c;
+        throw rtl::Exception("ORA-03113: a conexão com o servidor de banco de dados caiu");
+    } catch (const rtl::Exception& e) {
+        caught = e.what();
+    }
+    EXPECT_EQ(caught, "ORA-03113: a conexão com o servidor de banco de dados caiu");
+    EXPECT_EQ(shown, 0);
+    { CleanUp c; }
+    EXPECT_EQ(shown, 1);
+    ui::setExceptionHandler(nullptr);
 }
 
 } // namespace
