@@ -1188,6 +1188,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
     if (b == 41) AjustaBanrisul(*a);
+    if (b == 637 || b == 756) AjustaCompensacaoLista(*a);
     if (b == 422) AjustaSafra(*a);
     if ((b == 33 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240) && codigo == "11") AlternaCodigoBarraLinhaDigitavel("B");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
@@ -1209,6 +1210,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
     if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
     if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");
     if (chave) campo("CODIGO_COMPENSACAO").setString("009");
+}
+
+// Sofisa and Sicoob: a stored transfer takes its clearing house from the code, a credit none.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCompensacaoLista(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    if (!editando() || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    const char* fixa = a.def->banco == 637 ? "03, 41, 43, 44" : "03, 41, 43";
+    if (!pagar::CodigoNaLista(codigo, fixa)) return limpa({"CODIGO_COMPENSACAO"});
+    if (MainTable->state() == data::DatasetState::Edit)
+        campo("CODIGO_COMPENSACAO").setString(codigo == "03" ? "700" : "018");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara) {

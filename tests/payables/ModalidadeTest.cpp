@@ -965,6 +965,34 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality) {
+    for (int pagador : {637, 756})
+        for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"01", "Crédito em Conta Corrente"}, {"03", "DOC"}, {"41", "TED - Outra Titularidade"}})
+            exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+                 "VALUES (:b, :c, :d)",
+                 binds({{"b", pagador}, {"c", codigo}, {"d", descricao}}));
+    for (auto [pagador, seletor] : {std::pair{637, "cmbSofisaModalidade"}, std::pair{756, "DBLkC_ModalidadeSicoob"}}) {
+        SCOPED_TRACE(pagador);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        modalidade(pagador, "01", "CODIGO_COMPENSACAO");
+        naJanela(
+            [&](Janela& m) {
+                data::Query& q = registro(m);
+                ASSERT_EQ(q.state(), data::DatasetState::Edit);
+                auto* lista = controle<ui::DbLookupCombo>(m, seletor);
+                ASSERT_EQ(lista->listItems().size(), 3u);   // ordered by description
+                lista->select(2);   // "41"
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+                lista->select(1);   // "03"
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+                lista->select(0);   // "01"
+                EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+            },
+            false);
+    }
+}
+
 TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
