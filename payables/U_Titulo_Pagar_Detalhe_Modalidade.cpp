@@ -1528,6 +1528,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         campo("FINALIDADE_DOC").setString(banco == 341 ? "20" : "01");
     }
     if (banco == 41 && codigo == "45") campo("CODIGO_COMPENSACAO").setString("009");
+    // HSBC: its own forms pay into HSBC unless a payee bank was typed; boletos of other banks never
+    if (banco == 399) {
+        data::Field& pagador = campo("CODIGO_BANCO_FORNECEDOR");
+        if (pagar::CodigoNaLista(codigo, "01, 02, 05, 07, 34, 30") && vazio(texto("CODIGO_BANCO_FORNECEDOR"))) {
+            pagador.setInteger(399);
+            if (codigo == "30") BancoBoletoExit(a);
+            else BancoFornecedorExit(a);
+        }
+        if (codigo == "31" && !pagador.isNull() && pagador.asInteger() == 399) pagador.clear();
+    }
     // Santander sends the title's electronic-payment remark only with some forms
     if (banco == 33 && !pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20") &&
         !vazio(editor_.Lista().Q_TituloPagar->fieldByName("OBSERVACAO_PAGFOR").asString()))

@@ -915,6 +915,30 @@ TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) 
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Modalidade, HsbcFormsProposeTheirOwnBankForAnEmptyPayeeBank) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 399);
+        auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
+        data::Field& pagador = q.fieldByName("CODIGO_BANCO_FORNECEDOR");
+        pagador.clear();
+        forma->select(2);   // 03: the payee keeps any bank
+        EXPECT_TRUE(pagador.isNull());
+        forma->select(0);   // 01
+        EXPECT_EQ(pagador.asInteger(), 399);
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "HSBC");
+        pagador.setInteger(341);
+        forma->select(3);   // 05: a bank typed stays
+        EXPECT_EQ(pagador.asInteger(), 341);
+        pagador.setInteger(399);
+        forma->select(7);   // 31: boletos of other banks
+        EXPECT_TRUE(pagador.isNull());
+        forma->select(6);   // 30: boletos of HSBC
+        EXPECT_EQ(pagador.asInteger(), 399);
+    });
+}
+
 TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
