@@ -637,6 +637,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
+    // a TED without a holder choice goes to another holder
+    dynamic_cast<ui::DbEdit*>(findComponent("dbepnlHoraConsultaSaldoDoc"))->onExit = [this, tipo] {
+        std::string t = texto("CAMPO_LIVRE");
+        if (editando() && t != "C" && t != "D") campo("CAMPO_LIVRE").setString("C");
+        if (tipo->canFocus()) tipo->setFocus();
+    };
     tipo->setCaption("Tipo DOC/TED");
     tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
     tipo->values = {"C", "D"};

@@ -939,6 +939,21 @@ TEST_F(Modalidade, HsbcFormsProposeTheirOwnBankForAnEmptyPayeeBank) {
     });
 }
 
+TEST_F(Modalidade, LeavingPagforTedTimeMakesAnEmptyHolderOtherHolder) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);   // PAGFOR layout
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(5);   // "TED STR"
+        auto* hora = controle<ui::DbEdit>(m, "dbepnlHoraConsultaSaldoDoc");
+        q.fieldByName("CAMPO_LIVRE").setString("D");
+        hora->exit();
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "D");
+        q.fieldByName("CAMPO_LIVRE").clear();
+        hora->exit();
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "C");
+    });
+}
+
 TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
