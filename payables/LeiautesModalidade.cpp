@@ -411,14 +411,18 @@ RotuloExercicio ExercicioDaModalidade(long long banco, const std::string& codigo
 
 EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts) {
     EfeitosForma e;
-    // a later preset of a column replaces the earlier one
+    // steps run in order: a later preset or clearing of a column replaces the earlier one
     auto poe = [&](const char* c, const char* v) {
+        e.limpa.erase(std::remove(e.limpa.begin(), e.limpa.end(), c), e.limpa.end());
         for (auto& [k, x] : e.poe)
             if (k == c) return void(x = v);
         e.poe.emplace_back(c, v);
     };
     auto limpa = [&](std::initializer_list<const char*> cs) {
-        for (const char* c : cs) e.limpa.push_back(c);
+        for (const char* c : cs) {
+            std::erase_if(e.poe, [c](const auto& p) { return p.first == c; });
+            e.limpa.push_back(c);
+        }
     };
     const std::initializer_list<const char*> gps{"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
     const std::initializer_list<const char*> conta{"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
@@ -477,8 +481,6 @@ EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, 
         if (codigo != "16" && banco != 33) limpa(gps);
         if (banco == 33 && codigo == "10") limpa(conta);
     }
-    // a preset wins over the clearing of the same column
-    for (const auto& [c, v] : e.poe) e.limpa.erase(std::remove(e.limpa.begin(), e.limpa.end(), c), e.limpa.end());
     return e;
 }
 

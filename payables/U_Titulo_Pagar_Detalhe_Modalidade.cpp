@@ -637,6 +637,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
+    // a TED without a holder choice goes to another holder
+    dynamic_cast<ui::DbEdit*>(findComponent("dbepnlHoraConsultaSaldoDoc"))->onExit = [this, tipo] {
+        std::string t = texto("CAMPO_LIVRE");
+        if (editando() && t != "C" && t != "D") campo("CAMPO_LIVRE").setString("C");
+        if (tipo->canFocus()) tipo->setFocus();
+    };
     tipo->setCaption("Tipo DOC/TED");
     tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
     tipo->values = {"C", "D"};
@@ -1188,6 +1194,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
     if (b == 41) AjustaBanrisul(*a);
+    if (b == 637 || b == 756) AjustaCompensacaoLista(*a);
     if (b == 422) AjustaSafra(*a);
     if ((b == 33 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240) && codigo == "11") AlternaCodigoBarraLinhaDigitavel("B");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
@@ -1209,6 +1216,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
     if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
     if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");
     if (chave) campo("CODIGO_COMPENSACAO").setString("009");
+}
+
+// Sofisa and Sicoob: a stored transfer takes its clearing house from the code, a credit none.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCompensacaoLista(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    if (!editando() || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    const char* fixa = a.def->banco == 637 ? "03, 41, 43, 44" : "03, 41, 43";
+    if (!pagar::CodigoNaLista(codigo, fixa)) return limpa({"CODIGO_COMPENSACAO"});
+    if (MainTable->state() == data::DatasetState::Edit)
+        campo("CODIGO_COMPENSACAO").setString(codigo == "03" ? "700" : "018");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara) {
@@ -1517,6 +1534,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         campo("FINALIDADE_DOC").setString(banco == 341 ? "20" : "01");
     }
     if (banco == 41 && codigo == "45") campo("CODIGO_COMPENSACAO").setString("009");
+    // HSBC: its own forms pay into HSBC unless a payee bank was typed; boletos of other banks never
+    if (banco == 399) {
+        data::Field& pagador = campo("CODIGO_BANCO_FORNECEDOR");
+        if (pagar::CodigoNaLista(codigo, "01, 02, 05, 07, 34, 30") && vazio(texto("CODIGO_BANCO_FORNECEDOR"))) {
+            pagador.setInteger(399);
+            if (codigo == "30") BancoBoletoExit(a);
+            else BancoFornecedorExit(a);
+        }
+        if (codigo == "31" && !pagador.isNull() && pagador.asInteger() == 399) pagador.clear();
+    }
     // Santander sends the title's electronic-payment remark only with some forms
     if (banco == 33 && !pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20") &&
         !vazio(editor_.Lista().Q_TituloPagar->fieldByName("OBSERVACAO_PAGFOR").asString()))

@@ -100,6 +100,7 @@ private:
     void AjustaPagfor(AbaBanco& a);
     void PadroesItau(AbaBanco& a);
     void AjustaBanrisul(AbaBanco& a);
+    void AjustaCompensacaoLista(AbaBanco& a);
     void AjustaSantander(AbaBanco& a);
     void AjustaSafra(AbaBanco& a);
     void AlternaCodigoBarra(AbaBanco& a, bool linha);

@@ -39,7 +39,7 @@ void TF_Nota_Entrada_Novo::criaMultiCTe() {
     btnImportarMultiCTE = create<ui::Button>("btnImportarMultiCTE", topo, "Importar");
     btnImportarMultiCTE->setHint("Importar Multi CTe");
     btnPosicinarInconcistencia = create<ui::Button>("btnPosicinarInconcistencia", topo, "Posicionar");
-    btnPosicinarInconcistencia->setHint("Posicionar no documento do CT-e");
+    btnPosicinarInconcistencia->setHint("Posicionar na Inconsistência");
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", tsMultiCte);
     pnlGerandoNota->setCaption("Aguarde, criando nota!");
     pnlGerandoNota->setVisible(false);

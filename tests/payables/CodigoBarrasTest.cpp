@@ -299,6 +299,21 @@ TEST(BancosModalidade, AFixedListFormPresetsItsColumnsOnANewModalityOnly) {
     EXPECT_EQ(std::find(citi.limpa.begin(), citi.limpa.end(), "CODIGO_FILIAL"), citi.limpa.end());
 }
 
+// The form's own row comes after the defaults of a new modality: what it clears stays clear.
+TEST(BancosModalidade, AFormClearsTheDefaultsItExcludesOnANewModality) {
+    auto limpa = [](const pagar::EfeitosForma& e, const char* c) {
+        bool posto = false;
+        for (const auto& [k, v] : e.poe) posto = posto || k == c;
+        return !posto && std::find(e.limpa.begin(), e.limpa.end(), c) != e.limpa.end();
+    };
+    EXPECT_TRUE(limpa(pagar::EfeitosFormaLancamento(356, "01", true, false), "TIPO_CONTRIBUINTE"));
+    EXPECT_TRUE(limpa(pagar::EfeitosFormaLancamento(356, "31", true, false), "TIPO_CONTRIBUINTE"));
+    EXPECT_TRUE(limpa(pagar::EfeitosFormaLancamento(356, "16", true, false), "TIPO_PESSOA_FAVORECIDO"));
+    // a preset of the row itself still wins over an earlier clearing
+    auto unibanco = pagar::EfeitosFormaLancamento(409, "05", true, false);
+    EXPECT_FALSE(limpa(unibanco, "TIPO_CONTRIBUINTE"));
+}
+
 TEST(BancosModalidade, ATaxPeriodIsLabelledAsEachBankWritesIt) {
     struct Caso {
         long long banco;

@@ -915,6 +915,45 @@ TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) 
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Modalidade, HsbcFormsProposeTheirOwnBankForAnEmptyPayeeBank) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 399);
+        auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
+        data::Field& pagador = q.fieldByName("CODIGO_BANCO_FORNECEDOR");
+        pagador.clear();
+        forma->select(2);   // 03: the payee keeps any bank
+        EXPECT_TRUE(pagador.isNull());
+        forma->select(0);   // 01
+        EXPECT_EQ(pagador.asInteger(), 399);
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "HSBC");
+        pagador.setInteger(341);
+        forma->select(3);   // 05: a bank typed stays
+        EXPECT_EQ(pagador.asInteger(), 341);
+        pagador.setInteger(399);
+        forma->select(7);   // 31: boletos of other banks
+        EXPECT_TRUE(pagador.isNull());
+        forma->select(6);   // 30: boletos of HSBC
+        EXPECT_EQ(pagador.asInteger(), 399);
+    });
+}
+
+TEST_F(Modalidade, LeavingPagforTedTimeMakesAnEmptyHolderOtherHolder) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);   // PAGFOR layout
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(5);   // "TED STR"
+        auto* hora = controle<ui::DbEdit>(m, "dbepnlHoraConsultaSaldoDoc");
+        q.fieldByName("CAMPO_LIVRE").setString("D");
+        hora->exit();
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "D");
+        q.fieldByName("CAMPO_LIVRE").clear();
+        hora->exit();
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "C");
+    });
+}
+
 TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
@@ -963,6 +1002,34 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
         EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality) {
+    for (int pagador : {637, 756})
+        for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"01", "Crédito em Conta Corrente"}, {"03", "DOC"}, {"41", "TED - Outra Titularidade"}})
+            exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+                 "VALUES (:b, :c, :d)",
+                 binds({{"b", pagador}, {"c", codigo}, {"d", descricao}}));
+    for (auto [pagador, seletor] : {std::pair{637, "cmbSofisaModalidade"}, std::pair{756, "DBLkC_ModalidadeSicoob"}}) {
+        SCOPED_TRACE(pagador);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        modalidade(pagador, "01", "CODIGO_COMPENSACAO");
+        naJanela(
+            [&](Janela& m) {
+                data::Query& q = registro(m);
+                ASSERT_EQ(q.state(), data::DatasetState::Edit);
+                auto* lista = controle<ui::DbLookupCombo>(m, seletor);
+                ASSERT_EQ(lista->listItems().size(), 3u);   // ordered by description
+                lista->select(2);   // "41"
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+                lista->select(1);   // "03"
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+                lista->select(0);   // "01"
+                EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+            },
+            false);
+    }
 }
 
 TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {

@@ -120,6 +120,7 @@ TEST_F(MultiCTe, PositioningOpensAnOpenInvoiceAndRestoresTheSearchBar) {
     t.ComboCampo->setItemIndex(purchases::cpNomeEmitente);
     t.ComboOperador->setItemIndex(0);
     t.Word_Search->setText("");
+    EXPECT_EQ(t.btnPosicinarInconcistencia->hint(), "Posicionar na Inconsistência");
     w.btnPosicinarInconcistenciaClick();
     EXPECT_EQ(t.pgPrincipal->activePage(), t.tsNotasEntrada);
     EXPECT_EQ(w.Q_Nota_Entrada->recordCount(), 1);
