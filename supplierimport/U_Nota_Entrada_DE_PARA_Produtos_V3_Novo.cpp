@@ -1869,6 +1869,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
     auto& r = ppRDivergencia;
     r.title = "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA";
     r.page = report::PageSetup::a4();
+    r.page.marginLeft = r.page.marginTop = r.page.marginRight = r.page.marginBottom = 6.35;
     r.pipeline = pipeline_.get();
     auto& cab = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 34);
     report::Item logo;
@@ -1916,7 +1917,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint() {
         } catch (...) {
         }
     }
-    usuario_->text = U_KALDO::UsuarioAtual();
+    usuario_->text = "Usuário: " + U_KALDO::UsuarioAtual();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {

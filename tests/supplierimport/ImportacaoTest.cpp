@@ -1,6 +1,7 @@
 // The V3 import form on a hand-made supplier NF-e and CT-e: loading, mapping by entry
 // category and booking the purchase invoice.
 #include "tests/supplierimport/Fixture.h"
+#include "framework/routines/Sessao.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "transport/multicte/ImportacaoCTe.h"
 
@@ -1233,6 +1234,7 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
     EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
+    EXPECT_TRUE(tem("Usuário: " + U_KALDO::UsuarioAtual()));
 }
 
 TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
