@@ -352,6 +352,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     sbExcluirTitulo->onClick = [this] { sbExcluirTituloClick(); };
     cxGrid2 = create<ui::Grid>("cxGrid2", grpTitulos);
     cxGrid2->setAlign(ui::Align::Client);
+    cxGrid2->setPopupMenu(PopupMenu2);
+    Modifica1->visible = false;
+    Adiciona1->onClick = [this] { sbInserirTitulo->click(); };
+    Exclui1->onClick = [this] { sbExcluirTitulo->click(); };
     cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);

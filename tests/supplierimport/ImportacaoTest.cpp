@@ -295,6 +295,15 @@ TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
               (std::vector<std::string>{"0", "0", cte->edt_DataEmi->text(), "502"}));
     cte->sbExcluirTituloClick();
     EXPECT_EQ(t.recordCount(), titulos);
+    // the titles grid's menu does the same as the buttons
+    ASSERT_EQ(cte->cxGrid2->popupMenu(), cte->PopupMenu2);
+    cte->Adiciona1->click();
+    EXPECT_EQ(t.recordCount(), titulos + 1);
+    cte->Exclui1->click();
+    EXPECT_EQ(t.recordCount(), titulos);
+    EXPECT_EQ(cte->Adiciona1->shortCut, ui::shortCut(ui::key::Insert));
+    EXPECT_EQ(cte->Exclui1->shortCut, ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    EXPECT_FALSE(cte->Modifica1->visible);
 }
 
 // The retained-ST form is chosen from its list and shown by its name.
