@@ -771,8 +771,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (pol.quantidadeComoConvertida) quantidade = it.QuantidadeConvertida;
         double quantidadeUnd = quantidade;
         if (pol.quantidadeAuxiliar) {
-            // the unit quantity by the purchase factor unless the category informs it
-            quantidadeUnd = numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
+            // the unit quantity by the purchase factor unless the category informs it (an NF-e's only)
+            quantidadeUnd = nfe && numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
                                 ? it.QuantidadeConvertida
                                 : it.ProdutoQtde * data::valueAsFloat(valor(
                                                        {"/*PRG# 1754*/ SELECT KALDO_MAT.F_FATOR_CONVERSAO_COMPRA(:material, "

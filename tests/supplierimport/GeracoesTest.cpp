@@ -190,6 +190,9 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
     // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
     exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
          "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
+    // a CT-e's unit quantity is always by the purchase factor, whatever the category informs
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     categoria(*f, "3");
     data::Dataset& d = *f->RxMemoryData;
     for (int id : {0, 1}) {
@@ -199,10 +202,13 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
         d.edit();
         for (auto [c, v] : {std::pair{"CfopPara", "2102"}, {"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
             d.fieldByName(c).setString(v);
+        d.fieldByName("QuantidadeConvertida").setFloat(5);
         d.post();
     }
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"10", "2", "2"}}));
     EXPECT_EQ(linhas("SELECT TIPO, NVL(ID_NOTA_FISCAL_PRODUTOR, 0), NVL(NOTA_SAIDA_RELACIONADA, 0), MODELO, "
                      "CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
                      "FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"),
