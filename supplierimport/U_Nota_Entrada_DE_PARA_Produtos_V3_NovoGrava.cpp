@@ -682,7 +682,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             const std::string t = "ATENÇÃO: O almoxarifado " + rtl::floatToStr(it.CodigoAlmoxarifado) +
                                   " não está permitido para o material/produto " + rtl::floatToStr(material) +
                                   "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
-            if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+            // the older forms show it also unattended
+            if (ImportacaoMultiCTeOculta && pol.geracao == Geracao::V3) throw rtl::Exception(t);
             ui::messageDlg(t, ui::MsgType::Information, ui::Buttons_OK);
             throw rtl::Abort();
         }

@@ -3,6 +3,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
+#include "purchases/Importacao.h"
 
 using supplierimport::Geracao;
 
@@ -144,6 +145,22 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
                                       "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+// The V2 booking has no unattended variant: a warehouse not allowed shows its dialog even then.
+TEST_F(Geracoes, TheV2WarehouseRefusalShowsItsDialogAlsoUnattended) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002");
+    // the driver still hears of the failure
+    ImportacaoMultiCTeOculta = true;
+    EXPECT_THROW(f->B_GravaClick(), rtl::Exception);
+    ImportacaoMultiCTeOculta = false;
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: O almoxarifado 10 não está permitido para o material/produto 1002!\r\n"
+                                      "Verifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
