@@ -945,7 +945,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     const int categoria = inteiro(edt_CategoriaEntrada->text());
     lblCategoria->setCaption(data::valueAsString(U_KALDO::RetornaCampo(
         "KALDO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Value(categoria))));
-    if (categoria > 0) {
+    if (categoria > 0 && politica.geracao != Geracao::V3 && old_Categoria != 0) {
+        // the older forms keep the category of their first mapping
+        geraTitulosAutomaticos();
+    } else if (categoria > 0) {
         if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));

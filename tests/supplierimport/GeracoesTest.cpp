@@ -148,6 +148,17 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
+// After their first mapping the older forms neither check nor adopt another category.
+TEST_F(Geracoes, TheOlderFormsKeepTheFirstMappedCategory) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    const int mensagens = int(ui.messages().size());
+    f->edt_CategoriaEntrada->setText("999");
+    EXPECT_NO_THROW(f->edt_CategoriaEntradaExit());
+    EXPECT_EQ(int(ui.messages().size()), mensagens);
+    EXPECT_EQ(data::valueAsString(f->SeqCategoriaEntrada), "1");
+}
+
 // The V2 booking has no unattended variant: a warehouse not allowed shows its dialog even then.
 TEST_F(Geracoes, TheV2WarehouseRefusalShowsItsDialogAlsoUnattended) {
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
