@@ -352,6 +352,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     sbExcluirTitulo->onClick = [this] { sbExcluirTituloClick(); };
     cxGrid2 = create<ui::Grid>("cxGrid2", grpTitulos);
     cxGrid2->setAlign(ui::Align::Client);
+    cxGrid2->setPopupMenu(PopupMenu2);
+    Modifica1->visible = false;
+    Adiciona1->onClick = [this] { sbInserirTitulo->click(); };
+    Exclui1->onClick = [this] { sbExcluirTitulo->click(); };
     cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
@@ -941,7 +945,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     const int categoria = inteiro(edt_CategoriaEntrada->text());
     lblCategoria->setCaption(data::valueAsString(U_KALDO::RetornaCampo(
         "KALDO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Value(categoria))));
-    if (categoria > 0) {
+    if (categoria > 0 && politica.geracao != Geracao::V3 && old_Categoria != 0) {
+        // the older forms keep the category of their first mapping
+        geraTitulosAutomaticos();
+    } else if (categoria > 0) {
         if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
@@ -1869,6 +1876,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
     auto& r = ppRDivergencia;
     r.title = "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA";
     r.page = report::PageSetup::a4();
+    r.page.marginLeft = r.page.marginTop = r.page.marginRight = r.page.marginBottom = 6.35;
     r.pipeline = pipeline_.get();
     auto& cab = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 34);
     report::Item logo;
@@ -1916,7 +1924,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint() {
         } catch (...) {
         }
     }
-    usuario_->text = U_KALDO::UsuarioAtual();
+    usuario_->text = "Usuário: " + U_KALDO::UsuarioAtual();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {

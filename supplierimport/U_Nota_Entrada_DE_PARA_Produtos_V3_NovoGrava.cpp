@@ -682,7 +682,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             const std::string t = "ATENÇÃO: O almoxarifado " + rtl::floatToStr(it.CodigoAlmoxarifado) +
                                   " não está permitido para o material/produto " + rtl::floatToStr(material) +
                                   "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
-            if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+            // the older forms show it also unattended
+            if (ImportacaoMultiCTeOculta && pol.geracao == Geracao::V3) throw rtl::Exception(t);
             ui::messageDlg(t, ui::MsgType::Information, ui::Buttons_OK);
             throw rtl::Abort();
         }
@@ -771,8 +772,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (pol.quantidadeComoConvertida) quantidade = it.QuantidadeConvertida;
         double quantidadeUnd = quantidade;
         if (pol.quantidadeAuxiliar) {
-            // the unit quantity by the purchase factor unless the category informs it
-            quantidadeUnd = numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
+            // the unit quantity by the purchase factor unless the category informs it (an NF-e's only)
+            quantidadeUnd = nfe && numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
                                 ? it.QuantidadeConvertida
                                 : it.ProdutoQtde * data::valueAsFloat(valor(
                                                        {"/*PRG# 1754*/ SELECT KALDO_MAT.F_FATOR_CONVERSAO_COMPRA(:material, "

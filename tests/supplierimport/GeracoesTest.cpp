@@ -3,6 +3,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
+#include "purchases/Importacao.h"
 
 using supplierimport::Geracao;
 
@@ -147,6 +148,33 @@ TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
+// After their first mapping the older forms neither check nor adopt another category.
+TEST_F(Geracoes, TheOlderFormsKeepTheFirstMappedCategory) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    const int mensagens = int(ui.messages().size());
+    f->edt_CategoriaEntrada->setText("999");
+    EXPECT_NO_THROW(f->edt_CategoriaEntradaExit());
+    EXPECT_EQ(int(ui.messages().size()), mensagens);
+    EXPECT_EQ(data::valueAsString(f->SeqCategoriaEntrada), "1");
+}
+
+// The V2 booking has no unattended variant: a warehouse not allowed shows its dialog even then.
+TEST_F(Geracoes, TheV2WarehouseRefusalShowsItsDialogAlsoUnattended) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002");
+    // the driver still hears of the failure
+    ImportacaoMultiCTeOculta = true;
+    EXPECT_THROW(f->B_GravaClick(), rtl::Exception);
+    ImportacaoMultiCTeOculta = false;
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: O almoxarifado 10 não está permitido para o material/produto 1002!\r\n"
+                                      "Verifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
 TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
     // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
     exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
@@ -190,6 +218,9 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
     // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
     exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
          "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
+    // a CT-e's unit quantity is always by the purchase factor, whatever the category informs
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     categoria(*f, "3");
     data::Dataset& d = *f->RxMemoryData;
     for (int id : {0, 1}) {
@@ -199,10 +230,13 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
         d.edit();
         for (auto [c, v] : {std::pair{"CfopPara", "2102"}, {"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
             d.fieldByName(c).setString(v);
+        d.fieldByName("QuantidadeConvertida").setFloat(5);
         d.post();
     }
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(linhas("SELECT QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"10", "2", "2"}}));
     EXPECT_EQ(linhas("SELECT TIPO, NVL(ID_NOTA_FISCAL_PRODUTOR, 0), NVL(NOTA_SAIDA_RELACIONADA, 0), MODELO, "
                      "CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
                      "FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"),

@@ -1,6 +1,7 @@
 // The V3 import form on a hand-made supplier NF-e and CT-e: loading, mapping by entry
 // category and booking the purchase invoice.
 #include "tests/supplierimport/Fixture.h"
+#include "framework/routines/Sessao.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "transport/multicte/ImportacaoCTe.h"
 
@@ -294,6 +295,15 @@ TEST_F(Importacao, TitlesAreAddedAndRemovedByHandOnACTeOnly) {
               (std::vector<std::string>{"0", "0", cte->edt_DataEmi->text(), "502"}));
     cte->sbExcluirTituloClick();
     EXPECT_EQ(t.recordCount(), titulos);
+    // the titles grid's menu does the same as the buttons
+    ASSERT_EQ(cte->cxGrid2->popupMenu(), cte->PopupMenu2);
+    cte->Adiciona1->click();
+    EXPECT_EQ(t.recordCount(), titulos + 1);
+    cte->Exclui1->click();
+    EXPECT_EQ(t.recordCount(), titulos);
+    EXPECT_EQ(cte->Adiciona1->shortCut, ui::shortCut(ui::key::Insert));
+    EXPECT_EQ(cte->Exclui1->shortCut, ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    EXPECT_FALSE(cte->Modifica1->visible);
 }
 
 // The retained-ST form is chosen from its list and shown by its name.
@@ -1233,6 +1243,7 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
     EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
+    EXPECT_TRUE(tem("Usuário: " + U_KALDO::UsuarioAtual()));
 }
 
 TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
