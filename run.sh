@@ -54,6 +54,17 @@ install_locale() {
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 JOBS=${BRENVO_JOBS:-$(nproc)}
 
+# Tests run at once: as many as the available memory holds at about MB each (a sanitized test
+# that starts the host peaks near 2 GB), never more than the jobs; BRENVO_TEST_JOBS overrides.
+test_jobs() { # MB per test
+  local avail_kb n
+  avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+  n=$(( avail_kb / 1024 / $1 ))
+  [ "$n" -lt 1 ] && n=1
+  [ "$n" -gt "$JOBS" ] && n=$JOBS
+  echo "${BRENVO_TEST_JOBS:-$n}"
+}
+
 configure_build() { # dir, extra cmake args...
   local dir=$1; shift
   local launcher=()
@@ -72,7 +83,7 @@ case "$cmd" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp
-    ctest --test-dir "$ROOT/build/test" --output-on-failure -j"$JOBS" --timeout 600 \
+    ctest --test-dir "$ROOT/build/test" --output-on-failure -j"$(test_jobs 2048)" --timeout 600 \
       || die "tests failed"
     ;;
   demo)
@@ -112,14 +123,14 @@ case "$cmd" in
     shifted_pass() { # label, faketime clock, extra env...
       local label=$1 clock=$2; shift 2
       echo "run.sh: tests at $label"
-      env "$@" faketime -f "$clock" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+      env "$@" faketime -f "$clock" ctest --test-dir "$ROOT/build/release" -j"$(test_jobs 768)" --timeout 600 \
         --output-on-failure || die "tests failed at $label"
     }
     shifted_pass "today + 400 days" "+400d"
     shifted_pass "31 December 23:30" "@$(( $(date +%Y) + 1 ))-12-31 23:30:00"
     shifted_pass "29 February" "@2028-02-29 10:00:00" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
     echo "run.sh: tests under pt_BR.UTF-8"
-    LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+    LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build/release" -j"$(test_jobs 768)" --timeout 600 \
       --output-on-failure || die "tests failed under pt_BR.UTF-8"
     ;;
   fuzz)
