@@ -134,9 +134,6 @@ void importaNotaDemo(ui::Form& f) {
         });
         clica(f, "b_importa_nota");
     }
-    // then an invoice typed by hand
-    mostraAba(f, "tsNotasEntrada");
-    clica(f, "B_Novo");
 }
 
 void lancaImportacaoDemo(ui::Form& f) {
