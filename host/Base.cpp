@@ -80,12 +80,14 @@ std::vector<std::pair<size_t, size_t>> segredos(const std::string& uri) {
 constexpr auto kEsperaInstalacao = std::chrono::minutes(20);
 
 // One host at a time installs, updates or classifies a database: a file's folder is locked
-// (flock, released when the process ends however it ends), a server database by an advisory
-// lock of the session (released with the session). Another host waits and says so.
+// (flock, released when the process ends however it ends) before the file is opened, since
+// opening it may write; a server database by an advisory lock of the session (released with
+// the session). Another host waits and says so.
 class TravaInstalacao {
 public:
-    TravaInstalacao(data::Connection& c, const std::string& db) : c_(c) {
-        const bool servidor = ehEndereco(db);
+    // `c`: the server session that takes the lock; none for a file.
+    TravaInstalacao(data::Connection* c, const std::string& db) : c_(c) {
+        const bool servidor = c != nullptr;
         if (!servidor) {
             fs::path pasta = fs::absolute(fs::path(db)).parent_path();
             fd_ = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -107,7 +109,7 @@ public:
     ~TravaInstalacao() {
         if (fd_ >= 0) ::close(fd_);   // closing releases the flock
 #ifdef BRENVO_POSTGRES
-        if (servidor_) PQclear(PQexec(static_cast<PGconn*>(c_.nativeHandle()), "SELECT pg_advisory_unlock(4242424242)"));
+        if (servidor_) PQclear(PQexec(static_cast<PGconn*>(c_->nativeHandle()), "SELECT pg_advisory_unlock(4242424242)"));
 #endif
     }
     TravaInstalacao(const TravaInstalacao&) = delete;
@@ -119,7 +121,7 @@ private:
     bool tenta(bool servidor) {
         if (!servidor) return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 #ifdef BRENVO_POSTGRES
-        PGresult* r = PQexec(static_cast<PGconn*>(c_.nativeHandle()), "SELECT pg_try_advisory_lock(4242424242)");
+        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()), "SELECT pg_try_advisory_lock(4242424242)");
         bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
         std::string erro = PQresultStatus(r) == PGRES_TUPLES_OK ? std::string() : PQresultErrorMessage(r);
         PQclear(r);
@@ -131,7 +133,7 @@ private:
 #endif
     }
 
-    data::Connection& c_;
+    data::Connection* c_;
     int fd_ = -1;
     bool servidor_ = false;
     bool esperou_ = false;
@@ -199,24 +201,29 @@ Base abreBase(const std::string& db, const Abertura& a) {
             throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
 #endif
         }
-        // a bare name ("demo.db") lives in the current folder
-        const fs::path pasta = fs::absolute(fs::path(db)).parent_path();
-        std::error_code ec;
-        if (!fs::create_directories(pasta, ec) && ec)
-            throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
         return sqlite::openFile(db, a.verifica ? sqlite::FileCheck::Full : sqlite::FileCheck::Quick);
     };
 #ifdef BRENVO_BUILD_PG_MODULE
     modulo = BRENVO_BUILD_PG_MODULE;
 #endif
-    // after waiting for another host, a new session sees what it made (its session tables, the
-    // extension's routines)
     std::unique_ptr<TravaInstalacao> trava;
-    do {
-        trava.reset();
+    if (servidor) {
+        // after waiting for another host, a new session sees what it made (its session tables,
+        // the extension's routines)
+        do {
+            trava.reset();
+            b.conexao = abre();
+            trava = std::make_unique<TravaInstalacao>(b.conexao.get(), db);
+        } while (trava->esperou());
+    } else {
+        // a bare name ("demo.db") lives in the current folder
+        const fs::path pasta = fs::absolute(fs::path(db)).parent_path();
+        std::error_code ec;
+        if (!fs::create_directories(pasta, ec) && ec)
+            throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
+        trava = std::make_unique<TravaInstalacao>(nullptr, db);
         b.conexao = abre();
-        trava = std::make_unique<TravaInstalacao>(*b.conexao, db);
-    } while (trava->esperou());
+    }
     data::Connection& c = *b.conexao;
     const standin::InstallState estado = standin::installState(c);
     c.rollback();   // what was read

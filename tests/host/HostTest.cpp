@@ -1,16 +1,21 @@
 // The host's demo database, its session hand-off, and one run of the host program offscreen.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
@@ -406,6 +411,28 @@ TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwne
     // a second start keeps it
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
     EXPECT_EQ(files::Settings(ini).readString(files::kInstallationKey, files::kRolePassword), papel);
+}
+
+// A host that finds another one installing the database (its folder locked) waits before it
+// opens the file: opening writes into a new file, and a long install would keep it waiting
+// past the engine's lock wait. Once the other one is done, it installs and prints.
+TEST_F(HostProgram, WaitsForAnotherInstallBeforeOpeningTheFile) {
+    const fs::path db = dir / "demo.db";
+    const int pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(pasta, 0);
+    ASSERT_EQ(::flock(pasta, LOCK_EX | LOCK_NB), 0);
+    auto host = std::async(std::launch::async, [&] { return saida(roda("--print ex_ImpressaoNotaSaidaQuistal")); });
+    bool aguarda = false;
+    for (int i = 0; i < 1200 && !aguarda; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        aguarda = le(dir / "log.txt").find("aguardando") != std::string::npos;
+    }
+    EXPECT_TRUE(aguarda) << le(dir / "log.txt");
+    EXPECT_FALSE(fs::exists(db));
+    ::close(pasta);
+    EXPECT_EQ(host.get(), 0) << log;
+    EXPECT_NE(log.find("base de demonstração criada"), std::string::npos) << log;
+    EXPECT_NE(log.find("impressão "), std::string::npos) << log;
 }
 
 // A damaged database file, or a file that is no database, is refused before the host writes
