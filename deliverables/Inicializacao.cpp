@@ -1,6 +1,5 @@
 #include "deliverables/Inicializacao.h"
 
-#include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/shell/Library.h"
 #include "platform/qt/PageRender.h"
@@ -13,19 +12,10 @@ namespace {
 
 qt::QtDriver* gQt = nullptr;
 
-template <class T>
-shell::ObjetoInicial dialogo(const char* classe, T*& variavel) {
-    return {classe, [](ui::Component* owner) -> ui::Component* { return new T(owner); },
-            [&variavel](ui::Component* c) { variavel = static_cast<T*>(c); }};
-}
-
 } // namespace
 
 void Inicializa() {
-    shell::Inicializa({dialogo("TF_PesquisaGlobal", F_PesquisaGlobal),
-                       dialogo("TF_PesquisaGlobal2", F_PesquisaGlobal2),
-                       dialogo("TF_PesquisaGlobal5", F_PesquisaGlobal5),
-                       dialogo("TF_PesquisaGlobal5Report", F_PesquisaGlobal5Report)});
+    shell::Inicializa(shell::DialogosPesquisa());
 }
 
 void GaranteDriverJanelas() {

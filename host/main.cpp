@@ -40,6 +40,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "framework/shell/Library.h"
 #include "host/Base.h"
 #include "host/DemoDevolucao.h"
 #include "host/DemoDistribuir.h"
@@ -640,6 +641,8 @@ int main(int argc, char** argv) {
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
         conexao->commit();   // the hand-off rows DBSync deleted: the host's session ends that work
+        // the host's own windows (its menu's, the demo's) reach their search dialogs as the library's do
+        shell::DialogosProprios pesquisas;
         if (!o.roteirizacao && demonstracao) host::homologaContaDemo(*conexao);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.roteirizacao) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/U_DataModule_Library.h"
 #include "framework/shell/U_Erro.h"
@@ -50,7 +51,37 @@ void instalaDriverBanco() {
 void Sincroniza(void* handle);
 void Exibe(ui::Form* form, std::uint8_t modal);
 
+template <class T>
+ObjetoInicial dialogo(const char* classe, T*& variavel) {
+    return {classe, [](ui::Component* owner) -> ui::Component* { return new T(owner); },
+            [&variavel](ui::Component* c) { variavel = static_cast<T*>(c); }};
+}
+
 } // namespace
+
+std::vector<ObjetoInicial> DialogosPesquisa() {
+    return {dialogo("TF_PesquisaGlobal", F_PesquisaGlobal), dialogo("TF_PesquisaGlobal2", F_PesquisaGlobal2),
+            dialogo("TF_PesquisaGlobal5", F_PesquisaGlobal5),
+            dialogo("TF_PesquisaGlobal5Report", F_PesquisaGlobal5Report)};
+}
+
+DialogosProprios::DialogosProprios() {
+    for (auto& o : DialogosPesquisa()) {
+        ui::Component* c = o.cria(ui::application());
+        o.guarda(c);
+        vivos_.emplace_back(c, o.guarda);
+    }
+}
+
+DialogosProprios::~DialogosProprios() {
+    for (auto& [c, guarda] : vivos_) {
+        guarda(nullptr);
+        ui::runGuarded([&] {
+            if (auto* f = dynamic_cast<ui::Form*>(c)) f->release();
+            else delete c;
+        });
+    }
+}
 
 void Inicializa(std::vector<ObjetoInicial> dialogosPesquisa) {
     std::vector<ObjetoInicial> ordem = std::move(dialogosPesquisa);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/shell/EntryPoints.h"
 #include "platform/data/Database.h"
@@ -29,10 +31,27 @@ struct ObjetoInicial {
     std::function<void(ui::Component*)> guarda;                 // sets the unit's variable (nullptr clears)
 };
 
+// The search dialogs the windows reach through their units' variables: TF_PesquisaGlobal,
+// TF_PesquisaGlobal2, TF_PesquisaGlobal5 and TF_PesquisaGlobal5Report.
+std::vector<ObjetoInicial> DialogosPesquisa();
+
 // Start-up: creates the objects, in order and owned by the application, and sets the short
-// date format "dd/mm/yyyy". The search dialogs come from the caller (their units are not
-// part of the shell); TF_Erro and TDataModule_Library are added after them.
+// date format "dd/mm/yyyy". The search dialogs come from the caller (DialogosPesquisa);
+// TF_Erro and TDataModule_Library are added after them.
 void Inicializa(std::vector<ObjetoInicial> dialogosPesquisa);
+
+// A program that shows these windows itself, beside a library it loaded (the host's menu),
+// gives them the search dialogs of DialogosPesquisa: they live while this object does.
+class DialogosProprios {
+public:
+    DialogosProprios();
+    ~DialogosProprios();
+    DialogosProprios(const DialogosProprios&) = delete;
+    DialogosProprios& operator=(const DialogosProprios&) = delete;
+
+private:
+    std::vector<std::pair<ui::Component*, std::function<void(ui::Component*)>>> vivos_;
+};
 // The start-up objects alive now, in creation order.
 std::vector<ui::Component*> ObjetosIniciais();
 

@@ -2,6 +2,7 @@
 // that edit them.
 #include "tests/receivables/TituloFixture.h"
 
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
@@ -62,6 +63,32 @@ TEST_F(Instrucoes, ANewInstructionIsWrittenWithItsUserAndTheTitleReadAgain) {
     EXPECT_EQ(data::valueAsString(r.rows[0][1]), "RECEBEDOR");
     EXPECT_EQ(data::valueAsString(r.rows[0][2]), ".");
     EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 7);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The "..." of a new instruction (and F3 in its code) opens the lookup of the instructions
+// offered on titles; the one chosen fills the code and its description.
+TEST_F(Instrucoes, TheLookupButtonOfANewInstructionOpensTheSearchAndTakesTheChoice) {
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Instrucao>([&](TF_Titulo_Receber_Novo_Detalhe_Instrucao& i) {
+            ASSERT_TRUE(i.b_instrucao->enabled());
+            std::vector<std::string> oferecidas;
+            ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+                p.Word_Search->setText("aba");
+                p.B_Pesquisa->click();
+                for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidas.push_back(p.Query->field(0).asString());
+                p.Query->first();
+                p.B_OK->click();
+            });
+            i.b_instrucao->click();
+            EXPECT_EQ(oferecidas, std::vector<std::string>{"ABATIMENTO"});
+            EXPECT_EQ(i.MainTable->fieldByName("CODIGO_INSTRUCAO_COBRANCA").asInteger(), 2);
+            EXPECT_EQ(i.MainTable->fieldByName("DESCRICAO").asString(), "ABATIMENTO");
+            i.Cancela();
+            i.close();
+        });
+        w.b_add_instrucaoClick();
+    });
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "database/StandIn.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/Library.h"
 #include "framework/shell/U_DataModule_Library.h"
@@ -401,4 +402,20 @@ TEST_F(Shell, DBSyncClosesEveryDatasetOfTheConnection) {
     EXPECT_TRUE(dm->Database1->connected());
     a.open();   // and they work on the new connection
     EXPECT_EQ(a.fieldByName("X").asInteger(), 1);
+}
+
+// A program that shows the windows itself (the host's menu) gives them the search dialogs the
+// library makes at its start-up, and takes them back when it is done.
+TEST(DialogosProprios, TheSearchDialogsLiveWhileTheyDo) {
+    ui::testing::ScriptedDriver ui;
+    ASSERT_EQ(F_PesquisaGlobal, nullptr);
+    {
+        shell::DialogosProprios dialogos;
+        EXPECT_NE(F_PesquisaGlobal, nullptr);
+        EXPECT_NE(F_PesquisaGlobal2, nullptr);
+        EXPECT_NE(F_PesquisaGlobal5, nullptr);
+        EXPECT_NE(F_PesquisaGlobal5Report, nullptr);
+    }
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
 }
