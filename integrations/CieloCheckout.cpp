@@ -24,7 +24,7 @@ namespace {
 // An identifier the acquirer gave (link, order number) as one segment of its address: encoded,
 // so it names nothing else there; a dot segment is refused.
 std::string segmento(const std::string& id) {
-    if (id == "." || id == "..") throw rtl::Exception("Identificador inválido retornado pela Cielo: \"" + id + "\".");
+    if (net::isDotSegment(id)) throw rtl::Exception("Identificador inválido retornado pela Cielo: \"" + id + "\".");
     return net::urlEncode(id);
 }
 

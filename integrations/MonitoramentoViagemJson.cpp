@@ -107,11 +107,20 @@ std::string isoZ(rtl::DateTime quando) {
     return rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz", quando) + "Z";
 }
 
+namespace {
+// a value as one segment of the service's address
+std::string segmento(const std::string& valor) {
+    if (net::isDotSegment(valor))
+        throw rtl::Exception("Identificador inválido para o endereço do serviço de monitoramento: \"" + valor + "\".");
+    return net::urlEncode(valor);
+}
+} // namespace
+
 std::string naUrl(const std::string& url, const std::string& marcador, const std::string& valor) {
-    return rtl::stringReplace(url, marcador, net::urlEncode(valor), rtl::ReplaceAll);
+    return rtl::stringReplace(url, marcador, segmento(valor), rtl::ReplaceAll);
 }
 
-std::string comValor(const std::string& url, const std::string& valor) { return url + net::urlEncode(valor); }
+std::string comValor(const std::string& url, const std::string& valor) { return url + segmento(valor); }
 
 std::string decimalPonto(std::string texto) {
     if (auto p = texto.find(','); p != std::string::npos) texto[p] = '.';

@@ -172,6 +172,9 @@ std::string UrlBoletosPlugBoleto() { return configuracaoPlugBoleto().urlBase + "
 std::string UrlLotePlugBoleto() { return configuracaoPlugBoleto().urlBase + "/api/v1/boletos/lote"; }
 std::string UrlImpressaoLotePlugBoleto() { return configuracaoPlugBoleto().urlBase + "/api/v1/boletos/impressao/lote"; }
 std::string UrlDownloadImpressaoPlugBoleto(const std::string& protocolo) {
+    // the service's protocol is one segment of the address
+    if (net::isDotSegment(protocolo))
+        throw rtl::Exception("O serviço de boletos devolveu um protocolo inválido: \"" + protocolo + "\".");
     return configuracaoPlugBoleto().urlDownload + "/api/v1/boletos/impressao/lote/" + net::urlEncode(protocolo);
 }
 

@@ -143,6 +143,8 @@ std::string urlEncode(const std::string& text) {
     return out;
 }
 
+bool isDotSegment(const std::string& text) { return text == "." || text == ".."; }
+
 std::string urlDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -108,6 +108,9 @@ Response send(const Request& request);
 // Percent-encoding of RFC 3986 (unreserved characters kept, space as %20).
 std::string urlEncode(const std::string& text);
 std::string urlDecode(const std::string& text);
+// "." or "..": as a segment of an address's path (encoded or not, a server reads it so) it
+// names another resource; a value put there as a segment must not be one.
+bool isDotSegment(const std::string& text);
 // name=value pairs, each encoded, joined with "&".
 std::string formEncode(const std::vector<Field>& fields);
 // The URL with the encoded fields appended after "?" or "&".

@@ -122,6 +122,9 @@ TEST(CamposJson, StatusTextsAndLongAddresses) {
     // Values from the database stay one value of the address.
     EXPECT_EQ(naUrl("http://h/v/:id/x?i=:id", ":id", "a/b c?d"), "http://h/v/a%2Fb%20c%3Fd/x?i=a%2Fb%20c%3Fd");
     EXPECT_EQ(comValor("http://h/placa/", "ABC-1234"), "http://h/placa/ABC-1234");
+    // and never a dot segment, which would name another resource of the service
+    EXPECT_THROW(naUrl("http://h/v/:id/x", ":id", ".."), rtl::Exception);
+    EXPECT_THROW(comValor("http://h/placa/", "."), rtl::Exception);
 }
 
 // ------------------------------------------------------------------ PathFind

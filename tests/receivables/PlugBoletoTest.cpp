@@ -295,6 +295,10 @@ TEST_F(PlugBoleto, AServiceDownWhilePrintingSaysSoInsteadOfEndingQuietly) {
     servico.server().queue("GET", "/api/v1/boletos/impressao/lote/PROT3", Reply::json(R"({"_status":"erro"})"));
     EXPECT_EQ(mensagem([&] { ImprimirBoletoPlugBoleto(q, "FINANCEIRO", "TITULOS_RECEBER", ""); }),
               "O serviço de boletos não devolveu um PDF (HTTP 200) ao baixar os boletos do protocolo PROT3.");
+    // a protocol that would name another resource of the service's address is not followed
+    servico.server().queue("POST", "/api/v1/boletos/impressao/lote", Reply::json(R"({"_dados":{"protocolo":".."}})"));
+    EXPECT_EQ(mensagem([&] { ImprimirBoletoPlugBoleto(q, "FINANCEIRO", "TITULOS_RECEBER", ""); }),
+              "O serviço de boletos devolveu um protocolo inválido: \"..\".");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
     EXPECT_TRUE(acoes.empty());
 }
