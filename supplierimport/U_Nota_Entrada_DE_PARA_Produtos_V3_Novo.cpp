@@ -124,9 +124,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     edt_CategoriaEntrada->onKeyDown = [this](int& k, ui::ShiftState) {
         if (k == ui::key::F3) b_Pesquisa->click();
     };
+    // the V2 form decides the automatic taxes only when shown
     edt_Data->onChange = [this] {
         atualizaDica();
-        HabilitaDesabilitaImpostoEntradaAutomatico();
+        if (politica.geracao == Geracao::V3) HabilitaDesabilitaImpostoEntradaAutomatico();
     };
     b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
     onShow = [this] { FormShow(); };
@@ -506,7 +507,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaA
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-    // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
+    colunasImpostoAutomatico();
+}
+
+// With the rules the own tax codes are theirs; the supplier's stay read-only anyway.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::colunasImpostoAutomatico() {
     for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
         cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;
 }
@@ -994,7 +999,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     }
     exibeColunaNotaRemessa();
     atualizaDica();
-    HabilitaDesabilitaImpostoEntradaAutomatico();
+    if (politica.geracao == Geracao::V3) HabilitaDesabilitaImpostoEntradaAutomatico();
+    else colunasImpostoAutomatico();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa() {
