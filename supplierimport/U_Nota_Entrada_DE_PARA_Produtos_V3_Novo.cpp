@@ -1356,11 +1356,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
     }
     d.fieldByName("CfopPara").setString(cfopPara);
     d.fieldByName("IcmsPara").setString(icmsPara);
-    d.fieldByName("IpiDe").clear();
+    // the V1 form gives the freight the IPI code 053; the others leave it empty and look up 000
+    const std::string ipiDe = politica.geracao == Geracao::V1 ? "053" : "";
+    d.fieldByName("IpiDe").setString(ipiDe);
     Value ipiPara = U_KALDO::detail::valor(
         {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
-         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = '000'"},
-        {{"categoria", SeqCategoriaEntrada}});
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(Zeros3(ipiDe))}});
     if (!ipiPara.isNull()) d.fieldByName("IpiPara").setValue(ipiPara);
     d.fieldByName("CofinsDe").clear();
     for (const char* n : {"AliquotaIPI", "BaseCalculoIPI", "ValorIPI", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins",
@@ -1813,6 +1815,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento,
     d.fieldByName("CfopPara").setString(data::valueAsString(r[8]));
     d.fieldByName("IcmsPara").setString(data::valueAsString(r[9]));
     d.fieldByName("AliquotaIcms").setValue(r[10]);
+    // the V2 form takes the codes and the rate alone
+    if (politica.geracao != Geracao::V3) return;
     d.fieldByName("ReducaoIcms").setValue(r[11]);
     d.fieldByName("FORMATO_ICMS_ST_RETIDO").setValue(r[25]);
     if (!retidoDoDocumento) return;

@@ -320,6 +320,26 @@ TEST_F(Geracoes, TheV1BookingRefusesInItsOwnWordsAndOrder) {
     }
 }
 
+// A CT-e line without a stored parameter: the V1 form gives it the IPI code 053 and its
+// mapping; the V2 form leaves the code empty and maps 000.
+TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '053', '050')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '000', '053')");
+    // no own CFOP: the generations check it differently
+    exec("DELETE FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200.xml", "CTE");
+    for (auto [f, de, para] : {std::tuple<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, const char*, const char*>{
+                                   v1.get(), "053", "050"},
+                               {v2.get(), "", "053"}}) {
+        categoria(*f, "3");
+        data::Dataset& d = *f->RxMemoryData;
+        ASSERT_TRUE(d.locate("ProdutoDescricao", Value("PEDAGIO"))) << de;
+        EXPECT_EQ(d.fieldByName("IpiDe").asString(), de);
+        EXPECT_EQ(d.fieldByName("IpiPara").asString(), para) << de;
+    }
+}
+
 // The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
 // net value, a PIS/COFINS mapping brings no default rates, and no earlier entry gives the IPI code.
 TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {

@@ -1116,6 +1116,33 @@ TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem)
               (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
 }
 
+// From the ICMS rule the V3 form also takes the reduction and the retained-ST form; the V2
+// form its codes and rate alone.
+TEST_F(RegrasAutomaticas, TheV2FormTakesOnlyTheCodesAndRateOfTheIcmsRule) {
+    icms(1, 0, 0, 0, "000");
+    exec("UPDATE KALDO_FIS.PARAMETRO_IMP_ENT_ICMS SET ALIQUOTA_REDUCAO = 10, FORMATO_ICMS_ST_RETIDO = 2");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 1, '053', 0)");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, '50', 1.65, 7.6)");
+    auto v3 = forma("nfe400.xml", "NFE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    for (auto [f, reducao, formato] : {std::tuple<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, const char*, const char*>{
+                                           v3.get(), "10", "2"},
+                                       {v2.get(), "", ""}}) {
+        f->edt_Data->setText("12/06/2024");
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        categoria(*f, "1");
+        ASSERT_TRUE(f->vImpostoEntradaAutomatico);
+        data::Dataset& d = *f->RxMemoryData;
+        d.first();
+        EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "000");
+        EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "18");
+        EXPECT_EQ(d.fieldByName("ReducaoIcms").asString(), reducao) << reducao;
+        EXPECT_EQ(d.fieldByName("FORMATO_ICMS_ST_RETIDO").asString(), formato) << reducao;
+    }
+}
+
 TEST_F(RegrasAutomaticas, TheViewerShowsTheRulesOfTheCurrentItem) {
     icms(1, 2, 1, 48, "000");
     exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (48, '48191000')");
