@@ -958,8 +958,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
         q_CategoriaEntrada->open();
+        // the older forms' grids have no box-count, shipment-note or reduction column to show
+        const bool v3 = politica.geracao == Geracao::V3;
         cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc")->visible =
-            !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
+            v3 && !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
         if (q_CategoriaEntrada->isEmpty()) {
             edt_CategoriaEntrada->setFocus();
             const std::string t = "Categoria de entrada não cadastrada";
@@ -974,7 +976,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             consolidaOrdensCompra();
         }
         data::Query& c = *q_CategoriaEntrada;
-        vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
+        vRealizaApontamentoRetornoNotaRemessa = v3 ? int(numero(c, "REALIZAR_APONTAMENTO_RET_REM")) : 0;
         vCategoriaServico = int(numero(c, "SERVICOS"));
         vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
         vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
@@ -983,8 +985,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();
     }
-    if (RxMemoryData->active() && !RxMemoryData->isEmpty() && q_CategoriaEntrada->active() &&
-        !q_CategoriaEntrada->isEmpty()) {
+    if (politica.geracao == Geracao::V3 && RxMemoryData->active() && !RxMemoryData->isEmpty() &&
+        q_CategoriaEntrada->active() && !q_CategoriaEntrada->isEmpty()) {
         // "% Redução" for a taxed ICMS situation with a base reduction, by the current row's
         auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO TIPO_TRIBUTACAO_ICMS, CODIGO_TIPO_REDUCAO "
                         "TIPO_REDUCAO_ICMS",

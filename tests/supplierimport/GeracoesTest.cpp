@@ -340,6 +340,26 @@ TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
     }
 }
 
+// The category's box-count and shipment-note columns belong to the V3 grid: the older forms
+// leave them hidden, and their "% Redução" as the grid has it.
+TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1, REALIZAR_APONTAMENTO_RET_REM = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    auto v3 = forma("nfe400.xml", "NFE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    for (auto [f, mostra] : {std::pair<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, bool>{v3.get(), true},
+                             {v2.get(), false},
+                             {v1.get(), false}}) {
+        ui::GridView* v = f->cxGrid1DBBandedTableView1;
+        const bool reducao = v->columnByFieldName("ReducaoIcms")->visible;
+        categoria(*f, "1");
+        EXPECT_EQ(v->columnByFieldName("QtdeCxPc")->visible, mostra) << f->caption();
+        EXPECT_EQ(v->columnByFieldName("NotaRemessa")->visible, mostra) << f->caption();
+        if (!mostra) EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption();
+    }
+}
+
 // The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
 // net value, a PIS/COFINS mapping brings no default rates, and no earlier entry gives the IPI code.
 TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
