@@ -757,7 +757,16 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     reabreListas();
     mostraDocumentos();
 
-    Label32->setCaption("");
+    // the tax lines' nature named as its exit names it; a refusal there was told in its box and
+    // the window goes on being prepared
+    if (!rtl::trim(Edit1->text()).empty() && nota().state() == data::DatasetState::Edit && Edit1->canFocus()) {
+        try {
+            Edit1Exit();
+        } catch (const rtl::Abort&) {
+        }
+    } else {
+        Label32->setCaption("");
+    }
     PageControl1->setActivePage(TabSheetItens);
     bool complemento = configInt("VISUALIZA_NUMERO_COMPLEMENTO") == 1;
     DBEdit30->setVisible(complemento);
@@ -791,6 +800,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit28, b_categoria, DBEdit31, b_moeda}) {
         c->setEnabled(inserindo);
         c->setColor(inserindo ? ui::clWindow : ui::clMenu);
+    }
+    // an existing invoice starts on its number, else on the items; a new one on its supplier
+    if (!inserindo) {
+        if (DBEdit4->canFocus()) DBEdit4->setFocus();
+        else if (PageControl1->canFocus()) PageControl1->setFocus();
     }
 
     std::string sit = situacao();

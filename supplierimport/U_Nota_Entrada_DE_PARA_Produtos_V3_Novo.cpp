@@ -124,9 +124,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     edt_CategoriaEntrada->onKeyDown = [this](int& k, ui::ShiftState) {
         if (k == ui::key::F3) b_Pesquisa->click();
     };
+    // the V2 form decides the automatic taxes only when shown
     edt_Data->onChange = [this] {
         atualizaDica();
-        HabilitaDesabilitaImpostoEntradaAutomatico();
+        if (politica.geracao == Geracao::V3) HabilitaDesabilitaImpostoEntradaAutomatico();
     };
     b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
     onShow = [this] { FormShow(); };
@@ -506,7 +507,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaA
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-    // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
+    colunasImpostoAutomatico();
+}
+
+// With the rules the own tax codes are theirs; the supplier's stay read-only anyway.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::colunasImpostoAutomatico() {
     for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
         cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;
 }
@@ -953,8 +958,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
         q_CategoriaEntrada->open();
+        // the older forms' grids have no box-count, shipment-note or reduction column to show
+        const bool v3 = politica.geracao == Geracao::V3;
         cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc")->visible =
-            !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
+            v3 && !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
         if (q_CategoriaEntrada->isEmpty()) {
             edt_CategoriaEntrada->setFocus();
             const std::string t = "Categoria de entrada não cadastrada";
@@ -969,7 +976,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             consolidaOrdensCompra();
         }
         data::Query& c = *q_CategoriaEntrada;
-        vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
+        vRealizaApontamentoRetornoNotaRemessa = v3 ? int(numero(c, "REALIZAR_APONTAMENTO_RET_REM")) : 0;
         vCategoriaServico = int(numero(c, "SERVICOS"));
         vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
         vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
@@ -978,8 +985,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();
     }
-    if (RxMemoryData->active() && !RxMemoryData->isEmpty() && q_CategoriaEntrada->active() &&
-        !q_CategoriaEntrada->isEmpty()) {
+    if (politica.geracao == Geracao::V3 && RxMemoryData->active() && !RxMemoryData->isEmpty() &&
+        q_CategoriaEntrada->active() && !q_CategoriaEntrada->isEmpty()) {
         // "% Redução" for a taxed ICMS situation with a base reduction, by the current row's
         auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO TIPO_TRIBUTACAO_ICMS, CODIGO_TIPO_REDUCAO "
                         "TIPO_REDUCAO_ICMS",
@@ -994,7 +1001,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     }
     exibeColunaNotaRemessa();
     atualizaDica();
-    HabilitaDesabilitaImpostoEntradaAutomatico();
+    if (politica.geracao == Geracao::V3) HabilitaDesabilitaImpostoEntradaAutomatico();
+    else colunasImpostoAutomatico();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa() {
@@ -1350,11 +1358,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
     }
     d.fieldByName("CfopPara").setString(cfopPara);
     d.fieldByName("IcmsPara").setString(icmsPara);
-    d.fieldByName("IpiDe").clear();
+    // the V1 form gives the freight the IPI code 053; the others leave it empty and look up 000
+    const std::string ipiDe = politica.geracao == Geracao::V1 ? "053" : "";
+    d.fieldByName("IpiDe").setString(ipiDe);
     Value ipiPara = U_KALDO::detail::valor(
         {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
-         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = '000'"},
-        {{"categoria", SeqCategoriaEntrada}});
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(Zeros3(ipiDe))}});
     if (!ipiPara.isNull()) d.fieldByName("IpiPara").setValue(ipiPara);
     d.fieldByName("CofinsDe").clear();
     for (const char* n : {"AliquotaIPI", "BaseCalculoIPI", "ValorIPI", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins",
@@ -1807,6 +1817,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento,
     d.fieldByName("CfopPara").setString(data::valueAsString(r[8]));
     d.fieldByName("IcmsPara").setString(data::valueAsString(r[9]));
     d.fieldByName("AliquotaIcms").setValue(r[10]);
+    // the V2 form takes the codes and the rate alone
+    if (politica.geracao != Geracao::V3) return;
     d.fieldByName("ReducaoIcms").setValue(r[11]);
     d.fieldByName("FORMATO_ICMS_ST_RETIDO").setValue(r[25]);
     if (!retidoDoDocumento) return;

@@ -295,6 +295,7 @@ private:
     [[noreturn]] void recusaDistribuicao(const std::string& texto, bool caixaDeErro = false);
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();
+    void colunasImpostoAutomatico();
     // Applying an own material to the current row (name, units, factor, warehouse).
     void aplicaMaterial();
     void atualizaFatorConversao(const std::string& unidade);

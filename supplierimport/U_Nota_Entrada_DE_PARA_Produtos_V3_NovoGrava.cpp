@@ -390,9 +390,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         throw rtl::Abort();
     };
     // the entity's refusal: raised, or shown by the older forms
-    auto falhaEntidade = [&pol](const std::string& t) {
-        if (!pol.caixaEmVezDeErro) throw rtl::Exception(t);
-        recusa(t, nullptr, "Informação");
+    auto falhaEntidade = [&](const std::string& t) {
+        if (!pol.caixaEmVezDeErro) throw rtl::Exception(nNF + " - " + t);
+        recusa(pol.texto(nNF, t), nullptr, "Informação");
     };
     ParametroCteGravado = false;
     data::Dataset& grade = *RxMemoryData;
@@ -400,7 +400,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     data::Query& cat = *q_CategoriaEntrada;
     const bool nfe = especieDocumento == "NFe";
 
-    // Completeness of the grid and CFOP direction.
+    // Completeness of the grid and CFOP direction. The V1 form searches the whole grid field by
+    // field, so an empty material is told before an empty code of an earlier row.
+    if (pol.geracao == Geracao::V1) {
+        struct Campo {
+            const char *nome, *texto, *caixa;
+        };
+        static constexpr Campo kCampos[] = {
+            {"ProdutoPara", "Existe campo Para do produto que deve ser informado.", "informação"},
+            {"CfopPara", "Existe campo Para do CFOP que deve ser informado.", "Informação"},
+            {"IcmsPara", "Existe campo Para do ICMS que deve ser informado.", "Informação"},
+            {"IpiPara", "Existe campo Para do IPI que deve ser informado.", "Informação"},
+            {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado.", "Informação"}};
+        for (const Campo& c : kCampos)
+            for (grade.first(); !grade.eof(); grade.next())
+                if (texto(grade, c.nome).empty()) recusa(c.texto, nullptr, c.caixa);
+    }
     grade.setIndexFieldNames("ProdutoPara;AgruparMaterial");
     for (grade.first(); !grade.eof(); grade.next()) {
         if (texto(grade, "AgruparMaterial") != "True") {
@@ -466,7 +481,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                          " ORDER BY CODIGO_CLIENTE"},
                         {{"entidade", Value(IdEntidade)}});
         if (cliente.isNull())
-            falhaEntidade(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+            falhaEntidade("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
     } else {
         Value f = valor({"/*PRG# 1754*/ SELECT CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :entidade",
                          " ORDER BY CODIGO_FORNECEDOR"},
@@ -474,7 +489,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         codFornec = f.isNull() ? 0 : data::valueAsFloat(f);
         codigo_fornecedor = codFornec;
         if (f.isNull())
-            falhaEntidade(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+            falhaEntidade("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
     }
     if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0 && pol.caixaEmVezDeErro) {
         ui::messageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",

@@ -123,6 +123,26 @@ TEST_F(Mostra, EnteringTheItemsTabPutsTheSearchBackOnTheCode) {
 
 // ---- Editable areas -------------------------------------------------------------------
 
+// An open invoice is shown on its number; the nature of its tax lines is named when its edit
+// can take the focus.
+TEST_F(Mostra, AnOpenInvoiceStartsOnItsNumberWithItsTaxLinesNatureNamed) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) VALUES "
+         "(1102, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+         "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, ORIGEM) VALUES (1, 1, 1, 1, 1102, 'A')");
+    abre();
+    EXPECT_EQ(tela().Edit1->text(), "1102");
+    EXPECT_TRUE(tela().DBEdit4->focused());
+    // the nature's exit runs when its edit can take the focus: shown again from the taxes tab
+    EXPECT_EQ(tela().Label32->caption(), "");
+    tela().PageControl1->setActivePage(tela().TabSheetImpostos);
+    w->FormShow();
+    EXPECT_EQ(tela().Label32->caption(), "COMPRA PARA INDUSTRIALIZACAO");
+    EXPECT_EQ(tela().PageControl1->activePage(), tela().TabSheetItens);
+}
+
+
 TEST_F(Mostra, ALockedInvoiceStillOpensItsCostsAndOnlyAnOpenOneTakesAnExpenseContract) {
     struct Caso {
         const char* situacao;

@@ -116,15 +116,35 @@ protected:
     // The form of a generation (the V3 one unless told) loaded on a fixture document.
     template <class Forma = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
     std::unique_ptr<Forma> forma(const char* arquivo, const char* especie) {
+        return formaDoXml<Forma>(fixture(arquivo), especie);
+    }
+    // The same on a document the test has changed.
+    template <class Forma = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
+    std::unique_ptr<Forma> formaDoXml(const std::string& xml, const char* especie) {
         auto f = std::make_unique<Forma>(nullptr);
         f->CodigoEmpresa = 1;
         f->UfEmpresa = "SP";
-        f->XMLDocument1.XML = fixture(arquivo);
+        f->XMLDocument1.XML = xml;
         f->ExecutaWS(especie);
         f->nEspecie = especie;
         f->HabilitaDesabilitaImpostoEntradaAutomatico();
         f->CarregaDadosNotaFiscal();
         return f;
+    }
+    // The 4.00 document loaded, category 1 confirmed and the tape row completed.
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> formaCompleta() {
+        auto f = forma("nfe400.xml", "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        return f;
+    }
+    // The tape row (supplier's code FT-7) in edit.
+    data::Dataset& editaFita(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        data::Dataset& d = *f.RxMemoryData;
+        if (!d.locate("ProdutoDe", Value("FT-7")))
+            throw std::runtime_error("no FT-7 row");
+        d.edit();
+        return d;
     }
     // Entry date (the server's day) and category confirmed.
     void categoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f, const char* c) {

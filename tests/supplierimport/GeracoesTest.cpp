@@ -5,6 +5,8 @@
 #include "tests/supplierimport/Fixture.h"
 #include "purchases/Importacao.h"
 
+#include <functional>
+
 using supplierimport::Geracao;
 
 TEST(LeituraGeracoes, EachGenerationReadsItsLayout) {
@@ -200,14 +202,7 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
     xml.replace(xml.find("<infDoc>") + 8, 0,
                 "<infNF><mod>04</mod><serie>2</serie><nDoc>321</nDoc><dEmi>2024-05-30</dEmi><vNF>150.00</vNF></infNF>"
                 "<infNF><mod>01</mod><serie>3</serie><nDoc>654</nDoc><dEmi>2024-05-31</dEmi><vNF>80.00</vNF></infNF>");
-    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
-    f->CodigoEmpresa = 1;
-    f->UfEmpresa = "SP";
-    f->XMLDocument1.XML = xml;
-    f->ExecutaWS("CTE");
-    f->nEspecie = "CTE";
-    f->HabilitaDesabilitaImpostoEntradaAutomatico();
-    f->CarregaDadosNotaFiscal();
+    auto f = formaDoXml<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(xml, "CTE");
     EXPECT_EQ(linhasDe(*f->RxMemoryDocRelacionados, {"chaveacesso", "Mod", "especie", "serie", "Nota", "DataEmissao", "Valor"}),
               (std::vector<std::vector<std::string>>{
                   {"", "04", "NFP", "2", "321", "30/05/2024", "150.00"},
@@ -253,19 +248,12 @@ TEST_F(Geracoes, OnlyTheV3LoadFallsBackOnTheFirstPriceComponent) {
     std::string xml = fixture("cte200.xml");
     const std::string vOrig = "<vOrig>350.00</vOrig>";
     xml.replace(xml.find(vOrig), vOrig.size(), "");
-    auto carrega = [&](auto f) {
-        f->CodigoEmpresa = 1;
-        f->UfEmpresa = "SP";
-        f->XMLDocument1.XML = xml;
-        f->ExecutaWS("CTE");
-        f->nEspecie = "CTE";
-        f->HabilitaDesabilitaImpostoEntradaAutomatico();
-        f->CarregaDadosNotaFiscal();
+    auto valor = [](auto f) {
         f->RxMTitulos->first();
         return f->RxMTitulos->fieldByName("Valor").asString();
     };
-    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr)), "300");
-    EXPECT_EQ(carrega(std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr)), "");
+    EXPECT_EQ(valor(formaDoXml<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(xml, "CTE")), "300");
+    EXPECT_EQ(valor(formaDoXml<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(xml, "CTE")), "");
 }
 
 // The V1 grid takes entry CFOPs by the supplier's state alone: another one is refused in its
@@ -285,6 +273,93 @@ TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
     EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
+// The V1 booking's refusals before anything is written: the grid is searched field by field
+// (an empty CFOP of a later row before an empty ICMS of an earlier one), and its texts carry no
+// prefix.
+TEST_F(Geracoes, TheV1BookingRefusesInItsOwnWordsAndOrder) {
+    std::string xml = fixture("nfe200.xml");
+    const size_t de = xml.find("<det nItem=\"1\">"), ate = xml.find("</det>") + 6;
+    std::string segundo = xml.substr(de, ate - de);
+    segundo.replace(segundo.find("nItem=\"1\""), 9, "nItem=\"2\"");
+    xml.insert(ate, segundo);
+    struct Caso {
+        std::function<void(TF_Nota_Entrada_DE_PARA_Produtos&)> estraga;
+        const char *texto, *titulo;
+    };
+    auto campo = [](TF_Nota_Entrada_DE_PARA_Produtos& f, int linha, const char* nome) {
+        data::Dataset& d = *f.RxMemoryData;
+        d.first();
+        d.moveBy(linha);
+        d.edit();
+        d.fieldByName(nome).clear();
+        d.post();
+    };
+    const Caso casos[] = {
+        {[&](auto& f) {
+             campo(f, 0, "IcmsPara");
+             campo(f, 1, "CfopPara");
+         },
+         "Existe campo Para do CFOP que deve ser informado.", "Informação"},
+        {[&](auto& f) {
+             campo(f, 0, "CofinsPara");
+             campo(f, 1, "ProdutoPara");
+         },
+         "Existe campo Para do produto que deve ser informado.", "informação"},
+        {[&](auto&) { exec("UPDATE KALDO_MAT.FORNECEDOR SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = 501"); },
+         "Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.", "Informação"},
+    };
+    for (const Caso& c : casos) {
+        auto f = formaDoXml<TF_Nota_Entrada_DE_PARA_Produtos>(xml, "NFE");
+        categoria(*f, "1");
+        ASSERT_EQ(f->RxMemoryData->recordCount(), 2);
+        c.estraga(*f);
+        EXPECT_THROW(f->B_GravaClick(), rtl::Abort) << c.texto;
+        EXPECT_EQ(ui.lastMessage()->text, c.texto);
+        EXPECT_EQ(ui.lastMessage()->title, c.titulo) << c.texto;
+        EXPECT_EQ(linhas("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), (std::vector<std::vector<std::string>>{{"0"}}));
+    }
+}
+
+// A CT-e line without a stored parameter: the V1 form gives it the IPI code 053 and its
+// mapping; the V2 form leaves the code empty and maps 000.
+TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '053', '050')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '000', '053')");
+    // no own CFOP: the generations check it differently
+    exec("DELETE FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200.xml", "CTE");
+    for (auto [f, de, para] : {std::tuple<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, const char*, const char*>{
+                                   v1.get(), "053", "050"},
+                               {v2.get(), "", "053"}}) {
+        categoria(*f, "3");
+        data::Dataset& d = *f->RxMemoryData;
+        ASSERT_TRUE(d.locate("ProdutoDescricao", Value("PEDAGIO"))) << de;
+        EXPECT_EQ(d.fieldByName("IpiDe").asString(), de);
+        EXPECT_EQ(d.fieldByName("IpiPara").asString(), para) << de;
+    }
+}
+
+// The category's box-count and shipment-note columns belong to the V3 grid: the older forms
+// leave them hidden, and their "% Redução" as the grid has it.
+TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1, REALIZAR_APONTAMENTO_RET_REM = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    auto v3 = forma("nfe400.xml", "NFE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    for (auto [f, mostra] : {std::pair<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, bool>{v3.get(), true},
+                             {v2.get(), false},
+                             {v1.get(), false}}) {
+        ui::GridView* v = f->cxGrid1DBBandedTableView1;
+        const bool reducao = v->columnByFieldName("ReducaoIcms")->visible;
+        categoria(*f, "1");
+        EXPECT_EQ(v->columnByFieldName("QtdeCxPc")->visible, mostra) << f->caption();
+        EXPECT_EQ(v->columnByFieldName("NotaRemessa")->visible, mostra) << f->caption();
+        if (!mostra) EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption();
+    }
+}
+
 // The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
 // net value, a PIS/COFINS mapping brings no default rates, and no earlier entry gives the IPI code.
 TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
@@ -300,14 +375,7 @@ TEST_F(Geracoes, TheOlderFormsMapAnItemsTaxesFromTheDocumentAlone) {
     xml.replace(xml.find(ipi), ipi.size(), "");
     xml.insert(xml.find("<PIS>", xml.find("FT-7")),
                "<IPI><IPITrib><CST>50</CST><vBC>8.40</vBC><pIPI>5.00</pIPI><vIPI>0.42</vIPI></IPITrib></IPI>");
-    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(nullptr);
-    f->CodigoEmpresa = 1;
-    f->UfEmpresa = "SP";
-    f->XMLDocument1.XML = xml;
-    f->ExecutaWS("NFE");
-    f->nEspecie = "NFE";
-    f->HabilitaDesabilitaImpostoEntradaAutomatico();
-    f->CarregaDadosNotaFiscal();
+    auto f = formaDoXml<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(xml, "NFE");
     categoria(*f, "1");
     EXPECT_EQ(linhasDe(*f->RxMemoryData, {"ProdutoDe", "ProdutoValorLiquido", "ValorIPI", "AliquotaPis", "CofinsPara", "IpiPara"}),
               (std::vector<std::vector<std::string>>{{"CX-100", "100", "", "0", "70", ""},

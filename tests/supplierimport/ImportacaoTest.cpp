@@ -1,5 +1,6 @@
 // The V3 import form on a hand-made supplier NF-e and CT-e: loading, mapping by entry
 // category and booking the purchase invoice.
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
 #include "framework/routines/Sessao.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -128,9 +129,7 @@ TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
 // A booked document whose close fails says which inconsistencies the close found (it said
 // only "Importado com inconsistências!").
 TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
+    auto f = formaCompleta();
     f->janelasNota.mostra = [](double) {};
     f->janelasNota.fecha = [] {
         ui::messageDlg("Divergencia entre Chave de Acesso e Informação Digitada na Nota: Estado inválido",
@@ -151,9 +150,7 @@ TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
          "'COMPRADOR', 2)");
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
+    auto f = formaCompleta();
     f->janelasNota.mostra = [](double) {};
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
@@ -206,9 +203,7 @@ TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsMod
         const char* tensao;
     } casos[] = {{"55", "-", "-"}, {"06", "2", "3"}};
     for (const Caso& c : casos) {
-        auto f = forma("nfe400.xml", "NFE");
-        categoria(*f, "1");
-        completaFita(*f);
+        auto f = formaCompleta();
         f->doc.Especie = c.especie;
         f->B_GravaClick();
         ASSERT_GT(f->SequencialNotaEntrada, 0) << c.especie;
@@ -234,9 +229,7 @@ TEST_F(Importacao, TheItemRowsTakeTheCreditCodesOfTheirCfopAndStartTheRestAtZero
                             "INSERT INTO KALDO_FIS.BASE_CREDITO_CFOP VALUES (9, 1102)",
                             "UPDATE KALDO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = 1001"})
         exec(sql);
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
+    auto f = formaCompleta();
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, "
@@ -256,12 +249,8 @@ TEST_F(Importacao, TheItemRowsTakeTheCreditCodesOfTheirCfopAndStartTheRestAtZero
 // A taxed IPI row keeps the supplier's IPI value as the item's, while the invoice's IPI value
 // is recomputed from its base and rate.
 TEST_F(Importacao, TheItemKeepsTheSuppliersIpiValueBesideTheRecomputedOne) {
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
-    data::Dataset& d = *f->RxMemoryData;
-    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
-    d.edit();
+    auto f = formaCompleta();
+    data::Dataset& d = editaFita(*f);
     d.fieldByName("IpiPara").setString("050");
     d.fieldByName("AliquotaIPI").setFloat(5);
     d.fieldByName("BaseCalculoIPI").setFloat(10.33);
@@ -325,12 +314,8 @@ TEST_F(Importacao, TheRetainedSTFormIsShownByItsName) {
 
 // The material's unit the user gives must be one of its conversions.
 TEST_F(Importacao, AMaterialUnitMustBeOneOfItsConversions) {
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
-    data::Dataset& d = *f->RxMemoryData;
-    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
-    d.edit();
+    auto f = formaCompleta();
+    data::Dataset& d = editaFita(*f);
     EXPECT_THROW(d.fieldByName("UnidadeMaterial").setString("UN"), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Unidade de Medida não cadastrada para este material!");
     EXPECT_EQ(ui.lastMessage()->title, "Atenção");
@@ -340,9 +325,7 @@ TEST_F(Importacao, AMaterialUnitMustBeOneOfItsConversions) {
 }
 
 TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
+    auto f = formaCompleta();
     f->edt_Data->setText("13/06/2024");
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Data Entrada não pode ser superior a data atual.");
@@ -400,9 +383,7 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
          nullptr},
     };
     for (const Caso& c : casos) {
-        auto f = forma("nfe400.xml", "NFE");
-        categoria(*f, "1");
-        completaFita(*f);
+        auto f = formaCompleta();
         c.estraga(*f);
         // a raised failure comes wrapped; a refusal shown in its box ends silently, without a second box
         const size_t caixas = ui.messages().size();
@@ -552,9 +533,7 @@ TEST_F(Importacao, ADirectApplicationMaterialIsBookedWithItsWholeCostDistributed
              "INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (11, 'Desossa', 1)",
          })
         exec(sql);
-    auto f = forma("nfe400.xml", "NFE");
-    categoria(*f, "1");
-    completaFita(*f);
+    auto f = formaCompleta();
     data::Dataset& item = *f->RxMemoryData;
     data::Dataset& c = *f->RxMDistribuicaoCusto;
     ASSERT_TRUE(item.locate("id_item", Value(3)));
@@ -1101,6 +1080,15 @@ TEST_F(RegrasAutomaticas, TheSwitchFollowsTheEntryDay) {
     EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->readOnly);
     f->edt_Data->setText("31/05/2024");
     EXPECT_FALSE(f->vImpostoEntradaAutomatico);
+    // the V2 form decides only when it is shown: a date typed or a category left later keep it
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*v2, "1");
+    EXPECT_FALSE(v2->vImpostoEntradaAutomatico);
+    EXPECT_FALSE(v2->btnVisualizaRegrasImpostos->visible());
+    v2->HabilitaDesabilitaImpostoEntradaAutomatico();
+    EXPECT_TRUE(v2->vImpostoEntradaAutomatico);
+    v2->edt_Data->setText("31/05/2024");
+    EXPECT_TRUE(v2->vImpostoEntradaAutomatico);
 }
 
 TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem) {
@@ -1126,6 +1114,33 @@ TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem)
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, IMPOSTO_AUTOMATICO, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
                      "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
+}
+
+// From the ICMS rule the V3 form also takes the reduction and the retained-ST form; the V2
+// form its codes and rate alone.
+TEST_F(RegrasAutomaticas, TheV2FormTakesOnlyTheCodesAndRateOfTheIcmsRule) {
+    icms(1, 0, 0, 0, "000");
+    exec("UPDATE KALDO_FIS.PARAMETRO_IMP_ENT_ICMS SET ALIQUOTA_REDUCAO = 10, FORMATO_ICMS_ST_RETIDO = 2");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 1, '053', 0)");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, '50', 1.65, 7.6)");
+    auto v3 = forma("nfe400.xml", "NFE");
+    auto v2 = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    for (auto [f, reducao, formato] : {std::tuple<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*, const char*, const char*>{
+                                           v3.get(), "10", "2"},
+                                       {v2.get(), "", ""}}) {
+        f->edt_Data->setText("12/06/2024");
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        categoria(*f, "1");
+        ASSERT_TRUE(f->vImpostoEntradaAutomatico);
+        data::Dataset& d = *f->RxMemoryData;
+        d.first();
+        EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "000");
+        EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "18");
+        EXPECT_EQ(d.fieldByName("ReducaoIcms").asString(), reducao) << reducao;
+        EXPECT_EQ(d.fieldByName("FORMATO_ICMS_ST_RETIDO").asString(), formato) << reducao;
+    }
 }
 
 TEST_F(RegrasAutomaticas, TheViewerShowsTheRulesOfTheCurrentItem) {
