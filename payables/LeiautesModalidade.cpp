@@ -281,6 +281,14 @@ std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& c
     return std::nullopt;
 }
 
+bool CodigoBoletoVerificado(long long banco, const std::string& codigo, bool naPaginaBoleto) {
+    // bills paid on the boleto page of Banco do Brasil and Real carry a bill's check digit, not a slip's
+    if ((banco == 1 || banco == 356) && codigo == "11") return false;
+    // Santander checks its slip entry for its bills with bar code too
+    if (banco == 33 && codigo == "11") return true;
+    return naPaginaBoleto;
+}
+
 namespace {
 
 const std::vector<std::string> kCodBarra{"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",

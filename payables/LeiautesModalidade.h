@@ -44,6 +44,9 @@ const BancoModalidade* BancoDaModalidade(long long banco, const std::string& lei
 std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& codigo);
 // Whether code is one of the comma-separated codes of lista.
 bool CodigoNaLista(const std::string& codigo, const char* lista);
+// Whether the bank-slip entry of a bank checks its code for this form of payment;
+// `naPaginaBoleto`: the code shows the page of that entry.
+bool CodigoBoletoVerificado(long long banco, const std::string& codigo, bool naPaginaBoleto);
 
 // What a new modality of a list-driven bank (41, 422, 637, 756) clears and presets when its
 // code changes; `anterior` is the code handled last, `chaveDadosBancarios` whether Banrisul's

@@ -974,10 +974,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     else if (MainTable->state() == data::DatasetState::Insert) leiaute_pagfor.clear();
     if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau"))) pagador->setVisible(false);
     MostraTabBanco();
-    if (editando() && bancoModalidade() == 1) {
-        AplicaFormaLancamentoBB();
-        AjustaTelaModalidade();
-    }
     TF_DetailGrid2::FormShow();
     Q_Grid->close();
     if (AbaBanco* a = abaAtual(); a && a->def->leiaute == pagar::LeiauteBradesco::Pagfor &&
@@ -989,6 +985,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
         if (a->tipoLeiaute) a->tipoLeiaute->setItemIndex(0);
         if (a->tipoLeiauteConta) a->tipoLeiauteConta->setItemIndex(0);
     }
+    // the form of payment and its page again, now on the emptied entries
+    AplicaFormaLancamentoBB();
+    AjustaTelaModalidade();
     // a stored boleto shows its bar code and its fields again
     if (AbaBanco* a = abaAtual(); a && a->codBarra && !vazio(texto("CODIGO_BARRA_BOLETO"))) {
         auto pagina = pagar::PaginaDoCodigo(*a->def, texto("MODALIDADE_PAGAMENTO"));
@@ -1457,8 +1456,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB() {
     if (bancoModalidade() != 1) return;
     AbaBanco* a = abaAtual();
     if (!a || !a->seletorFixo) return;
-    int item = a->seletorFixo->itemIndex();
-    if (item < 0) return;
+    if (!editando()) return;
     bool nova = MainTable->state() == data::DatasetState::Insert;
     limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (nova) {
@@ -1466,6 +1464,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB() {
         TipoPessoaDoDocumento();
         campo("Finalidade_Doc").setString("20");
     }
+    // with no form chosen the code stays as it is
+    int item = a->seletorFixo->itemIndex();
+    if (item < 0) return;
     const char* codigo = a->def->formas[size_t(item)].codigo;
     campo("MODALIDADE_PAGAMENTO").setString(codigo);
     std::string c = codigo;
@@ -1769,7 +1770,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     // the boleto codes of the bank's boleto page are checked
     std::string modalidade = texto("MODALIDADE_PAGAMENTO");
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
-    bool verificada = i && *i == a.paginaBoleto;
+    bool verificada = pagar::CodigoBoletoVerificado(banco, modalidade, i && *i == a.paginaBoleto);
     if (verificada && !codigo.empty()) {
         LeiauteDoCodigo(a, codigo);
         int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
@@ -1927,7 +1928,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContaExit(AbaBanco& a) {
     campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel());
     campo("VALOR").setFloat(c.Valor);
     if (a.def->banco == 33) campo("VALOR_DOCUMENTO").setFloat(c.Valor);
-    a.vencimentoConta->setReadOnly(pagar::CodigoBarrasTemVencimento(codigo, emissao));
+    a.vencimentoConta->setReadOnly(c.DataVencimento.value > 0);   // a decoded due date is the bill's
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(AbaBanco& a, int bloco) {

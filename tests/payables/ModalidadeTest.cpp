@@ -236,6 +236,67 @@ TEST_F(Modalidade, WrongOrShortCodesAreRefusedAndTypeableLinesSplitOnLeaving) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The slip entry checks the codes of its bank's slip forms: a bill (11) of Banco do Brasil or
+// Real carries another check digit and is left to its own page; Santander checks it too.
+TEST_F(Modalidade, TheSlipEntryChecksOnlyItsBanksSlipForms) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (356, 'REAL')");
+    struct Caso {
+        int banco;
+        const char *seletor, *edit;
+        int item;
+        const char* codigo;
+        bool verificado;
+    } casos[] = {
+        {1, "dbFormaLancamento", "edtCodBarBB", 7, "31", true},
+        {1, "dbFormaLancamento", "edtCodBarBB", 8, "11", false},
+        {356, "dbFormaLancamentoReal", "edtCodBarReal", 4, "11", false},
+        {356, "dbFormaLancamentoReal", "edtCodBarReal", 16, "31", true},
+        {33, "dbFormaLancamentoSantander", "edtCodBarSantander", 4, "11", true},
+    };
+    std::string errado = kBoleto;
+    errado[4] = '7';
+    naJanela([&](Janela& m) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.banco) + " " + c.codigo);
+            banco(m, c.banco);
+            controle<ui::DbComboBox>(m, c.seletor)->select(c.item);
+            ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), c.codigo);
+            auto* cod = controle<ui::Edit>(m, c.edit);
+            cod->setText(errado);
+            if (c.verificado) {
+                ui.answerNext("Dígito verificador do Código de Barras não confere!", ui::Result_OK);
+                EXPECT_THROW(cod->exit(), rtl::Abort);
+            } else {
+                EXPECT_NO_THROW(cod->exit());
+            }
+            EXPECT_TRUE(ui.scriptDone());
+        }
+    });
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("não confere") == std::string::npos &&
+            msg.text.find("Santander") == std::string::npos)
+            ADD_FAILURE() << msg.text;
+}
+
+// A bill due on the day of the title's issue keeps its due date, whatever the issue's time of day.
+TEST_F(Modalidade, ABillDueOnTheIssueDayLocksItsDueDate) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_EMISSAO = :d WHERE SEQUENCIAL_TITULO_PAGAR = 101",
+         binds({{"d", rtl::DateTime::encode(2024, 6, 30, 10, 30)}}));
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 33);
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander")->select(4);   // 11
+        auto* vencimento = controle<ui::Control>(m, "EdtDataVencimentoSantanderCtaTriComCodigoBarra");
+        q.fieldByName("CODIGO_BARRA_BOLETO").setString("82620000001500000002024063000000000000000000");
+        controle<ui::Control>(m, "EdtCodBarraSantanderCtaTriComCodigoBarra")->exit();
+        EXPECT_EQ(q.fieldByName("DATA_VENCIMENTO_BOLETO").asDateTime().value, rtl::DateTime::encode(2024, 6, 30).value);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), 150);
+        EXPECT_TRUE(vencimento->readOnly());
+    });
+}
+
 TEST_F(Modalidade, BanrisulRefusesPixWithoutItsTransferOrKey) {
     struct Caso {
         const char *codigo, *compensacao, *tipo, *chave;
@@ -359,6 +420,36 @@ TEST_F(Modalidade, AChangedPixModalityShowsWithoutTheAccount) {
             EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabItau"});
         },
         false);
+}
+
+// Showing a stored Banco do Brasil modality applies its form again: the GPS code is emptied even
+// for a code the list lacks (the code stays), and a slip form shows its type's fields.
+TEST_F(Modalidade, AStoredBancoDoBrasilModalityIsShownThroughItsForm) {
+    struct Caso {
+        const char* codigo;
+        int linhasGrade;   // -1: no grid
+    } casos[] = {{"99", -1}, {"31", 4}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+             "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_PARAMETRO_PAGAMENTO_INSS, ID_TIPO_CODBAR, "
+             "CODIGO_BANCO_FORNECEDOR) VALUES (1, 101, 100, 1, :c, 7, 5, 1)",
+             binds({{"c", c.codigo}}));
+        naJanela(
+            [&](Janela& m) {
+                data::Query& q = registro(m);
+                EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), c.codigo);
+                EXPECT_TRUE(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").isNull());
+                data::Dataset* grade = controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
+                if (c.linhasGrade < 0) EXPECT_FALSE(grade->active());
+                else {
+                    ASSERT_TRUE(grade->active());
+                    EXPECT_EQ(grade->recordCount(), c.linhasGrade);
+                }
+            },
+            false);
+    }
 }
 
 TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
