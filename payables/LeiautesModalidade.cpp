@@ -417,7 +417,8 @@ RotuloExercicio ExercicioDaModalidade(long long banco, const std::string& codigo
     return {};
 }
 
-EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts) {
+EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts,
+                                    LeiauteBradesco leiaute) {
     EfeitosForma e;
     // steps run in order: a later preset or clearing of a column replaces the earlier one
     auto poe = [&](const char* c, const char* v) {
@@ -436,6 +437,11 @@ EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, 
     const std::initializer_list<const char*> conta{"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
                                                    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
     const std::initializer_list<const char*> contribuinte{"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"};
+    if (banco == 237 && leiaute == LeiauteBradesco::Pagfor) {
+        // PAGFOR takes none of CNAB 240's defaults; a credit in account carries no instruction
+        if (codigo == "01") limpa({"INSTRUCAO"});
+        return e;
+    }
     if (banco == 356 || banco == 409 || banco == 745 || banco == 33) limpa(gps);
     if (banco == 745) limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
     if (nova) {

@@ -70,7 +70,8 @@ struct EfeitosForma {
     std::vector<std::string> limpa;
     std::vector<std::pair<std::string, std::string>> poe;
 };
-EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts);
+EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts,
+                                    LeiauteBradesco leiaute = LeiauteBradesco::Qualquer);
 
 // The label of a tax's period (EXERCICIO) and how many characters it takes (0: no limit);
 // an empty caption for a code that has no period.

@@ -144,6 +144,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         for (const auto& f : def.formas) itens.push_back(f.texto);
         r.seletorFixo->setItems(itens);
         r.seletorFixo->onChange = [this, &r] { FormaLancamentoChange(r); };
+        if (def.banco == 399 || def.leiaute == pagar::LeiauteBradesco::Pagfor) {
+            // these two lists are chosen with the mouse: a key would run every form it passes
+            r.seletorFixo->onKeyDown = [](int& k, ui::ShiftState) {
+                if (k != ui::key::Tab && k != ui::key::Enter) k = 0;   // moving on still works
+            };
+            r.seletorFixo->onKeyPress = [](char32_t& k) { k = 0; };
+        }
     } else {
         r.seletorLista = liga(create<ui::DbLookupCombo>(def.seletor, topo), ds, "MODALIDADE_PAGAMENTO");
         r.seletorLista->listSource = DS_ModalidadePagFor;
@@ -269,6 +276,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         tipo->setItems({"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal", "04 - Duplicata", "05 - Outros"});
         tipo->values = {"01", "02", "03", "04", "05"};
         CriaHoraConsulta("pnlHoraConsultaSaldoPagfor", p);
+    }
+    if (a.def->banco == 399) {
+        // leaving the account type: a payment to suppliers unless a purpose was chosen
+        CriaTipoContaCorrentePoupanca("AdrockDBRadioGroup6", p)->onExit = [this] {
+            if (editando() && vazio(texto("FINALIDADE_DOC"))) campo("FINALIDADE_DOC").setString("20");
+        };
     }
     if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, false).empty())
         a.finalidades = CriaFinalidades("rgTipoServico" + s,
@@ -630,6 +643,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
     auto* moeda = create<ui::Panel>("pnlMoedaDDA", p);
     create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
     liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+    auto* conta = CriaTipoContaCorrentePoupanca("cxDBRadioGroup10", p);
+    auto* documento = liga(create<ui::DbRadioGroup>("cxDBRadioGroup18", p), ds, "TIPO_DOCUMENTO");
+    documento->setCaption("Tipo de Documento");
+    documento->setItems({"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal", "04 - Duplicata", "05 - Outros"});
+    documento->values = {"01", "02", "03", "04", "05"};
+    // an account type chosen asks for the kind of document, an invoice unless told otherwise
+    conta->onExit = [this, documento] {
+        if (!documento->visible()) return;
+        if (editando() && vazio(texto("TIPO_DOCUMENTO"))) campo("TIPO_DOCUMENTO").setString("01");
+        if (documento->canFocus()) documento->setFocus();
+    };
+}
+
+// "Tipo Conta" of the HSBC and Bradesco PAGFOR pages: current account or savings.
+ui::DbRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaTipoContaCorrentePoupanca(const std::string& nome,
+                                                                                     ui::Control* p) {
+    auto* conta = liga(create<ui::DbRadioGroup>(nome, p), editor_.DS_Titulo_Modalidade, "TIPO_CONTA");
+    conta->setCaption("Tipo Conta");
+    conta->setItems({"1 - Conta Corrente", "2 - Poupança"});
+    conta->values = {"1", "2"};
+    return conta;
 }
 
 // Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
@@ -1506,7 +1540,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
     if (banco == 1) {
         AplicaFormaLancamentoBB();
     } else {
-        pagar::EfeitosForma e = pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1");
+        pagar::EfeitosForma e =
+            pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1", a.def->leiaute);
         for (const std::string& c : e.limpa)
             if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
         for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
@@ -1545,6 +1580,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         }
         if (codigo == "31" && !pagador.isNull() && pagador.asInteger() == 399) pagador.clear();
     }
+    // Itaú's credit page comes back through the page switch for the forms that credit an account
+    if (banco == 341 && !a.pagina.empty()) a.pagina[0]->setTabVisible(false);
     // Santander sends the title's electronic-payment remark only with some forms
     if (banco == 33 && !pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20") &&
         !vazio(editor_.Lista().Q_TituloPagar->fieldByName("OBSERVACAO_PAGFOR").asString()))

@@ -87,6 +87,7 @@ private:
     void CriaAba(const pagar::BancoModalidade& def);
     void CriaPaginaCredito(AbaBanco& a, ui::TabSheet* p);
     void CriaPaginaBoleto(AbaBanco& a, ui::TabSheet* p);
+    ui::DbRadioGroup* CriaTipoContaCorrentePoupanca(const std::string& nome, ui::Control* p);
     void CriaPaginaConta(AbaBanco& a, ui::TabSheet* p);
     void CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p);
     void CriaPix(AbaBanco& a, ui::Control* p);

@@ -337,9 +337,10 @@ TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
         forma->select(21);   // "PIX TRANSFERÊNCIA"
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
         EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
-        // Itaú keeps the page it was on and makes the PIX page reachable
+        // choosing the PIX form goes to the PIX page, the credit page hidden
         auto* paginas = controle<ui::PageControl>(m, "pgFormaLancItau");
-        EXPECT_EQ(paginas->activePage()->name(), "TabCreditoCCItau");
+        EXPECT_EQ(paginas->activePage()->name(), "tbPIX");
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabCreditoCCItau")->tabVisible());
         ASSERT_TRUE(controle<ui::TabSheet>(m, "tbPIX")->tabVisible());
         paginas->setActivePage(controle<ui::TabSheet>(m, "tbPIX"));
         EXPECT_FALSE(controle<ui::TabSheet>(m, "TabDupItau")->tabVisible());
@@ -1093,6 +1094,59 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
         EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// HSBC and Bradesco PAGFOR take none of the other fixed lists' defaults; their account-type
+// groups fill the purpose and the document kind they need; their lists ignore the keyboard.
+TEST_F(Modalidade, HsbcAndPagforFormsKeepToTheirOwnColumns) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 399);
+        auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
+        forma->select(2);   // 03
+        EXPECT_EQ(forma->keyDown(ui::key::Down), 0);
+        EXPECT_EQ(forma->itemIndex(), 2);
+        auto* conta = controle<ui::DbRadioGroup>(m, "AdrockDBRadioGroup6");
+        q.fieldByName("FINALIDADE_DOC").clear();
+        conta->exit();
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
+        q.fieldByName("FINALIDADE_DOC").setString("10");
+        conta->exit();
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "10");
+
+        banco(m, 237);   // PAGFOR
+        forma = controle<ui::DbComboBox>(m, "DBComboBox1");
+        q.fieldByName("FINALIDADE_DOC").clear();
+        q.fieldByName("INSTRUCAO").setString("X");
+        forma->select(1);   // 02: the cheque keeps the account, the new modality gets no CNAB 240 defaults
+        EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), "98765");
+        EXPECT_TRUE(q.fieldByName("FINALIDADE_DOC").isNull());
+        EXPECT_TRUE(q.fieldByName("TIPO_CONTRIBUINTE").isNull());
+        forma->select(0);   // 01
+        EXPECT_TRUE(q.fieldByName("INSTRUCAO").isNull());
+        forma->select(7);   // 30 DDA
+        q.fieldByName("TIPO_DOCUMENTO").clear();
+        controle<ui::DbRadioGroup>(m, "cxDBRadioGroup10")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "01");
+    });
+}
+
+// Itaú's credit page is hidden by every form and shown again by the page switch for a credit.
+TEST_F(Modalidade, ItauFormsOfTaxesAndPixLeaveTheCreditPageHidden) {
+    naJanela([&](Janela& m) {
+        banco(m, 341);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        auto* credito = controle<ui::TabSheet>(m, "TabCreditoCCItau");
+        struct Caso {
+            int item;
+            bool credito;
+        } casos[] = {{0, true}, {8, false}, {0, true}, {21, false}, {22, false}, {6, true}};
+        for (const Caso& c : casos) {
+            forma->select(c.item);
+            EXPECT_EQ(credito->tabVisible(), c.credito) << c.item;
+        }
+    });
 }
 
 TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality) {
