@@ -198,48 +198,70 @@ void TF_Titulo_Pagar_Detalhe::CriaAbaHistorico() {
         c.fontColor = data::valueAsInteger(c.valueOf("ESTORNO")) == 1 ? ui::clRed : ui::clBlack;
     };
 
+    // The totals: the legend and three columns side by side, each line at its height.
     Panel3 = create<ui::Panel>("Panel3", TabSheet3);
     Panel3->setAlign(ui::Align::Bottom);
     Panel3->setHeight(112);
-    pLegenda = create<ui::Panel>("pLegenda", Panel3);
-    pLegenda->setBounds(0, 0, 185, 112);
-    auto* legenda = create<ui::Label>("LabelLegenda", pLegenda, "Legenda");
+    auto coluna = [this](const char* nome, int largura, const char* titulo = "") {
+        auto* p = create<ui::Panel>(nome, Panel3, titulo);
+        p->setAlign(ui::Align::Left);
+        p->setWidth(largura);
+        return p;
+    };
+    auto poe = [](ui::Control* c, int esquerda, int topo, int largura) {
+        c->setBounds(esquerda, topo, largura, 13);
+        return c;
+    };
+    auto rotulo = [&](const char* nome, ui::Panel* p, const char* texto, int topo) {
+        auto* l = create<ui::Label>(nome, p, texto);
+        poe(l, 8, topo, 110);
+        return l;
+    };
+    data::DataSource* t = lista_.DS_TituloPagar;
+    auto valor = [&](const char* nome, ui::Panel* p, data::DataSource* ds, const char* campo, int topo, int esquerda = 122) {
+        auto* v = liga(create<ui::DbLabel>(nome, p), ds, campo);
+        poe(v, esquerda, topo, 110);
+        return v;
+    };
+    pLegenda = coluna("pLegenda", 185);
+    auto* legenda = rotulo("LabelLegenda", pLegenda, "Legenda", 23);
     legenda->setFontColor(ui::clNavy);
-    create<ui::Label>("LabelLiquidacao", pLegenda, "Liquidação")->setFontColor(ui::clBlack);
-    auto* estorno = create<ui::Label>("LabelEstorno", pLegenda, "Estorno");
+    rotulo("LabelLiquidacao", pLegenda, "Liquidação", 38)->setFontColor(ui::clBlack);
+    auto* estorno = rotulo("LabelEstorno", pLegenda, "Estorno", 53);
     estorno->setFontColor(ui::clRed);
     estorno->setFontStyle(ui::fsBold);
-    data::DataSource* t = lista_.DS_TituloPagar;
-    pMoedaNacional = create<ui::Panel>("pMoedaNacional", Panel3);
+    pMoedaNacional = coluna("pMoedaNacional", 608);
     lbMoedaNacional = create<ui::Label>("lbMoedaNacional", pMoedaNacional, "Moeda Nacional");
-    create<ui::Label>("LabelOriginal", pMoedaNacional, "Original")->setTop(23);
-    DBTextOriginal = liga(create<ui::DbLabel>("DBTextOriginal", pMoedaNacional), t, "VALOR_TITULO");
-    create<ui::Label>("LabelAtualizado", pMoedaNacional, "Atualizado")->setTop(38);
-    DBTextAtualizado = liga(create<ui::DbLabel>("DBTextAtualizado", pMoedaNacional), t, "VALOR_ATUALIZADO");
-    LbNacional = create<ui::Label>("LbNacional", pMoedaNacional, "Liquidado");
-    LbNacional->setTop(53);
-    DBText10 = liga(create<ui::DbLabel>("DBText10", pMoedaNacional), DS_Resumo, "VALOR_LIQUIDADO_N");
-    LbEstrangeira1 = create<ui::Label>("LbEstrangeira1", pMoedaNacional, "Liquidado");
-    LbEstrangeira1->setTop(68);
-    DBText27 = liga(create<ui::DbLabel>("DBText27", pMoedaNacional), DS_Resumo, "VALOR_LIQUIDADO1_E");
-    LbEstrangeira2 = create<ui::Label>("LbEstrangeira2", pMoedaNacional, "Liquidado");
-    LbEstrangeira2->setTop(81);
-    DBText15 = liga(create<ui::DbLabel>("DBText15", pMoedaNacional), DS_Resumo, "VALOR_LIQUIDADO2_E");
-    Label42 = create<ui::Label>("Label42", pMoedaNacional, "Em Aberto");
-    Label42->setTop(94);
-    DBText11 = liga(create<ui::DbLabel>("DBText11", pMoedaNacional), t, "VALOR_ATUALIZADO");
-    pCotacao = create<ui::Panel>("pCotacao", Panel3, "Cotação");
-    DBTextCambio = liga(create<ui::DbLabel>("DBTextCambio", pCotacao), t, "VALOR_CAMBIO");
-    DBTextCotacao = liga(create<ui::DbLabel>("DBTextCotacao", pCotacao), t, "COTACAO_HOJE");
-    DBText35 = liga(create<ui::DbLabel>("DBText35", pCotacao), t, "COTACAO_HOJE");
-    pMoedaEstrangeira = create<ui::Panel>("pMoedaEstrangeira", Panel3);
+    poe(lbMoedaNacional, 8, 5, 210);
+    rotulo("LabelOriginal", pMoedaNacional, "Original", 23);
+    DBTextOriginal = valor("DBTextOriginal", pMoedaNacional, t, "VALOR_TITULO", 23);
+    rotulo("LabelAtualizado", pMoedaNacional, "Atualizado", 38);
+    DBTextAtualizado = valor("DBTextAtualizado", pMoedaNacional, t, "VALOR_ATUALIZADO", 38);
+    LbNacional = rotulo("LbNacional", pMoedaNacional, "Liquidado", 53);
+    DBText10 = valor("DBText10", pMoedaNacional, DS_Resumo, "VALOR_LIQUIDADO_N", 53);
+    LbEstrangeira1 = rotulo("LbEstrangeira1", pMoedaNacional, "Liquidado", 68);
+    DBText27 = valor("DBText27", pMoedaNacional, DS_Resumo, "VALOR_LIQUIDADO1_E", 68);
+    LbEstrangeira2 = rotulo("LbEstrangeira2", pMoedaNacional, "Liquidado", 81);
+    DBText15 = valor("DBText15", pMoedaNacional, DS_Resumo, "VALOR_LIQUIDADO2_E", 81);
+    Label42 = rotulo("Label42", pMoedaNacional, "Em Aberto", 94);
+    DBText11 = valor("DBText11", pMoedaNacional, t, "VALOR_ATUALIZADO", 94);
+    pCotacao = coluna("pCotacao", 78);
+    poe(create<ui::Label>("LabelCotacao", pCotacao, "Cotação"), 4, 5, 70);
+    DBTextCambio = valor("DBTextCambio", pCotacao, t, "VALOR_CAMBIO", 23, 4);
+    DBTextCotacao = valor("DBTextCotacao", pCotacao, t, "COTACAO_HOJE", 38, 4);
+    DBText35 = valor("DBText35", pCotacao, t, "COTACAO_HOJE", 94, 4);
+    for (ui::Control* c : {static_cast<ui::Control*>(DBTextCambio), static_cast<ui::Control*>(DBTextCotacao),
+                           static_cast<ui::Control*>(DBText35)})
+        c->setWidth(70);
+    pMoedaEstrangeira = coluna("pMoedaEstrangeira", 200);
     lbMoedaEstrangeira = create<ui::Label>("lbMoedaEstrangeira", pMoedaEstrangeira, "");
-    DBTextOriginalE = liga(create<ui::DbLabel>("DBTextOriginalE", pMoedaEstrangeira), t, "VALOR_TOTAL");
-    DBTextAtualizadoE = liga(create<ui::DbLabel>("DBTextAtualizadoE", pMoedaEstrangeira), t, "VALOR_ATUALIZADO_DOLAR");
-    DBTextLiquidadoE = liga(create<ui::DbLabel>("DBTextLiquidadoE", pMoedaEstrangeira), t, "VALOR_LIQUIDO_DOLAR");
-    DBText41 = liga(create<ui::DbLabel>("DBText41", pMoedaEstrangeira), t, "VALOR_LIQUIDO_DOLAR");
-    DBText43 = liga(create<ui::DbLabel>("DBText43", pMoedaEstrangeira), t, "VALOR_LIQUIDO_DOLAR");
-    DBText42 = liga(create<ui::DbLabel>("DBText42", pMoedaEstrangeira), t, "VALOR_ATUALIZADO_DOLAR");
+    poe(lbMoedaEstrangeira, 8, 5, 180);
+    DBTextOriginalE = valor("DBTextOriginalE", pMoedaEstrangeira, t, "VALOR_TOTAL", 23, 8);
+    DBTextAtualizadoE = valor("DBTextAtualizadoE", pMoedaEstrangeira, t, "VALOR_ATUALIZADO_DOLAR", 38, 8);
+    DBTextLiquidadoE = valor("DBTextLiquidadoE", pMoedaEstrangeira, t, "VALOR_LIQUIDO_DOLAR", 53, 8);
+    DBText41 = valor("DBText41", pMoedaEstrangeira, t, "VALOR_LIQUIDO_DOLAR", 68, 8);
+    DBText43 = valor("DBText43", pMoedaEstrangeira, t, "VALOR_LIQUIDO_DOLAR", 81, 8);
+    DBText42 = valor("DBText42", pMoedaEstrangeira, t, "VALOR_ATUALIZADO_DOLAR", 94, 8);
 
     Q_Baixa->afterOpen = [this](data::Dataset&) { Q_BaixaAfterOpen(); };
     b_imprimir->onClick = [this] { b_imprimirClick(); };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "Fixture.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -122,4 +123,30 @@ TEST_F(Tela, ABoletoTypedInTheModalityWindowIsShownWholeAndStoredWithItsCodes) {
     EXPECT_EQ(data::valueAsString(r.rows[0][4]), std::string(kBoleto).substr(19, 11));
     EXPECT_EQ(data::valueAsString(r.rows[0][5]), "31");
     EXPECT_FALSE(qt.dialogsPending());
+}
+
+// The payment history's totals: the legend and the currency columns side by side, every line shown.
+TEST_F(Tela, TheHistoryTotalsStandSideBySide) {
+    titulo({.chave = 102, .numero = "102", .valor = 1000, .indice = 2});
+    std::vector<std::string> faltas;
+    std::map<std::string, QRect> caixas;
+    naChave(102);
+    qt.onNextDialog([&](QWidget*) {
+        TF_Titulo_Pagar_Detalhe& d = editor();
+        ui::runUserAction([&] { controle<ui::PageControl>(d, "PageControl1")->selectPage(controle<ui::TabSheet>(d, "TabSheet3")); });
+        qt.sync();
+        faltas = qt.layoutFaults(d);
+        for (const char* n : {"pLegenda", "pMoedaNacional", "pCotacao", "pMoedaEstrangeira", "Label42", "LbEstrangeira1"})
+            if (QWidget* w = widget(d, n)) caixas[n] = QRect(w->mapTo(widget(d, "Panel3"), QPoint(0, 0)), w->size());
+        if (const char* png = std::getenv("BRENVO_TELA_PNG")) qt.screenshot(d, png);
+        d.close();
+    });
+    lista->B_AlteraClick();
+    for (const auto& f : faltas) ADD_FAILURE() << f;
+    // side by side: one row, left to right
+    EXPECT_EQ(caixas["pLegenda"].top(), caixas["pMoedaNacional"].top());
+    EXPECT_LT(caixas["pLegenda"].right(), caixas["pMoedaNacional"].left());
+    EXPECT_LT(caixas["pMoedaNacional"].right(), caixas["pCotacao"].left());
+    EXPECT_LT(caixas["pCotacao"].right(), caixas["pMoedaEstrangeira"].left());
+    EXPECT_EQ(caixas["pCotacao"].top(), caixas["pMoedaNacional"].top());
 }

@@ -236,3 +236,61 @@ TEST_F(Pagar, ThePaymentHistoryShowsSettlementsAndBothSidesOfAReversal) {
     });
     l.B_AlteraClick();
 }
+
+// The totals panel of the payment history shows the lines of the currencies the title was paid
+// in, and showing the editor again repeats no currency symbol.
+TEST_F(Pagar, TheHistoryTotalsShowTheLinesOfThePaymentCurrencies) {
+    struct Caso {
+        const char* nome;
+        const char* config;   // MOEDA_ESTRANGEIRA1, CONTA_MOEDA_INTERNACIONAL
+        int indice;           // the title's currency
+        int moedaPagamento;   // of its settlement (0: none)
+        bool linha1, linha2, estrangeiro;
+        int emAberto, altura;
+        std::string rotulo1, moedaEstrangeira;
+    } casos[] = {
+        {"national only", "NULL, 0", 1, 0, false, false, false, 68, 83, "Liquidado", "R$"},
+        {"foreign title", "2, 0", 2, 0, true, false, true, 94, 110, "Liquidado (US$) ", "US$"},
+        {"paid in a foreign currency", "NULL, 1", 1, 2, true, false, false, 94, 112, "Liquidado (US$) ", "R$ (US$) "},
+    };
+    titulo({.chave = 101, .valor = 1000});
+    titulo({.chave = 102, .numero = "102", .valor = 1000, .indice = 2});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO.CONFIG_KALDO");
+        exec(std::string("INSERT INTO KALDO.CONFIG_KALDO (MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1, CONTA_MOEDA_INTERNACIONAL) "
+                         "VALUES (1, ") + c.config + ")");
+        exec("DELETE FROM KALDO_FIN.PAGAMENTO_TITULO");
+        int chave = c.indice == 2 ? 102 : 101;
+        if (c.moedaPagamento) {
+            pagamento(1, chave, 100, 100, DateTime::encode(2024, 6, 5));
+            exec("UPDATE KALDO_FIN.PAGAMENTO_TITULO SET MOEDA_PAGAMENTO = :m", binds({{"m", c.moedaPagamento}}));
+        }
+        for (int vez = 0; vez < 2; ++vez) {
+            naChave(chave);
+            ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+                auto visivel = [&](const char* n) { return controle<ui::Control>(d, n)->visible(); };
+                EXPECT_EQ(visivel("LbEstrangeira1"), c.linha1);
+                EXPECT_EQ(visivel("DBText27"), c.linha1);
+                EXPECT_EQ(visivel("DBText41"), c.linha1);
+                EXPECT_EQ(visivel("LbEstrangeira2"), c.linha2);
+                EXPECT_EQ(visivel("DBText43"), c.linha2);
+                EXPECT_EQ(controle<ui::Control>(d, "Label42")->top(), c.emAberto);
+                EXPECT_EQ(controle<ui::Control>(d, "DBText42")->top(), c.emAberto);
+                EXPECT_EQ(controle<ui::Control>(d, "Panel3")->height(), c.altura);
+                EXPECT_EQ(visivel("pCotacao"), c.estrangeiro);
+                EXPECT_EQ(visivel("pMoedaEstrangeira"), c.estrangeiro);
+                EXPECT_EQ(controle<ui::Control>(d, "pMoedaNacional")->width(), c.estrangeiro ? 409 : 608);
+                if (c.estrangeiro) {
+                    EXPECT_EQ(controle<ui::Control>(d, "pCotacao")->left(), 602);
+                    EXPECT_EQ(controle<ui::Control>(d, "pMoedaEstrangeira")->left(), 680);
+                }
+                EXPECT_EQ(controle<ui::Label>(d, "lbMoedaNacional")->caption(), "Moeda Nacional (R$) ");
+                EXPECT_EQ(controle<ui::Label>(d, "LbEstrangeira1")->caption(), c.rotulo1);
+                EXPECT_EQ(controle<ui::Label>(d, "lbMoedaEstrangeira")->caption(), c.moedaEstrangeira);
+                d.setModalResult(ui::Result_Cancel);
+            });
+            lista->B_AlteraClick();
+        }
+    }
+}
