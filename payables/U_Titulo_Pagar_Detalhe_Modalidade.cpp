@@ -937,6 +937,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
+    // Itaú's and Bradesco's PIX take the purpose of their credit page
+    if (s == "Itau" || s == "Bradesco")
+        CriaFinalidades(s == "Itau" ? "cxDBRG_itau_pix" : "cxDBRG_tipo_do_pagamento", p,
+                        pagar::FinalidadesDaPagina(a.def->banco, false));
     a.chave->setMaxLength(pagar::TamanhoMaximoChavePix(""));
     if (s != "Banrisul") {
         create<ui::Label>("lblQrCode" + s, p, "PIX Copia e Cola");
@@ -1194,7 +1198,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         bool chave = codigo == "45";
         pagar::detalhe::habilita({a->tipoChave, a->chave}, chave);
         if (a->qrCode) pagar::detalhe::habilita({a->qrCode}, !chave);
-        if (editando()) campo(b == 341 ? "FINALIDADE_DOC" : "INDICATIVO_FORMA_PAGAMENTO").setString(b == 341 ? "20" : "01");
+        if (editando()) campo("FINALIDADE_DOC").setString(b == 341 ? "20" : "01");   // suppliers; credit in account
     }
     if (itau)
         if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau")))

@@ -453,6 +453,29 @@ TEST_F(Modalidade, AStoredBancoDoBrasilModalityIsShownThroughItsForm) {
     }
 }
 
+// A PIX modality of Itaú or Bradesco CNAB 240 shown for change takes the purpose of its PIX page
+// (suppliers, credit in account) in FINALIDADE_DOC, where the page's purpose group shows it.
+TEST_F(Modalidade, APixModalityShowsItsPurposeOnThePixPage) {
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR'");
+    struct Caso {
+        int banco;
+        const char *grupo, *finalidade;
+    } casos[] = {{341, "cxDBRG_itau_pix", "20"}, {237, "cxDBRG_tipo_do_pagamento", "01"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        modalidade(c.banco, "45");
+        naJanela(
+            [&](Janela& m) {
+                data::Query& q = registro(m);
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), c.finalidade);
+                EXPECT_TRUE(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").isNull());
+                EXPECT_EQ(controle<ui::DbRadioGroup>(m, c.grupo)->value(), c.finalidade);
+            },
+            false);
+    }
+}
+
 TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
     int mestre = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(mestre, 0);
