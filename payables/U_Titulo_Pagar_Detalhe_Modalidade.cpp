@@ -1475,8 +1475,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
                  {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}})
             if (data::Field* f = titulo.findField(origem)) campo(destino).setString(f->asString());
         TipoPessoaDoDocumento();
-        return;
     }
+    // a form that shows no favoured party keeps none
     if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !a->favorecido->visible()) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
     if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !a->dadosFavorecido->visible()) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
 }

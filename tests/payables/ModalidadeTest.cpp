@@ -1234,6 +1234,26 @@ TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A new modality of a title with its own favoured party takes its name and document, but a tax
+// form, which shows no favoured party, leaves them empty.
+TEST_F(Modalidade, ATitlesOwnFavouredPartyIsNotKeptOnATaxForm) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 10 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamento");
+        forma->select(0);   // 01
+        std::string documento = q.fieldByName("CNPJ_CPF_FAVORECIDO").asString();
+        EXPECT_FALSE(documento.empty());
+        EXPECT_FALSE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString().empty());
+        forma->select(9);   // 16, "Tributo - DARF Normal"
+        EXPECT_TRUE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").isNull());
+        EXPECT_TRUE(q.fieldByName("CNPJ_CPF_FAVORECIDO").isNull());
+        forma->select(0);
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_FAVORECIDO").asString(), documento);
+    });
+}
+
 TEST_F(Modalidade, TaxPagesOfferTheirBanksPurposesAndContributorTypes) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
     exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
