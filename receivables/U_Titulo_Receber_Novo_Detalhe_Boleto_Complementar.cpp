@@ -71,6 +71,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     setName("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar");
     setCaption("Título a Receber Detalhe - Boleto Complementar");
     if (auto* janela = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(owner)) {
+        janela_ = janela;
         planoUnificado_ = janela->plano_contas_unificado;
         empresaLocal_ = janela->nUtilizaEmpresaLocal;
     }
@@ -326,6 +327,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit() 
     auto e = abre({"SELECT DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :C"},
                   {{"C", Value(rtl::strToFloatDef(codigo, 0))}});
     lblDescContaContabil->setCaption(e->isEmpty() ? std::string() : e->fieldByName("DESCRICAO").asString());
+    // the title window's cost-object rule follows the ledger account
+    if (planoUnificado_ == 1 && janela_) janela_->verifica_conta_contabil(codigo);
     // under the unified chart only a ledger account of the title's company counts
     const bool conta = planoUnificado_ != 1 ||
                        !valor({"SELECT 1 FROM KALDO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :C" +
@@ -361,7 +364,6 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
     };
     if (codigo.empty()) {
         lblDescEspecieCobranca->setCaption("< Todos >");
-        trava(false);
         return;
     }
     auto e = abre({"SELECT DESCRICAO, TIPO, CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :C"},

@@ -144,6 +144,11 @@ TEST_F(BoletoComplementar, ACollectionSpeciesSetsAndLocksTheBank) {
     EXPECT_EQ(w.lblDescContaCorrente->caption(), "");
     EXPECT_EQ(w.v_sequencial_conta_corrente, 0);
     EXPECT_EQ(w.edtContaContabil->text(), "30101");
+    // an emptied species leaves the bank as it was
+    w.edtEspecieCobranca->setText("");
+    w.edtEspecieCobrancaExit();
+    EXPECT_EQ(w.lblDescEspecieCobranca->caption(), "< Todos >");
+    EXPECT_FALSE(w.edtBanco->enabled());
     w.edtEspecieCobranca->setText("6");
     w.edtEspecieCobrancaExit();
     EXPECT_TRUE(w.edtBanco->enabled());
@@ -196,8 +201,11 @@ TEST_F(AbaComplementar, UnderTheUnifiedChartTheAccountingItemIsALedgerAccountOfT
     titulo({.chave = 901, .numero = "1234-1", .banco = 237, .conta = 2371});
     exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
          "TIPO_EMPENHO_FINANCEIRO) VALUES (320, 'VENDAS A VISTA', 1, 1, 1)");
-    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) "
-         "VALUES (31, 310, 'VENDAS A PRAZO', 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO) VALUES (31, 310, 'VENDAS A PRAZO', 1, 1)");
+    // the ledger account goes to one cost object
+    exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (77, 'DESOSSA', 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (31, 77)");
     naJanela([&](TF_Titulo_Receber_Novo_Detalhe& w) {
         w.plano_contas_unificado = 1;
         ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> c(
@@ -212,6 +220,10 @@ TEST_F(AbaComplementar, UnderTheUnifiedChartTheAccountingItemIsALedgerAccountOfT
         c->btnContaContabilClick();
         EXPECT_EQ(oferecidas, std::vector<std::string>{"310"});
         EXPECT_EQ(c->edtContaContabil->text(), "310");
+        // the title window's cost-object rule ran for the chosen account
+        EXPECT_EQ(campo("CODIGO_OBJETO_CUSTO").asInteger(), 77);
+        EXPECT_EQ(campo("DESCRICAO_OBJETO_CUSTO").asString(), "DESOSSA");
+        EXPECT_FALSE(w.btnObjetoCusto->enabled());
         c->edtContaContabil->setText("320");
         EXPECT_THROW(c->edtContaContabilExit(), rtl::Abort);
         EXPECT_EQ(ui.lastMessage()->text, "Conta Contábil Desativada!!");
