@@ -460,6 +460,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaCorrenteExit() 
                        ui::MsgType::Warning, ui::Buttons_OK);
         limpa();
         btnContaCorrenteClick();
+        // a cancelled search leaves no account number without its account
+        if (v_sequencial_conta_corrente == 0) edtContaCorrente->setText("");
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception&) {

@@ -154,6 +154,30 @@ TEST_F(BoletoComplementar, ACollectionSpeciesSetsAndLocksTheBank) {
     EXPECT_TRUE(w.edtBanco->enabled());
 }
 
+TEST_F(BoletoComplementar, AnAccountNumberOfTwoAccountsIsChosenInTheSearch) {
+    titulo({.chave = 1, .numero = "7-1", .banco = 1, .conta = 11});
+    exec("INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA) VALUES (3, 1, '5555')");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_BANCO, "
+         "NUMERO_CONTA, NOME, CODIGO_EMPRESA) VALUES (12, 3, 1, '00110', 'MOVIMENTO BB 2', 1)");
+    auto& w = abre(1);
+    for (bool escolhe : {true, false}) {
+        SCOPED_TRACE(escolhe);
+        ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            if (!escolhe) return p.B_Cancela->click();
+            p.B_Pesquisa->click();
+            p.Query->locate("ID", Value(12));
+            p.B_OK->click();
+        });
+        w.edtContaCorrente->setText("00110");
+        w.edtContaCorrenteExit();
+        EXPECT_EQ(ui.messages().back().text, "Existem várias contas correntes com o número informado..\r Informe a "
+                                             "conta corrente desejada na pesquisa a seguir!");
+        EXPECT_EQ(w.v_sequencial_conta_corrente, escolhe ? 12 : 0);
+        EXPECT_EQ(w.edtContaCorrente->text(), escolhe ? "00110" : "");
+        EXPECT_EQ(w.lblDescContaCorrente->caption(), escolhe ? "MOVIMENTO BB 2" : "");
+    }
+}
+
 class AbaComplementar : public BoletoComplementar {
 protected:
     // The title window on title 901 with a filed boleto; `fn` runs while it is shown.

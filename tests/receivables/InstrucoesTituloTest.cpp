@@ -205,6 +205,7 @@ TEST_F(Instrucoes, ASettlementKeptOnTheTitleAloneShowsUntilAReceiptExists) {
         ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
         EXPECT_EQ(w.Q_Baixa->fieldByName("ACRESCIMOS").asFloat(), 20);
         EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aprovação");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), "R$");   // received in the national currency
         // a receipt without a bank movement: its document and account are 0
         for (const char* c : {"DOCUMENTO", "BANCO", "AGENCIA", "CONTA"})
             EXPECT_EQ(w.Q_Baixa->fieldByName(c).asString(), "0") << c;
