@@ -1,5 +1,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
+#include <vector>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -83,6 +85,14 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     B_Gravar = create<ui::Button>("B_Gravar", ToolBar1, "&Gravar");
     B_Gravar->setHint("Gravar boleto complementar");
     B_Gravar->setShowHint(true);
+    // "&Gravar" leads the toolbar: the base's buttons go after it
+    std::vector<ui::Control*> base;
+    for (ui::Control* c : ToolBar1->controls())
+        if (c != B_Gravar) base.push_back(c);
+    for (ui::Control* c : base) {
+        c->setParent(nullptr);
+        c->setParent(ToolBar1);
+    }
 
     auto* p = create<ui::Panel>("Panel1", this);
     p->setAlign(ui::Align::Client);

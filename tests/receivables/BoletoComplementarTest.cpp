@@ -58,6 +58,8 @@ TEST_F(BoletoComplementar, ProposesTheNextFreeInstalmentAndTodayForAPastDueDate)
     titulo({.chave = 3, .numero = "1234-3", .cliente = 11});        // another client's number does not count
     auto& w = abre(1);
     EXPECT_EQ(w.edtTitulo->text(), "1234-3");
+    EXPECT_EQ(w.ToolBar1->control(0), w.B_Gravar);
+    EXPECT_FALSE(w.B_Localiza->visible());
 }
 
 TEST_F(BoletoComplementar, DueDateIsTodayWhenPastAndKeptWhenAhead) {
