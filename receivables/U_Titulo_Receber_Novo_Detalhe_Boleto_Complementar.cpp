@@ -85,13 +85,17 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     B_Gravar = create<ui::Button>("B_Gravar", ToolBar1, "&Gravar");
     B_Gravar->setHint("Gravar boleto complementar");
     B_Gravar->setShowHint(true);
-    // "&Gravar" leads the toolbar: the base's buttons go after it
+    // "&Gravar" leads the toolbar: the base's buttons go after it, in the layout and the tab order
     std::vector<ui::Control*> base;
     for (ui::Control* c : ToolBar1->controls())
         if (c != B_Gravar) base.push_back(c);
     for (ui::Control* c : base) {
         c->setParent(nullptr);
         c->setParent(ToolBar1);
+        if (c->owner() == this) {
+            removeComponent(c);
+            insertComponent(c);
+        }
     }
 
     auto* p = create<ui::Panel>("Panel1", this);

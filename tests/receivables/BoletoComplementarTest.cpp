@@ -2,6 +2,8 @@
 // generating and undoing the new title, and how the title window's boleto tab opens it.
 #include "tests/receivables/TituloFixture.h"
 
+#include <algorithm>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
@@ -59,6 +61,8 @@ TEST_F(BoletoComplementar, ProposesTheNextFreeInstalmentAndTodayForAPastDueDate)
     auto& w = abre(1);
     EXPECT_EQ(w.edtTitulo->text(), "1234-3");
     EXPECT_EQ(w.ToolBar1->control(0), w.B_Gravar);
+    auto& dono = w.components();   // the layout's order among controls of one owner
+    EXPECT_LT(std::find(dono.begin(), dono.end(), w.B_Gravar), std::find(dono.begin(), dono.end(), w.B_Sair));
     EXPECT_FALSE(w.B_Localiza->visible());
 }
 
