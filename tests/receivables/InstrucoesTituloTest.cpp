@@ -342,6 +342,8 @@ TEST_F(ResumoMoedas, InvoiceSettlementsCountByTheTitleCurrencyAndTheirExchangeMo
             EXPECT_EQ(w.ValorLiquidoE1, c.e1);
             EXPECT_EQ(w.ValorLiquidoE2, c.e2);
             EXPECT_NEAR(w.ValorLiquidoDolar, c.dolar, 1e-9);
+            // the history shows foreign 1 or 2 as the title's, any other index as the national currency
+            EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), c.indice == 2 ? "US$" : c.indice == 3 ? "EUR" : "R$");
         });
         lista->release();
         lista = nullptr;
