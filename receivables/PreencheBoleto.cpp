@@ -1,5 +1,7 @@
 // The title component filled from the boleto record with each bank's rules: cedente and
 // account, wallet, values, instructions and the placeholders of the bank's observation.
+#include <utility>
+
 #include "billing/NossoNumero.h"
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Texto.h"
@@ -33,8 +35,8 @@ std::string dataTexto(rtl::DateTime d) { return d.value <= 0 ? std::string() : r
 
 } // namespace
 
-std::string SubstituiMarcadoresBoleto(std::string t, const MarcadoresBoleto& m, int& valorAbatimento,
-                                      int& diasProtesto) {
+std::string SubstituiMarcadoresComuns(std::string t, const MarcadoresBoleto& m, int& valorAbatimento,
+                                     int& diasProtesto) {
     t = billing::SubstituiNumeroNota(t, m.titulo);
     t = billing::SubstituiNumeroPedido(t, m.titulo);
     t = billing::SubstituiClienteAgente(t, m.titulo);
@@ -52,6 +54,12 @@ std::string SubstituiMarcadoresBoleto(std::string t, const MarcadoresBoleto& m, 
     else if (m.diasProtesto > 0)
         protesto = "Sujeito a Protesto após " + std::to_string(m.diasProtesto) + " dias do Vencimento";
     diasProtesto = troca(t, "<dias protesto>", protesto) ? 1 : 0;
+    return t;
+}
+
+std::string SubstituiMarcadoresBoleto(std::string t, const MarcadoresBoleto& m, int& valorAbatimento,
+                                      int& diasProtesto) {
+    t = SubstituiMarcadoresComuns(std::move(t), m, valorAbatimento, diasProtesto);
     troca(t, "<valor multa>", valor2(m.valorMulta));
     troca(t, "<multa>", valor2(m.multa));
     troca(t, "<percentual multa>", valor2(m.multa));

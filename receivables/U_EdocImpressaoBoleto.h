@@ -50,6 +50,10 @@ struct MarcadoresBoleto {
 // 1 when that placeholder occurred, else 0.
 std::string SubstituiMarcadoresBoleto(std::string texto, const MarcadoresBoleto& m, int& valorAbatimento,
                                       int& diasProtesto);
+// Only the invoice, order, client, agent, abatement, fine value and protest placeholders, the
+// ones the boleto web service's messages carry; any other stays as written.
+std::string SubstituiMarcadoresComuns(std::string texto, const MarcadoresBoleto& m, int& valorAbatimento,
+                                     int& diasProtesto);
 
 class TF_eDocImpressaoBoleto : public TFilter {
 public:

@@ -176,7 +176,7 @@ std::string GerarJSONBoletos(data::Dataset* titulos, const MapaPlugBoleto& mapa,
             if ((f = titulos->findField("DIAS_PROTESTO"))) m.diasProtesto = int(f->asInteger());
             m.gerarPadraoVariaveis = 1;
             int a = 0, p = 0;
-            obs = SubstituiMarcadoresBoleto(obs, m, a, p);
+            obs = SubstituiMarcadoresComuns(obs, m, a, p);
             const auto linhas = LinhasInstrucaoBoleto(obs, {});
             int n = 0;
             for (const auto& l : linhas) {

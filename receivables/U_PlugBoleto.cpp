@@ -105,7 +105,14 @@ std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>&
     net::Response resp = envia(r);
     if (resp.status >= 400) throw net::HttpError(kServico, UrlImpressaoLotePlugBoleto(), resp.status, resp.body);
     texto = resp.body;
-    if (texto.find("FALHA") != std::string::npos) return {};
+    // a failed boleto among those asked for does not stop a batch: its protocol still holds the others
+    if (texto.find("FALHA") != std::string::npos) {
+        try {
+            return LeProtocoloPlugBoleto(resp.body, resp.status);
+        } catch (const rtl::Exception&) {
+            return {};
+        }
+    }
     try {
         return LeProtocoloPlugBoleto(resp.body, resp.status);
     } catch (const rtl::Exception& e) {

@@ -504,7 +504,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
         lista_->Word_Search->setText(numero);
     }
     lista_->id_adiantamento_fornecedor = 0;
-    lblLiquidado->setCaption("Liquidado");
+    for (ui::Label* l : {lblLiquidado, lblLiquidadoE1, lblLiquidadoE2}) l->setCaption("Liquidado");
     lblMoedaNacional->setCaption("Moeda Nacional");
 }
 

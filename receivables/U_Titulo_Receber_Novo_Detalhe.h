@@ -168,13 +168,15 @@ public:
     ui::Grid *DBGrid1, *grdOrigem, *grdDestino;
     data::DataSource* DS_Baixa;
     ui::Panel* pnlResumo;
-    ui::Label *lblMoedaNacional, *lblMoedaTitulo, *lblLiquidado;
-    ui::Edit *edtLiquidadoN, *edtLiquidadoDolar;
+    ui::Label *lblMoedaNacional, *lblMoedaTitulo, *lblLiquidado, *lblLiquidadoE1, *lblLiquidadoE2;
+    ui::Edit *edtLiquidadoN, *edtLiquidadoDolar, *edtLiquidadoE1, *edtLiquidadoE2;
+    data::Query *Q_ConfigKaldo, *Q_Resumo;
     data::Query *Q_Conversao, *Q_Origem, *Q_Destino, *Q_HistCancelamentoBaixa;
     ui::DbEdit* edtValorLucroPerda;
     ui::DbComboBox* DBLookupComboBox3;
     ui::DbDateEdit* dtLucroPerda;
-    double ValorLiquidoN = 0, ValorLiquidoDolar = 0;   // settled, in national and in the title's currency
+    // settled: in national currency, in the two foreign ones and in the title's currency
+    double ValorLiquidoN = 0, ValorLiquidoE1 = 0, ValorLiquidoE2 = 0, ValorLiquidoDolar = 0;
     void ReabreHistorico();
     void DBLookupComboBox3Exit();
 

@@ -20,13 +20,20 @@ using data::Value;
 namespace {
 
 double num(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
+std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+
+// The currency an invoice settlement is shown in: the title's when it is foreign 2 or 1, else
+// the national one.
+#define MOEDA_FATURA                                                                              \
+    "CASE WHEN T.CODIGO_INDICE = :MOEDA_ESTRANGEIRA2 THEN :MOEDA_ESTRANGEIRA2"                     \
+    " WHEN T.CODIGO_INDICE = :MOEDA_ESTRANGEIRA1 THEN :MOEDA_ESTRANGEIRA1 ELSE :MOEDA_NACIONAL END"
 
 // The same columns for every kind of settlement of the title.
 const char* const kHistorico[] = {
     "/*PRG #4050*/ SELECT * FROM (",
     "SELECT R.DATA, M.DATA DATA_CREDITO, R.CODIGO_TIPO_BAIXA TIPO_BAIXA, TB.DESCRICAO DESCRICAO_BAIXA,",
     "       M.CODIGO_ESPECIE_MOVIMENTO ESPECIE, NVL(M.DOCUMENTO, '0') DOCUMENTO, NVL(M.DATA, R.DATA) DATA_LIQUIDACAO,",
-    "       NVL(A.CODIGO_BANCO, 0) BANCO, A.CODIGO_AGENCIA AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA, 'Aprovação' SITUACAO,",
+    "       NVL(A.CODIGO_BANCO, 0) BANCO, NVL(A.CODIGO_AGENCIA, '0') AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA, 'Aprovação' SITUACAO,",
     "       KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO) ID_TRANSACAO_LIQUIDACAO,",
     "       I.CIFRA, R.VALOR_BRUTO VALOR, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0) ACRESCIMOS,",
     "       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0) DESCONTOS, R.VALOR_LIQUIDO, R.VALOR_COTACAO, R.USUARIO,",
@@ -36,8 +43,21 @@ const char* const kHistorico[] = {
     "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE",
     "  LEFT JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
     "  LEFT JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA",
-    "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = R.MOEDA_RECEBIMENTO",
+    "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = NVL(R.MOEDA_RECEBIMENTO, :MOEDA_NACIONAL)",
     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+    "UNION ALL",
+    // a receipt by pre-dated cheques: one row per cheque, in national currency
+    "SELECT RC.DATA, NULL, RC.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE', CP.NUMERO_CHEQUE, NULL, CP.CODIGO_BANCO,",
+    "       CP.CODIGO_AGENCIA, CP.NUMERO_CONTA, 'Aprovação',",
+    "       KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(RC.SEQUENCIAL_TITULO_RECEBER, TB.TIPO),",
+    "       (SELECT N.CIFRA FROM KALDO_FIN.INDICE N WHERE N.CODIGO_INDICE = :MOEDA_NACIONAL), RC.VALOR_BRUTO,",
+    "       NVL(RC.ACRESCIMO1, 0) + NVL(RC.ACRESCIMO2, 0), NVL(RC.DESCONTO1, 0) + NVL(RC.DESCONTO2, 0), RC.VALOR_LIQUIDO,",
+    "       NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+    "  FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE RC",
+    "  JOIN KALDO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.ID_RECEBIMENTO_TITULO_CHEQUE = RC.ID_RECEBIMENTO_TITULO_CHEQUE",
+    "  JOIN KALDO_FIN.CHEQUE_PRE CP ON CP.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = RC.CODIGO_TIPO_BAIXA",
+    " WHERE RC.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
     "UNION ALL",
     "SELECT F.DATA, NULL, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0, NULL, '0', 'Aprovação',",
     "       KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(F.SEQUENCIAL_TITULO_RECEBER, TB.TIPO), I.CIFRA, F.VALOR_BRUTO,",
@@ -47,8 +67,20 @@ const char* const kHistorico[] = {
     "  FROM KALDO_FIN.RECEBIMENTO_FATURA F",
     "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
     "  LEFT JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA",
-    "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
+    "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = " MOEDA_FATURA,
     " WHERE F.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+    "UNION ALL",
+    // an invoice settlement still waiting for its approval
+    "SELECT F.DATA, NULL, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0, NULL, '0',",
+    "       'Aguardando Aprovação', KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(F.SEQUENCIAL_TITULO_RECEBER, TB.TIPO),",
+    "       I.CIFRA, F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),",
+    "       F.VALOR_LIQUIDO, F.VALOR_COTACAO, F.USUARIO, F.DATA_CRIACAO, F.NUMERO_COMPROVANTE_RETENCAO, F.DATA_PAGAMENTO,",
+    "       F.NUMERO_FATURA, SUBSTR(F.OBSERVACAO, 1, 240)",
+    "  FROM KALDO_GER.RECEBIMENTO_FATURA_WF F",
+    "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
+    "  LEFT JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA",
+    "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = " MOEDA_FATURA,
+    " WHERE F.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND F.SITUACAO = 'P'",
     "UNION ALL",
     // a settlement kept on the title alone
     "SELECT T.DATA_BAIXA, NULL, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI', T.NUMERO_TITULO, NULL, 0, NULL, '0', 'Aprovação',",
@@ -60,7 +92,54 @@ const char* const kHistorico[] = {
     " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND T.DATA_BAIXA IS NOT NULL",
     "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
     "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_FATURA X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+    "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE X",
+    "                    WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
     ") ORDER BY DATA, BANCO"};
+#undef MOEDA_FATURA
+
+// The net settled values of the title by currency: national (N), foreign 1 and 2 (E1, E2),
+// the first two currencies of its receipts (I1, I2) and the title's own currency (D).
+const char* const kResumo[] = {
+    "/*PRG #4050*/ SELECT NVL(SUM(N), 0) VALOR_LIQUIDO_N, NVL(SUM(E1), 0) E1, NVL(SUM(E2), 0) E2,",
+    "       NVL(SUM(I1), 0) I1, NVL(SUM(I2), 0) I2, NVL(SUM(D), 0) VALOR_LIQUIDO_DOLAR FROM (",
+    // receipts; one without a currency was received in the national one
+    "SELECT CASE WHEN NVL(R.MOEDA_RECEBIMENTO, :N) = :N THEN R.VALOR_LIQUIDO ELSE 0 END N,",
+    "       CASE WHEN R.MOEDA_RECEBIMENTO = :E1 THEN R.VALOR_LIQUIDO ELSE 0 END E1,",
+    "       CASE WHEN R.MOEDA_RECEBIMENTO = :E2 THEN R.VALOR_LIQUIDO ELSE 0 END E2,",
+    "       CASE WHEN R.MOEDA_RECEBIMENTO = :I1 THEN R.VALOR_LIQUIDO ELSE 0 END I1,",
+    "       CASE WHEN R.MOEDA_RECEBIMENTO = :I2 THEN R.VALOR_LIQUIDO ELSE 0 END I2,",
+    "       CASE WHEN NVL(R.MOEDA_RECEBIMENTO, :N) = :N THEN R.VALOR_LIQUIDO ELSE 0 END D",
+    "  FROM KALDO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+    "UNION ALL",
+    // cheques are received in the national currency
+    "SELECT C.VALOR_LIQUIDO, 0, 0, 0, 0, C.VALOR_LIQUIDO",
+    "  FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE C WHERE C.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+    "UNION ALL",
+    // invoice settlements, converted by their exchange-contract movements when they have any
+    "SELECT CASE WHEN M.QUANTIDADE > 0 AND NVL(T.CODIGO_INDICE, :N) <> :N THEN M.CONVERTIDO",
+    "            WHEN NVL(T.CODIGO_INDICE, -1) <> NVL(:E1, -2) AND NVL(T.CODIGO_INDICE, -1) <> NVL(:E2, -2)",
+    "            THEN F.VALOR_LIQUIDO ELSE 0 END,",
+    "       CASE WHEN T.CODIGO_INDICE = :E1 THEN F.VALOR_LIQUIDO ELSE 0 END,",
+    "       CASE WHEN T.CODIGO_INDICE = :E2 THEN F.VALOR_LIQUIDO ELSE 0 END, 0, 0,",
+    "       CASE WHEN NVL(T.CODIGO_INDICE, -1) = NVL(:E1, -2) OR NVL(T.CODIGO_INDICE, -1) = NVL(:E2, -2) THEN 0",
+    "            WHEN NVL(T.CODIGO_INDICE, 1) = 1 THEN F.VALOR_LIQUIDO",
+    "            WHEN M.QUANTIDADE > 0 THEN M.VALOR",
+    "            WHEN NVL(F.VALOR_COTACAO, 0) <> 0 THEN F.VALOR_LIQUIDO / F.VALOR_COTACAO ELSE 0 END",
+    "  FROM KALDO_FIN.RECEBIMENTO_FATURA F",
+    "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
+    "  LEFT JOIN (SELECT ID_RECEBIMENTO_FATURA, COUNT(*) QUANTIDADE, SUM(ROUND(VALOR * TAXA_CONVERSAO, 2)) CONVERTIDO,",
+    "                    SUM(VALOR) VALOR",
+    "               FROM KALDO_FIN.MOVIMENTO_CONTRATO_CAMBIO GROUP BY ID_RECEBIMENTO_FATURA) M",
+    "    ON M.ID_RECEBIMENTO_FATURA = F.ID_RECEBIMENTO_FATURA",
+    " WHERE F.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+    "UNION ALL",
+    // a settlement kept on the title alone counts as received in the national currency
+    "SELECT T.VALOR_RECEBIDO, 0, 0, 0, 0, T.VALOR_RECEBIDO FROM KALDO_FIN.TITULO_RECEBER T",
+    " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND T.DATA_BAIXA IS NOT NULL",
+    "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+    "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_FATURA X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+    "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE X",
+    "                    WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER))"};
 
 } // namespace
 
@@ -70,7 +149,16 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
     TabSheetHistorico = create<ui::TabSheet>("TabSheetHistorico", PageControl1, "Histórico Recebimento");
     Q_Baixa = create<data::Query>("Q_Baixa", "Data_Base");
     for (const char* l : kHistorico) Q_Baixa->sql.add(l);
-    Q_Baixa->beforeOpen = [this](data::Dataset&) { Q_Baixa->paramByName("CHAVE").setFloat(CHAVE); };
+    Q_Baixa->beforeOpen = [this](data::Dataset&) {
+        Q_Baixa->paramByName("CHAVE").setFloat(CHAVE);
+        for (const char* m : {"MOEDA_NACIONAL", "MOEDA_ESTRANGEIRA1", "MOEDA_ESTRANGEIRA2"})
+            Q_Baixa->paramByName(m).setValue(U_KALDO::ConfigValue(m));
+    };
+    Q_ConfigKaldo = create<data::Query>("Q_ConfigKaldo", "Data_Base");
+    Q_ConfigKaldo->sql = {"/*PRG #4050*/ SELECT CONTA_MOEDA_INTERNACIONAL, MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1,",
+                          "       MOEDA_ESTRANGEIRA2 FROM KALDO.CONFIG_KALDO WHERE ROWNUM = 1"};
+    Q_Resumo = create<data::Query>("Q_Resumo", "Data_Base");
+    for (const char* l : kResumo) Q_Resumo->sql.add(l);
     DS_Baixa = create<data::DataSource>("DS_Baixa", Q_Baixa);
     pnlResumo = create<ui::Panel>("pnlResumo", TabSheetHistorico);
     pnlResumo->setAlign(ui::Align::Bottom);
@@ -95,7 +183,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
     lblLiquidado = create<ui::Label>("lblLiquidado", pnlResumo, "Liquidado");
     edtLiquidadoN = create<ui::Edit>("edtLiquidadoN", pnlResumo);
     edtLiquidadoDolar = create<ui::Edit>("edtLiquidadoDolar", pnlResumo);
-    for (ui::Edit* e : {edtLiquidadoN, edtLiquidadoDolar}) e->setReadOnly(true);
+    lblLiquidadoE1 = create<ui::Label>("lblLiquidadoE1", pnlResumo, "Liquidado");
+    edtLiquidadoE1 = create<ui::Edit>("edtLiquidadoE1", pnlResumo);
+    lblLiquidadoE2 = create<ui::Label>("lblLiquidadoE2", pnlResumo, "Liquidado");
+    edtLiquidadoE2 = create<ui::Edit>("edtLiquidadoE2", pnlResumo);
+    for (ui::Edit* e : {edtLiquidadoN, edtLiquidadoDolar, edtLiquidadoE1, edtLiquidadoE2}) e->setReadOnly(true);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{lblLiquidadoE1, edtLiquidadoE1, lblLiquidadoE2, edtLiquidadoE2})
+        c->setVisible(false);
     DBGrid1 = create<ui::Grid>("DBGrid1", TabSheetHistorico);
     DBGrid1->setAlign(ui::Align::Client);
     DBGrid1->setDataSource(DS_Baixa);
@@ -384,26 +478,73 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaComissao() {
     for (const char* c : {"VALOR_BASE", "VALOR_COMISSAO"}) g->view()->columnByFieldName(c)->displayFormat = ",0.00";
 }
 
-// The settlements, the summary in national currency and the cancelled settlements.
+// The settlements, the currency summary and the cancelled settlements.
 void TF_Titulo_Receber_Novo_Detalhe::ReabreHistorico() {
-    for (data::Query* q : {Q_Baixa, Q_HistCancelamentoBaixa, Q_Bordero, Q_Comissao}) {
+    for (data::Query* q : {Q_Baixa, Q_HistCancelamentoBaixa, Q_Bordero, Q_Comissao, Q_ConfigKaldo}) {
         q->close();
         q->open();
     }
-    ValorLiquidoN = ValorLiquidoDolar = 0;
-    for (Q_Baixa->first(); !Q_Baixa->eof(); Q_Baixa->next()) {
-        const double liquido = num(Q_Baixa->fieldByName("VALOR_LIQUIDO").value());
-        const double cotacao = num(Q_Baixa->fieldByName("VALOR_COTACAO").value());
-        ValorLiquidoN += liquido;
-        ValorLiquidoDolar += cotacao > 0 ? liquido / cotacao : liquido;
+    auto config = [this](const char* c) {
+        return Q_ConfigKaldo->isEmpty() ? Value() : Q_ConfigKaldo->fieldByName(c).value();
+    };
+    const Value nacional = config("MOEDA_NACIONAL"), e1 = config("MOEDA_ESTRANGEIRA1"), e2 = config("MOEDA_ESTRANGEIRA2");
+    const double contaInternacional = num(config("CONTA_MOEDA_INTERNACIONAL"));
+    // the first two currencies, other than the national one, the title was received in
+    Value i1, i2;
+    auto moedas = U_KALDO::detail::abre({"/*PRG #4050*/ SELECT MOEDA_RECEBIMENTO FROM KALDO_FIN.RECEBIMENTO_TITULO",
+                                         " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE AND MOEDA_RECEBIMENTO IS NOT NULL",
+                                         "   AND MOEDA_RECEBIMENTO <> NVL(:N, -1)",
+                                         " ORDER BY SEQUENCIAL_MOVIMENTO_BANCARIO, ID_RECEBIMENTO_TITULO"},
+                                        {{"CHAVE", Value(CHAVE)}, {"N", nacional}});
+    for (moedas->first(); !moedas->eof(); moedas->next()) {
+        const Value m = moedas->field(0).value();
+        if (i1.isNull()) i1 = m;
+        else if (num(m) != num(i1)) {
+            i2 = m;
+            break;
+        }
     }
-    Q_Baixa->first();
+    Q_Resumo->close();
+    Q_Resumo->paramByName("CHAVE").setFloat(CHAVE);
+    for (auto [p, v] : {std::pair{"N", nacional}, {"E1", e1}, {"E2", e2}, {"I1", i1}, {"I2", i2}})
+        Q_Resumo->paramByName(p).setValue(v);
+    Q_Resumo->open();
+    auto soma = [this](const char* c) { return num(Q_Resumo->fieldByName(c).value()); };
+    ValorLiquidoN = soma("VALOR_LIQUIDO_N");
+    ValorLiquidoDolar = soma("VALOR_LIQUIDO_DOLAR");
+    ValorLiquidoE1 = contaInternacional == 0 && soma("E1") != 0 ? soma("E1") : soma("I1");
+    ValorLiquidoE2 = contaInternacional == 0 && soma("E2") != 0 ? soma("E2") : soma("I2");
     edtLiquidadoN->setText(rtl::formatFloat(",0.00", ValorLiquidoN));
     edtLiquidadoDolar->setText(rtl::formatFloat(",0.00", ValorLiquidoDolar));
+    edtLiquidadoE1->setText(rtl::formatFloat(",0.00", ValorLiquidoE1));
+    edtLiquidadoE2->setText(rtl::formatFloat(",0.00", ValorLiquidoE2));
+
+    auto cifra = [](const Value& indice) {
+        return indice.isNull() ? std::string()
+                               : texto(U_KALDO::RetornaCampo("KALDO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", indice));
+    };
+    lblMoedaNacional->setCaption("Moeda Nacional (" + cifra(nacional) + ") ");
+    // the further settled lines: the foreign currencies, or the currencies received
+    bool linha1 = false, linha2 = false;
+    std::string moeda1, moeda2;
+    if (e1.isNull() && contaInternacional == 0 && i1.isNull()) {
+    } else if (contaInternacional != 1 && i1.isNull()) {
+        linha1 = linha2 = true;
+        moeda1 = cifra(e1);
+        moeda2 = cifra(e2);
+    } else {
+        linha1 = !i1.isNull();
+        linha2 = !i2.isNull();
+        moeda1 = cifra(i1);
+        moeda2 = cifra(i2);
+    }
+    lblLiquidadoE1->setCaption("Liquidado (" + moeda1 + ") ");
+    lblLiquidadoE2->setCaption("Liquidado (" + moeda2 + ") ");
+    for (auto [l, e, v] : {std::tuple{lblLiquidadoE1, edtLiquidadoE1, linha1}, {lblLiquidadoE2, edtLiquidadoE2, linha2}}) {
+        l->setVisible(v);
+        e->setVisible(v);
+    }
     if (!lista_ || !T().active()) return;
-    const Value nacional = U_KALDO::ConfigValue("MOEDA_NACIONAL");
-    const Value cifra = U_KALDO::RetornaCampo("KALDO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", nacional);
-    lblMoedaNacional->setCaption("Moeda Nacional (" + (cifra.isNull() ? std::string() : data::valueAsString(cifra)) + ") ");
     const bool estrangeira = !campo("CODIGO_INDICE").isNull() && num(campo("CODIGO_INDICE").value()) != num(nacional);
     lblMoedaTitulo->setVisible(estrangeira);
     lblMoedaTitulo->setCaption(campo("CIFRA").asString());
@@ -470,7 +611,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
     }
     AplicaTravasInstrucao();
     HabilitaBotoesBoletoAutorizacao();
-    if (lista_ && T().active() && editando() && num(campo("VALOR_ABERTO").value()) == 0 && ValorLiquidoN > 0)
+    if (lista_ && T().active() && editando() && num(campo("VALOR_ABERTO").value()) == 0 &&
+        (ValorLiquidoN > 0 || ValorLiquidoE2 > 0 || ValorLiquidoE1 > 0))
         campo("COTACAO_HOJE").setFloat(0);
 }
 

@@ -1,5 +1,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
+#include <vector>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -71,6 +73,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     setName("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar");
     setCaption("Título a Receber Detalhe - Boleto Complementar");
     if (auto* janela = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(owner)) {
+        janela_ = janela;
         planoUnificado_ = janela->plano_contas_unificado;
         empresaLocal_ = janela->nUtilizaEmpresaLocal;
     }
@@ -82,6 +85,18 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     B_Gravar = create<ui::Button>("B_Gravar", ToolBar1, "&Gravar");
     B_Gravar->setHint("Gravar boleto complementar");
     B_Gravar->setShowHint(true);
+    // "&Gravar" leads the toolbar: the base's buttons go after it, in the layout and the tab order
+    std::vector<ui::Control*> base;
+    for (ui::Control* c : ToolBar1->controls())
+        if (c != B_Gravar) base.push_back(c);
+    for (ui::Control* c : base) {
+        c->setParent(nullptr);
+        c->setParent(ToolBar1);
+        if (c->owner() == this) {
+            removeComponent(c);
+            insertComponent(c);
+        }
+    }
 
     auto* p = create<ui::Panel>("Panel1", this);
     p->setAlign(ui::Align::Client);
@@ -326,6 +341,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit() 
     auto e = abre({"SELECT DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :C"},
                   {{"C", Value(rtl::strToFloatDef(codigo, 0))}});
     lblDescContaContabil->setCaption(e->isEmpty() ? std::string() : e->fieldByName("DESCRICAO").asString());
+    // the title window's cost-object rule follows the ledger account
+    if (planoUnificado_ == 1 && janela_) janela_->verifica_conta_contabil(codigo);
     // under the unified chart only a ledger account of the title's company counts
     const bool conta = planoUnificado_ != 1 ||
                        !valor({"SELECT 1 FROM KALDO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :C" +
@@ -361,7 +378,6 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
     };
     if (codigo.empty()) {
         lblDescEspecieCobranca->setCaption("< Todos >");
-        trava(false);
         return;
     }
     auto e = abre({"SELECT DESCRICAO, TIPO, CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :C"},
@@ -458,6 +474,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaCorrenteExit() 
                        ui::MsgType::Warning, ui::Buttons_OK);
         limpa();
         btnContaCorrenteClick();
+        // a cancelled search leaves no account number without its account
+        if (v_sequencial_conta_corrente == 0) edtContaCorrente->setText("");
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception&) {

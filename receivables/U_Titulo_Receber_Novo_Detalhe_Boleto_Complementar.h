@@ -22,6 +22,8 @@ NumeroParcelado SeparaNumeroTitulo(const std::string& numero, const std::string&
 
 } // namespace receber
 
+class TF_Titulo_Receber_Novo_Detalhe;
+
 class TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar : public TF_Consult_Form5 {
 public:
     // `titulo`: the source title's record (the titles list's current row).
@@ -62,6 +64,7 @@ public:
 private:
     data::Dataset& titulo_;
     int planoUnificado_ = 0, empresaLocal_ = 0;
+    TF_Titulo_Receber_Novo_Detalhe* janela_ = nullptr;   // the title window that opened it, if any
     bool gerado_ = false;
 
     void FormShow();

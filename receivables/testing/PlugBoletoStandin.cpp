@@ -86,15 +86,18 @@ PlugBoletoStandin::PlugBoletoStandin(std::string cnpjSh, std::string token, std:
         if (!ok) return negado;
         json pedido = json::parse(latin1ParaUtf8(r.body));
         std::lock_guard l(m_);
-        std::vector<std::string> ids;
+        std::vector<std::string> ids, falhas;
         for (const auto& id : pedido.at("Boletos")) {
-            ids.push_back(id.get<std::string>());
-            if (situacao_[ids.back()] == "FALHA")
-                return Reply::json(R"({"_status":"erro","_dados":{"situacao":"FALHA"}})");
+            const std::string i = id.get<std::string>();
+            if (situacao_[i] != "FALHA") ids.push_back(i);
+            else if (falhaParcial_ && pedido.at("Boletos").size() > 1) falhas.push_back(i);
+            else return Reply::json(R"({"_status":"erro","_dados":{"situacao":"FALHA"}})");
         }
         const std::string protocolo = "PROT" + std::to_string(proximo_++);
         protocolos_[protocolo] = ids;
-        return Reply::json(json({{"_status", "sucesso"}, {"_dados", {{"protocolo", protocolo}}}}).dump());
+        json dados = {{"protocolo", protocolo}};
+        if (!falhas.empty()) dados["falhas"] = json({{"situacao", "FALHA"}, {"boletos", falhas}});
+        return Reply::json(json({{"_status", "sucesso"}, {"_dados", dados}}).dump());
     });
     for (int i = 0; i < 64; ++i) {
         const std::string p = "/api/v1/boletos/impressao/lote/PROT" + std::to_string(i);

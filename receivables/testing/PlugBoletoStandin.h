@@ -26,6 +26,9 @@ public:
     void recusaNoCorpo(const std::string& nossoNumero) { std::lock_guard l(m_); recusaCorpo_.insert(nossoNumero); }
     // The boleto's state from now on ("FALHA" makes its print request fail) and its reason.
     void situacao(const std::string& id, const std::string& s, const std::string& motivo = {});
+    // A print request of several boletos where some failed names the failures and still gives a
+    // protocol for the others.
+    void falhaParcialNoLote(bool v) { std::lock_guard l(m_); falhaParcial_ = v; }
 
     // What was registered: id -> boleto object as received.
     std::map<std::string, nlohmann::json> boletos() const;
@@ -37,6 +40,7 @@ private:
     std::map<std::string, nlohmann::json> boletos_;
     std::map<std::string, std::string> situacao_, motivo_;
     std::set<std::string> recusa403_, recusaCorpo_;
+    bool falhaParcial_ = false;
     std::map<std::string, std::vector<std::string>> protocolos_;
     int proximo_ = 1;
     net::testing::StandinServer server_;

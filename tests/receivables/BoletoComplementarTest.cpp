@@ -2,6 +2,8 @@
 // generating and undoing the new title, and how the title window's boleto tab opens it.
 #include "tests/receivables/TituloFixture.h"
 
+#include <algorithm>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
@@ -58,6 +60,10 @@ TEST_F(BoletoComplementar, ProposesTheNextFreeInstalmentAndTodayForAPastDueDate)
     titulo({.chave = 3, .numero = "1234-3", .cliente = 11});        // another client's number does not count
     auto& w = abre(1);
     EXPECT_EQ(w.edtTitulo->text(), "1234-3");
+    EXPECT_EQ(w.ToolBar1->control(0), w.B_Gravar);
+    auto& dono = w.components();   // the layout's order among controls of one owner
+    EXPECT_LT(std::find(dono.begin(), dono.end(), w.B_Gravar), std::find(dono.begin(), dono.end(), w.B_Sair));
+    EXPECT_FALSE(w.B_Localiza->visible());
 }
 
 TEST_F(BoletoComplementar, DueDateIsTodayWhenPastAndKeptWhenAhead) {
@@ -144,9 +150,38 @@ TEST_F(BoletoComplementar, ACollectionSpeciesSetsAndLocksTheBank) {
     EXPECT_EQ(w.lblDescContaCorrente->caption(), "");
     EXPECT_EQ(w.v_sequencial_conta_corrente, 0);
     EXPECT_EQ(w.edtContaContabil->text(), "30101");
+    // an emptied species leaves the bank as it was
+    w.edtEspecieCobranca->setText("");
+    w.edtEspecieCobrancaExit();
+    EXPECT_EQ(w.lblDescEspecieCobranca->caption(), "< Todos >");
+    EXPECT_FALSE(w.edtBanco->enabled());
     w.edtEspecieCobranca->setText("6");
     w.edtEspecieCobrancaExit();
     EXPECT_TRUE(w.edtBanco->enabled());
+}
+
+TEST_F(BoletoComplementar, AnAccountNumberOfTwoAccountsIsChosenInTheSearch) {
+    titulo({.chave = 1, .numero = "7-1", .banco = 1, .conta = 11});
+    exec("INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA) VALUES (3, 1, '5555')");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_BANCO, "
+         "NUMERO_CONTA, NOME, CODIGO_EMPRESA) VALUES (12, 3, 1, '00110', 'MOVIMENTO BB 2', 1)");
+    auto& w = abre(1);
+    for (bool escolhe : {true, false}) {
+        SCOPED_TRACE(escolhe);
+        ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            if (!escolhe) return p.B_Cancela->click();
+            p.B_Pesquisa->click();
+            p.Query->locate("ID", Value(12));
+            p.B_OK->click();
+        });
+        w.edtContaCorrente->setText("00110");
+        w.edtContaCorrenteExit();
+        EXPECT_EQ(ui.messages().back().text, "Existem várias contas correntes com o número informado..\r Informe a "
+                                             "conta corrente desejada na pesquisa a seguir!");
+        EXPECT_EQ(w.v_sequencial_conta_corrente, escolhe ? 12 : 0);
+        EXPECT_EQ(w.edtContaCorrente->text(), escolhe ? "00110" : "");
+        EXPECT_EQ(w.lblDescContaCorrente->caption(), escolhe ? "MOVIMENTO BB 2" : "");
+    }
 }
 
 class AbaComplementar : public BoletoComplementar {
@@ -196,8 +231,11 @@ TEST_F(AbaComplementar, UnderTheUnifiedChartTheAccountingItemIsALedgerAccountOfT
     titulo({.chave = 901, .numero = "1234-1", .banco = 237, .conta = 2371});
     exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
          "TIPO_EMPENHO_FINANCEIRO) VALUES (320, 'VENDAS A VISTA', 1, 1, 1)");
-    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) "
-         "VALUES (31, 310, 'VENDAS A PRAZO', 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO) VALUES (31, 310, 'VENDAS A PRAZO', 1, 1)");
+    // the ledger account goes to one cost object
+    exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (77, 'DESOSSA', 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (31, 77)");
     naJanela([&](TF_Titulo_Receber_Novo_Detalhe& w) {
         w.plano_contas_unificado = 1;
         ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> c(
@@ -212,6 +250,10 @@ TEST_F(AbaComplementar, UnderTheUnifiedChartTheAccountingItemIsALedgerAccountOfT
         c->btnContaContabilClick();
         EXPECT_EQ(oferecidas, std::vector<std::string>{"310"});
         EXPECT_EQ(c->edtContaContabil->text(), "310");
+        // the title window's cost-object rule ran for the chosen account
+        EXPECT_EQ(campo("CODIGO_OBJETO_CUSTO").asInteger(), 77);
+        EXPECT_EQ(campo("DESCRICAO_OBJETO_CUSTO").asString(), "DESOSSA");
+        EXPECT_FALSE(w.btnObjetoCusto->enabled());
         c->edtContaContabil->setText("320");
         EXPECT_THROW(c->edtContaContabilExit(), rtl::Abort);
         EXPECT_EQ(ui.lastMessage()->text, "Conta Contábil Desativada!!");

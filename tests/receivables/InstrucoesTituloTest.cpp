@@ -2,6 +2,9 @@
 // that edit them.
 #include "tests/receivables/TituloFixture.h"
 
+#include <optional>
+#include <tuple>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
@@ -202,6 +205,163 @@ TEST_F(Instrucoes, ASettlementKeptOnTheTitleAloneShowsUntilAReceiptExists) {
         ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
         EXPECT_EQ(w.Q_Baixa->fieldByName("ACRESCIMOS").asFloat(), 20);
         EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aprovação");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), "R$");   // received in the national currency
+        // a receipt without a bank movement: its document and account are 0
+        for (const char* c : {"DOCUMENTO", "BANCO", "AGENCIA", "CONTA"})
+            EXPECT_EQ(w.Q_Baixa->fieldByName(c).asString(), "0") << c;
+    });
+}
+
+TEST_F(Instrucoes, TheHistoryListsChequeReceiptsAndSettlementsAwaitingApproval) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, VALOR_RECEBIDO = 1000");
+    exec("INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, SEQUENCIAL_TITULO_RECEBER, DATA, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) VALUES (5, 1, SYSDATE - 2, 300, 300)");
+    exec("INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, CODIGO_BANCO, CODIGO_AGENCIA, "
+         "NUMERO_CONTA) VALUES (8, '000123', 1, '4321', '778')");
+    exec("INSERT INTO KALDO_FIN.LINK_RECEBIMENTO_CHEQUE (ID_LINK_RECEBIMENTO_CHEQUE, ID_RECEBIMENTO_TITULO_CHEQUE, "
+         "SEQUENCIAL_CHEQUE_PRE) VALUES (1, 5, 8)");
+    for (auto [id, situacao, dias] : {std::tuple{1, "P", -1}, {2, "A", 0}})
+        exec("INSERT INTO KALDO_GER.RECEBIMENTO_FATURA_WF (ID_RECEBIMENTO_FATURA_WF, SEQUENCIAL_TITULO_RECEBER, SITUACAO, "
+             "DATA, VALOR_BRUTO, VALOR_LIQUIDO, NUMERO_FATURA) VALUES (:i, 1, :s, SYSDATE + :d, 200, 200, 'F-9')",
+             binds({{"i", id}, {"s", situacao}, {"d", dias}}));
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        // the cheque receipt hides the settlement kept on the title; the approved workflow row is not shown
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 2);
+        w.Q_Baixa->first();
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ESPECIE").asString(), "PRE");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("DOCUMENTO").asString(), "000123");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("BANCO").asInteger(), 1);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("CONTA").asString(), "778");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), "R$");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aprovação");
+        w.Q_Baixa->next();
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ESPECIE").asString(), "FAT");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("DOCUMENTO").asString(), "100");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("NUMERO_FATURA").asString(), "F-9");
+        EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aguardando Aprovação");
+        // the cheque counts as received; a settlement awaiting approval does not
+        EXPECT_EQ(w.ValorLiquidoN, 300);
+    });
+}
+
+// Foreign currency 1 is the dollar (2), foreign currency 2 the euro (3); index 4 is neither.
+class ResumoMoedas : public Instrucoes {
+protected:
+    ResumoMoedas() {
+        for (auto [i, d, c] : {std::tuple{2, "Dolar", "US$"}, {3, "Euro", "EUR"}, {4, "Libra", "GBP"}})
+            exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (:i, :d, :c)",
+                 binds({{"i", i}, {"d", d}, {"c", c}}));
+    }
+    void config(std::optional<int> e1, std::optional<int> e2, int conta) {
+        auto v = [](std::optional<int> x) { return x ? Value(*x) : Value(); };
+        exec("UPDATE KALDO.CONFIG_KALDO SET MOEDA_ESTRANGEIRA1 = :e1, MOEDA_ESTRANGEIRA2 = :e2, "
+             "CONTA_MOEDA_INTERNACIONAL = :c",
+             binds({{"e1", v(e1)}, {"e2", v(e2)}, {"c", conta}}));
+    }
+    void recebimento(int id, std::optional<int> moeda, double liquido) {
+        exec("INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+             "SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_RECEBIMENTO) "
+             "VALUES (:i, 1, :i, SYSDATE, :v, :v, :m)",
+             binds({{"i", id}, {"v", liquido}, {"m", moeda ? Value(*moeda) : Value()}}));
+    }
+    void fatura(int id, double liquido, double cotacao) {
+        exec("INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER, DATA, "
+             "VALOR_BRUTO, VALOR_LIQUIDO, VALOR_COTACAO) VALUES (:i, 1, SYSDATE, :v, :v, :c)",
+             binds({{"i", id}, {"v", liquido}, {"c", cotacao}}));
+    }
+    void cambio(int id, int fatura, double valor, double taxa) {
+        exec("INSERT INTO KALDO_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_RECEBIMENTO_FATURA, "
+             "VALOR, TAXA_CONVERSAO) VALUES (:i, :f, :v, :t)",
+             binds({{"i", id}, {"f", fatura}, {"v", valor}, {"t", taxa}}));
+    }
+    struct Linhas {
+        std::string linha1, linha2;   // captions of the shown lines, "" when hidden
+    };
+    static Linhas linhas(TF_Titulo_Receber_Novo_Detalhe& w) {
+        return {w.lblLiquidadoE1->visible() ? w.lblLiquidadoE1->caption() : "",
+                w.lblLiquidadoE2->visible() ? w.lblLiquidadoE2->caption() : ""};
+    }
+};
+
+TEST_F(ResumoMoedas, ReceiptsAreSummedByTheirCurrencyAndTheExtraLinesFollowTheSettings) {
+    struct Caso {
+        std::optional<int> e1, e2;
+        int conta;
+        bool estrangeiro;   // a receipt in dollars besides the national one
+        double n, e1Valor;
+        const char *linha1, *linha2;
+    };
+    for (const Caso& c : {Caso{std::nullopt, std::nullopt, 0, false, 500, 0, "", ""},
+                          Caso{2, 3, 0, false, 500, 0, "Liquidado (US$) ", "Liquidado (EUR) "},
+                          Caso{2, 3, 0, true, 500, 120, "Liquidado (US$) ", ""},
+                          Caso{2, 3, 1, false, 500, 0, "", ""},
+                          Caso{std::nullopt, std::nullopt, 1, true, 500, 120, "Liquidado (US$) ", ""}}) {
+        SCOPED_TRACE(testing::Message() << "e1 " << c.e1.value_or(0) << " conta " << c.conta << " estrangeiro "
+                                        << c.estrangeiro);
+        exec("DELETE FROM KALDO_FIN.RECEBIMENTO_TITULO");
+        config(c.e1, c.e2, c.conta);
+        recebimento(1, std::nullopt, 500);
+        if (c.estrangeiro) recebimento(2, 2, 120);
+        janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            EXPECT_EQ(w.ValorLiquidoN, c.n);
+            EXPECT_EQ(w.ValorLiquidoE1, c.e1Valor);
+            EXPECT_EQ(w.edtLiquidadoE1->text(), c.e1Valor ? "120,00" : "0,00");
+            EXPECT_EQ(w.lblMoedaNacional->caption(), "Moeda Nacional (R$) ");
+            const Linhas l = linhas(w);
+            EXPECT_EQ(l.linha1, c.linha1);
+            EXPECT_EQ(l.linha2, c.linha2);
+        });
+        lista->release();
+        lista = nullptr;
+    }
+}
+
+TEST_F(ResumoMoedas, InvoiceSettlementsCountByTheTitleCurrencyAndTheirExchangeMovements) {
+    config(2, 3, 0);
+    struct Caso {
+        int indice;
+        bool movimento;   // 100 in the title's currency at 5.123 and 50 at 5.2
+        double n, e1, e2, dolar;
+    };
+    for (const Caso& c : {Caso{1, false, 1000, 0, 0, 1000},
+                          Caso{2, false, 0, 1000, 0, 0},
+                          Caso{3, true, 772.3, 0, 1000, 0},
+                          Caso{4, true, 772.3, 0, 0, 150},
+                          Caso{4, false, 1000, 0, 0, 200}}) {
+        SCOPED_TRACE(testing::Message() << "indice " << c.indice << " movimento " << c.movimento);
+        exec("DELETE FROM KALDO_FIN.RECEBIMENTO_FATURA");
+        exec("DELETE FROM KALDO_FIN.MOVIMENTO_CONTRATO_CAMBIO");
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_INDICE = :i", binds({{"i", c.indice}}));
+        fatura(1, 1000, 5);
+        if (c.movimento) {
+            cambio(1, 1, 100, 5.123);   // 512.30
+            cambio(2, 1, 50, 5.2);      // 260.00
+        }
+        janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            EXPECT_NEAR(w.ValorLiquidoN, c.n, 1e-9);
+            EXPECT_EQ(w.ValorLiquidoE1, c.e1);
+            EXPECT_EQ(w.ValorLiquidoE2, c.e2);
+            EXPECT_NEAR(w.ValorLiquidoDolar, c.dolar, 1e-9);
+            // the history shows foreign 1 or 2 as the title's, any other index as the national currency
+            EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), c.indice == 2 ? "US$" : c.indice == 3 ? "EUR" : "R$");
+        });
+        lista->release();
+        lista = nullptr;
+    }
+}
+
+TEST_F(ResumoMoedas, ASettledTitlePaidInForeignCurrencyLosesItsQuotationOnATabChange) {
+    config(2, 3, 0);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 1000");
+    recebimento(1, 2, 1000);
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.ValorLiquidoN, 0);
+        ASSERT_EQ(w.ValorLiquidoE1, 1000);
+        ASSERT_EQ(campo("VALOR_ABERTO").asFloat(), 0);
+        campo("COTACAO_HOJE").setFloat(5.1);
+        w.PageControl1->setActivePage(w.TabSheetConversao);
+        w.PageControl1Change();
+        EXPECT_EQ(campo("COTACAO_HOJE").asFloat(), 0);
     });
 }
 

@@ -76,6 +76,20 @@ TEST_F(PlugBoleto, TitleBecomesTheServicesBoletoObject) {
               json::parse(R"({"TipoImpressao":0,"Boletos":["PB1","PB2"]})"));
 }
 
+// The service's messages replace the invoice, order, client, agent, abatement, fine value and
+// protest tags only; the laser boleto's other tags are sent as written.
+TEST_F(PlugBoleto, MessagesReplaceOnlyTheServicesTags) {
+    exec("UPDATE KALDO_FIN.BANCO SET OBSERVACAO_BOLETO = 'Cliente <codigo cliente>. Multa de <percentual multa>%. "
+         "Protesto em <data protesto>.' WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 0");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET MULTA = 2");
+    auto& q = registro();
+    const json b = json::parse(GerarJSONBoletos(&q, MapaEnvioPlugBoleto(), engine->Q_Observacao_Banco)).at(0);
+    EXPECT_EQ(b["TituloMensagem01"], "Cliente " + q.fieldByName("CODIGO_CLIENTE").asString() + ".");
+    EXPECT_EQ(b["TituloMensagem02"], "Multa de <percentual multa>%.");
+    EXPECT_EQ(b["TituloMensagem03"], "Protesto em <data protesto>.");
+}
+
 TEST(FMXUtils, HexAndAccents) {
     EXPECT_EQ(TFMXUtils::StringToHex("Aé"), "41C3A9");
     EXPECT_EQ(TFMXUtils::HexToString("00E1"), "\xE1");
@@ -191,6 +205,21 @@ TEST_F(PlugBoleto, ConsoleFilesOnceAndTheBatchReplacesItsFile) {
     EXPECT_NE(lote.find("PB1 PB2"), std::string::npos);
     ASSERT_EQ(acoes.size(), 1u);
     EXPECT_EQ(acoes[0].front(), "lp");
+}
+
+// A batch where one boleto failed still prints the others under the protocol the service gave.
+TEST_F(PlugBoleto, ABatchWithAFailedBoletoPrintsTheOthers) {
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+    servico.situacao("PB1", "FALHA", "CEP do pagador inválido");
+    servico.falhaParcialNoLote(true);
+    data::Query q;
+    q.sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER",
+             " WHERE ID_INTEGRACAO_PLUGBOLETO IS NOT NULL ORDER BY 1"};
+    ImprimirBoletosLotePlugBoleto(q, "Print", registra, (pasta / "").string());
+    const std::string lote = files::readTextFile(pasta / "VARQUELPlugBoleto.pdf");
+    EXPECT_NE(lote.find("boletos PB2"), std::string::npos);
+    EXPECT_EQ(lote.find("PB1"), std::string::npos);
+    EXPECT_EQ(acoes.size(), 1u);
 }
 
 // A wrong token is refused by the service; the token never shows in a message.
