@@ -50,6 +50,32 @@ std::vector<std::string> colunasViagem() {
 
 namespace edoc {
 
+// The closed CT-e under key 15, with their issuer and addressee.
+std::vector<std::string> SqlCTe() {
+    return {
+        "SELECT C.ID_CTE, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
+        "       C.NUMERO_DOCUMENTO, C.SITUACAO, C.FORMA_EMISSAO, C.CHAVE_ACESSO, C.CODIGO_EMPRESA, C.DATA_EMISSAO,",
+        "       C.TIPO_CTE, C.DESTINATARIO_ID_ENTIDADE, DEST.NOME DESTINATARIO_RAZAO_SOCIAL, C.USUARIO_CRIACAO,",
+        "       C.VALOR_TOTAL_CARGA, " SEL_CTE " SEL, C.ID_CTE ID_NOTA_FISCAL, " SITUACAO_CTE " SITUACAO_NOTA,",
+        "       DECODE(C.TIPO_CTE, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3, 'Substitutivo')",
+        "         DESCRICAO_TIPO_CTE,",
+        "       " MODO_CTE " MODO,",
+        "       C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,",
+        "       C.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' || TO_CHAR(C.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS')",
+        "         PROTOCOLO_CANCELAMENTO,",
+        "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, E.NOME, NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PREST_SERVICO_TOTAL,",
+        "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
+        "       NULL LINHA_DIGITAVEL, NVL(C.CTE_IMPORTADO_TERCEIRO, 0) CTE_IMPORTADO_TERCEIRO",
+        "  FROM KALDO_FIS.CTE C",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE DEST ON DEST.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
+        SEGURO_EMITENTE,
+        " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
+        "   AND NVL(C.FECHADO, 0) = 1",
+        " ORDER BY C.NUMERO_DOCUMENTO"};
+}
+
 // A CT-e travels on the last trip it was put on for an order, else on its own trip: the rows
 // start from the CT-e of the listed trips by either road, and the CT-e's trip is checked on them.
 std::vector<std::string> SqlViagem() {
@@ -89,27 +115,7 @@ std::vector<std::string> SqlViagemDoRomaneio() {
 
 // Lists, grids and events of the CT-e and trip tabs; the trip tab is the page in front by design.
 void TF_eDoc::criaAbasCTe() {
-    Q_Cte->sql = {
-        "SELECT C.ID_CTE, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
-        "       C.NUMERO_DOCUMENTO, C.SITUACAO, C.FORMA_EMISSAO, C.CHAVE_ACESSO, C.CODIGO_EMPRESA, C.DATA_EMISSAO,",
-        "       C.TIPO_CTE, C.DESTINATARIO_ID_ENTIDADE, C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL, C.USUARIO_CRIACAO,",
-        "       C.VALOR_TOTAL_CARGA, " SEL_CTE " SEL, C.ID_CTE ID_NOTA_FISCAL, " SITUACAO_CTE " SITUACAO_NOTA,",
-        "       DECODE(C.TIPO_CTE, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3, 'Substitutivo')",
-        "         DESCRICAO_TIPO_CTE,",
-        "       " MODO_CTE " MODO,",
-        "       C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,",
-        "       C.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' || TO_CHAR(C.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS')",
-        "         PROTOCOLO_CANCELAMENTO,",
-        "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, E.NOME, NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PREST_SERVICO_TOTAL,",
-        "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
-        "       NULL LINHA_DIGITAVEL, NVL(C.CTE_IMPORTADO_TERCEIRO, 0) CTE_IMPORTADO_TERCEIRO",
-        "  FROM KALDO_FIS.V_CTE C",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
-        "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
-        SEGURO_EMITENTE,
-        " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
-        "   AND NVL(C.FECHADO, 0) = 1",
-        " ORDER BY C.NUMERO_DOCUMENTO"};
+    Q_Cte->sql = edoc::SqlCTe();
     Q_Viagem->sql = edoc::SqlViagem();
     Q_ViagemCteNfe = create<data::Query>("Q_ViagemCteNfe");
     // the trip of a load list: its CT-e with their keys too (the trip grid shows them)

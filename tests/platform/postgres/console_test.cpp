@@ -1,7 +1,8 @@
-// The e-document console's trip lists against the queries they replaced (through the whole
+// The e-document console's CT-e lists against the queries they replaced (through the whole
 // CT-e view), on both engines: the same rows and values for trips whose CT-e travel by an
 // order or by their own trip, moved to a later trip, not closed, issued by another carrier, with
-// insurance rows and manual categories, and for load lists whose invoice two CT-e carry.
+// insurance rows and manual categories, for load lists whose invoice two CT-e carry, and for
+// the CT-e tab.
 #include <gtest/gtest.h>
 
 #include "bench/edoc/Console.h"
@@ -42,6 +43,30 @@ const std::vector<std::string> kViagemAntes = {
     "   AND NVL(C.FECHADO, 0) = 1",
     "   AND KALDO.SO_NUMERO(EV.CPF_CNPJ) = C.EMIT_CPF_CNPJ",
     " ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO"};
+
+const std::vector<std::string> kCTeAntes = {
+    "SELECT C.ID_CTE, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
+    "       C.NUMERO_DOCUMENTO, C.SITUACAO, C.FORMA_EMISSAO, C.CHAVE_ACESSO, C.CODIGO_EMPRESA, C.DATA_EMISSAO,",
+    "       C.TIPO_CTE, C.DESTINATARIO_ID_ENTIDADE, C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL, C.USUARIO_CRIACAO,",
+    "       C.VALOR_TOTAL_CARGA, CASE WHEN C.SITUACAO IN ('P', 'D') AND NVL(CC.DOCUMENTO_MANUAL, 0) = 0 THEN 1 ELSE 0 END SEL,",
+    "       C.ID_CTE ID_NOTA_FISCAL, SUBSTR(KALDO_FIS.PKG_CTE.DESCRICAO_SITUACAO(C.SITUACAO), 1, 100) SITUACAO_NOTA,",
+    "       DECODE(C.TIPO_CTE, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3, 'Substitutivo')",
+    "         DESCRICAO_TIPO_CTE,",
+    "       SUBSTR(KALDO_FIS.PKG_CTE.DESCRICAO_FORMA_EMISSAO(C.FORMA_EMISSAO), 1, 100) MODO,",
+    "       C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,",
+    "       C.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' || TO_CHAR(C.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS')",
+    "         PROTOCOLO_CANCELAMENTO,",
+    "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, E.NOME, NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PREST_SERVICO_TOTAL,",
+    "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO,",
+    "       DECODE(S.SITUACAO_AVERBACAO, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') SITUACAO_AVERBACAO,",
+    "       NULL LINHA_DIGITAVEL, NVL(C.CTE_IMPORTADO_TERCEIRO, 0) CTE_IMPORTADO_TERCEIRO",
+    "  FROM KALDO_FIS.V_CTE C",
+    "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+    "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
+    SEGURO_ANTES,
+    " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
+    "   AND NVL(C.FECHADO, 0) = 1",
+    " ORDER BY C.NUMERO_DOCUMENTO"};
 
 const std::vector<std::string> kRomaneioAntes = {
     COLUNAS_ANTES,
@@ -101,9 +126,11 @@ protected:
 
     static std::string cte(int lista, int nota) { return std::to_string((long long)(P + lista) * 10 + nota); }
 
-    void viagens(const std::vector<long long>& ids) {
-        executa("DELETE FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14");
-        for (long long v : ids) executa("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (14, " + std::to_string(v) + ")");
+    void clausula(int chave, const std::vector<long long>& ids) {
+        executa("DELETE FROM KALDO.CLAUSULA_IN WHERE CHAVE = " + std::to_string(chave));
+        for (long long v : ids)
+            executa("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (" + std::to_string(chave) + ", " +
+                    std::to_string(v) + ")");
     }
     void executa(const std::string& sql) {
         data::Query q;
@@ -138,7 +165,7 @@ TEST_P(ListasViagem, TheTripListsReturnTheRowsAndValuesOfTheQueriesTheyReplaced)
         {"no such trip", {999999}, 0},
     };
     for (const Caso& c : casos) {
-        viagens(c.viagens);
+        clausula(14, c.viagens);
         support::Linhas antes = abre(kViagemAntes);
         EXPECT_EQ(antes.linhas.size(), c.linhas) << c.nome;
         support::esperaMesmasLinhas(abre(edoc::SqlViagem()), antes, c.nome);
@@ -155,6 +182,20 @@ TEST_P(ListasViagem, TheTripListsReturnTheRowsAndValuesOfTheQueriesTheyReplaced)
         }
         support::esperaMesmasLinhas(abre(edoc::SqlViagemDoRomaneio(), romaneio), antes, caso);
     }
+}
+
+
+TEST_P(ListasViagem, TheCTeListReturnsTheRowsAndValuesOfTheQueryItReplaced) {
+    // closed and not, with an addressee, insured, manual, without issuer, one twice, one unknown
+    const std::vector<long long> ctes = {std::stoll(cte(5, 0)), std::stoll(cte(5, 1)), std::stoll(cte(5, 2)),
+                                         std::stoll(cte(5, 3)), std::stoll(cte(5, 4)), 9100001,
+                                         9100002, 9100001, 999999};
+    clausula(15, ctes);
+    support::Linhas antes = abre(kCTeAntes);
+    EXPECT_EQ(antes.linhas.size(), 6u);
+    support::esperaMesmasLinhas(abre(edoc::SqlCTe()), antes, "the CT-e tab");
+    clausula(15, {});
+    EXPECT_TRUE(abre(edoc::SqlCTe()).linhas.empty());
 }
 
 BRENVO_BOTH_ENGINES(ListasViagem);
