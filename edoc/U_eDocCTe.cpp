@@ -2,6 +2,7 @@
 // the CT-e selection, the page set-up when the user switches tabs, the trip CT-e of the load
 // list on screen, and the trip tab's undo of a CT-e's billing.
 #include "edoc/U_eDoc.h"
+#include "edoc/ListasCTe.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -30,22 +31,31 @@ std::vector<std::string> colunasViagem() {
     std::vector<std::string> c = {
         "SELECT " SEL_CTE " SEL, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
         "       C.NUMERO_DOCUMENTO, " SITUACAO_CTE " SITUACAO, C.ID_CATEGORIA_CTE, C.DESTINATARIO_ID_ENTIDADE,",
-        "       C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL, C.DATA_EMISSAO, C.VALOR_TOTAL_CARGA,",
+        "       DEST.NOME DESTINATARIO_RAZAO_SOCIAL, C.DATA_EMISSAO, C.VALOR_TOTAL_CARGA,",
         "       NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL, C.USUARIO_CRIACAO, C.FORMA_EMISSAO,",
-        "       C.EMIT_CPF_CNPJ CNPJ, C.CODIGO_EMPRESA, " MODO_CTE " MODO, C.ID_CTE, V.ID_CTE_VIAGEM,",
+        "       KALDO.SO_NUMERO(EMIT.CPF_CNPJ) CNPJ, C.CODIGO_EMPRESA, " MODO_CTE " MODO, C.ID_CTE, V.ID_CTE_VIAGEM,",
         "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
         "       C.CHAVE_ACESSO"};
     return c;
 }
 
+// The CT-e table with the two parties the trip lists show (the columns of KALDO_FIS.V_CTE they
+// take): a join the planner can drive from the CT-e found, which the whole view is not.
+#define CTE_EMITENTE_DESTINATARIO                                                                   \
+    "  JOIN KALDO_FIS.CTE C ON C.ID_CTE = K.ID_CTE",                                                 \
+        "  LEFT JOIN KALDO_VEN.ENTIDADE EMIT ON EMIT.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",          \
+        "  LEFT JOIN KALDO_VEN.ENTIDADE DEST ON DEST.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE"
+
 } // namespace
 
-// Lists, grids and events of the CT-e and trip tabs; the trip tab is the page in front by design.
-void TF_eDoc::criaAbasCTe() {
-    Q_Cte->sql = {
+namespace edoc {
+
+// The closed CT-e under key 15, with their issuer and addressee.
+std::vector<std::string> SqlCTe() {
+    return {
         "SELECT C.ID_CTE, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
         "       C.NUMERO_DOCUMENTO, C.SITUACAO, C.FORMA_EMISSAO, C.CHAVE_ACESSO, C.CODIGO_EMPRESA, C.DATA_EMISSAO,",
-        "       C.TIPO_CTE, C.DESTINATARIO_ID_ENTIDADE, C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL, C.USUARIO_CRIACAO,",
+        "       C.TIPO_CTE, C.DESTINATARIO_ID_ENTIDADE, DEST.NOME DESTINATARIO_RAZAO_SOCIAL, C.USUARIO_CRIACAO,",
         "       C.VALOR_TOTAL_CARGA, " SEL_CTE " SEL, C.ID_CTE ID_NOTA_FISCAL, " SITUACAO_CTE " SITUACAO_NOTA,",
         "       DECODE(C.TIPO_CTE, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3, 'Substitutivo')",
         "         DESCRICAO_TIPO_CTE,",
@@ -56,38 +66,60 @@ void TF_eDoc::criaAbasCTe() {
         "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, E.NOME, NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PREST_SERVICO_TOTAL,",
         "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
         "       NULL LINHA_DIGITAVEL, NVL(C.CTE_IMPORTADO_TERCEIRO, 0) CTE_IMPORTADO_TERCEIRO",
-        "  FROM KALDO_FIS.V_CTE C",
+        "  FROM KALDO_FIS.CTE C",
         "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE DEST ON DEST.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
         "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
         SEGURO_EMITENTE,
         " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
         "   AND NVL(C.FECHADO, 0) = 1",
         " ORDER BY C.NUMERO_DOCUMENTO"};
-    std::vector<std::string> viagem = colunasViagem();
-    for (const char* l : {"  FROM KALDO_FIS.V_CTE C",
-                          "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = NVL((SELECT MAX(VP.ID_CTE_VIAGEM)",
-                          "       FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP WHERE VP.ID_CTE = C.ID_CTE), C.ID_CTE_VIAGEM)",
-                          "  JOIN KALDO_VEN.ENTIDADE EV ON EV.ID_ENTIDADE = V.EMITENTE_ID_ENTIDADE",
-                          "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
-                          SEGURO_EMITENTE,
-                          " WHERE V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14)",
-                          "   AND NVL(C.FECHADO, 0) = 1",
-                          "   AND KALDO.SO_NUMERO(EV.CPF_CNPJ) = C.EMIT_CPF_CNPJ",
-                          " ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO"})
-        viagem.push_back(l);
-    Q_Viagem->sql = viagem;
+}
+
+// A CT-e travels on the last trip it was put on for an order, else on its own trip: the rows
+// start from the CT-e of the listed trips by either road, and the CT-e's trip is checked on them.
+std::vector<std::string> SqlViagem() {
+    std::vector<std::string> s = colunasViagem();
+    s.insert(s.end(), {"  FROM (SELECT VP.ID_CTE FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
+                  "         WHERE VP.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14)",
+                  "        UNION",
+                  "        SELECT C2.ID_CTE FROM KALDO_FIS.CTE C2",
+                  "         WHERE C2.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14)) K",
+                  CTE_EMITENTE_DESTINATARIO,
+                  "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = NVL((SELECT MAX(VP.ID_CTE_VIAGEM)",
+                  "       FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP WHERE VP.ID_CTE = C.ID_CTE), C.ID_CTE_VIAGEM)",
+                  "  JOIN KALDO_VEN.ENTIDADE EV ON EV.ID_ENTIDADE = V.EMITENTE_ID_ENTIDADE",
+                  "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
+                  SEGURO_EMITENTE,
+                  " WHERE V.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14)",
+                  "   AND NVL(C.FECHADO, 0) = 1",
+                  "   AND KALDO.SO_NUMERO(EV.CPF_CNPJ) = KALDO.SO_NUMERO(EMIT.CPF_CNPJ)",
+                  " ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO"});
+    return s;
+}
+
+// A row per trip order of the list's invoices, read from the list's invoices.
+std::vector<std::string> SqlViagemDoRomaneio() {
+    std::vector<std::string> s = colunasViagem();
+    s.insert(s.end(), {"  FROM KALDO_MAT.NOTA_SAIDA NS",
+                  "  JOIN KALDO_FIS.CTE_VIAGEM_PEDIDO K ON K.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+                  "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = K.ID_CTE_VIAGEM",
+                  CTE_EMITENTE_DESTINATARIO,
+                  "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
+                  SEGURO_EMITENTE,
+                  " WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio"});
+    return s;
+}
+
+} // namespace edoc
+
+// Lists, grids and events of the CT-e and trip tabs; the trip tab is the page in front by design.
+void TF_eDoc::criaAbasCTe() {
+    Q_Cte->sql = edoc::SqlCTe();
+    Q_Viagem->sql = edoc::SqlViagem();
     Q_ViagemCteNfe = create<data::Query>("Q_ViagemCteNfe");
     // the trip of a load list: its CT-e with their keys too (the trip grid shows them)
-    std::vector<std::string> porRomaneio = colunasViagem();
-    for (const char* l : {"  FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
-                          "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VP.ID_CTE_VIAGEM",
-                          "  JOIN KALDO_FIS.V_CTE C ON C.ID_CTE = VP.ID_CTE",
-                          "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = VP.SEQUENCIAL_NOTA_SAIDA",
-                          "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
-                          SEGURO_EMITENTE,
-                          " WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio"})
-        porRomaneio.push_back(l);
-    Q_ViagemCteNfe->sql = porRomaneio;
+    Q_ViagemCteNfe->sql = edoc::SqlViagemDoRomaneio();
     Q_CTeSelecionado->sql = {
         "SELECT C.ID_CTE, C.SERIE, C.ESPECIE, C.NUMERO_DOCUMENTO, C.SITUACAO, C.CHAVE_ACESSO,",
         "       " SITUACAO_CTE " SITUACAO_NOTA, " MODO_CTE " MODO,",

@@ -35,9 +35,14 @@ edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj
 
 void TF_eDoc::configurarParametrosEdoc(const Value& cnpj) {
     try {
-        Q_Parametros->close();
-        Q_Parametros->paramByName("codigo_empresa").setInteger(empresaAtiva());
-        Q_Parametros->open();
+        // read once an opening of the console per company (the entries close them first)
+        const std::int64_t empresa = empresaAtiva();
+        const Value& lida = Q_Parametros->paramByName("codigo_empresa").value();
+        if (!Q_Parametros->active() || lida.isNull() || data::valueAsInteger(lida) != empresa) {
+            Q_Parametros->close();
+            Q_Parametros->paramByName("codigo_empresa").setInteger(empresa);
+            Q_Parametros->open();
+        }
         manager_.configurar(conexaoManager(*Q_Parametros, cnpj));
     } catch (const std::exception& e) {
         ui::messageBox("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r" +

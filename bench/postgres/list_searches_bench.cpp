@@ -8,7 +8,7 @@
 //   receber   the receivables list's "Abertos", "Todos" and a number prefix (24,000 titles)
 //   compras   the purchase-invoice browser's opening, a year of every situation and a year of
 //             received documents (40,000 invoices, 30,000 received documents)
-//   console   the e-document console's lists of a load list, a trip and an MDF-e (4,000 lists)
+//   console   the e-document console's lists of a load list, a trip, an MDF-e and a CT-e (4,000 lists)
 // The summary gives each search's server / embedded ratio (goal 1.5x, openings 2x and under
 // 20 ms) and the server's cost of each doubling (goal 2.1x).
 //
@@ -341,7 +341,13 @@ Area consoleEDoc() {
              {"viagem", false,
               [] { return console(14, kPrimeiro + kRomaneiosConsole / 3, &TF_eDoc::gerenciarViagem, &TelaEDoc::Q_Viagem); }},
              {"mdfe", false,
-              [] { return console(16, kPrimeiro + kRomaneiosConsole / 4, &TF_eDoc::gerenciarMDFe, &TelaEDoc::Q_MDFe); }}}};
+              [] { return console(16, kPrimeiro + kRomaneiosConsole / 4, &TF_eDoc::gerenciarMDFe, &TelaEDoc::Q_MDFe); }},
+             // the CT-e tab on one CT-e (list r's CT-e are 10 r + i)
+             {"cte", false,
+              [] {
+                  return console(15, (kPrimeiro + kRomaneiosConsole * 2 / 5) * 10,
+                                 &TF_eDoc::gerenciarCTe, &TelaEDoc::Q_Cte);
+              }}}};
 }
 
 // ---- engines ----
