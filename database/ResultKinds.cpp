@@ -123,6 +123,9 @@ bool readsOnly(const std::string& routine) {
         "KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE",
         "KALDO_FRO.DESCRICAO_EQUIPAMENTO",
         "KALDO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE",
+        // the digits of a text: the CT-e view reads it per row, and the server plans the view
+        // into the query that reads it only when its routines do not write
+        "KALDO.SO_NUMERO",
     };
     return s.count(routine) > 0;
 }
