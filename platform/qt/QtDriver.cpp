@@ -1151,12 +1151,13 @@ bool QtDriver::endModal(ui::Form& f) {
 
 namespace {
 
-void retryScriptedClose(QtDriver& qt, ui::Form& f, QPointer<QWidget> w, QtDriver::ScriptLog log,
-                        int tries, int intervalMs, int vez) {
-    QTimer::singleShot(intervalMs, w, [&qt, &f, w, log, tries, intervalMs, vez] {
-        if (!w || !w->isVisible()) return;
+// `aberta`: the showing it was asked for is still open (not a later showing of the same form).
+void retryScriptedClose(QtDriver& qt, ui::Form& f, QPointer<QWidget> w, std::function<bool()> aberta,
+                        QtDriver::ScriptLog log, int tries, int intervalMs, int vez) {
+    QTimer::singleShot(intervalMs, w, [&qt, &f, w, aberta, log, tries, intervalMs, vez] {
+        if (!w || !aberta()) return;
         if (QApplication::activeModalWidget() != w || f.modalResult() != ui::Result_None)
-            return retryScriptedClose(qt, f, w, log, tries, intervalMs, vez);   // a dialog of its own is up, or it is closing
+            return retryScriptedClose(qt, f, w, aberta, log, tries, intervalMs, vez);   // a dialog of its own is up, or it is closing
         const std::string nome = f.className().empty() ? f.name() : f.className();
         if (vez > tries) {
             std::string recusa = qt.refusalOf(f);
@@ -1170,7 +1171,7 @@ void retryScriptedClose(QtDriver& qt, ui::Form& f, QPointer<QWidget> w, QtDriver
         log("a janela " + nome + " não fechou: fechada de novo", false);
         f.setModalResult(ui::Result_OK);
         w->close();
-        retryScriptedClose(qt, f, w, log, tries, intervalMs, vez + 1);
+        retryScriptedClose(qt, f, w, aberta, log, tries, intervalMs, vez + 1);
     });
 }
 
@@ -1178,10 +1179,18 @@ void retryScriptedClose(QtDriver& qt, ui::Form& f, QPointer<QWidget> w, QtDriver
 
 void QtDriver::closeScripted(ui::Form& f, ScriptLog log, int tries, int intervalMs) {
     QPointer<QWidget> w = window(f);
-    if (!w) return;
+    int opening = 0;
+    for (const Impl::Modal& m : d_->modals)
+        if (m.form == &f && !m.done) opening = m.opening;
+    if (!w || !opening) return;
+    auto aberta = [d = d_.get(), &f, opening] {
+        for (const Impl::Modal& m : d->modals)
+            if (m.form == &f && m.opening == opening) return !m.done;
+        return false;
+    };
     f.setModalResult(ui::Result_OK);
     w->close();   // the renderer's modal loop ends on a close request
-    retryScriptedClose(*this, f, w, std::move(log), tries, intervalMs, 1);
+    retryScriptedClose(*this, f, w, aberta, std::move(log), tries, intervalMs, 1);
 }
 
 ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
@@ -1373,6 +1382,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     d_->modals.push_back({&f, &loop, false});
+    d_->modals.back().opening = ++d_->openings;
     struct Pop {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }

@@ -136,10 +136,12 @@ struct QtDriver::Impl : QObject {
         QEventLoop* loop;
         bool done;
         bool ended = false;        // ended without asking (endModal)
+        int opening = 0;           // which showModal (a form may be shown again)
         std::string lastMessage;   // the last message shown while it was on top
         std::string lastRefusal;   // the last error or warning among them
     };
     std::vector<Modal> modals;
+    int openings = 0;
     std::vector<Modal> waits;          // runUntilClosed
     std::vector<ui::Form*> closingModals;   // modal windows whose close events run now
     bool destroying = false;

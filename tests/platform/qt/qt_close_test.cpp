@@ -147,7 +147,17 @@ TEST_F(QtClose, AScriptedWindowWhoseSaveIsRefusedIsEndedWithItsRefusalLogged) {
     });
     answer("Sim");
     EXPECT_EQ(ok.showModal(), ui::Result_OK);
+    // shown again, it is left to its own script: the earlier showing's tries do not close it
+    perguntas = 0;
+    qt.onNextDialog([&](QWidget*) {
+        QTest::qWait(50);
+        EXPECT_TRUE(ok.visible());
+        qt.closeScripted(ok, [&](const std::string& linha, bool fim) { log.push_back({linha, fim}); }, 2, 10);
+    });
+    answer("Sim");
+    EXPECT_EQ(ok.showModal(), ui::Result_OK);
     QTest::qWait(50);
+    EXPECT_EQ(perguntas, 1);
     EXPECT_TRUE(log.empty());
 }
 
