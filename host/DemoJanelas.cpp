@@ -134,6 +134,9 @@ void importaNotaDemo(ui::Form& f) {
         });
         clica(f, "b_importa_nota");
     }
+    // then an invoice typed by hand
+    mostraAba(f, "tsNotasEntrada");
+    clica(f, "B_Novo");
 }
 
 void lancaImportacaoDemo(ui::Form& f) {
@@ -212,20 +215,25 @@ void digita(ui::Form& f, const char* nome, const std::string& texto) {
 
 std::string data(const rtl::DateTime& d) { return rtl::formatDateTime("dd/mm/yyyy", d); }
 
-// The access key of the typed invoice: São Paulo, this month, the supplier's CNPJ, model 55.
-std::string chaveNotaDigitada(const std::string& cnpj, int numero) {
+// The access key of the typed invoice: São Paulo, the month it was issued in, the supplier's
+// CNPJ, model 55.
+std::string chaveNotaDigitada(const std::string& cnpj, int numero, const rtl::DateTime& emissao) {
     char meio[32];
     std::snprintf(meio, sizeof meio, "55001%09d1%08d", numero, numero);
-    std::string chave = "35" + rtl::formatDateTime("yymm", U_KALDO::ServerDateTime()) + cnpj + meio;
+    std::string chave = "35" + rtl::formatDateTime("yymm", emissao) + cnpj + meio;
     return chave + Rotinas::Modulo11(chave, 9, false);
 }
 
-// 4127, or the supplier's next number when an earlier demo on this database typed it already.
+// 4127, or the first number after it the supplier has no invoice of (an earlier demo on this
+// database typed it already; the supplier's imported invoices have numbers far above).
 int numeroNotaDigitada() {
-    data::Value maior = U_KALDO::detail::valor(
-        {"SELECT MAX(NOTA_ENTRADA) FROM KALDO_MAT.NOTA_ENTRADA",
-         " WHERE CODIGO_EMPRESA = 1 AND CODIGO_FORNECEDOR = 9101 AND NOTA_ENTRADA >= 4127"});
-    return maior.isNull() ? 4127 : int(data::valueAsInteger(maior)) + 1;
+    int numero = 4127;
+    while (!U_KALDO::detail::valor({"SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA",
+                                    " WHERE CODIGO_EMPRESA = 1 AND CODIGO_FORNECEDOR = 9101 AND NOTA_ENTRADA = :n"},
+                                   {{"n", data::Value(numero)}})
+                .isNull())
+        ++numero;
+    return numero;
 }
 
 } // namespace
@@ -241,8 +249,10 @@ void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult
     digita(f, "DBEdit28", "9001");
     digita(f, "DBEdit4", std::to_string(numero));
     digita(f, "DBEdit3", "1");
-    digita(f, "dbDataEmissao", data(hoje.addDays(-1)));
-    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", numero));
+    // issued yesterday: on the first of a month that is last month, and so is the key's
+    const rtl::DateTime emissao = hoje.addDays(-1);
+    digita(f, "dbDataEmissao", data(emissao));
+    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", numero, emissao));
     // saving closes the window once the click has ended, which asks "Ainda possue(m)
     // divergência(s) ... Deseja realmente sair?": no, the items come next
     respondeProxima(ui::Result_No);

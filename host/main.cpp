@@ -20,8 +20,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -175,31 +173,23 @@ public:
                     salva(grab(f), "TF_Faturamento-faturado", legenda(f.caption()) + ": o romaneio faturado");
                     if (aposFaturar) aposFaturar(f);
                 }
-                f.setModalResult(ui::Result_OK);
-                w->close();   // the renderer's modal loop ends on a close request
-                fechaDeNovo(f, w);
+                // closed as if confirmed; a close the window refused (its save refused, its
+                // statements met the server gone) is asked again each second as a clerk would;
+                // past a minute the window is ended, its refusal logged, and the run fails
+                closeScripted(f, [this](const std::string& linha, bool encerrada) {
+                    if (encerrada) falha(linha);
+                    else std::fprintf(stderr, "brenvo_host: %s\n", linha.c_str());
+                });
             });
         return qt::QtDriver::showModal(f);
-    }
-    // A close of the demo that the window refused with an error (its statements met the
-    // server gone, say) is asked again each second while the window is the one on top, as a
-    // clerk would, until it goes; past a minute the run fails.
-    void fechaDeNovo(ui::Form& f, QPointer<QWidget> w, int vez = 1) {
-        QTimer::singleShot(1000, w, [this, &f, w, vez] {
-            if (!w || !w->isVisible()) return;
-            if (QApplication::activeModalWidget() != w || f.modalResult() != ui::Result_None)
-                return fechaDeNovo(f, w, vez);   // a dialog of its own is up, or it is closing
-            if (vez > 60) return falha("a janela " + f.className() + " não fechou");
-            std::fprintf(stderr, "brenvo_host: a janela %s não fechou: fechada de novo\n", f.className().c_str());
-            f.setModalResult(ui::Result_OK);
-            w->close();
-            fechaDeNovo(f, w, vez + 1);
-        });
     }
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
-        if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
+        if (resposta_ != ui::Result_None) {
+            noteMessage(req);
+            return std::exchange(resposta_, ui::Result_None);
+        }
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao =

@@ -1126,7 +1126,75 @@ QtDriver::~QtDriver() {
 
 QtDriver* qtDriver() { return currentQt(); }
 
+void QtDriver::noteMessage(const ui::MessageRequest& req) {
+    if (d_->modals.empty()) return;
+    Impl::Modal& m = d_->modals.back();
+    m.lastMessage = req.text;
+    if (req.type == ui::MsgType::Error || req.type == ui::MsgType::Warning) m.lastRefusal = req.text;
+}
+
+std::string QtDriver::refusalOf(const ui::Form& f) const {
+    for (const Impl::Modal& m : d_->modals)
+        if (m.form == &f) return m.lastRefusal.empty() ? m.lastMessage : m.lastRefusal;
+    return {};
+}
+
+bool QtDriver::endModal(ui::Form& f) {
+    bool found = false;
+    for (Impl::Modal& m : d_->modals)
+        if (m.form == &f && !m.done) {
+            m.done = m.ended = found = true;
+            m.loop->exit(0);
+        }
+    return found;
+}
+
+namespace {
+
+// `aberta`: the showing it was asked for is still open (not a later showing of the same form).
+void retryScriptedClose(QtDriver& qt, ui::Form& f, QPointer<QWidget> w, std::function<bool()> aberta,
+                        QtDriver::ScriptLog log, int tries, int intervalMs, int vez) {
+    QTimer::singleShot(intervalMs, w, [&qt, &f, w, aberta, log, tries, intervalMs, vez] {
+        if (!w || !aberta()) return;
+        if (QApplication::activeModalWidget() != w || f.modalResult() != ui::Result_None)
+            return retryScriptedClose(qt, f, w, aberta, log, tries, intervalMs, vez);   // a dialog of its own is up, or it is closing
+        const std::string nome = f.className().empty() ? f.name() : f.className();
+        if (vez > tries) {
+            std::string recusa = qt.refusalOf(f);
+            for (char& c : recusa)
+                if (c == '\n' || c == '\r') c = ' ';
+            log("a janela " + nome + " ficou aberta (" + (recusa.empty() ? std::string("sem mensagem") : "\"" + recusa + "\"") +
+                "): encerrada sem fechar", true);
+            qt.endModal(f);
+            return;
+        }
+        log("a janela " + nome + " não fechou: fechada de novo", false);
+        f.setModalResult(ui::Result_OK);
+        w->close();
+        retryScriptedClose(qt, f, w, aberta, log, tries, intervalMs, vez + 1);
+    });
+}
+
+} // namespace
+
+void QtDriver::closeScripted(ui::Form& f, ScriptLog log, int tries, int intervalMs) {
+    QPointer<QWidget> w = window(f);
+    int opening = 0;
+    for (const Impl::Modal& m : d_->modals)
+        if (m.form == &f && !m.done) opening = m.opening;
+    if (!w || !opening) return;
+    auto aberta = [d = d_.get(), &f, opening] {
+        for (const Impl::Modal& m : d->modals)
+            if (m.form == &f && m.opening == opening) return !m.done;
+        return false;
+    };
+    f.setModalResult(ui::Result_OK);
+    w->close();   // the renderer's modal loop ends on a close request
+    retryScriptedClose(*this, f, w, aberta, std::move(log), tries, intervalMs, 1);
+}
+
 ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
+    noteMessage(req);
     QMessageBox box(d_->dialogParent());
     box.setWindowTitle(qs(req.title.empty() ? (req.type == ui::MsgType::Custom ? std::string("Brenvo") : ui::msgTypeTitle(req.type)) : req.title));
     box.setText(qs(req.text));
@@ -1314,6 +1382,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     d_->modals.push_back({&f, &loop, false});
+    d_->modals.back().opening = ++d_->openings;
     struct Pop {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
@@ -1331,6 +1400,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         w->hide();
         w->setWindowModality(Qt::NonModal);
     }
+    if (d_->modals.back().ended) return ui::Result_Cancel;
     return f.modalResult();
 }
 

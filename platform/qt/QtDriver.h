@@ -68,6 +68,23 @@ public:
     // The window a dialog belongs to (the top modal form, else the active form).
     QWidget* dialogParent() const;
 
+    // A message shown over the modal window on top, for its refusal (messageBox calls it; a
+    // driver that answers a box without showing it calls it too).
+    void noteMessage(const ui::MessageRequest& req);
+    // What the open modal window was last told: its last error or warning shown, else its last
+    // message (empty: none, or no open modal window).
+    std::string refusalOf(const ui::Form& f) const;
+    // Ends an open modal window's loop without asking it (its close question and onClose do not
+    // run); its showModal returns Result_Cancel. False when it is no open modal window.
+    bool endModal(ui::Form& f);
+    // A scripted run's close of a modal window, as if confirmed. One that refuses (its save
+    // refused, its close question answered no) is asked again every `intervalMs` while it is
+    // the window on top, `log` told each time; past `tries` it is ended with endModal and `log`
+    // gets a line naming the window and its refusal (`ended` true). The run never waits on it
+    // for good.
+    using ScriptLog = std::function<void(const std::string& line, bool ended)>;
+    void closeScripted(ui::Form& f, ScriptLog log, int tries = 60, int intervalMs = 1000);
+
     // Runs the event loop until the window is hidden or freed (the host's main loop).
     void runUntilClosed(ui::Form& f);
 

@@ -131,8 +131,17 @@ struct QtDriver::Impl : QObject {
     QHash<QWidget*, Binding*> byWidget;
     std::unordered_map<const ui::Component*, QTimer*> timers;
     std::deque<std::function<void(QWidget*)>> dialogHooks;
-    struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
+    struct Modal {
+        ui::Form* form;
+        QEventLoop* loop;
+        bool done;
+        bool ended = false;        // ended without asking (endModal)
+        int opening = 0;           // which showModal (a form may be shown again)
+        std::string lastMessage;   // the last message shown while it was on top
+        std::string lastRefusal;   // the last error or warning among them
+    };
     std::vector<Modal> modals;
+    int openings = 0;
     std::vector<Modal> waits;          // runUntilClosed
     std::vector<ui::Form*> closingModals;   // modal windows whose close events run now
     bool destroying = false;

@@ -91,4 +91,74 @@ TEST_F(QtClose, TheCloseQuestionOfAModalWindowIsAskedOnce) {
     }
 }
 
+// An item window whose save the script pressed is refused by a date rule: it stays open, and
+// leaving it unsaved asks first.
+class ItemRecusado : public ui::Form {
+public:
+    ItemRecusado() {
+        setCaption("Detalhes Item");
+        B_Grava = create<ui::Button>("B_Grava", this, "&Grava");
+        B_Grava->onClick = [] {
+            ui::messageDlg("Data de entrada fora do período aberto!", ui::MsgType::Error, ui::Buttons_OK);
+        };
+        onCloseQuery = [](bool& can) {
+            can = ui::messageDlg("Registro não gravado. Deseja realmente sair?", ui::MsgType::Confirmation,
+                                 ui::Buttons_YesNo) == ui::Result_Yes;
+        };
+    }
+    ui::Button* B_Grava;
+};
+
+TEST_F(QtClose, AScriptedWindowWhoseSaveIsRefusedIsEndedWithItsRefusalLogged) {
+    ItemRecusado w;
+    std::vector<std::pair<std::string, bool>> log;
+    qt.onNextDialog([&](QWidget*) {
+        w.B_Grava->click();
+        qt.closeScripted(w, [&](const std::string& linha, bool fim) { log.push_back({linha, fim}); }, 2, 10);
+    });
+    int caixas = 0;
+    for (int i = 0; i < 6; ++i)   // the refusal's box is closed, the question gets "Não"
+        qt.onNextDialog([&](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            if (box) ++caixas;
+            if (box)
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove('&') == "Não") {
+                        b->click();
+                        return;
+                    }
+            d->close();
+        });
+    EXPECT_EQ(w.showModal(), ui::Result_Cancel);
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(caixas, 4);   // the refusal, then the question on the close and on each of two tries
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], std::make_pair(std::string("a janela ItemRecusado não fechou: fechada de novo"), false));
+    EXPECT_EQ(log[2], std::make_pair(std::string("a janela ItemRecusado ficou aberta (\"Data de entrada fora do "
+                                                 "período aberto!\"): encerrada sem fechar"),
+                                     true));
+    dropSpareHooks();
+
+    // a window that closes is not asked again and nothing is logged
+    Detalhe ok;
+    log.clear();
+    qt.onNextDialog([&](QWidget*) {
+        qt.closeScripted(ok, [&](const std::string& linha, bool fim) { log.push_back({linha, fim}); }, 2, 10);
+    });
+    answer("Sim");
+    EXPECT_EQ(ok.showModal(), ui::Result_OK);
+    // shown again, it is left to its own script: the earlier showing's tries do not close it
+    perguntas = 0;
+    qt.onNextDialog([&](QWidget*) {
+        QTest::qWait(50);
+        EXPECT_TRUE(ok.visible());
+        qt.closeScripted(ok, [&](const std::string& linha, bool fim) { log.push_back({linha, fim}); }, 2, 10);
+    });
+    answer("Sim");
+    EXPECT_EQ(ok.showModal(), ui::Result_OK);
+    QTest::qWait(50);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_TRUE(log.empty());
+}
+
 } // namespace
