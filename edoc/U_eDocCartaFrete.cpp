@@ -2,6 +2,10 @@
 // emission record, the reprint (a draft with a "Sem Valor" watermark, or a recorded copy
 // for users allowed to), the texts by the CIOT, and the purchase entry note of each letter.
 #include "edoc/U_eDoc.h"
+
+#include <array>
+#include <optional>
+
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -22,6 +26,9 @@ void marcaDagua(report::Report& r, bool visivel) {
     for (const char* nome : {"pplblSemValor1", "pplblSemValor2", "pplblSemValor3"})
         if (report::Item* i = r.item(nome)) i->visible = visivel;
 }
+
+// An item's name in the three copies of the letter: as designed, then ending in 1 and 2.
+std::array<std::string, 3> nasTresVias(const std::string& nome) { return {nome, nome + "1", nome + "2"}; }
 
 } // namespace
 
@@ -128,16 +135,26 @@ void TF_eDoc::ppCartaFreteBeforePrint() {
     std::string ciotLinhas = atencao + "\nNÃO NEGOGIAVEL EM POSTOS DE COMBUSTÍVEIS\nREGISTRO NO CIOT: " + ciot;
     ppCartaFrete->item("ppMemo3")->text =
         comCiot ? ciotLinhas : atencao + "\nVALIDO PARA TROCA EM POSTOS DE COMBUSTÍVEIS\nEM ATÉ 10 DIAS DA EMISSÃO";
-    ppCartaFrete->item("pplblcontrato")->text = comCiot ? "CONTRATO DE TRANSPORTES" : "CARTA FRETE";
+    for (const std::string& nome : nasTresVias("pplblcontrato"))
+        ppCartaFrete->item(nome)->text = comCiot ? "CONTRATO DE TRANSPORTES" : "CARTA FRETE";
     ppCartaFrete->item("ppMemo1")->text =
         comCiot ? ciotLinhas : atencao + "\nNO PAGAMENTO DE ADIANTAMENTO CHECAR NOTA FISCAL,\nPLACA E DADOS DO MOTORISTA";
     ppCartaFrete->item("ppLabel278")->text = comCiot ? "RODOVIÁRIO DE BENS" : "";
     ppCartaFrete->item("ppMemo2")->text = comCiot ? ciotLinhas : atencao + "\nNÃO VALE PARA RECEBIMENTO DE FRETE";
-    if (report::Item* logo = ppCartaFrete->item("ppLogoEmpresa"); logo && logo->image.empty()) {
-        try {
-            if (auto b = U_KALDO::LogotipoEmpresa()) logo->image = *b;
-        } catch (const std::exception&) {
+    // The company's logo in each of the three copies.
+    std::optional<data::Blob> logotipo;
+    bool lido = false;
+    for (const std::string& nome : nasTresVias("ppLogoEmpresa")) {
+        report::Item* logo = ppCartaFrete->item(nome);
+        if (!logo || !logo->image.empty()) continue;
+        if (!lido) {
+            lido = true;
+            try {
+                logotipo = U_KALDO::LogotipoEmpresa();
+            } catch (const std::exception&) {
+            }
         }
+        if (logotipo) logo->image = *logotipo;
     }
     retirarCabecalhoCartaFrete();
 }
@@ -156,11 +173,14 @@ void TF_eDoc::retirarCabecalhoCartaFrete() {
 void TF_eDoc::exibirCabecalhoEmitenteCartaFrete() {
     bool comCiot = ppCartaFrete->pipeline &&
                    !rtl::trim(data::valueAsString(ppCartaFrete->pipeline->value("REGISTRO_CIOT"))).empty();
-    for (const char* nome : {"ppLogoEmpresa", "ppDBEmitente", "lblEmitenteCnpj", "dbEmitenteCnpj", "lblEmitenteIE",
-                             "dbEmitenteIE", "ppDBEmitenteEndereco", "ppDBEmitenteCep", "lblAdiantamento", "lblMotorista",
-                             "ppLabel278"})
+    for (const char* base : {"ppLogoEmpresa", "ppDBEmitente", "lblEmitenteCnpj", "dbEmitenteCnpj", "lblEmitenteIE",
+                             "dbEmitenteIE", "ppDBEmitenteEndereco", "ppDBEmitenteCep"})
+        for (const std::string& nome : nasTresVias(base))
+            if (report::Item* i = ppCartaFrete->item(nome)) i->visible = comCiot;
+    for (const char* nome : {"lblAdiantamento", "lblMotorista", "ppLabel278"})
         if (report::Item* i = ppCartaFrete->item(nome)) i->visible = comCiot;
-    ppCartaFrete->item("pplblcontrato")->visible = false;
+    for (const std::string& nome : nasTresVias("pplblcontrato"))
+        if (report::Item* i = ppCartaFrete->item(nome)) i->visible = false;
 }
 
 void TF_eDoc::geraNotaEntradaCartaFrete() {

@@ -221,7 +221,7 @@ void TF_eDoc::criaEventos() {
     // Freight letters of the selected CT-e (key 1) not yet printed (key 6) and printed (key 5);
     // a subcontracted entity of the group's own fleet has none.
     auto cartaFrete = [](int chave) {
-        return data::Strings{
+        data::Strings sql{
             "SELECT CF.SEQUENCIAL_CARTA_FRETE, C.ID_CTE, C.SERIE, C.NUMERO_DOCUMENTO, C.CHAVE_ACESSO, C.DATA_EMISSAO,",
             "       C.ID_CTE_VIAGEM, LPAD(TO_NUMBER(C.SERIE || C.NUMERO_DOCUMENTO), 13, '0') NUMERO_CARTA_FRETE,",
             "       VP.REGISTRO_CIOT, CF.TOTAL_SUBCONTRATACAO, CF.VALOR_COMBINADO, NVL(VP.VALOR_SEGURO, 0) VALOR_SEGURO,",
@@ -237,8 +237,24 @@ void TF_eDoc::criaEventos() {
             "       EM.ENDERECO || ' - ' || EM.NUMERO EMITENTE_LOGRADOURO_COMPLETO,",
             "       EM.CEP || ' - ' || EM.CIDADE || ' - ' || EM.UF EMITENTE_CEP_COMPLETO, C.EMITENTE_ID_ENTIDADE,",
             "       TM.NOME TOMADOR_NOME, TM.CPF_CNPJ TOMADOR_CNPJ, SC.NOME SUBCONTRATADO_NOME,",
-            "       SC.CPF_CNPJ SUBCONTRATADO_CPF_CNPJ, MO.NOME MOTORISTA_NOME, MO.CPF MOTORISTA_CPF,",
-            "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA, VE.PLACA VEICULO1_PLACA,",
+            "       SC.CPF_CNPJ SUBCONTRATADO_CPF_CNPJ, SC.ENDERECO || ' - ' || SC.NUMERO SUBCONTRATADO_ENDERECO,",
+            "       SC.CIDADE SUBCONTRATADO_CIDADE, SC.UF SUBCONTRATADO_UF, SC.FONE SUBCONTRATADO_FONE,",
+            "       SC.RG_INSCRICAO SUBCONTRATADO_RG_INSCRICAO,",
+            "       MO.NOME MOTORISTA_NOME, MO.CPF MOTORISTA_CPF, ME.RG_INSCRICAO MOTORISTA_RG, ME.FONE MOTORISTA_FONE,",
+            "       ME.CIDADE MOTORISTA_CIDADE, ME.UF MOTORISTA_UF, MF.CNH MOTORISTA_CNH,",
+            "       MF.VALIDADE_CNH MOTORISTA_VALIDADE_CNH, MF.PIS MOTORISTA_PIS,",
+            "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA,",
+            "       (SELECT CC.QUANTIDADE || ' ' || CC.TIPO_MEDIDA FROM KALDO_FIS.CTE_CARGA CC",
+            "         WHERE CC.ID_CTE_CARGA = (SELECT MIN(C2.ID_CTE_CARGA) FROM KALDO_FIS.CTE_CARGA C2",
+            "                                   WHERE C2.ID_CTE = C.ID_CTE)) QUANTIDADE_CARGA,",
+            "       NVL(EQ1.NUMERO_PLACA, VE.PLACA) VEICULO1_PLACA, EQ1.CIDADE_PLACA VEICULO1_CIDADE,",
+            "       NVL(EQ1.UF_PLACA, VE.UF) VEICULO1_UF, NVL(MB1.DESCRICAO, SUBSTR(EQ1.DESCRICAO, 1, 30)) VEICULO1_MARCA,",
+            "       EQ2.NUMERO_PLACA VEICULO2_PLACA, EQ2.CIDADE_PLACA VEICULO2_CIDADE, EQ2.UF_PLACA VEICULO2_UF,",
+            "       NVL(MB2.DESCRICAO, SUBSTR(EQ2.DESCRICAO, 1, 30)) VEICULO2_MARCA,",
+            "       EQ3.NUMERO_PLACA VEICULO3_PLACA, EQ3.CIDADE_PLACA VEICULO3_CIDADE, EQ3.UF_PLACA VEICULO3_UF,",
+            "       NVL(MB3.DESCRICAO, SUBSTR(EQ3.DESCRICAO, 1, 30)) VEICULO3_MARCA,",
+            "       EQ4.NUMERO_PLACA VEICULO4_PLACA, EQ4.CIDADE_PLACA VEICULO4_CIDADE, EQ4.UF_PLACA VEICULO4_UF,",
+            "       NVL(MB4.DESCRICAO, SUBSTR(EQ4.DESCRICAO, 1, 30)) VEICULO4_MARCA,",
             "       (SELECT LISTAGG(NVL(D.NUMERO, SUBSTR(D.CHAVE_ACESSO, 26, 9)), ',')",
             "                 WITHIN GROUP (ORDER BY D.ID_CTE_DOCUMENTO)",
             "          FROM KALDO_FIS.CTE_DOCUMENTO D WHERE D.ID_CTE = C.ID_CTE) NOTAS_FISCAIS",
@@ -251,14 +267,29 @@ void TF_eDoc::criaEventos() {
             "       1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE, C.TOMADOR_ID_ENTIDADE)",
             "  LEFT JOIN KALDO_FIS.CTE_MOTORISTA MO ON MO.ID_CTE_MOTORISTA =",
             "       (SELECT MIN(M2.ID_CTE_MOTORISTA) FROM KALDO_FIS.CTE_MOTORISTA M2 WHERE M2.ID_CTE = C.ID_CTE)",
+            "  LEFT JOIN KALDO_RH.FUNCIONARIO MF ON MF.CODIGO_FUNCIONARIO = MO.CODIGO_FUNCIONARIO",
+            "  LEFT JOIN KALDO_VEN.ENTIDADE ME ON ME.ID_ENTIDADE = MF.ID_ENTIDADE",
             "  LEFT JOIN KALDO_FIS.CTE_VEICULO VE ON VE.ID_CTE_VEICULO =",
             "       (SELECT MIN(V2.ID_CTE_VEICULO) FROM KALDO_FIS.CTE_VEICULO V2 WHERE V2.ID_CTE = C.ID_CTE)",
+            "  LEFT JOIN KALDO_FIS.CTE_VIAGEM VG ON VG.ID_CTE_VIAGEM = C.ID_CTE_VIAGEM",
+        };
+        // The trip's vehicles 1 to 4: the asset's make, else the equipment's description.
+        for (int n = 1; n <= 4; ++n) {
+            const std::string v = std::to_string(n), eq = "EQ" + v, bem = "BE" + v, mb = "MB" + v;
+            sql.add("  LEFT JOIN KALDO_FRO.EQUIPAMENTO " + eq + " ON " + eq + ".CODIGO_EQUIPAMENTO = VG.CODIGO_VEICULO" +
+                    (n == 1 ? "" : v));
+            sql.add("  LEFT JOIN KALDO_FIS.BEM " + bem + " ON " + bem + ".CODIGO_BEM = " + eq + ".CODIGO_BEM");
+            sql.add("  LEFT JOIN KALDO_FIS.MARCA_BEM " + mb + " ON " + mb + ".ID_MARCA_BEM = " + bem + ".ID_MARCA_BEM");
+        }
+        for (const std::string& linha : std::initializer_list<std::string>{
             " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
             "   AND C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = " + std::to_string(chave) + ")",
             "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.TRANSPORTADORA T JOIN KALDO_FIS.EMPRESA E2",
             "                     ON KALDO.SO_NUMERO(E2.CGC) = KALDO.SO_NUMERO(SC.CPF_CNPJ)",
             "                    WHERE T.ID_ENTIDADE = SC.ID_ENTIDADE)",
-            " ORDER BY C.NUMERO_DOCUMENTO"};
+            " ORDER BY C.NUMERO_DOCUMENTO"})
+            sql.add(linha);
+        return sql;
     };
     Q_CartaFrete = consulta(*this, "Q_CartaFrete", cartaFrete(6));
     Q_CartaFreteImpressa = consulta(*this, "Q_CartaFreteImpressa", cartaFrete(5));

@@ -252,6 +252,59 @@ void TF_eDoc::criaRelatoriosComprovante() {
     linha(c, "ppLinhaCanhoto", 0, 33, 190);
 }
 
+namespace {
+
+// One field of a freight letter's copy: caption and data at a place of the copy.
+struct CampoCarta {
+    const char* nome;
+    double x, y, wRotulo, wCampo;
+    const char* rotulo;
+    const char* field;
+    const char* formato = "";
+};
+
+constexpr CampoCarta kCamposCarta[] = {
+    {"EmitenteCnpj", 30, 5, 12, 45, "CNPJ:", "EMITENTE_CNPJ"},
+    {"EmitenteIE", 90, 5, 10, 45, "IE:", "EMITENTE_INSCRICAO_ESTADUAL"},
+    {"NumeroCarta", 140, 8, 10, 40, "Nº", "NUMERO_CARTA_FRETE"},
+    {"Tomador", 0, 30, 22, 100, "Tomador:", "TOMADOR_NOME"},
+    {"TomadorCnpj", 125, 30, 15, 50, "CNPJ:", "TOMADOR_CNPJ"},
+    {"MotoristaNome", 0, 34, 22, 70, "Motorista:", "MOTORISTA_NOME"},
+    {"MotoristaCpf", 95, 34, 10, 32, "CPF:", "MOTORISTA_CPF"},
+    {"MotoristaRg", 140, 34, 9, 41, "RG:", "MOTORISTA_RG"},
+    {"MotoristaFone", 0, 38, 22, 30, "Fone:", "MOTORISTA_FONE"},
+    {"MotoristaCidade", 55, 38, 15, 50, "Cidade:", "MOTORISTA_CIDADE"},
+    {"MotoristaUF", 122, 38, 8, 8, "UF:", "MOTORISTA_UF"},
+    {"MotoristaPis", 140, 38, 9, 41, "PIS:", "MOTORISTA_PIS"},
+    {"MotoristaCnh", 0, 42, 22, 40, "CNH:", "MOTORISTA_CNH"},
+    {"MotoristaValidadeCnh", 65, 42, 20, 25, "Validade:", "MOTORISTA_VALIDADE_CNH", "dd/mm/yyyy"},
+    {"Subcontratado", 0, 46, 26, 84, "Proprietário:", "SUBCONTRATADO_NOME"},
+    {"SubcontratadoCpfCnpj", 115, 46, 20, 55, "CPF/CNPJ:", "SUBCONTRATADO_CPF_CNPJ"},
+    {"SubcontratadoEndereco", 0, 50, 26, 84, "Endereço:", "SUBCONTRATADO_ENDERECO"},
+    {"SubcontratadoRg", 115, 50, 20, 55, "RG/IE:", "SUBCONTRATADO_RG_INSCRICAO"},
+    {"SubcontratadoCidade", 0, 54, 26, 60, "Cidade:", "SUBCONTRATADO_CIDADE"},
+    {"SubcontratadoUF", 90, 54, 8, 10, "UF:", "SUBCONTRATADO_UF"},
+    {"SubcontratadoFone", 115, 54, 20, 55, "Fone:", "SUBCONTRATADO_FONE"},
+    {"Produto", 0, 70, 22, 75, "Produto:", "PRODUTO_PREDOMINANTE"},
+    {"ValorCarga", 100, 70, 25, 25, "Valor Carga:", "VALOR_TOTAL_CARGA", "#,0.00"},
+    {"Quantidade", 152, 70, 10, 28, "Qtd.:", "QUANTIDADE_CARGA"},
+    {"NotasFiscais", 0, 74, 28, 162, "Notas Fiscais:", "NOTAS_FISCAIS"},
+    {"Combinado", 0, 78, 35, 25, "Valor Combinado:", "TOTAL_SUBCONTRATACAO", "#,0.00"},
+    {"Seguro", 62, 78, 15, 25, "Seguro:", "VALOR_SEGURO", "#,0.00"},
+    {"Pedagio", 104, 78, 17, 25, "Pedágio:", "VALOR_PEDAGIO", "#,0.00"},
+    {"INSS", 148, 78, 12, 25, "INSS:", "VALOR_INSS", "#,0.00"},
+    {"SestSenat", 0, 82, 25, 25, "SEST/SENAT:", "VALOR_SISTSENAT", "#,0.00"},
+    {"IRRF", 52, 82, 12, 25, "IRRF:", "VALOR_IRRF", "#,0.00"},
+    {"ValorAdiantamento", 91, 82, 27, 25, "Adiantamento:", "SUBCONTRATADO_ADIANTAMENTO", "#,0.00"},
+    {"Saldo", 0, 86, 35, 30, "Saldo a Receber:", "SALDO_RECEBER", "#,0.00"},
+    {"Reimpresso", 90, 86, 30, 70, "Reimpresso por:", "FUNCINARIO"},
+};
+
+} // namespace
+
+// The freight letter: three copies on the page, one below the other, each with its own
+// logo, warning memo, title and "Sem Valor" watermark; the first copy's items keep their
+// names, the others' end in 1 and 2.
 void TF_eDoc::criaRelatorioCartaFrete() {
     ppBDECartaFrete = std::make_unique<report::DatasetPipeline>(*Q_CartaFrete);
     ppCartaFrete = std::make_unique<report::Report>();
@@ -259,48 +312,41 @@ void TF_eDoc::criaRelatorioCartaFrete() {
     r.title = "Carta Frete";
     r.pipeline = ppBDECartaFrete.get();
     r.beforeStart = [this](report::Report&) { ppCartaFreteBeforePrint(); };
-    report::Band& d = r.addBand(report::BandKind::Detail, "ppDetailBandCarta", 92);
-    d.printCount = 3;
-    report::Item logo;
-    logo.kind = report::ItemKind::Image;
-    logo.name = "ppLogoEmpresa";
-    logo.width = 28;
-    logo.height = 14;
-    d.add(logo);
-    d.dataText("ppDBEmitente", 30, 0, 110, 5, "EMITENTE_RAZAO_SOCIAL").font.bold = true;
-    campo(d, "EmitenteCnpj", 30, 5, 12, 45, "CNPJ:", "EMITENTE_CNPJ");
-    campo(d, "EmitenteIE", 90, 5, 10, 45, "IE:", "EMITENTE_INSCRICAO_ESTADUAL");
-    d.dataText("ppDBEmitenteEndereco", 30, 10, 110, 5, "EMITENTE_LOGRADOURO_COMPLETO");
-    d.dataText("ppDBEmitenteCep", 30, 15, 110, 5, "EMITENTE_CEP_COMPLETO");
-    d.label("pplblcontrato", 140, 0, 50, 7, "CARTA FRETE").font = report::Font{"Arial", 12, true};
-    campo(d, "NumeroCarta", 140, 8, 10, 40, "Nº", "NUMERO_CARTA_FRETE");
-    d.label("lblAdiantamento", 0, 21, 70, 5, "ADIANTAMENTO DE FRETE").font.bold = true;
-    d.label("lblMotorista", 70, 21, 40, 5, "MOTORISTA").font.bold = true;
-    d.label("ppLabel278", 110, 21, 80, 5, "RODOVIARIO DE BENS").font.bold = true;
-    campo(d, "Tomador", 0, 27, 22, 100, "Tomador:", "TOMADOR_NOME");
-    campo(d, "MotoristaNome", 0, 32, 22, 80, "Motorista:", "MOTORISTA_NOME");
-    campo(d, "MotoristaCpf", 110, 32, 12, 50, "CPF:", "MOTORISTA_CPF");
-    campo(d, "Subcontratado", 0, 37, 26, 100, "Proprietário:", "SUBCONTRATADO_NOME");
-    campo(d, "Placa", 130, 37, 14, 40, "Placa:", "VEICULO1_PLACA");
-    campo(d, "Produto", 0, 42, 22, 90, "Produto:", "PRODUTO_PREDOMINANTE");
-    campo(d, "ValorCarga", 120, 42, 28, 40, "Valor Carga:", "VALOR_TOTAL_CARGA", "#,0.00");
-    campo(d, "Combinado", 0, 48, 40, 30, "Valor Combinado:", "TOTAL_SUBCONTRATACAO", "#,0.00");
-    campo(d, "Seguro", 75, 48, 20, 25, "Seguro:", "VALOR_SEGURO", "#,0.00");
-    campo(d, "Pedagio", 125, 48, 20, 25, "Pedágio:", "VALOR_PEDAGIO", "#,0.00");
-    campo(d, "INSS", 0, 53, 15, 25, "INSS:", "VALOR_INSS", "#,0.00");
-    campo(d, "SestSenat", 45, 53, 25, 25, "SEST/SENAT:", "VALOR_SISTSENAT", "#,0.00");
-    campo(d, "IRRF", 100, 53, 15, 25, "IRRF:", "VALOR_IRRF", "#,0.00");
-    campo(d, "Adiantamento", 140, 53, 25, 25, "Adiantamento:", "SUBCONTRATADO_ADIANTAMENTO", "#,0.00");
-    campo(d, "Saldo", 0, 59, 35, 40, "Saldo a Receber:", "SALDO_RECEBER", "#,0.00");
-    campo(d, "NotasFiscais", 80, 59, 28, 82, "Notas Fiscais:", "NOTAS_FISCAIS");
-    memo(d, "ppMemo1", 0, 65, 62, 15);
-    memo(d, "ppMemo2", 64, 65, 62, 15);
-    memo(d, "ppMemo3", 128, 65, 62, 15);
-    campo(d, "Reimpresso", 0, 82, 30, 100, "Reimpresso por:", "FUNCINARIO");
-    for (const char* nome : {"pplblSemValor1", "pplblSemValor2", "pplblSemValor3"}) {
-        report::Item& s = d.label(nome, 40, 30, 120, 25, "Sem Valor");
-        s.font = report::Font{"Arial", 60, true};
-        s.visible = false;
+    const double altura = 92;
+    report::Band& d = r.addBand(report::BandKind::Detail, "ppDetailBandCarta", 3 * altura);
+    struct Via { const char* titulo; const char* textoTitulo; const char* memo; };
+    constexpr Via vias[] = {{"lblAdiantamento", "ADIANTAMENTO DE FRETE", "ppMemo1"},
+                            {"lblMotorista", "MOTORISTA", "ppMemo2"},
+                            {"ppLabel278", "RODOVIARIO DE BENS", "ppMemo3"}};
+    for (int k = 0; k < 3; ++k) {
+        const std::string s = k == 0 ? "" : std::to_string(k);
+        const double y = k * altura;
+        report::Item logo;
+        logo.kind = report::ItemKind::Image;
+        logo.name = "ppLogoEmpresa" + s;
+        logo.top = y;
+        logo.width = 28;
+        logo.height = 14;
+        d.add(logo);
+        d.dataText("ppDBEmitente" + s, 30, y, 110, 5, "EMITENTE_RAZAO_SOCIAL").font.bold = true;
+        d.dataText("ppDBEmitenteEndereco" + s, 30, y + 10, 110, 5, "EMITENTE_LOGRADOURO_COMPLETO");
+        d.dataText("ppDBEmitenteCep" + s, 30, y + 15, 110, 5, "EMITENTE_CEP_COMPLETO");
+        d.label("pplblcontrato" + s, 140, y, 50, 7, "CARTA FRETE").font = report::Font{"Arial", 12, true};
+        d.label(vias[k].titulo, 0, y + 20, 90, 5, vias[k].textoTitulo).font.bold = true;
+        memo(d, vias[k].memo, 95, y + 20, 95, 10).font.size = 7;
+        for (const CampoCarta& c : kCamposCarta)
+            campo(d, c.nome + s, c.x, y + c.y, c.wRotulo, c.wCampo, c.rotulo, c.field, c.formato);
+        for (int n = 1; n <= 4; ++n) {
+            const std::string v = std::to_string(n), col = "VEICULO" + v + "_";
+            const double x = (n - 1) * 47.5;
+            campo(d, "Placa" + v + s, x, y + 58, 14, 30, "Placa " + v + ":", col + "PLACA");
+            campo(d, "PlacaCidade" + v + s, x, y + 62, 14, 22, "Cidade:", col + "CIDADE");
+            d.dataText("dbPlacaUF" + v + s, x + 37, y + 62, 8, 5, col + "UF");
+            campo(d, "Marca" + v + s, x, y + 66, 14, 30, "Marca:", col + "MARCA");
+        }
+        report::Item& sv = d.label("pplblSemValor" + std::to_string(k + 1), 40, y + 30, 120, 25, "Sem Valor");
+        sv.font = report::Font{"Arial", 60, true};
+        sv.visible = false;
+        linha(d, "ppLinhaCarta" + s, 0, y + 90, 190);
     }
-    linha(d, "ppLinhaCarta", 0, 90, 190);
 }

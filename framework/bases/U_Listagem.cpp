@@ -94,14 +94,14 @@ bool BandasListagem::liga(TF_Relatorio_DefaultBase& r, data::Dataset* ds) {
 }
 
 bool BandasListagem::adiciona(TF_Relatorio_DefaultBase& r, const std::string& titulo, const std::string& campo,
-                              int largura, report::Align alinhamento) {
+                              int largura, report::Align alinhamento, std::optional<report::Align> alinhamentoTitulo) {
     double esquerda = 0;
     for (auto& it : ColumnHeaderBand1->items()) esquerda = std::max(esquerda, mmToScreen(it->left + it->width));
     std::string n = std::to_string(++colunas);
     report::Item& rotulo = ColumnHeaderBand1->label("QRLabelColuna" + n, screenToMm(esquerda), 0, screenToMm(largura),
                                                     screenToMm(16), titulo);
     rotulo.font.bold = true;
-    rotulo.align = alinhamento;
+    rotulo.align = alinhamentoTitulo.value_or(alinhamento);
     report::Item& texto = DetailBand1->dataText("QRDBTextColuna" + n, screenToMm(esquerda), 0, screenToMm(largura),
                                                 screenToMm(15), campo);
     texto.align = alinhamento;
@@ -164,6 +164,7 @@ void TF_Listagem::CriaRelatorio(ui::Grid* Grid) {
         if (!c->visible) continue;
         data::Field* f = c->field();
         int a = c->alignment >= 0 ? c->alignment : f ? f->alignment() : 0;
-        adiciona(*this, c->caption(), c->fieldName, c->width, alinhamentoDe(a));
+        // A grid's title keeps its own alignment, the left, whatever its column's.
+        adiciona(*this, c->caption(), c->fieldName, c->width, alinhamentoDe(a), report::Align::Left);
     }
 }

@@ -2,6 +2,7 @@
 // Listing reports: the page frame of the system's reports (logo, title, issue date, page
 // number) and the listings built at run time from the columns of a grid.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/report/DatasetPipeline.h"
@@ -47,9 +48,10 @@ struct BandasListagem {
     report::Band* DetailBand1 = nullptr;
     std::unique_ptr<report::DatasetPipeline> pipeline;
     int colunas = 0;
-    // Adds one column; false when it does not fit even on a landscape page.
+    // Adds one column; false when it does not fit even on a landscape page. The title takes
+    // the data's alignment unless it is given its own.
     bool adiciona(TF_Relatorio_DefaultBase& r, const std::string& titulo, const std::string& campo, int largura,
-                  report::Align alinhamento);
+                  report::Align alinhamento, std::optional<report::Align> alinhamentoTitulo = std::nullopt);
     bool liga(TF_Relatorio_DefaultBase& r, data::Dataset* ds);
 };
 

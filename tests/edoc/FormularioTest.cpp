@@ -180,22 +180,38 @@ TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {
 }
 
 TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) {
-    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
-         "(5001, 51, 'JOAO CAMINHONEIRO', '123.456.789-09', 1)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, ENDERECO, NUMERO, "
+         "CIDADE, UF, FONE, RG_INSCRICAO) VALUES (5001, 51, 'JOAO CAMINHONEIRO', '123.456.789-09', 1, 'RUA DAS PALMAS', "
+         "'77', 'BIRIGUI', 'SP', '18 3642-1111', '22.333.444-5')");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, ENDERECO, NUMERO, CEP, "
          "CIDADE, UF) VALUES (5002, 52, 'TRANSPORTES UM LTDA', '11.222.333/0002-62', 1, 'RUA DO PORTO', '10', "
          "'15000-000', 'ARACATUBA', 'SP')");
+    // The trip: a tractor whose asset has a make, and a trailer known by its equipment only.
+    exec("INSERT INTO KALDO_FIS.MARCA_BEM (ID_MARCA_BEM, DESCRICAO) VALUES (3, 'SCANIA')");
+    exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, DESCRICAO, ID_MARCA_BEM) VALUES (40, 'CAVALO 1', 3)");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA, UF_PLACA, CIDADE_PLACA, "
+         "CODIGO_BEM) VALUES (81, 'CAVALO MECANICO', 'ABC1D23', 'SP', 'ARACATUBA', 40)");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA, UF_PLACA, CIDADE_PLACA) "
+         "VALUES (82, 'SEMIRREBOQUE FRIGORIFICO 3 EIXOS LS', 'XYZ9K87', 'MS', 'TRES LAGOAS')");
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, CODIGO_VEICULO, CODIGO_VEICULO2) VALUES (9, 81, 82)");
     exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, FORMA_EMISSAO, "
-         "EMITENTE_ID_ENTIDADE, FECHADO) VALUES (1, 'A', 1, 55, '1', 'CTE', 1, 5002, 1)");
+         "EMITENTE_ID_ENTIDADE, FECHADO, ID_CTE_VIAGEM) VALUES (1, 'A', 1, 55, '1', 'CTE', 1, 5002, 1, 9)");
     exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, SUBCONTRATADO_ID_ENTIDADE, "
          "TOTAL_SUBCONTRATACAO) VALUES (500, 1, 5001, 1800)");
     exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, VALOR_PEDAGIO, VALOR_INSS) VALUES (1, 100, 50)");
-    // The CT-e's own driver and the invoices it carries (one known only by its key).
-    exec("INSERT INTO KALDO_FIS.CTE_MOTORISTA (ID_CTE_MOTORISTA, ID_CTE, NOME, CPF) VALUES (7, 1, 'JOSE DA BOLEIA', "
-         "'987.654.321-00')");
+    // The CT-e's own driver, an employee whose entity holds his RG, and the invoices it
+    // carries (one known only by its key).
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, RG_INSCRICAO, FONE, CIDADE, UF) VALUES "
+         "(5003, 53, 'JOSE DA BOLEIA', '11.222.333-4', '18 99777-0000', 'PENAPOLIS', 'SP')");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE, CNH, PIS) VALUES "
+         "(300, 'JOSE DA BOLEIA', 5003, '01234567890', '123.45678.90-1')");
+    exec("INSERT INTO KALDO_FIS.CTE_MOTORISTA (ID_CTE_MOTORISTA, ID_CTE, NOME, CPF, CODIGO_FUNCIONARIO) VALUES "
+         "(7, 1, 'JOSE DA BOLEIA', '987.654.321-00', 300)");
     exec("INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, NUMERO) VALUES (1, 1, '55', '4321')");
     exec("INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) VALUES (2, 1, '55', "
          "'35240611222333000181550010000012341000012345')");
+    exec("INSERT INTO KALDO_FIS.CTE_CARGA (ID_CTE_CARGA, ID_CTE, CODIGO_UNIDADE, TIPO_MEDIDA, QUANTIDADE) VALUES "
+         "(1, 1, '01', 'KG', 520)");
     TF_eDoc& f = console();
     U_KALDO::LimpaClausulaIn(15);
     U_KALDO::InsereClausulaIn(15, Value(1));
@@ -223,6 +239,10 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     EXPECT_TRUE(tem("JOSE DA BOLEIA"));
     EXPECT_TRUE(tem("4321,000001234"));
     EXPECT_FALSE(tem("Sem Valor"));
+    // The driver's documents, the owner's address and the trip's second vehicle.
+    for (const char* t : {"11.222.333-4", "01234567890", "123.45678.90-1", "RUA DAS PALMAS - 77", "22.333.444-5",
+                          "ABC1D23", "SCANIA", "XYZ9K87", "TRES LAGOAS", "MS", "SEMIRREBOQUE FRIGORIFICO 3 EIX", "520 KG"})
+        EXPECT_TRUE(tem(t)) << t;
     ASSERT_TRUE(carta);
     confereGolden(paginas(*carta), "carta_frete.txt");
 
@@ -271,29 +291,39 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
     f.tela().Q_Cte->open();
     f.marcarCTe(1);
     std::map<std::string, int> itens;
+    std::map<std::string, size_t> imagens;   // bytes of each logo printed
     ui.onEveryModal("TF_Preview", [&](ui::Form& w) {
         auto& p = dynamic_cast<TF_Preview&>(w);
         p.ProduzRelatorio();
         itens.clear();
+        imagens.clear();
         for (const auto& pg : p.Documento()->pages)
-            for (const auto& e : pg.elements) ++itens[e.item];
+            for (const auto& e : pg.elements) {
+                ++itens[e.item];
+                if (e.image) imagens[e.item] = e.image->size();
+            }
         p.setModalResult(ui::Result_OK);
     });
+    // Each copy has its own name for an item: as designed, then ending in 1 and 2.
+    auto vias = [](const std::string& n) { return std::vector<std::string>{n, n + "1", n + "2"}; };
     exec("INSERT INTO KALDO_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES ('FATURISTA')");
     exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
     exec("UPDATE KALDO_FIS.EMPRESA SET LOGOTIPO = :logo", binds({{"logo", data::Blob{0x89, 'P', 'N', 'G'}}}));
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista", "pplblcontrato"})
-        EXPECT_EQ(itens[item], 0) << item;
-    EXPECT_EQ(itens["dbNumeroCarta"], 3);
+    for (const char* base : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "pplblcontrato"})
+        for (const std::string& item : vias(base)) EXPECT_EQ(itens[item], 0) << item;
+    for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 0) << item;
+    for (const std::string& item : vias("dbNumeroCarta")) EXPECT_EQ(itens[item], 1) << item;
 
     exec("UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO SET REGISTRO_CIOT = '123456789012'");
     ui.checkNextCheckBox(true);
     ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
     f.imprimeCartaFrete(false);
-    for (const char* item : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco", "lblMotorista"})
-        EXPECT_EQ(itens[item], 3) << item;
-    EXPECT_EQ(itens["pplblcontrato"], 0);
+    for (const char* base : {"ppLogoEmpresa", "ppDBEmitente", "ppDBEmitenteEndereco"})
+        for (const std::string& item : vias(base)) EXPECT_EQ(itens[item], 1) << item;
+    for (const std::string& logo : vias("ppLogoEmpresa")) EXPECT_EQ(imagens[logo], 4u) << logo;
+    for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 1) << item;
+    for (const std::string& item : vias("pplblcontrato")) EXPECT_EQ(itens[item], 0) << item;
 }
 
 TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {

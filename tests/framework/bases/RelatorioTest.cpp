@@ -149,9 +149,13 @@ TEST_F(Relatorio, ListingTurnsToLandscapeAndLeavesOutWhatDoesNotFit) {
     EXPECT_EQ(l.DetailBand1->item("QRDBTextColuna1").align, report::Align::Right);   // ID is a number
     EXPECT_EQ(l.DetailBand1->item("QRDBTextColuna2").align, report::Align::Left);
 
+    g->columns()[0]->alignment = 1;                    // right, under a title of its own (left)
     TF_Listagem antiga(nullptr);
     antiga.CriaRelatorio(g);                           // only visible columns
     EXPECT_EQ(antiga.ColumnHeaderBand1->items().size(), 3u);
+    // The older listing: the data in its column's alignment, the title in the title's.
+    EXPECT_EQ(antiga.DetailBand1->item("QRDBTextColuna1").align, report::Align::Right);
+    EXPECT_EQ(antiga.ColumnHeaderBand1->item("QRLabelColuna1").align, report::Align::Left);
     EXPECT_FALSE(antiga.QuickRep.printIfEmpty);
 
     TF_Listagem5 visao(nullptr);
