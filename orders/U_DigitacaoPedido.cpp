@@ -2,6 +2,9 @@
 // that the order window and the load-list windows call.
 #include "orders/U_DigitacaoPedido.h"
 
+#include <cstring>
+#include <unordered_set>
+
 #include "billing/ClienteInadimplente.h"
 #include "billing/Faturar.h"
 #include "framework/bases/U_Pesquisa.h"
@@ -140,6 +143,11 @@ std::vector<std::string> ramo(bool equipe) {
     return l;
 }
 
+// The lines around the union of both branches' keys in the list's text: the item query reads
+// the items of the orders that union finds, as the search narrowed it (see itensDaBusca()).
+const char* const kInicioChaves = "  /*CHAVES_DA_BUSCA*/";
+const char* const kFimChaves = "  /*FIM_CHAVES_DA_BUSCA*/";
+
 // The keys of both branches' orders with their item sums, one row for each of the order's
 // invoices as the list shows them, the list's totals over those rows and the counts the
 // situation rules read: worked out on these few columns, once per row, before the orders' own
@@ -161,10 +169,12 @@ std::vector<std::string> chaves() {
         "       (SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) NOTA_SAIDA,",
         "       CASE WHEN K.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP",
         "         WHERE IDP.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA",
-        "  FROM ("};
+        "  FROM (",
+        kInicioChaves};
     for (const auto& s : ramo(false)) l.push_back(s);
     l.push_back("UNION ALL");
     for (const auto& s : ramo(true)) l.push_back(s);
+    l.push_back(kFimChaves);
     l.push_back(") K");
     // the sums joined through the orders' own key: the server then knows one row of sums per
     // order (through the union's column it guesses twenty-odd and plans the lookups for them)
@@ -320,6 +330,20 @@ std::vector<std::string> sqlMainTable() {
     l.push_back("   /*FILTRO*/");
     l.push_back("   /*FILTRO_SITUACAO*/");
     return l;
+}
+
+// The item query's condition for the orders of the list's text `texto`: their keys as the
+// text's union of both branches finds them, with every text the search put in its markers (a
+// text without that union: its own rows' keys).
+std::string itensDaBusca(const std::string& texto) {
+    std::string chaves = texto;
+    const size_t inicio = texto.find(kInicioChaves);
+    const size_t fim = inicio == std::string::npos ? inicio : texto.find(kFimChaves, inicio);
+    if (fim != std::string::npos) {
+        const size_t de = inicio + std::strlen(kInicioChaves);
+        chaves = texto.substr(de, fim - de);
+    }
+    return " AND IT.SEQUENCIAL_PEDIDO IN (SELECT K.SEQUENCIAL_PEDIDO FROM (\n" + chaves + "\n) K) ";
 }
 
 // The seven observation texts of the list's current order (a row of blanks for a new one).
@@ -948,18 +972,35 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
         Q_ItemPedido->close();
         return;
     }
-    U_KALDO::LimpaClausulaIn(2);
+    // The listed orders' items in one read, narrowed as the search narrowed the orders, with
+    // the list's own binds; the list's outer level (situations, a field) may leave out orders
+    // of that union, whose items are then hidden.
     data::Bookmark marca = MainTable->bookmark();
-    int seq = MainTable->fieldByName("SEQUENCIAL_PEDIDO").index();
-    std::vector<data::Value> chaves;
-    for (int r = 0; r < MainTable->recordCount(); ++r) chaves.push_back(MainTable->valueAt(r, seq));
-    U_KALDO::InsereClausulaIn(2, chaves);
     Q_ItemPedido->close();
+    Q_ItemPedido->setFiltered(false);
     Q_ItemPedido->sql.setText(SqlItemPedido);
-    U_KALDO::SubstituiTextoSQL(*Q_ItemPedido, "/*FILTRO*/",
-                               " AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2) ");
+    U_KALDO::SubstituiTextoSQL(*Q_ItemPedido, "/*FILTRO*/", itensDaBusca(MainTable->text()));
+    data::QueryParams& ps = Q_ItemPedido->params();
+    for (int i = 0; i < ps.count(); ++i)
+        if (data::QueryParam* daLista = MainTable->params().find(ps[i].name())) {
+            ps[i].setDataType(daLista->dataType());
+            ps[i].setValue(daLista->value());
+        }
     Q_ItemPedido->paramByName("codigo_indice").setValue(MainTable->fieldValue("CODIGO_INDICE"));
     Q_ItemPedido->open();
+    auto listados = std::make_shared<std::unordered_set<std::int64_t>>();
+    const int seq = MainTable->fieldByName("SEQUENCIAL_PEDIDO").index();
+    for (int r = 0; r < MainTable->recordCount(); ++r) listados->insert(data::valueAsInteger(MainTable->valueAt(r, seq)));
+    const int seqItem = Q_ItemPedido->fieldByName("SEQUENCIAL_PEDIDO").index();
+    bool outros = false;
+    for (int r = 0; r < Q_ItemPedido->recordCount() && !outros; ++r)
+        outros = !listados->count(data::valueAsInteger(Q_ItemPedido->valueAt(r, seqItem)));
+    if (outros) {
+        Q_ItemPedido->onFilterRecord = [listados](data::Dataset& d, bool& aceita) {
+            aceita = listados->count(d.fieldByName("SEQUENCIAL_PEDIDO").asInteger()) > 0;
+        };
+        Q_ItemPedido->setFiltered(true);
+    }
     if (MainTable->bookmarkValid(marca)) MainTable->gotoBookmark(marca);
     MainTable->first();
 }

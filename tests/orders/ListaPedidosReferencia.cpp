@@ -6,6 +6,8 @@
 #include <set>
 
 #include "bench/billing/PlantYear.h"
+#include "framework/routines/Chaves.h"
+#include "framework/routines/SqlTexto.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/data/Strings.h"
 #include "platform/ui/Controls.h"
@@ -261,6 +263,9 @@ void variaPedidos(data::Connection& c) {
 std::vector<Busca> buscas(data::Connection& c) {
     const std::string pedido = algum(c, "SELECT MAX(NUMERO_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
     const std::string romaneio = algum(c, "SELECT MAX(SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
+    const std::string cliente = algum(c, "SELECT MAX(CODIGO_CLIENTE) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
+    Busca faturados{"situation billed in the year", 6};
+    faturados.situacao = 6;
     return {
         {"Hoje"},
         {"Este Mês", 4},
@@ -268,6 +273,8 @@ std::vector<Busca> buscas(data::Connection& c) {
         {"billed in the year", 6, 1},
         {"order number", 6, 0, 0, pedido},
         {"load list", 6, 0, 2, romaneio},
+        faturados,
+        {"a client in the year", 6, 0, 3, cliente},
     };
 }
 
@@ -282,8 +289,9 @@ TF_DigitacaoPedido* listaMostrada(const std::vector<std::string>* texto) {
     return l;
 }
 
-support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
-    TF_DigitacaoPedido* l = listaMostrada(texto);
+namespace {
+
+void busca(TF_DigitacaoPedido* l, const Busca& b) {
     l->ComboData->setItemIndex(b.data);
     l->ComboPeriodo->select(b.periodo);
     if (b.periodo == 6) {
@@ -294,8 +302,44 @@ support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
         l->ComboCampo->select(b.campo);
         l->Word_Search->setText(b.texto);
     }
+    if (b.situacao >= 0) {
+        ui::CheckBox* const caixas[] = {l->cbIncompletos, l->cbPendentes, l->cbExpedidos, l->cbEmExpedicao,
+                                        l->cbAprovados,   l->cbCancelados, l->cbFaturados, l->cbReprovados};
+        caixas[b.situacao]->setChecked(true);
+    }
     l->Localiza();
+}
+
+} // namespace
+
+support::Linhas procura(const Busca& b, const std::vector<std::string>* texto) {
+    TF_DigitacaoPedido* l = listaMostrada(texto);
+    busca(l, b);
     support::Linhas r = support::linhasDe(*l->MainTable);
+    l->release();
+    return r;
+}
+
+Itens itens(const Busca& b) {
+    TF_DigitacaoPedido* l = listaMostrada();
+    busca(l, b);
+    Itens r;
+    data::Query& pedidos = *l->MainTable;
+    if (!pedidos.isEmpty()) {
+        r.lidos = support::linhasDe(*l->Q_ItemPedido);
+        std::vector<data::Value> chaves;
+        for (pedidos.first(); !pedidos.eof(); pedidos.next()) chaves.push_back(pedidos.fieldValue("SEQUENCIAL_PEDIDO"));
+        U_KALDO::LimpaClausulaIn(2);
+        U_KALDO::InsereClausulaIn(2, chaves);
+        data::Query q;
+        q.sql.setText(l->SqlItemPedido);
+        U_KALDO::SubstituiTextoSQL(q, "/*FILTRO*/",
+                                   " AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2) ");
+        pedidos.first();
+        q.paramByName("codigo_indice").setValue(pedidos.fieldValue("CODIGO_INDICE"));
+        q.open();
+        r.comoAntes = support::linhasDe(q);
+    }
     l->release();
     return r;
 }

@@ -1,7 +1,8 @@
 // The order list's query against the query it replaced (kept in ListaPedidosReferencia.cpp):
 // the same orders and the same values in every column, on a small plant year, over the
 // searches a clerk makes (the opening day, this month, a typed year, billed orders, an order
-// number, a load list, one order opened for editing).
+// number, a load list, orders of one situation, a client's, one order opened for editing), and the
+// items of the listed orders as the list of their keys read them.
 #include <gtest/gtest.h>
 
 #include "bench/billing/PlantYear.h"
@@ -51,6 +52,10 @@ TEST_F(PedidosComoAntes, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplac
         if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
         if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
         support::esperaMesmasLinhas(orders::referencia::procura(b), antes, b.nome);
+        // the listed orders' items, as the list of their keys read them
+        const auto itens = orders::referencia::itens(b);
+        if (!antes.linhas.empty()) EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome;
+        support::esperaMesmasLinhas(itens.lidos, itens.comoAntes, std::string(b.nome) + ", items");
     }
 }
 

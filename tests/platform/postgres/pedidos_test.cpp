@@ -1,6 +1,7 @@
 // The order list's query on the server against the query it replaced (kept in
 // tests/orders/ListaPedidosReferencia.cpp): the same orders and the same values in every
-// column, on a small plant year, over the searches a clerk makes.
+// column, on a small plant year, over the searches a clerk makes; and the items of the listed
+// orders as the list of their keys read them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,10 @@ TEST_F(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyRepla
         EXPECT_EQ(numeros(depois), numeros(antes)) << b.nome;
         const std::initializer_list<std::string> chave = {"SEQUENCIAL_PEDIDO", "SERIE_NF", "NUMERO_NF"};
         support::esperaMesmasLinhas(support::ordenadas(depois, chave), support::ordenadas(antes, chave), b.nome);
+        // the listed orders' items, as the list of their keys read them
+        const auto itens = orders::referencia::itens(b);
+        if (!antes.linhas.empty()) EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome;
+        support::esperaMesmasLinhas(itens.lidos, itens.comoAntes, std::string(b.nome) + ", items");
     }
     db.close();
 }
