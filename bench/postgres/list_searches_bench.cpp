@@ -10,14 +10,19 @@
 //             received documents (40,000 invoices, 30,000 received documents)
 //   console   the e-document console's lists of a load list, a trip, an MDF-e and a CT-e (4,000 lists)
 // The summary gives each search's server / embedded ratio (goal 1.5x, openings 2x and under
-// 20 ms) and the server's cost of each doubling (goal 2.1x).
+// 20 ms) and the server's cost of each doubling (goal 2.1x). Then, on the server at the first
+// scale, workstations searching at once: each workstation a process of its own with its own
+// session, all searching together, each search's median beside its median alone (goal 1.5x;
+// the console, whose manager stand-in lives in this process, is left out).
 //
-//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep] [benchmark flags]
+//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep]
+//       [--workstations=8 (0: none)] [benchmark flags]
 //
 // The databases are made for the run and dropped afterwards (--keep leaves them, for the
 // searches' plans: their names are printed). Without BRENVO_PG_URI only the embedded runs are
 // made.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -441,6 +446,118 @@ void add(const Engine& e, const Area& a, const Search& s, double scale) {
     })->Unit(benchmark::kMillisecond);
 }
 
+// ---- workstations at once ----
+
+// Writes or reads the whole of `n` bytes (a pipe between this process and its workstations).
+void escreve(int fd, const void* p, size_t n) {
+    for (const char* c = static_cast<const char*>(p); n > 0;) {
+        ssize_t k = ::write(fd, c, n);
+        if (k <= 0) return;
+        c += k;
+        n -= size_t(k);
+    }
+}
+bool le(int fd, void* p, size_t n) {
+    for (char* c = static_cast<char*>(p); n > 0;) {
+        ssize_t k = ::read(fd, c, n);
+        if (k <= 0) return false;
+        c += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+// `n` workstations, each a process with its own session: each readies the search's window
+// and searches once, then all search together `vezes` times; the median of each one's
+// searches in ms (negative: that workstation failed).
+std::vector<double> workstations(const Engine& e, const Area& a, const Search& s, double scale, int n, int vezes) {
+    int pronto[2], vai[2], volta[2];
+    if (::pipe(pronto) || ::pipe(vai) || ::pipe(volta)) return {};
+    std::fflush(nullptr);
+    std::vector<pid_t> filhos;
+    for (int i = 0; i < n; ++i) {
+        const pid_t p = ::fork();
+        if (p != 0) {
+            if (p > 0) filhos.push_back(p);
+            continue;
+        }
+        ::close(pronto[0]);
+        ::close(vai[1]);
+        ::close(volta[0]);
+        double mediana = -1;
+        char c = 1;
+        try {
+            ui::testing::ScriptedDriver ui;
+            ui.acknowledgeOkBoxes();
+            gUi = &ui;
+            use(e, a, scale);
+            std::function<long long()> search = s.setup();
+            search();
+            escreve(pronto[1], &c, 1);
+            le(vai[0], &c, 1);
+            std::vector<double> t;
+            for (int k = 0; k < vezes; ++k) {
+                if (s.fresh) use(e, a, scale);
+                const auto t0 = std::chrono::steady_clock::now();
+                search();
+                t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::sort(t.begin(), t.end());
+            mediana = t[t.size() / 2];
+        } catch (const std::exception& x) {
+            std::fprintf(stderr, "workstation %d of %s/%s: %s\n", i + 1, a.name, s.name, x.what());
+            escreve(pronto[1], &c, 1);
+        }
+        escreve(volta[1], &mediana, sizeof mediana);
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(vai[0]);
+    ::close(volta[1]);
+    char c;
+    for (size_t i = 0; i < filhos.size(); ++i) le(pronto[0], &c, 1);
+    const std::string todos(filhos.size(), '\1');
+    escreve(vai[1], todos.data(), todos.size());
+    std::vector<double> r;
+    for (size_t i = 0; i < filhos.size(); ++i) {
+        double m = -1;
+        if (le(volta[0], &m, sizeof m)) r.push_back(m);
+    }
+    for (pid_t p : filhos) ::waitpid(p, nullptr, 0);
+    for (int fd : {pronto[0], vai[1], volta[0]}) ::close(fd);
+    return r;
+}
+
+double mediana(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Each search of the server alone (one workstation) and `n` at once.
+void workstationsAtOnce(const Engine& e, const std::vector<Area>& areas, double scale, int n) {
+    std::printf("\n%d workstations at once on the server, %s (each search's median in ms):\n", n,
+                bench::scaleName(scale).c_str());
+    for (const Area& a : areas) {
+        if (std::string(a.name) == "console") continue;
+        for (const Search& s : a.searches) {
+            const double so = mediana(workstations(e, a, s, scale, 1, 7));
+            const std::vector<double> juntas = workstations(e, a, s, scale, n, 7);
+            const bool falhou = so < 0 || juntas.size() != size_t(n) ||
+                                std::any_of(juntas.begin(), juntas.end(), [](double x) { return x < 0; });
+            const std::string nome = std::string(a.name) + "/" + s.name;
+            if (falhou) {
+                std::printf("%-40s failed\n", nome.c_str());
+                continue;
+            }
+            const double m = mediana(juntas), pior = *std::max_element(juntas.begin(), juntas.end());
+            std::printf("%-40s alone %8.1f  at once %8.1f (slowest %8.1f)  %5.2fx (goal 1.5x)%s\n", nome.c_str(), so, m,
+                        pior, m / so, m / so > 1.5 ? "  over" : "");
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -448,10 +565,16 @@ int main(int argc, char** argv) {
     const std::vector<double> scales = bench::takeScales(args, {1, 2});
     std::set<std::string> only;
     bool keep = false;
+    int estacoes = 8;
     for (auto it = args.begin(); it != args.end();) {
         std::string a = *it;
         if (a == "--keep") {
             keep = true;
+            it = args.erase(it);
+            continue;
+        }
+        if (a.rfind("--workstations=", 0) == 0) {
+            estacoes = std::atoi(a.c_str() + 15);
             it = args.erase(it);
             continue;
         }
@@ -495,6 +618,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         for (auto& [k, v] : reporter.times) times[k] = v;
         gDb->close();
+        if (engines.size() > 1 && estacoes > 0 && scale == scales.front())
+            workstationsAtOnce(engines[1], areas, scale, estacoes);
         for (const Area& a : areas)
             for (const Engine& e : engines)
                 if (!keep) drop(e, a, scale);
