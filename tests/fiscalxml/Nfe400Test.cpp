@@ -266,3 +266,91 @@ TEST(Nfe400Root, OnlyAProcessedNfeBinds) {
     auto nfe = documentWith(fixture("nfe400_proc.xml"));
     EXPECT_THROW(fiscalxml::procCTe_v200::GetcteProc(nfe), binding::InterfaceCastError);
 }
+
+// The module's own signature block, under NFe and under protNFe.
+TEST(Nfe400Signature, DocumentAndProtocolSignaturesAndTheirTransforms) {
+    const std::string ds = binding::SignatureNamespace;
+    auto doc = documentWith(
+        "<nfeProc xmlns=\"" + fiscalxml::testing::NfeNs + "\" versao=\"4.00\"><NFe><infNFe/><Signature xmlns=\"" + ds +
+        "\" Id=\"S1\"><SignedInfo><Reference URI=\"#NFe1\"><Transforms><Transform Algorithm=\"A1\"/>"
+        "<Transform Algorithm=\"A2\"><XPath>x</XPath><XPath/></Transform></Transforms><DigestValue>D1</DigestValue>"
+        "</Reference></SignedInfo><SignatureValue>SV</SignatureValue></Signature></NFe><protNFe versao=\"4.00\">"
+        "<infProt/><Signature xmlns=\"" + ds + "\"><SignedInfo><Reference><DigestValue>D2</DigestValue></Reference>"
+        "</SignedInfo></Signature></protNFe></nfeProc>");
+    auto root = GetnfeProc(doc);
+    auto sig = root->Get_NFe()->Get_Signature();
+    EXPECT_EQ(sig->Get_Id(), "S1");
+    EXPECT_EQ(sig->Get_SignatureValue()->text(), "SV");
+    auto ref = sig->Get_SignedInfo()->Get_Reference();
+    EXPECT_EQ(ref->Get_URI(), "#NFe1");
+    EXPECT_EQ(ref->Get_DigestValue(), "D1");
+    auto protSig = root->Get_ProtNFe()->Get_Signature();
+    EXPECT_NE(protSig.get(), sig.get());
+    EXPECT_EQ(protSig->Get_SignedInfo()->Get_Reference()->Get_DigestValue(), "D2");
+
+    auto transforms = ref->Get_Transforms();
+    ASSERT_EQ(transforms->count(), 2);
+    EXPECT_EQ(transforms->Get_Transform(0)->Get_Algorithm(), "A1");
+    EXPECT_EQ(transforms->Get_Transform(1)->Get_Algorithm(), "A2");
+    EXPECT_EQ(fiscalxml::testing::errorOf([&] { transforms->Get_Transform(2); }), "List index out of bounds (2)");
+    auto bare = transforms->Get_Transform(0);
+    EXPECT_EQ(bare->count(), 0);
+    EXPECT_EQ(bare->Add("p")->nodeName(), "XPath");
+    EXPECT_EQ(bare->Get_XPath(0), "p");
+    EXPECT_EQ(transforms->Get_Transform(1)->Get_XPath(1), "");  // an empty XPath is empty text
+}
+
+// Repeated elements bound as one child, alternatives side by side, attributes
+// beside child elements, and content the model does not know.
+TEST(Nfe400Groups, FirstOccurrencesAlternativesAndUnknownGroups) {
+    auto doc = documentWith(fiscalxml::testing::nfeProc(
+        "4.00", "NFe1",
+        "<ide><cUF>52</cUF></ide><autXML><CPF>11</CPF></autXML><autXML><CNPJ>22</CNPJ></autXML>"
+        "<autXML><CNPJ>33</CNPJ></autXML><det nItem=\"1\"><prod><DI><nDI>D1</nDI><adi><nAdicao>1</nAdicao></adi>"
+        "<adi><nAdicao>2</nAdicao></adi></DI><DI><nDI>D2</nDI></DI><comb><cProdANP>210203001</cProdANP>"
+        "<CIDE><vCIDE>1.50</vCIDE></CIDE><encerrante><nBico>3</nBico></encerrante></comb></prod><imposto><ICMS>"
+        "<ICMS00><CST>00</CST><vBCFCP>5.00</vBCFCP></ICMS00><ICMS99><x/></ICMS99></ICMS><PISST><vPIS>2.00</vPIS>"
+        "</PISST><COFINSST><vCOFINS>3.00</vCOFINS></COFINSST><ICMSUFDest><vBCUFDest>100.00</vBCUFDest>"
+        "<pICMSInterPart>100.00</pICMSInterPart><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest></imposto></det>"
+        "<transp><vagao>VG-1</vagao><balsa>BL-1</balsa></transp><pag><detPag><tPag>03</tPag><card><tBand>01</tBand>"
+        "</card></detPag><detPag><tPag>01</tPag></detPag><vTroco>1.00</vTroco></pag><infAdic>"
+        "<obsFisco xCampo=\"F\"><xTexto>T</xTexto></obsFisco></infAdic><cana><forDia dia=\"1\"><qtde>5</qtde>"
+        "</forDia><forDia dia=\"2\"><qtde>7</qtde></forDia></cana>"));
+    auto inf = GetnfeProc(doc)->Get_NFe()->Get_InfNFe();
+    EXPECT_EQ(inf->Get_Ide()->Get_NFref()->count(), 0);
+    EXPECT_EQ(inf->Get_AutXML()->Get_CPF(), "11");
+
+    auto prod = inf->Get_Det()->Get_Item(0)->Get_Prod();
+    EXPECT_EQ(prod->Get_DI()->Get_NDI(), "D1");
+    EXPECT_EQ(prod->Get_DI()->Get_Adi()->Get_NAdicao(), "1");
+    EXPECT_EQ(prod->Get_Comb()->Get_CIDE()->Get_VCIDE(), "1.50");
+    EXPECT_EQ(prod->Get_Comb()->Get_Encerrante()->Get_NBico(), "3");
+    EXPECT_EQ(prod->Get_Arma()->count(), 0);
+
+    auto tax = inf->Get_Det()->Get_Item(0)->Get_Imposto();
+    auto icms = tax->Get_ICMS();
+    EXPECT_EQ(icms->Get_ICMS00()->childNodes()["vBCFCP"]->text(), "5.00");  // no member in ICMS00
+    EXPECT_THROW(binding::castTo<TXMLICMS00>(icms->childNodes().findNode("ICMS99")), binding::InterfaceCastError);
+    EXPECT_EQ(tax->Get_PISST()->Get_VPIS(), "2.00");
+    EXPECT_EQ(tax->Get_COFINSST()->Get_VCOFINS(), "3.00");
+    EXPECT_EQ(tax->Get_ICMSUFDest()->Get_PICMSInterPart(), "100.00");
+    EXPECT_EQ(tax->Get_ICMSUFDest()->Get_VICMSUFRemet(), "0.00");
+
+    auto transp = inf->Get_Transp();
+    EXPECT_EQ(transp->Get_Vagao(), "VG-1");
+    EXPECT_EQ(transp->Get_Balsa(), "BL-1");
+    EXPECT_EQ(transp->Get_Reboque()->count(), 0);
+    EXPECT_EQ(transp->Get_Vol()->count(), 0);
+
+    auto pag = inf->Get_Pag();
+    EXPECT_EQ(pag->Get_DetPag()->Get_TPag(), "03");
+    EXPECT_EQ(pag->Get_DetPag()->Get_Card()->Get_TBand(), "01");
+    EXPECT_EQ(pag->Get_VTroco(), "1.00");
+    auto fisco = inf->Get_InfAdic()->Get_ObsFisco();
+    EXPECT_EQ(fisco->Get_XCampo(), "F");
+    EXPECT_EQ(fisco->Get_XTexto(), "T");
+    auto days = inf->Get_Cana()->Get_ForDia();
+    ASSERT_EQ(days->count(), 2);
+    EXPECT_EQ(days->Get_Item(1)->Get_Dia(), "2");
+    EXPECT_EQ(days->Get_Item(1)->Get_Qtde(), "7");
+}
