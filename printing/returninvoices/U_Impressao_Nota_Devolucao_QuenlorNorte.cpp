@@ -68,9 +68,11 @@ protected:
     void imprime() override
     {
         numera();
+        // The number prints whole, however many digits it has.
+        const std::string impresso = rtl::formatFloat("0", nota);
         auto L = [this](int q, int w) { return wd ? w : q; };
         p.Imp(L(2, 8), L(101, 119), "XX");
-        p.ImpF(L(2, 7), L(145, 144), numero(), {print::expandido});
+        p.ImpF(L(2, 7), L(145, 144), impresso, {print::expandido});
         if (wd)
             p.Imp(14, 8, texto("DESCRICAO_NATUREZA_OPERACAO", 40));
         else
@@ -158,7 +160,7 @@ protected:
                   Rotinas::PadLeftSpaces(mascara("#,###,##0.00", icms->fieldByName("IMPOSTO_CREDITADO").asFloat()), 12));
             p.Imp(l, c + 64, mascara("##0.00", icms->fieldByName("ALIQUOTA").asFloat()));
         }
-        p.ImpF(L(61, 68), L(142, 107), numero(), {print::expandido});
+        p.ImpF(L(61, 68), L(142, 107), impresso, {print::expandido});
     }
 
 private:

@@ -34,6 +34,16 @@ TEST_F(QuenlorNorte, ControlledFormsPrintTheEntryInvoiceNumber)
     EXPECT_EQ(situacao(1), "I/4711");
 }
 
+TEST_F(QuenlorNorte, ANumberOfMoreThanSixDigitsPrintsWhole)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 1");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 1234567");
+    imprime(ex_impressao_nota_devolucao_quenlornorte);
+    EXPECT_EQ(linha(1, 2).substr(144), "1234567");
+    EXPECT_EQ(linha(1, 61).substr(141), "1234567");
+    EXPECT_EQ(situacao(1), "I/1234567");
+}
+
 TEST_F(QuenlorNorte, WithoutFormControlTheCompanysNextNumber)
 {
     exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
