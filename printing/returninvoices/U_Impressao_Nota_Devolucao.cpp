@@ -232,11 +232,14 @@ void Devolucoes::executa(const Pagina& pagina)
                  "  WHERE NS.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA",
                  "    AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"};
     comenta(notas, "SELECT", comentario);
-    p.TamanhoQteLinhas = pagina.linhas;
-    p.TamanhoQteColunas = pagina.colunas;
-    p.TamanhoQteLPP = pagina.lpp;
-    p.FonteTamanhoPadrao = pagina.fonte;
-    abreJob();
+    auto abrePagina = [&] {
+        p.TamanhoQteLinhas = pagina.linhas;
+        p.TamanhoQteColunas = pagina.colunas;
+        p.TamanhoQteLPP = pagina.lpp;
+        p.FonteTamanhoPadrao = pagina.fonte;
+        abreJob();
+    };
+    if (!jobAposPrincipal()) abrePagina();
 
     data::Query propriedade;
     propriedade.sql = {"select nvl(endereco,'0') endereco, nvl(bairro,'0') bairro, nvl(cidade,'0') cidade,",
@@ -259,6 +262,7 @@ void Devolucoes::executa(const Pagina& pagina)
             principal.paramByName(c).setString(propriedade.fieldByName(c).asString());
     principal.open();
     principal.first();
+    if (jobAposPrincipal()) abrePagina();
     montaItens(itens);
     marcas.clear();
     while (!principal.eof()) {

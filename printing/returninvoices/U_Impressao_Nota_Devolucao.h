@@ -107,6 +107,8 @@ protected:
     virtual bool cgcDoCadastro() const { return false; }
     // The rural property chosen in the window replaces the client's address.
     virtual bool propriedadeDaJanela() const { return true; }
+    // The job is opened only once the main query has been read: a failing query opens none.
+    virtual bool jobAposPrincipal() const { return false; }
     // ORDER BY of the main query (none: the database's order).
     virtual std::string ordemPrincipal() const { return {}; }
     // Marks one printed return and commits (after the job has ended).

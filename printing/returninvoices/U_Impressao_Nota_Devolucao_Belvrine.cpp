@@ -54,6 +54,7 @@ protected:
 
     bool razaoDoCliente() const override { return true; }
     bool cgcDoCadastro() const override { return true; }
+    bool jobAposPrincipal() const override { return true; }
     std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
 
     // Only the printed state; no number and no sequence.

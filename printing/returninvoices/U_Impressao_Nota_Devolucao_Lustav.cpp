@@ -38,6 +38,7 @@ public:
 protected:
     bool propriedadeDaNota() const override { return true; }
     bool razaoDoCliente() const override { return true; }
+    bool jobAposPrincipal() const override { return true; }
     std::string ordemPrincipal() const override { return "   ORDER BY NOTA_ENTRADA.NOTA_ENTRADA"; }
 
     void montaItens(data::Query& q) override

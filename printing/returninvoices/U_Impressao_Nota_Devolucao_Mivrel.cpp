@@ -32,6 +32,7 @@ protected:
     bool propriedadeDaJanela() const override { return false; }
     bool razaoDoCliente() const override { return true; }
     bool cgcDoCadastro() const override { return true; }
+    bool jobAposPrincipal() const override { return true; }
     std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
     bool deveMarcar() const override { return texto("SITUACAO_DEVOLUCAO") != "I"; }
 

@@ -4,6 +4,8 @@
 
 extern "C" void ex_impressao_nota_devolucao_lustav(void*, void*);
 extern "C" void ex_ImpressaoNotaDevolucaoLustavNovo(void*, void*);
+extern "C" void ex_impressao_nota_devolucao_belvrine(void*, void*);
+extern "C" void ex_impressao_nota_devolucao_mivrel(void*, void*);
 
 namespace teste {
 namespace {
@@ -67,6 +69,22 @@ TEST_F(Lustav, NumbersSkipSixZerosAndPrintedReturnsKeepTheirs)
     EXPECT_EQ(linha(2, 3).substr(129), "000001");
     EXPECT_EQ(situacao(1), "I/1000001");
     EXPECT_EQ(situacao(2), "I/");
+}
+
+// These forms read the returns before they open the job: a failing main query opens none.
+TEST_F(Lustav, AFailingMainQueryOpensNoJob)
+{
+    insere({.id = 1});
+    linhas(1, 1);
+    seleciona({1});
+    exec("DROP TABLE KALDO_FIN.TIPO_CLIENTE");
+    for (auto entrada : {ex_impressao_nota_devolucao_lustav, ex_ImpressaoNotaDevolucaoLustavNovo,
+                         ex_impressao_nota_devolucao_belvrine, ex_impressao_nota_devolucao_mivrel}) {
+        EXPECT_ANY_THROW(imprime(entrada));
+        EXPECT_FALSE(impressora.jobOpen());
+    }
+    EXPECT_TRUE(impressora.jobs().empty());
+    EXPECT_EQ(situacao(1), "P/");
 }
 
 } // namespace
