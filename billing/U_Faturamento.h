@@ -276,6 +276,7 @@ public:
     void Q_EmpresaAfterScroll();
     void b_executaClick();            // "Localiza"
     void LocalizaFaturamento();
+    void AtualizaRomaneios(double romaneio);
     void LocalizaMDFe();
     void cbPeriodoCloseUp(ui::ComboBox* combo);
     void AtualizaBotoes();

@@ -65,7 +65,16 @@ void TF_Faturamento::b_AgruparClick() {
         ui::Released<TF_Faturamento_Agrupar_Romaneios> w(new TF_Faturamento_Agrupar_Romaneios(this, *this));
         w->showModal();
     }
+    AtualizaRomaneios(0);
+}
+
+// The list read again, on the load list given (0: the current one) when it is still there.
+void TF_Faturamento::AtualizaRomaneios(double romaneio) {
+    Value lembrado = romaneio != 0 ? Value(romaneio)
+                     : Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")
+                                                                      : Value();
     LocalizaFaturamento();
+    if (!lembrado.isNull() && Q_Romaneio->active()) Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", lembrado);
 }
 
 void TF_Faturamento::b_MonitoramentoClick() {

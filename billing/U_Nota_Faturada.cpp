@@ -269,6 +269,12 @@ TF_Nota_Faturada::TF_Nota_Faturada(ui::Component* owner) : TF_EntryGrid2(owner) 
     Q_Nota_Fiscal.afterScroll = [this](data::Dataset& d) {
         if (d.state() == data::DatasetState::Browse && !d.controlsDisabled()) Q_Nota_FiscalAfterScroll();
     };
+    // Money, volumes and weights read with two decimals in the list and in the detail window.
+    Q_Nota_Fiscal.afterOpen = [](data::Dataset& d) {
+        for (const char* campo :
+             {"VALOR_TOTAL", "FRETE", "QUANTIDADE_VOLUMES", "PESO_BRUTO", "PESO_LIQUIDO", "TOTAL_PRODUTOS"})
+            if (auto* f = d.findField(campo)) f->setDisplayFormat(",0.00");
+    };
     Q_Nota_Fiscal.beforeDelete = [this](data::Dataset&) { Q_Nota_FiscalBeforeDelete(); };
     Q_Nota_Fiscal.afterDelete = [this](data::Dataset&) { Q_Nota_FiscalAfterDelete(); };
     Q_Nota_Fiscal.onNewRecord = [this](data::Dataset&) { Q_Nota_FiscalNewRecord(); };

@@ -94,6 +94,23 @@ TEST_F(Acoes, GroupingChecksTheTickedListsBeforeTheGroupingWindow) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Back from the grouping window the list is read again and stays on the load list it was on.
+TEST_F(Acoes, GroupingWindowClosedKeepsTheCurrentList) {
+    exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR' WHERE CODIGO_EMPRESA = 1");
+    faturada(1, "I");
+    faturada(2, "I");
+    auto& f = abre();
+    marca(f, 1);
+    f.Q_Romaneio->first();
+    f.Q_Romaneio->next();
+    Value atual = f.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO");
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    ui.onModal<TF_Faturamento_Agrupar_Romaneios>([&](TF_Faturamento_Agrupar_Romaneios& a) { a.B_Sair->click(); });
+    f.b_Agrupar->click();
+    EXPECT_EQ(f.Q_Romaneio->recNo(), 2);
+    EXPECT_EQ(f.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO"), atual);
+}
+
 TEST_F(Acoes, GroupingMovesEveryOrderAndInvoiceToTheSmallestList) {
     for (int seq : {120, 95, 130}) faturada(seq, "I");
     pedido(1201, 120, "F");

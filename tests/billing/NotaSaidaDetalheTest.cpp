@@ -98,6 +98,22 @@ TEST_F(NotaSaidaDetalhe, OrderOffTheLoadListIsRefused) {
         << mensagens();
 }
 
+// Freight, totals, volumes and weights of the invoice read with two decimals.
+TEST_F(NotaSaidaDetalhe, AmountsVolumesAndWeightsShowTwoDecimals) {
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET FRETE = 1234.5, QUANTIDADE_VOLUMES = 12, PESO_BRUTO = 1500.25, "
+         "PESO_LIQUIDO = 1450 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        EXPECT_EQ(d.DBEditFrete->text(), "1.234,50");
+        EXPECT_EQ(d.DBEditQuantidadeVolumes->text(), "12,00");
+        EXPECT_EQ(d.DBEditPesoBruto->text(), "1.500,25");
+        EXPECT_EQ(d.DBEditPesoLiquido->text(), "1.450,00");
+        for (const char* campo : {"VALOR_TOTAL", "TOTAL_PRODUTOS"})
+            EXPECT_EQ(d.MainTable->fieldByName(campo).displayFormat(), ",0.00") << campo;
+        d.MainTable->cancel();
+        d.close();
+    });
+}
+
 // Outside a hand-distributed load list a billed invoice opened for change keeps its number,
 // dates, parties, freight, items and discounts as billed.
 TEST_F(NotaSaidaDetalhe, BilledInvoiceKeepsItsBilledPartsOutsideHandDistributedLists) {
