@@ -126,6 +126,8 @@ bool readsOnly(const std::string& routine) {
         // the digits of a text: the CT-e view reads it per row, and the server plans the view
         // into the query that reads it only when its routines do not write
         "KALDO.SO_NUMERO",
+        // an index's quotation on a day: the title lists ask it for every title
+        "KALDO_FIN.VALOR_INDICE",
     };
     return s.count(routine) > 0;
 }
