@@ -59,6 +59,10 @@ Linhas contagens(const std::string& periodo) {
 // The orders of the lists of the search: each list's orders are read together, in the order
 // of the list index, so a list's sums need no sort.
 const char* kDaBusca = " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)";
+// An order with something to bill: an item with a quantity to bill.
+const char* kAFaturar =
+    "EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+    " AND IP.QUANTIDADE_FATURAR > 0)";
 
 // A charge species of order P of `tipo`, from the few species listed once for the search.
 std::string especie(const char* tipo) {
@@ -68,9 +72,10 @@ std::string especie(const char* tipo) {
 
 // Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
-// company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
-// (CONTAGENS), the last exit date and the counts of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
-// items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+// company): their orders (PEDIDOS_BUSCA), the order counts of each list (CONTAGENS_ROMANEIO)
+// summed per master list (CONTAGENS), the last exit date and the counts of each list's invoices
+// (NOTAS_ROMANEIO), its multi-CT-e items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions
+// (VEICULOS).
 //
 // A list's invoices are counted in one grouped read of the invoice index, the printed ones in the
 // millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
@@ -92,22 +97,27 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         if (!periodo.empty()) l.push_back(" WHERE " + periodo);
     }
     junta(l, {
+        // the orders of the search's lists with the columns the counts read, and whether each
+        // has something to bill, asked once per order for both counts below
+        "), PEDIDOS_BUSCA AS (",
+        "SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO, P.REENTREGA, P.SEQUENCIAL_CATEGORIA_PEDIDO,",
+        "       P.ID_ESPECIE_COBRANCA, P.SITUACAO, P.DESPESA_ADICIONAL,",
+        "       CASE WHEN " + std::string(kAFaturar) + " THEN 1 ELSE 0 END A_FATURAR",
+        "  FROM KALDO_VEN.PEDIDO P",
+        kDaBusca,
         "), NOTAS_ROMANEIO AS (",
         // the invoices of the orders of each list, read once for the search: the last exit date
         // of every one (the hand-made ones too), and the counts of those of an order with
         // something to bill (a redelivered one apart) packed as CONTAGENS_ROMANEIO reads them
         "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO,",
-        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M')",
-        "                 AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
-        "                              WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M') AND P.A_FATURAR = 1",
         "                THEN 1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " +
             kBilhao + " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END",
         "                ELSE 0 END) NOTAS",
-        "  FROM KALDO_VEN.PEDIDO P",
+        "  FROM PEDIDOS_BUSCA P",
         "  JOIN KALDO_MAT.NOTA_SAIDA NS",
         "    ON NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-        kDaBusca,
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
@@ -128,11 +138,9 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         // a redelivered order: its billed redeliveries, as invoices and as printed ones
         "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 0 ELSE (" + std::string(kMilhao) + " + 1) * " + r + " END) NOTAS,",
         "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
-        "  FROM KALDO_VEN.PEDIDO P",
+        "  FROM PEDIDOS_BUSCA P",
         "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-        kDaBusca,
-        "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
-        "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        " WHERE P.A_FATURAR = 1",
         " GROUP BY P.SEQUENCIAL_ROMANEIO",
         "  ) CO",
         "  LEFT JOIN NOTAS_ROMANEIO NL ON NL.SEQUENCIAL_ROMANEIO = CO.SEQUENCIAL_ROMANEIO",

@@ -742,8 +742,9 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     BuscaPermissaoUsuario();
     B_Cancela->setEnabled(permissao("CANCELAR_PEDIDO") == 1);
     vFiltro_digitacao_pedido = data::valueAsString(parametro("FILTRO_DIGITACAO_PEDIDO"));
-    vGerarRomaneioPedido = data::valueAsString(U_KALDO::ConfigValue("GERAR_ROMANEIO_PEDIDO"));
-    B_Carregamento->setVisible(data::valueAsInteger(U_KALDO::ConfigValue("GERAR_ROMANEIO_PEDIDO")) != 0);
+    const Value gerarRomaneio = U_KALDO::ConfigValue("GERAR_ROMANEIO_PEDIDO");
+    vGerarRomaneioPedido = data::valueAsString(gerarRomaneio);
+    B_Carregamento->setVisible(data::valueAsInteger(gerarRomaneio) != 0);
     edtData->setDate(rtl::date());
     edtDataFinal->setDate(rtl::date());
 }

@@ -16,10 +16,11 @@
 // the console, whose manager stand-in lives in this process, is left out).
 //
 //   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep]
-//       [--workstations=8 (0: none)] [benchmark flags]
+//       [--workstations=8 (0: none)] [--reuse=RUN] [benchmark flags]
 //
 // The databases are made for the run and dropped afterwards (--keep leaves them, for the
-// searches' plans: their names are printed). Without BRENVO_PG_URI only the embedded runs are
+// searches' plans: their names are printed; --reuse=RUN searches those of the run RUN again,
+// the number in their names, and keeps them). Without BRENVO_PG_URI only the embedded runs are
 // made.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -564,10 +565,16 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     const std::vector<double> scales = bench::takeScales(args, {1, 2});
     std::set<std::string> only;
-    bool keep = false;
+    bool keep = false, reuse = false;
     int estacoes = 8;
     for (auto it = args.begin(); it != args.end();) {
         std::string a = *it;
+        if (a.rfind("--reuse=", 0) == 0) {
+            gRun = a.substr(8);
+            reuse = keep = true;
+            it = args.erase(it);
+            continue;
+        }
         if (a == "--keep") {
             keep = true;
             it = args.erase(it);
@@ -609,7 +616,8 @@ int main(int argc, char** argv) {
     for (double scale : scales) {
         benchmark::ClearRegisteredBenchmarks();
         for (const Area& a : areas)
-            for (const Engine& e : engines) build(e, a, scale);
+            for (const Engine& e : engines)
+                if (!reuse) build(e, a, scale);
         // each search on one engine beside the same on the other, interleaved
         for (const Area& a : areas)
             for (const Search& s : a.searches)
