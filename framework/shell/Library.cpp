@@ -74,9 +74,10 @@ DialogosProprios::DialogosProprios() {
 }
 
 DialogosProprios::~DialogosProprios() {
-    for (auto& [c, guarda] : vivos_) {
-        guarda(nullptr);
-        ui::runGuarded([&] {
+    for (auto& vivo : vivos_) {
+        ui::Component* c = vivo.first;
+        vivo.second(nullptr);
+        ui::runGuarded([c] {
             if (auto* f = dynamic_cast<ui::Form*>(c)) f->release();
             else delete c;
         });
