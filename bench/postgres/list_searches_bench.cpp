@@ -51,7 +51,7 @@
 #include "database/StandIn.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/testing/ManagerStandin.h"
-#include "framework/bases/U_Pesquisa.h"
+#include "framework/shell/Library.h"
 #include "framework/routines/Chaves.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -203,23 +203,8 @@ Area ano() {
 
 // ---- payables and receivables ----
 
-struct Pesquisas {
-    Pesquisas() {
-        F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
-    }
-    ~Pesquisas() {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5})
-            f->release();
-        F_PesquisaGlobal = nullptr;
-        F_PesquisaGlobal2 = nullptr;
-        F_PesquisaGlobal5 = nullptr;
-    }
-};
-
 std::function<long long()> pagar(bool todos) {
-    auto p = std::make_shared<Pesquisas>();
+    auto p = std::make_shared<shell::DialogosProprios>();   // the lists' search dialogs
     return [p, todos] {
         auto l = kept(new TF_Titulo_Pagar(nullptr));
         l->show();
@@ -235,7 +220,7 @@ std::function<long long()> pagar(bool todos) {
 enum class Receber { Abertos, Todos, Numero };
 
 std::function<long long()> receber(Receber busca) {
-    auto p = std::make_shared<Pesquisas>();
+    auto p = std::make_shared<shell::DialogosProprios>();   // the lists' search dialogs
     return [p, busca] {
         auto l = kept(new TF_Titulo_Receber_Novo(nullptr));
         l->show();

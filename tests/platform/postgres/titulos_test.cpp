@@ -5,13 +5,15 @@
 // the lists' searches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/payables/Titulos.h"
 #include "bench/receivables/Titulos.h"
 #include "database/StandIn.h"
-#include "framework/bases/U_Pesquisa.h"
+#include "framework/shell/Library.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Database.h"
 #include "platform/rtl/DateTime.h"
@@ -60,27 +62,31 @@ protected:
         db_ = std::make_unique<data::Database>("Data_Base");
         db_->attach(std::move(c));
         ui_.acknowledgeOkBoxes();
-        F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+        dialogos_.emplace();
     }
     void TearDown() override {
-        auto solta = [](auto*& f) {
-            if (f) f->release();
-            f = nullptr;
-        };
-        solta(F_PesquisaGlobal);
-        solta(F_PesquisaGlobal2);
-        solta(F_PesquisaGlobal5);
+        dialogos_.reset();
         if (db_) db_->close();
         rtl::clearNow();
     }
     data::Database& db() { return *db_; }
 
+    // Each search of kBuscas through the list with the old text and with the new one:
+    // `procura` (search, text) gives the rows the list shows, sorted.
+    static void comparaBuscas(const std::function<support::Linhas(const Busca&, const std::string&)>& procura,
+                              const std::string& antigo, const std::string& novo) {
+        for (const Busca& b : kBuscas) {
+            support::Linhas esperado = procura(b, antigo);
+            EXPECT_FALSE(esperado.linhas.empty()) << b.nome;
+            support::esperaMesmasLinhas(procura(b, novo), esperado, b.nome);
+        }
+    }
+
 private:
     std::unique_ptr<Db> base_;
     std::unique_ptr<data::Database> db_;
     ui::testing::ScriptedDriver ui_;
+    std::optional<shell::DialogosProprios> dialogos_;   // the lists' search dialogs
 };
 
 TEST_F(TitulosNoServidor, ThePayablesListReturnsTheRowsAndValuesOfTheQueryItReplaced) {
@@ -101,11 +107,7 @@ TEST_F(TitulosNoServidor, ThePayablesListReturnsTheRowsAndValuesOfTheQueryItRepl
         l->B_PesquisaClick();
         return support::ordenadas(support::linhasDe(*l->Q_TituloPagar), "SEQUENCIAL_TITULO_PAGAR");
     };
-    for (const Busca& b : kBuscas) {
-        support::Linhas esperado = procura(b, antigo.text());
-        EXPECT_FALSE(esperado.linhas.empty()) << b.nome;
-        support::esperaMesmasLinhas(procura(b, novo), esperado, b.nome);
-    }
+    comparaBuscas(procura, antigo.text(), novo);
     l->release();
 }
 
@@ -129,10 +131,6 @@ TEST_F(TitulosNoServidor, TheReceivablesListReturnsTheRowsAndValuesOfTheQueryItR
         l->B_PesquisaClick();
         return support::ordenadas(support::linhasDe(*l->Q_Titulo_Receber), "CHAVE");
     };
-    for (const Busca& b : kBuscas) {
-        support::Linhas esperado = procura(b, antigo.text());
-        EXPECT_FALSE(esperado.linhas.empty()) << b.nome;
-        support::esperaMesmasLinhas(procura(b, novo), esperado, b.nome);
-    }
+    comparaBuscas(procura, antigo.text(), novo);
     l->release();
 }
