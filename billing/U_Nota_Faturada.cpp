@@ -532,6 +532,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll() {
 
     SpeedButton2->setEnabled(sit == "G");
     DBGrid1->setReadOnly(!selo || sit == "I");
+    if (data::Field* f = Q_Nota_Fiscal.findField("SELO_FISCAL_NUMERO")) f->setEditMask(selo ? "0000000 0" : "");
     B_Desfazer->setEnabled(!vazio && sit != "I" &&
                            Q_Nota_Fiscal.fieldByName("NOTA_SAIDA").asFloat() ==
                                Q_Nota_Fiscal.fieldByName("MAIOR_NOTA").asFloat());

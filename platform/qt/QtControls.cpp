@@ -1581,13 +1581,15 @@ public:
         });
     }
     // While the model's editor is open its widget takes the text keys; the rest go
-    // through the model (Enter, Tab, Esc, rows).
-    bool nativeChars() const override { return grid()->editing(); }
-    bool nativeChar(char32_t ch) const override { return grid()->editing() && (ch >= 32 || ch == 8); }
+    // through the model (Enter, Tab, Esc, rows). A masked cell's characters go to the model's
+    // mask, its widget only shows them.
+    bool nativeText() const { return grid()->editing() && !grid()->editMasked(); }
+    bool nativeChars() const override { return nativeText(); }
+    bool nativeChar(char32_t ch) const override { return nativeText() && (ch >= 32 || ch == 8); }
     bool nativeKey(int vk) const override {
         if (grid()->editing())
             return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End ||
-                   vk == ui::key::Delete || vk == ui::key::Back;
+                   (nativeText() && (vk == ui::key::Delete || vk == ui::key::Back));
         return vk == ui::key::Left || vk == ui::key::Right;
     }
     void detach() override {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
@@ -1049,6 +1050,13 @@ void Grid::defaultKeyPress(char32_t ch) {
         moveToCell(true);
         return;
     }
+    if (editing_ && editMask_) {
+        if (ch == 8) editMask_->backspace();
+        else if (ch >= 32) editMask_->type(ch);
+        editText_ = editMask_->editText();
+        changed(Prop::Data);
+        return;
+    }
     if (editing_) {
         if (ch == 8) {
             std::u32string t = text::decode(editText_);
@@ -1096,6 +1104,17 @@ bool Grid::showEditor(const std::optional<std::string>& text) {
     editRow_ = row;
     editColumn_ = c;
     editText_ = text ? *text : (c->field() ? c->field()->text() : std::string());
+    const std::string mask = c->field() ? c->field()->editMask() : std::string();
+    editMask_ = mask.empty() ? nullptr : std::make_unique<EditMask>(mask);
+    if (editMask_) {
+        // a typed character starts the cell afresh, as typing over an unmasked cell does
+        if (text) {
+            for (char32_t ch : text::decode(*text)) editMask_->type(ch);
+        } else {
+            editMask_->setText(editText_);
+        }
+        editText_ = editMask_->editText();
+    }
     editing_ = true;
     changed(Prop::Data);
     return true;
@@ -1103,7 +1122,12 @@ bool Grid::showEditor(const std::optional<std::string>& text) {
 
 void Grid::setEditText(const std::string& s) {
     if (!editing_ || s == editText_) return;
-    editText_ = s;
+    if (editMask_) {
+        editMask_->setText(s);
+        editText_ = editMask_->editText();
+    } else {
+        editText_ = s;
+    }
     changed(Prop::Data);
 }
 
@@ -1116,8 +1140,10 @@ void Grid::postEditor() {
     } reset{writing_};
     GridView* v = view();
     // a refused value raises and leaves the editor open
-    v->setCellText(editRow_, editColumn_, editText_);
+    v->setCellText(editRow_, editColumn_,
+                   !editMask_ ? editText_ : editMask_->blank() ? std::string() : editMask_->text());
     editing_ = false;
+    editMask_.reset();
     data::Dataset* ds = v->dataSet();
     rowWritten_ = ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert);
     changed(Prop::Data);
@@ -1126,6 +1152,7 @@ void Grid::postEditor() {
 void Grid::dropEditor() {
     if (!editing_) return;
     editing_ = false;
+    editMask_.reset();
     changed(Prop::Data);
 }
 

@@ -16,6 +16,7 @@
 namespace ui {
 
 class GridView;
+class EditMask;
 
 enum class ColumnKind { Text, CheckBox, Button, PickList, LookupCombo, Memo, Date, Number, Image, Hyperlink };
 enum class SortOrder { None, Ascending, Descending };
@@ -409,6 +410,10 @@ public:
     const std::string& editText() const { return editText_; }
     // The editor's text as typed into a renderer's own editor.
     void setEditText(const std::string& s);
+    // The edited cell's field has an edit mask: the editor shows it with its blanks, typed
+    // characters fill its positions (a refused one is dropped), Backspace clears the last,
+    // and the field gets the mask's saved text (nothing when no position was filled).
+    bool editMasked() const { return editMask_ != nullptr; }
     // Opens the editor on the focused cell with `text`, else with the cell's edit text;
     // false when the cell cannot be edited.
     bool showEditor(const std::optional<std::string>& text = std::nullopt);
@@ -429,6 +434,7 @@ private:
     bool writing_ = false;
     bool rowWritten_ = false;        // the editor wrote into the row being edited
     std::string editText_;
+    std::unique_ptr<EditMask> editMask_;
     int editRow_ = -1;
     GridColumn* editColumn_ = nullptr;
 };

@@ -73,6 +73,34 @@ TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
     EXPECT_TRUE(abre(AGRICOLA).b_receituario->visible());
 }
 
+// With fiscal stamps the grid can be typed in (but not on a printed invoice), and the stamp
+// number is typed through its mask; without, the stamp column is hidden and the grid read-only.
+TEST_F(NotaFaturada, FiscalStampsAreTypedThroughTheirMask) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_ROMANEIO = 1021");
+    auto& w = abre(FRIGORIFICO);
+    auto* v = w.DBGrid1->view();
+    auto* selo = v->columnByFieldName("SELO_FISCAL_NUMERO");
+    EXPECT_TRUE(selo->visible);
+    EXPECT_EQ(selo->width, 70);
+    ASSERT_FALSE(w.DBGrid1->readOnly());
+    w.DBGrid1->setFocus();
+    v->focusDataRow(0);
+    v->setFocusedColumn(selo);
+    w.typeText("12a34567-89");
+    EXPECT_EQ(w.DBGrid1->editText(), "1234567 8");
+    w.sendKey(ui::key::Tab);   // Enter is the pop-up menu's "Modifica"
+    EXPECT_EQ(w.Q_Nota_Fiscal.fieldByName("SELO_FISCAL_NUMERO").asString(), "1234567 8");
+    faturamento->release();
+    faturamento = nullptr;
+
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 0");
+    auto& sem = abre(FRIGORIFICO);
+    EXPECT_FALSE(sem.DBGrid1->view()->columnByFieldName("SELO_FISCAL_NUMERO")->visible);
+    EXPECT_TRUE(sem.DBGrid1->readOnly());
+    EXPECT_TRUE(sem.Q_Nota_Fiscal.fieldByName("SELO_FISCAL_NUMERO").editMask().empty());
+}
+
 // The current row must be among the selected ones; cancelled invoices are left out of the
 // selection handed to the layout.
 // The global filter narrows the invoices of the list.

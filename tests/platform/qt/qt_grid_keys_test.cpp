@@ -118,3 +118,85 @@ TEST_F(QtGridKeys, TabAndEnterGoToTheNextCellToTypeInAndNumbersTakeTheirThousand
     EXPECT_TRUE(w.edtObservacao->focused());
     EXPECT_EQ(erros.size(), 1u);
 }
+
+namespace {
+
+// A grid whose stamp column is typed through its field's edit mask.
+class TF_Selos : public ui::Form {
+public:
+    TF_Selos() {
+        setCaption("Selos");
+        T_Nota = create<data::MemTable>("T_Nota");
+        T_Nota->addField("NOTA", data::FieldType::Integer);
+        T_Nota->addField("SELO", data::FieldType::String, 20);
+        DS_Nota = create<data::DataSource>("DS_Nota", T_Nota);
+        grdNota = create<ui::Grid>("grdNota", this);
+        grdNota->setDataSource(DS_Nota);
+        grdNota->view()->addColumn("NOTA", "Nota")->readOnly = true;
+        grdNota->view()->addColumn("SELO", "Selo Fiscal");
+        T_Nota->createTable();
+        T_Nota->appendRecord({4127, data::Value()});
+        T_Nota->appendRecord({4128, "7654321 0"});
+        T_Nota->first();
+        T_Nota->fieldByName("SELO").setEditMask("0000000 0");
+    }
+    data::MemTable* T_Nota;
+    data::DataSource* DS_Nota;
+    ui::Grid* grdNota;
+};
+
+} // namespace
+
+TEST(QtGridMask, AMaskedCellTakesOnlyWhatItsMaskAcceptsAndShowsItsBlanks) {
+    qt::QtDriver qt;
+    TF_Selos w;
+    std::vector<std::string> erros;
+    ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+    w.show();
+    QTableView* t = qt.widgetOf(w.grdNota)->findChild<QTableView*>();
+    ASSERT_NE(t, nullptr);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
+    auto focused = [&] { return qt.window(w)->focusWidget(); };
+    auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClicks(focused(), QString(QChar(*c)));
+            qt.sync();
+        }
+    };
+    auto shown = [&] {
+        auto* le = qobject_cast<QLineEdit*>(focused());
+        return le ? le->text().toStdString() : std::string("(no editor)");
+    };
+
+    type("123");
+    EXPECT_EQ(shown(), "123____ _");
+    type("4a5-67");                     // letters and signs are refused where they fall
+    EXPECT_EQ(w.grdNota->editText(), "1234567 _");
+    type("89");                         // the last position takes the 8; nothing is left for the 9
+    EXPECT_EQ(shown(), "1234567 8");
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    qt.sync();
+    type("9");
+    EXPECT_EQ(shown(), "1234567 9");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    qt.sync();
+    EXPECT_FALSE(w.grdNota->editing());
+    w.T_Nota->first();
+    EXPECT_EQ(w.T_Nota->fieldByName("SELO").asString(), "1234567 9");
+
+    // F2 on a stored stamp shows it in the mask; emptied, the field is left empty
+    w.T_Nota->last();
+    w.grdNota->view()->setFocusedColumn(w.grdNota->view()->columnByFieldName("SELO"));
+    qt.sync();
+    QTest::keyClick(focused(), Qt::Key_F2);
+    qt.sync();
+    EXPECT_EQ(shown(), "7654321 0");
+    for (int i = 0; i < 9; ++i) QTest::keyClick(focused(), Qt::Key_Backspace);
+    qt.sync();
+    EXPECT_EQ(shown(), "_______ _");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    qt.sync();
+    EXPECT_TRUE(w.T_Nota->fieldByName("SELO").isNull() || w.T_Nota->fieldByName("SELO").asString().empty());
+    EXPECT_TRUE(erros.empty());
+    ui::setExceptionHandler(nullptr);
+}
