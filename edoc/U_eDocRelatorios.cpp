@@ -346,6 +346,7 @@ void TF_eDoc::criaRelatorioCartaFrete() {
         }
         report::Item& sv = d.label("pplblSemValor" + std::to_string(k + 1), 40, y + 30, 120, 25, "Sem Valor");
         sv.font = report::Font{"Arial", 60, true};
+        sv.font.color = 0xC0C0C0;   // light grey
         sv.visible = false;
         linha(d, "ppLinhaCarta" + s, 0, y + 90, 190);
     }

@@ -101,7 +101,7 @@ void paintReportPage(QPainter& p, const report::Page& page, double dpi) {
             break;
         }
         case report::Element::Text: {
-            p.setPen(Qt::black);
+            p.setPen(QColor(QRgb(e.font.color)));
             p.setFont(qfont(e.font));
             int flags = Qt::AlignTop | Qt::TextSingleLine;
             flags |= e.align == report::Align::Right ? Qt::AlignRight

@@ -36,6 +36,7 @@ struct Font {
     std::string family = "Arial";
     double size = 10;             // points
     bool bold = false, italic = false, underline = false;
+    unsigned color = 0x000000;    // 0xRRGGBB
     double lineHeight() const { return size * 25.4 / 72 * 1.2; }   // mm
 };
 

@@ -221,11 +221,12 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     f.tela().Q_Cte->open();
     f.marcarCTe(1);
     std::vector<std::string> textos;
-    std::optional<report::Document> carta;
+    std::optional<report::Document> carta, ultima;
     ui.onEveryModal("TF_Preview", [&](ui::Form& w) {
         auto& p = dynamic_cast<TF_Preview&>(w);
         p.ProduzRelatorio();
         if (!carta) carta = *p.Documento();
+        ultima = *p.Documento();
         for (const auto& pg : p.Documento()->pages)
             for (const auto& t : pg.texts()) textos.push_back(t);
         p.setModalResult(ui::Result_OK);
@@ -250,6 +251,13 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     textos.clear();
     f.imprimeCartaFrete(false);
     EXPECT_TRUE(tem("Sem Valor"));
+    int marcas = 0;   // one light-grey watermark on each copy
+    for (const auto& e : ultima->pages.at(0).elements)
+        if (e.text == "Sem Valor") {
+            ++marcas;
+            EXPECT_EQ(e.font.color, 0xC0C0C0u);
+        }
+    EXPECT_EQ(marcas, 3);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIS.CTE_CARTA_FRETE_EMISSAO"), "1");
 
     // A user with it is asked; without draft mode the copy is recorded.

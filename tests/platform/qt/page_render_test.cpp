@@ -258,3 +258,27 @@ TEST(ReportRender, PrintingSendsThePdfToTheChosenPrinter) {
     EXPECT_EQ(i.str().substr(0, 5), "%PDF-");
     std::filesystem::remove_all(dir);
 }
+
+TEST(ReportRender, ATextPrintsInItsFontsColour) {
+    qt::installPageRendering();
+    report::Report rep;
+    report::Band& b = rep.addBand(report::BandKind::Title, "Titulo", 40);
+    b.label("Preto", 0, 0, 190, 15, "PRETO").font = report::Font{"Arial", 40, true};
+    report::Item& cinza = b.label("Cinza", 0, 20, 190, 15, "CINZA");
+    cinza.font = report::Font{"Arial", 40, true};
+    cinza.font.color = 0xC0C0C0;
+    report::Document doc = rep.run();
+    QImage img = qt::renderReportPage(doc, 0, 50);
+    // The darkest ink of each half of the title band: black above, light grey below.
+    auto darkest = [&](double fromMm, double toMm) {
+        int best = 255;
+        const double top = doc.page.marginTop;
+        for (int y = int((top + fromMm) * 50 / 25.4); y < int((top + toMm) * 50 / 25.4) && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) best = std::min(best, qGray(img.pixel(x, y)));
+        return best;
+    };
+    EXPECT_LT(darkest(0, 18), 60);
+    const int grey = darkest(20, 38);
+    EXPECT_GT(grey, 150);
+    EXPECT_LT(grey, 230);
+}
