@@ -127,7 +127,8 @@ protected:
     }
 
     fs::path dir = fs::temp_directory_path() / ("brenvo-roads-" + std::to_string(getpid()));
-    std::string limite;   // put before the host's command (a time limit)
+    // put before the host's command: a host that never ends fails its test with its log
+    std::string limite = "timeout 900 ";
     std::string db, database;
     std::map<std::string, std::string> logs;
 };
