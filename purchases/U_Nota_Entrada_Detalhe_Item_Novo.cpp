@@ -549,7 +549,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         c->setCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
 
     // Material and warehouse.
-    cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
+    // a stored item's box keeps the state it was left in
+    if (it.state() != data::DatasetState::Edit) cbTipoAplicacao->setEnabled(true);
     DBEdit1->setEnabled(true);
     if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 0) {
         estado(DBEdit11, inserindo());
@@ -2078,7 +2079,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (!executaVerificaSituacao || situacao() == "F" || !editando()) return;
     bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
                    situacao_icms == "090";
-    double r0 = noventa ? num("ICMS") : 0;
+    double r0 = noventa ? aliq_New : 0;   // the rate last typed
 
     auto le = [](const char* sql, const char* param, const std::string& codigo, const char* col) {
         data::Query q;

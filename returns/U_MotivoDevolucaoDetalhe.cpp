@@ -68,6 +68,8 @@ void TF_MotivoDevolucaoDetalhe::FormShow() {
 
 void TF_MotivoDevolucaoDetalhe::FormClose(ui::CloseAction& action) {
     TF_DetailGrid2::FormClose(action);
+    // a close that was refused keeps the reason being typed
+    if (action == ui::CloseAction::None) return;
     qrySetorOcorrenciaDevolucao->close();
     lista_.reabre();
     if (lista_.DBGrid1->canFocus()) lista_.DBGrid1->setFocus();

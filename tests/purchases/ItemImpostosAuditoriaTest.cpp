@@ -341,11 +341,12 @@ TEST_F(ItemImpostos, Code090OfATransferCategoryKeepsItsRateAndOpensRateAndBase) 
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET IMPRIME_OBS_LIVROS = 0, IMPRIME_OBS_ALIQUOTA_ICMS = 12");
     naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         t.tela().DBEdit43->setEnabled(false);
+        campo("ICMS").setFloat(5);   // written behind the rate edit, not typed
         digita(t.tela().DBEdit20, "090");
         EXPECT_TRUE(t.vHabilitaCheck);
         EXPECT_TRUE(t.tela().DBEdit4->enabled());
         EXPECT_TRUE(t.tela().DBEdit43->enabled());
-        EXPECT_NEAR(n("ICMS"), 18, 1e-9);   // an untaxed code keeps the transfer's rate
+        EXPECT_NEAR(n("ICMS"), 18, 1e-9);   // an untaxed code keeps the transfer's rate as last typed
         // leaving a taxed code runs the unchecked observation box: its values go
         EXPECT_FALSE(t.tela().dbCheckImprimeObsLivros->enabled());
         EXPECT_EQ(n("IMPRIME_OBS_ALIQUOTA_ICMS"), 0);

@@ -165,6 +165,8 @@ TEST_F(ItemMoldura, AStoredServiceItemTakesItsDetailsWithoutDirectApplication) {
         exec("UPDATE KALDO_MAT.MATERIAL SET TIPO_MATERIAL = :t WHERE CODIGO_MATERIAL = 7", binds({{"t", Value(tipo)}}));
         naJanela(false, [&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
             EXPECT_EQ(t.tela().DBMemo1->enabled(), std::string(tipo) == "S");
+            // opening a stored item does not lock its direct-application box
+            EXPECT_TRUE(t.tela().cbTipoAplicacao->enabled());
         });
     }
 }

@@ -79,6 +79,22 @@ TEST_F(Motivo, TheDescriptionIsStoredAsTyped) {
               (std::vector<std::vector<std::string>>{{"Produto vencido"}}));
 }
 
+// Cancelling the close question keeps the window open on the reason as typed.
+TEST_F(Motivo, ARefusedCloseKeepsTheReasonBeingTyped) {
+    ui.onModal<TF_MotivoDevolucaoDetalhe>([this](TF_MotivoDevolucaoDetalhe& d) {
+        d.DBEdit1->setText("AVARIA NA DESCARGA");
+        d.DBEdit1->exit();
+        ui.answerNext("Deseja gravar o registro?", ui::Result_Cancel);
+        EXPECT_FALSE(d.closeModal());
+        EXPECT_EQ(lista->Q_MotivoDevolucao->state(), data::DatasetState::Edit);
+        EXPECT_EQ(lista->Q_MotivoDevolucao->fieldByName("DESCRICAO").asString(), "AVARIA NA DESCARGA");
+        d.B_Grava->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 50"),
+              (std::vector<std::vector<std::string>>{{"AVARIA NA DESCARGA"}}));
+}
+
 class Manual : public Devolucao {
 protected:
     Manual() {
