@@ -1008,7 +1008,7 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
 
 void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {
     if (!MainTable->active() || MainTable->isEmpty()) return;
-    // the permissions as the search read them (each search reads them again)
+    BuscaPermissaoUsuario();
     B_Carregamento->setEnabled(!(!MainTable->fieldByName("SEQUENCIAL_ROMANEIO").isNull() &&
                                  MainTable->fieldByName("ROM_EXPEDIDO").asInteger() != 0));
     bool cancelado = MainTable->fieldByName("SITUACAO").asString() == "C" ||
