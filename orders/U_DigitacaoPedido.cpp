@@ -526,7 +526,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
 
     Q_Empresa = create<data::Query>("Q_Empresa");
     Q_Empresa->sql = {
-        "/*PRG# 0263*/ SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL DESCRICAO,",
+        "/*PRG# 0263*/ SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL DESCRICAO,",
         "       E.RAZAO_SOCIAL, P.FRETE_PADRAO, NVL(P.TIPO_NOME_CLIENTE, 'F') TIPO_NOME_CLIENTE,",
         "       DECODE(NVL(P.TIPO_NOME_CLIENTE, 'F'), 'R', 'Razão Social', 'Nome Fantasia') LABEL_NOME_CLIENTE,",
         "       NVL(P.EXPEDICAO_MANUAL_SIMPLIFICADA, 0) EXPEDICAO_MANUAL_SIMPLIFICADA",
@@ -1008,7 +1008,7 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
 
 void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {
     if (!MainTable->active() || MainTable->isEmpty()) return;
-    // the permissions as the search read them (each search reads them again)
+    BuscaPermissaoUsuario();
     B_Carregamento->setEnabled(!(!MainTable->fieldByName("SEQUENCIAL_ROMANEIO").isNull() &&
                                  MainTable->fieldByName("ROM_EXPEDIDO").asInteger() != 0));
     bool cancelado = MainTable->fieldByName("SITUACAO").asString() == "C" ||

@@ -260,8 +260,9 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
                                                      p.fieldValue("CODIGO_EMPRESA"));
     Codigo_Almoxarifado = 0;                                                   // 3
     if (!almoxarifado.isNull() &&
-        data::valueAsInteger(consulta::valor({"SELECT COUNT(*) FROM KALDO_MAT.V_ALMOXARIFADO WHERE ID_ALMOXARIFADO = :A"},
-                                             {{"A", almoxarifado}})) > 0)
+        data::valueAsInteger(consulta::valor({"SELECT COUNT(*) FROM KALDO_MAT.V_ALMOXARIFADO",
+                                              " WHERE ID_ALMOXARIFADO = :A AND CODIGO_EMPRESA = :E"},
+                                             {{"A", almoxarifado}, {"E", p.fieldValue("CODIGO_EMPRESA")}})) > 0)
         Codigo_Almoxarifado = int(data::valueAsInteger(almoxarifado));
     Old_produto = i.fieldByName("CODIGO_PRODUTO").asString();                  // 4
     sequencial_produto = i.fieldByName("SEQUENCIAL_PRODUTO").asFloat();        // 6
@@ -290,6 +291,8 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
                         : int(func->fieldByName("MODO_ALTERACAO_COMISSAO").asInteger());
     if (i.state() == data::DatasetState::Edit)
         pnlComissao->setVisible(lista().parametroInt("ALTERA_COMISSAO_ITEM_PEDIDO") == 1 && visualizaComissao_ == 1);
+    // a stored item keeps its own commission as the base of the change permission until its product is entered again
+    OldComissao = novo ? 0 : i.fieldByName("COMISSAO").asFloat();
     pnlDesativarContrato->setVisible(!func->isEmpty() &&                       // 12
                                      func->fieldByName("PERMITE_DESATIVAR_VALIDACAO").asInteger() == 1);
     tabCriterioExpedicao->setTabVisible(!func->isEmpty() &&                    // 13

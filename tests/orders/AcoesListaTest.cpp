@@ -363,3 +363,19 @@ TEST(MotivoSintegra, AnEmptyReasonKeepsTheDialogOpenAndUnconfirmed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AcoesLista, MovingInTheGridReadsTheCancelPermissionAgain) {
+    pedido(1);
+    pedido(2);
+    mostra(1);
+    lista->cxGridPedidoFocusedRecordChanged();
+    EXPECT_TRUE(lista->B_Cancela->enabled());
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET CANCELAR_PEDIDO = 0");   // withdrawn while the list is open
+    lista->MainTable->locate("SEQUENCIAL_PEDIDO", data::Value(2));
+    lista->cxGridPedidoFocusedRecordChanged();
+    EXPECT_FALSE(lista->B_Cancela->enabled());
+}
+
+} // namespace

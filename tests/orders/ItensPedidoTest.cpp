@@ -935,3 +935,69 @@ TEST_F(ItensPedido, ClientCodesAndAuxiliaryQuantityWhenTheOrderAsksForThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensPedido, TheDefaultWarehouseCountsOnlyWhenItBelongsToTheOrdersCompany) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ALMOXARIFADO_PADRAO = 9");
+    auto& w = abre(1);
+    for (int empresa : {2, 1}) {
+        SCOPED_TRACE(empresa);
+        exec("DELETE FROM KALDO_MAT.ALMOXARIFADO");
+        exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (9, 'CAMARA', :e)",
+             binds({{"e", empresa}}));
+        int lido = -1;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            lido = e.Codigo_Almoxarifado;
+            e.B_Sair->click();
+        });
+        w.grdItensView->onDblClick();
+        EXPECT_EQ(lido, empresa == 1 ? 9 : 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, AChangedItemsStoredCommissionIsTheBaseOfTheChangePermission) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET COMISSAO = 2");
+    struct Case {
+        int modo;
+        double comissao;
+        const char* recusa;   // null: stored
+    } casos[] = {
+        {1, 2, nullptr},   // only the quantity changes
+        {0, 2, nullptr},
+        {1, 2.5, "Usuário não possui permissão para aumentar o percentual de comissão!"},
+        {0, 1.5, "Usuário não possui permissão para reduzir o percentual de comissão!"},
+    };
+    auto& w = abre(1);
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.comissao);
+        exec("UPDATE KALDO_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1, MODO_ALTERACAO_COMISSAO = :m",
+             binds({{"m", c.modo}}));
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, COMISSAO = 2");
+        w.abreItens();
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.DBEdit2->enter();
+            e.MainTable->fieldByName("QUANTIDADE").setFloat(12);
+            e.DBEdit2->exit();
+            e.MainTable->fieldByName("COMISSAO").setFloat(c.comissao);
+            if (!c.recusa) {
+                e.B_Grava->click();
+                return;
+            }
+            ui.answerNext(c.recusa, ui::Result_OK);
+            EXPECT_ANY_THROW(e.B_Grava->click());
+            e.B_Sair->click();
+        });
+        if (c.recusa) ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Altera->click();
+        EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO")), c.recusa ? 10 : 12);
+    }
+}
+
+} // namespace
