@@ -178,6 +178,7 @@ public:
     // settled: in national currency, in the two foreign ones and in the title's currency
     double ValorLiquidoN = 0, ValorLiquidoE1 = 0, ValorLiquidoE2 = 0, ValorLiquidoDolar = 0;
     void ReabreHistorico();
+    void MostraMoedaTitulo(bool estrangeira, const std::string& cifra);
     void DBLookupComboBox3Exit();
 
     /// @name "Negociação", "Serasa/PEFIN", "Comissão"

@@ -230,6 +230,7 @@ TEST_F(TituloReceber, ReReadingATitleTakesTheDatabasesValuesWithoutWritingThem) 
 }
 
 TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
+    exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, MASCARA, CIFRA) VALUES (2, 'Dólar', ',0.00', 'US$')");
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, CODIGO_BANCO, "
          "PERCENTUAL_MORA_DIARIA, MULTA) VALUES (5, 'CO', 'COBRANCA BRADESCO', 237, 0.2, 2)");
     titulo({.chave = 1, .cliente = std::nullopt});
@@ -254,6 +255,15 @@ TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
         w.ValorExit();
         EXPECT_DOUBLE_EQ(campo("MORA_DIARIA").asFloat(), 2);   // 0.2 % of the value a day
         EXPECT_DOUBLE_EQ(campo("MULTA").asFloat(), 2);
+        // a value in another currency shows the summary's title-currency column with its symbol
+        for (auto [indice, visivel, cifra] : {std::tuple{2, true, "US$"}, std::tuple{1, false, ""}}) {
+            campo("CODIGO_INDICE").setValue(Value(indice));
+            w.ValorExit();
+            EXPECT_EQ(w.lblMoedaTitulo->visible(), visivel) << indice;
+            EXPECT_EQ(w.lblMoedaTitulo->caption(), cifra) << indice;
+            EXPECT_EQ(w.findComponent("edtCotacao") && static_cast<ui::Control*>(w.findComponent("edtCotacao"))->visible(),
+                      visivel);
+        }
         // leaving the discount at 0 empties and locks its date
         campo("DATA_DESCONTO").setDateTime(hoje);
         campo("DESCONTO").setFloat(0);
