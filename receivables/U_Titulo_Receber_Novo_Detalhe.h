@@ -59,6 +59,7 @@ public:
     void AtualizaPainelAprovacao();
     void FocaPrimeiroCampo();
     void AjustaItensOrigem();               // the origin choices of the record being edited
+    void AjustaItensOrigemEdicao();         // ... and when the list's row enters edit
     void TravaDataEmissao();
     void TravaEmpresa();
     void LembraContaCorrente();             // old_banco and old_conta from the record

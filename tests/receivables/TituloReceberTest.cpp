@@ -193,7 +193,19 @@ TEST_F(TituloReceber, TheOriginChoicesFollowTheTitle) {
         std::vector<bool> habilitados;
         for (int i = 0; i < 7; ++i) habilitados.push_back(w.AdrockDBRadioGroup1->itemEnabled(i));
         EXPECT_EQ(habilitados, (std::vector<bool>{true, true, false, false, false, false, false}));
+        // saved and back in edit (as an instruction does): a "Diversos" title may still
+        // become a "Previsões" one; a billed one may not
+        for (const char* origem : {"D", "F"}) {
+            campo("ORIGEM").setString(origem);
+            lista->vSelecao = true;
+            lista->Q_Titulo_Receber->post();
+            lista->Q_Titulo_Receber->edit();
+            EXPECT_EQ(w.AdrockDBRadioGroup1->itemEnabled(0), std::string(origem) == "D") << origem;
+            EXPECT_EQ(w.AdrockDBRadioGroup1->itemEnabled(1), std::string(origem) == "D") << origem;
+            for (int i = 2; i < 7; ++i) EXPECT_FALSE(w.AdrockDBRadioGroup1->itemEnabled(i)) << origem << i;
+        }
         lista->Q_Titulo_Receber->cancel();
+        lista->Q_Titulo_Receber->cancelUpdates();
         w.close();
     });
     lista->B_NovoClick();
