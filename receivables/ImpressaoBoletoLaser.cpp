@@ -62,7 +62,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
                 if (db.inTransaction()) db.commit();
                 continue;   // printed; the next title follows
             }
-            PreencheBoleto(0);
+            PreencheBoleto(0, true);
             Q_ParametrosFinanceiro->close();
             Q_ParametrosFinanceiro->paramByName("CODIGO_EMPRESA").setValue(q.fieldValue("CODIGO_EMPRESA"));
             Q_ParametrosFinanceiro->open();

@@ -84,6 +84,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     n.destinatario = destinatarios;
     n.assunto = texto(*d, "ASSUNTO");
     n.mensagem = texto(*d, "MENSAGEM");
+    n.nome = texto(*d, "RAZAO_SOCIAL");
     n.codigoEmpresa = d->fieldValue("CODIGO_EMPRESA");
     n.idProcesso = d->fieldValue("ID_PROCESSO_NOTIFICACAO");
     for (const char* c : {"EMPRESA_CNPJ", "EMPRESA_RAZAO_SOCIAL", "EMPRESA_ENDERECO", "EMPRESA_CEP", "EMPRESA_UF",
@@ -102,7 +103,8 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     n.Entidade.idEntidade = d->fieldByName("ID_ENTIDADE").asFloat();
     const std::string arquivo = Caminho.empty() ? carregarBoleto(SequencialTitulo) : Caminho;
     if (!arquivo.empty())
-        n.ListaAnexos.push_back({std::filesystem::path(arquivo).filename().string(), arquivo, "", 0});
+        n.ListaAnexos.push_back(
+            {std::filesystem::path(arquivo).filename().string(), arquivo, getTamanhoArquivoFormatado(arquivo), 0});
     n.Entidade.adicionarTag("<LISTA_ANEXO>", "");   // the attachments' names
 
     if (!rtl::trim(destinatarios).empty() && !rtl::trim(n.remetente).empty()) return integrations::notificar({n});

@@ -72,7 +72,7 @@ std::string SubstituiMarcadoresBoleto(std::string t, const MarcadoresBoleto& m, 
     return t;
 }
 
-void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
+void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, bool direto) {
     auto& q = *Q_Impressao_Boleto_Laser;
     auto& a = *Q_AgenciaBoleto;
     // Every title starts from the design settings.
@@ -95,12 +95,17 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
     t.CobrancaRegistrada = int(q.fieldByName("COBRANCA_REGISTRADA").asInteger());
     conta.Banco.Codigo = banco == 107 || banco == 741 ? "237" : std::to_string(banco);
     c.Nome = texto(q, "NOME_CEDENTE").empty() ? texto(*Q_DadosCedente, "CEDENTE") : texto(q, "NOME_CEDENTE");
-    if (banco == 604) c.Nome = texto(q, "NOME_BENEFICIARIO");
+    if (banco == 604 && !direto) c.Nome = texto(q, "NOME_BENEFICIARIO");
+    c.LinhaDigitavelRecibPagador = q.fieldByName("LINHA_DIGITAVEL_RECIB_PAGADOR").asInteger() == 1;
     if (q.fieldByName("IMPRIME_ENDERECO_CEDENTE").asInteger() == 1) c.EnderecoCedente = texto(q, "ENDERECO_CEDENTE");
     c.IdentificacaoEmpresa = texto(q, "IDENTIFICACAO_EMPRESA_COBRANCA");
     const std::string cedente = texto(q, "CODIGO_CEDENTE");
     auto formata = [](const std::string& v, int n) { return Rotinas::PadLeftZeros(v, n); };
-    if (banco == 707) {
+    if (direto) {
+        c.CodigoCedente = formata(cedente, 9);
+        c.DigitoCodigoCedente = texto(q, "DIGITO_CEDENTE");
+        c.CodigoConvenio = texto(q, "CODIGO_EMPRESA_BANCO");
+    } else if (banco == 707) {
         c.CodigoCedente = formata(texto(q, "CODIGO_CEDENTE_DAYCOVAL"), 9);
         c.DigitoCodigoCedente = texto(q, "DIGITO_CEDENTE_DAYCOVAL");
         c.CodigoConvenio = texto(q, "OPERACAO_DAYCOVAL");
@@ -113,7 +118,7 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
         c.DigitoCodigoCedente = texto(q, "DIGITO_CEDENTE");
         c.CodigoConvenio = texto(q, "CODIGO_EMPRESA_BANCO");
     }
-    c.Cedente7posicoes = banco == 104 && rtl::length(cedente) == 7;
+    c.Cedente7posicoes = !direto && banco == 104 && rtl::length(cedente) == 7;
     conta.NumeroConta = texto(q, "CONTA_CORRENTE_DEFAULT");
     conta.DigitoConta = texto(q, "DIGITO_CONTA_CORRENTE_DEFAULT");
     conta.TipoConta = texto(q, "TIPO_CONTA");
@@ -147,8 +152,8 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
     conta.DigitoAgenciaCorrespondente = texto(a, "DIGITO_AGENCIA_CORRESPONDENTE");
     conta.NumeroContaCorrespondente = texto(a, "NUMERO_CONTA_CORRESPONDENTE");
     conta.DigitoContaCorrespondente = texto(a, "DIGITO_CONTA_CORRESPONDENTE");
-    V_PostoAgencia = texto(a, "POSTO_AGENCIA");
-    V_DadosAgenciaBoleto = conta.CodigoAgencia + "|" + conta.DigitoAgencia + "|" + conta.CodigoAgenciaCorrespondente +
+    if (!direto) V_PostoAgencia = texto(a, "POSTO_AGENCIA");
+    if (!direto) V_DadosAgenciaBoleto = conta.CodigoAgencia + "|" + conta.DigitoAgencia + "|" + conta.CodigoAgenciaCorrespondente +
                            "|" + conta.DigitoAgenciaCorrespondente + "|" + conta.NumeroContaCorrespondente + "|" +
                            conta.DigitoContaCorrespondente;
     t.DataDocumento = q.fieldByName("DATA_EMISSAO").asDateTime();
@@ -222,17 +227,19 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
         t.Instrucoes.push_back(observacaoTitulo_);
         observacao = true;
     }
-    V_ObservacaoBoleto = texto(*Q_Observacao_Banco, "OBSERVACAO_BOLETO");
+    if (!direto) V_ObservacaoBoleto = texto(*Q_Observacao_Banco, "OBSERVACAO_BOLETO");
     const std::string especie = rtl::trim(texto(q, "ESPECIE_BOLETO"));
     if (especie == "DM") t.Especie = report::EspecieDocumento::DuplicataMercantil;
     else if (especie == "DMI") t.Especie = report::EspecieDocumento::DuplicataMercantilIndicacao;
 
     const std::string multa = texto(q, "MULTA");
     if (Metodo_Faturamento == "METODO_B" && q.fieldByName("EMPRESA_LOCAL").asInteger() == 1) {
-        for (const char* l : {"  ", valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
-                                                : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
-                              "  "})
-            t.Instrucoes.push_back(l);
+        t.Instrucoes.push_back("  ");
+        if (!direto) {   // the direct print has no protest line
+            t.Instrucoes.push_back(valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                               : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+            t.Instrucoes.push_back("  ");
+        }
         t.Instrucoes.push_back("C.N.P.J./CEDENTE - " + texto(*Q_DadosCedente, "CGC"));
         t.Instrucoes.push_back("  ");
         if (!observacao) t.Instrucoes.insert(t.Instrucoes.end(), {"  ", "  "});
@@ -253,7 +260,11 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor) {
         t.Instrucoes.push_back("Sujeito a protesto apos 05 dias do vencimento");
     } else if (correspondente != "320") {
         t.Especie = report::EspecieDocumento::Fatura;
-        if (banco != 1) {
+        if (direto) {   // protest before the payment-order line, bank 1 too
+            t.Instrucoes.push_back("Apos o vencimento cobrar " + multa + "%");
+            if (ObservacaoDiasProtesto == 0) t.Instrucoes.push_back("Sujeito a protesto apos 03 dias do vencimento");
+            t.Instrucoes.push_back("***Ordem de pagamento nao quita o boleto***");
+        } else if (banco != 1) {
             if (OpcaoValor != 2) t.Instrucoes.push_back("Apos o vencimento cobrar " + multa + "%");
             t.Instrucoes.push_back("***Ordem de pagamento nao quita o boleto***");
             if (ObservacaoDiasProtesto == 0) t.Instrucoes.push_back("Sujeito a protesto apos 03 dias do vencimento");

@@ -110,8 +110,9 @@ public:
     // The boleto record of the run: the billed-invoice text, or the loose-invoice one.
     void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem,
                       bool avulso = false);
-    // The component filled from the current title of Q_Impressao_Boleto_Laser.
-    void PreencheBoleto(int OpcaoValor);
+    // The component filled from the current title of Q_Impressao_Boleto_Laser; `direto` is the
+    // direct print's fill (plain cedente code, its own instruction lines, no homologation data).
+    void PreencheBoleto(int OpcaoValor, bool direto = false);
     void ImprimeBoletoCobreBemX();
     std::string GeraNossoNumero();
     // The homologation key of the title's account and species as its boleto would be drawn

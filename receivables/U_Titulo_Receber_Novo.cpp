@@ -330,7 +330,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit() {
-    if (F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->AjustaItensOrigem();
+    if (F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->AjustaItensOrigemEdicao();
 }
 
 bool TF_Titulo_Receber_Novo::habilitarDataEmissao(data::Dataset& dataSet) {

@@ -620,6 +620,17 @@ void TF_Titulo_Receber_Novo_Detalhe::AjustaItensOrigem() {
         AdrockDBRadioGroup1->setItemEnabled(i, novoManual && (i == indiceOrigem("D") || i == indiceOrigem("P")));
 }
 
+// A row that enters edit: entries three to six never apply to it, and a billed row while the
+// window shows loses the first two too (and the seventh with the academic origin).
+void TF_Titulo_Receber_Novo_Detalhe::AjustaItensOrigemEdicao() {
+    if (!lista_ || !T().active()) return;
+    const int n = int(AdrockDBRadioGroup1->items().size());
+    if (visible() && campo("ORIGEM").asString() == "F")
+        for (int i : {0, 1, 6})
+            if (i < n && (i < 6 || n == 7)) AdrockDBRadioGroup1->setItemEnabled(i, false);
+    for (int i = 2; i <= 5 && i < n; ++i) AdrockDBRadioGroup1->setItemEnabled(i, false);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::TravaDataEmissao() { escreve(dtEmissao, false); }
 
 void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa() {

@@ -59,6 +59,7 @@ public:
     void AtualizaPainelAprovacao();
     void FocaPrimeiroCampo();
     void AjustaItensOrigem();               // the origin choices of the record being edited
+    void AjustaItensOrigemEdicao();         // ... and when the list's row enters edit
     void TravaDataEmissao();
     void TravaEmpresa();
     void LembraContaCorrente();             // old_banco and old_conta from the record
@@ -178,6 +179,7 @@ public:
     // settled: in national currency, in the two foreign ones and in the title's currency
     double ValorLiquidoN = 0, ValorLiquidoE1 = 0, ValorLiquidoE2 = 0, ValorLiquidoDolar = 0;
     void ReabreHistorico();
+    void MostraMoedaTitulo(bool estrangeira, const std::string& cifra);
     void DBLookupComboBox3Exit();
 
     /// @name "Negociação", "Serasa/PEFIN", "Comissão"

@@ -488,6 +488,13 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit() {
         campo("VALOR_CAMBIO").setValue(c->fieldByName("VALOR_CAMBIO").value());
         campo("COTACAO_HOJE").setValue(c->fieldByName("COTACAO_HOJE").value());
     }
+    {
+        const Value indice = campo("CODIGO_INDICE").value();
+        const bool estrangeira = !indice.isNull() && num(indice) != num(U_KALDO::ConfigValue("MOEDA_NACIONAL"));
+        MostraMoedaTitulo(estrangeira, estrangeira ? texto(U_KALDO::RetornaCampo("KALDO_FIN.INDICE", "CIFRA",
+                                                                                  "CODIGO_INDICE", "", indice))
+                                                   : std::string());
+    }
     if (campo("ORIGEM").asString() != "D") return;
     if (mora != 0) {
         const bool metodoC = rtl::upper(texto(U_KALDO::ConfigValue("CALCULO_MORA"))) == "METODO_C";

@@ -550,8 +550,13 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreHistorico() {
     }
     if (!lista_ || !T().active()) return;
     const bool estrangeira = !campo("CODIGO_INDICE").isNull() && num(campo("CODIGO_INDICE").value()) != num(nacional);
+    MostraMoedaTitulo(estrangeira, campo("CIFRA").asString());
+}
+
+// The quotation and title-currency columns of the summary, for a title in another currency.
+void TF_Titulo_Receber_Novo_Detalhe::MostraMoedaTitulo(bool estrangeira, const std::string& cifra) {
     lblMoedaTitulo->setVisible(estrangeira);
-    lblMoedaTitulo->setCaption(campo("CIFRA").asString());
+    lblMoedaTitulo->setCaption(cifra);
     for (const char* n : {"edtOriginalMoeda", "edtEmAbertoMoeda", "edtAtualizadoMoeda", "edtCotacao", "edtCambio",
                           "lbledtCotacao", "edtLiquidadoDolar"})
         if (auto* c = dynamic_cast<ui::Control*>(findComponent(n))) c->setVisible(estrangeira);

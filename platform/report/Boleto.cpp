@@ -196,6 +196,8 @@ Document TituloBoleto::Documento() const {
     campo("NossoNumeroRecibo", 112, 16, 40, "Nosso Número", NossoNumero);
     campo("ValorRecibo", 154, 16, 36, "Valor do Documento", valor, true);
     campo("DocumentoRecibo", 0, 24, 60, "Número do Documento", NumeroDocumento);
+    if (Cedente.LinhaDigitavelRecibPagador)
+        campo("LinhaDigitavelRecibo", 62, 24, 128, "Linha Digitável", LinhaDigitavel());
     for (size_t i = 0; i < ReciboPersonalizado.size() && i < 3; ++i)
         d.label("ReciboPersonalizado" + std::to_string(i + 1), 0, 31 + 3 * double(i), 190, 3, ReciboPersonalizado[i])
             .font.size = 7;

@@ -33,6 +33,8 @@ struct CedenteBoleto {
     std::string Nome, RazaoSocial, NumeroCPFCGC, EnderecoCedente, CodigoCedente, DigitoCodigoCedente,
         IdentificacaoEmpresa, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
     bool Cedente7posicoes = false;
+    // The typeable line also on the payer's receipt.
+    bool LinhaDigitavelRecibPagador = false;
     EnderecoBoleto Endereco;
     ContaBancariaBoleto ContaBancaria;
 };

@@ -258,6 +258,54 @@ TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
     }
 }
 
+// The hidden direct print fills the component its own way: the cedente code always of nine
+// digits, no protest line on the "METODO_B" lines, and the protest line before the
+// payment-order line on the "METODO_E" ones; the engine's run keeps the bank rules.
+TEST_F(GeracaoBoleto, DirectPrintFillsItsOwnWay) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, TIPO_NUMERACAO_BOLETO) "
+         "VALUES (33, 'SANTANDER', 2371, 'C')");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '123456', UTILIZA_OBSERVACAO_BOLETO = 0");
+    exec("UPDATE KALDO_FIN.BANCO SET OBSERVACAO_BOLETO = NULL");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 33, CODIGO_EMPRESA_LOCAL = 1");
+    int previas = 0;
+    const report::Backend anterior = report::currentBackend();
+    report::Backend b = anterior;
+    b.preview = [&](const report::Document&) { ++previas; };
+    report::setBackend(b);
+    struct Repoe {
+        report::Backend b;
+        ~Repoe() { report::setBackend(b); }
+    } repoe{anterior};
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    m.Faturamento = 1;
+    auto linhas = [&m] {
+        std::string t;
+        for (const auto& l : m.gbBoleto.Instrucoes) t += (l.rfind("Apos o vencimento cobrar ", 0) == 0 ? "multa" : l) + "|";
+        return t;
+    };
+    m.Metodo_Faturamento = "METODO_E";
+    m.B_ImpressaoLaserClick();
+    EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "000123456");
+    EXPECT_EQ(linhas(), "multa|Sujeito a protesto apos 03 dias do vencimento|***Ordem de pagamento nao quita o boleto***|");
+    m.Metodo_Faturamento = "METODO_B";
+    m.B_ImpressaoLaserClick();
+    ASSERT_EQ(m.gbBoleto.Instrucoes.size(), 6u);
+    EXPECT_EQ(m.gbBoleto.Instrucoes[1].rfind("C.N.P.J./CEDENTE - ", 0), 0u) << linhas();
+    EXPECT_EQ(linhas().find("PROTESTAR"), std::string::npos) << linhas();
+    EXPECT_EQ(previas, 4);   // each title previewed, twice
+
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulos(NOTA).at(0)));
+    m.Metodo_Faturamento = "METODO_E";
+    ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+    EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "0123456");
+    EXPECT_EQ(linhas(), "multa|***Ordem de pagamento nao quita o boleto***|Sujeito a protesto apos 03 dias do vencimento|");
+    m.Metodo_Faturamento = "METODO_B";
+    ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+    EXPECT_NE(linhas().find("|PROTESTAR APOS "), std::string::npos) << linhas();
+}
+
 // Option 2 charges the updated value on the base date: no discount nor interest, and the two
 // fixed lines close the instructions.
 TEST_F(GeracaoBoleto, UpdatedValueOptionDuesOnTheBaseDate) {

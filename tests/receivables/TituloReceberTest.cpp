@@ -193,7 +193,19 @@ TEST_F(TituloReceber, TheOriginChoicesFollowTheTitle) {
         std::vector<bool> habilitados;
         for (int i = 0; i < 7; ++i) habilitados.push_back(w.AdrockDBRadioGroup1->itemEnabled(i));
         EXPECT_EQ(habilitados, (std::vector<bool>{true, true, false, false, false, false, false}));
+        // saved and back in edit (as an instruction does): a "Diversos" title may still
+        // become a "Previsões" one; a billed one may not
+        for (const char* origem : {"D", "F"}) {
+            campo("ORIGEM").setString(origem);
+            lista->vSelecao = true;
+            lista->Q_Titulo_Receber->post();
+            lista->Q_Titulo_Receber->edit();
+            EXPECT_EQ(w.AdrockDBRadioGroup1->itemEnabled(0), std::string(origem) == "D") << origem;
+            EXPECT_EQ(w.AdrockDBRadioGroup1->itemEnabled(1), std::string(origem) == "D") << origem;
+            for (int i = 2; i < 7; ++i) EXPECT_FALSE(w.AdrockDBRadioGroup1->itemEnabled(i)) << origem << i;
+        }
         lista->Q_Titulo_Receber->cancel();
+        lista->Q_Titulo_Receber->cancelUpdates();
         w.close();
     });
     lista->B_NovoClick();
@@ -230,6 +242,7 @@ TEST_F(TituloReceber, ReReadingATitleTakesTheDatabasesValuesWithoutWritingThem) 
 }
 
 TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
+    exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, MASCARA, CIFRA) VALUES (2, 'Dólar', ',0.00', 'US$')");
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, CODIGO_BANCO, "
          "PERCENTUAL_MORA_DIARIA, MULTA) VALUES (5, 'CO', 'COBRANCA BRADESCO', 237, 0.2, 2)");
     titulo({.chave = 1, .cliente = std::nullopt});
@@ -254,6 +267,15 @@ TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
         w.ValorExit();
         EXPECT_DOUBLE_EQ(campo("MORA_DIARIA").asFloat(), 2);   // 0.2 % of the value a day
         EXPECT_DOUBLE_EQ(campo("MULTA").asFloat(), 2);
+        // a value in another currency shows the summary's title-currency column with its symbol
+        for (auto [indice, visivel, cifra] : {std::tuple{2, true, "US$"}, std::tuple{1, false, ""}}) {
+            campo("CODIGO_INDICE").setValue(Value(indice));
+            w.ValorExit();
+            EXPECT_EQ(w.lblMoedaTitulo->visible(), visivel) << indice;
+            EXPECT_EQ(w.lblMoedaTitulo->caption(), cifra) << indice;
+            EXPECT_EQ(w.findComponent("edtCotacao") && static_cast<ui::Control*>(w.findComponent("edtCotacao"))->visible(),
+                      visivel);
+        }
         // leaving the discount at 0 empties and locks its date
         campo("DATA_DESCONTO").setDateTime(hoje);
         campo("DESCONTO").setFloat(0);
@@ -279,13 +301,15 @@ TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// The source is the first instalment: a number without instalment field is its prefix.
+// The counter follows the number's instalment field; a number without separator is all
+// instalment field, and a field that is no whole number, or a company without parameters,
+// starts the count at 1.
 TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     struct Caso {
         const char *numero, *separador, *prefixo;
         long long contador;
-    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "500", 2},  {"AB", "-", "AB", 2},
-                 {"77.2", ".", "77", 3},    {"9-X", "", "9", 2}};
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1},
+                 {"77.2", ".", "77", 3},    {"9-X", "-", "9", 1},  {"123/1", "", "123", 1}};
     for (const Caso& c : casos) {
         receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
         EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
@@ -293,17 +317,18 @@ TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     }
 }
 
-// Three instalments of a 400,00 title owe 400,00 in all: the title keeps the first share and
-// two new titles take the others, the last one the cent the split left.
-TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates) {
+// Three instalments of a 400,00 title are three new titles of 400,00 each, numbered after it
+// and due 30, 60 and 90 days after it; the title itself is left as it was.
+TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
     titulo({.chave = 500, .numero = "123/1", .valor = 400});
     altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
         ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
             EXPECT_EQ(d.Edit1->text(), "1");
+            EXPECT_EQ(d.Label7->caption(), "400,00");
             d.Edit1->setText("3");
             d.Edit1Exit();
-            EXPECT_EQ(d.Label7->caption(), "133,33");
+            EXPECT_EQ(d.Label7->caption(), "400,00");   // the value of each instalment
             ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
             d.B_OKClick();
             EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
@@ -314,19 +339,15 @@ TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates)
     });
     auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
                        "ORDER BY DATA_VENCIMENTO");
-    ASSERT_EQ(r.rows.size(), 3u);
+    ASSERT_EQ(r.rows.size(), 4u);
     const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
-    const char* numeros[] = {"123/1", "123-2", "123-3"};
-    const double valores[] = {133.33, 133.33, 133.34};
-    double soma = 0;
-    for (int i = 0; i < 3; ++i) {
+    const char* numeros[] = {"123/1", "123-2", "123-3", "123-4"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), numeros[i]);
         EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * i).value);
-        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), valores[i], 1e-9);
-        soma += data::valueAsFloat(r.rows[size_t(i)][2]);
+        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), 400, 1e-9);
     }
-    EXPECT_NEAR(soma, 400, 1e-9);
-    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 2);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
 }
 
 // "Atualizar" makes the boleto of the title as saved: a change typed into the title is

@@ -1,6 +1,8 @@
 // The laser boleto's bar code and typeable line (FEBRABAN): check digits, due factor and value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/report/Boleto.h"
 #include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
@@ -152,6 +154,16 @@ TEST(Boleto, PayersDocumentIsPrintedByItsDigitCount) {
                    Caso{"123.456.789-09", "123.456.789-09"}, Caso{"12345678909", "123.456.789-09"},
                    Caso{"ISENTO", "ISENTO"}, Caso{"", ""}})
         EXPECT_EQ(rtl::printedTaxId(c.numero), c.impresso) << c.numero;
+}
+
+// The account's choice puts the typeable line on the payer's receipt too.
+TEST(Boleto, ReceiptShowsTheTypeableLineOnlyWhenTheAccountAsks) {
+    TituloBoleto t = titulo(2026, 12, 17, 100);
+    for (bool recibo : {false, true}) {
+        t.Cedente.LinhaDigitavelRecibPagador = recibo;
+        const auto textos = t.Documento().pages.at(0).texts();
+        EXPECT_EQ(std::count(textos.begin(), textos.end(), t.LinhaDigitavel()), recibo ? 2 : 1) << recibo;
+    }
 }
 
 } // namespace
