@@ -352,10 +352,10 @@ void TF_Faturamento::DBEdit7Exit() {
         h.fieldByName("CODIGO_ENTREGADOR").setInteger(e);
         FuncionarioExit(1);
     }
-    // an empty plate takes the vehicle's plate and its state
+    // an empty plate takes the vehicle's plate and its state (a state chosen before goes with it)
     if (h.fieldByName("PLACA_VEICULO").isNull()) {
         h.fieldByName("PLACA_VEICULO").setValue(placa);
-        if (h.fieldByName("UF_PLACA").isNull()) h.fieldByName("UF_PLACA").setValue(uf);
+        h.fieldByName("UF_PLACA").setValue(uf);
         cmbUFExit();   // the plate's mask follows its state
     }
 }

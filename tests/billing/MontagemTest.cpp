@@ -271,7 +271,9 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     EXPECT_THROW(w->DBEdit7Exit(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
 
-    // The standing crew: driver only, the plate taken when empty.
+    // The standing crew: driver only, the plate taken when empty, with the vehicle's state
+    // over one chosen before.
+    h.fieldByName("UF_PLACA").setString("SP");
     h.fieldByName("CODIGO_VEICULO").setInteger(3);
     w->DBEdit7Exit();
     EXPECT_EQ(h.fieldByName("VEICULO_DESCRICAO").asString(), "BAU");
