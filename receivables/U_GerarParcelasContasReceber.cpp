@@ -2,6 +2,7 @@
 
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Parcelas.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "platform/data/Field.h"
@@ -24,7 +25,9 @@ ProximaParcela SeparaParcela(const std::string& numero, const std::string& separ
     std::string campo;
     const size_t p1 = n.find(sep);
     if (p1 == std::string::npos) {
-        campo = n;   // no prefix: the whole number is the instalment field
+        // a number without instalment is the first one: its instalments follow it
+        r.prefixo = rtl::trim(numero);
+        campo = "1";
     } else {
         r.prefixo = n.substr(0, p1);
         const size_t p2 = n.find(sep, p1 + sep.size());
@@ -33,8 +36,7 @@ ProximaParcela SeparaParcela(const std::string& numero, const std::string& separ
     campo = rtl::trim(campo);
     if (campo.empty()) campo = "1";
     std::int64_t k = 0;
-    // without the company's parameters the count starts at 1
-    r.contador = !separador.empty() && rtl::tryStrToInt64(campo, k) ? k + 1 : 1;
+    r.contador = rtl::tryStrToInt64(campo, k) ? k + 1 : 2;   // the source is the first instalment
     return r;
 }
 
@@ -85,16 +87,20 @@ void TF_GerarParcelasContasReceber::Edit1Exit() {
         return;
     }
     if (!F_Titulo_Receber_Novo) return;
-    Label7->setVisible(true);
+    int n = 0;
+    if (rtl::tryStrToInt(rtl::trim(Edit1->text()), n) && n >= 1)
+        Label7->setCaption(rtl::formatFloat(
+            "##,###,##0.00",
+            U_KALDO::DivideEmParcelas(F_Titulo_Receber_Novo->Q_Titulo_Receber->fieldByName("VALOR").asFloat(), n).front()));
     if (!Label8->visible()) return;
     const double total = rtl::strToInt(rtl::trim(Edit1->text())) *
                          F_Titulo_Receber_Novo->Q_Titulo_Receber->fieldByName("VALOR").asFloat();
     Label8->setCaption(rtl::formatFloat("##,###,##0.00", total));
 }
 
-// The instalments asked for are new titles, copies of this one with its value, the next
-// instalment numbers and their own due dates. Every number is checked before any is written,
-// and all or none of them are written.
+// The title is split into the instalments asked for: it stays the first one, with its share
+// of the value, and the others are new titles, so the whole owed does not change. All or none
+// of them are written.
 void TF_GerarParcelasContasReceber::B_OKClick() {
     data::Query& t = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
     const int parcelas = rtl::strToInt(rtl::trim(Edit1->text()));
@@ -109,7 +115,7 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
                                        {{"CHAVE", chave}});
     const std::string numero = fonte->isEmpty() ? std::string() : fonte->fieldByName("NUMERO_TITULO").asString();
     const double valor = fonte->isEmpty() ? 0 : fonte->fieldByName("VALOR").asFloat();
-    if (parcelas > 0 && !fonte->isEmpty() &&
+    if (parcelas > 1 && !fonte->isEmpty() &&
         (fonte->fieldByName("RECEBIDO").asFloat() > 0 || !fonte->fieldByName("DATA_BAIXA").isNull())) {
         ui::messageDlg("Título com recebimento não pode ser dividido em parcelas!", ui::MsgType::Error, ui::Buttons_OK);
         return;
@@ -117,9 +123,8 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
     auto param = U_KALDO::detail::abre({"/*PRG #4052*/ SELECT SEPARADOR_SUFIXO_PARCELA FROM KALDO_FIN.PARAMETROS",
                                         " WHERE CODIGO_EMPRESA = :EMPRESA"},
                                        {{"EMPRESA", empresa}});
-    receber::ProximaParcela proxima = receber::SeparaParcela(
-        numero, param->isEmpty() ? std::string()
-                                 : param->field(0).isNull() ? std::string("-") : param->field(0).asString());
+    receber::ProximaParcela proxima = receber::SeparaParcela(numero, param->isEmpty() ? "" : param->field(0).asString());
+    const std::vector<double> valores = U_KALDO::DivideEmParcelas(valor, parcelas);
     struct Nova {
         std::string numero;
         rtl::DateTime vencimento;
@@ -128,7 +133,7 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
     std::vector<Nova> novas;
     rtl::DateTime d = vencimento;
     // every number is checked before anything is written
-    for (int i = 1; i <= parcelas; ++i, ++proxima.contador) {
+    for (int i = 1; i < parcelas; ++i, ++proxima.contador) {
         if (AdrockRadioGroup1->itemIndex() == 1) d = d.addDays(rtl::strToInt(rtl::trim(Edit2->text())));
         else d = vencimento;
         v_numero_titulo = U_KALDO::FormataNumeroTituloReceber(proxima.prefixo, "", "", int(proxima.contador),
@@ -148,7 +153,7 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
                            ui::MsgType::Warning, ui::Buttons_OK);
             return;
         }
-        novas.push_back({v_numero_titulo, d, valor});
+        novas.push_back({v_numero_titulo, d, valores[size_t(i)]});
     }
     const std::string colunas =
         "SEQUENCIAL_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TRANSPORTADORA, CODIGO_EMPENHO, CODIGO_CLIENTE, "
@@ -165,6 +170,9 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
         const bool propria = !db.inTransaction();
         if (propria) db.startTransaction();
         try {
+            U_KALDO::detail::executa(
+                {"/*PRG #4052*/ UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+                {{"VALOR", Value(valores[0])}, {"CHAVE", chave}});
             for (const Nova& p : novas) {
                 v_new_sequencial = double(U_KALDO::ProximoSequencial("kaldo_fin.sq_titulo_receber"));
                 U_KALDO::InsereClausulaIn(33, Value(v_new_sequencial));
@@ -188,6 +196,7 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
             v_new_sequencial = 0;
             throw;
         }
+        Label7->setCaption(rtl::formatFloat("##,###,##0.00", valores[0]));
     }
     ui::messageDlg("Parcelas geradas com sucesso !", ui::MsgType::Warning, ui::Buttons_OK);
     if (Edit1->canFocus()) Edit1->setFocus();

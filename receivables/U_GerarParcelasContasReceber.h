@@ -32,10 +32,9 @@ private:
 
 namespace receber {
 // The prefix and the instalment counter of the first new instalment of a title number: "/"
-// reads as "-", and "-" as the company's separator (empty: the company has no parameters, and
-// "-" is used); the counter is the instalment field plus 1, or 1 when that field is no whole
-// number or the company has no parameters. A number without separator has no prefix: all of
-// it is the instalment field.
+// reads as "-", and "-" as the company's separator ("-" when it has none); the counter is the
+// instalment field plus 1, or 2 when that field is no whole number (the source is the first
+// instalment). A number without separator is the prefix of instalment 1.
 struct ProximaParcela {
     std::string prefixo;
     long long contador = 1;

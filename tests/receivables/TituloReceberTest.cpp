@@ -301,15 +301,13 @@ TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// The counter follows the number's instalment field; a number without separator is all
-// instalment field, and a field that is no whole number, or a company without parameters,
-// starts the count at 1.
+// The source is the first instalment: a number without instalment field is its prefix.
 TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     struct Caso {
         const char *numero, *separador, *prefixo;
         long long contador;
-    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1},
-                 {"77.2", ".", "77", 3},    {"9-X", "-", "9", 1},  {"123/1", "", "123", 1}};
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "500", 2},  {"AB", "-", "AB", 2},
+                 {"77.2", ".", "77", 3},    {"9-X", "", "9", 2}};
     for (const Caso& c : casos) {
         receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
         EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
@@ -317,18 +315,17 @@ TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     }
 }
 
-// Three instalments of a 400,00 title are three new titles of 400,00 each, numbered after it
-// and due 30, 60 and 90 days after it; the title itself is left as it was.
-TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
+// Three instalments of a 400,00 title owe 400,00 in all: the title keeps the first share and
+// two new titles take the others, the last one the cent the split left.
+TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates) {
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
     titulo({.chave = 500, .numero = "123/1", .valor = 400});
     altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
         ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
             EXPECT_EQ(d.Edit1->text(), "1");
-            EXPECT_EQ(d.Label7->caption(), "400,00");
             d.Edit1->setText("3");
             d.Edit1Exit();
-            EXPECT_EQ(d.Label7->caption(), "400,00");   // the value of each instalment
+            EXPECT_EQ(d.Label7->caption(), "133,33");
             ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
             d.B_OKClick();
             EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
@@ -339,15 +336,19 @@ TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
     });
     auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
                        "ORDER BY DATA_VENCIMENTO");
-    ASSERT_EQ(r.rows.size(), 4u);
+    ASSERT_EQ(r.rows.size(), 3u);
     const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
-    const char* numeros[] = {"123/1", "123-2", "123-3", "123-4"};
-    for (int i = 0; i < 4; ++i) {
+    const char* numeros[] = {"123/1", "123-2", "123-3"};
+    const double valores[] = {133.33, 133.33, 133.34};
+    double soma = 0;
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), numeros[i]);
         EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * i).value);
-        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), 400, 1e-9);
+        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), valores[i], 1e-9);
+        soma += data::valueAsFloat(r.rows[size_t(i)][2]);
     }
-    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
+    EXPECT_NEAR(soma, 400, 1e-9);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 2);
 }
 
 // "Atualizar" makes the boleto of the title as saved: a change typed into the title is
