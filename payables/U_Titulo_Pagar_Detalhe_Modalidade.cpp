@@ -1885,14 +1885,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
     }
     if (!editando()) MainTable->edit();
     for (const auto& c : campos) campo(c.nomeCampo.c_str()).clear();
-    std::optional<std::vector<pagar::ValorColuna>> valores;
+    std::vector<pagar::ValorColuna> valores;
+    auto escreve = [&] {
+        for (const auto& v : valores) campo(v.coluna.c_str()).setString(v.texto);
+    };
     try {
-        valores = pagar::DecodificaLeiaute(codigo, campos, numero);
+        pagar::DecodificaLeiaute(codigo, campos, numero, valores);
     } catch (const rtl::ConvertError&) {
-        ui::messageDlg("Atenção! O valor do Código de Barra não é um número!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
+        escreve();   // an amount that is not a number goes to the error dialog, the columns before it kept
+        throw;
     }
-    for (const auto& v : *valores) campo(v.coluna.c_str()).setString(v.texto);
+    escreve();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
@@ -1909,10 +1912,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        // an amount with its cents ("1560,40", not "1560,4"), other numbers as they are
-        const bool quantia = nome.rfind("VALOR", 0) == 0;
-        if (f.dataType() == data::FieldType::Float && !f.isNull())
-            valor = rtl::formatFloat(quantia ? "0.00" : "0.##", f.asFloat());
+        if (f.dataType() == data::FieldType::Float) valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }

@@ -185,6 +185,9 @@ TEST(ChavePix, OnlyTheEmailAndTheCpfCnpjKeysAreChecked) {
         {pagar::ChaveCpfCnpj, "11.444.777/0001-61", ""},
         {pagar::ChaveCpfCnpj, "529.982.247-250", tamanho},
         {pagar::ChaveCpfCnpj, "529982247250", tamanho},
+        {pagar::ChaveCpfCnpj, "5299822472A", tamanho},   // a pasted letter
+        {pagar::ChaveCpfCnpj, "AB.CDE.FGH-IJ", tamanho},
+        {pagar::ChaveCpfCnpj, "...", tamanho},
         {pagar::ChaveTelefone, "+5547999990000", ""},
         {pagar::ChaveTelefone, "47999990000", ""},
         {pagar::ChaveAleatoria, "123e4567e89b12d3a456426614174000", ""},

@@ -196,7 +196,7 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // an amount with its cents
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");   // numbers as "0.##"
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
@@ -204,6 +204,19 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         grade.fieldByName("VALOR_CAMPO").setString("1560,40");
         m.SetaValorCampoBoleto(1);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
+        // an amount that is not a number reaches the error dialog; the bank split before it stays
+        std::string letras = kBoleto;
+        letras.replace(9, 10, "ABCDEFGHIJ");
+        cod->setText(letras);
+        EXPECT_THROW(cod->keyDown(enter), rtl::ConvertError);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        // the grid is built again: an empty amount shows 0, an empty text a blank
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
     });
 }
 
