@@ -724,7 +724,14 @@ TEST_F(TiposCodBar, DeletingATypeWithFieldsAsksFirst) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = 5"), 0);
     ui.answerNext("Não foi encontrado nenhum \"Tipo de CodBar\" para ser excluído!", ui::Result_OK);
-    naBanco(1, [&](TF_Banco_Detalhe& d) { controle<ui::Button>(d, "btnExcluiTipo")->click(); });
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        // the grid's menu: Ctrl+Del deletes as the button does
+        auto* menu = controle<ui::Menu>(d, "PopupTipoCodBar");
+        ASSERT_NE(menu->findShortCut(ui::shortCut(ui::key::Insert)), nullptr);
+        ASSERT_NE(menu->findShortCut(ui::shortCut(ui::key::Enter, ui::ssAlt)), nullptr);
+        EXPECT_EQ(menu->items().back()->caption(), "Cópia");
+        menu->findShortCut(ui::shortCut(ui::key::Delete, ui::ssCtrl))->userClick();
+    });
     EXPECT_TRUE(ui.scriptDone());
 }
 
@@ -806,7 +813,8 @@ TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryFor
             EXPECT_EQ(q.fieldByName("DESC_HIST_CRE").asString(), "DEPOSITO");
             controle<ui::Button>(h, "B_Grava")->click();
         });
-        controle<ui::Button>(d, "btnAdicionaExtrato")->click();
+        // Insert on the grid's menu adds, as the button does
+        controle<ui::Menu>(d, "PopupExtrato")->findShortCut(ui::shortCut(ui::key::Insert))->userClick();
     });
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(conta("SELECT CODIGO_HISTORICO_BANCARIO FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE CODIGO_BANCO = 1"), 10);
