@@ -94,6 +94,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         if (ComPortLeitor.connected()) ComPortLeitor.poll();
     };
     ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
+    // the port's own defaults: CTS on output and RTS in handshake
+    configLeitor_.flowControl = files::FlowControl::Hardware;
     ComPortLeitor.onConnectionChange = [this](bool ligado) {
         for (auto [luz, rotulo] : luzesLeitor_) ComLedChange(*luz, *rotulo, ligado);
     };

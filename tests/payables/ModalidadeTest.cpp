@@ -505,6 +505,7 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
         EXPECT_EQ(m.PortaLeitor().settings().dataBits, 7);
         EXPECT_EQ(m.PortaLeitor().settings().parity, files::Parity::Space);
         EXPECT_EQ(m.PortaLeitor().settings().stopBits, files::StopBits::Two);
+        EXPECT_EQ(m.PortaLeitor().settings().flowControl, files::FlowControl::Hardware);   // the row names none
         std::string pacote = " " + kBoleto + "\r\n";
         ASSERT_EQ(write(mestre, pacote.data(), pacote.size()), ssize_t(pacote.size()));
         for (int i = 0; i < 50 && controle<ui::Edit>(m, "edtCodBarBB")->text().empty(); ++i) {
@@ -871,6 +872,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
