@@ -377,7 +377,8 @@ ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, con
     } else if (grupo == kPix) {
         junta(r.limpa, kConta);
         for (const char* c : {"TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE"}) r.limpa.push_back(c);
-        junta(r.limpa, kCodBarra);
+        // the typeable-line blocks and the slip's dates; the bar code itself stays
+        r.limpa.insert(r.limpa.end(), kCodBarra.begin() + 1, kCodBarra.end());
         r.guardaCodigo = false;
     }
     // the presets win over the clearing of the same column

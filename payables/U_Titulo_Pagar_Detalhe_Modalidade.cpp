@@ -304,6 +304,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         camara->values = {"018", "810", "700", "888"};
     }
     if (a.def->banco == 756 || a.def->banco == 637) {
+        auto* camara = liga(create<ui::DbRadioGroup>(a.def->banco == 637 ? "rgpSofisaCamaraCompensacao" : "cxDBRadioGroup28", p),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED"});
+        camara->values = {"700", "018"};
+        camara->columns = 2;
         // how the paying account is debited
         auto* indicativo =
             liga(create<ui::DbRadioGroup>("rgIndicativoFormaPagamento" + s, p), ds, "INDICATIVO_FORMA_PAGAMENTO");
@@ -1260,9 +1266,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
 // Sofisa and Sicoob: a stored transfer takes its clearing house from the code, a credit none.
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCompensacaoLista(AbaBanco& a) {
     std::string codigo = texto("MODALIDADE_PAGAMENTO");
-    if (!editando() || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    if (!pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
     const char* fixa = a.def->banco == 637 ? "03, 41, 43, 44" : "03, 41, 43";
-    if (!pagar::CodigoNaLista(codigo, fixa)) return limpa({"CODIGO_COMPENSACAO"});
+    bool fixo = pagar::CodigoNaLista(codigo, fixa);
+    // the clerk chooses DOC or TED, except for the codes that carry their own
+    if (auto* camara = dynamic_cast<ui::Control*>(
+            findComponent(a.def->banco == 637 ? "rgpSofisaCamaraCompensacao" : "cxDBRadioGroup28")))
+        camara->setEnabled(!fixo);
+    if (!editando()) return;
+    if (!fixo) return limpa({"CODIGO_COMPENSACAO"});
     if (MainTable->state() == data::DatasetState::Edit)
         campo("CODIGO_COMPENSACAO").setString(codigo == "03" ? "700" : "018");
 }

@@ -277,7 +277,10 @@ TEST(BancosModalidade, ANewListDrivenModalityClearsWhatItsGroupDoesNotUse) {
     EXPECT_TRUE(tem(pagar::ResetCamposLista(756, "17", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
     EXPECT_FALSE(tem(pagar::ResetCamposLista(756, "16", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
     // Sofisa's PIX is not remembered; a code of no group resets only the common columns
-    EXPECT_FALSE(pagar::ResetCamposLista(637, "45", "01", false).guardaCodigo);
+    auto pix = pagar::ResetCamposLista(637, "45", "01", false);
+    EXPECT_FALSE(pix.guardaCodigo);
+    EXPECT_TRUE(tem(pix.limpa, "LINHA_DIGITAVEL_BLOCO1") && tem(pix.limpa, "DATA_PAGAMENTO_BOLETO"));
+    EXPECT_FALSE(tem(pix.limpa, "CODIGO_BARRA_BOLETO"));
     auto nenhum = pagar::ResetCamposLista(41, "99", "01", false);
     EXPECT_TRUE(nenhum.limpa.empty());
     EXPECT_EQ(nenhum.antes.size(), 2u);

@@ -1202,7 +1202,9 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
             exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
                  "VALUES (:b, :c, :d)",
                  binds({{"b", pagador}, {"c", codigo}, {"d", descricao}}));
-    for (auto [pagador, seletor] : {std::pair{637, "cmbSofisaModalidade"}, std::pair{756, "DBLkC_ModalidadeSicoob"}}) {
+    for (auto [pagador, seletor, nomeCamara] :
+         {std::tuple{637, "cmbSofisaModalidade", "rgpSofisaCamaraCompensacao"},
+          std::tuple{756, "DBLkC_ModalidadeSicoob", "cxDBRadioGroup28"}}) {
         SCOPED_TRACE(pagador);
         exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
         modalidade(pagador, "01", "CODIGO_COMPENSACAO");
@@ -1216,8 +1218,14 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
                 EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
                 lista->select(1);   // "03"
                 EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+                auto* camara = controle<ui::DbRadioGroup>(m, nomeCamara);
+                EXPECT_FALSE(camara->enabled());   // the code carries its clearing house
                 lista->select(0);   // "01"
                 EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+                // a credit lets the clerk choose DOC or TED
+                ASSERT_TRUE(camara->enabled());
+                camara->select(1);
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
             },
             false);
     }
