@@ -1,6 +1,5 @@
 #include "payables/ChavePix.h"
 
-#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Text.h"
 
 namespace pagar {
@@ -31,21 +30,28 @@ int TamanhoMaximoChavePix(const std::string& tipo) {
 }
 
 namespace {
-// A pasted CPF or CNPJ keeps its punctuation; what counts are its digits and letters.
+// A pasted CPF or CNPJ keeps its dots, slash and hyphen; what counts are the rest.
 std::string semPontuacao(const std::string& tipo, const std::string& chave) {
     if (tipo != ChaveCpfCnpj) return chave;
-    std::string k = rtl::taxIdCharacters(chave);
-    return k.empty() ? chave : k;
+    std::string k;
+    for (char c : chave)
+        if (c != '.' && c != '/' && c != '-' && c != ' ') k += c;
+    return k;
 }
 } // namespace
 
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave) {
-    std::string k = semPontuacao(tipo, rtl::trim(chave));
-    if (k.empty()) return std::nullopt;
-    if (tipo == ChaveEmail && k.find('@') == std::string::npos)
+    std::string t = rtl::trim(chave);
+    if (t.empty()) return std::nullopt;
+    if (tipo == ChaveEmail && t.find('@') == std::string::npos)
         return erro("O padrão do Tipo Chave E-mail está incorreto");
-    if (tipo == ChaveCpfCnpj && k.size() != 11 && k.size() != 14)
-        return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
+    if (tipo == ChaveCpfCnpj) {
+        // only digits count: a pasted letter is refused as typing refuses it
+        std::string k = semPontuacao(tipo, t);
+        bool digitos = !k.empty() && k.find_first_not_of("0123456789") == std::string::npos;
+        if (!digitos || (k.size() != 11 && k.size() != 14))
+            return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
+    }
     return std::nullopt;
 }
 

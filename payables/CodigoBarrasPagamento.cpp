@@ -142,6 +142,13 @@ std::optional<std::vector<ValorColuna>> DecodificaLeiaute(std::string_view codig
                                                           const std::function<bool(const std::string&)>& numero) {
     if (int(codigo.size()) < PosicaoMaxima(campos)) return std::nullopt;
     std::vector<ValorColuna> saida;
+    DecodificaLeiaute(codigo, campos, numero, saida);
+    return saida;
+}
+
+void DecodificaLeiaute(std::string_view codigo, const std::vector<CampoLeiaute>& campos,
+                       const std::function<bool(const std::string&)>& numero, std::vector<ValorColuna>& saida) {
+    saida.clear();
     for (const auto& c : campos) {
         std::string peca = trecho(codigo, size_t(std::max(c.posicao, 1)), size_t(std::max(c.tamanho, 0)));
         auto it = std::find_if(saida.begin(), saida.end(), [&](const ValorColuna& v) { return v.coluna == c.nomeCampo; });
@@ -155,7 +162,6 @@ std::optional<std::vector<ValorColuna>> DecodificaLeiaute(std::string_view codig
             it->texto += peca;
         }
     }
-    return saida;
 }
 
 } // namespace pagar

@@ -79,6 +79,9 @@ struct ValorColuna {
 };
 std::optional<std::vector<ValorColuna>> DecodificaLeiaute(std::string_view codigo, const std::vector<CampoLeiaute>& campos,
                                                           const std::function<bool(const std::string&)>& numero);
+// The same into `saida`, which keeps the columns split before an amount that is not a number.
+void DecodificaLeiaute(std::string_view codigo, const std::vector<CampoLeiaute>& campos,
+                       const std::function<bool(const std::string&)>& numero, std::vector<ValorColuna>& saida);
 // "Atenção! Quantidade de dígitos do Código de Barra é insuficiente ..." for a short code.
 std::string MensagemCodigoCurto(int posicaoMaxima, int tamanho);
 

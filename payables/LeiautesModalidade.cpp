@@ -377,7 +377,8 @@ ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, con
     } else if (grupo == kPix) {
         junta(r.limpa, kConta);
         for (const char* c : {"TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE"}) r.limpa.push_back(c);
-        junta(r.limpa, kCodBarra);
+        // the typeable-line blocks and the slip's dates; the bar code itself stays
+        r.limpa.insert(r.limpa.end(), kCodBarra.begin() + 1, kCodBarra.end());
         r.guardaCodigo = false;
     }
     // the presets win over the clearing of the same column
@@ -536,7 +537,7 @@ std::vector<std::string> SqlTipoDocUnb() {
         {"2", {6009, 6106, 6203, 6300, 8001, 8109, 8133, 8141, 8150, 8168, 8176, 8206, 8257}},
         {"3", {2003, 2011, 2020, 2100, 2119, 2305, 2402, 2437, 2445, 2500, 2607, 2615, 2631, 2640, 2909,
                2917, 3000, 4103, 4316, 5037, 5045, 5053, 5061, 5088, 5096, 5100, 5118, 5126, 5134, 6408}},
-        {"6", {2208, 2216, 2321, 2429, 2658, 2682, 2704, 2712, 2801, 2810, 3107, 6432}},
+        {"6", {2208, 2216, 2321, 2429, 2682, 2704, 2712, 2801, 2810, 3107, 6432}},
         {"7", {1007, 1104, 1120, 1147, 1406, 1457, 1503, 1554, 1600, 1651, 1708, 6467}},
         {"8", {6459, 9008, 9016}},
         {"9", {4200, 4308}},

@@ -242,6 +242,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
     exclui->onClick = [this] { ExcluiTipoClick(); };
     copia->onClick = [this] { CopiaTipoClick(); };
     grade->view()->onDblClick = [modifica] { modifica->click(); };
+    MenuDaGrade(grade, "PopupTipoCodBar", {adiciona, modifica, exclui, copia});
     // the bank's default type in blue, white while selected
     grade->view()->onCustomDrawCell = [](ui::CellDraw& c) {
         data::Value padrao = c.valueOf("CODIGO_BARRA_PADRAO");
@@ -487,6 +488,24 @@ void TF_Banco_Detalhe::CriaAbaExtrato(ui::PageControl* paginas) {
         F_Banco_Detalhe_Extrato_Bancario->ExcluiRegistro(*Q_Extrato);
     };
     grade->view()->onDblClick = [modifica] { modifica->click(); };
+    MenuDaGrade(grade, "PopupExtrato", {adiciona, modifica, exclui});
+}
+
+// A sub-list's menu: Adiciona (Insert), Modifica (Alt+Enter), Exclui (Ctrl+Del) and, when
+// given, "Cópia"; each item only while its button is enabled.
+void TF_Banco_Detalhe::MenuDaGrade(ui::Grid* grade, const std::string& nome, const std::vector<ui::Button*>& botoes) {
+    auto* menu = create<ui::Menu>(nome);
+    const std::tuple<const char*, ui::ShortCut> itens[] = {{"&Adiciona", ui::key::Insert},
+                                                           {"&Modifica", ui::shortCut(ui::key::Enter, ui::ssAlt)},
+                                                           {"&Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl)},
+                                                           {"Cópia", 0}};
+    for (size_t i = 0; i < botoes.size() && i < 4; ++i) {
+        ui::Button* b = botoes[i];
+        menu->addItem(nome + std::to_string(i + 1), std::get<0>(itens[i]), std::get<1>(itens[i]))->onClick = [b] {
+            if (b->enabled()) b->click();
+        };
+    }
+    grade->setPopupMenu(menu);
 }
 
 // Financial products ------------------------------------------------------------------------

@@ -51,6 +51,7 @@ private:
     void ExcluiTipoClick();
     void CopiaTipoClick();
     template <class Dialogo> void MostraCheque();
+    void MenuDaGrade(ui::Grid* grade, const std::string& nome, const std::vector<ui::Button*>& botoes);
     void CriaAbaExtrato(ui::PageControl* paginas);
     void CriaAbaProdutos(ui::PageControl* paginas);
     void AdicionaProdutoClick();

@@ -108,6 +108,11 @@ TF_TipoCodBar::TF_TipoCodBar(ui::Component* owner, data::Query& lista) : TF_Deta
                                                                                  {"POSICAO", "Posição"},
                                                                                  {"TAMANHO", "Tamanho"}})
         grade->addColumn(c, t);
+    // grouped by the kind of code, every group open
+    grade->view()->column(0)->setGroupIndex(0);
+    Q_ConfigBoleto->afterOpen = [grade](data::Dataset& q) {
+        if (!q.isEmpty()) grade->view()->fullExpand();
+    };
     F_Config_Boleto = new TF_Config_Boleto(this, *Q_ConfigBoleto);
     for (ui::Button* b : {B_Adiciona, B_Modifica, B_Exclui}) b->onClick = [this, b] { ChamaCadastroConfigBoleto(b); };
     onShow = [this] { FormShow(); };

@@ -94,6 +94,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         if (ComPortLeitor.connected()) ComPortLeitor.poll();
     };
     ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
+    // the port's own defaults: CTS on output and RTS in handshake
+    configLeitor_.flowControl = files::FlowControl::Hardware;
     ComPortLeitor.onConnectionChange = [this](bool ligado) {
         for (auto [luz, rotulo] : luzesLeitor_) ComLedChange(*luz, *rotulo, ligado);
     };
@@ -302,6 +304,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         camara->values = {"018", "810", "700", "888"};
     }
     if (a.def->banco == 756 || a.def->banco == 637) {
+        auto* camara = liga(create<ui::DbRadioGroup>(a.def->banco == 637 ? "rgpSofisaCamaraCompensacao" : "cxDBRadioGroup28", p),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED"});
+        camara->values = {"700", "018"};
+        camara->columns = 2;
         // how the paying account is debited
         auto* indicativo =
             liga(create<ui::DbRadioGroup>("rgIndicativoFormaPagamento" + s, p), ds, "INDICATIVO_FORMA_PAGAMENTO");
@@ -1258,9 +1266,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
 // Sofisa and Sicoob: a stored transfer takes its clearing house from the code, a credit none.
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCompensacaoLista(AbaBanco& a) {
     std::string codigo = texto("MODALIDADE_PAGAMENTO");
-    if (!editando() || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    if (!pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
     const char* fixa = a.def->banco == 637 ? "03, 41, 43, 44" : "03, 41, 43";
-    if (!pagar::CodigoNaLista(codigo, fixa)) return limpa({"CODIGO_COMPENSACAO"});
+    bool fixo = pagar::CodigoNaLista(codigo, fixa);
+    // the clerk chooses DOC or TED, except for the codes that carry their own
+    if (auto* camara = dynamic_cast<ui::Control*>(
+            findComponent(a.def->banco == 637 ? "rgpSofisaCamaraCompensacao" : "cxDBRadioGroup28")))
+        camara->setEnabled(!fixo);
+    if (!editando()) return;
+    if (!fixo) return limpa({"CODIGO_COMPENSACAO"});
     if (MainTable->state() == data::DatasetState::Edit)
         campo("CODIGO_COMPENSACAO").setString(codigo == "03" ? "700" : "018");
 }
@@ -1885,14 +1899,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
     }
     if (!editando()) MainTable->edit();
     for (const auto& c : campos) campo(c.nomeCampo.c_str()).clear();
-    std::optional<std::vector<pagar::ValorColuna>> valores;
+    std::vector<pagar::ValorColuna> valores;
+    auto escreve = [&] {
+        for (const auto& v : valores) campo(v.coluna.c_str()).setString(v.texto);
+    };
     try {
-        valores = pagar::DecodificaLeiaute(codigo, campos, numero);
+        pagar::DecodificaLeiaute(codigo, campos, numero, valores);
     } catch (const rtl::ConvertError&) {
-        ui::messageDlg("Atenção! O valor do Código de Barra não é um número!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
+        escreve();   // an amount that is not a number goes to the error dialog, the columns before it kept
+        throw;
     }
-    for (const auto& v : *valores) campo(v.coluna.c_str()).setString(v.texto);
+    escreve();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
@@ -1909,10 +1926,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        // an amount with its cents ("1560,40", not "1560,4"), other numbers as they are
-        const bool quantia = nome.rfind("VALOR", 0) == 0;
-        if (f.dataType() == data::FieldType::Float && !f.isNull())
-            valor = rtl::formatFloat(quantia ? "0.00" : "0.##", f.asFloat());
+        if (f.dataType() == data::FieldType::Float) valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }

@@ -185,6 +185,9 @@ TEST(ChavePix, OnlyTheEmailAndTheCpfCnpjKeysAreChecked) {
         {pagar::ChaveCpfCnpj, "11.444.777/0001-61", ""},
         {pagar::ChaveCpfCnpj, "529.982.247-250", tamanho},
         {pagar::ChaveCpfCnpj, "529982247250", tamanho},
+        {pagar::ChaveCpfCnpj, "5299822472A", tamanho},   // a pasted letter
+        {pagar::ChaveCpfCnpj, "AB.CDE.FGH-IJ", tamanho},
+        {pagar::ChaveCpfCnpj, "...", tamanho},
         {pagar::ChaveTelefone, "+5547999990000", ""},
         {pagar::ChaveTelefone, "47999990000", ""},
         {pagar::ChaveAleatoria, "123e4567e89b12d3a456426614174000", ""},
@@ -274,7 +277,10 @@ TEST(BancosModalidade, ANewListDrivenModalityClearsWhatItsGroupDoesNotUse) {
     EXPECT_TRUE(tem(pagar::ResetCamposLista(756, "17", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
     EXPECT_FALSE(tem(pagar::ResetCamposLista(756, "16", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
     // Sofisa's PIX is not remembered; a code of no group resets only the common columns
-    EXPECT_FALSE(pagar::ResetCamposLista(637, "45", "01", false).guardaCodigo);
+    auto pix = pagar::ResetCamposLista(637, "45", "01", false);
+    EXPECT_FALSE(pix.guardaCodigo);
+    EXPECT_TRUE(tem(pix.limpa, "LINHA_DIGITAVEL_BLOCO1") && tem(pix.limpa, "DATA_PAGAMENTO_BOLETO"));
+    EXPECT_FALSE(tem(pix.limpa, "CODIGO_BARRA_BOLETO"));
     auto nenhum = pagar::ResetCamposLista(41, "99", "01", false);
     EXPECT_TRUE(nenhum.limpa.empty());
     EXPECT_EQ(nenhum.antes.size(), 2u);

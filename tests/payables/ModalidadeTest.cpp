@@ -196,7 +196,7 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // an amount with its cents
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");   // numbers as "0.##"
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
@@ -204,6 +204,19 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         grade.fieldByName("VALOR_CAMPO").setString("1560,40");
         m.SetaValorCampoBoleto(1);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
+        // an amount that is not a number reaches the error dialog; the bank split before it stays
+        std::string letras = kBoleto;
+        letras.replace(9, 10, "ABCDEFGHIJ");
+        cod->setText(letras);
+        EXPECT_THROW(cod->keyDown(enter), rtl::ConvertError);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        // the grid is built again: an empty amount shows 0, an empty text a blank
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
     });
 }
 
@@ -492,6 +505,7 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
         EXPECT_EQ(m.PortaLeitor().settings().dataBits, 7);
         EXPECT_EQ(m.PortaLeitor().settings().parity, files::Parity::Space);
         EXPECT_EQ(m.PortaLeitor().settings().stopBits, files::StopBits::Two);
+        EXPECT_EQ(m.PortaLeitor().settings().flowControl, files::FlowControl::Hardware);   // the row names none
         std::string pacote = " " + kBoleto + "\r\n";
         ASSERT_EQ(write(mestre, pacote.data(), pacote.size()), ssize_t(pacote.size()));
         for (int i = 0; i < 50 && controle<ui::Edit>(m, "edtCodBarBB")->text().empty(); ++i) {
@@ -711,7 +725,14 @@ TEST_F(TiposCodBar, DeletingATypeWithFieldsAsksFirst) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = 5"), 0);
     ui.answerNext("Não foi encontrado nenhum \"Tipo de CodBar\" para ser excluído!", ui::Result_OK);
-    naBanco(1, [&](TF_Banco_Detalhe& d) { controle<ui::Button>(d, "btnExcluiTipo")->click(); });
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        // the grid's menu: Ctrl+Del deletes as the button does
+        auto* menu = controle<ui::Menu>(d, "PopupTipoCodBar");
+        ASSERT_NE(menu->findShortCut(ui::shortCut(ui::key::Insert)), nullptr);
+        ASSERT_NE(menu->findShortCut(ui::shortCut(ui::key::Enter, ui::ssAlt)), nullptr);
+        EXPECT_EQ(menu->items().back()->caption(), "Cópia");
+        menu->findShortCut(ui::shortCut(ui::key::Delete, ui::ssCtrl))->userClick();
+    });
     EXPECT_TRUE(ui.scriptDone());
 }
 
@@ -793,7 +814,8 @@ TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryFor
             EXPECT_EQ(q.fieldByName("DESC_HIST_CRE").asString(), "DEPOSITO");
             controle<ui::Button>(h, "B_Grava")->click();
         });
-        controle<ui::Button>(d, "btnAdicionaExtrato")->click();
+        // Insert on the grid's menu adds, as the button does
+        controle<ui::Menu>(d, "PopupExtrato")->findShortCut(ui::shortCut(ui::key::Insert))->userClick();
     });
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(conta("SELECT CODIGO_HISTORICO_BANCARIO FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE CODIGO_BANCO = 1"), 10);
@@ -850,6 +872,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
@@ -1179,7 +1202,9 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
             exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
                  "VALUES (:b, :c, :d)",
                  binds({{"b", pagador}, {"c", codigo}, {"d", descricao}}));
-    for (auto [pagador, seletor] : {std::pair{637, "cmbSofisaModalidade"}, std::pair{756, "DBLkC_ModalidadeSicoob"}}) {
+    for (auto [pagador, seletor, nomeCamara] :
+         {std::tuple{637, "cmbSofisaModalidade", "rgpSofisaCamaraCompensacao"},
+          std::tuple{756, "DBLkC_ModalidadeSicoob", "cxDBRadioGroup28"}}) {
         SCOPED_TRACE(pagador);
         exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
         modalidade(pagador, "01", "CODIGO_COMPENSACAO");
@@ -1193,8 +1218,14 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
                 EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
                 lista->select(1);   // "03"
                 EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+                auto* camara = controle<ui::DbRadioGroup>(m, nomeCamara);
+                EXPECT_FALSE(camara->enabled());   // the code carries its clearing house
                 lista->select(0);   // "01"
                 EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+                // a credit lets the clerk choose DOC or TED
+                ASSERT_TRUE(camara->enabled());
+                camara->select(1);
+                EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
             },
             false);
     }
