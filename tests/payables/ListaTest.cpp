@@ -50,10 +50,9 @@ TEST_F(Pagar, ASearchByFieldFollowsTheOperatorAndTheCase) {
     auto* campo = controle<ui::ComboBox>(l, "ComboBox1");
     auto* operador = controle<ui::ComboBox>(l, "ComboBox2");
     auto* texto = controle<ui::Edit>(l, "Word_Search");
-    // the fields as the list names them
-    EXPECT_EQ(campo->text(), "Numero_Titulo");
-    EXPECT_EQ(campo->items().at(1), "Sequencial_Titulo_Pagar");
-    EXPECT_EQ(campo->items().at(8), "Data_Baixa");
+    // the fields by their captions (they read "Numero_Titulo", "Data_Vencimento")
+    EXPECT_EQ(campo->text(), "Número Título");
+    for (const std::string& item : campo->items()) EXPECT_EQ(item.find('_'), std::string::npos) << item;
     struct Caso {
         int campo;
         int operador;
