@@ -112,7 +112,9 @@ void gravarCSV(data::Dataset& dados, double id_layout, const std::string& arquiv
         for (int i = 0; i < n; ++i) {
             data::Field& f = dados.field(i);
             marcaCampo(i + 1, f);
-            linha += (i ? ";" : "") + rtl::trim(valorCompleto(f, formatoCampoLayout(id_layout, i + 1)));
+            // a float keeps its one blank for a null; the other values are trimmed
+            std::string v = valorCompleto(f, formatoCampoLayout(id_layout, i + 1));
+            linha += (i ? ";" : "") + (numerica(f) ? v : rtl::trim(v));
         }
         grava(out, linha + "\r\n");
     }

@@ -104,13 +104,16 @@ void TF_eDoc::processarAverbacaoCTe(data::Query& ctes) {
                       ui::clGreen);
             gravarRetornoAverbacao(r, cancelamento, id);
             break;
-        case edoc::trErroAverbacao:
+        case edoc::trErroAverbacao: {
+            // The insurer's "001" is only reported: the insurance rows stay as they are.
+            const bool registra = r.CodigoErro != "001";
             exibirLog("", ui::clRed);
-            exibirLog("Averbação Seguro. CTe " + ctes.fieldByName("NUMERO_DOCUMENTO").asString() + ". Erro: " + r.CodigoErro +
-                          " | " + r.DescCompletaErro,
+            exibirLog("Averbação Seguro. CTe " + (registra ? ctes.fieldByName("NUMERO_DOCUMENTO").asString() : r.NumDoc) +
+                          ". Erro: " + r.CodigoErro + " | " + r.DescCompletaErro,
                       ui::clRed);
-            gravarRetornoAverbacao(r, cancelamento, id);
+            if (registra) gravarRetornoAverbacao(r, cancelamento, id);
             break;
+        }
         case edoc::trNaoUtilizaWebService:
         case edoc::trNaoPossuiSeguradora: break;
         }

@@ -76,35 +76,35 @@ void TF_eDoc::btnResolveClick() {
 
 // Checks --------------------------------------------------------------------------
 
+// Every failing check warns; only the 50-note limit stops the checks after it.
 bool TF_eDoc::verificaSelecaoEnvio(const std::string& operacao) {
     data::Query& sel = *Q_NFeSelecionada;
-    if (!sel.active() || sel.isEmpty()) {
-        ui::messageDlg("Atenção! Selecione uma nota para prosseguir! ", MsgType::Warning, ui::Buttons_OK);
-        return false;
-    }
-    if (operacao == "E" && sel.recordCount() >= 51) {
-        ui::messageDlg("Atenção! Envio não permitido, selecione no máximo 50 NFe´s", MsgType::Warning, ui::Buttons_OK);
+    bool ok = true;
+    auto aviso = [&](const std::string& texto) {
+        ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
+        ok = false;
+    };
+    const bool vazia = !sel.active() || sel.isEmpty();
+    if (vazia) aviso("Atenção! Selecione uma nota para prosseguir! ");
+    if (operacao == "E" && !vazia && sel.recordCount() >= 51) {
+        aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
         return false;
     }
     const std::string exigida = operacao == "E" ? "D" : "P";
     bool fora = false;
-    for (sel.first(); !sel.eof(); sel.next())
-        if (sel.fieldByName("SITUACAO").asString() != exigida) fora = true;
-    sel.first();
-    if (fora) {
-        ui::messageDlg(operacao == "E"
-                           ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha "
-                             "NFe em Processamento."
-                           : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso "
-                             "tenha NFe em Digitação.",
-                       MsgType::Warning, ui::Buttons_OK);
-        return false;
+    if (!vazia) {
+        for (sel.first(); !sel.eof(); sel.next())
+            if (sel.fieldByName("SITUACAO").asString() != exigida) fora = true;
+        sel.first();
     }
-    if (operacao == "E" && formaEmissaoAtual().codigo != 1 && motivoContingencia().empty()) {
-        ui::messageDlg("Atenção! Informe o motivo da Contingência para prosseguir! ", MsgType::Warning, ui::Buttons_OK);
-        return false;
-    }
-    return true;
+    if (fora)
+        aviso(operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha "
+                                "NFe em Processamento."
+                              : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso "
+                                "tenha NFe em Digitação.");
+    if (operacao == "E" && formaEmissaoAtual().codigo != 1 && motivoContingencia().empty())
+        aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
+    return ok;
 }
 
 // Send ----------------------------------------------------------------------------

@@ -265,9 +265,16 @@ TEST_F(Envio, FsdaContingencyStampsTheNoteAndEpecIsResentAlone) {
 }
 
 TEST_F(Envio, AContingencyModeWithoutAReasonRefusesTheSend) {
-    auto ids = romaneioFaturado(1, 1);
+    auto ids = romaneioFaturado(1, 2);
     manager.modo("FSDA");
     Sessao s = envia();
+    EXPECT_TRUE(contem(s.mensagens, "Atenção! Informe o motivo da Contingência para prosseguir! "));
+    EXPECT_EQ(situacao(ids[0]), "D");
+
+    // The state check does not hide the reason check: both warn.
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[1]}}));
+    s = envia();
+    EXPECT_TRUE(contem(s.mensagens, "Atenção! Somente é permitido enviar NFe em Digitação!"));
     EXPECT_TRUE(contem(s.mensagens, "Atenção! Informe o motivo da Contingência para prosseguir! "));
     EXPECT_EQ(situacao(ids[0]), "D");
 }

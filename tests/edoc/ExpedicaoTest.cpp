@@ -107,7 +107,7 @@ TEST_F(Expedicao, EdgeCasesOfTheCsvAndJsonFiles) {
     EXPECT_EQ(escreve("E"), "Codigo\r\n7891234560012\r\n7891234560029\r\n");
     // A null float with a format beginning with "9": a blank in the CSV, 0 in the JSON.
     layout("E", {{"PESO_LIQUIDO", "Peso", "999"}});
-    EXPECT_EQ(escreve("E"), "Peso\r\n26\r\n\r\n");
+    EXPECT_EQ(escreve("E"), "Peso\r\n26\r\n \r\n");
     layout("J", {{"PESO_LIQUIDO", "Peso", "999"}, {"TEXTO_FIXO", "Texto Fixo A", "CONSTANTE"}});
     EXPECT_EQ(escreve("J"), R"([{"Peso":25.5,"Texto Fixo A":"CONSTANTE"},{"Peso":0.0,"Texto Fixo A":"CONSTANTE"}])");
     // Another letter writes nothing.

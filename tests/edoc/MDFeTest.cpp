@@ -312,10 +312,19 @@ TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {
     ui.answerWhen("Deseja realmente Exportar o XML?", ui::Result_Yes);
     ui.answerFile(pasta);
     std::string chave = campo(a, "CHAVE_ACESSO");
-    noConsole({a}, [](TF_eDoc& f) { f.tela().btnExporta->userClick(); });
+    Sessao x = noConsole({a}, [](TF_eDoc& f) { f.tela().btnExporta->userClick(); });
     std::ifstream xml(pasta + "/" + chave + ".xml");
     std::string conteudo((std::istreambuf_iterator<char>(xml)), std::istreambuf_iterator<char>());
     EXPECT_NE(conteudo.find("<mdfeProc"), std::string::npos);
+    EXPECT_EQ(x.log, (std::vector<std::string>{"Recuperando XML", "", "Xml gerado com Sucesso no caminho: " + pasta}));
+    // The manager has no XML: one error box, and the text in the log.
+    manager.documentoCTeMDFe("mdfe", chave, "CANCELADA", "2");
+    ui.answerFile(pasta);
+    Sessao falha = noConsole({a}, [](TF_eDoc& f) { f.tela().btnExporta->userClick(); });
+    EXPECT_EQ(std::count_if(falha.mensagens.begin(), falha.mensagens.end(),
+                            [](const std::string& m) { return m.rfind("Problemas ao exportar XML!\r", 0) == 0; }),
+              1);
+    EXPECT_TRUE(contem(falha.log, "XML não encontrado para a chave"));
     std::filesystem::remove_all(pasta);
 
     // Mail: a cancelled MDF-e may go again, to the parties' billing addresses.
