@@ -184,6 +184,20 @@ TEST_F(Cabecalho, LinkedOccurrenceReportsLockBothDatesAfterTheirWarning) {
     EXPECT_TRUE(t().dbDataEmissao->readOnly());
 }
 
+TEST_F(Cabecalho, AnInvoiceOpenedWithALinkedOccurrenceReportLocksItsEntryDate) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, IMPRIME_NOTA_DEVOLUCAO = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+         "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (8, 880, 1)");
+    nota(1, 101, "A", "2024-06-10");
+    abre();   // the show alone, no category exit
+    w->DBDateEdit1Enter();
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Não é possível alterar a \"Data de Entrada\"", 0), 0u);
+    EXPECT_TRUE(t().DBDateEdit1->readOnly());
+}
+
 // ---- Lookups ------------------------------------------------------------------------------
 
 TEST_F(Cabecalho, TheCarrierExitFillsTheNameAndPlateOrRefuses) {
