@@ -408,7 +408,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel8 = create<ui::Panel>("Panel8", TabSheetImpostos);
     Panel8->setAlign(ui::Align::Top);
     create<ui::Label>("lb_Edit1", Panel8, "Natureza Operação");
-    Edit1 = create<ui::Edit>("Edit1", Panel8);
+    Edit1 = create<ui::ComboBox>("Edit1", Panel8);
     Label32 = create<ui::Label>("Label32", Panel8);
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
     b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");

@@ -105,6 +105,7 @@ TEST_F(Cabecalho, EnteringTheTaxesTabGeneratesTheLinesAndTakesTheFirstNature) {
     EXPECT_EQ(texto("SELECT COUNT(*) || ':' || MAX(ORIGEM) || ':' || MAX(IMPOSTO_CREDITADO) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
               "1:A:12");
     EXPECT_EQ(t().Edit1->text(), "1102");
+    EXPECT_EQ(t().Edit1->items(), (std::vector<std::string>{"1102"}));   // the natures offered
     // an automatic line is not removed while the items make it
     EXPECT_FALSE(t().b_exclui_tributacao->enabled());
 }
