@@ -408,7 +408,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel8 = create<ui::Panel>("Panel8", TabSheetImpostos);
     Panel8->setAlign(ui::Align::Top);
     create<ui::Label>("lb_Edit1", Panel8, "Natureza Operação");
-    Edit1 = create<ui::Edit>("Edit1", Panel8);
+    Edit1 = create<ui::ComboBox>("Edit1", Panel8);
     Label32 = create<ui::Label>("Label32", Panel8);
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
     b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
@@ -716,6 +716,7 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
     if (q->isEmpty()) {
         obriga_ordem_compra = 1;
         contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;
+        FsolicitarBoletimOcorrencia = 0;
         vObrigatorioTituloPagar = 0;
         v_nf_importacao_cat108 = false;
         TabSheetInvoices->setTabVisible(false);
@@ -727,6 +728,8 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
     obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());
     contrato_despesa_ = int(q->fieldByName("CONTRATO_DESPESA").asInteger());
     solicita_boletim_ocorrencia = int(q->fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asInteger());
+    // the date locks of a linked report hold for an invoice opened again, too
+    FsolicitarBoletimOcorrencia = solicita_boletim_ocorrencia;
     v_credito_icms_ativo_permanente = int(q->fieldByName("CREDITO_ICMS_ATIVO_PERMANENTE").asInteger());
     vObrigatorioTituloPagar = int(q->fieldByName("OBRIGATORIO_TITULO_PAGAR").asInteger());
     v_nf_importacao_cat108 =

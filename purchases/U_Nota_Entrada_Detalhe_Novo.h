@@ -129,7 +129,7 @@ struct TelaNotaEntradaDetalhe {
     ui::Panel* Panel7;
     ui::Button *b_add_item, *b_modifica_item, *b_exclui_item;
     ui::Panel *Panel8, *Panel12, *Panel13;
-    ui::Edit* Edit1;
+    ui::ComboBox* Edit1;   // the nature selector: the natures of the invoice's tax lines, or one typed
     ui::Label* Label32;
     ui::Button *b_gera_tributacao, *b_adiciona_tributacao, *b_exclui_tributacao;
     ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;

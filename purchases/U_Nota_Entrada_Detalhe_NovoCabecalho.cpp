@@ -484,8 +484,11 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
         auto naturezas = abre({"/*PRG #1754*/ SELECT DISTINCT CODIGO_NATUREZA_OPERACAO FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
                               {{"nota", chave}});
-        Edit1->setText(naturezas->isEmpty() ? std::string()
-                                            : naturezas->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
+        std::vector<std::string> lista;
+        for (naturezas->first(); !naturezas->eof(); naturezas->next())
+            lista.push_back(naturezas->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
+        Edit1->setItems(lista);
+        Edit1->setText(lista.empty() ? std::string() : lista.front());
         if (Edit1->text().empty()) Label32->setCaption("");
         CarregaTributacaoNota();
     }

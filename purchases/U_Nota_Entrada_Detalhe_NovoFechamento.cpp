@@ -377,8 +377,10 @@ int TF_Nota_Entrada_Detalhe_Novo::lotesDevolucao() {
     auto q = abre({"/*PRG# 1754*/ SELECT L.ID_LOTE_DEVOLUCAO FROM KALDO_VEN.LOTE_DEVOLUCAO L",
                    "  JOIN KALDO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = L.SEQUENCIAL_NOTA_SAIDA",
                    "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO",
-                   "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
-                   " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                   "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                   // the bulletins linked in the occurrence group, and the header's own one
+                   " WHERE B.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+                   "    OR B.ID_BOLETIM_OCORRENCIA_DEV = N.ID_BOLETIM_OCORRENCIA_DEV"},
                   {{"nota", chaveNota()}});
     int n = 0;
     for (q->first(); !q->eof(); q->next(), ++n) U_KALDO::InsereClausulaIn(80, q->fieldByName("ID_LOTE_DEVOLUCAO").value());

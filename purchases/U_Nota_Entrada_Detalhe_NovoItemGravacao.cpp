@@ -104,7 +104,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
             ok = purchases::ValidaTipoCreditoPisCofins(nullptr, cfop, tipo->asFloat());
         ok = ok && (icms.empty() || purchases::ValidaSituacaoTributariaICMS(
                                         icms, false, janela ? janela->tela().DBEdit4 : nullptr,
-                                        cat("NOTA_TRANSFERENCIA_ICMS") + NFE_transferenciaICMS, nullptr, nullptr,
+                                        NFE_transferenciaICMS, nullptr, nullptr,
                                         texto("SEQUENCIAL_CATEGORIA_ENTRADA"), cat("REGIME")));
         ok = ok && (f("SITUACAO_TRIBUTARIA_IPI").asString().empty() ||
                     purchases::ValidaSituacaoTributariaIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), false, nullptr,

@@ -391,10 +391,9 @@ private:
     }
     // 24.
     void parcelaContrato() {
-        if (j_.contrato_despesa() != 1 || v("ID_CONTRATO").isNull() || v("VENCIMENTO_PARCELA").isNull() ||
-            v("DATA_ENTRADA").isNull())
-            return;
-        if (f("VENCIMENTO_PARCELA").asDateTime() < f("DATA_ENTRADA").asDateTime())
+        if (j_.contrato_despesa() != 1 || v("ID_CONTRATO").isNull() || v("DATA_ENTRADA").isNull()) return;
+        // an instalment without a due date falls due before any entry, as its field's exit says
+        if (v("VENCIMENTO_PARCELA").isNull() || f("VENCIMENTO_PARCELA").asDateTime() < f("DATA_ENTRADA").asDateTime())
             recusa("Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título "
                    "do contrato!");
     }

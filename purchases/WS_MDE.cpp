@@ -193,7 +193,7 @@ std::string SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& c
     NFeStructArray notas =
         ws.ConsultaNotasDestinadas(grupo, cnpj, data(inicio), data(entrada), 50, " chave like '" + chave + "'");
     for (const NFeStruct& n : notas)
-        if (n.chave == chave) return n.situacao;
+        if (rtl::trim(n.chave) == chave) return n.situacao;   // the service may pad its key
     return {};
 }
 

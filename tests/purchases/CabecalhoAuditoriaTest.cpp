@@ -105,6 +105,7 @@ TEST_F(Cabecalho, EnteringTheTaxesTabGeneratesTheLinesAndTakesTheFirstNature) {
     EXPECT_EQ(texto("SELECT COUNT(*) || ':' || MAX(ORIGEM) || ':' || MAX(IMPOSTO_CREDITADO) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
               "1:A:12");
     EXPECT_EQ(t().Edit1->text(), "1102");
+    EXPECT_EQ(t().Edit1->items(), (std::vector<std::string>{"1102"}));   // the natures offered
     // an automatic line is not removed while the items make it
     EXPECT_FALSE(t().b_exclui_tributacao->enabled());
 }
@@ -182,6 +183,20 @@ TEST_F(Cabecalho, LinkedOccurrenceReportsLockBothDatesAfterTheirWarning) {
     EXPECT_EQ(ui.lastMessage()->text,
               "Não é possível alterar a \"Data de Emissão\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ");
     EXPECT_TRUE(t().dbDataEmissao->readOnly());
+}
+
+TEST_F(Cabecalho, AnInvoiceOpenedWithALinkedOccurrenceReportLocksItsEntryDate) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, IMPRIME_NOTA_DEVOLUCAO = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+         "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (8, 880, 1)");
+    nota(1, 101, "A", "2024-06-10");
+    abre();   // the show alone, no category exit
+    w->DBDateEdit1Enter();
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Não é possível alterar a \"Data de Entrada\"", 0), 0u);
+    EXPECT_TRUE(t().DBDateEdit1->readOnly());
 }
 
 // ---- Lookups ------------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 // A purchase-invoice window as the checks read it, with settable state.
 struct JanelaTeste : JanelaNotaEntrada {
     bool mostrando = false, reabrindo = false, chaveHabilitada = true, validarEmissao = false;
-    int produtorRural = 0;
+    int produtorRural = 0, contrato = 0;
     std::string erroSefaz;
     int novos = 0, alterados = 0, focoChave = 0;
     bool Mostrando() const override { return mostrando; }
@@ -26,6 +26,7 @@ struct JanelaTeste : JanelaNotaEntrada {
     bool ChaveAcessoHabilitada() const override { return chaveHabilitada; }
     bool validar_emissao_compra() const override { return validarEmissao; }
     int vNFE_Produtor_Rural() const override { return produtorRural; }
+    int contrato_despesa() const override { return contrato; }
     std::string ErroChaveAcessoSefaz() const override { return erroSefaz; }
     void NovoRegistro(data::Query&) override { ++novos; }
     void AlteraRegistro(data::Query&) override { ++alterados; }

@@ -3,6 +3,7 @@
 #include "platform/data/UpdateSql.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -178,4 +179,24 @@ TEST_F(ItemGravacao, OnlyAStoredItemWithValuesRegeneratesTheAutomaticTaxLines) {
         q.setUpdateObject(nullptr);
         exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
     }
+}
+
+TEST_F(ItemGravacao, AnIcmsTransferInvoiceKeepsTheRateOfItsOtherOperationsCode) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, "
+         "DIFERIMENTO, CODIGO_TIPO_REDUCAO) VALUES ('090', 'OUTRAS', 3, 0, 0)");
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'INSUMOS', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (3, 7, 1)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 3");
+    data::Query& q = itemEmEdicao();
+    TF_Nota_Entrada_Detalhe_Item_Novo& janela = JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
+    janela.MainTable = &q;   // the item window's rate edit, which the check opens or closes
+    janela.tela().DS_Item->setDataSet(&q);
+    w->NFE_transferenciaICMS = 1;   // as the category's exit leaves it
+    q.fieldByName("CODIGO_SITUACAO_TRIBUTARIA").setString("090");
+    q.fieldByName("ICMS").setFloat(12);
+    EXPECT_NO_THROW(q.post()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+    EXPECT_DOUBLE_EQ(q.fieldByName("ICMS").asFloat(), 12);
+    mem.connection().rollback();   // the item window's save would end the item's transaction
 }

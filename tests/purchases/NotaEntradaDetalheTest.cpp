@@ -657,18 +657,31 @@ TEST_F(Detalhe, AClosedAssessmentOfThePeriodForbidsReopening) {
 }
 
 TEST_F(Detalhe, ClosingEndsTheReturnLotsOfTheBulletinAndReopeningReopensThem) {
-    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, SITUACAO) "
-         "VALUES (9, 600, 'A')");
-    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 600)");
-    exec("INSERT INTO KALDO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (5, 61)");
-    notaComItem("A", 100, ", ID_BOLETIM_OCORRENCIA_DEV", ", 9");
-    abre();
-    w->b_conferir_notaClick();
-    EXPECT_EQ(situacaoGravada(), "F");
-    EXPECT_EQ(texto("SELECT USUARIO_FIM_PROCESSO FROM KALDO_VEN.LOTE_DEVOLUCAO"), "COMPRADOR");
-    w->b_conferir_notaClick();
-    EXPECT_EQ(situacaoGravada(), "A");
-    EXPECT_EQ(texto("SELECT NVL(USUARIO_FIM_PROCESSO, '-') FROM KALDO_VEN.LOTE_DEVOLUCAO"), "-");
+    // the bulletin named by the header, or one linked in the occurrence group
+    for (bool peloGrupo : {false, true}) {
+        SCOPED_TRACE(peloGrupo ? "group" : "header");
+        exec("DELETE FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV");
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec("DELETE FROM KALDO_VEN.LOTE_DEVOLUCAO");
+        exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.MATERIAL");
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+        exec(std::string("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+                         "SITUACAO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9, 600, 'A', ") +
+             (peloGrupo ? "1" : "NULL") + ")");
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 600)");
+        exec("INSERT INTO KALDO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (5, 61)");
+        if (peloGrupo) notaComItem("A");
+        else notaComItem("A", 100, ", ID_BOLETIM_OCORRENCIA_DEV", ", 9");
+        w.reset();
+        abre();
+        w->b_conferir_notaClick();
+        EXPECT_EQ(situacaoGravada(), "F");
+        EXPECT_EQ(texto("SELECT USUARIO_FIM_PROCESSO FROM KALDO_VEN.LOTE_DEVOLUCAO"), "COMPRADOR");
+        w->b_conferir_notaClick();
+        EXPECT_EQ(situacaoGravada(), "A");
+        EXPECT_EQ(texto("SELECT NVL(USUARIO_FIM_PROCESSO, '-') FROM KALDO_VEN.LOTE_DEVOLUCAO"), "-");
+    }
 }
 
 TEST_F(Detalhe, AnApproverOfTheTitlesMayReopenWhenTheCreatorMayApprove) {

@@ -249,6 +249,27 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
              q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("57");
          },
          "é obrigatório informar o campo Município Origem"},
+        // an expense contract's instalment falls due on or after the entry
+        {"contract instalment due before the entry",
+         [](data::Query& q, JanelaTeste& j) {
+             j.contrato = 1;
+             q.fieldByName("ID_CONTRATO").setInteger(4);
+             q.fieldByName("VENCIMENTO_PARCELA").setDateTime(rtl::DateTime(q.fieldByName("DATA_ENTRADA").asDateTime().value - 1));
+         },
+         "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela"},
+        {"contract instalment without a due date",
+         [](data::Query& q, JanelaTeste& j) {
+             j.contrato = 1;
+             q.fieldByName("ID_CONTRATO").setInteger(4);
+         },
+         "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela"},
+        {"contract instalment due on the entry day",
+         [](data::Query& q, JanelaTeste& j) {
+             j.contrato = 1;
+             q.fieldByName("ID_CONTRATO").setInteger(4);
+             q.fieldByName("VENCIMENTO_PARCELA").setDateTime(q.fieldByName("DATA_ENTRADA").asDateTime());
+         },
+         nullptr},
         {"inactive supplier entity",
          [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901"); },
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema."},

@@ -1,4 +1,5 @@
 // The purchase-invoice window drawn by the Qt renderer offscreen, on a clerk's 1600 x 1000 screen.
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -163,4 +164,27 @@ TEST_F(Tela, EachInvoiceOpensWithTheTransportTabOfItsOwnCategoryAndModel) {
     EXPECT_TRUE(tela().tbsTransporte->tabVisible());
     EXPECT_EQ(lugar(), antes);
     sai();
+}
+
+// The taxes tab's nature selector drops down the natures of the invoice's tax lines and takes a
+// typed one too.
+TEST_F(Tela, TheNatureSelectorOffersTheInvoicesNatures) {
+    notaComItem("A", 100, ", ALIQUOTA_ICMS, CODIGO_NATUREZA_OPERACAO", ", 12, 1102");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO, TIPO_NATUREZA) "
+         "VALUES (1102, 'COMPRA PARA COMERCIALIZACAO', 'DE')");
+    abre();
+    w->show();
+    qt.sync();
+    tela().PageControl1->selectPage(tela().TabSheetImpostos);
+    qt.sync();
+    auto* combo = qobject_cast<QComboBox*>(qt.widgetOf(tela().Edit1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "1102");
+    EXPECT_EQ(combo->currentText().toStdString(), "1102");
+    if (std::getenv("BRENVO_TELAS")) qt.screenshot(*w, std::string(std::getenv("BRENVO_TELAS")) + "/impostos.png");
+    w->Cancela();
+    w->hide();
+    qt.sync();
 }

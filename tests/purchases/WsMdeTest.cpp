@@ -62,6 +62,12 @@ TEST_F(WsMde, TheInvoiceCheckSendsItsPeriodAndOnlyAValidKey) {
     EXPECT_THROW(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "1", chave.substr(0, 43) + "'", std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
                  rtl::Exception);
     EXPECT_EQ(servidor.requestCount(), 1u);
+    // a key the service pads is still the invoice's
+    std::string r = kResposta;
+    r.replace(r.find("KEY"), 3, " " + chave + " ");
+    servidor.on("POST", "/XmlDbWS.dll/soap/IVQZ", net::testing::Reply::xml(r));
+    EXPECT_EQ(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "11222333000181", chave, std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
+              "AUTORIZADA");
 }
 
 // An issuer's alphanumeric CNPJ: its key is well formed and its check is sent.
