@@ -542,6 +542,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
             w.vSequencialPedido = pedido;
             w.btnEnviaPedidosClick();
         });
+        B_LocalizarClick();   // sent orders leave the pending list
         esconde();
     } catch (...) {
         // What the steps report themselves is what the user sees; errors they did not

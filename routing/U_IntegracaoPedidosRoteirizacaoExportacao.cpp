@@ -29,6 +29,8 @@ struct Linha {
     int linha;
     Value v(const char* campo) const { return q.valueAt(linha, q.fieldByName(campo).index()); }
     std::string s(const char* campo) const { return data::valueAsString(v(campo)); }
+    // Empty when the list has no such column (the sent list lacks some of the pending one's).
+    std::string talvez(const char* campo) const { return q.findField(campo) ? s(campo) : std::string(); }
     double f(const char* campo) const {
         Value x = v(campo);
         return x.isNull() ? 0.0 : data::valueAsFloat(x);
@@ -66,7 +68,7 @@ TPedidoRoadnet pedidoRoadnet(const Linha& l) {
     TPedidoRoadnet p;
     p.numeroPedido = PreencherEsquerda(l.s("SEQUENCIAL_PEDIDO"), 15, " ");
     p.codigoCliente = PreencherEsquerda(l.s("CODIGO_CLIENTE"), 15, " ");
-    p.codigoRepresentante = primeiros(l.s("CODIGO_REPRESENTANTE"), 1);
+    p.codigoRepresentante = primeiros(l.talvez("CODIGO_REPRESENTANTE"), 1);
     p.nomeRepresentante = primeiros(l.s("REPRESENTANTE"), 1);
     p.peso = rtl::formatFloat("0.000", l.f("TOTAL_PESO"));
     p.quantidade = rtl::formatFloat("0.00", l.f("TOTAL_QTDE"));

@@ -250,3 +250,46 @@ TEST_F(Exportacao, ResendWritesTheTickedSentOrdersAgainUnderANewName) {
     EXPECT_GT(valor("SELECT KALDO_VEN.SQ_PEDIDO_INTEGRACAO.NEXTVAL FROM DUAL"), sequencia);
     EXPECT_EQ(pasta.texto("REMESSA_PEDIDO-12-06-2024_1.txt").find("503"), std::string::npos);
 }
+
+TEST_F(Exportacao, ResendWithTheOtherPlannersRecordsTheTickedSentOrderUnderItsNewFile) {
+    struct Caso {
+        int layout;
+        const char* arquivo;   // the order file of the re-send, as recorded
+    } casos[] = {
+        {5, "Pedido-12-06-2024_1.txt"},
+        {1, "PED12062024_104500.txt"},
+        {2, "PED12062024_104500.xls"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        for (auto& e : std::filesystem::directory_iterator(pasta.path)) std::filesystem::remove(e.path());
+        exec("DELETE FROM KALDO_VEN.PEDIDO_INTEGRACAO");
+        exec("DELETE FROM KALDO_VEN.CLIENTE_INTEGRACAO");
+        parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(c.layout));
+        reabre();
+        ui.clearRecords();
+        mem.session().setSysdate(data::Value(rtl::DateTime::encode(2024, 6, 12, 10, 30)));
+        gera({501, 503});
+        mem.session().setSysdate(data::Value(rtl::DateTime::encode(2024, 6, 12, 10, 45)));
+        exec("DELETE FROM KALDO_VEN.CLIENTE_INTEGRACAO");   // a client never recorded goes with "A"
+        auto& j = janela();
+        j.pgPedidos->setActivePage(j.tsEnviados);
+        j.B_LocalizarClick();
+        marca(*j.Q_PedidosEnviados, {501});
+        ui.clearRecords();
+        ui.answerNext("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?", ui::Result_Yes);
+        ui.acknowledgeOkBoxes();
+        ui::runUserAction([&] { j.B_GerarClick(); });
+        const std::string esperado = c.layout == 5 ? (pasta.path / c.arquivo).string() : std::string(c.arquivo);
+        EXPECT_EQ(valor("SELECT NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 501"),
+                  esperado);
+        EXPECT_NE(valor("SELECT NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 503"),
+                  esperado);
+        if (c.layout == 2) {
+            Planilha cli = lePlanilha(pasta.path / "CLI12062024_104500.xls", pasta.path);
+            EXPECT_EQ(cli.celulas["A2"], "A");
+            EXPECT_EQ(cli.celulas["B2"], "100");
+        }
+        EXPECT_FALSE(j.pnlProgressBar->visible());
+    }
+}

@@ -118,11 +118,18 @@ TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWindow) {
     j.B_LocalizarClick();
     marca(*j.Q_Pedidos, {1});
     bool abriu = false;
-    esperaMonitoramentoRavex(abriu);
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& m) {
+        abriu = true;
+        EXPECT_FALSE(m.pnlRomaneio->visible());
+        // As the platform's send would record it.
+        exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) "
+             "VALUES (1, 1, 'E')");
+        m.setModalResult(ui::Result_OK);
+    });
     j.B_GerarClick();
     EXPECT_TRUE(abriu);
+    EXPECT_TRUE(j.Q_Pedidos->isEmpty()) << "the list is searched again after the send";
     EXPECT_EQ(linhas("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1"), (std::vector<std::vector<std::string>>{{"1"}}));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
     EXPECT_FALSE(j.pnlProgressBar->visible());
 }
 
