@@ -40,9 +40,13 @@ std::optional<Recusa> validaFrete(const FreteEditado& f, bool utilizaCte) {
     if (f.cidadeEntrega == 0) return recusa("O campo Local de Entrega não foi informado!", "ID_CIDADE_ENTREGA");
     if (!f.cfop) return recusa("O campo CFOP não foi informado!", "CODIGO_NATUREZA_OPERACAO");
     if (!f.cfopSaida) return recusa("Natureza de Operação inexistente !", "CODIGO_NATUREZA_OPERACAO", true);
+    return std::nullopt;
+}
+
+std::optional<Recusa> validaVeiculo(const FreteEditado& f, bool utilizaCte) {
     if (utilizaCte && f.veiculo && f.veiculoSemRntrc)
-        return recusa("É necessário cadastrar Registro Nacional de Transportadores(RNTRC) no cadastro de Bens!",
-                      "CODIGO_VEICULO", true);
+        return Recusa{"É necessário cadastrar Registro Nacional de Transportadores(RNTRC) no cadastro de Bens!",
+                      "CODIGO_VEICULO", true};
     return std::nullopt;
 }
 

@@ -34,6 +34,8 @@ struct FreteEditado {
 // The checks that refuse a save outright, in their order (the questions about the trip and
 // the Sintegra register are the window's). utilizaCte: the company issues CT-e.
 std::optional<Recusa> validaFrete(const FreteEditado& f, bool utilizaCte);
+// The vehicle's RNTRC, checked after the question about the trip.
+std::optional<Recusa> validaVeiculo(const FreteEditado& f, bool utilizaCte);
 
 // Rounds to n decimals, halves to the even neighbour.
 double arredonda(double valor, int decimais);

@@ -485,6 +485,7 @@ void TF_Fretes_CTRC::Q_FretesBeforePost() {
                            MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             throw rtl::Abort();
     }
+    if (auto r = frete::validaVeiculo(f, cte)) recusa(*r);
     Value registro70 = U_KALDO::detail::valor(
         {"SELECT C.REGISTRO_70 FROM KALDO_VEN.PARAMETROS P JOIN KALDO_VEN.CATEGORIA_PEDIDO C",
          "    ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.CATEGORIA_FRETE_SAIDA WHERE P.CODIGO_EMPRESA = :e"},

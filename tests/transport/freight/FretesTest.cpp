@@ -173,6 +173,30 @@ TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
               "42 ENTREGA RAPIDA " + valor("SELECT DATA_EMISSAO FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 42"));
 }
 
+TEST_F(Fretes, ATripOfAnotherPlateIsAskedBeforeTheVehiclesRntrcIsRefused) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_CTE = 1");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_REDUCAO) VALUES ('000', 0)");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA) VALUES (5, 'ABC1D23')");   // no RNTRC
+    exec("INSERT INTO KALDO_VEN.VIAGEM_TRANSPORTADORA (ID_VIAGEM_TRANSPORTADORA, PLACA_VEICULO, CODIGO_MOTORISTA) "
+         "VALUES (3, 'XYZ9876', 8)");
+    frete({1, 10});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET TOTAL_FATURA = 5000, SITUACAO_TRIBUTACAO_ICMS = '000', CODIGO_VEICULO = 5, "
+         "PLACA = 'ABC1D23', ID_VIAGEM_TRANSPORTADORA = 3");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this, &w](TF_Fretes_CTRC_Detalhe& d) {
+        ui.answerNext("Esta viagem não possui a mesma placa e motorista informados no CTRC. Deseja Continuar? ",
+                      ui::Result_Yes);
+        ui.answerNext("É necessário cadastrar Registro Nacional de Transportadores(RNTRC) no cadastro de Bens!",
+                      ui::Result_OK);
+        d.B_Grava->userClick();
+        EXPECT_EQ(w.Q_Fretes.state(), data::DatasetState::Edit);
+        w.Q_Fretes.cancel();
+        d.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Fretes, PreviewPrintsOnePagePerBillAndChangesNothing) {
     frete({1, 7});
     frete({2, 8});
