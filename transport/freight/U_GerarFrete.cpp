@@ -69,7 +69,7 @@ TF_GerarFrete::TF_GerarFrete(ui::Component* owner, frete::OrigemFrete origem)
     cxRadioGroup1 = create<ui::RadioGroup>("cxRadioGroup1", gbAutomatico, "Tipo Frete");
     cxRadioGroup1->setItems({"Carne", "Farinha", "Sebo"});
     cxRadioGroup1->setItemIndex(0);
-    NumEdit8 = numero("NumEdit8", gbAutomatico, "Natureza Carga", 0);
+    NumEdit9 = numero("NumEdit9", gbAutomatico, "Natureza Carga", 0);
     b_NaturezaAutomatica = busca("b_NaturezaAutomatica", gbAutomatico);
     lblNaturezaAutomatica = create<ui::Label>("lblNaturezaAutomatica", gbAutomatico);
 
@@ -122,12 +122,12 @@ TF_GerarFrete::TF_GerarFrete(ui::Component* owner, frete::OrigemFrete origem)
     NumEdit1->onExit = [this] { NumEdit1Exit(); };
     NumEdit2->onExit = [this] { NumEdit2Exit(); };
     NumEdit3->onExit = [this] { NaturezaExit(NumEdit3, lblNatureza); };
-    NumEdit8->onExit = [this] { NaturezaExit(NumEdit8, lblNaturezaAutomatica); };
+    NumEdit9->onExit = [this] { NaturezaExit(NumEdit9, lblNaturezaAutomatica); };
     Edit1->onExit = [this] { Edit1Exit(); };
     b_Remetente->onClick = [this] { b_RemetenteClick(); };
     b_Preco->onClick = [this] { b_PrecoClick(); };
     b_Natureza->onClick = [this] { b_NaturezaClick(NumEdit3, lblNatureza); };
-    b_NaturezaAutomatica->onClick = [this] { b_NaturezaClick(NumEdit8, lblNaturezaAutomatica); };
+    b_NaturezaAutomatica->onClick = [this] { b_NaturezaClick(NumEdit9, lblNaturezaAutomatica); };
     b_Transportadora->onClick = [this] { b_TransportadoraClick(); };
     b_ObservacaoPadrao->onClick = [this] { b_ObservacaoPadraoClick(); };
     b_ObservacaoTransporte->onClick = [this] { b_ObservacaoTransporteClick(); };
@@ -140,7 +140,7 @@ TF_GerarFrete::TF_GerarFrete(ui::Component* owner, frete::OrigemFrete origem)
     NumEdit1->onKeyDown = f3(b_Remetente);
     NumEdit2->onKeyDown = f3(b_Preco);
     NumEdit3->onKeyDown = f3(b_Natureza);
-    NumEdit8->onKeyDown = f3(b_NaturezaAutomatica);
+    NumEdit9->onKeyDown = f3(b_NaturezaAutomatica);
     Edit1->onKeyDown = f3(b_Transportadora);
     Memo1->onKeyDown = [this](int& k, ui::ShiftState) {
         if (k == ui::key::F8) b_ObservacaoPadraoClick();
@@ -357,7 +357,7 @@ void TF_GerarFrete::B_GerarFreteClick() {
         {{"sequencial_romaneio", Value(Origem.romaneio)},
          {"id_entidade_remetente", Value(NumEdit1->valueOr())},
          {"id_preco_frete", Value(NumEdit2->valueOr())},
-         {"id_natureza_carga", Value(automatico ? NumEdit8->valueOr() : NumEdit3->valueOr())},
+         {"id_natureza_carga", Value(automatico ? NumEdit9->valueOr() : NumEdit3->valueOr())},
          {"quem_paga", Value(double(AdrockRadioGroup1->itemIndex()))},
          {"observacao", Value(Memo1->text())},
          {"sequencial_transportadora", Value(transportadora)},

@@ -31,7 +31,7 @@ public:
 
     frete::OrigemFrete Origem;
     ui::GroupBox *gbRemetente, *gbManual, *gbAutomatico;
-    ui::NumberEdit *NumEdit1, *NumEdit2, *NumEdit6, *NumEdit3, *NumEdit4, *NumEdit5, *NumEdit7, *NumEdit8;
+    ui::NumberEdit *NumEdit1, *NumEdit2, *NumEdit6, *NumEdit3, *NumEdit4, *NumEdit5, *NumEdit7, *NumEdit9;
     ui::Edit* Edit1;
     ui::Label *lblNomeRemetente, *lblUFRemetente, *lblPreco, *lblTipoFrete, *lblNatureza, *lblNaturezaAutomatica,
         *lblTransportadora;

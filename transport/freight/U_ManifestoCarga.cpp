@@ -336,8 +336,8 @@ void TF_ManifestoCargaDetalhe::CarregaNotas() {
                 {{"n", Q_Pesquisa->fieldValue("SEQUENCIAL_NOTA_SAIDA")},
                  {"v", Q_Pesquisa->fieldValue("VALOR_TOTAL")},
                  {"m", manifesto}});
+            frete::confirma();   // each item is written at once: those before a failure stay
         }
-        Q_Pesquisa->database().commit();
     }
     AbreItens();
 }
