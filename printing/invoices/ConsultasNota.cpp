@@ -158,11 +158,15 @@ std::string textos(const std::string& descontos)
                                     nota + "   AND SUBSTR(N.OBSERVACOES_CORPO, " + inicio + ", 130) IS NOT NULL\n");
     s += " UNION ALL\n" + texto(7, "NULL", "SUBSTR(PAR.OBSERVACAO_LOCAL_ENTREGA, 1, 80)", "NULL", "0",
                                 local + "   AND PAR.OBSERVACAO_LOCAL_ENTREGA IS NOT NULL\n");
-    s += " UNION ALL\n" + texto(8, "NULL", "SUBSTR(LE.NOME || ' - ' || LE.ENDERECO || ', ' || LE.NUMERO, 1, 130)", "NULL",
-                                "0", local);
+    s += " UNION ALL\n" + texto(8, "NULL",
+                                "SUBSTR('Local de Entrega: ' || LE.NOME || ' Endereco: ' || LE.ENDERECO || ', ' || LE.NUMERO,"
+                                " 1, 130)",
+                                "NULL", "0", local);
     s += " UNION ALL\n" +
-         texto(9, "NULL", "SUBSTR(LE.BAIRRO || ' - ' || LE.CIDADE || ' - ' || LE.CEP || ' - ' || LE.UF, 1, 130)", "NULL",
-               "0", local);
+         texto(9, "NULL",
+               "SUBSTR('Bairro: ' || LE.BAIRRO || ' Cidade: ' || LE.CIDADE || ' Cep: ' || LE.CEP || ' UF: ' || LE.UF,"
+               " 1, 130)",
+               "NULL", "0", local);
     s += " UNION ALL\n" +
          texto(10, "NULL", "'Desconto Referente ICMS Suframa'", "NULL", "D.VALOR",
                "  FROM KALDO_MAT.NOTA_SAIDA_DESCONTO D\n"

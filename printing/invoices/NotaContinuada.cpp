@@ -304,12 +304,11 @@ void NotaContinuada::nota()
     abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
     fimDaNota();
     // A company without a series is told before the job ends, so nothing of the invoice is
-    // printed. Nothing is marked after a cancelled set-up or a preview; the job ends before
-    // the marking, so an invoice whose output failed stays unmarked.
+    // printed. The invoice is marked once its job printed, also from the preview; a cancelled
+    // set-up or a preview closed without printing leaves it as it was.
     const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria);
-    bool marca = confirmada && !p.OpcoesPreview.Preview;
     p.Fechar();
-    if (marca) marcaPropria(j, serie);
+    if (confirmada && p.lastJobPrinted()) marcaPropria(j, serie);
 }
 
 } // namespace printing

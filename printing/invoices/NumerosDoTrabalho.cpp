@@ -10,8 +10,12 @@ double NumerosDoTrabalho::numero()
     if (frame::jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull()) return q.fieldByName("NOTA_SAIDA").asFloat();
     double n;
     if (j.controla_formulario == 0) {
-        if (proxima_ < 0) proxima_ = frame::numeroNota(j);
-        n = proxima_++;
+        // Each company draws from its own sequence.
+        const std::string empresa = data::valueAsString(q.fieldValue("CODIGO_EMPRESA"));
+        auto proxima = proximas_.find(empresa);
+        if (proxima == proximas_.end()) proxima = proximas_.emplace(empresa, frame::numeroNota(j)).first;
+        n = proxima->second++;
+        j.numero_nota_inicial = n;
     } else {
         n = j.numero_nota_inicial + double(marcas_.size());
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Numbers of the invoices printed in one job that holds the whole run. Each invoice not
-// printed before takes the company's next number (one more for each after the first)
-// or the window's next form number; a reprint keeps its own. The invoices are marked
-// with their numbers only after the job has ended, unless it was a preview.
+// printed before takes its company's next number (one more for each invoice of the same
+// company after the first) or the window's next form number; a reprint keeps its own.
+// The invoices are marked with their numbers only after the job has ended, unless it was
+// a preview.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/data/Value.h"
@@ -29,7 +32,7 @@ private:
     };
     NotaFaturada& j;
     std::vector<Marca> marcas_;
-    double proxima_ = -1;
+    std::map<std::string, double> proximas_;   // next number by company
 };
 
 // One job over the print query, a page per invoice, each with its number from

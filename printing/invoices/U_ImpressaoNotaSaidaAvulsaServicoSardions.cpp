@@ -115,7 +115,8 @@ struct Sardions {
         p.Imp(linha, 48, direita("00#.###", tributo("ALIQUOTA"), 7));
         p.Imp(linha, 79, direita(MOEDA, tributo("IMPOSTO_DEBITADO"), 10));
         p.Imp(linha, 150, direita(MOEDA, q.fieldByName("VALOR_TOTAL").asFloat(), 10));
-        // A preview or a cancelled set-up leaves the electronic document as it was.
+        // Set also in preview (its print button prints the job); a cancelled set-up drops the
+        // job and leaves the electronic document as it was.
         if (grava)
             U_KALDO::detail::executa({"UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'",
                                       " WHERE ID_NOTA_FISCAL = (SELECT ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA",
@@ -138,7 +139,7 @@ void ImpressaoNotaSaidaAvulsaServicoSardions(void* janela, void* impressora)
     p->FonteTamanhoPadrao = print::S20cpp;
     p->UsaGerenciadorImpr = true;
     p->Abrir();
-    bool grava = p->Setup() && !p->OpcoesPreview.Preview;
+    bool grava = p->Setup();
     auto& q = *w->Q_NotaSaida;
     q.close();
     q.open();

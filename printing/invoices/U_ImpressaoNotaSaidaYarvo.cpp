@@ -307,10 +307,10 @@ struct Yarvo {
         if (folhas > 1) p.Imp(linha, 2, "Folha " + fmt("00", folhas) + " / " + fmt("00", folhas));
         classificacoes();
         rodape();
-        bool preview = p.OpcoesPreview.Preview;
-        // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
+        // The job ends before the marking: an invoice that did not reach the printer stays
+        // unmarked; one printed from its preview is marked.
         p.Fechar();
-        if (!preview) marcaPropria(j, Serie::ControlaNumeracao);
+        if (p.lastJobPrinted()) marcaPropria(j, Serie::ControlaNumeracao);
     }
 };
 

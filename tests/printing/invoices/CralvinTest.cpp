@@ -110,14 +110,21 @@ TEST_F(Cralvin, EmptyKeyListPrintsNothing)
     EXPECT_TRUE(janela.RDprint.jobs().empty());
 }
 
-TEST_F(Cralvin, PreviewDoesNotMark)
+// A preview closed without printing leaves the invoice; one printed from its print button
+// marks it, as a printed job does.
+TEST_F(Cralvin, PreviewMarksOnlyWhenPrintedFromIt)
 {
     insere({.seq = 1, .numero = 1});
     itens(1, {produto(101)});
     seleciona({1});
     janela.RDprint.OpcoesPreview.Preview = true;
-    imprime(ex_impressao_nota_saida_cralvin);
-    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), "F");
+    for (bool imprimeDaPrevia : {false, true}) {
+        suporte::PreviaDeTeste previa(imprimeDaPrevia);
+        imprime(ex_impressao_nota_saida_cralvin);
+        EXPECT_EQ(previa.mostradas(), 1);
+        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), imprimeDaPrevia ? "I" : "F")
+            << "printed from the preview: " << imprimeDaPrevia;
+    }
 }
 
 } // namespace

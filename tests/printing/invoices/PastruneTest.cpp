@@ -52,6 +52,25 @@ TEST_F(Pastrune, OneJobNumbersAndMarksAfterIt)
     EXPECT_EQ(linha(janela.RDprint.lastJob().pages[0], 49).substr(19, 8), "DIVERSOS");
 }
 
+// A run over two companies: each invoice draws from its own company's sequence, and each
+// sequence moves to the number its invoices took.
+TEST_F(Pastrune, EachCompanyNumbersFromItsOwnSequence)
+{
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 500 WHERE CODIGO_EMPRESA = 2");
+    nota(1, 1);
+    insere({.seq = 2, .empresa = 2});
+    itens(2, {{.codigo = 200, .descricao = "CORTE SUINO", .peso = 10, .unitario = 2, .total = 20, .quantidade = 1}});
+    nota(3, 1);
+    seleciona({1, 2, 3});
+    imprime(ex_impressao_nota_saida_pastrune);
+    auto r = query("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    EXPECT_EQ(r.rows[0][0].integer(), 123);
+    EXPECT_EQ(r.rows[1][0].integer(), 501);
+    EXPECT_EQ(r.rows[2][0].integer(), 124);
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 124);
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 2").integer(), 501);
+}
+
 TEST_F(Pastrune, CancelledDialogPrintsAndChangesNothing)
 {
     confirma = false;

@@ -62,12 +62,19 @@ TEST_F(Sardions, RepeatsTheHeaderOnANewSheetAndSetsTheDocumentState)
     EXPECT_FALSE(notas.active());
 }
 
-TEST_F(Sardions, PreviewLeavesTheDocumentState)
+// A preview sets the state too (it can be printed from the preview); a cancelled set-up
+// drops the job and leaves it.
+TEST_F(Sardions, PreviewSetsTheDocumentStateACancelledSetupLeavesIt)
 {
     nota(1, 501, 1);
     setupConfirma(true);
     ex_impressao_nota_saida_avulsa_servico_Sardions(&janelaAvulsa, &impressora);
     EXPECT_EQ(impressora.lastJob().end, print::JobEnd::Previewed);
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_NFE.NOTA_FISCAL").string(), "A");
+
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
+    setupCancela();
+    ex_impressao_nota_saida_avulsa_servico_Sardions(&janelaAvulsa, &impressora);
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_NFE.NOTA_FISCAL").string(), "D");
 }
 

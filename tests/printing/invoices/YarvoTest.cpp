@@ -76,6 +76,21 @@ TEST_F(Yarvo, ForeignCustomerPrintsContractAndOrderObservation)
     confereGolden(janela.RDprint, "yarvo_exportacao.txt");
 }
 
+// Marked when the job printed, also from its preview; a preview closed without printing
+// leaves the invoice as it was.
+TEST_F(Yarvo, PreviewMarksOnlyWhenPrintedFromIt)
+{
+    nota(1, 4501, 1);
+    seleciona({1});
+    janela.RDprint.OpcoesPreview.Preview = true;
+    for (bool imprimeDaPrevia : {false, true}) {
+        suporte::PreviaDeTeste previa(imprimeDaPrevia);
+        imprime(ex_impressao_nota_saida_yarvo);
+        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), imprimeDaPrevia ? "I" : "F")
+            << "printed from the preview: " << imprimeDaPrevia;
+    }
+}
+
 TEST_F(Yarvo, UnconfirmedPrinterDialogEndsTheRunSilently)
 {
     nota(1, 4501, 1);

@@ -37,6 +37,21 @@ TEST_F(ZentrelSaida, PrintedFromThePreviewIsMarked)
     EXPECT_FALSE(valor("SELECT DATA_IMPRESSAO_NOTA FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10211").isNull());
 }
 
+// An order with a delivery place: its name and address, then its district, town, CEP and
+// state, each line with its labels, among the invoice's rows.
+TEST_F(ZentrelSaida, DeliveryPlaceRowsCarryTheirLabels)
+{
+    exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, NOME, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP, UF)"
+         " VALUES (77, 'FILIAL NORTE', 'RUA DAS DOCAS', '120', 'CENTRO', 'BELEM', '66010000', 'PA')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LOCAL_ENTREGA = 77 WHERE SEQUENCIAL_PEDIDO ="
+         " (SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    imprime(ex_impressao_nota_saida_zentrel);
+    std::string pagina;
+    for (const std::string& l : p().lastJob().pages.at(0).grid()) pagina += l + "\n";
+    EXPECT_NE(pagina.find("Local de Entrega: FILIAL NORTE Endereco: RUA DAS DOCAS, 120"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("Bairro: CENTRO Cidade: BELEM Cep: 66010000 UF: PA"), std::string::npos) << pagina;
+}
+
 // Eleven rows fill a sheet; the twelfth carries the total to a second one.
 TEST_F(ZentrelSaida, TwelveRowsCarryToASecondSheet)
 {
