@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "integrations/MonitoramentoViagemJson.h"
 #include "integrations/VarquelCheckoutConn.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -390,33 +391,6 @@ void registra(Registro tipo, TVarquelCheckoutConn& conn, const PedidoCheckout& p
     }
 }
 
-// Text read as ASCII: every other character becomes "?".
-std::string comoAscii(const std::string& s) {
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            r += char(c);
-            continue;
-        }
-        r += '?';
-        while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
-    }
-    return r;
-}
-
-const nlohmann::json* procura(const nlohmann::json& j, const std::string& nome) {
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (rtl::sameText(it.key(), nome)) return &it.value();
-            if (const nlohmann::json* r = procura(it.value(), nome)) return r;
-        }
-    } else if (j.is_array() && !j.empty()) {
-        return procura(j.front(), nome);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int CodigoStatusPagamento(const std::string& texto) {
@@ -503,14 +477,7 @@ std::string DescricaoProdutosCheckout(const std::vector<ItemCheckout>& itens) {
 }
 
 std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value) {
-    try {
-        const nlohmann::json j = nlohmann::json::parse(comoAscii(json));
-        if (!j.is_object()) return "";
-        const nlohmann::json* r = procura(j, rtl::trim(value));
-        return r ? texto(*r) : "";
-    } catch (const std::exception&) {
-        return "";
-    }
+    return monitoramento::campoJson(json, rtl::trim(value));
 }
 
 std::string TCieloCheckout::executa(Operacao op, const std::string& AIdPedido, std::string& AJsonRetorno) {

@@ -27,6 +27,7 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(ui::Component* ow
     ui::GridView* v = cxGridTransacao->view();
     v->readOnly = true;
     v->allowGrouping = false;
+    v->columnAutoWidth = true;
     for (auto [campo, titulo, largura] : {std::tuple{"OPERACAO", "Operação", 160}, {"DATA", "Data", 140},
                                           {"DATA_EVENTO", "Data Evento", 140}, {"VIGENCIA_AUTORIZACAO", "Vigência", 140},
                                           {"VALOR", "Valor", 80}, {"STATUS", "Status", 90}, {"MOTIVO", "Motivo", 180}}) {

@@ -91,7 +91,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
     grupo->setAlign(ui::Align::Client);
     memoRetorno = create<ui::Memo>("memoRetorno", grupo);
     memoRetorno->setAlign(ui::Align::Client);
-    memoRetorno->scrollBars = false;
+    memoRetorno->scrollBars = true;
     memoRetorno->wordWrap = true;
     memoRetorno->setReadOnly(true);
     mmRequest = create<ui::Memo>("mmRequest", grupo);

@@ -568,8 +568,9 @@ public:
                 if (memo()->lineColor(i) != ui::clDefault) line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(qcolor(memo()->lineColor(i)).name(), line);
                 html += (i ? "<br>" : "") + line;
             }
-            // runs of blanks kept, as the columns of a log need them
-            t->setHtml("<div style=\"white-space:pre\">" + html + "</div>");
+            // runs of blanks kept, as the columns of a log need them; long lines wrap unless told not to
+            t->setHtml(QStringLiteral("<div style=\"white-space:%1\">").arg(memo()->wordWrap ? "pre-wrap" : "pre") +
+                       html + "</div>");
             t->moveCursor(QTextCursor::End);
         } else {
             t->setPlainText(qs(memo()->text()));

@@ -362,3 +362,13 @@ TEST(TokenCheckout, TheTokenReplyGivesTheTokenAndItsLifetime) {
                           R"({"access_token":"tk","expires_in":null})"})
         EXPECT_THROW(integrations::LeTokenCheckout(r), rtl::Exception) << r;
 }
+
+TEST(CamposCheckout, TheOrderNumberIsTheFirstPlainMemberOfThatName) {
+    using integrations::TCieloCheckout;
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"orders":[{"orderNumber":"7"}]})", "orderNumber"), "7");
+    // An object or list under the name is searched, never taken; an empty list ends the search.
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"orderNumber":{"x":1},"orders":[{"orderNumber":"7"}]})",
+                                                  "orderNumber"),
+              "7");
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"orders":[],"orderNumber":"8"})", "orderNumber"), "");
+}

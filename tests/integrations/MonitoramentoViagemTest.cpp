@@ -587,8 +587,8 @@ TEST_F(Ravex, AnUnknownPlateRecordsAnInconsistencyAndStops) {
 
 TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, NUMERO_DOCUMENTO, SERIE) VALUES (7, 'A', 321, 1)");
-    exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, UNIDADE_MEDIDA) "
-         "VALUES (70, 7, 'P1', 10, 'KG')");
+    exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, UNIDADE_MEDIDA, "
+         "QUANTIDADE_TRIBUTAVEL, QUANTIDADE_VOLUMES) VALUES (70, 7, 'P1', 10, 'KG', 10, 4)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
          "SEQUENCIAL_ROMANEIO, ID_NOTA_FISCAL, PESO_BRUTO, VALOR_TOTAL) VALUES (1, 100, 1, 10, 7, 10.5, 99)");
     srv.on("GET", "/viagens/identificador/10", Reply::json(R"({"success":false})"));
@@ -608,6 +608,16 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     auto viagem = nlohmann::json::parse(srv.requests().at(2).body);
     EXPECT_EQ(viagem["pesoBrutoTotal"], "10.5");
     EXPECT_EQ(viagem["identificador"], "10");
+    // The item goes with its boxes as quantity and its kilograms as weights.
+    int itens = 0;
+    for (const auto& r : srv.requests())
+        if (r.method == "POST" && r.path == "/viagens/V77/itens") {
+            ++itens;
+            auto item = nlohmann::json::parse(r.body);
+            EXPECT_EQ(item["quantidade"], "4");
+            EXPECT_EQ(item["pesoBruto"], "10");
+        }
+    EXPECT_EQ(itens, 1);
 
     // Sent again: only lookups, nothing registered twice.
     const size_t antes = srv.requestCount();

@@ -226,4 +226,36 @@ TEST_F(SafeTrace, APlantThatDoesNotSlaughterSendsTheRawMaterialsDateAndInspectio
     EXPECT_EQ(r.pedidos[0].caixas[1].numeroNota, "7531");
 }
 
+TEST_F(SafeTrace, ALotBonedFromAnIntermediateProductListsTheAnimalsOfTheEarlierBoning) {
+    // Boning lot 400 weighed lot 95, which has no quarter: it came out of boning lot 300.
+    exec("INSERT INTO KALDO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO) VALUES (41)");
+    exec("INSERT INTO KALDO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_FAMILIA, ID_ORDEM_PRODUCAO) VALUES (400, 1, 41)");
+    exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_TABELA_PCP, CODIGO_SIF) VALUES (95, 300, '1234')");
+    exec("INSERT INTO KALDO_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, ID_LOTE, DATA_MOVIMENTO) "
+         "VALUES (42, 41, 95, :d)",
+         binds({{"d", rtl::DateTime::encode(2024, 6, 5, 9, 0)}}));
+    // The farm has no number of its own: the purchase order's owner stands for it.
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (7, 'BARRETOS', 'SP')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('14780-000', 7)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE) "
+         "VALUES (81, 'JOSE PECUARISTA', '098.765.432-10', 'F')");
+    exec("UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET CNPJ_PROPRIEDADE = NULL, CEP = '14780-000'");
+    exec("UPDATE KALDO_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 81");
+    pedido(54, {9});
+    exec("UPDATE KALDO_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 400 WHERE ID_LOTE = '5401'");
+
+    auto r = CarregaRomaneioSafeTrace(500, 54);
+    ASSERT_EQ(r.pedidos.size(), 1u);
+    ASSERT_EQ(r.pedidos[0].entradas.size(), 1u);
+    const entrada& e = r.pedidos[0].entradas[0];
+    EXPECT_EQ(e.numeroPedido, "300");
+    EXPECT_EQ(e.loteDesossa, "31");
+    EXPECT_EQ(e.dataDesossa, "2024-06-03 07:15:00 UTC");
+    EXPECT_EQ(e.sequencialAbateLote, "17");
+    EXPECT_EQ(e.razaoSocialPropriedade, "JOSE PECUARISTA");
+    EXPECT_EQ(e.cnpjPropriedade, 9876543210);
+    EXPECT_EQ(e.municipioPropriedade, "BARRETOS");
+    EXPECT_EQ(r.pedidos[0].tipoProteina, "BOVINO");
+}
+
 } // namespace

@@ -30,6 +30,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <filesystem>
@@ -843,6 +846,28 @@ TEST_F(QtWindow, AColouredLogKeepsItsColumnsInAFixedPitchFont) {
     EXPECT_EQ(t->toPlainText().toStdString(), "|   1|  ALFA   | SIM |\n|  22|  BETA   | NÃO |");
     EXPECT_TRUE(QFontInfo(t->font()).fixedPitch());
     EXPECT_EQ(QFontInfo(t->font()).family().toStdString(), "DejaVu Sans Mono");   // fonts-dejavu-core
+}
+
+TEST_F(QtWindow, AColouredLogWrapsItsLongLinesUnlessToldNotTo) {
+    ui::Form f;
+    auto* progresso = f.create<ui::Memo>("memoRetorno", &f);
+    progresso->setBounds(8, 8, 200, 120);
+    auto* tabela = f.create<ui::Memo>("redtResultado", &f);
+    tabela->setBounds(8, 140, 200, 120);
+    tabela->wordWrap = false;
+    const std::string longa = "Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi "
+                              "Liberada pelo sistema de monitoramento";
+    progresso->addLine(longa, ui::clBlue, true);
+    tabela->addLine(longa, ui::clRed);
+    f.show();
+    auto linhas = [this](ui::Memo* m) {
+        QTextDocument* d = widget<QTextEdit>(m)->document();
+        d->documentLayout()->documentSize();   // lays the text out
+        return d->firstBlock().layout()->lineCount();
+    };
+    EXPECT_GT(linhas(progresso), 1);
+    EXPECT_EQ(linhas(tabela), 1);
+    EXPECT_EQ(widget<QTextEdit>(progresso)->toPlainText().toStdString(), longa);
 }
 
 TEST_F(QtWindow, MovingTheWindowTellsTheFormAndEditsDrawTheirBorder) {
