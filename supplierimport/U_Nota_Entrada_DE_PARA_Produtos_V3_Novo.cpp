@@ -825,17 +825,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                                                                           const char* especieNaoEncontrada) {
     auto q = abre({"/*PRG# 1754*/ SELECT * FROM (",
                    "SELECT 'E' TIPO, 'Entrada' TIPO_DOC, N.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, N.ESPECIE, N.SERIE,",
-                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, M.CODIGO_MODELO "
+                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, NVL(M.CODIGO_MODELO, MC.CODIGO_MODELO) "
                    "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
+                   "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                   "N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                   "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
                    " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
                    "UNION ALL",
                    "SELECT 'S' TIPO, 'Saida' TIPO_DOC, S.SEQUENCIAL_NOTA_SAIDA, S.ESPECIE, S.SERIE, S.NOTA_SAIDA, "
                    "S.DATA_EMISSAO,",
-                   "       S.VALOR_TOTAL, '55', NF.CHAVE_ACESSO, S.SITUACAO",
+                   "       S.VALOR_TOTAL, NVL(NF.MODELO, CP.MODELO_DOCUMENTO), NF.CHAVE_ACESSO, S.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_SAIDA S",
                    "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                   "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "S.SEQUENCIAL_CATEGORIA_PEDIDO",
                    " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
                    " ORDER BY TIPO"},
                   {{"chave_acesso", Value(chave)}, {"codigo_empresa", Value(CodigoEmpresa)}});
@@ -1598,7 +1603,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
                     listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
                 "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
-                3);
+                2);
         }
         std::string boletim;
         if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
