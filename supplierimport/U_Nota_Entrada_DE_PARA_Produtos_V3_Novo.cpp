@@ -1574,7 +1574,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& 
     if (m.empty()) return;
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(m);
     ui::messageDlg(m, ui::MsgType::Error, ui::Buttons_OK);
-    throw rtl::Abort();
+    // the refused reduction leaves none behind; the clerk goes back to the ICMS code
+    f.clear();
+    cxGrid1DBBandedTableView1->setFocusedColumn(cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara"));
 }
 
 // ---------------------------------------------------------------- lookups
@@ -1605,6 +1607,10 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
                 2);
         }
+        if (politica.geracao != Geracao::V3)
+            return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" FROM "
+                                   "KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D' ORDER BY 1",
+                                   2);
         std::string boletim;
         if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
             numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV") > 0)
@@ -1621,16 +1627,22 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
         const std::string de = texto(*RxMemoryData, "CfopDe");
         const char direcao = de.empty() ? 0 : de[0];
         std::string condicao;
-        if (especieDocumento == "NFe" && direcao >= '5' && direcao <= '7') {
+        const bool porDirecao =
+            politica.geracao == Geracao::V2 || (politica.geracao == Geracao::V3 && especieDocumento == "NFe");
+        if (porDirecao && direcao >= '5' && direcao <= '7') {
             condicao = " AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = '" + std::string(1, char(direcao - 4)) + "'";
         } else {
             // the general rule: by the supplier's state, unless the category's exception applies
+            // the older forms know the supplier by its own CGC and have no category exception
+            const bool v3 = politica.geracao == Geracao::V3;
             const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
-                {"/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
-                 "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"},
+                {v3 ? "/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                      "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"
+                    : "/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F WHERE F.CGC = :cnpj ORDER BY "
+                      "F.CODIGO_FORNECEDOR"},
                 {{"cnpj", Value(CNPJEmitente)}}));
             const bool excecao =
-                vPermiteTrasporteInterestadual == 1 &&
+                v3 && vPermiteTrasporteInterestadual == 1 &&
                 !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
                                          " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
                                         {{"uf", Value(UfDestinatario)},

@@ -273,6 +273,34 @@ TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
     EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
+// The older forms' lookups without orders: materials by code and name only; the V1 CFOP lookup by the
+// states alone, whatever the supplier's CFOP says (the V3 one would offer 1102 and 1353).
+TEST_F(Geracoes, TheOlderFormsLookUpMaterialsByNameAndTheV1CfopsByTheStates) {
+    abrePesquisas();
+    std::vector<std::vector<std::string>> oferecidos;
+    int busca = -1;
+    auto oferece = [&](const char* coluna, const char* campo, auto& f) {
+        ui.onModal<TF_PesquisaGlobal5>([&, coluna](TF_PesquisaGlobal5& p) {
+            busca = p.ComboBox1->itemIndex();
+            oferecidos = linhasDe(*p.Query, {coluna});
+            EXPECT_EQ(p.Query->fieldCount(), 2) << campo;
+            p.setModalResult(ui::Result_Cancel);
+        });
+        f.cxGrid1DBBandedTableView1->columnByFieldName(campo)->clickButton();
+        EXPECT_TRUE(ui.scriptDone()) << campo;
+    };
+    using L = std::vector<std::vector<std::string>>;
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*v1, "1");
+    v1->RxMemoryData->first();
+    oferece("Código", "ProdutoPara", *v1);
+    EXPECT_EQ(oferecidos, (L{{"1001"}, {"1002"}, {"2001"}}));
+    EXPECT_EQ(busca, 1);
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET UF = 'MG' WHERE CODIGO_FORNECEDOR = 501");
+    oferece("Código", "CfopPara", *v1);
+    EXPECT_EQ(oferecidos, (L{{"2102"}}));
+}
+
 // The V1 booking's refusals before anything is written: the grid is searched field by field
 // (an empty CFOP of a later row before an empty ICMS of an earlier one), and its texts carry no
 // prefix.

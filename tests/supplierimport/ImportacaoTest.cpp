@@ -726,7 +726,6 @@ TEST_F(Importacao, TypedTaxCodesAreChecked) {
         {"IcmsPara", "999", "ICMS inválido."},
         {"IpiPara", "099", "IPI inválido."},
         {"CofinsPara", "99", "PIS/Cofins inválido."},
-        {"ReducaoIcms", "10", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
     };
     data::Dataset& d = *f->RxMemoryData;
     for (const Caso& c : casos) {
@@ -746,7 +745,24 @@ TEST_F(Importacao, TypedTaxCodesAreChecked) {
         EXPECT_EQ(recusa, c.mensagem) << c.campo << " " << c.valor;
         EXPECT_EQ(d.fieldByName(c.campo).asString(), antes) << c.campo;
     }
-    // The reduction goes with a reduced-base ICMS situation.
+    // The reduction goes with a reduced-base ICMS situation: another one, or none, refuses it,
+    // clears the reduction the item had and sends the clerk to the ICMS code.
+    auto& grade = *f->cxGrid1DBBandedTableView1;
+    for (auto [icms, mensagem] :
+         {std::pair{"000", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
+          {"", "Para informar uma % Redução é necessário informar o ICMS. Por Favor, Verifique!"}}) {
+        ASSERT_TRUE(d.locate("id_item", Value(1)));
+        d.edit();
+        d.fieldByName("IcmsPara").setString("020");
+        d.fieldByName("ReducaoIcms").setFloat(20);
+        d.fieldByName("IcmsPara").setString(icms);
+        grade.setFocusedColumn(grade.columnByFieldName("ReducaoIcms"));
+        d.fieldByName("ReducaoIcms").setText("10");
+        EXPECT_EQ(ui.lastMessage()->text, mensagem) << icms;
+        EXPECT_TRUE(d.fieldByName("ReducaoIcms").isNull()) << icms;
+        EXPECT_EQ(grade.focusedColumn(), grade.columnByFieldName("IcmsPara")) << icms;
+        d.cancel();
+    }
     d.edit();
     d.fieldByName("IcmsPara").setString("020");
     d.fieldByName("ReducaoIcms").setFloat(10);
