@@ -1496,6 +1496,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaValidate(data::Field& f) 
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaChange(data::Field& f) {
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     if (especieDocumento == "NFe") return abreAliquota("AliquotaIcms", false);
     Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false);
     const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
@@ -1548,6 +1549,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) {
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     bool aberta = false;
     if (especieDocumento != "NFe") {
         Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",

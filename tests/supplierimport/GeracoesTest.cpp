@@ -368,6 +368,21 @@ TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
     }
 }
 
+// The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
+// line's rates as they were (the newer forms zero them).
+TEST_F(Geracoes, TheV1FormKeepsTheRatesOfAnUntaxedCodeOnACTe) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    for (const char* c : {"AliquotaIcms", "AliquotaPis", "AliquotaCofins"}) d.fieldByName(c).setFloat(7);
+    d.fieldByName("IcmsPara").setString("090");
+    d.fieldByName("CofinsPara").setString("70");
+    d.post();
+    for (const char* c : {"AliquotaIcms", "AliquotaPis", "AliquotaCofins"}) EXPECT_EQ(d.fieldByName(c).asString(), "7") << c;
+}
+
 // The category's box-count and shipment-note columns belong to the V3 grid: the older forms
 // leave them hidden, and their "% Redução" as the grid has it.
 TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
