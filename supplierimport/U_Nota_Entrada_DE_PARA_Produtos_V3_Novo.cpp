@@ -1109,17 +1109,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     if (m->isEmpty()) {
         d.fieldByName("ProdutoPara").clear();
         d.fieldByName("DescricaoProdutoPara").clear();
-        // the V2 form tells it in a box and goes on
-        if (politica.geracao == Geracao::V2 && !ImportacaoMultiCTeOculta) {
-            ui::messageBox(nNF + " - Material não existe ou está bloqueado!", "Material", ui::MsgType::Information);
+        // the older forms tell it in a box and go on
+        if (politica.geracao != Geracao::V3 && !ImportacaoMultiCTeOculta) {
+            ui::messageBox(politica.texto(nNF, "Material não existe ou está bloqueado!"), "Material",
+                           ui::MsgType::Information);
             return;
         }
         throw rtl::Exception("Material não existe ou está bloqueado!");
     }
     d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));
     d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
-    d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
-    atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    // the V1 form counts in the material's main unit; its factor comes from the document's unit alone
+    if (politica.geracao == Geracao::V1) {
+        d.fieldByName("UnidadeMaterial").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
+    } else {
+        d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+        atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    }
     verificaOrdemCompraDireta();
     const OrigemMaterial o = origemMaterial(rtl::strToFloat(codigo), false);
     d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
@@ -1764,7 +1770,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, c
     d.fieldByName(campo).setString(r);
     if (tipo == 7) atualizaFatorConversao(r);
     if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
-    if (tipo == 0 && &d == RxMemoryData) materialEscolhido(r);
+    if (tipo == 0 && &d == RxMemoryData && politica.geracao != Geracao::V1) materialEscolhido(r);
 }
 
 // A material chosen by its button: its own direct application, or the listed orders' when

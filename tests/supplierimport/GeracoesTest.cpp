@@ -368,6 +368,30 @@ TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
     }
 }
 
+// The V1 form counts a material in its main unit, whatever conversions it has, takes the
+// factor of the document's unit, and tells a blocked material in a box without failing.
+TEST_F(Geracoes, TheV1FormAppliesAMaterialInItsMainUnitAndTellsABlockedOne) {
+    exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+         "UNIDADE_DEFAULT) VALUES (1002, 'UN', 2, 0)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, SITUACAO) VALUES (1003, "
+         "'BLOQUEADO', 'UN', 'B')");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    ASSERT_EQ(d.fieldByName("UnidadeMedida").asString(), "UN");
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("1002");
+    EXPECT_EQ(d.fieldByName("UnidadeMaterial").asString(), "RL");
+    EXPECT_EQ(d.fieldByName("FatorConversao").asString(), "2");
+    d.edit();
+    EXPECT_NO_THROW(d.fieldByName("ProdutoPara").setString("1003"));
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(ui.lastMessage()->title, "Material");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "");
+}
+
 // The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
 // line's rates as they were (the newer forms zero them).
 TEST_F(Geracoes, TheV1FormKeepsTheRatesOfAnUntaxedCodeOnACTe) {
@@ -507,7 +531,11 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     f->RxMTitulos->fieldByName("Valor").setFloat(50);
     f->RxMTitulos->post();
     exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
-    f->AtualizaProdutosItens();
+    // the V1 form re-applies no rows: the material typed again takes its direct application
+    f->RxMemoryData->first();
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("ProdutoPara").setString("1001");
+    EXPECT_EQ(f->RxMemoryData->fieldByName("AplicacaoDireta").asString(), "1");
     // counted in boxes of the material
     exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
     exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
