@@ -4,6 +4,11 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
 #include "purchases/Importacao.h"
+#include "platform/files/FileIO.h"
+#include "supplierimport/U_Dados_XML_Novo.h"
+
+#include <unistd.h>
+#include <filesystem>
 
 #include <functional>
 
@@ -125,6 +130,39 @@ TEST_F(Geracoes, TheV2FormKeepsTheDocumentWithTheInvoiceBeforeItsCommit) {
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
     EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+// The V2 form stores the document before it moves the source dialog's file to its backup
+// folder: a document that cannot be stored leaves the file where it was found.
+TEST_F(Geracoes, AV2BookingThatCannotStoreTheDocumentLeavesTheSourceFileInPlace) {
+    namespace fs = std::filesystem;
+    const fs::path pasta = fs::temp_directory_path() / ("brenvo-v2-origem-" + std::to_string(getpid()));
+    fs::create_directories(pasta / "lidos");
+    const fs::path arquivo = pasta / "frete.xml";
+    files::writeTextFile(arquivo, "<x/>");
+    {
+        TF_Dados_XML_Novo origem(nullptr);
+        origem.RGPTIPO->setItemIndex(1);
+        origem.RGTipoImportacao->setItemIndex(1);
+        origem.CaminhoChaveAcesso = pasta.string();
+        origem.CaminhoChaveAcessoBackup = (pasta / "lidos").string();
+        origem.arquivoEncontrado = arquivo;
+        origem.documentoImportado = "<x/>";
+        auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+        categoria(*f, "1");
+        completaFitaV2(*f);
+        exec("ALTER TABLE KALDO_MAT.NOTA_ENTRADA RENAME COLUMN ARQUIVO_XML TO ARQUIVO_XML_ANTIGO");
+        try {
+            f->B_GravaClick();
+            ADD_FAILURE() << "booked";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("ARQUIVO_XML"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+        EXPECT_TRUE(fs::exists(arquivo));
+    }
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
 }
 
 TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
