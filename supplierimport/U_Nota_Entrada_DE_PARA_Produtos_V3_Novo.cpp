@@ -825,17 +825,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                                                                           const char* especieNaoEncontrada) {
     auto q = abre({"/*PRG# 1754*/ SELECT * FROM (",
                    "SELECT 'E' TIPO, 'Entrada' TIPO_DOC, N.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, N.ESPECIE, N.SERIE,",
-                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, M.CODIGO_MODELO "
+                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, NVL(M.CODIGO_MODELO, MC.CODIGO_MODELO) "
                    "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
+                   "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                   "N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                   "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
                    " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
                    "UNION ALL",
                    "SELECT 'S' TIPO, 'Saida' TIPO_DOC, S.SEQUENCIAL_NOTA_SAIDA, S.ESPECIE, S.SERIE, S.NOTA_SAIDA, "
                    "S.DATA_EMISSAO,",
-                   "       S.VALOR_TOTAL, '55', NF.CHAVE_ACESSO, S.SITUACAO",
+                   "       S.VALOR_TOTAL, NVL(NF.MODELO, CP.MODELO_DOCUMENTO), NF.CHAVE_ACESSO, S.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_SAIDA S",
                    "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                   "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "S.SEQUENCIAL_CATEGORIA_PEDIDO",
                    " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
                    " ORDER BY TIPO"},
                   {{"chave_acesso", Value(chave)}, {"codigo_empresa", Value(CodigoEmpresa)}});
@@ -1104,17 +1109,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     if (m->isEmpty()) {
         d.fieldByName("ProdutoPara").clear();
         d.fieldByName("DescricaoProdutoPara").clear();
-        // the V2 form tells it in a box and goes on
-        if (politica.geracao == Geracao::V2 && !ImportacaoMultiCTeOculta) {
-            ui::messageBox(nNF + " - Material não existe ou está bloqueado!", "Material", ui::MsgType::Information);
+        // the older forms tell it in a box and go on
+        if (politica.geracao != Geracao::V3 && !ImportacaoMultiCTeOculta) {
+            ui::messageBox(politica.texto(nNF, "Material não existe ou está bloqueado!"), "Material",
+                           ui::MsgType::Information);
             return;
         }
         throw rtl::Exception("Material não existe ou está bloqueado!");
     }
     d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));
     d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
-    d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
-    atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    // the V1 form counts in the material's main unit; its factor comes from the document's unit alone
+    if (politica.geracao == Geracao::V1) {
+        d.fieldByName("UnidadeMaterial").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
+    } else {
+        d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+        atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    }
     verificaOrdemCompraDireta();
     const OrigemMaterial o = origemMaterial(rtl::strToFloat(codigo), false);
     d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
@@ -1491,6 +1502,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaValidate(data::Field& f) 
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaChange(data::Field& f) {
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     if (especieDocumento == "NFe") return abreAliquota("AliquotaIcms", false);
     Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false);
     const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
@@ -1543,6 +1555,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) {
+    if (politica.geracao == Geracao::V1) return;   // no rate columns
     bool aberta = false;
     if (especieDocumento != "NFe") {
         Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
@@ -1569,7 +1582,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& 
     if (m.empty()) return;
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(m);
     ui::messageDlg(m, ui::MsgType::Error, ui::Buttons_OK);
-    throw rtl::Abort();
+    // the refused reduction leaves none behind; the clerk goes back to the ICMS code
+    f.clear();
+    cxGrid1DBBandedTableView1->setFocusedColumn(cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara"));
 }
 
 // ---------------------------------------------------------------- lookups
@@ -1598,8 +1613,12 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
                     listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
                 "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
-                3);
+                2);
         }
+        if (politica.geracao != Geracao::V3)
+            return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" FROM "
+                                   "KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D' ORDER BY 1",
+                                   2);
         std::string boletim;
         if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
             numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV") > 0)
@@ -1616,16 +1635,22 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
         const std::string de = texto(*RxMemoryData, "CfopDe");
         const char direcao = de.empty() ? 0 : de[0];
         std::string condicao;
-        if (especieDocumento == "NFe" && direcao >= '5' && direcao <= '7') {
+        const bool porDirecao =
+            politica.geracao == Geracao::V2 || (politica.geracao == Geracao::V3 && especieDocumento == "NFe");
+        if (porDirecao && direcao >= '5' && direcao <= '7') {
             condicao = " AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = '" + std::string(1, char(direcao - 4)) + "'";
         } else {
             // the general rule: by the supplier's state, unless the category's exception applies
+            // the older forms know the supplier by its own CGC and have no category exception
+            const bool v3 = politica.geracao == Geracao::V3;
             const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
-                {"/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
-                 "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"},
+                {v3 ? "/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                      "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"
+                    : "/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F WHERE F.CGC = :cnpj ORDER BY "
+                      "F.CODIGO_FORNECEDOR"},
                 {{"cnpj", Value(CNPJEmitente)}}));
             const bool excecao =
-                vPermiteTrasporteInterestadual == 1 &&
+                v3 && vPermiteTrasporteInterestadual == 1 &&
                 !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
                                          " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
                                         {{"uf", Value(UfDestinatario)},
@@ -1745,7 +1770,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, c
     d.fieldByName(campo).setString(r);
     if (tipo == 7) atualizaFatorConversao(r);
     if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
-    if (tipo == 0 && &d == RxMemoryData) materialEscolhido(r);
+    if (tipo == 0 && &d == RxMemoryData && politica.geracao != Geracao::V1) materialEscolhido(r);
 }
 
 // A material chosen by its button: its own direct application, or the listed orders' when

@@ -217,9 +217,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     bool gravada = false;
     try {
         gravaNota();
+        // the document is stored before its file leaves the source folder
+        if (politica.arquivoXml == ArquivoXml::NaTransacao) gravaArquivoXML(SequencialNotaEntrada);
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
         if (politica.custoMedio == CustoMedioUnitario::AntesDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
-        if (politica.arquivoXml == ArquivoXml::NaTransacao) gravaArquivoXML(SequencialNotaEntrada);
         ImportacaoGravando = true;
         db.commit();
         gravada = true;

@@ -345,6 +345,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::origemMaterial(double material, bool r
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
     data::Dataset& d = *RxMemoryData;
+    if (politica.geracao == Geracao::V1) return;   // it applies the typed row alone
     if (!d.active() || d.isEmpty() || texto(d, "ProdutoPara").empty()) return;
     d.checkBrowseMode();
     const auto marca = d.bookmark();
@@ -370,8 +371,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
                        {"unidade", Value(texto(d, "UnidadeMedida"))},
                        {"boletim", Value(boletim)}});
         if (m->isEmpty()) {
-            if (ImportacaoMultiCTeOculta) throw rtl::Exception("Material não existe ou está bloqueado!");
-            ui::messageBox("Material não existe ou está bloqueado!", "Material", ui::MsgType::Information);
+            // the V2 form tells it in its box also unattended
+            if (ImportacaoMultiCTeOculta && politica.geracao == Geracao::V3)
+                throw rtl::Exception("Material não existe ou está bloqueado!");
+            ui::messageBox(politica.texto(nNF, "Material não existe ou está bloqueado!"), "Material",
+                           ui::MsgType::Information);
             d.edit();
             d.fieldByName("ProdutoPara").clear();
             d.fieldByName("DescricaoProdutoPara").clear();
@@ -389,7 +393,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
             d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
             atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
             verificaOrdemCompraDireta();
-            const OrigemMaterial o = origemMaterial(material, true);
+            // the V2 form takes its warehouses as the single row does
+            const OrigemMaterial o = origemMaterial(material, politica.geracao == Geracao::V3);
             if (!o.almoxarifado.isNull()) d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
             d.fieldByName("AplicacaoDireta").setInteger(o.aplicacaoDireta);
             d.post();

@@ -4,6 +4,11 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
 #include "purchases/Importacao.h"
+#include "platform/files/FileIO.h"
+#include "supplierimport/U_Dados_XML_Novo.h"
+
+#include <unistd.h>
+#include <filesystem>
 
 #include <functional>
 
@@ -125,6 +130,39 @@ TEST_F(Geracoes, TheV2FormKeepsTheDocumentWithTheInvoiceBeforeItsCommit) {
     f->B_GravaClick();
     ASSERT_GT(f->SequencialNotaEntrada, 0);
     EXPECT_NE(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+// The V2 form stores the document before it moves the source dialog's file to its backup
+// folder: a document that cannot be stored leaves the file where it was found.
+TEST_F(Geracoes, AV2BookingThatCannotStoreTheDocumentLeavesTheSourceFileInPlace) {
+    namespace fs = std::filesystem;
+    const fs::path pasta = fs::temp_directory_path() / ("brenvo-v2-origem-" + std::to_string(getpid()));
+    fs::create_directories(pasta / "lidos");
+    const fs::path arquivo = pasta / "frete.xml";
+    files::writeTextFile(arquivo, "<x/>");
+    {
+        TF_Dados_XML_Novo origem(nullptr);
+        origem.RGPTIPO->setItemIndex(1);
+        origem.RGTipoImportacao->setItemIndex(1);
+        origem.CaminhoChaveAcesso = pasta.string();
+        origem.CaminhoChaveAcessoBackup = (pasta / "lidos").string();
+        origem.arquivoEncontrado = arquivo;
+        origem.documentoImportado = "<x/>";
+        auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+        categoria(*f, "1");
+        completaFitaV2(*f);
+        exec("ALTER TABLE KALDO_MAT.NOTA_ENTRADA RENAME COLUMN ARQUIVO_XML TO ARQUIVO_XML_ANTIGO");
+        try {
+            f->B_GravaClick();
+            ADD_FAILURE() << "booked";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("ARQUIVO_XML"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+        EXPECT_TRUE(fs::exists(arquivo));
+    }
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
 }
 
 TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
@@ -273,6 +311,34 @@ TEST_F(Geracoes, TheV1GridChecksTheCFOPByTheStatesAndBringsItsDefaultIpi) {
     EXPECT_EQ(d.fieldByName("IpiPara").asString(), "050");
 }
 
+// The older forms' lookups without orders: materials by code and name only; the V1 CFOP lookup by the
+// states alone, whatever the supplier's CFOP says (the V3 one would offer 1102 and 1353).
+TEST_F(Geracoes, TheOlderFormsLookUpMaterialsByNameAndTheV1CfopsByTheStates) {
+    abrePesquisas();
+    std::vector<std::vector<std::string>> oferecidos;
+    int busca = -1;
+    auto oferece = [&](const char* coluna, const char* campo, auto& f) {
+        ui.onModal<TF_PesquisaGlobal5>([&, coluna](TF_PesquisaGlobal5& p) {
+            busca = p.ComboBox1->itemIndex();
+            oferecidos = linhasDe(*p.Query, {coluna});
+            EXPECT_EQ(p.Query->fieldCount(), 2) << campo;
+            p.setModalResult(ui::Result_Cancel);
+        });
+        f.cxGrid1DBBandedTableView1->columnByFieldName(campo)->clickButton();
+        EXPECT_TRUE(ui.scriptDone()) << campo;
+    };
+    using L = std::vector<std::vector<std::string>>;
+    auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*v1, "1");
+    v1->RxMemoryData->first();
+    oferece("Código", "ProdutoPara", *v1);
+    EXPECT_EQ(oferecidos, (L{{"1001"}, {"1002"}, {"2001"}}));
+    EXPECT_EQ(busca, 1);
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET UF = 'MG' WHERE CODIGO_FORNECEDOR = 501");
+    oferece("Código", "CfopPara", *v1);
+    EXPECT_EQ(oferecidos, (L{{"2102"}}));
+}
+
 // The V1 booking's refusals before anything is written: the grid is searched field by field
 // (an empty CFOP of a later row before an empty ICMS of an earlier one), and its texts carry no
 // prefix.
@@ -338,6 +404,45 @@ TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
         EXPECT_EQ(d.fieldByName("IpiDe").asString(), de);
         EXPECT_EQ(d.fieldByName("IpiPara").asString(), para) << de;
     }
+}
+
+// The V1 form counts a material in its main unit, whatever conversions it has, takes the
+// factor of the document's unit, and tells a blocked material in a box without failing.
+TEST_F(Geracoes, TheV1FormAppliesAMaterialInItsMainUnitAndTellsABlockedOne) {
+    exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+         "UNIDADE_DEFAULT) VALUES (1002, 'UN', 2, 0)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, SITUACAO) VALUES (1003, "
+         "'BLOQUEADO', 'UN', 'B')");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    ASSERT_EQ(d.fieldByName("UnidadeMedida").asString(), "UN");
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("1002");
+    EXPECT_EQ(d.fieldByName("UnidadeMaterial").asString(), "RL");
+    EXPECT_EQ(d.fieldByName("FatorConversao").asString(), "2");
+    d.edit();
+    EXPECT_NO_THROW(d.fieldByName("ProdutoPara").setString("1003"));
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(ui.lastMessage()->title, "Material");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "");
+}
+
+// The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
+// line's rates as they were (the newer forms zero them).
+TEST_F(Geracoes, TheV1FormKeepsTheRatesOfAnUntaxedCodeOnACTe) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    d.edit();
+    for (const char* c : {"AliquotaIcms", "AliquotaPis", "AliquotaCofins"}) d.fieldByName(c).setFloat(7);
+    d.fieldByName("IcmsPara").setString("090");
+    d.fieldByName("CofinsPara").setString("70");
+    d.post();
+    for (const char* c : {"AliquotaIcms", "AliquotaPis", "AliquotaCofins"}) EXPECT_EQ(d.fieldByName(c).asString(), "7") << c;
 }
 
 // The category's box-count and shipment-note columns belong to the V3 grid: the older forms
@@ -464,7 +569,11 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     f->RxMTitulos->fieldByName("Valor").setFloat(50);
     f->RxMTitulos->post();
     exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
-    f->AtualizaProdutosItens();
+    // the V1 form re-applies no rows: the material typed again takes its direct application
+    f->RxMemoryData->first();
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("ProdutoPara").setString("1001");
+    EXPECT_EQ(f->RxMemoryData->fieldByName("AplicacaoDireta").asString(), "1");
     // counted in boxes of the material
     exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
     exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "

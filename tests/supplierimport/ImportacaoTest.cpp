@@ -410,8 +410,9 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
 TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
          "'35240611222333000181550010000077771000077775')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, MODELO_DOCUMENTO) VALUES (9, '01')");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
-         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+         "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'I', 77, 9)");
     auto f = forma("cte300.xml", "CTE");
     EXPECT_EQ(f->L_Valor->caption(), "350,00");
     EXPECT_TRUE(f->grpDocReferenciados->visible());
@@ -422,6 +423,7 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     EXPECT_EQ(r.fieldByName("tipo_doc").asString(), "Saida");
     EXPECT_EQ(r.fieldByName("Nota").asString(), "7777");
     EXPECT_EQ(r.fieldByName("NotaNaoEncontrada").asInteger(), 0);
+    EXPECT_EQ(r.fieldByName("Mod").asString(), "01");   // the document has no model: its order category's
     r.next();
     EXPECT_EQ(r.fieldByName("tipo_doc").asString(), "Não Encon.");
     EXPECT_EQ(r.fieldByName("serie").asString(), "002");
@@ -431,6 +433,20 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     // The CT-e's billing gives its title.
     ASSERT_EQ(f->RxMTitulos->recordCount(), 1);
     EXPECT_DOUBLE_EQ(f->RxMTitulos->fieldByName("Valor").asFloat(), 350);
+    // An entry invoice without its own model takes its category's; the document's own wins.
+    exec("INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (CODIGO_MODELO, ID_MODELO_DOCUMENTO_EFD) VALUES ('04', 4)");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 4 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
+         "SEQUENCIAL_CATEGORIA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', 3, "
+         "'35240611222333000181550020000099991000099990')");
+    for (const char* proprio : {"", "55"}) {
+        if (*proprio) exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 55");
+        auto g = forma("cte300.xml", "CTE");
+        data::Dataset& e = *g->RxMemoryDocRelacionados;
+        e.last();
+        EXPECT_EQ(e.fieldByName("tipo_doc").asString(), "Entrada");
+        EXPECT_EQ(e.fieldByName("Mod").asString(), *proprio ? "55" : "04");
+    }
 }
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
@@ -710,7 +726,6 @@ TEST_F(Importacao, TypedTaxCodesAreChecked) {
         {"IcmsPara", "999", "ICMS inválido."},
         {"IpiPara", "099", "IPI inválido."},
         {"CofinsPara", "99", "PIS/Cofins inválido."},
-        {"ReducaoIcms", "10", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
     };
     data::Dataset& d = *f->RxMemoryData;
     for (const Caso& c : casos) {
@@ -730,7 +745,24 @@ TEST_F(Importacao, TypedTaxCodesAreChecked) {
         EXPECT_EQ(recusa, c.mensagem) << c.campo << " " << c.valor;
         EXPECT_EQ(d.fieldByName(c.campo).asString(), antes) << c.campo;
     }
-    // The reduction goes with a reduced-base ICMS situation.
+    // The reduction goes with a reduced-base ICMS situation: another one, or none, refuses it,
+    // clears the reduction the item had and sends the clerk to the ICMS code.
+    auto& grade = *f->cxGrid1DBBandedTableView1;
+    for (auto [icms, mensagem] :
+         {std::pair{"000", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
+          {"", "Para informar uma % Redução é necessário informar o ICMS. Por Favor, Verifique!"}}) {
+        ASSERT_TRUE(d.locate("id_item", Value(1)));
+        d.edit();
+        d.fieldByName("IcmsPara").setString("020");
+        d.fieldByName("ReducaoIcms").setFloat(20);
+        d.fieldByName("IcmsPara").setString(icms);
+        grade.setFocusedColumn(grade.columnByFieldName("ReducaoIcms"));
+        d.fieldByName("ReducaoIcms").setText("10");
+        EXPECT_EQ(ui.lastMessage()->text, mensagem) << icms;
+        EXPECT_TRUE(d.fieldByName("ReducaoIcms").isNull()) << icms;
+        EXPECT_EQ(grade.focusedColumn(), grade.columnByFieldName("IcmsPara")) << icms;
+        d.cancel();
+    }
     d.edit();
     d.fieldByName("IcmsPara").setString("020");
     d.fieldByName("ReducaoIcms").setFloat(10);

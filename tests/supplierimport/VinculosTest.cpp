@@ -110,6 +110,31 @@ TEST_F(Ordens, AnAddedOrderIsListedAndGivesTheItemsItsRequestsWarehouseAndCosts)
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// With an order listed the material lookup offers that order's materials first, then
+// every material, and searches by the order column.
+TEST_F(Ordens, TheMaterialLookupOffersTheListedOrdersMaterialsFirst) {
+    abrePesquisas();
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    escolheOrdem("2024/15", 2);
+    f->b_add_ordemClick();
+    std::vector<std::vector<std::string>> oferecidos;
+    int busca = -1;
+    ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        busca = p.ComboBox1->itemIndex();
+        oferecidos = linhasDe(*p.Query, {"Código", "Ordem Compra"});
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("ProdutoPara")->clickButton();
+    EXPECT_EQ(busca, 1);
+    ASSERT_EQ(oferecidos.size(), 5u);
+    EXPECT_EQ(oferecidos[0], (std::vector<std::string>{"1001", "2024/15"}));
+    EXPECT_EQ(oferecidos[1], (std::vector<std::string>{"1001", "2024/15"}));
+    EXPECT_EQ(oferecidos[2][1], "");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Ordens, TheFirstListedOrderDecidesWhetherTheOrdersAreDirect) {
     auto f = forma("nfe400.xml", "NFE");
     struct Caso {
