@@ -222,15 +222,11 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
     // What is open of a title at a date (today when left out, as the title windows call it):
     // its value less what was received; updated, plus the fine once due and the daily interest
     // of each day past the due date.
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
-                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, true,
-                         [](RoutineCall& c) {
-                             Consulta q{c};
-                             return q.valor("SELECT CASE WHEN DATA_BAIXA IS NULL THEN NVL(VALOR, 0) - "
-                                            "NVL(VALOR_RECEBIDO, 0) ELSE 0 END FROM KALDO_FIN.TITULO_RECEBER "
-                                            "WHERE SEQUENCIAL_TITULO_RECEBER = :t",
-                                            {{"t", c.arg(0)}});
-                         }));
+    const std::vector<data::ValueType> tituloData{data::ValueType::Float, data::ValueType::DateTime};
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
+                        {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, tituloData,
+                        "SELECT CASE WHEN DATA_BAIXA IS NULL THEN NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0) ELSE 0 END "
+                        "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER"));
     // What is open of a post-dated cheque at a date: its value until it is settled.
     s.addRoutine(routine("KALDO_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO",
                          {{"P_SEQUENCIAL_CHEQUE_PRE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
@@ -240,16 +236,13 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                                             "ELSE 0 END FROM KALDO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c",
                                             {{"c", c.arg(0)}, {"d", c.arg(1)}});
                          }));
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO",
-                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
-                         [](RoutineCall& c) {
-                             Consulta q{c};
-                             return q.valor("SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 ELSE "
-                                            "ROUND((NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0)) * CASE WHEN :d > DATA_VENCIMENTO "
-                                            "THEN 1 + NVL(MULTA, 0) / 100 + NVL(MORA_DIARIA, 0) / 100 * (:d - DATA_VENCIMENTO) "
-                                            "ELSE 1 END, 2) END FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
-                                            {{"t", c.arg(0)}, {"d", c.arg(1)}});
-                         }));
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO",
+                        {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, tituloData,
+                        "SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 ELSE "
+                        "ROUND((NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0)) * CASE WHEN :P_DATA > DATA_VENCIMENTO "
+                        "THEN 1 + NVL(MULTA, 0) / 100 + NVL(MORA_DIARIA, 0) / 100 * (:P_DATA - DATA_VENCIMENTO) "
+                        "ELSE 1 END, 2) END FROM KALDO_FIN.TITULO_RECEBER "
+                        "WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER"));
     // The instalment of a title as three digits.
     s.addRoutine(routine("KALDO_FIN.PARCELA", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true, [](RoutineCall& c) {
         Consulta q{c};

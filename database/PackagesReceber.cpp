@@ -18,41 +18,19 @@ using data::Value;
 using sqlite::RoutineCall;
 
 double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
-double centavos(double v) { return std::round(v * 100) / 100; }
-
-struct Titulo {
-    bool existe = false;
-    double recebido = 0;
-};
-
-Titulo titulo(sqlite::Session& s, const Value& chave) {
-    auto r = select(s,
-                    "SELECT VALOR_RECEBIDO "
-                    "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :k",
-                    {{"k", chave}});
-    Titulo t;
-    if (r.rows.empty()) return t;
-    const auto& l = r.rows[0];
-    t.existe = true;
-    t.recebido = numero(l[0]);
-    return t;
-}
-
-// What was received of the title (its received amount; the date and index do not split it).
-double valorLiquidado(sqlite::Session& s, const Value& chave) {
-    Titulo t = titulo(s, chave);
-    return t.existe ? centavos(t.recebido) : 0;
-}
 
 } // namespace
 
 void installPackagesReceber(sqlite::Session& s) {
     const std::vector<sqlite::RoutineParam> chave{{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}};
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO",
-                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In},
-                          {"P_DATA", ParamDir::In, true, Value()},
-                          {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
-                         true, [](RoutineCall& c) { return Value(valorLiquidado(c.session, c.arg(0))); }));
+    // what was received of the title (its received amount; the date and index do not split it)
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO",
+                        {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In},
+                         {"P_DATA", ParamDir::In, true, Value()},
+                         {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
+                        {data::ValueType::Float, data::ValueType::DateTime, data::ValueType::Float},
+                        "SELECT NVL(MAX(ROUND(NVL(VALOR_RECEBIDO, 0), 2)), 0) FROM KALDO_FIN.TITULO_RECEBER "
+                        "WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER"));
     // the transaction code of a settlement: its settlement type's kind
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
                          {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,

@@ -22,6 +22,24 @@ inline sqlite::Routine routine(std::string name, std::vector<sqlite::RoutinePara
     return r;
 }
 
+// A function that is one query of its parameters (binds named after them): the first column
+// of its first row, null without one. The server reads it inside the statement calling it.
+inline sqlite::Routine lookup(std::string name, std::vector<sqlite::RoutineParam> params,
+                              std::vector<data::ValueType> kinds, std::string sql) {
+    std::vector<std::string> names;
+    for (const auto& p : params) names.push_back(p.name);
+    sqlite::Routine r = routine(std::move(name), std::move(params), true, [sql, names](sqlite::RoutineCall& c) {
+        data::Params p;
+        for (size_t i = 0; i < names.size(); ++i) p[names[i]].value = c.arg(i);
+        data::ResultSet rows;
+        c.session.execute(sql, p, &rows);
+        return rows.rows.empty() || rows.rows[0].empty() ? data::Value() : rows.rows[0][0];
+    });
+    r.lookup = std::move(sql);
+    r.lookupKinds = std::move(kinds);
+    return r;
+}
+
 // Access keys of the fiscal documents: the check digit of 43 digits, the IBGE code of a
 // state ("35" for "SP") and the whole key from its parts.
 char digitoChave(const std::string& chave43);

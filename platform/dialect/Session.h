@@ -56,6 +56,12 @@ struct Routine {
     // A function that only reads: within one statement the same arguments give the same
     // result (an engine may keep its results for the statement).
     bool readsOnly = false;
+    // A function that is one query of its parameters (binds named after them, :P_NAME), its
+    // value the first column of the query's first row (null without a row), `body` running
+    // that query: an engine may read it inside the statement that calls it. `lookupKinds`:
+    // each parameter's kind, as `result`.
+    std::string lookup;
+    std::vector<data::ValueType> lookupKinds;
 };
 
 // Session state shared by every connection on one handle.

@@ -44,6 +44,8 @@ struct Translation {
     // A bind bounds a range (<, <=, >, >=, BETWEEN, LIKE, also through a function of it): how
     // many rows it takes depends on its value.
     bool rangeBinds = false;
+    std::vector<int> rangePlaces;          // those binds ($n order, 0-based)
+    bool patternRange = false;             // one of them by BETWEEN or LIKE
     // Binds the server cannot type from the text ($n order, 0-based): each place the bind
     // stands is alone in the select list of the query or of a table it reads from (taken as
     // text), the one argument of TRUNC (of a date or a number: no type chosen) or a whole

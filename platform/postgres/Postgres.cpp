@@ -1353,8 +1353,12 @@ private:
     // plan kept (made once: planning a window's search takes longer than running it, and a
     // month's search runs as fast with it). A wider range, or one of other values, is planned
     // for its values: the kept plan, run for a year's search, would join the year's rows one
-    // by one. The setting changes only when a statement needs another one; a rollback undoes
-    // a change, so it is set again after one.
+    // by one. A statement whose one bound range is from or until today (a date bind of
+    // today's day after <, <=, > or >=, no other bind in a range) runs with the plan kept
+    // too: it asks for the open or overdue rows of the day at every opening of its window,
+    // the kept plan takes a third of the rows for it and serves every day alike (planning a
+    // title list's opening took longer than running it). The setting changes only when a
+    // statement needs another one; a rollback undoes a change, so it is set again after one.
     enum class PlanMode { Kept, Each };
     // The setting the statement needs, when it is not the one in force.
     std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
@@ -1372,9 +1376,20 @@ private:
                 ++dates;
             }
             mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : PlanMode::Kept;
+            if (dates == 1 && fromToday(tr, params, lo)) mode = PlanMode::Kept;
         }
         if (planMode_ == mode) return std::nullopt;
         return mode;
+    }
+    // Whether the one date bind (of value `date`) is of today and the only bind in a range,
+    // compared there with <, <=, > or >=.
+    bool fromToday(const Translation& tr, const data::Params& params, double date) const {
+        if (tr.patternRange || std::floor(date) != std::floor(pushed_ ? *pushed_ : rtl::now().value)) return false;
+        for (int i : tr.rangePlaces) {
+            auto it = params.find(tr.binds[size_t(i)]);
+            if (it == params.end() || it->second.value.type() != data::ValueType::DateTime) return false;
+        }
+        return true;
     }
     static const char* planText(PlanMode mode) {
         return mode == PlanMode::Each ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = force_generic_plan";

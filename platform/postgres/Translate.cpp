@@ -901,39 +901,54 @@ std::string createIndex(std::vector<Node> lv, size_t k, Rewriter& rw) {
 
 } // namespace
 
-// Whether a bind of the level (or of a group within it) stands where a range is compared:
-// after <, <=, >, >=, BETWEEN or LIKE, alone or inside a function call or expression there.
-bool hasBind(const std::vector<Node>& lv) {
-    for (const auto& n : lv)
-        if (n.type == T::Bind || (n.type == T::Group && hasBind(n.kids))) return true;
-    return false;
+// The binds ($n, 0-based) of the level and of the groups within it.
+void bindsOf(const std::vector<Node>& lv, std::set<int>& out) {
+    for (const auto& n : lv) {
+        if (n.type == T::Bind) out.insert(std::atoi(n.text.c_str() + 1) - 1);
+        else if (n.type == T::Group) bindsOf(n.kids, out);
+    }
 }
 
-bool rangeBinds(const std::vector<Node>& lv, bool inherited) {
-    bool range = false, between = false, bind = false;   // bind: one on the left of what follows
+// The binds ($n, 0-based) standing where a range is compared (after <, <=, >, >=, BETWEEN or
+// LIKE, alone or inside a function call or expression there), into `places`; `pattern` is set
+// when one of them bounds it by BETWEEN or LIKE. `inherited`: the level stands in a range
+// (of that kind when `inPattern`).
+void rangeBinds(const std::vector<Node>& lv, bool inherited, bool inPattern, std::set<int>& places, bool& pattern) {
+    auto index = [](const Node& b) { return std::atoi(b.text.c_str() + 1) - 1; };
+    bool range = false, between = false, like = false;
+    std::set<int> left;   // binds on the left of what follows
+    auto take = [&](int b, bool byPattern) {
+        places.insert(b);
+        if (byPattern) pattern = true;
+    };
     for (const auto& n : lv) {
         if (n.type == T::Bind) {
-            if (range || inherited) return true;
-            bind = true;
+            if (range || inherited) take(index(n), range ? like : inPattern);
+            left.insert(index(n));
         } else if (n.type == T::Group) {
-            if (rangeBinds(n.kids, range || inherited)) return true;
-            bind = bind || hasBind(n.kids);
+            std::set<int> inner;
+            bool innerPattern = false;
+            rangeBinds(n.kids, range || inherited, range ? like : inPattern, inner, innerPattern);
+            places.insert(inner.begin(), inner.end());
+            pattern = pattern || innerPattern;
+            bindsOf(n.kids, left);
         } else if (n.type == T::Op && (n.text == "<" || n.text == "<=" || n.text == ">" || n.text == ">=")) {
-            if (bind) return true;
+            for (int b : left) take(b, false);
             range = true;
+            like = false;
         } else if (isKwAny(n, {"BETWEEN", "LIKE"})) {
-            if (bind) return true;
-            range = true;
+            for (int b : left) take(b, true);
+            range = like = true;
             between = isKw(n, "BETWEEN");
         } else if (isKw(n, "AND") && between) {
             between = false;   // BETWEEN a AND b: b bounds it too
         } else if (isKwAny(n, {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END", "SELECT", "HAVING", "SET",
                                "FROM", "IN", "IS", "VALUES"}) ||
                    (n.type == T::Op && (n.text == "=" || n.text == "<>" || n.text == ","))) {
-            range = bind = false;
+            range = like = false;
+            left.clear();
         }
     }
-    return false;
 }
 
 // The places of the binds ($n, 0-based) that the server types from nothing: alone in a select
@@ -1039,7 +1054,12 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     numberBinds(toks, tr);
     size_t i = 0;
     auto lv = nest(toks, i, false, sql);
-    tr.rangeBinds = rangeBinds(lv, false);
+    {
+        std::set<int> places;
+        rangeBinds(lv, false, false, places, tr.patternRange);
+        tr.rangeBinds = !places.empty();
+        tr.rangePlaces.assign(places.begin(), places.end());
+    }
     untypedBinds(toks, lv, ctx, tr);
     Rewriter rw{ctx, sql, tr};
 

@@ -23,7 +23,20 @@ extern "C" {
 #include "fmgr.h"
 #include "funcapi.h"
 #include "miscadmin.h"
+#include "nodes/makefuncs.h"
+#include "nodes/nodeFuncs.h"
 #include "nodes/params.h"
+#include "nodes/supportnodes.h"
+#include "optimizer/clauses.h"
+#include "optimizer/optimizer.h"
+#include "optimizer/planmain.h"
+#include "parser/analyze.h"
+#include "parser/parse_coerce.h"
+#include "rewrite/rewriteHandler.h"
+#include "rewrite/rewriteManip.h"
+#include "tcop/tcopprot.h"
+#include "utils/catcache.h"
+#include "utils/syscache.h"
 #include "parser/parse_param.h"
 #include "utils/builtins.h"
 #include "utils/guc.h"
@@ -36,6 +49,7 @@ extern "C" {
 #include "utils/tuplestore.h"
 }
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -254,6 +268,28 @@ void inSubtransaction(const std::string& stmt, F&& body) {
     }
 }
 
+// The text with its binds $n numbered by `to` (quoted texts and names left alone).
+std::string renumbered(const std::string& sql, const std::vector<int>& to) {
+    std::string out;
+    char quote = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        char ch = sql[i];
+        if (quote) {
+            if (ch == quote) quote = 0;
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+        } else if (ch == '$' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+            size_t e = i + 1;
+            while (e < sql.size() && std::isdigit(static_cast<unsigned char>(sql[e]))) ++e;
+            out += "$" + std::to_string(to.at(size_t(std::stoi(sql.substr(i + 1, e - i - 1)) - 1)));
+            i = e - 1;
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 // ---- the session ----------------------------------------------------------------------
 
 // Binds of a statement: their types as the server's parser found them (the hook below),
@@ -366,6 +402,43 @@ public:
             }
         });
         return rows;
+    }
+
+    // The query of a lookup routine as a SQL function beside its own, "NAME#lookup" with every
+    // parameter typed, for the planner to read it inside the calling statement (its body is
+    // checked as the sessions read it); false when the routine has none or it does not translate.
+    bool installLookup(const dialect::Routine& routine, const std::string& schema, const std::string& name,
+                                   const std::string& returns) {
+        if (routine.lookup.empty() || routine.lookupKinds.size() != routine.params.size()) return false;
+        for (const auto& p : routine.params)
+            if (p.dir != data::ParamDir::In || !p.defaultValue.isNull()) return false;
+        try {
+            auto tr = translation(routine.lookup);
+            if (tr->kind != StatementKind::Query || tr->hidden != 0) return false;
+            std::vector<int> to;
+            for (const auto& b : tr->binds) {
+                size_t i = 0;
+                while (i < routine.params.size() && dialect::upper(routine.params[i].name) != dialect::upper(b)) ++i;
+                if (i == routine.params.size()) return false;
+                to.push_back(int(i) + 1);
+            }
+            std::string args, body = "SELECT (" + renumbered(tr->sql, to) + " LIMIT 1)::" + returns;
+            for (size_t i = 0; i < routine.lookupKinds.size(); ++i)
+                args += std::string(i ? ", " : "") + serverTypeName(routine.lookupKinds[i]);
+            std::string quoted = "\"";
+            for (char ch : name + "#lookup") quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            quoted += "\"";
+            std::string dollar = "$lookup$";
+            runRaw("SET LOCAL search_path = public, brenvo, pg_catalog", routine.name);
+            runRaw("CREATE OR REPLACE FUNCTION " + schema + "." + quoted + "(" + args + ") RETURNS " + returns +
+                       " LANGUAGE sql STABLE AS " + dollar + body + dollar,
+                   routine.name);
+            runRaw("SET LOCAL search_path = pg_catalog, pg_temp", routine.name);
+            return true;
+        } catch (const data::DatabaseError&) {
+            runRaw("SET LOCAL search_path = pg_catalog, pg_temp", routine.name);
+            return false;
+        }
     }
 
     // A statement in the server's own SQL, without binds.
@@ -726,6 +799,111 @@ BRENVO_FN(brenvo_routine) {
     return d;
 }
 
+namespace {
+
+// Puts the arguments of a lookup's call in place of its parameters; `depth`: the queries
+// around the node, by which the arguments' columns lie further out.
+struct InPlace {
+    List* args;
+    int depth;
+};
+
+::Node* inPlace(::Node* node, void* arg) {
+    auto* c = static_cast<InPlace*>(arg);
+    if (!node) return nullptr;
+    if ((reinterpret_cast<const ::Node*>(node)->type == T_Param)) {
+        auto* p = reinterpret_cast<Param*>(node);
+        if (p->paramkind == PARAM_EXTERN && p->paramid >= 1 && p->paramid <= list_length(c->args)) {
+            ::Node* a = static_cast<::Node*>(copyObjectImpl(list_nth(c->args, p->paramid - 1)));
+            if (c->depth > 0) IncrementVarSublevelsUp(a, c->depth, 0);
+            return a;
+        }
+    }
+    if ((reinterpret_cast<const ::Node*>(node)->type == T_Query)) {
+        ++c->depth;
+        ::Node* q = reinterpret_cast<::Node*>(query_tree_mutator(reinterpret_cast<Query*>(node), reinterpret_cast<::Node* (*)()>(inPlace), c, 0));
+        --c->depth;
+        return q;
+    }
+    return expression_tree_mutator(node, reinterpret_cast<::Node* (*)()>(inPlace), c);
+}
+
+// The call of a lookup routine as its query inside the calling statement: the body of its
+// "NAME#lookup" function with the call's arguments in place; nullptr (the routine runs as it
+// is) when an argument is of a kind the parameter does not take as it is, or varies.
+::Node* lookupInPlace(SupportRequestSimplify* req) {
+    FuncExpr* call = req->fcall;
+    if (!req->root) return nullptr;
+    char* name = get_func_name(call->funcid);
+    if (!name) return nullptr;
+    Oid nsp = get_func_namespace(call->funcid);
+    char lookupName[NAMEDATALEN * 2];
+    snprintf(lookupName, sizeof lookupName, "%s#lookup", name);
+    catclist* list = SearchSysCacheList1(PROCNAMEARGSNSP, CStringGetDatum(lookupName));
+    HeapTuple found = nullptr;
+    for (int i = 0; i < list->n_members; ++i) {
+        HeapTuple t = &list->members[i]->tuple;
+        if (reinterpret_cast<Form_pg_proc>(GETSTRUCT(t))->pronamespace == nsp) found = t;
+    }
+    if (!found) {
+        ReleaseSysCacheList(list);
+        return nullptr;
+    }
+    auto* form = reinterpret_cast<Form_pg_proc>(GETSTRUCT(found));
+    const Oid fn = form->oid;
+    const int nparams = form->pronargs;
+    Oid* types = static_cast<Oid*>(palloc(sizeof(Oid) * size_t(nparams + 1)));
+    for (int i = 0; i < nparams; ++i) types[i] = form->proargtypes.values[i];
+    bool isnull = false;
+    Datum src = SysCacheGetAttr(PROCOID, found, Anum_pg_proc_prosrc, &isnull);
+    char* sqlText = isnull ? nullptr : TextDatumGetCString(src);
+    const Oid rettype = form->prorettype;
+    ReleaseSysCacheList(list);
+    if (!sqlText || rettype != call->funcresulttype || list_length(call->args) > nparams) return nullptr;
+    // the arguments in the parameters' types; those left out null
+    List* args = NIL;
+    for (int i = 0; i < nparams; ++i) {
+        if (i >= list_length(call->args)) {
+            args = lappend(args, makeNullConst(types[i], -1, InvalidOid));
+            continue;
+        }
+        ::Node* a = static_cast<::Node*>(list_nth(call->args, i));
+        Oid t = exprType(a);
+        if (t == UNKNOWNOID || contain_volatile_functions(a) || contain_subplans(a)) return nullptr;
+        if (t != types[i]) {
+            if (!can_coerce_type(1, &t, &types[i], COERCION_IMPLICIT)) return nullptr;
+            a = coerce_to_target_type(nullptr, a, t, types[i], -1, COERCION_IMPLICIT, COERCE_IMPLICIT_CAST, -1);
+            if (!a) return nullptr;
+        }
+        args = lappend(args, a);
+    }
+    List* raw = pg_parse_query(sqlText);
+    if (list_length(raw) != 1) return nullptr;
+    Query* q = parse_analyze_fixedparams(linitial_node(RawStmt, raw), sqlText, types, nparams, nullptr);
+    List* rewritten = QueryRewrite(q);
+    if (list_length(rewritten) != 1) return nullptr;
+    q = linitial_node(Query, rewritten);
+    if (q->commandType != CMD_SELECT || q->rtable != NIL || list_length(q->targetList) != 1 || q->hasAggs ||
+        q->hasTargetSRFs || q->cteList != NIL)
+        return nullptr;
+    ::Node* body = reinterpret_cast<::Node*>(linitial_node(TargetEntry, q->targetList)->expr);
+    if (exprType(body) != rettype) return nullptr;
+    InPlace c{args, 0};
+    ::Node* out = inPlace(body, &c);
+    req->root->parse->hasSubLinks = true;   // the query is a subquery of the caller's now
+    record_plan_function_dependency(req->root, fn);
+    return out;
+}
+
+} // namespace
+
+// The planner's support of a lookup routine's function: its call read in place.
+BRENVO_FN(brenvo_routine_support) {
+    ::Node* req = reinterpret_cast<::Node*>(PG_GETARG_POINTER(0));
+    if (!(reinterpret_cast<const ::Node*>(req)->type == T_SupportRequestSimplify)) PG_RETURN_POINTER(nullptr);
+    PG_RETURN_POINTER(lookupInPlace(reinterpret_cast<SupportRequestSimplify*>(req)));
+}
+
 // A pipelined function: its rows, in the columns the function was created with.
 BRENVO_FN(brenvo_routine_rows) {
     boundary([&](bool& connected) -> Datum {
@@ -849,6 +1027,9 @@ BRENVO_FN(brenvo_install_routines) {
             throw data::DatabaseError("ORA-01031", "insufficient privileges: only the database's owner installs the routines");
         std::string module, owner = who[0][2];
         for (char ch : who[0][0]) module += ch == '\'' ? std::string("''") : std::string(1, ch);
+        s.runRaw("CREATE OR REPLACE FUNCTION brenvo.routine_support(internal) RETURNS internal AS '" + module +
+                     "', 'brenvo_routine_support' LANGUAGE C STRICT",
+                 "brenvo.routine_support");
         std::set<std::string> schemas;
         for (const auto& [k, routine] : s.routines()) {
             if (!routine.isFunction && !routine.table) continue;
@@ -874,13 +1055,15 @@ BRENVO_FN(brenvo_install_routines) {
             std::string quoted = "\"";
             for (char ch : name) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
             quoted += "\"";
+            const bool lookup = !routine.table && s.installLookup(routine, schema, name, returns);
             for (size_t n = required; n <= routine.params.size(); ++n) {
                 std::string args;
                 for (size_t i = 0; i < n; ++i) args += std::string(i ? ", " : "") + "\"any\"";
                 std::string fn = schema + "." + quoted + "(" + args + ")";
                 std::string create = "CREATE OR REPLACE FUNCTION " + fn + " RETURNS " + returns + " AS '" + module +
                                      "', '" + symbol + "' LANGUAGE C " +
-                                     (routine.readsOnly && !routine.table ? "STABLE" : "VOLATILE");
+                                     (routine.readsOnly && !routine.table ? "STABLE" : "VOLATILE") +
+                                     (lookup ? " SUPPORT brenvo.routine_support" : "");
                 try {
                     s.runRaw(create, fn);
                 } catch (const data::DatabaseError&) {

@@ -1,11 +1,14 @@
 // The Oracle behaviour the windows rely on, on both engines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engines.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/postgres/Internal.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace engines;
 using data::Value;
@@ -320,7 +323,8 @@ TEST_P(Dialect, TruncOfADateColumnComparedFindsTheSameRows) {
 
 // On the server a statement whose binds bound a range wider than a month is planned for
 // each execution's values, one within a month or of equalities runs with the plan the server
-// keeps. The setting follows a statement undone.
+// keeps, as does one bounded only by today (a list of the open or overdue rows). The setting
+// follows a statement undone.
 TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
     if (GetParam() != Engine::PostgreSQL) return;
     const char* mode = "SELECT current_setting('plan_cache_mode') FROM DUAL WHERE ";
@@ -334,10 +338,17 @@ TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
         {":fim_dia BETWEEN TRUNC(:dia) AND :fim_dia", "force_generic_plan"},
         {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "force_generic_plan"},
         {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_ano) + 1", "force_custom_plan"},
+        // from or until today: the kept plan, unless another bind bounds a range too
+        {"SYSDATE + 1 > :hoje AND 1 = :n", "force_generic_plan"},
+        {"SYSDATE + 1 > :hoje AND 0 < :n", "force_custom_plan"},
+        {"SYSDATE + 1 > :hoje AND 'A' LIKE :t || '%'", "force_custom_plan"},
+        {"SYSDATE + 1 > :dia", "force_custom_plan"},
+        {":hoje BETWEEN SYSDATE - 1 AND SYSDATE + 1", "force_custom_plan"},
     };
+    const Value hoje(rtl::DateTime(std::floor(rtl::now().value)));
     for (auto [cond, expected] : cases)
         EXPECT_EQ(db->one(std::string(mode) + cond,
-                          params({{"n", Value(1)}, {"t", Value("A")}, {"dia", Value(rtl::DateTime(46000.0))},
+                          params({{"n", Value(1)}, {"t", Value("A")}, {"hoje", hoje}, {"dia", Value(rtl::DateTime(46000.0))},
                                   {"fim_dia", Value(rtl::DateTime(46000.99))}, {"fim_mes", Value(rtl::DateTime(46030.0))},
                                   {"fim_ano", Value(rtl::DateTime(46365.0))}})),
                   Value(expected))

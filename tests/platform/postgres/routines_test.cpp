@@ -3,9 +3,12 @@
 // there, sees the session's uncommitted rows and keeps the session's package state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engines.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace engines;
 using data::Value;
@@ -117,6 +120,36 @@ TEST_P(Routines, TheOpenValueOfATitleTakesItsDateOrLeavesItOut) {
     p["r"].dir = data::ParamDir::Out;
     db->conn().execute("BEGIN :r := KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(5); END;", p);
     EXPECT_EQ(data::valueAsFloat(p["r"].value), 70);
+}
+
+// A title's amounts asked inside a statement (the server reads them there, in place of the
+// routine's call) are those the routine gives called alone: with the columns of the same
+// table, a bind, a text key (which the server leaves to the routine) or arguments left out.
+TEST_P(Routines, ATitlesAmountsInsideAStatementAreThoseTheRoutineGives) {
+    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, VALOR_RECEBIDO, MULTA, MORA_DIARIA, "
+             "DATA_VENCIMENTO) VALUES (5, 100, 30.5, 2, 1, TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+    const std::pair<const char*, const char*> calls[] = {
+        {"VALOR_ATUALIZADO(SEQUENCIAL_TITULO_RECEBER, :d)", "VALOR_ATUALIZADO(5, :d)"},
+        {"VALOR_ATUALIZADO(TO_CHAR(SEQUENCIAL_TITULO_RECEBER), :d)", "VALOR_ATUALIZADO(5, :d)"},
+        {"VALOR_ATUALIZADO(SEQUENCIAL_TITULO_RECEBER, DATA_VENCIMENTO - 1)", "VALOR_ATUALIZADO(5, :d - 30)"},
+        {"VALOR_LIQUIDADO(SEQUENCIAL_TITULO_RECEBER)", "VALOR_LIQUIDADO(5)"},
+        {"VALOR_LIQUIDADO(SEQUENCIAL_TITULO_RECEBER + 1, SYSDATE, 2)", "VALOR_LIQUIDADO(6)"},
+        {"VALOR_ABERTO(:k)", "VALOR_ABERTO(5)"},
+    };
+    const Value dia(rtl::DateTime::encode(2026, 12, 31));
+    for (auto [inside, alone] : calls) {
+        const Value v = db->one(std::string("SELECT KALDO_FIN.PKG_TITULO_RECEBER.") + inside + " FROM KALDO_FIN.TITULO_RECEBER",
+                                params({{"d", dia}, {"k", Value(5)}}));
+        data::Params p = params({{"r", Value()}, {"d", dia}});
+        p["r"].dir = data::ParamDir::Out;
+        db->conn().execute(std::string("BEGIN :r := KALDO_FIN.PKG_TITULO_RECEBER.") + alone + "; END;", p);
+        EXPECT_EQ(data::valueAsFloat(v), data::valueAsFloat(p["r"].value)) << inside;
+    }
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(SEQUENCIAL_TITULO_RECEBER, "
+                                         ":d) FROM KALDO_FIN.TITULO_RECEBER",
+                                         params({{"d", dia}}))),
+              std::round(69.5 * (1 + 0.02 + 0.01 * 30) * 100) / 100);
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(5) FROM DUAL")), 30.5);
 }
 
 // A clerk enables the role with its password and learns whether it has one, but on a server
