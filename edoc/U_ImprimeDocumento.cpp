@@ -159,9 +159,11 @@ void TF_ImprimeDocumento::CriaParametros() {
     qryParametros->paramByName("ID_MODELO_DOCUMENTO").setFloat(idDocumento());
     qryParametros->open();
     int topo = 0;
-    auto cresce = [this](int n) {
+    // The window grows with the panel while it still fits the screen.
+    const int alturaTela = ui::driver().screenSize().height;
+    auto cresce = [this, alturaTela](int n) {
         gbParametros->setHeight(gbParametros->height() + n);
-        setHeight(height() + n);
+        if (alturaTela - 70 >= height() + n) setHeight(height() + n);
     };
     for (qryParametros->first(); !qryParametros->eof(); qryParametros->next()) {
         std::string nome = qryParametros->fieldByName("NOME").asString();
@@ -458,8 +460,10 @@ void TF_ImprimeDocumento::executaRelatorio(ui::Component* Sender) {
     if (Sender == B_Visualiza) {
         TF_Preview preview(this);
         preview.Execute(relatorio);
-    } else {
-        report::printDocument(relatorio.run());
+    } else if (PrintDialog1->execute()) {
+        const report::Document documento = relatorio.run();
+        for (int i = 0; i < std::max(1, PrintDialog1->copies); ++i)
+            report::printDocument(documento, PrintDialog1->printer);
     }
 }
 

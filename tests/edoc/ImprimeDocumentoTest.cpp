@@ -9,7 +9,9 @@
 #include "platform/files/Escritorio.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/Zip.h"
+#include "platform/report/Output.h"
 #include "platform/report/Template.h"
+#include "platform/ui/Driver.h"
 #include "platform/rtl/Format.h"
 #include "tests/edoc/Fixture.h"
 
@@ -227,6 +229,32 @@ TEST_F(Documento, AReportTemplateIsPreviewedOverItsQueries) {
 
     EXPECT_TRUE(reg.abertos.empty());   // no office program
     EXPECT_TRUE(ui.scriptDone());
+
+    // Printing goes through the print dialog: its printer and copies; a cancel prints nothing.
+    std::vector<std::string> impressoras;
+    report::Backend anterior = report::currentBackend(), saida = anterior;
+    saida.print = [&](const report::Document&, const std::string& impressora) { impressoras.push_back(impressora); };
+    report::setBackend(saida);
+    ui.cancelPrint();
+    j.B_Imprime->click();
+    EXPECT_TRUE(impressoras.empty());
+    ui.answerPrinter("LASER", 2);
+    j.B_Imprime->click();
+    report::setBackend(anterior);
+    EXPECT_EQ(impressoras, (std::vector<std::string>{"LASER", "LASER"}));
+}
+
+// A long panel grows the group box, while the window stops growing at the screen's height less 70.
+TEST_F(Documento, TheWindowGrowsWithTheParametersOnlyWhileItFitsTheScreen) {
+    for (int i = 0; i < 30; ++i) parametro(10 + i, "P" + std::to_string(i), "P", "Caracter", "", 10 + i, 0, 0, 0);
+    TF_ImprimeDocumento j(nullptr);
+    j.created();
+    j.edtDocumento->setText("1");
+    j.edtDocumento->exit();
+    EXPECT_EQ(j.gbParametros->height(), 25 + 33 * 25 + 28);
+    const int tela = ui::driver().screenSize().height;
+    EXPECT_LE(j.height(), tela - 70);
+    EXPECT_GT(j.height() + 25, tela - 70);
 }
 
 TEST_F(Documento, AListLookupBindsTheOtherParametersAndAddsTheChosenLine) {
