@@ -502,11 +502,13 @@ void TF_ImprimeDocumento::executaOffice(ui::Component* Sender) {
     if (visualiza) {
         documentosVisiveis_ = true;
         for (const auto& d : DocOpenOffice) files::escritorio().abrir(d);
-        ui::messageBox("Processo Concluído!", ".:: Aviso ::.", MsgType::Information);
+        if (!ImpressaoDireta) ui::messageBox("Processo Concluído!", ".:: Aviso ::.", MsgType::Information);
         return;
     }
     if (!DocOpenOffice.empty()) {
-        if (PrintDialog1->execute()) {
+        if (ImpressaoDireta) {
+            for (const auto& d : DocOpenOffice) files::escritorio().imprimir(d, "", 1);
+        } else if (PrintDialog1->execute()) {
             int copias = PrintDialog1->copies < 1 ? 1 : PrintDialog1->copies;
             for (const auto& d : DocOpenOffice) files::escritorio().imprimir(d, PrintDialog1->printer, copias);
             ui::messageBox("Processo Concluído!", ".:: Aviso ::.", MsgType::Information);

@@ -32,6 +32,9 @@ public:
     std::filesystem::path DiretorioTemp;
     // The merged copies of the last run, one per record.
     std::vector<std::filesystem::path> DocOpenOffice;
+    // Run for another window's list: office templates print on the current printer, one copy,
+    // without the print dialog, and the run ends without its closing message.
+    bool ImpressaoDireta = false;
 
     // Another window's preview or print of a template without showing this one; Sender is
     // B_Visualiza or B_Imprime. Items naming no parameter control are ignored.

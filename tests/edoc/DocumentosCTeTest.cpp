@@ -4,6 +4,7 @@
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/files/Escritorio.h"
 #include "platform/ui/Grid.h"
 #include "tests/edoc/FixtureCTe.h"
 
@@ -142,6 +143,32 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
                                       "instalação do Microsoft Office ou OpenOffice";
         EXPECT_EQ(mensagens, (std::vector<std::string>{semOffice, semOffice, "Processo Concluído!"}));
     });
+
+    // With an office program each contract prints on the current printer, one copy, without
+    // a print dialog, and only the window says the run is done.
+    struct Escritorio : files::Escritorio {
+        std::vector<std::pair<std::string, int>>* impressos;
+        bool instalado() const override { return true; }
+        bool abrir(const std::filesystem::path&) override { return true; }
+        bool imprimir(const std::filesystem::path&, const std::string& impressora, int copias) override {
+            impressos->emplace_back(impressora, copias);
+            return true;
+        }
+    };
+    std::vector<std::pair<std::string, int>> impressos;
+    auto escritorio = std::make_unique<Escritorio>();
+    escritorio->impressos = &impressos;
+    files::setEscritorio(std::move(escritorio));
+    abre({autorizado, contingencia}, [&](TF_eDocImpressaoDocumentos& d) {
+        d.chkDeclaracao->setChecked(false);
+        d.chkCartaFrete->setChecked(false);
+        size_t antes = ui.messages().size();
+        d.B_Imprime->click();
+        EXPECT_EQ(ui.messages().size(), antes + 1);
+        EXPECT_EQ(ui.messages().back().text, "Processo Concluído!");
+    });
+    files::setEscritorio(nullptr);
+    EXPECT_EQ(impressos, (std::vector<std::pair<std::string, int>>{{"", 1}, {"", 1}}));
 }
 
 TEST_F(DocumentosCTe, TheFreightLetterAloneRunsNoTemplateAndTheFuellingPreviews) {
