@@ -134,13 +134,9 @@ void TF_eDoc::ppDetailBand12BeforePrint(report::Band& banda) {
 void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir) {
     try {
         U_KALDO::LimpaClausulaIn(5);
-        for (ui::Grid* g : {cxGridViagem, cxGridCTeAvulso}) {
-            if (!mostrando(dynamic_cast<ui::TabSheet*>(g->parent()))) continue;
-            ui::GridView* v = g->view();
-            auto* sel = v->columnByFieldName("SEL");
-            for (int linha : v->filteredRows())
-                if (v->displayText(linha, sel) == "1") U_KALDO::InsereClausulaIn(5, v->value(linha, "ID_CTE"));
-        }
+        data::Query* selecao = selecionarCTe();
+        for (selecao->first(); !selecao->eof(); selecao->next())
+            U_KALDO::InsereClausulaIn(5, selecao->fieldValue("ID_CTE"));
     } catch (const std::exception&) {
     }
     Q_CTE_Viagem_Abastecimento->close();
