@@ -167,7 +167,7 @@ void TF_ImprimeDocumento::CriaParametros() {
     };
     for (qryParametros->first(); !qryParametros->eof(); qryParametros->next()) {
         std::string nome = qryParametros->fieldByName("NOME").asString();
-        std::string tipo = maiusculas(qryParametros->fieldByName("TIPO").asString());
+        std::string tipo = rtl::upperAccents(qryParametros->fieldByName("TIPO").asString());
         int tamanho = int(qryParametros->fieldByName("TAMANHO").asInteger());
         long ordem = long(qryParametros->fieldByName("ORDEM").asInteger());
         cresce(25);

@@ -244,6 +244,20 @@ TEST_F(Documento, AReportTemplateIsPreviewedOverItsQueries) {
     EXPECT_EQ(impressoras, (std::vector<std::string>{"LASER", "LASER"}));
 }
 
+// The type is read in upper case, accented letters included.
+TEST_F(Documento, ANumericParameterGetsATextBoxWithItsDefaultInAnyCase) {
+    parametro(10, "QTD", "Quantidade", "Numérico", "10", 10, 0, 0, 0);
+    parametro(11, "PESO", "Peso", "numérico", "2,5", 11, 0, 0, 0);
+    TF_ImprimeDocumento j(nullptr);
+    j.created();
+    j.edtDocumento->setText("1");
+    j.edtDocumento->exit();
+    ASSERT_NE(controle<ui::Edit>(j, "QTD"), nullptr);
+    EXPECT_EQ(controle<ui::Edit>(j, "QTD")->text(), "10");
+    ASSERT_NE(controle<ui::Edit>(j, "PESO"), nullptr);
+    EXPECT_EQ(controle<ui::Edit>(j, "PESO")->text(), "2,5");
+}
+
 // A long panel grows the group box, while the window stops growing at the screen's height less 70.
 TEST_F(Documento, TheWindowGrowsWithTheParametersOnlyWhileItFitsTheScreen) {
     for (int i = 0; i < 30; ++i) parametro(10 + i, "P" + std::to_string(i), "P", "Caracter", "", 10 + i, 0, 0, 0);
