@@ -139,7 +139,7 @@ void TF_ImprimeDocumento::edtDocumentoExit() {
         throw rtl::Abort();
     }
     lblDocumento->setCaption(data::valueAsString(descricao));
-    CriaParametros();
+    if (!SemParametros) CriaParametros();
 }
 
 void TF_ImprimeDocumento::gbParametrosEnter() {
@@ -328,7 +328,7 @@ void TF_ImprimeDocumento::CriaConsultas(const std::string& tipo, double id) {
         c.qry = std::make_unique<data::Query>();
         c.qry->name = "RBqry_" + nome;
         c.qry->sql.setText(q->fieldByName("COMANDO_SQL").asString());
-        for (parametros->first(); !parametros->eof(); parametros->next()) {
+        for (parametros->first(); !SemParametros && !parametros->eof(); parametros->next()) {
             data::QueryParam* p = c.qry->params().find(parametros->fieldByName("NOME").asString());
             if (!p) continue;
             std::string t = parametros->fieldByName("TIPO").asString();

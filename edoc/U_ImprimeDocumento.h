@@ -35,6 +35,8 @@ public:
     // Run for another window's list: office templates print on the current printer, one copy,
     // without the print dialog, and the run ends without its closing message.
     bool ImpressaoDireta = false;
+    // No parameter panel: the template's query parameters are neither typed nor defaulted.
+    bool SemParametros = false;
 
     // Another window's preview or print of a template without showing this one; Sender is
     // B_Visualiza or B_Imprime. Items naming no parameter control are ignored.

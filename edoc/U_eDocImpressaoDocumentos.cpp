@@ -154,6 +154,7 @@ void TF_eDocImpressaoDocumentos::executarModelos(bool imprimir) {
     cont = 0;
     ui::Released<TF_ImprimeDocumento> modelos(new TF_ImprimeDocumento(this));
     modelos->ImpressaoDireta = true;
+    modelos->SemParametros = true;
     for (ppQ_Reports->first(); !ppQ_Reports->eof(); ppQ_Reports->next()) {
         std::string tipo = ppQ_Reports->fieldByName("TIPO").asString();
         if (!((tipo == "CO" && chkContrato->checked()) || (tipo == "DE" && chkDeclaracao->checked()))) continue;

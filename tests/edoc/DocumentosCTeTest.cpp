@@ -5,6 +5,8 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Escritorio.h"
+#include "platform/files/FileIO.h"
+#include "platform/files/Zip.h"
 #include "platform/ui/Grid.h"
 #include "tests/edoc/FixtureCTe.h"
 
@@ -145,13 +147,25 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
     });
 
     // With an office program each contract prints on the current printer, one copy, without
-    // a print dialog, and only the window says the run is done.
+    // a print dialog, and only the window says the run is done. The contract reads its CT-e
+    // from key 17; its parameter gets neither a control nor its default.
+    const std::string z = files::gravarZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                            {"content.xml", "<text:p>[&lt;&lt;CIDADE&gt;&gt;]&lt;&lt;ID&gt;&gt;</text:p>"}});
+    exec("UPDATE KALDO.MODELO_DOCUMENTO SET MODELO = :m WHERE ID_MODELO_DOCUMENTO = 70",
+         binds({{"m", Value(data::Blob(z.begin(), z.end()))}}));
+    exec("INSERT INTO KALDO.MODELO_DOCUMENTO_QUERY (ID_MODELO_DOCUMENTO_QUERY, ID_MODELO_DOCUMENTO, NOME, COMANDO_SQL, "
+         "PESQUISA) VALUES (1, 70, 'CTE', 'SELECT :CIDADE CIDADE, NUMERO ID FROM KALDO.CLAUSULA_IN WHERE CHAVE = 17', 0)");
+    exec("INSERT INTO KALDO.MODELO_DOCUMENTO_PARAMETRO (ID_MODELO_DOCUMENTO_PARAMETRO, ID_MODELO_DOCUMENTO, NOME, LABEL, "
+         "TIPO, VALOR_DEFAULT, TAMANHO, ORDEM, PARAMETRO_INTERNO) VALUES (1, 70, 'CIDADE', 'Cidade', 'Caracter', 'SC', 80, "
+         "1, 0)");
     struct Escritorio : files::Escritorio {
         std::vector<std::pair<std::string, int>>* impressos;
         bool instalado() const override { return true; }
         bool abrir(const std::filesystem::path&) override { return true; }
-        bool imprimir(const std::filesystem::path&, const std::string& impressora, int copias) override {
-            impressos->emplace_back(impressora, copias);
+        bool imprimir(const std::filesystem::path& d, const std::string& impressora, int copias) override {
+            auto b = files::readFile(d);
+            for (auto& e : files::lerZip(std::string(b.begin(), b.end())))
+                if (e.nome == "content.xml") impressos->emplace_back(e.dados + "@" + impressora, copias);
             return true;
         }
     };
@@ -168,7 +182,8 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
         EXPECT_EQ(ui.messages().back().text, "Processo Concluído!");
     });
     files::setEscritorio(nullptr);
-    EXPECT_EQ(impressos, (std::vector<std::pair<std::string, int>>{{"", 1}, {"", 1}}));
+    const auto via = [](std::int64_t id) { return "<text:p>[]" + std::to_string(id) + "</text:p>@"; };
+    EXPECT_EQ(impressos, (std::vector<std::pair<std::string, int>>{{via(autorizado), 1}, {via(contingencia), 1}}));
 }
 
 TEST_F(DocumentosCTe, TheFreightLetterAloneRunsNoTemplateAndTheFuellingPreviews) {
