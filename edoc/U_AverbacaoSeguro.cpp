@@ -77,6 +77,10 @@ void LeRetornoAverbacao(const std::string& retorno, TXMLAverbacao& r) {
     r.Limite = texto(d, "LIMITE");
     r.DescCompletaErro = texto(d, "DESCCOMPLETA");
     r.tipoRetorno = trErroAverbacao;
+    if (r.CodigoErro == "001") {
+        protocolo(d.child("PROTOCOLO"));
+        r.tipoRetorno = trAverbado;
+    }
 }
 
 void AverbarCTe(int operacao, TXMLAverbacao& resultado, double id_cte) {

@@ -104,16 +104,13 @@ void TF_eDoc::processarAverbacaoCTe(data::Query& ctes) {
                       ui::clGreen);
             gravarRetornoAverbacao(r, cancelamento, id);
             break;
-        case edoc::trErroAverbacao: {
-            // The insurer's "001" is only reported: the insurance rows stay as they are.
-            const bool registra = r.CodigoErro != "001";
+        case edoc::trErroAverbacao:
             exibirLog("", ui::clRed);
-            exibirLog("Averbação Seguro. CTe " + (registra ? ctes.fieldByName("NUMERO_DOCUMENTO").asString() : r.NumDoc) +
-                          ". Erro: " + r.CodigoErro + " | " + r.DescCompletaErro,
+            exibirLog("Averbação Seguro. CTe " + ctes.fieldByName("NUMERO_DOCUMENTO").asString() + ". Erro: " + r.CodigoErro +
+                          " | " + r.DescCompletaErro,
                       ui::clRed);
-            if (registra) gravarRetornoAverbacao(r, cancelamento, id);
+            gravarRetornoAverbacao(r, cancelamento, id);
             break;
-        }
         case edoc::trNaoUtilizaWebService:
         case edoc::trNaoPossuiSeguradora: break;
         }

@@ -25,10 +25,10 @@ TEST(RetornoAverbacao, TheRepliesKindDecidesWhichFieldsAreRead) {
         {"<Response><ERRO><NUMDOC>7</NUMDOC><ERRODETALHE><CODIGO>105</CODIGO><DESCCOMPLETA>Valor acima do limite"
          "</DESCCOMPLETA></ERRODETALHE></ERRO></Response>",
          edoc::trErroAverbacao, "7", "", "105"},
-        // The error "001" is an error like any other: its protocol is not read.
+        // Already endorsed: the error "001" brings the protocol and counts as endorsed.
         {"<Response><ERRO><NUMDOC>6</NUMDOC><ERRODETALHE><CODIGO>001</CODIGO>" + protocolo +
              "</ERRODETALHE></ERRO></Response>",
-         edoc::trErroAverbacao, "6", "", "001"},
+         edoc::trAverbado, "6", "77", "001"},
     };
     for (const Caso& c : casos) {
         edoc::TXMLAverbacao r;
@@ -105,12 +105,9 @@ TEST_F(Averbacao, AnAuthorisedCteIsEndorsedAndItsMdfeGetsTheNumberOnce) {
     abreCTe({id}, [&](TF_eDoc& f) {
         f.tela().btnEnvia->userClick();
         linhas = log();
-        // A second run answered "001" is logged with the insurer's number and writes nothing.
+        // A second run with the same protocol ("001": already endorsed) adds no second MDF-e row.
         seguradora.proximaResposta({Resposta::Erro, "001", "Documento já averbado"});
         f.tela().btnAverbarSeguro->userClick();
-        auto segunda = log();
-        EXPECT_NE(std::find(segunda.begin(), segunda.end(), "Averbação Seguro. CTe 711. Erro: 001 | Documento já averbado"),
-                  segunda.end());
     });
     EXPECT_EQ(situacaoCTe(id), "A");
     EXPECT_EQ(seguro(id, "SITUACAO_AVERBACAO"), "A");
