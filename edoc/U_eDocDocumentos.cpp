@@ -207,7 +207,7 @@ void TF_eDoc::BtnCertificadosClick() {
         w->NotaAvulsa.NOTA_SAIDA = sel->fieldByName("NUMERO_DOCUMENTO").asFloat();
         w->NotaAvulsa.CODIGO_EMPRESA = int(sel->fieldByName("CODIGO_EMPRESA").asInteger());
         w->NotaAvulsa.NOME_EMPRESA = sel->fieldByName("NOME_EMPRESA").asString();
-        w->NotaAvulsa.CIDADE = sel->fieldByName("CIDADE_EMPRESA").asString();
+        w->NotaAvulsa.CIDADE = sel->fieldByName("CIDADE").asString();
         w->NFe_NOME_EMPRESA = w->NotaAvulsa.NOME_EMPRESA;
         w->NFe_CIDADE = w->NotaAvulsa.CIDADE;
         w->showModal();

@@ -8,6 +8,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "orders/PedidoRefaturado.h"
 #include "orders/U_LiberacaoPreco.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -491,6 +492,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
     B_FecharPedido->onClick = [this] { B_FecharPedidoClick(); };
+    B_AdicionaItens->onClick = [this] { B_AdicionaItensClick(); };
     PageControl1->onChange = [this] { PageControl1Change(); };
     CheckBox1->onClick = [this] { CheckBox1Click(); };
     AdrockDBDateTimeEdit1->onEnter = [this] { AdrockDBDateTimeEdit1Enter(); };
@@ -996,4 +998,22 @@ void TF_DigitacaoPedidoDetalhe::exibeNumeroNotaReservada() {
                                                              "SEQUENCIAL_CATEGORIA_PEDIDO", "",
                                                              registro().fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO"))));
     pnlNumeroReservado->setVisible(usa == 1);
+}
+
+// The order goes on the bulletin's load list; when that fails the order is undone.
+void TF_DigitacaoPedidoDetalhe::B_AdicionaItensClick() {
+    if (!contextoBoletim || !contextoBoletim->boletim) return;
+    data::Query& q = registro();
+    if (q.state() == data::DatasetState::Edit || q.state() == data::DatasetState::Insert) Grava();
+    contextoBoletim->pedido = &q;
+    const double boletim = contextoBoletim->boletim->fieldByName("ID_BOLETIM_OCORRENCIA_DEV").asFloat();
+    const double pedido = q.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
+    try {
+        orders::GeraRomaneioPedidoRefaturado(*contextoBoletim, boletim, pedido);
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        orders::DesfazPedidoRefaturado(*contextoBoletim, pedido);
+        ui::messageDlg(std::string("Não foi possível incluir o pedido. \r") + e.what(), MsgType::Error, ui::Buttons_OK);
+    }
 }

@@ -21,6 +21,9 @@
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalheProduto;
 class TF_LiberacaoPreco;
+namespace orders {
+struct ContextoBoletim;
+}
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 public:
@@ -266,6 +269,11 @@ public:
     void FormClose(ui::CloseAction& action);
     void gravaObservacoes(bool exclusao);
     void validaPedidoMinimoEspecie();
+
+    /// @name Orders started from a return bulletin
+    // Lent by the bulletin's record window that starts the order; none otherwise.
+    orders::ContextoBoletim* contextoBoletim = nullptr;
+    void B_AdicionaItensClick();
 
     /// @name States, closing and reopening
     void B_GravaClick();

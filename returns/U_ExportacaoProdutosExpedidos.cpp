@@ -502,7 +502,7 @@ void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick() { move(false, 
 // Entry operations ----------------------------------------------------------------------------
 
 void TF_ExportacaoProdutosExpedidos::SetarPedidoOrigemDestino(double AOrigem, double ADestino) {
-    if (AOrigem == 0 || ADestino == 0) return;
+    if (AOrigem <= 0 || ADestino <= 0) return;
     executandoCancelamentoNFe = true;
     vSimilarComposicao = false;
     nedtPedOrigem->setValue(AOrigem);
@@ -514,7 +514,7 @@ void TF_ExportacaoProdutosExpedidos::SetarPedidoOrigemDestino(double AOrigem, do
 }
 
 bool TF_ExportacaoProdutosExpedidos::DesfazerTransferenciaPedidoOrigemDestino(double AOrigem, double ADestino) {
-    if (AOrigem == 0 || ADestino == 0) return true;
+    if (AOrigem <= 0 || ADestino <= 0) return true;
     vDesfazerTransferenciaPedido = true;
     executandoCancelamentoNFe = true;
     vSimilarComposicao = false;

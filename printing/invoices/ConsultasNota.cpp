@@ -127,9 +127,13 @@ std::string texto(int tipo, const std::string& descricao, const std::string& cor
            ", NULL, NULL, NULL, NULL, NULL, NULL, " + corpo + ", NULL, NULL, NULL\n" + origem;
 }
 
+std::vector<std::string> observacoes(int tamanho, bool pelaNota);
+
 // Invoice rows of the other kinds: discounts, seal, body observation, delivery place and
 // the SUFRAMA and dispensed-ICMS discounts; `descontos` lists the discount kinds left out.
-std::string textos(const std::string& descontos)
+// `geral`: the SUFRAMA discount under its legal reference, the client's SUFRAMA number and
+// the ICMS-group observations of the products instead of the SUFRAMA and dispensed-ICMS rows.
+std::string textos(const std::string& descontos, bool geral = false)
 {
     const std::string nota = "  FROM KALDO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA\n";
     const std::string desconto =
@@ -167,6 +171,27 @@ std::string textos(const std::string& descontos)
                "SUBSTR('Bairro: ' || LE.BAIRRO || ' Cidade: ' || LE.CIDADE || ' Cep: ' || LE.CEP || ' UF: ' || LE.UF,"
                " 1, 130)",
                "NULL", "0", local);
+    const std::string suframaValido =
+        "  JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA\n"
+        "  LEFT JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO\n"
+        "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CAT\n"
+        "    ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = NVL(N.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CATEGORIA_PEDIDO)\n"
+        "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(N.CODIGO_CLIENTE, P.CODIGO_CLIENTE)\n"
+        " WHERE NVL(CAT.VALIDA_SUFRAMA, 0) = 1 AND C.SUFRAMA IS NOT NULL AND N.DATA_EMISSAO <= C.DATA_VALIDADE_SUFRAMA\n";
+    if (geral) {
+        s += " UNION ALL\n" +
+             texto(10, "NULL",
+                   "'Desconto de ' || TO_CHAR(NVL(D.PERCENTUAL, 0), 'FM990.00') || '% (Art. 84 do anexo I do RICMS)'",
+                   "NULL", "D.VALOR",
+                   "  FROM KALDO_MAT.NOTA_SAIDA_DESCONTO D\n" + suframaValido +
+                       "   AND D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'SF'\n");
+        s += " UNION ALL\n" + texto(11, "NULL", "'Cod. Suframa: ' || C.SUFRAMA", "NULL", "0",
+                                    "  FROM DUAL\n" + suframaValido);
+        std::string obs;
+        for (const std::string& l : observacoes(450, true)) obs += l + "\n";
+        s += " UNION ALL\n" + texto(12, "NULL", "O.OBSERVACAO", "NULL", "0", "  FROM (" + obs + ") O\n");
+        return s;
+    }
     s += " UNION ALL\n" +
          texto(10, "NULL", "'Desconto Referente ICMS Suframa'", "NULL", "D.VALOR",
                "  FROM KALDO_MAT.NOTA_SAIDA_DESCONTO D\n"
@@ -317,7 +342,7 @@ void preencheConsultasJanela(NotaFaturada& j)
     j.Q_Item_Nota_Frig.sql = comContagem(produtos("I.PESO") + textos("'ES', 'SF', 'IC', 'SP', 'SC'"));
     j.Q_Item_Nota_MetodoC.sql = comContagem(produtos("I.PESO"));
     j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
-    j.Q_Item_Nota_Geral.sql = j.Q_Item_Nota_Frig.sql;
+    j.Q_Item_Nota_Geral.sql = comContagem(produtos("I.PESO") + textos("'ES', 'SF'", true));
     j.Q_Item_Nota.sql = comContagem(produtos(pesoLotes));
     j.Q_Item_Nota_Lustav.sql = {
         "/*PRG#4492*/ SELECT X.* FROM (",

@@ -5,6 +5,7 @@
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -225,6 +226,23 @@ TEST_F(Documentos, AnObservationIsWrittenToEverySelectedInvoiceAfterYes) {
         abreRomaneio({1}, [&](TF_eDoc& f) { f.tela().btnObservacoesRomaneio->userClick(); });
         EXPECT_EQ(observacoes(), esperado);
     }
+}
+
+TEST_F(Documentos, TheCertificateWindowGetsTheIssuersNameAndItsCityWithTheState) {
+    romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CIDADE = 'BARRETOS', UF = 'SP'");
+    std::vector<std::string> vistos;
+    ui.onModal<TF_Rel_Nota_Avulsa_Certificado_Inspecao>([&](TF_Rel_Nota_Avulsa_Certificado_Inspecao& w) {
+        vistos.push_back(w.NFe_NOME_EMPRESA + "|" + w.NFe_CIDADE);
+        w.close();
+    });
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.BtnCertificadosClick();
+    });
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].substr(vistos[0].find('|')), "|BARRETOS - SP");
 }
 
 TEST_F(Documentos, TheStubListAndTheVoucherLoadTheCompanyLogoOncePerWindow) {

@@ -83,6 +83,34 @@ TEST_F(PedidoRefaturado, UndoingRemovesTheOrderAndClearsThePendingFlagOnlyWithTh
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 800")), 1);
 }
 
+TEST_F(PedidoRefaturado, TheOrderWindowPutsItsOrderOnTheBulletinsLoadListOrUndoesIt) {
+    pedido(1);
+    abre(1);
+    janela->contextoBoletim = &contexto;
+    janela->B_AdicionaItens->click();
+    EXPECT_EQ(doPedido(1, "SEQUENCIAL_ROMANEIO || '/' || FECHADO"), "800/1");
+    EXPECT_EQ(data::valueAsString(valor("SELECT ID_BOLETIM_OCORRENCIA_DEV || '/' || SEQUENCIAL_PEDIDO"
+                                        " FROM KALDO_VEN.BOLETIM_PEDIDO_REFATURADO")),
+              "9/1");
+    EXPECT_EQ(contexto.pedido, janela->MainTable);
+    fecha();
+
+    // Without a load list to take it, the order is removed and the clerk is told why.
+    exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1");
+    exec("DROP SEQUENCE KALDO_VEN.SQ_ROMANEIO");
+    pedido(2);
+    abre(2);
+    janela->contextoBoletim = &contexto;
+    ui.acknowledgeOkBoxes();
+    ui.clearRecords();
+    janela->B_AdicionaItens->click();
+    EXPECT_EQ(doPedido(2, "COUNT(*)"), "0");
+    ASSERT_TRUE(ui.lastMessage());
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Não foi possível incluir o pedido. \rProblemas ao Gerar o Romaneio! ", 0), 0u)
+        << ui.lastMessage()->text;
+    fecha();
+}
+
 TEST(PlacaRefaturado, SevenCharactersAfterTrimmingAreSplit) {
     const std::pair<const char*, const char*> casos[] = {
         {"ABC1D23", "ABC 1D23"}, {" ABC1234 ", "ABC 1234"}, {"ABCD12345", "ABCD12345"}, {"AB12", "AB12"}};

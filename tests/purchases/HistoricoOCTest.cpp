@@ -274,8 +274,10 @@ protected:
     bool digita(const Linha& l) {
         return adiciona([this, l](Janela&) {
             data::Query& d = docs();
-            d.fieldByName("CODIGO_ENTIDADE").setInteger(l.entidade);
-            d.fieldByName("NP_ID_PROPRIEDADE_RURAL").setInteger(l.propriedade);
+            if (l.entidade) d.fieldByName("CODIGO_ENTIDADE").setInteger(l.entidade);
+            else d.fieldByName("CODIGO_ENTIDADE").clear();
+            if (l.propriedade) d.fieldByName("NP_ID_PROPRIEDADE_RURAL").setInteger(l.propriedade);
+            else d.fieldByName("NP_ID_PROPRIEDADE_RURAL").clear();
             d.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").setInteger(l.modelo);
             d.fieldByName("ESPECIE").setString(l.especie);
             d.fieldByName("NUMERO_DOCUMENTO").setInteger(l.numero);
@@ -296,6 +298,8 @@ TEST_F(NotaProdutor, TheKeyMustCarryThePropertysCpfOrCnpjBeforeItsOwnCheck) {
         Linha linha;
         const char* mensagem;   // prefix; nullptr: saved
     } casos[] = {
+        {"no farmer", {0, 30, 5, 321, "NFe", chaveNFe(321, cpf)}, "O Pecuarista deve ser informado ! "},
+        {"no property", {77, 0, 5, 321, "NFe", chaveNFe(321, cpf)}, "A Propriedade Rural deve ser informada ! "},
         {"another farmer's property", {77, 31, 5, 321, "NFe", chaveNFe(321, cpf)},
          "Propriedade Rural inválida para o Pecuarista informado ! "},
         {"NF-e without key", {77, 30, 5, 321, "NFe", ""}, "A chave de acesso deve ser informada quando espécie for NFe! "},

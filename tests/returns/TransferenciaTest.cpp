@@ -72,6 +72,16 @@ TEST_F(TransferenciaCaixas, UndoMovesTheBoxesBackAndDeletesTheirControlRows) {
     EXPECT_TRUE(nova()->DesfazerTransferenciaPedidoOrigemDestino(0, 20));
 }
 
+TEST_F(TransferenciaCaixas, AnOrderNumberNotAboveZeroNeitherMovesNorUndoes) {
+    transfere(10, 20);
+    ui.clearRecords();
+    EXPECT_FALSE(transfere(-10, 20));
+    EXPECT_TRUE(nova()->DesfazerTransferenciaPedidoOrigemDestino(-10, 20));
+    EXPECT_TRUE(nova()->DesfazerTransferenciaPedidoOrigemDestino(10, -20));
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(caixas(), (std::vector<std::vector<std::string>>{{"5001", "201"}, {"5002", "201"}, {"5003", "201"}}));
+}
+
 TEST_F(TransferenciaCaixas, ACompositeProductLeavesTheMovesToTheUserItemByItem) {
     exec("UPDATE KALDO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 1");
     bool habilitado = false;

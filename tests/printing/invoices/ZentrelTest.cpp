@@ -105,5 +105,31 @@ TEST_F(CorvashSaida, TwentyFirstRowCarriesToASecondForm)
     EXPECT_EQ(situacao(), "I");
 }
 
+// The general item query: every discount but ES and SF as a discount line, the SUFRAMA
+// discount under its legal reference, the client's SUFRAMA number and the products' ICMS
+// observations, all texts in the body-observation column.
+TEST_F(CorvashSaida, GeneralItemRowsCarryTheSuframaDiscountItsNumberAndTheTaxObservations)
+{
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VALIDA_SUFRAMA = 1");
+    exec("UPDATE KALDO_FIN.CLIENTE SET SUFRAMA = '200100', DATA_VALIDADE_SUFRAMA = TO_DATE('31/12/2027', 'DD/MM/YYYY')");
+    exec("UPDATE KALDO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = 'ICMS DIFERIDO'");
+    exec("DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_DESCONTO (ID_NOTA_SAIDA_DESCONTO, SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR)"
+         " SELECT 900001, 10211, 'SF', 7, 48 FROM DUAL UNION ALL SELECT 900002, 10211, 'IC', 12, 30 FROM DUAL"
+         " UNION ALL SELECT 900003, 10211, 'ES', 1, 5 FROM DUAL");
+    data::Query& q = janela.Q_Item_Nota_Geral;
+    q.paramByName("SEQUENCIAL_NOTA_SAIDA").setValue(data::Value(kNota));
+    q.open();
+    std::vector<std::string> linhas;
+    for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName("TIPO").asInteger() == 2 || q.fieldByName("TIPO").asInteger() >= 10)
+            linhas.push_back(q.fieldByName("TIPO").asString() + " " + q.fieldByName("DESCRICAO").asString() +
+                             q.fieldByName("OBSERVACAO_CORPO").asString() + " " + q.fieldByName("TOTAL_ITEM").asString() +
+                             "/" + q.fieldByName("DESCONTO_SUFRAMA").asString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"2 DESCONTO CONCEDIDO.......:  12.00% 30/0",
+                                                "10 Desconto de 7.00% (Art. 84 do anexo I do RICMS) /48",
+                                                "11 Cod. Suframa: 200100 /0", "12 ICMS DIFERIDO /0"}));
+}
+
 } // namespace
 } // namespace teste
