@@ -200,3 +200,46 @@ TEST_F(NFeTxt, AFolderThatCannotBeWrittenEndsTheRunWithTheFilesMessageAndKeepsTh
     // Key 2 stays filled until the next run clears it.
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2"), "1");
 }
+
+TEST_F(NFeTxt, ABilledItemWithBatchesWritesOneItemPerBatchWithTheGuidelinePriceAndTheExportDescription) {
+    exec("INSERT INTO KALDO.CONFIG_KALDO (TABELA_PAUTA) SELECT 3 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO.CONFIG_KALDO)");
+    exec("UPDATE KALDO.CONFIG_KALDO SET TABELA_PAUTA = 3");
+    for (auto [tabela, preco] : {std::pair{3, 26.5}, {3, 27.0}, {3, -30.0}, {4, 99.0}})
+        exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) VALUES (:t, 301, :p)",
+             binds({{"t", Value(tabela)}, {"p", Value(preco)}}));
+    exec("UPDATE KALDO_VEN.PRODUTO SET DESCRICAO_EXPORTACAO = 'BONE-IN HINDQUARTER' WHERE SEQUENCIAL_PRODUTO = 301");
+    exec("UPDATE KALDO_FIN.CLIENTE SET UF = 'EX' WHERE CODIGO_CLIENTE = 201");
+    for (auto [lote, peso] : {std::pair{1, 240.5}, {2, 259.5}})
+        exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, PESO) VALUES "
+             "(:l, 12, :p)",
+             binds({{"l", Value(lote)}, {"p", Value(peso)}}));
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    for (const char* linha :
+         {"\rH|1|Pauta Fiscal: Prod.: 3001 Valor Pauta: 27.00.|\rI|3001| |BONE-IN HINDQUARTER (500)|02012010| | |5101|KG|"
+          "240.5000|24.9000|12450.00| |KG|500.0000|24.9000| | | |\r",
+          "\rH|2|Pauta Fiscal: Prod.: 3001 Valor Pauta: 27.00.|\rI|3001| |BONE-IN HINDQUARTER (500)|02012010| | |5101|KG|"
+          "259.5000|24.9000|12450.00| |KG|500.0000|24.9000| | | |\r"})
+        EXPECT_NE(t.find(linha), std::string::npos) << linha << "\n" << legivel(t);
+    EXPECT_EQ(t.find("\rH|3|"), std::string::npos);
+}
+
+TEST_F(NFeTxt, AnAgriculturalCompanyAddressesAnInvoiceToItsRuralPropertyAndOthersToTheClient) {
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CEP, CIDADE, UF, "
+         "INSCRICAO_ESTADUAL, FONE) VALUES (40, 'SITIO ALEGRE', 'ESTRADA DO CAMPO KM 5', '01310-100', 'CAMPINAS', 'SP', "
+         "'222333444555', '(19) 3333-4444')");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 40 WHERE SEQUENCIAL_NOTA_SAIDA = 12");
+    const std::string cliente = "\rE05|AV PAULISTA|900| |BELA VISTA|3550308|Sao Paulo|SP|01310100|1058|BRASIL| |\r";
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    EXPECT_NE(gera({12}, "F").find(cliente), std::string::npos);   // not an agricultural company
+
+    exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI'");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rE|MERCADO CENTRAL LTDA|"), std::string::npos);
+    EXPECT_EQ(t.find("|111222333444|"), std::string::npos);   // the property's registration, not the client's
+    EXPECT_NE(t.find("\rE02|45997418000153|\r"
+                     "E05|ESTRADA DO CAMPO KM 5|SN| |Sem bairro|3550308|Campinas|SP|01310100|1058|BRASIL|1933334444|\r"),
+              std::string::npos)
+        << legivel(t);
+}
