@@ -85,6 +85,14 @@ protected:
         return t;
     }
 
+    // A supplier with its entity, for the returns and the cattle purchases.
+    void fornecedor() {
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, CEP, ENDERECO, UF) VALUES (600, "
+             "'JOAO PECUARISTA', 1, '12345678909', '01310-100', 'RUA DO GADO', 'SP')");
+        exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE) VALUES (60, "
+             "'JOAO PECUARISTA', '12345678909', 600)");
+    }
+
     std::filesystem::path pasta;
     std::vector<std::int64_t> ids;
     std::vector<std::vector<std::string>> abertos;
@@ -276,4 +284,43 @@ TEST_F(NFeTxt, AClientReturnTakesTheFreightOfTheReturnAndACarrierWithoutTaxNumbe
     std::string t = gera({82}, "DS");
     EXPECT_NE(t.find("\rX|0|\rX03|FRIGORIFICO UM LTDA|"), std::string::npos) << legivel(t);
     EXPECT_NE(t.find("\rX04|11222333000181|\r"), std::string::npos);
+}
+
+TEST_F(NFeTxt, APurchaseReturnGoesToTheAgriculturalPropertyAndKeepsAZeroReductionOutsideSituation90) {
+    fornecedor();
+    exec("INSERT INTO KALDO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, COMPLEMENTO, CEP, UF, "
+         "INSCRICAO_ESTADUAL) VALUES (41, 'FAZENDA NOVA', 'ESTRADA VELHA', 'LOTE 7', '01310-100', 'SP', '555666777888')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+         "DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (92, 1092, 1, 'NFE', '1', "
+         "SYSDATE, SYSDATE, 100, 100, 41)");
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_FORNECEDOR, "
+         "CODIGO_NATUREZA_OPERACAO) VALUES (5, 92, 60, 5202)");
+    exec("INSERT INTO KALDO_MAT.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_DEVOLUCAO, DESCRICAO, "
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, SITUACAO_ICMS, ALIQUOTA_REDUCAO) VALUES (1, 5, 'SAL MINERAL', 1, 100, "
+         "100, '020', 0)");
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "CODIGO_NATUREZA_OPERACAO) VALUES (92, 1, 1, 5202)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({92}, "DE");
+    EXPECT_NE(t.find("\rE|JOAO PECUARISTA|555666777888|"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rE05|ESTRADA VELHA|SN| |LOTE 7|3550308|Sao Paulo|SP|01310100|1058|BRASIL|"), std::string::npos);
+    EXPECT_NE(t.find("\rN04|0|20|3|0.00|"), std::string::npos);
+}
+
+TEST_F(NFeTxt, ACattlePurchaseWritesTheCarrierAllItsReceiptsAgreeOnAndTheAdvance) {
+    fornecedor();
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, VALOR_ADIANTAMENTO) VALUES (3, 1500)");
+    for (int r : {1, 2})
+        exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ACERTO, SEQUENCIAL_TRANSPORTADORA) VALUES "
+             "(:r, 3, 50)",
+             binds({{"r", Value(r)}}));
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO) VALUES (83, 2083, '1', SYSDATE, "
+         "SYSDATE, 60, 1, 5000, 5000, 3)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({83}, "FE");
+    EXPECT_NE(t.find("\rX03|TRANSPORTES RAPIDOS LTDA| |ROD BR 116 KM 10|SP|GUARULHOS|\rX04|33444555000166|\r"),
+              std::string::npos)
+        << legivel(t);
+    EXPECT_NE(t.find("Adiantamento: 1.500,00. "), std::string::npos);
 }
