@@ -348,8 +348,11 @@ TEST(NFCeRetorno, TheCouponReplyReaderAndTheStatusReply) {
                                   "[Estatística]|x")
                   .Modo,
               1);
-    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=EPEC|SCAN=999|x|NORMAL=107|y|[Estatística]").Modo, 4);
-    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=OUTRO|SCAN=999|x|NORMAL=107|y|[Estatística]", 3).Modo, 3);
+    // Only the four modes of the coupon have a number; other words leave the mode as it was.
+    for (const char* palavra : {"EPEC", "SVCAN", "SVCRS", "OUTRO"})
+        EXPECT_EQ(edoc::lerStatusNFCe(std::string("AMBIENTE=Produção|MODOATUAL=") + palavra +
+                                      "|SCAN=999|x|NORMAL=107|y|[Estatística]", 3).Modo, 3) << palavra;
+    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=SCAN|SCAN=999|x|NORMAL=107|y|[Estatística]").Modo, 3);
 
     // The offline contingency keeps the coupon in typing with its text.
     edoc::TRetornoManager o;
