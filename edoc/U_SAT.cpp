@@ -431,6 +431,8 @@ edoc::TRetornoManager TSAT::ConsultarCFeSAT(edoc::TRetornoManager resultado) {
 }
 
 bool TSAT::atualizarCupom(const std::string& situacao) {
+    // A status the SAT has not settled brings no state: the coupon stays as it is.
+    if (situacao.empty()) return false;
     try {
         data::Query q(consultaCupom().databaseName());
         q.sql = {"BEGIN",

@@ -147,4 +147,13 @@ TEST_F(SAT, TheConsultReadsBothDateFormsAndTheSatsMissingCoupon) {
     s.ConsultarCFeSAT();
     EXPECT_EQ(s.dataEmissao(), "12/06/2024");
     EXPECT_EQ(TF_SAT::ReplaceCaracteres("Ação nº 3"), "Acao n. 3");
+
+    // A status other than emitted or cancelled leaves the coupon as it was.
+    exec("UPDATE KALDO_PDV.CUPOM SET SITUACAO = 'P', CHAVE_ACESSO = 'K0' WHERE ID_CUPOM = 501");
+    sat.servidor().queue("GET", "/ManagerAPIWeb/nfce/consultaoffline",
+                         net::testing::Reply::text("K1|59|08000||20240612|101500|77|||Em processamento"));
+    edoc::TRetornoManager r = s.ConsultarCFeSAT();
+    EXPECT_EQ(r.situacao, "");
+    EXPECT_EQ(situacao(), "P");
+    EXPECT_EQ(coluna(501, "CHAVE_ACESSO"), "K0");
 }
