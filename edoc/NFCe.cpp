@@ -103,8 +103,7 @@ TStatusNFCe lerStatusNFCe(const std::string& retorno, int modoAnterior) {
         const char* texto;
         int modo;
     };
-    static const Palavra palavras[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1},    {"DPEC", 2},
-                                       {"SCAN", 3},   {"SVCAN", 4}, {"EPEC", 4}, {"SVCRS", 5}};
+    static const Palavra palavras[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"DPEC", 2}, {"SCAN", 3}};
     for (const Palavra& p : palavras)
         if (s.modo == p.texto) r.Modo = p.modo;
     return r;

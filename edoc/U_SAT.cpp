@@ -51,8 +51,11 @@ const data::Strings kTagsSAT = {
     "       CASE WHEN NVL(PE.IDENTIFICACAO_AMBIENTE_NFCE, 2) = 2 THEN '111111111111'",
     "            ELSE NVL(KALDO.SO_NUMERO(E.INSCRICAO), ' ') END IE_C12,",
     "       ' ' IM_C13, ' ' cRegTribISSQN_C15, 'N' indRatISSQN_C16,",
-    "       CASE WHEN LENGTH(C.CPF_CNPJ) = 14 THEN C.CPF_CNPJ END CNPJ_E02,",
-    "       CASE WHEN LENGTH(C.CPF_CNPJ) = 11 AND C.CPF_CNPJ <> '00000000000' THEN C.CPF_CNPJ END CPF_E03,",
+    // The rural property's CNPJ stands for the consumer's document.
+    "       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN KALDO.SO_NUMERO(PR.CNPJ_PROPRIEDADE)",
+    "            WHEN LENGTH(C.CPF_CNPJ) = 14 THEN C.CPF_CNPJ END CNPJ_E02,",
+    "       CASE WHEN PR.CNPJ_PROPRIEDADE IS NULL AND LENGTH(C.CPF_CNPJ) = 11 AND C.CPF_CNPJ <> '00000000000'",
+    "            THEN C.CPF_CNPJ END CPF_E03,",
     "       CASE WHEN NVL(C.CPF_CNPJ, '00000000000') <> '00000000000' THEN CL.RAZAO_SOCIAL END XNOME_E04,",
     "       CASE WHEN NVL(C.CPF_CNPJ, '00000000000') <> '00000000000' THEN NVL(PR.ENDERECO, CL.ENDERECO) END xLgr_G02,",
     "       CASE WHEN NVL(C.CPF_CNPJ, '00000000000') <> '00000000000' THEN NVL(NVL(PR.NUMERO, CL.NUMERO), 'S/N') END",
@@ -431,6 +434,8 @@ edoc::TRetornoManager TSAT::ConsultarCFeSAT(edoc::TRetornoManager resultado) {
 }
 
 bool TSAT::atualizarCupom(const std::string& situacao) {
+    // A status the SAT has not settled brings no state: the coupon stays as it is.
+    if (situacao.empty()) return false;
     try {
         data::Query q(consultaCupom().databaseName());
         q.sql = {"BEGIN",

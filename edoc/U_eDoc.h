@@ -874,6 +874,8 @@ private:
     std::string enviarConsultarCupom(const std::string& rota, const std::string& visao, const std::string& campos,
                                      const std::vector<std::string>& lote, const std::string& chave, ui::Memo* mmFita,
                                      double idCupom, std::string& envio);
+    // The point-of-sale parameters query (not opened) and its opening for a company and point of sale.
+    data::Query& parametrosPDV();
     void abrirParametrosPDV(int empresa, double sequencialPDV);
     void logNFCe(ui::Memo* mmFita, const std::string& texto, ui::Color cor = ui::clBlack, double idCupom = 0);
     void executaPDV(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,

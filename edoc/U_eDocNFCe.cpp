@@ -86,7 +86,7 @@ void TF_eDoc::executaPDV(const std::vector<std::string>& sql, std::initializer_l
     }
 }
 
-void TF_eDoc::abrirParametrosPDV(int empresa, double sequencialPDV) {
+data::Query& TF_eDoc::parametrosPDV() {
     Q_Parametros_NFCe_DBE = &consultaPDV(
         "Q_Parametros_NFCe_DBE",
         {"SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, P.EDOC_SERIE_SCAN,",
@@ -103,6 +103,11 @@ void TF_eDoc::abrirParametrosPDV(int empresa, double sequencialPDV) {
          "       AND (V.SEQUENCIAL_PDV = :SEQUENCIAL_PDV OR :SEQUENCIAL_PDV = 0)",
          " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
          " ORDER BY V.SEQUENCIAL_PDV"});
+    return *Q_Parametros_NFCe_DBE;
+}
+
+void TF_eDoc::abrirParametrosPDV(int empresa, double sequencialPDV) {
+    parametrosPDV();
     Q_Parametros_NFCe_DBE->close();
     Q_Parametros_NFCe_DBE->paramByName("CODIGO_EMPRESA").setInteger(empresa);
     Q_Parametros_NFCe_DBE->paramByName("SEQUENCIAL_PDV").setFloat(sequencialPDV);
@@ -284,9 +289,8 @@ void TF_eDoc::enviarNFCeManager(ui::Memo* mmFita, const edoc::TFormaEmissao& for
             } else {
                 log("   " + resultado.descricaoRetorno, ui::clRed);
             }
-        } catch (const rtl::Abort&) {
-            // Stopped by a check that already told the user (the payment codes).
         } catch (const std::exception& e) {
+            // Also the silent stop of the payment codes: the coupon's tape and the result tell it.
             std::string t = e.what();
             log("   " + t, ui::clRed);
             resultado.descricaoRetorno = t;

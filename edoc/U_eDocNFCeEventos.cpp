@@ -297,12 +297,11 @@ std::string TF_eDoc::consultarXMLNFCe(const std::string& chave, TTipoEnvioNFCe T
 }
 
 void TF_eDoc::CarregarMotivosContingenciaNFCe(ui::ComboBox& combo) {
-    if (!Q_Parametros_NFCe_DBE || !Q_Parametros_NFCe_DBE->active())
-        throw rtl::Exception("Os parâmetros do ponto de venda não foram carregados (setarParametrosEDocNFCe).");
+    // Closed parameters are opened as they stand (never set: no point of sale, no reasons).
+    data::Query& p = parametrosPDV();
+    if (!p.active()) p.open();
     std::vector<std::string> itens = combo.items();
-    std::string motivos = Q_Parametros_NFCe_DBE->isEmpty()
-                              ? std::string()
-                              : Q_Parametros_NFCe_DBE->fieldByName("EDOC_MOTIVOS_CONTINGENCIA").asString();
+    std::string motivos = p.isEmpty() ? std::string() : p.fieldByName("EDOC_MOTIVOS_CONTINGENCIA").asString();
     for (const std::string& m : edoc::listaSeparada(motivos)) itens.push_back(m);
     combo.setItems(itens);
     combo.setItemIndex(-1);

@@ -320,8 +320,9 @@ void TF_eDoc::enviarNFSe(data::Query& selecionadas) {
                 linha = consultarNFSeJaExistente(linha);
             } else {
                 const std::string& d = manager_.delimitador();
+                // A line without the delimiter carries no handle and ends the reply.
                 size_t p = d.empty() ? std::string::npos : linha.find(d);
-                std::string handle = linha.substr(0, p);
+                std::string handle = p == std::string::npos ? std::string() : linha.substr(0, p);
                 if (handle.empty()) break;
                 validaException(linha);
                 {

@@ -98,9 +98,18 @@ TEST_F(Cupom, PaymentCodesOfTheInstantPaymentsWaitForTheirTechnicalNote) {
          "(2, '2020.006', 1, TO_DATE('01/07/2024', 'DD/MM/YYYY'))");
     exec("UPDATE KALDO_PDV.NOTA_TECNICA SET DATA_VIGENCIA = TO_DATE('01/07/2024', 'DD/MM/YYYY') WHERE ID_NOTA_TECNICA = 1");
     exec("UPDATE KALDO_PDV.CUPOM_RECEBIMENTO SET ID_FORMA_PAGAMENTO = 3 WHERE ID_CUPOM_RECEBIMENTO = 5011");
-    EXPECT_FALSE(prepara().EnviarNFCe(501, &fita, normal, TTipoEnvioNFCe::teNFCE));
+    TF_eDoc& f = prepara();
+    f.exceptionStandBy = true;   // left by an earlier send
+    EXPECT_FALSE(f.EnviarNFCe(501, &fita, normal, TTipoEnvioNFCe::teNFCE));
     EXPECT_EQ(coluna(501, "SITUACAO"), "P");
     EXPECT_EQ(pedidos("/ManagerAPIWeb/nfce/envia"), 0);
+    // The stop is a failed send like any other: its line on the tape in red, the flag rewritten.
+    EXPECT_FALSE(f.exceptionStandBy);
+    int termino = -1;
+    for (int i = 0; i < fita.lineCount(); ++i)
+        if (fita.lines()[size_t(i)] == "   Término do Envio da NFCe a SEFAZ") termino = i;
+    ASSERT_GE(termino, 2);
+    EXPECT_EQ(fita.lineColor(termino - 2), ui::clRed);
     bool aviso = false;
     for (const auto& l : log()) aviso |= l.find("Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão") != std::string::npos;
     EXPECT_TRUE(aviso);
@@ -348,8 +357,11 @@ TEST(NFCeRetorno, TheCouponReplyReaderAndTheStatusReply) {
                                   "[Estatística]|x")
                   .Modo,
               1);
-    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=EPEC|SCAN=999|x|NORMAL=107|y|[Estatística]").Modo, 4);
-    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=OUTRO|SCAN=999|x|NORMAL=107|y|[Estatística]", 3).Modo, 3);
+    // Only the four modes of the coupon have a number; other words leave the mode as it was.
+    for (const char* palavra : {"EPEC", "SVCAN", "SVCRS", "OUTRO"})
+        EXPECT_EQ(edoc::lerStatusNFCe(std::string("AMBIENTE=Produção|MODOATUAL=") + palavra +
+                                      "|SCAN=999|x|NORMAL=107|y|[Estatística]", 3).Modo, 3) << palavra;
+    EXPECT_EQ(edoc::lerStatusNFCe("AMBIENTE=Produção|MODOATUAL=SCAN|SCAN=999|x|NORMAL=107|y|[Estatística]").Modo, 3);
 
     // The offline contingency keeps the coupon in typing with its text.
     edoc::TRetornoManager o;
@@ -410,4 +422,16 @@ TEST_F(Cupom, TheEmissionModeOfThePointsOfSale) {
     EXPECT_EQ(manager.modo(), "FSDA");
     EXPECT_TRUE(f.verificarManagerAtivoNFCe());
     EXPECT_EQ(f.ValidarStatusNFeParametros(f.ConsultarStatusNFeParametros()).Modo, 1);
+}
+
+TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {
+    ui::ComboBox motivos(nullptr);
+    motivos.setItems({"Outro"});
+    // Parameters never set: nothing to add, and no refusal.
+    EXPECT_NO_THROW(console().CarregarMotivosContingenciaNFCe(motivos));
+    EXPECT_EQ(motivos.items(), (std::vector<std::string>{"Outro"}));
+    // With the point of sale's parameters: its reasons, trimmed, after the items already there.
+    prepara().CarregarMotivosContingenciaNFCe(motivos);
+    EXPECT_EQ(motivos.items(), (std::vector<std::string>{"Outro", "Sem internet", "Falha SEFAZ"}));
+    EXPECT_EQ(motivos.itemIndex(), -1);
 }

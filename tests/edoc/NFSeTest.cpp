@@ -122,6 +122,15 @@ TEST_F(NFSe, AnRpsTheManagerAlreadyHoldsIsConsultedByItsNumberWithoutTheKeyStep)
     EXPECT_TRUE(porRps);
 }
 
+TEST_F(NFSe, AReplyLineWithoutTheDelimiterEndsTheHandlingOfTheReply) {
+    manager.servidor().queue("POST", "/ManagerAPIWeb/nfse/envia",
+                             net::testing::Reply::text("Lote recebido\r\n1|901|RPS recebido\r\n"));
+    abre([](TF_eDoc& f) { f.tela().btnEnvia->userClick(); });
+    EXPECT_TRUE(chavesPedidas.empty());
+    for (auto id : ids) EXPECT_EQ(situacao(id), "P");
+    for (const auto& r : manager.servidor().requests()) EXPECT_NE(r.path, "/ManagerAPIWeb/nfse/resolve");
+}
+
 TEST_F(NFSe, ARejectedRpsIsDiscardedAndTheNoteGoesBackToTyping) {
     manager.resultadoNFSe(Resultado::Rejeitada, "Código de tributação inválido");
     abre([](TF_eDoc& f) { f.tela().btnEnvia->userClick(); });

@@ -56,6 +56,32 @@ TEST_F(SAT, TheClientRefusesMissingSettingsInOrder) {
     EXPECT_NO_THROW(TSAT(501, edoc::TTipoConexao::tcDBE));
 }
 
+TEST_F(SAT, TheConsumersDocumentOfTheHeadComesFromTheRuralPropertyWhenItHasACnpj) {
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('95000000', 2)");
+    exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, ENDERECO, NUMERO, BAIRRO, CEP) "
+         "VALUES (7, 'FAZENDA BOA VISTA', 'ESTRADA DO PASSO', 'KM 5', 'INTERIOR', '95000000')");
+    exec("UPDATE KALDO_PDV.CUPOM SET CPF_CNPJ = '12345678909', ID_PROPRIEDADE_RURAL = 7 WHERE ID_CUPOM = 501");
+    auto cabeca = [&] {
+        TSAT s(501, edoc::TTipoConexao::tcDBE);
+        edoc::TNFCe c;
+        c.id_NFCe = 501;
+        data::Query semParametros;
+        semParametros.sql = {"SELECT 'L' FORMA_IMPRESSAO, '' NFCE_IMPRESSORA FROM DUAL"};
+        semParametros.setDatabaseName(edoc::kConexaoPDV);
+        semParametros.open();
+        s.GerarTX2Sat(false, c, semParametros, nullptr);
+        std::string cnpj, cpf;
+        for (const auto& l : c.NFCe) {
+            if (l.rfind("CNPJ_E02=", 0) == 0) cnpj = l.substr(9);
+            if (l.rfind("CPF_E03=", 0) == 0) cpf = l.substr(8);
+        }
+        return std::pair(cnpj, cpf);
+    };
+    EXPECT_EQ(cabeca(), std::pair(std::string(), std::string("12345678909")));
+    exec("UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET CNPJ_PROPRIEDADE = '12.345.678/0001-95'");
+    EXPECT_EQ(cabeca(), std::pair(std::string("12345678000195"), std::string()));
+}
+
 TEST_F(SAT, ASentCouponIsAuthorisedBySatAndItsTx2MatchesTheGoldenFile) {
     edoc::TRetornoManager r = console().EnviarCFeSAT(501, &fita, normal, TTipoEnvioNFCe::TeCFE);
     EXPECT_EQ(r.situacao, "A");
@@ -147,4 +173,13 @@ TEST_F(SAT, TheConsultReadsBothDateFormsAndTheSatsMissingCoupon) {
     s.ConsultarCFeSAT();
     EXPECT_EQ(s.dataEmissao(), "12/06/2024");
     EXPECT_EQ(TF_SAT::ReplaceCaracteres("Ação nº 3"), "Acao n. 3");
+
+    // A status other than emitted or cancelled leaves the coupon as it was.
+    exec("UPDATE KALDO_PDV.CUPOM SET SITUACAO = 'P', CHAVE_ACESSO = 'K0' WHERE ID_CUPOM = 501");
+    sat.servidor().queue("GET", "/ManagerAPIWeb/nfce/consultaoffline",
+                         net::testing::Reply::text("K1|59|08000||20240612|101500|77|||Em processamento"));
+    edoc::TRetornoManager r = s.ConsultarCFeSAT();
+    EXPECT_EQ(r.situacao, "");
+    EXPECT_EQ(situacao(), "P");
+    EXPECT_EQ(coluna(501, "CHAVE_ACESSO"), "K0");
 }
