@@ -233,6 +233,9 @@ public:
     data::Query* queryAtiva();
     ui::GridView* gridAtiva();
     void exibirLog(const std::string& texto, ui::Color cor = ui::clBlack);
+    // Runs an XML export (which gives the folder it wrote into, empty when it stopped) and
+    // writes its outcome in the log: the folder in green, a failure in red.
+    void exportaXmlNoLog(const std::function<std::string()>& exporta);
     // Opens a document (a DANFE, DACTE or DAMDFE) in the viewer; one nothing could open is
     // logged in red. False then.
     bool abrirDocumento(const std::string& arquivo);

@@ -295,28 +295,36 @@ void TF_eDoc::exportarXmlFacade() {
         return;
     }
     comBotoesDesabilitados([this] {
-        try {
+        exportaXmlNoLog([this] {
             bool cte = abaCTeAtiva();
             data::Query* sel = cte ? selecionarCTe() : selecionarNFe();
             if (cte) verificaSelecaoExportaXMLCTe(*sel);
             else verificaSelecaoExportaXml(*sel);
             if (ui::messageDlg("Deseja realmente Exportar o XML?", MsgType::Confirmation, ui::Buttons_YesNo) !=
                 ui::Result_Yes)
-                return;
+                return std::string();
             ui::FolderDialog pasta(this);
             pasta.title = "Exportar XML";
-            if (!pasta.execute() || rtl::trim(pasta.fileName).empty()) return;
+            if (!pasta.execute() || rtl::trim(pasta.fileName).empty()) return std::string();
             RichProgresso->clear();
             gerenciaExportacao(*sel, pasta.fileName);
-            exibirLog("", ui::clGreen);
-            exibirLog("Xml gerado com Sucesso no caminho: " + pasta.fileName, ui::clGreen);
-        } catch (const rtl::Abort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog(" ", ui::clRed);
-            exibirLog(e.what(), ui::clRed);
-        }
+            return pasta.fileName;
+        });
     });
+}
+
+void TF_eDoc::exportaXmlNoLog(const std::function<std::string()>& exporta) {
+    try {
+        const std::string pasta = exporta();
+        if (pasta.empty()) return;
+        exibirLog("", ui::clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, ui::clGreen);
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(" ", ui::clRed);
+        exibirLog(e.what(), ui::clRed);
+    }
 }
 
 void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {

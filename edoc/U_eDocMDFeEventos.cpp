@@ -392,18 +392,12 @@ void TF_eDoc::exportarXmlMDFeFacade() {
     if (!ui::driver().fileDialog(pasta) || pasta.fileName.empty()) throw rtl::Abort();
     // A failed export was shown in its own box: the log says it once more, in red.
     comBotoesDesabilitados([&] {
-        try {
+        exportaXmlNoLog([&] {
             RichProgresso->clear();
             for (selecao.first(); !selecao.eof(); selecao.next())
                 exportarXMLMDFe(selecao.fieldByName("CHAVE_ACESSO").asString(), pasta.fileName);
-            exibirLog("", ui::clGreen);
-            exibirLog("Xml gerado com Sucesso no caminho: " + pasta.fileName, ui::clGreen);
-        } catch (const rtl::Abort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog(" ", ui::clRed);
-            exibirLog(e.what(), ui::clRed);
-        }
+            return pasta.fileName;
+        });
     });
 }
 
