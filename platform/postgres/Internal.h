@@ -41,10 +41,9 @@ struct Translation {
     std::vector<std::string> headings;
     bool star = false;
     int hidden = 0;                        // trailing columns that only order the rows
-    // A bind bounds a range (<, <=, >, >=, BETWEEN, LIKE, also through a function of it): how
-    // many rows it takes depends on its value.
-    bool rangeBinds = false;
-    std::vector<int> rangePlaces;          // those binds ($n order, 0-based)
+    // The binds ($n order, 0-based) that bound a range (<, <=, >, >=, BETWEEN, LIKE, also
+    // through a function of them): how many rows the statement takes depends on their values.
+    std::vector<int> rangePlaces;
     bool patternRange = false;             // one of them by BETWEEN or LIKE
     // Binds the server cannot type from the text ($n order, 0-based): each place the bind
     // stands is alone in the select list of the query or of a table it reads from (taken as

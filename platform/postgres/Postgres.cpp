@@ -1364,7 +1364,7 @@ private:
     std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return std::nullopt;   // nothing to plan again
         PlanMode mode = PlanMode::Kept;
-        if (tr.rangeBinds) {
+        if (!tr.rangePlaces.empty()) {
             double lo = 0, hi = 0;
             int dates = 0;
             for (const auto& b : tr.binds) {

@@ -1057,7 +1057,6 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     {
         std::set<int> places;
         rangeBinds(lv, false, false, places, tr.patternRange);
-        tr.rangeBinds = !places.empty();
         tr.rangePlaces.assign(places.begin(), places.end());
     }
     untypedBinds(toks, lv, ctx, tr);

@@ -18,6 +18,15 @@ protected:
         w->PageControl1Change();
     }
     int contagem(const std::string& sql) { return std::stoi(texto(sql)); }
+    // Invoice 1 of a category that asks for occurrence reports, with a report linked to it.
+    void notaComBoletimVinculado() {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, IMPRIME_NOTA_DEVOLUCAO = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+         "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (8, 880, 1)");
+    nota(1, 101, "A", "2024-06-10");
+    }
 };
 
 } // namespace
@@ -167,12 +176,7 @@ TEST_F(Cabecalho, TheHeaderEditingSwitchSparesTheConferenceAndItemsAndFreesTheAn
 }
 
 TEST_F(Cabecalho, LinkedOccurrenceReportsLockBothDatesAfterTheirWarning) {
-    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, IMPRIME_NOTA_DEVOLUCAO = 1 "
-         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
-    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
-         "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 1, 1)");
-    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (8, 880, 1)");
-    nota(1, 101, "A", "2024-06-10");
+    notaComBoletimVinculado();
     abre();
     w->DBEdit28Exit();
     w->DBDateEdit1Enter();
@@ -186,12 +190,7 @@ TEST_F(Cabecalho, LinkedOccurrenceReportsLockBothDatesAfterTheirWarning) {
 }
 
 TEST_F(Cabecalho, AnInvoiceOpenedWithALinkedOccurrenceReportLocksItsEntryDate) {
-    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1, IMPRIME_NOTA_DEVOLUCAO = 1 "
-         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
-    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
-         "SEQUENCIAL_NOTA_ENTRADA) VALUES (5, 1, 1)");
-    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (8, 880, 1)");
-    nota(1, 101, "A", "2024-06-10");
+    notaComBoletimVinculado();
     abre();   // the show alone, no category exit
     w->DBDateEdit1Enter();
     ASSERT_NE(ui.lastMessage(), nullptr);

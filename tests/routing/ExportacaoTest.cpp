@@ -33,6 +33,18 @@ protected:
         ui.acknowledgeOkBoxes();
         ui::runUserAction([&] { j.B_GerarClick(); });
     }
+    // Search the sent tab, tick the orders and press "Gerar" there, answering its question Yes;
+    // `okBoxes`: the closing boxes acknowledged too.
+    void reenvia(std::initializer_list<int> pedidos, bool okBoxes = false) {
+        auto& j = janela();
+        j.pgPedidos->setActivePage(j.tsEnviados);
+        j.B_LocalizarClick();
+        marca(*j.Q_PedidosEnviados, pedidos);
+        ui.clearRecords();
+        ui.answerNext("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?", ui::Result_Yes);
+        if (okBoxes) ui.acknowledgeOkBoxes();
+        ui::runUserAction([&] { j.B_GerarClick(); });
+    }
 };
 
 TEST_F(Exportacao, PathfindWritesClientProductAndOrderFilesAndRecordsTheOrders) {
@@ -236,13 +248,7 @@ TEST_F(Exportacao, VisilogWritesTheWorkbooksAndRecordsOrdersAndNewClients) {
 TEST_F(Exportacao, ResendWritesTheTickedSentOrdersAgainUnderANewName) {
     gera({501, 503});
     const std::string sequencia = valor("SELECT MAX(ID_PEDIDO_INTEGRACAO) FROM KALDO_VEN.PEDIDO_INTEGRACAO");
-    auto& j = janela();
-    j.pgPedidos->setActivePage(j.tsEnviados);
-    j.B_LocalizarClick();
-    marca(*j.Q_PedidosEnviados, {501});
-    ui.clearRecords();
-    ui.answerNext("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?", ui::Result_Yes);
-    ui::runUserAction([&] { j.B_GerarClick(); });
+    reenvia({501});
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"501", (pasta.path / "REMESSA_PEDIDO-12-06-2024_1.txt").string()},
@@ -272,14 +278,7 @@ TEST_F(Exportacao, ResendWithTheOtherPlannersRecordsTheTickedSentOrderUnderItsNe
         gera({501, 503});
         mem.session().setSysdate(data::Value(rtl::DateTime::encode(2024, 6, 12, 10, 45)));
         exec("DELETE FROM KALDO_VEN.CLIENTE_INTEGRACAO");   // a client never recorded goes with "A"
-        auto& j = janela();
-        j.pgPedidos->setActivePage(j.tsEnviados);
-        j.B_LocalizarClick();
-        marca(*j.Q_PedidosEnviados, {501});
-        ui.clearRecords();
-        ui.answerNext("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?", ui::Result_Yes);
-        ui.acknowledgeOkBoxes();
-        ui::runUserAction([&] { j.B_GerarClick(); });
+        reenvia({501}, true);
         const std::string esperado = c.layout == 5 ? (pasta.path / c.arquivo).string() : std::string(c.arquivo);
         EXPECT_EQ(valor("SELECT NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 501"),
                   esperado);
@@ -290,6 +289,6 @@ TEST_F(Exportacao, ResendWithTheOtherPlannersRecordsTheTickedSentOrderUnderItsNe
             EXPECT_EQ(cli.celulas["A2"], "A");
             EXPECT_EQ(cli.celulas["B2"], "100");
         }
-        EXPECT_FALSE(j.pnlProgressBar->visible());
+        EXPECT_FALSE(janela().pnlProgressBar->visible());
     }
 }

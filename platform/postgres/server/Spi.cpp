@@ -268,6 +268,13 @@ void inSubtransaction(const std::string& stmt, F&& body) {
     }
 }
 
+// A name as the server quotes it ("a""b" for a"b).
+std::string quotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char ch : name) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return quoted + "\"";
+}
+
 // The text with its binds $n numbered by `to` (quoted texts and names left alone).
 std::string renumbered(const std::string& sql, const std::vector<int>& to) {
     std::string out;
@@ -425,9 +432,7 @@ public:
             std::string args, body = "SELECT (" + renumbered(tr->sql, to) + " LIMIT 1)::" + returns;
             for (size_t i = 0; i < routine.lookupKinds.size(); ++i)
                 args += std::string(i ? ", " : "") + serverTypeName(routine.lookupKinds[i]);
-            std::string quoted = "\"";
-            for (char ch : name + "#lookup") quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-            quoted += "\"";
+            const std::string quoted = quotedName(name + "#lookup");
             std::string dollar = "$lookup$";
             runRaw("SET LOCAL search_path = public, brenvo, pg_catalog", routine.name);
             runRaw("CREATE OR REPLACE FUNCTION " + schema + "." + quoted + "(" + args + ") RETURNS " + returns +
@@ -1052,9 +1057,7 @@ BRENVO_FN(brenvo_install_routines) {
             } else {
                 returns = serverTypeName(routine.result);
             }
-            std::string quoted = "\"";
-            for (char ch : name) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-            quoted += "\"";
+            const std::string quoted = quotedName(name);
             const bool lookup = !routine.table && s.installLookup(routine, schema, name, returns);
             for (size_t n = required; n <= routine.params.size(); ++n) {
                 std::string args;
