@@ -21,8 +21,6 @@ using sqlite::RoutineCall;
 double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 double centavos(double v) { return std::round(v * 100) / 100; }
 
-Value hoje(sqlite::Session& s) { return first(select(s, "SELECT TRUNC(SYSDATE) FROM DUAL")); }
-
 // The value of an index on a date: its latest quotation up to that day; 1 for the national
 // currency and for an index without quotations.
 double valorIndice(sqlite::Session& s, const Value& indice, const Value& data) {
@@ -38,37 +36,6 @@ double valorIndice(sqlite::Session& s, const Value& indice, const Value& data) {
     return v.isNull() ? 1 : numero(v);
 }
 
-struct Titulo {
-    bool existe = false;
-    double valor = 0, abatimento = 0, multa = 0, mora = 0, juros = 0, desconto = 0, taxa = 0;
-    Value baixa, vencimentoOriginal, vencimento, dataDesconto, indice;
-};
-
-Titulo titulo(sqlite::Session& s, const Value& chave) {
-    auto r = select(s,
-                    "SELECT VALOR, ABATIMENTO, MULTA, MORA_DIARIA, VALOR_JUROS, DESCONTO, TAXA_BOLETO, DATA_BAIXA, "
-                    "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, DATA_DESCONTO, CODIGO_INDICE "
-                    "FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                    {{"k", chave}});
-    Titulo t;
-    if (r.rows.empty()) return t;
-    const auto& l = r.rows[0];
-    t.existe = true;
-    t.valor = numero(l[0]);
-    t.abatimento = numero(l[1]);
-    t.multa = numero(l[2]);
-    t.mora = numero(l[3]);
-    t.juros = numero(l[4]);
-    t.desconto = numero(l[5]);
-    t.taxa = numero(l[6]);
-    t.baixa = l[7];
-    t.vencimentoOriginal = l[8];
-    t.vencimento = l[9];
-    t.dataDesconto = l[10];
-    t.indice = l[11];
-    return t;
-}
-
 // Gross amount settled: settlements of the title and through invoices. A reversed
 // settlement leaves KALDO_FIN.PAGAMENTO_TITULO for KALDO_FIN.ESTORNO_PAGAMENTO_TITULO.
 double valorPago(sqlite::Session& s, const Value& chave) {
@@ -80,48 +47,43 @@ double valorPago(sqlite::Session& s, const Value& chave) {
         {{"k", chave}})));
 }
 
-double valorAberto(sqlite::Session& s, const Titulo& t, const Value& chave) {
-    if (!t.existe || !t.baixa.isNull()) return 0;
-    return std::max(0.0, centavos(t.valor - t.abatimento - valorPago(s, chave)));
+// What is open of title T (not settled): its value less its rebate and the gross amounts
+// paid, in cents and never below zero.
+const char* const kAbertoDoTitulo =
+    "GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - (NVL((SELECT SUM(P.VALOR_BRUTO) "
+    "FROM KALDO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
+    "+ NVL((SELECT SUM(F.VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_FATURA F "
+    "WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)), 2))";
+
+// The open value of a title (0 once settled or without the title).
+std::string sqlValorAberto() {
+    return std::string("SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN ") + kAbertoDoTitulo +
+           " ELSE 0 END), 0) FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR";
 }
 
-double valorAberto(sqlite::Session& s, const Value& chave) { return valorAberto(s, titulo(s, chave), chave); }
-
-double dias(const Value& de, const Value& ate) {
-    return std::floor(data::valueAsDateTime(ate).value) - std::floor(data::valueAsDateTime(de).value);
-}
-
-// The open value on a date with the fine and daily interest of a late title, its interest
-// value and boleto fee, less the discount still in time.
-double valorAtualizado(sqlite::Session& s, const Value& chave, const Value& data) {
-    Titulo t = titulo(s, chave);
-    if (!t.existe || !t.baixa.isNull()) return 0;
-    Value dia = data.isNull() ? hoje(s) : data;
-    double v = valorAberto(s, t, chave);
-    if (!t.vencimentoOriginal.isNull() && dias(t.vencimentoOriginal, dia) > 0) {
-        v += t.multa;
-        v += dias(t.vencimentoOriginal, dia) * t.mora;
-    }
-    v += t.juros + t.taxa;
-    if (!t.dataDesconto.isNull() && dias(dia, t.dataDesconto) >= 0) v -= t.desconto;
-    return centavos(v);
+// The open value on a date (today when left out) with the fine and daily interest of a title
+// past its original due date, its interest value and boleto fee, less the discount still in
+// time; in cents.
+std::string sqlValorAtualizado() {
+    const std::string dia = "TRUNC(NVL(:P_DATA, SYSDATE))";
+    const std::string atraso = dia + " - TRUNC(T.DATA_VENCIMENTO_ORIGINAL)";
+    return std::string("SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN ROUND(") + kAbertoDoTitulo +
+           " + CASE WHEN " + atraso + " > 0 THEN NVL(T.MULTA, 0) ELSE 0 END"
+           " + CASE WHEN " + atraso + " > 0 THEN (" + atraso + ") * NVL(T.MORA_DIARIA, 0) ELSE 0 END"
+           " + (NVL(T.VALOR_JUROS, 0) + NVL(T.TAXA_BOLETO, 0))"
+           " - CASE WHEN TRUNC(T.DATA_DESCONTO) - " + dia + " >= 0 THEN NVL(T.DESCONTO, 0) ELSE 0 END, 2)"
+           " ELSE 0 END), 0) FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR";
 }
 
 // Net amounts settled up to a date, in the title's currency when that is foreign (the
 // settlement's quotation converts it).
-double valorLiquidado(sqlite::Session& s, const Value& chave, const Value& data, const Value& indice) {
-    Value nacional = first(select(s, "SELECT MAX(MOEDA_NACIONAL) FROM KALDO.CONFIG_KALDO"));
-    bool estrangeira = !indice.isNull() && !nacional.isNull() && numero(indice) != numero(nacional);
-    std::string conv = estrangeira ? "DECODE(NVL(VALOR_COTACAO, 0), 0, VALOR_LIQUIDO, VALOR_LIQUIDO / VALOR_COTACAO)"
-                                   : "VALOR_LIQUIDO";
-    return numero(first(select(
-        s,
-        "SELECT NVL((SELECT SUM(" + conv + ") FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k "
-        "AND TRUNC(DATA) <= TRUNC(NVL(:d, SYSDATE))), 0) "
-        "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k "
-        "AND TRUNC(DATA) <= TRUNC(NVL(:d, SYSDATE))), 0) "
-        "FROM DUAL",
-        {{"k", chave}, {"d", data}})));
+std::string sqlValorLiquidado() {
+    const std::string ate = " AND TRUNC(DATA) <= TRUNC(NVL(:P_DATA, SYSDATE))";
+    return "SELECT NVL((SELECT SUM(CASE WHEN :P_CODIGO_INDICE <> (SELECT MAX(MOEDA_NACIONAL) FROM KALDO.CONFIG_KALDO) "
+           "THEN DECODE(NVL(VALOR_COTACAO, 0), 0, VALOR_LIQUIDO, VALOR_LIQUIDO / VALOR_COTACAO) ELSE VALOR_LIQUIDO END) "
+           "FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR" + ate + "), 0) "
+           "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA "
+           "WHERE SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR" + ate + "), 0) FROM DUAL";
 }
 
 double valorLiquidoPago(sqlite::Session& s, const Value& chave) {
@@ -194,8 +156,8 @@ void installPackagesPagar(sqlite::Session& s) {
                          [](RoutineCall& c) { return Value(valorIndice(c.session, c.arg(0), c.arg(1))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true,
                          [](RoutineCall& c) { return Value(valorPago(c.session, c.arg(0))); }));
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", chaveData, true,
-                         [](RoutineCall& c) { return Value(valorAberto(c.session, c.arg(0))); }));
+    const std::vector<data::ValueType> tituloData{data::ValueType::Float, data::ValueType::DateTime};
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", chaveData, tituloData, sqlValorAberto()));
     // Of an advance: what came back through its refund titles; of a title: what advances paid of it.
     s.addRoutine(routine("KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO",
                          {{"P_ID_ADIANTAMENTO_FORNECEDOR", ParamDir::In}}, true, [](RoutineCall& c) {
@@ -213,14 +175,11 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "WHERE SEQUENCIAL_TITULO_ADIANTAMENTO = :t",
                                                  {{"t", c.arg(0)}}));
                          }));
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", chaveData, true,
-                         [](RoutineCall& c) { return Value(valorAtualizado(c.session, c.arg(0), c.arg(1))); }));
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
-                         {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}, {"P_DATA", ParamDir::In},
-                          {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
-                         true, [](RoutineCall& c) {
-                             return Value(valorLiquidado(c.session, c.arg(0), c.arg(1), c.arg(2)));
-                         }));
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", chaveData, tituloData, sqlValorAtualizado()));
+    s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
+                        {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}, {"P_DATA", ParamDir::In},
+                         {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
+                        {data::ValueType::Float, data::ValueType::DateTime, data::ValueType::Float}, sqlValorLiquidado()));
     s.addRoutine(routine("KALDO_FIN.VALOR_LIQUIDO_PAGAR", {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true,
                          [](RoutineCall& c) { return Value(valorLiquidoPago(c.session, c.arg(0))); }));
     // The name a title is paid to: its client's or its supplier's.

@@ -152,6 +152,63 @@ TEST_P(Routines, ATitlesAmountsInsideAStatementAreThoseTheRoutineGives) {
     EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(5) FROM DUAL")), 30.5);
 }
 
+// A payable title's open, updated and settled amounts, asked inside a statement and called
+// alone: its rebate and payments (of the title and through invoices), the fine and daily
+// interest past its original due date, the discount still in time, the settlements up to
+// the date and a foreign currency's quotation.
+TEST_P(Routines, APayableTitlesAmountsInsideAStatementAndAlone) {
+    auto dia = [](int d, int m, int a) { return Value(rtl::DateTime::encode(a, m, d)); };
+    db->exec("DELETE FROM KALDO.CONFIG_KALDO");
+    db->exec("INSERT INTO KALDO.CONFIG_KALDO (MOEDA_NACIONAL) VALUES (1)");
+    db->exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, ABATIMENTO, MULTA, MORA_DIARIA, "
+             "VALOR_JUROS, TAXA_BOLETO, DESCONTO, DATA_VENCIMENTO_ORIGINAL, DATA_DESCONTO) VALUES (1, 100, 5, 2, 0.5, 1, 3, "
+             "4, TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('05/01/2027', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, DATA_BAIXA) VALUES (2, 80, SYSDATE)");
+    db->exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_INDICE) VALUES (3, 10, 2)");
+    db->exec("INSERT INTO KALDO_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO, "
+             "VALOR_LIQUIDO, DATA) VALUES (1, 1, 20, 19, TO_DATE('10/12/2026 15:00', 'DD/MM/YYYY HH24:MI'))");
+    db->exec("INSERT INTO KALDO_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO, "
+             "VALOR_LIQUIDO, DATA) VALUES (1, 1, 10, 9.5, TO_DATE('20/12/2026', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO, "
+             "VALOR_LIQUIDO, VALOR_COTACAO, DATA) VALUES (2, 3, 15, 100, 5, TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+    struct Caso {
+        int titulo;
+        const char* chamada;   // :d the date, :i the index
+        Value data, indice;
+        double esperado;
+    } casos[] = {
+        {1, "VALOR_ABERTO", dia(31, 12, 2026), Value(), 65},   // 100 - 5 - 20 - 10
+        {1, "VALOR_ATUALIZADO", dia(31, 12, 2026), Value(), 82},   // 65 + 2 + 30 x 0.5 + 1 + 3 - 4
+        {1, "VALOR_ATUALIZADO", dia(1, 12, 2026), Value(), 65},   // on its due date: no fine
+        {1, "VALOR_ATUALIZADO", dia(10, 1, 2027), Value(), 91},   // 40 days, the discount gone
+        {1, "VALOR_LIQUIDADO", dia(15, 12, 2026), Value(), 19},
+        {1, "VALOR_LIQUIDADO", dia(31, 12, 2026), Value(1), 28.5},
+        {2, "VALOR_ABERTO", dia(31, 12, 2026), Value(), 0},   // settled
+        {2, "VALOR_ATUALIZADO", dia(31, 12, 2026), Value(), 0},
+        {3, "VALOR_ABERTO", dia(31, 12, 2026), Value(), 0},   // paid beyond its value
+        {3, "VALOR_LIQUIDADO", dia(31, 12, 2026), Value(2), 20},   // 100 at 5 each
+        {3, "VALOR_LIQUIDADO", dia(31, 12, 2026), Value(), 100},
+        {99, "VALOR_ATUALIZADO", dia(31, 12, 2026), Value(), 0},   // no such title
+    };
+    for (const auto& c : casos) {
+        const std::string fn = std::string("KALDO_FIN.PKG_TITULO_PAGAR.") + c.chamada;
+        const std::string onde = std::string(c.chamada) + " of " + std::to_string(c.titulo);
+        const bool liquidado = std::string(c.chamada) == "VALOR_LIQUIDADO";
+        data::Params p = params({{"k", Value(c.titulo)}, {"d", c.data}});
+        if (liquidado) p["i"].value = c.indice;
+        const std::string dentro = liquidado ? "(T.SEQUENCIAL_TITULO_PAGAR, :d, :i)" : "(T.SEQUENCIAL_TITULO_PAGAR, :d)";
+        if (c.titulo != 99)
+            EXPECT_EQ(data::valueAsFloat(db->one("SELECT " + fn + dentro +
+                                                     " FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :k",
+                                                 p)),
+                      c.esperado)
+                << onde << " inside a statement";
+        p["r"].dir = data::ParamDir::Out;
+        db->conn().execute("BEGIN :r := " + fn + (liquidado ? "(:k, :d, :i)" : "(:k, :d)") + "; END;", p);
+        EXPECT_EQ(data::valueAsFloat(p["r"].value), c.esperado) << onde << " alone";
+    }
+}
+
 // A clerk enables the role with its password and learns whether it has one, but on a server
 // never reads or changes the hashes: only the installation's owner does.
 TEST_P(Routines, AClerkChecksTheRoleButNeverReadsItsHash) {
