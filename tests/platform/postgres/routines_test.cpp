@@ -209,6 +209,37 @@ TEST_P(Routines, APayableTitlesAmountsInsideAStatementAndAlone) {
     }
 }
 
+// An index's quotation on a day, asked inside a statement (with the columns of the calling
+// row) and called alone: the latest up to that day, 1 for the national currency, for no index
+// and for a day before the index's first quotation.
+TEST_P(Routines, AnIndexsQuotationIsItsLatestUpToTheDay) {
+    db->exec("DELETE FROM KALDO.CONFIG_KALDO");
+    db->exec("INSERT INTO KALDO.CONFIG_KALDO (MOEDA_NACIONAL) VALUES (1)");
+    for (const char* c : {"(2, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 5)", "(2, TO_DATE('20/12/2026', 'DD/MM/YYYY'), 5.5)",
+                          "(1, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 9)"})
+        db->exec(std::string("INSERT INTO KALDO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES ") + c);
+    struct Caso {
+        Value indice;
+        int dia;   // of December 2026
+        double esperado;
+    } casos[] = {{Value(2), 10, 5}, {Value(2), 20, 5.5}, {Value(2), 31, 5.5}, {Value(2), 0, 1},
+                 {Value(1), 10, 1}, {Value(), 10, 1},   {Value(3), 10, 1}};
+    db->exec("CREATE TABLE KALDO_FIN.T_INDICE (CODIGO_INDICE NUMBER(5), DATA DATE)");
+    for (const auto& c : casos) {
+        const Value data(c.dia ? rtl::DateTime::encode(2026, 12, c.dia) : rtl::DateTime::encode(2026, 11, 30));
+        const std::string onde = "index " + data::valueAsString(c.indice) + " on " + std::to_string(c.dia);
+        db->exec("DELETE FROM KALDO_FIN.T_INDICE");
+        db->exec("INSERT INTO KALDO_FIN.T_INDICE (CODIGO_INDICE, DATA) VALUES (:i, :d)", params({{"i", c.indice}, {"d", data}}));
+        EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.VALOR_INDICE(CODIGO_INDICE, DATA) FROM KALDO_FIN.T_INDICE")),
+                  c.esperado)
+            << onde << " inside a statement";
+        data::Params p = params({{"r", Value()}, {"i", c.indice}, {"d", data}});
+        p["r"].dir = data::ParamDir::Out;
+        db->conn().execute("BEGIN :r := KALDO_FIN.VALOR_INDICE(:i, :d); END;", p);
+        EXPECT_EQ(data::valueAsFloat(p["r"].value), c.esperado) << onde << " alone";
+    }
+}
+
 // A clerk enables the role with its password and learns whether it has one, but on a server
 // never reads or changes the hashes: only the installation's owner does.
 TEST_P(Routines, AClerkChecksTheRoleButNeverReadsItsHash) {
