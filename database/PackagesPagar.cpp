@@ -36,28 +36,30 @@ double valorIndice(sqlite::Session& s, const Value& indice, const Value& data) {
     return v.isNull() ? 1 : numero(v);
 }
 
-// Gross amount settled: settlements of the title and through invoices. A reversed
-// settlement leaves KALDO_FIN.PAGAMENTO_TITULO for KALDO_FIN.ESTORNO_PAGAMENTO_TITULO.
-double valorPago(sqlite::Session& s, const Value& chave) {
-    return numero(first(select(
-        s,
-        "SELECT NVL((SELECT SUM(VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "+ NVL((SELECT SUM(VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "FROM DUAL",
-        {{"k", chave}})));
+// What a title (its key: a column or a bind) had settled, gross (VALOR_BRUTO) or net
+// (VALOR_LIQUIDO): its own settlements and those through invoices. A reversed settlement
+// leaves KALDO_FIN.PAGAMENTO_TITULO for KALDO_FIN.ESTORNO_PAGAMENTO_TITULO.
+std::string pagoDoTitulo(const std::string& coluna, const std::string& chave) {
+    return "(NVL((SELECT SUM(P." + coluna + ") FROM KALDO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = " +
+           chave + "), 0) + NVL((SELECT SUM(F." + coluna +
+           ") FROM KALDO_FIN.PAGAMENTO_FATURA F WHERE F.SEQUENCIAL_TITULO_PAGAR = " + chave + "), 0))";
+}
+
+// A routine of a title's key (:k) giving the number its statement selects.
+sqlite::RoutineBody numeroDoTitulo(const std::string& sql) {
+    return [sql](RoutineCall& c) { return Value(numero(first(select(c.session, sql, {{"k", c.arg(0)}})))); };
 }
 
 // What is open of title T (not settled): its value less its rebate and the gross amounts
 // paid, in cents and never below zero.
-const char* const kAbertoDoTitulo =
-    "GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - (NVL((SELECT SUM(P.VALOR_BRUTO) "
-    "FROM KALDO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
-    "+ NVL((SELECT SUM(F.VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_FATURA F "
-    "WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)), 2))";
+std::string abertoDoTitulo() {
+    return "GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - " +
+           pagoDoTitulo("VALOR_BRUTO", "T.SEQUENCIAL_TITULO_PAGAR") + ", 2))";
+}
 
 // The open value of a title (0 once settled or without the title).
 std::string sqlValorAberto() {
-    return std::string("SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN ") + kAbertoDoTitulo +
+    return "SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN " + abertoDoTitulo() +
            " ELSE 0 END), 0) FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR";
 }
 
@@ -67,7 +69,7 @@ std::string sqlValorAberto() {
 std::string sqlValorAtualizado() {
     const std::string dia = "TRUNC(NVL(:P_DATA, SYSDATE))";
     const std::string atraso = dia + " - TRUNC(T.DATA_VENCIMENTO_ORIGINAL)";
-    return std::string("SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN ROUND(") + kAbertoDoTitulo +
+    return "SELECT NVL(MAX(CASE WHEN T.DATA_BAIXA IS NULL THEN ROUND(" + abertoDoTitulo() +
            " + CASE WHEN " + atraso + " > 0 THEN NVL(T.MULTA, 0) ELSE 0 END"
            " + CASE WHEN " + atraso + " > 0 THEN (" + atraso + ") * NVL(T.MORA_DIARIA, 0) ELSE 0 END"
            " + (NVL(T.VALOR_JUROS, 0) + NVL(T.TAXA_BOLETO, 0))"
@@ -84,15 +86,6 @@ std::string sqlValorLiquidado() {
            "FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR" + ate + "), 0) "
            "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA "
            "WHERE SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR" + ate + "), 0) FROM DUAL";
-}
-
-double valorLiquidoPago(sqlite::Session& s, const Value& chave) {
-    return numero(first(select(
-        s,
-        "SELECT NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "FROM DUAL",
-        {{"k", chave}})));
 }
 
 // The texts of a party's titles chosen for receipts (key 0 of KALDO.CLAUSULA_IN), joined by
@@ -155,7 +148,7 @@ void installPackagesPagar(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_FIN.VALOR_INDICE", {{"P_CODIGO_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
                          [](RoutineCall& c) { return Value(valorIndice(c.session, c.arg(0), c.arg(1))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true,
-                         [](RoutineCall& c) { return Value(valorPago(c.session, c.arg(0))); }));
+                         numeroDoTitulo("SELECT " + pagoDoTitulo("VALOR_BRUTO", ":k") + " FROM DUAL")));
     const std::vector<data::ValueType> tituloData{data::ValueType::Float, data::ValueType::DateTime};
     s.addRoutine(lookup("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", chaveData, tituloData, sqlValorAberto()));
     // Of an advance: what came back through its refund titles; of a title: what advances paid of it.
@@ -181,7 +174,7 @@ void installPackagesPagar(sqlite::Session& s) {
                          {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
                         {data::ValueType::Float, data::ValueType::DateTime, data::ValueType::Float}, sqlValorLiquidado()));
     s.addRoutine(routine("KALDO_FIN.VALOR_LIQUIDO_PAGAR", {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true,
-                         [](RoutineCall& c) { return Value(valorLiquidoPago(c.session, c.arg(0))); }));
+                         numeroDoTitulo("SELECT " + pagoDoTitulo("VALOR_LIQUIDO", ":k") + " FROM DUAL")));
     // The name a title is paid to: its client's or its supplier's.
     s.addRoutine(routine("KALDO_FIN.DESCRICAO_TITULO", {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true,
                          [](RoutineCall& c) {

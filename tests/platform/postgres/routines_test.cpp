@@ -207,6 +207,10 @@ TEST_P(Routines, APayableTitlesAmountsInsideAStatementAndAlone) {
         db->conn().execute("BEGIN :r := " + fn + (liquidado ? "(:k, :d, :i)" : "(:k, :d)") + "; END;", p);
         EXPECT_EQ(data::valueAsFloat(p["r"].value), c.esperado) << onde << " alone";
     }
+    // what was paid, gross and net, over the title's settlements and those through invoices
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(1) FROM DUAL")), 30);
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.VALOR_LIQUIDO_PAGAR(1) FROM DUAL")), 28.5);
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT KALDO_FIN.VALOR_LIQUIDO_PAGAR(99) FROM DUAL")), 0);
 }
 
 // An index's quotation on a day, asked inside a statement (with the columns of the calling
