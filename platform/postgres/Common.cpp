@@ -83,29 +83,64 @@ data::ValueType columnValueType(Oid t, int mod, int* size) {
     return data::ValueType::Null;
 }
 
-data::Value valueOfText(const char* v, int n, Oid t, data::ValueType declared) {
-    if (t == kBool) return data::Value((long long)(v[0] == 't'));
+TextCell cellOfText(const char* v, int n, Oid t, data::ValueType declared) {
+    TextCell c;
+    if (t == kBool) {
+        c.kind = TextCell::Kind::Integer;
+        c.integer = v[0] == 't';
+        return c;
+    }
     if (t == kInt2 || t == kInt4 || t == kInt8 || t == kOid) {
-        long long x = 0;
-        std::from_chars(v, v + n, x);
-        return data::Value(x);
+        c.kind = TextCell::Kind::Integer;
+        std::from_chars(v, v + n, c.integer);
+        return c;
     }
     if (t == kNumeric || t == kFloat4 || t == kFloat8) {
-        bool fraction = std::memchr(v, '.', size_t(n)) || std::memchr(v, 'e', size_t(n)) || std::memchr(v, 'N', size_t(n));
+        bool fraction = false;
+        for (int i = 0; i < n && !fraction; ++i) fraction = v[i] == '.' || v[i] == 'e' || v[i] == 'N';
         if (!fraction && declared != data::ValueType::Float && n < 19) {
-            long long x = 0;
-            std::from_chars(v, v + n, x);
-            return data::Value(x);
+            c.kind = TextCell::Kind::Integer;
+            std::from_chars(v, v + n, c.integer);
+            return c;
         }
         double x = 0;
         std::from_chars(v, v + n, x);
-        if (declared == data::ValueType::Integer && x == std::floor(x) && std::fabs(x) < 9e15) return data::Value((long long)x);
-        return data::Value(x);
+        if (declared == data::ValueType::Integer && x == std::floor(x) && std::fabs(x) < 9e15) {
+            c.kind = TextCell::Kind::Integer;
+            c.integer = (long long)x;
+        } else {
+            c.kind = TextCell::Kind::Float;
+            c.number = x;
+        }
+        return c;
     }
-    if (isDateType(t)) return data::Value(rtl::DateTime(daysOfTimestamp(v)));
-    if (t == kBytea) return data::Value(unhex(v, n));
-    if (n == 0) return {};   // '' is NULL
-    return data::Value(std::string(v, size_t(n)));
+    if (isDateType(t)) {
+        c.kind = TextCell::Kind::Date;
+        c.number = daysOfTimestamp(v);
+        return c;
+    }
+    if (t == kBytea) {
+        c.kind = TextCell::Kind::Bytea;
+        c.text = std::string_view(v, size_t(n));
+        return c;
+    }
+    if (n == 0) return c;   // '' is NULL
+    c.kind = TextCell::Kind::Text;
+    c.text = std::string_view(v, size_t(n));
+    return c;
+}
+
+data::Value valueOfText(const char* v, int n, Oid t, data::ValueType declared) {
+    const TextCell c = cellOfText(v, n, t, declared);
+    switch (c.kind) {
+    case TextCell::Kind::Null: return {};
+    case TextCell::Kind::Integer: return data::Value(c.integer);
+    case TextCell::Kind::Float: return data::Value(c.number);
+    case TextCell::Kind::Date: return data::Value(rtl::DateTime(c.number));
+    case TextCell::Kind::Bytea: return data::Value(unhex(c.text.data(), int(c.text.size())));
+    case TextCell::Kind::Text: return data::Value(std::string(c.text));
+    }
+    return {};
 }
 
 // The text of a value bound where the server expects type `t` (0: any), as Oracle converts it.

@@ -3,6 +3,7 @@
 // from the server's text, and its errors as Oracle's.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/data/Connection.h"
 #include "platform/data/Value.h"
@@ -29,7 +30,16 @@ data::Blob unhex(const char* t, int n);           // bytea's "\x..." text
 // The value type of a result column of server type `t` and modifier `mod` (Null: taken from
 // each value); `size` gets a text column's length.
 data::ValueType columnValueType(Oid t, int mod, int* size);
-// A non-null value in the server's text form.
+// A non-null value in the server's text form, read in place: what it is and where its
+// characters are (`text` points into `v`).
+struct TextCell {
+    enum class Kind { Null, Integer, Float, Date, Text, Bytea } kind = Kind::Null;
+    long long integer = 0;
+    double number = 0;        // Float: the number; Date: the days
+    std::string_view text;    // Text: the characters; Bytea: the server's "\x..." text
+};
+TextCell cellOfText(const char* v, int n, Oid t, data::ValueType declared);
+// The same as a value.
 data::Value valueOfText(const char* v, int n, Oid t, data::ValueType declared);
 
 // The text of a value bound where the server expects type `t` (0: any), as Oracle converts

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/data/PackedRow.h"
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/dialect/Tree.h"
@@ -107,6 +108,34 @@ data::Column columnOf(const PGresult* r, int i) {
 data::Value valueOf(const PGresult* r, int row, int col, Oid t, data::ValueType declared) {
     if (PQgetisnull(r, row, col)) return {};
     return valueOfText(PQgetvalue(r, row, col), PQgetlength(r, row, col), t, declared);
+}
+
+// Row `row` of a result into `packer`, each column of server type `types[i]` read as its
+// column's declared type.
+void packRow(const PGresult* r, int row, const std::vector<Oid>& types, const std::vector<data::Column>& columns,
+             data::PackedRow::Builder& packer) {
+    const int cols = int(types.size());
+    packer.start(size_t(cols));
+    for (int i = 0; i < cols; ++i) {
+        if (PQgetisnull(r, row, i)) {
+            packer.addNull();
+            continue;
+        }
+        const TextCell c = cellOfText(PQgetvalue(r, row, i), PQgetlength(r, row, i), types[size_t(i)],
+                                      columns[size_t(i)].type);
+        switch (c.kind) {
+        case TextCell::Kind::Null: packer.addNull(); break;
+        case TextCell::Kind::Integer: packer.addInteger(c.integer); break;
+        case TextCell::Kind::Float: packer.addFloat(c.number); break;
+        case TextCell::Kind::Date: packer.addDate(c.number); break;
+        case TextCell::Kind::Text: packer.addText(c.text); break;
+        case TextCell::Kind::Bytea: {
+            const data::Blob b = unhex(c.text.data(), int(c.text.size()));
+            packer.addBlob(b.data(), b.size());
+            break;
+        }
+        }
+    }
 }
 
 // ---- errors ---------------------------------------------------------------------
@@ -1330,13 +1359,24 @@ private:
                 out->columns.push_back(c);
                 types.push_back(PQftype(r.r, i));
             }
-            std::vector<data::Value> row;
-            for (int k = 0; k < rows; ++k) {
-                row.clear();
-                row.reserve(size_t(cols));
-                for (int i = 0; i < cols; ++i) row.push_back(valueOf(r.r, k, i, types[size_t(i)], out->columns[size_t(i)].type));
-                if (out->onRow) out->onRow(row);
-                else out->rows.push_back(row);
+            if (out->onPackedRow) {
+                // packed straight from the server's text, as the rows are kept
+                data::PackedRow::Builder packer;
+                for (int k = 0; k < rows; ++k) {
+                    packRow(r.r, k, types, out->columns, packer);
+                    data::PackedRow row = packer.finish(out->store);
+                    out->onPackedRow(row);
+                }
+            } else {
+                std::vector<data::Value> row;
+                for (int k = 0; k < rows; ++k) {
+                    row.clear();
+                    row.reserve(size_t(cols));
+                    for (int i = 0; i < cols; ++i)
+                        row.push_back(valueOf(r.r, k, i, types[size_t(i)], out->columns[size_t(i)].type));
+                    if (out->onRow) out->onRow(row);
+                    else out->rows.push_back(row);
+                }
             }
         }
         if (tr.kind == StatementKind::Dml) {
