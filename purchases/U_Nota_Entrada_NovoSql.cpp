@@ -9,13 +9,6 @@ namespace nota_entrada {
 
 namespace {
 
-// The latest manifestation of a key (the history row with the highest id).
-std::string ultimoManifesto(const std::string& alias, const std::string& chave) {
-    return "LEFT JOIN KALDO_NFE.HISTORICO_MANIFESTO " + alias + " ON " + alias +
-           ".ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM KALDO_NFE.HISTORICO_MANIFESTO H2"
-           " WHERE H2.CHAVE_ACESSO = " + chave + ")";
-}
-
 // The latest row of `tabela` for a key: the one no later row (higher `id`) of the same key follows.
 std::string ultimoDaChave(const std::string& tabela, const std::string& alias, const std::string& id,
                           const std::string& colunaChave, const std::string& chave) {
@@ -231,7 +224,8 @@ std::vector<std::string> sqlEmpresa() {
 
 std::vector<std::string> sqlImportaXML() {
     return {
-        "/* PRG# 1753 */ SELECT DISTINCT 0 \"CHECK\", MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SERIE, MDE.NNF, MDE.HANDLE,",
+        // one row a document: each join reads at most one row, so no DISTINCT is needed
+        "/* PRG# 1753 */ SELECT 0 \"CHECK\", MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SERIE, MDE.NNF, MDE.HANDLE,",
         "       MDE.NSU, MDE.CODIGO_EMPRESA, MDE.ARQUIVO_XML_INVALIDO, MDE.CIENCIAOPERACAO_CONFIRMADA,",
         "       MDE.SITUACAO_NFE SITUACAO, MDE.TIPO_CONSULTA ESPECIE, MDE.DHEMI DTEMISSAO,",
         "       MDE.CNPJ_EMITENTE CNPJ_MDE, NVL(MDE.NOME_EMITENTE, NVL(F.RAZAO_SOCIAL, '<NÃO IDENTIFICADO>')) NOME_MDE,",
@@ -246,7 +240,7 @@ std::vector<std::string> sqlImportaXML() {
         "       (SELECT MIN(F2.CODIGO_FORNECEDOR) FROM KALDO_MAT.FORNECEDOR F2 WHERE F2.CGC = REPLACE(MDE.CNPJ_EMITENTE, CHR(13)))",
         "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE =",
         "       (SELECT MIN(C2.CODIGO_CLIENTE) FROM KALDO_FIN.CLIENTE C2 WHERE C2.CGC = REPLACE(MDE.CNPJ_EMITENTE, CHR(13)))",
-        "  " + ultimoManifesto("HM", "MDE.CHAVE"),
+        "  " + ultimoDaChave("KALDO_NFE.HISTORICO_MANIFESTO", "HM", "ID_HISTORICO_MANIFESTO", "CHAVE_ACESSO", "MDE.CHAVE"),
         " WHERE MDE.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND (:ELIMINAR_FILTRO_DATA = 1 OR (MDE.DHEMI >= :DATA_INICIAL AND MDE.DHEMI < :DATA_FINAL + 1))",
         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA NE WHERE NE.CHAVE_ACESSO_NFE = MDE.CHAVE)",
