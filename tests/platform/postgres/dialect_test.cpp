@@ -510,6 +510,36 @@ TEST_P(Dialect, DateArithmeticGivesADateColumn) {
     base.close();
 }
 
+TEST_P(Dialect, AWindowsDatasetReadsEveryKindOfCell) {
+    db->exec("CREATE TABLE KALDO_VEN.CELULA (ID NUMBER(10) NOT NULL PRIMARY KEY, VALOR NUMBER(15,2), QTD NUMBER, "
+             "NOME VARCHAR2(20), VAZIO VARCHAR2(20), DIA DATE, ARQUIVO BLOB)");
+    db->exec("INSERT INTO KALDO_VEN.CELULA (ID, VALOR, QTD, NOME, VAZIO, DIA, ARQUIVO) "
+             "VALUES (1, 12, 2.5, 'Ação', '', TO_DATE('17/12/2026 15:30', 'DD/MM/YYYY HH24:MI'), :b)",
+             params({{"b", Value(data::Blob{0, 0x5c, 0xff})}}));
+    db->exec("INSERT INTO KALDO_VEN.CELULA (ID, VALOR, QTD) VALUES (2, -0.05, 7)");
+    db->conn().commit();
+    data::Database base("Celulas_Engines");
+    base.attach(db->another());
+    data::Query q("Celulas_Engines");
+    q.sql = {"SELECT ID, VALOR, QTD, NOME, VAZIO, DIA, ARQUIVO, ID * 2 DOBRO FROM KALDO_VEN.CELULA ORDER BY ID"};
+    q.open();
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), 12);
+    EXPECT_EQ(q.fieldByName("VALOR").dataType(), data::FieldType::Float);
+    EXPECT_DOUBLE_EQ(q.fieldByName("QTD").asFloat(), 2.5);
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Ação");
+    EXPECT_TRUE(q.fieldByName("VAZIO").isNull());
+    EXPECT_EQ(q.fieldByName("DIA").asString(), "17/12/2026 15:30:00");
+    EXPECT_EQ(q.fieldByName("ARQUIVO").asBlob(), (data::Blob{0, 0x5c, 0xff}));
+    EXPECT_EQ(q.fieldByName("DOBRO").asInteger(), 2);
+    q.next();
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), -0.05);
+    EXPECT_DOUBLE_EQ(q.fieldByName("QTD").asFloat(), 7);
+    for (const char* c : {"NOME", "VAZIO", "DIA", "ARQUIVO"}) EXPECT_TRUE(q.fieldByName(c).isNull()) << c;
+    q.close();
+    base.close();
+}
+
 TEST_P(Dialect, OracleFunctions) {
     struct Case {
         const char* sql;
