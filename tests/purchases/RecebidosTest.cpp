@@ -28,6 +28,10 @@ TEST_F(Recebidos, TheListShowsDocumentsWithoutInvoiceAndReadsACTeIssuerFromItsXm
     recebido(2, chaveNFe(12, "98765432000155", 57), "CTE");
     recebido(3, chaveNFe(13, "44555666000122"));
     nota(1, 13, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", '" + chaveNFe(13, "44555666000122") + "'");
+    // two manifestations of the first: its row shows the latest, once
+    for (auto [id, evento] : {std::pair{5, "1"}, std::pair{4, "CC"}})
+        exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO) VALUES (:i, :k, :e)",
+             binds({{"i", Value(id)}, {"k", Value(chaveNFe(11, "44555666000122"))}, {"e", Value(evento)}}));
     auto& w = naImportacao();
     data::Query& q = *w.tela().Q_ImportaXML;
     EXPECT_EQ(q.recordCount(), 2);
@@ -38,6 +42,8 @@ TEST_F(Recebidos, TheListShowsDocumentsWithoutInvoiceAndReadsACTeIssuerFromItsXm
     ASSERT_TRUE(q.locate("ID_MDECONSULTARETORNO", Value(1)));
     EXPECT_EQ(q.fieldByName("NOMEEMITENTE").asString(), "CASA DAS EMBALAGENS LTDA");
     EXPECT_EQ(q.fieldByName("XML").asString(), "Sim");
+    EXPECT_EQ(q.fieldByName("MDE").asString(), "Sim/Confirmado");
+    EXPECT_EQ(q.fieldByName("MDEDESCRICAO").asString(), "Confirmação da Operação");
 }
 
 TEST_F(Recebidos, MissingConnectionSettingsAreLoggedOneByOne) {
