@@ -41,8 +41,9 @@ double daysOfTimestamp(const char* t) {
     int y = 0, m = 1, d = 1, h = 0, mi = 0;
     double s = 0;
     const char* p = t;
+    const char* const end = t + std::strlen(t);
     auto num = [&](int& out) {
-        auto r = std::from_chars(p, p + std::strlen(p), out);
+        auto r = std::from_chars(p, end, out);
         p = r.ptr;
     };
     num(y);
@@ -54,7 +55,7 @@ double daysOfTimestamp(const char* t) {
         if (*p == ':') { ++p; num(mi); }
         if (*p == ':') {
             ++p;
-            auto r = std::from_chars(p, p + std::strlen(p), s);
+            auto r = std::from_chars(p, end, s);
             p = r.ptr;
         }
     }
