@@ -26,6 +26,23 @@ struct Dialect : EngineTest {
     }
 };
 
+// A window's dataset on `sql`, opened on a second session of the test's database once its
+// rows are committed, as a window reads them.
+struct DatasetDeJanela {
+    data::Database base;
+    data::Query q;
+    DatasetDeJanela(Db& db, const std::string& nome, const std::string& sql) : base(nome), q(nome) {
+        db.conn().commit();
+        base.attach(db.another());
+        q.sql = {sql};
+        q.open();
+    }
+    ~DatasetDeJanela() {
+        q.close();
+        base.close();
+    }
+};
+
 std::vector<Value> column(const data::ResultSet& r, size_t c = 0) {
     std::vector<Value> out;
     for (auto& row : r.rows) out.push_back(row.at(c));
@@ -495,19 +512,15 @@ TEST_P(Dialect, DateArithmeticGivesADateColumn) {
     EXPECT_EQ(db->one("SELECT VENCIMENTO + 2 FROM KALDO_VEN.V_VENCIMENTO"), Value(rtl::DateTime(dia + 30)));
 
     // a window's dataset: a date field, written the Brazilian way
-    db->conn().commit();
-    data::Database base("Datas_Engines");
-    base.attach(db->another());
-    data::Query q("Datas_Engines");
-    q.sql = {"SELECT TRUNC(DATA_PEDIDO) + 1 VENCIMENTO, DATA_PEDIDO - TRUNC(DATA_PEDIDO) FRACAO FROM KALDO_VEN.PEDIDO"};
-    q.open();
+    DatasetDeJanela janela(*db, "Datas_Engines",
+                           "SELECT TRUNC(DATA_PEDIDO) + 1 VENCIMENTO, DATA_PEDIDO - TRUNC(DATA_PEDIDO) FRACAO "
+                           "FROM KALDO_VEN.PEDIDO");
+    data::Query& q = janela.q;
     EXPECT_TRUE(q.fieldByName("VENCIMENTO").dataType() == data::FieldType::DateTime ||
                 q.fieldByName("VENCIMENTO").dataType() == data::FieldType::Date);
     EXPECT_EQ(q.fieldByName("VENCIMENTO").asString(), "18/12/2026");
     EXPECT_DOUBLE_EQ(q.fieldByName("VENCIMENTO").asDateTime().value, dia + 1);
     EXPECT_DOUBLE_EQ(q.fieldByName("FRACAO").asFloat(), 0.5);
-    q.close();
-    base.close();
 }
 
 TEST_P(Dialect, AWindowsDatasetReadsEveryKindOfCell) {
@@ -517,12 +530,9 @@ TEST_P(Dialect, AWindowsDatasetReadsEveryKindOfCell) {
              "VALUES (1, 12, 2.5, 'Ação', '', TO_DATE('17/12/2026 15:30', 'DD/MM/YYYY HH24:MI'), :b)",
              params({{"b", Value(data::Blob{0, 0x5c, 0xff})}}));
     db->exec("INSERT INTO KALDO_VEN.CELULA (ID, VALOR, QTD) VALUES (2, -0.05, 7)");
-    db->conn().commit();
-    data::Database base("Celulas_Engines");
-    base.attach(db->another());
-    data::Query q("Celulas_Engines");
-    q.sql = {"SELECT ID, VALOR, QTD, NOME, VAZIO, DIA, ARQUIVO, ID * 2 DOBRO FROM KALDO_VEN.CELULA ORDER BY ID"};
-    q.open();
+    DatasetDeJanela janela(*db, "Celulas_Engines",
+                           "SELECT ID, VALOR, QTD, NOME, VAZIO, DIA, ARQUIVO, ID * 2 DOBRO FROM KALDO_VEN.CELULA ORDER BY ID");
+    data::Query& q = janela.q;
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
     EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), 12);
     EXPECT_EQ(q.fieldByName("VALOR").dataType(), data::FieldType::Float);
@@ -536,8 +546,6 @@ TEST_P(Dialect, AWindowsDatasetReadsEveryKindOfCell) {
     EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), -0.05);
     EXPECT_DOUBLE_EQ(q.fieldByName("QTD").asFloat(), 7);
     for (const char* c : {"NOME", "VAZIO", "DIA", "ARQUIVO"}) EXPECT_TRUE(q.fieldByName(c).isNull()) << c;
-    q.close();
-    base.close();
 }
 
 TEST_P(Dialect, OracleFunctions) {
