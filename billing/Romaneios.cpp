@@ -326,9 +326,11 @@ std::vector<std::string> SqlRomaneio() {
         "  ) X",
         " WHERE X.PEDIDOS > 0",
         ") Y",
-        " WHERE (:PENDENTES = 1 AND Y.TIPO_ROMANEIO = 'P') OR (:APTOS = 1 AND Y.TIPO_ROMANEIO = 'A')",
-        "    OR (:FATURADOS = 1 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 1 AND Y.TIPO_ROMANEIO = 'I')",
-        "    OR (:CANCELADOS = 1 AND Y.TIPO_ROMANEIO = 'C')",
+        // every list is in one of the five states: those of the states not ticked are left out
+        // (the server's planner then counts on most lists passing, as they do)
+        " WHERE NOT ((:PENDENTES = 0 AND Y.TIPO_ROMANEIO = 'P') OR (:APTOS = 0 AND Y.TIPO_ROMANEIO = 'A')",
+        "    OR (:FATURADOS = 0 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 0 AND Y.TIPO_ROMANEIO = 'I')",
+        "    OR (:CANCELADOS = 0 AND Y.TIPO_ROMANEIO = 'C'))",
         " ORDER BY Y.DATA, Y.SEQUENCIAL_ROMANEIO DESC",
     });
     return l;
