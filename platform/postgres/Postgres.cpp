@@ -271,7 +271,12 @@ public:
             Result r(exec("SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
                           "pg_catalog.to_regnamespace('brenvo') IS NOT NULL, "
                           "current_database() || '/' || (SELECT oid FROM pg_catalog.pg_database WHERE datname = "
-                          "current_database()) || '@' || current_setting('port') || '/' || pg_postmaster_start_time()"));
+                          "current_database()) || '@' || current_setting('port') || '/' || pg_postmaster_start_time(), "
+                          // the plant's tables are read from the server's memory or a solid-state disk: a
+                          // page an index points to costs about what the next page in sequence does
+                          // (the server's own price, where its administrator set one, is kept)
+                          "(SELECT pg_catalog.set_config('random_page_cost', '1.1', false) FROM pg_catalog.pg_settings "
+                          "WHERE name = 'random_page_cost' AND source = 'default')"));
             if (ok(r.r) && PQntuples(r.r) == 1) {
                 user_ = PQgetvalue(r.r, 0, 0);
                 uid_ = std::atoll(PQgetvalue(r.r, 0, 1));

@@ -253,6 +253,25 @@ TEST_P(Sessions, ALogonIsCheckedByTheServer) {
     db->exec("DROP ROLE brenvo_teste_maria");
 }
 
+// A session prices a page read through an index near one read in sequence (the plant's tables
+// are in the server's memory), unless the server has a price of its own: here the database's.
+TEST_P(Sessions, AnIndexReadIsPricedAsTheServerSetsItOrNearASequentialOne) {
+    if (!postgres()) GTEST_SKIP() << "the embedded engine has no planner costs";
+    auto shown = [](data::Connection& c) {
+        PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), "SHOW random_page_cost");
+        std::string v = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
+        PQclear(r);
+        return v;
+    };
+    EXPECT_EQ(shown(db->conn()), "1.1");
+    const std::string base = data::valueAsString(db->one("SELECT current_database() FROM DUAL"));
+    db->conn().commit();
+    PQclear(PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
+                   ("ALTER DATABASE \"" + base + "\" SET random_page_cost = 3").c_str()));
+    auto other = db->another();
+    EXPECT_EQ(shown(*other), "3");
+}
+
 // A statement is translated once for the sessions of the process that translate it alike: the
 // same rows in each of them, each its own text where its routines differ, and DDL in any of
 // them seen by all.
