@@ -1870,8 +1870,8 @@ void keepPrivate(data::Connection& c, const std::string& table) {
 void analyze(data::Connection& c) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
-    Result r(PQexec(conn, "ANALYZE"));
-    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "ANALYZE");
+    Result r(PQexec(conn, "VACUUM (ANALYZE)"));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "VACUUM (ANALYZE)");
 }
 
 void createRowTrigger(data::Connection& c, const RowTrigger& t) {

@@ -81,8 +81,10 @@ void createRowTrigger(data::Connection& c, const RowTrigger& t);
 // `table` (a qualified name): every grant on it is taken back. Commits.
 void keepPrivate(data::Connection& c, const std::string& table);
 
-// The server's statistics of the database's tables gathered again (ANALYZE), as its autovacuum
-// does some time after a load: the planner estimates the rows of the searches by them. Commits.
+// The server's statistics of the database's tables gathered again and their pages marked as
+// seen by every transaction (VACUUM (ANALYZE)), as its autovacuum does some time after a load:
+// the planner estimates the rows of the searches by them, and reads an index alone where the
+// table's pages need not be read. Commits.
 void analyze(data::Connection& c);
 
 // Puts the brenvo extension into the connected database, or brings an older one up to this

@@ -40,22 +40,24 @@ TEST_P(StandInDdl, TablesIndexesAndSequencesRun) {
 }
 
 // Rows loaded and then gathered (standin::analyze, as the install's mark does after its rows):
-// the server's planner counts the table's rows from its statistics.
+// the server's planner counts the table's rows from its statistics, and knows every page of
+// the table visible to all.
 TEST_P(StandInDdl, AnalyzeGivesTheServersPlannerTheRowsOfTheTables) {
     if (!postgres()) GTEST_SKIP() << "the embedded engine plans without statistics";
     db->exec("CREATE TABLE KALDO_VEN.CONTAGEM (N NUMBER(10))");
     for (int n = 1; n <= 300; ++n) db->exec("INSERT INTO KALDO_VEN.CONTAGEM (N) VALUES (:n)", params({{"n", data::Value(n)}}));
     db->conn().commit();
-    auto reltuples = [&] {
+    auto gathered = [&] {
         PGresult* r = PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
-                             "SELECT reltuples FROM pg_catalog.pg_class WHERE oid = 'kaldo_ven.contagem'::regclass");
+                             "SELECT reltuples || ' ' || (relallvisible = relpages) FROM pg_catalog.pg_class "
+                             "WHERE oid = 'kaldo_ven.contagem'::regclass");
         std::string v = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
         PQclear(r);
         return v;
     };
-    EXPECT_EQ(reltuples(), "-1");   // never gathered
+    EXPECT_EQ(gathered(), "-1 true");   // never gathered (no page counted either)
     standin::analyze(db->conn());
-    EXPECT_EQ(reltuples(), "300");
+    EXPECT_EQ(gathered(), "300 true");  // and every page seen by all, an index read alone
 }
 
 BRENVO_BOTH_ENGINES(StandInDdl);
