@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1329,13 +1331,20 @@ private:
             }
             fmts.push_back(binary ? 1 : 0);
         }
+        std::optional<PlanMode> mode;
+        if (const Prepared* v = modeFor(tr, params) == PlanMode::Each ? forTheseValues(*p, tr, texts, fmts) : nullptr) {
+            p = v;   // no binds: the server runs the plan it keeps for it
+            texts.clear();
+            fmts.clear();
+        } else {
+            mode = planFor(tr, params);
+        }
         std::vector<const char*> ptrs;
         std::vector<int> lens;
         for (auto& t : texts) {
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
-        std::optional<PlanMode> mode = planFor(tr, params);
         Result r(savepoint != Savepoint::None ? pipelined(*p, ptrs, lens, fmts, mode, orig, savepoint == Savepoint::Held)
                                               : nullptr);
         if (savepoint == Savepoint::None) {
@@ -1391,6 +1400,84 @@ private:
         return rows;
     }
 
+    // A query planned for its values (see modeFor) that runs again with the same values: the
+    // second time it is prepared once more with the values written in its text, so that the
+    // server keeps the plan it makes for them and the later runs with them are not planned
+    // again (a window opened again, a search repeated). nullptr: the statement as it is.
+    const Prepared* forTheseValues(const Prepared& p, const Translation& tr,
+                                   const std::vector<std::optional<std::string>>& texts, const std::vector<int>& fmts) {
+        if (tr.kind != StatementKind::Query || tr.forUpdate || texts.size() != p.types.size()) return nullptr;
+        std::string key = "V|" + tr.sql;
+        std::vector<std::string> literals;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string type = typeName(p.types[i]);
+            if (fmts[i] != 0 || type.rfind("type ", 0) == 0) return nullptr;
+            if (!texts[i]) {
+                literals.push_back("CAST(NULL AS " + type + ")");
+                key += "|-";
+                continue;
+            }
+            std::string quoted = "'";
+            for (char c : *texts[i]) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            literals.push_back("CAST(" + quoted + "' AS " + type + ")");
+            key += "|" + std::to_string(texts[i]->size()) + ":" + *texts[i];
+        }
+        auto it = prepared_.find(key);
+        if (it != prepared_.end()) return &it->second;
+        if (seenValues_.size() > 2000) seenValues_.clear();
+        int& seen = seenValues_[std::hash<std::string>()(key)];
+        if (++seen < 2 || prepared_.size() > 1000) return nullptr;
+        std::optional<std::string> text = writtenIn(tr.sql, literals);
+        if (!text) return nullptr;
+        Prepared v;
+        v.name = "b" + std::to_string(++statementCount_);
+        // inside a transaction a failed prepare would end it: under a savepoint of its own
+        if (txOpen_) simple("SAVEPOINT brenvo_v");
+        Result r(PQprepare(conn_, v.name.c_str(), text->c_str(), 0, nullptr));
+        const bool prepared = ok(r.r);
+        if (txOpen_) {
+            if (!prepared) simple("ROLLBACK TO SAVEPOINT brenvo_v");
+            simple("RELEASE SAVEPOINT brenvo_v");
+        }
+        if (!prepared) {
+            seen = std::numeric_limits<int>::min();   // not tried again
+            return nullptr;
+        }
+        return &(prepared_[key] = std::move(v));
+    }
+    // `sql` with each bind ($n) in it replaced by literals[n - 1]; nullopt when a bind has no
+    // literal. Quoted text, quoted names and comments are left as they are.
+    static std::optional<std::string> writtenIn(const std::string& sql, const std::vector<std::string>& literals) {
+        std::string out;
+        out.reserve(sql.size() + 64 * literals.size());
+        for (size_t i = 0; i < sql.size();) {
+            char c = sql[i];
+            auto through = [&](const char* end) {
+                size_t e = sql.find(end, i + 1);
+                e = e == std::string::npos ? sql.size() : e + std::strlen(end);
+                out.append(sql, i, e - i);
+                i = e;
+            };
+            if (c == '\'') through("'");
+            else if (c == '"') through("\"");
+            else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') through("*/");
+            else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') through("\n");
+            else if (c == '$' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1])) &&
+                     (i == 0 || !(std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_'))) {
+                size_t e = i + 1;
+                while (e < sql.size() && std::isdigit(static_cast<unsigned char>(sql[e]))) ++e;
+                size_t n = std::stoul(sql.substr(i + 1, e - i - 1));
+                if (n == 0 || n > literals.size()) return std::nullopt;
+                out += literals[n - 1];
+                i = e;
+            } else {
+                out += c;
+                ++i;
+            }
+        }
+        return out;
+    }
+
     // Which plan a statement runs with. The plan the server keeps for a statement is made
     // without the binds' values: it takes an equality as its column's statistics say and a
     // range as a small share of the rows (half a percent, a day or two of a year's rows). A
@@ -1408,6 +1495,11 @@ private:
     // The setting the statement needs, when it is not the one in force.
     std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return std::nullopt;   // nothing to plan again
+        PlanMode mode = modeFor(tr, params);
+        if (planMode_ == mode) return std::nullopt;
+        return mode;
+    }
+    PlanMode modeFor(const Translation& tr, const data::Params& params) const {
         PlanMode mode = PlanMode::Kept;
         if (!tr.rangePlaces.empty()) {
             double lo = 0, hi = 0;
@@ -1423,7 +1515,6 @@ private:
             mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : PlanMode::Kept;
             if (dates == 1 && fromToday(tr, params, lo)) mode = PlanMode::Kept;
         }
-        if (planMode_ == mode) return std::nullopt;
         return mode;
     }
     // Whether the one date bind (of value `date`) is of today and the only bind in a range,
@@ -1592,6 +1683,7 @@ private:
     std::shared_ptr<SharedTranslations> shared_;   // none: found again at the next statement
     mutable std::unordered_map<std::string, std::string> suffixes_;   // resolve(): name -> routine, "" when several
     std::unordered_map<std::string, Prepared> prepared_;
+    std::unordered_map<size_t, int> seenValues_;   // runs of a query planned for its values, by its values
     std::optional<data::ResultSet> userLookup_;   // the answer of the user's lookup, while it holds
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;   // table -> column -> type
     std::string translating_;   // the statement being translated

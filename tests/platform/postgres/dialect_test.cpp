@@ -373,10 +373,11 @@ TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
     EXPECT_EQ(db->one(std::string(mode) + "1 = :n", params({{"n", Value(1)}})), Value("force_generic_plan"));
     // a range statement that fails: its setting goes with it, and the next one sets it again
+    // (each with values not run before: run again with the same, it has a plan of its own)
     EXPECT_NE(db->errorOf("SELECT 1 / 0 FROM DUAL WHERE :n >= 0", params({{"n", Value(1)}})), "");
-    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(1)}})), Value("force_custom_plan"));
+    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(2)}})), Value("force_custom_plan"));
     db->conn().rollback();
-    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(1)}})), Value("force_custom_plan"));
+    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(3)}})), Value("force_custom_plan"));
 }
 
 // A set operation whose first branches leave a column NULL and a later one fills it.

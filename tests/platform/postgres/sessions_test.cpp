@@ -13,6 +13,7 @@
 #include "Engines.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 
 using namespace engines;
@@ -270,6 +271,39 @@ TEST_P(Sessions, AnIndexReadIsPricedAsTheServerSetsItOrNearASequentialOne) {
                    ("ALTER DATABASE \"" + base + "\" SET random_page_cost = 3").c_str()));
     auto other = db->another();
     EXPECT_EQ(shown(*other), "3");
+}
+
+// A search over a wide range is planned for its values; run again with the same values it
+// runs the plan the server kept for them (prepared with the values written in), and with
+// others it is planned for those. The rows are those of the values each time: a quote and a
+// null among them.
+TEST_P(Sessions, ASearchRepeatedWithItsValuesRunsThePlanKeptForThem) {
+    db->exec("CREATE TABLE KALDO_VEN.PERIODO_TESTE (N NUMBER(10), DATA DATE, NOME VARCHAR2(40))");
+    for (int n = 1; n <= 100; ++n)
+        db->exec("INSERT INTO KALDO_VEN.PERIODO_TESTE (N, DATA, NOME) VALUES (:n, :d, :nome)",
+                 params({{"n", Value(n)}, {"d", Value(rtl::DateTime(44927.0 + n))},
+                         {"nome", Value(n % 10 == 0 ? "D'Ávila" : "Silva")}}));
+    db->conn().commit();
+    const std::string sql = "SELECT COUNT(*) FROM KALDO_VEN.PERIODO_TESTE WHERE DATA BETWEEN :i AND :f "
+                            "AND (NOME LIKE :nome OR NOME = :outro)";
+    auto contagem = [&](double i, double f, const char* nome) {
+        return data::valueAsInteger(db->one(sql, params({{"i", Value(rtl::DateTime(i))}, {"f", Value(rtl::DateTime(f))},
+                                                         {"nome", Value(nome)}, {"outro", Value()}})));
+    };
+    for (int vez = 0; vez < 3; ++vez) {
+        EXPECT_EQ(contagem(44928, 45027, "D'%"), 10) << vez;   // the hundred days, a name with a quote
+        EXPECT_EQ(contagem(44928, 44977, "%"), 50) << vez;     // the first fifty, every name
+    }
+    EXPECT_EQ(contagem(44978, 45027, "Silva"), 45);            // values not run before
+    if (!postgres()) return;
+    PGresult* r = PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
+                         "SELECT count(*) FILTER (WHERE statement NOT LIKE '%$1%' AND generic_plans > 0), "
+                         "count(*) FILTER (WHERE statement LIKE '%$1%') FROM pg_catalog.pg_prepared_statements "
+                         "WHERE statement ILIKE '%periodo_teste%' AND statement NOT ILIKE '%insert%'");
+    ASSERT_EQ(PQntuples(r), 1);
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "2");   // one for each of the values run again
+    EXPECT_STREQ(PQgetvalue(r, 0, 1), "1");   // the statement with its binds
+    PQclear(r);
 }
 
 // A statement is translated once for the sessions of the process that translate it alike: the
