@@ -1434,7 +1434,15 @@ private:
         // inside a transaction a failed prepare would end it: under a savepoint of its own
         if (txOpen_) simple("SAVEPOINT brenvo_v");
         Result r(PQprepare(conn_, v.name.c_str(), text->c_str(), 0, nullptr));
-        const bool prepared = ok(r.r);
+        bool prepared = ok(r.r);
+        if (prepared) {
+            // every bind written in: a statement still asking for one is not run without them
+            Result d(PQdescribePrepared(conn_, v.name.c_str()));
+            if (!ok(d.r) || PQnparams(d.r) != 0) {
+                PQclear(PQexec(conn_, ("DEALLOCATE " + v.name).c_str()));
+                prepared = false;
+            }
+        }
         if (txOpen_) {
             if (!prepared) simple("ROLLBACK TO SAVEPOINT brenvo_v");
             simple("RELEASE SAVEPOINT brenvo_v");
