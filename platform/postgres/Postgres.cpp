@@ -1332,12 +1332,13 @@ private:
             fmts.push_back(binary ? 1 : 0);
         }
         std::optional<PlanMode> mode;
-        if (const Prepared* v = modeFor(tr, params) == PlanMode::Each ? forTheseValues(*p, tr, texts, fmts) : nullptr) {
+        const PlanMode want = modeFor(tr, params);
+        if (const Prepared* v = want == PlanMode::Each ? forTheseValues(*p, tr, texts, fmts, orig, savepoint) : nullptr) {
             p = v;   // no binds: the server runs the plan it keeps for it
             texts.clear();
             fmts.clear();
         } else {
-            mode = planFor(tr, params);
+            mode = planFor(tr, want);
         }
         std::vector<const char*> ptrs;
         std::vector<int> lens;
@@ -1404,54 +1405,55 @@ private:
     // second time it is prepared once more with the values written in its text, so that the
     // server keeps the plan it makes for them and the later runs with them are not planned
     // again (a window opened again, a search repeated). nullptr: the statement as it is.
+    // Inside the open transaction the prepare goes under the statement's savepoint (made
+    // with it: `savepoint` is then Held).
     const Prepared* forTheseValues(const Prepared& p, const Translation& tr,
-                                   const std::vector<std::optional<std::string>>& texts, const std::vector<int>& fmts) {
+                                   const std::vector<std::optional<std::string>>& texts, const std::vector<int>& fmts,
+                                   const std::string& orig, Savepoint& savepoint) {
         if (tr.kind != StatementKind::Query || tr.forUpdate || texts.size() != p.types.size()) return nullptr;
-        std::string key = "V|" + tr.sql;
         std::vector<std::string> literals;
         for (size_t i = 0; i < texts.size(); ++i) {
             const std::string type = typeName(p.types[i]);
             if (fmts[i] != 0 || type.rfind("type ", 0) == 0) return nullptr;
             if (!texts[i]) {
                 literals.push_back("CAST(NULL AS " + type + ")");
-                key += "|-";
                 continue;
             }
-            std::string quoted = "'";
-            for (char c : *texts[i]) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-            literals.push_back("CAST(" + quoted + "' AS " + type + ")");
-            key += "|" + std::to_string(texts[i]->size()) + ":" + *texts[i];
+            char* quoted = PQescapeLiteral(conn_, texts[i]->c_str(), texts[i]->size());
+            if (!quoted) return nullptr;
+            literals.push_back("CAST(" + std::string(quoted) + " AS " + type + ")");
+            PQfreemem(quoted);
         }
-        auto it = prepared_.find(key);
-        if (it != prepared_.end()) return &it->second;
+        Translation written;
+        written.kind = tr.kind;
+        if (std::optional<std::string> text = writtenIn(tr.sql, literals)) written.sql = std::move(*text);
+        else return nullptr;
+        if (auto it = prepared_.find("U|" + written.sql); it != prepared_.end()) return &it->second;
         if (seenValues_.size() > 2000) seenValues_.clear();
-        int& seen = seenValues_[std::hash<std::string>()(key)];
+        int& seen = seenValues_[std::hash<std::string>()(written.sql)];
+        // not before its second run, nor where the next prepare would drop the session's statements
         if (++seen < 2 || prepared_.size() > 1000) return nullptr;
-        std::optional<std::string> text = writtenIn(tr.sql, literals);
-        if (!text) return nullptr;
-        Prepared v;
-        v.name = "b" + std::to_string(++statementCount_);
-        // inside a transaction a failed prepare would end it: under a savepoint of its own
-        if (txOpen_) simple("SAVEPOINT brenvo_v");
-        Result r(PQprepare(conn_, v.name.c_str(), text->c_str(), 0, nullptr));
-        bool prepared = ok(r.r);
-        if (prepared) {
-            // every bind written in: a statement still asking for one is not run without them
-            Result d(PQdescribePrepared(conn_, v.name.c_str()));
-            if (!ok(d.r) || PQnparams(d.r) != 0) {
-                PQclear(PQexec(conn_, ("DEALLOCATE " + v.name).c_str()));
-                prepared = false;
+        bool held = savepoint == Savepoint::Held;
+        const bool made = !held;
+        try {
+            Prepared& v = prepare(written, orig, {}, false, txOpen_ ? &held : nullptr);
+            if (held) savepoint = Savepoint::Held;
+            if (v.types.empty()) return &v;
+            // a bind the scan missed: the statement is not run without its values
+            PQclear(PQexec(conn_, ("DEALLOCATE " + v.name).c_str()));
+            prepared_.erase("U|" + written.sql);
+        } catch (const data::DatabaseError&) {
+            if (held) {
+                planMode_.reset();
+                simple("ROLLBACK TO SAVEPOINT brenvo_s");
+                if (made) {
+                    simple("RELEASE SAVEPOINT brenvo_s");
+                    savepoint = Savepoint::Open;
+                }
             }
         }
-        if (txOpen_) {
-            if (!prepared) simple("ROLLBACK TO SAVEPOINT brenvo_v");
-            simple("RELEASE SAVEPOINT brenvo_v");
-        }
-        if (!prepared) {
-            seen = std::numeric_limits<int>::min();   // not tried again
-            return nullptr;
-        }
-        return &(prepared_[key] = std::move(v));
+        seen = std::numeric_limits<int>::min();   // not tried again
+        return nullptr;
     }
     // `sql` with each bind ($n) in it replaced by literals[n - 1]; nullopt when a bind has no
     // literal. Quoted text, quoted names and comments are left as they are.
@@ -1500,11 +1502,9 @@ private:
     // title list's opening took longer than running it). The setting changes only when a
     // statement needs another one; a rollback undoes a change, so it is set again after one.
     enum class PlanMode { Kept, Each };
-    // The setting the statement needs, when it is not the one in force.
-    std::optional<PlanMode> planFor(const Translation& tr, const data::Params& params) {
-        if (tr.binds.empty()) return std::nullopt;   // nothing to plan again
-        PlanMode mode = modeFor(tr, params);
-        if (planMode_ == mode) return std::nullopt;
+    // The setting a statement that wants `mode` needs, when it is not the one in force.
+    std::optional<PlanMode> planFor(const Translation& tr, PlanMode mode) const {
+        if (tr.binds.empty() || planMode_ == mode) return std::nullopt;   // nothing to plan again
         return mode;
     }
     PlanMode modeFor(const Translation& tr, const data::Params& params) const {

@@ -304,6 +304,12 @@ TEST_P(Sessions, ASearchRepeatedWithItsValuesRunsThePlanKeptForThem) {
     EXPECT_STREQ(PQgetvalue(r, 0, 0), "2");   // one for each of the values run again
     EXPECT_STREQ(PQgetvalue(r, 0, 1), "1");   // the statement with its binds
     PQclear(r);
+    // inside a transaction (its own row seen), which goes on and is undone as a whole
+    db->exec("INSERT INTO KALDO_VEN.PERIODO_TESTE (N, DATA, NOME) VALUES (101, :d, 'Silva')",
+             params({{"d", Value(rtl::DateTime(44990))}}));
+    for (int vez = 0; vez < 3; ++vez) EXPECT_EQ(contagem(44978, 45027, "Silva"), 46) << vez;
+    db->conn().rollback();
+    EXPECT_EQ(contagem(44978, 45027, "Silva"), 45);
 }
 
 // A statement is translated once for the sessions of the process that translate it alike: the
