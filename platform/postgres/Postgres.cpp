@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -166,6 +168,32 @@ bool ok(const PGresult* r) {
     auto s = PQresultStatus(r);
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
+
+// The rows of a query handed over as they arrive (libpq's single-row mode): they are read
+// while the server still works out and sends the rest, and no whole answer is held beside
+// the rows read from it. A failure to read a row is kept, the rest of the answer is read all
+// the same, and the failure is raised once the answer is over (a statement that failed
+// raises its own error instead).
+class RowSink {
+public:
+    explicit RowSink(std::function<void(const PGresult*)> read) : read_(std::move(read)) {}
+    void take(const PGresult* r) {
+        if (failed_) return;
+        try {
+            read_(r);
+        } catch (...) {
+            failed_ = std::current_exception();
+        }
+    }
+    // `last`: the statement's own result.
+    void rethrow(const PGresult* last) const {
+        if (failed_ && last && ok(last)) std::rethrow_exception(failed_);
+    }
+
+private:
+    std::function<void(const PGresult*)> read_;
+    std::exception_ptr failed_;
+};
 
 // The first line of libpq's message (the lines after it only guess at causes).
 std::string trimmed(const std::string& message) {
@@ -692,22 +720,40 @@ private:
         sending();
         return PQsendQueryParams(conn_, sql, n, types, values, lengths, formats, 0) ? lastResult() : nullptr;
     }
-    PGresult* execPrepared(const char* name, int n, const char* const* values, const int* lengths, const int* formats) {
+    // `rows`: the query's rows are handed to it one by one as they arrive, while the server
+    // is still sending the rest (see RowSink).
+    PGresult* execPrepared(const char* name, int n, const char* const* values, const int* lengths, const int* formats,
+                           RowSink* rows = nullptr) {
         sending();
-        return PQsendQueryPrepared(conn_, name, n, values, lengths, formats, 0) ? lastResult() : nullptr;
+        if (!PQsendQueryPrepared(conn_, name, n, values, lengths, formats, 0)) return nullptr;
+        if (rows) PQsetSingleRowMode(conn_);
+        return lastResult(rows);
     }
-    PGresult* lastResult() {
+    PGresult* lastResult(RowSink* rows = nullptr) {
         PGresult* last = nullptr;
         for (;;) {
             awaitAnswer();
             PGresult* r = PQgetResult(conn_);
             if (!r) break;
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                if (rows) rows->take(r);
+                PQclear(r);
+                continue;
+            }
             if (last && !ok(last)) {
                 PQclear(r);
                 continue;
             }
             PQclear(last);
             last = r;
+        }
+        if (rows) {
+            try {
+                rows->rethrow(last);
+            } catch (...) {
+                PQclear(last);
+                throw;
+            }
         }
         return last;
     }
@@ -1115,7 +1161,9 @@ private:
     // Commands sent together and read back after one round trip: one result for each (the
     // first one that failed and those skipped after it tell so). Empty when they could not be
     // sent or the connection went away.
-    std::vector<PGresult*> pipeline(const std::vector<std::function<int()>>& sends) {
+    // `rows`: the rows of the command sent `streamAt`-th are handed to it as they arrive.
+    std::vector<PGresult*> pipeline(const std::vector<std::function<int()>>& sends, size_t streamAt = 0,
+                                    RowSink* rows = nullptr) {
         if (!PQenterPipelineMode(conn_)) return {};
         sending();
         bool sent = true;
@@ -1123,8 +1171,16 @@ private:
         sent = sent && PQpipelineSync(conn_) == 1;
         std::vector<PGresult*> results;
         while (sent && results.size() < sends.size()) {
+            // before anything of the command's answer is read
+            const bool streamed = rows && results.size() == streamAt && PQsetSingleRowMode(conn_) == 1;
             awaitAnswer();
             PGresult* r = PQgetResult(conn_);
+            while (streamed && r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                rows->take(r);
+                PQclear(r);
+                awaitAnswer();
+                r = PQgetResult(conn_);
+            }
             if (!r) break;   // the connection went away
             for (;;) {
                 awaitAnswer();
@@ -1144,6 +1200,14 @@ private:
         if (results.size() != sends.size()) {
             for (PGresult* r : results) PQclear(r);
             results.clear();
+        }
+        if (rows) {
+            try {
+                rows->rethrow(results.size() > streamAt ? results[streamAt] : nullptr);
+            } catch (...) {
+                for (PGresult* r : results) PQclear(r);
+                throw;
+            }
         }
         return results;
     }
@@ -1346,54 +1410,65 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
-        Result r(savepoint != Savepoint::None ? pipelined(*p, ptrs, lens, fmts, mode, orig, savepoint == Savepoint::Held)
-                                              : nullptr);
+        // The rows into `out`: a query's as they arrive, another's (DML returning rows) from its
+        // whole answer.
+        std::vector<Oid> types;
+        bool described = false;
+        long long rows = 0;
+        data::PackedRow::Builder packer;
+        std::vector<data::Value> values;
+        auto read = [&](const PGresult* r) {
+            const int cols = PQnfields(r) - tr.hidden;
+            if (!described && out) {
+                out->columns.clear();
+                out->rows.clear();
+                bool byHeading = !tr.star && int(tr.headings.size()) == cols;
+                for (int i = 0; i < cols; ++i) {
+                    data::Column c = columnOf(r, i);
+                    c.name = byHeading ? tr.headings[size_t(i)] : upperName(c.name);
+                    if (c.name == "CTID") c.name = "ROWID";
+                    out->columns.push_back(c);
+                    types.push_back(PQftype(r, i));
+                }
+            }
+            described = true;
+            const int n = PQntuples(r);
+            rows += n;
+            if (!out) return;
+            for (int k = 0; k < n; ++k) {
+                if (out->onPackedRow) {
+                    // packed straight from the server's text, as the rows are kept
+                    packRow(r, k, types, out->columns, packer);
+                    data::PackedRow row = packer.finish(out->store);
+                    out->onPackedRow(row);
+                    continue;
+                }
+                values.clear();
+                values.reserve(size_t(cols));
+                for (int i = 0; i < cols; ++i)
+                    values.push_back(valueOf(r, k, i, types[size_t(i)], out->columns[size_t(i)].type));
+                if (out->onRow) out->onRow(values);
+                else out->rows.push_back(values);
+            }
+        };
+        RowSink sink(read);
+        RowSink* stream = out && tr.kind == StatementKind::Query ? &sink : nullptr;
+        Result r(savepoint != Savepoint::None
+                     ? pipelined(*p, ptrs, lens, fmts, mode, orig, savepoint == Savepoint::Held, stream)
+                     : nullptr);
         if (savepoint == Savepoint::None) {
             if (mode) {
                 simple(planText(*mode));
                 planMode_ = mode;
             }
-            r.r = execPrepared(p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data());
+            r.r = execPrepared(p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), stream);
             if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         }
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
             const char* n = PQcmdTuples(r.r);
             return n && *n ? std::atoll(n) : 0;
         }
-        int cols = PQnfields(r.r) - tr.hidden;
-        int rows = PQntuples(r.r);
-        if (out) {
-            out->columns.clear();
-            out->rows.clear();
-            bool byHeading = !tr.star && int(tr.headings.size()) == cols;
-            std::vector<Oid> types;
-            for (int i = 0; i < cols; ++i) {
-                data::Column c = columnOf(r.r, i);
-                c.name = byHeading ? tr.headings[size_t(i)] : upperName(c.name);
-                if (c.name == "CTID") c.name = "ROWID";
-                out->columns.push_back(c);
-                types.push_back(PQftype(r.r, i));
-            }
-            if (out->onPackedRow) {
-                // packed straight from the server's text, as the rows are kept
-                data::PackedRow::Builder packer;
-                for (int k = 0; k < rows; ++k) {
-                    packRow(r.r, k, types, out->columns, packer);
-                    data::PackedRow row = packer.finish(out->store);
-                    out->onPackedRow(row);
-                }
-            } else {
-                std::vector<data::Value> row;
-                for (int k = 0; k < rows; ++k) {
-                    row.clear();
-                    row.reserve(size_t(cols));
-                    for (int i = 0; i < cols; ++i)
-                        row.push_back(valueOf(r.r, k, i, types[size_t(i)], out->columns[size_t(i)].type));
-                    if (out->onRow) out->onRow(row);
-                    else out->rows.push_back(row);
-                }
-            }
-        }
+        read(r.r);   // the columns when no row came, and the rows of a whole answer
         if (tr.kind == StatementKind::Dml) {
             const char* n = PQcmdTuples(r.r);
             return n && *n ? std::atoll(n) : rows;
@@ -1544,18 +1619,26 @@ private:
     // A statement that fails undoes itself alone (back to the savepoint), as one run under
     // atomically() does.
     PGresult* pipelined(const Prepared& p, const std::vector<const char*>& ptrs, const std::vector<int>& lens,
-                        const std::vector<int>& fmts, std::optional<PlanMode> mode, const std::string& orig, bool held) {
+                        const std::vector<int>& fmts, std::optional<PlanMode> mode, const std::string& orig, bool held,
+                        RowSink* rows = nullptr) {
         auto command = [this](const char* sql) {
             return [this, sql] { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); };
         };
         std::vector<std::function<int()>> sends;
         if (!held) sends.push_back(command("SAVEPOINT brenvo_s"));
         if (mode) sends.push_back(command(planText(*mode)));
+        const size_t statementAt = sends.size();
         sends.push_back([&] {
             return PQsendQueryPrepared(conn_, p.name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0);
         });
         sends.push_back(command("RELEASE SAVEPOINT brenvo_s"));
-        std::vector<PGresult*> results = pipeline(sends);
+        std::vector<PGresult*> results;
+        try {
+            results = pipeline(sends, statementAt, rows);
+        } catch (...) {
+            planMode_.reset();   // a row that could not be read: the setting sent may be in force
+            throw;
+        }
         auto clearAll = [&](PGresult* keep) {
             for (PGresult* r : results)
                 if (r != keep) PQclear(r);

@@ -595,6 +595,47 @@ TEST_P(Dialect, OracleFunctions) {
     EXPECT_EQ(db->errorOf("SELECT TO_DATE('32/01/2026', 'DD/MM/YYYY') FROM DUAL"), "ORA-01847");
 }
 
+// The rows of a long answer are read as the server sends them: every row arrives, and one
+// that fails part way (after rows went out) raises its error and undoes only itself.
+TEST_P(Dialect, ALongAnswerArrivesWholeAndOneFailingPartWayRaisesItsError) {
+    const int n = 3000;
+    for (int k = 1; k <= n; ++k)
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR) VALUES (:k, :nome, :v)",
+                 params({{"k", Value(k)}, {"nome", Value("Cliente " + std::to_string(k))}, {"v", Value(k % 7 + 1)}}));
+    const std::string sql = "SELECT SEQUENCIAL_PEDIDO, NOME, 840 / VALOR QUOCIENTE FROM KALDO_VEN.PEDIDO";
+    {
+        DatasetDeJanela janela(*db, "Longa_Engines", sql + " ORDER BY SEQUENCIAL_PEDIDO");
+        data::Query& q = janela.q;
+        ASSERT_EQ(q.recordCount(), n);
+        q.last();
+        EXPECT_EQ(q.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), n);
+        EXPECT_EQ(q.fieldByName("NOME").asString(), "Cliente 3000");
+        EXPECT_DOUBLE_EQ(q.fieldByName("QUOCIENTE").asFloat(), 840.0 / (n % 7 + 1));
+    }
+    // the last row read divides by zero
+    db->exec("UPDATE KALDO_VEN.PEDIDO SET VALOR = 0 WHERE SEQUENCIAL_PEDIDO = :k", params({{"k", Value(n)}}));
+    db->conn().commit();
+    EXPECT_EQ(db->errorOf(sql), "ORA-01476");
+    // inside a transaction: its uncommitted row stays, and the session goes on
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (:k, 1)", params({{"k", Value(n + 1)}}));
+    EXPECT_EQ(db->errorOf(sql), "ORA-01476");
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(n + 1));
+    db->conn().rollback();
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(n));
+    // a window's dataset on it stays closed, and opens on the rows that divide
+    data::Database base("Falha_Engines");
+    base.attach(db->another());
+    data::Query q("Falha_Engines");
+    q.sql = {sql};
+    EXPECT_THROW(q.open(), data::DatabaseError);
+    EXPECT_FALSE(q.active());
+    q.sql = {sql + " WHERE VALOR <> 0"};
+    q.open();
+    EXPECT_EQ(q.recordCount(), n - 1);
+    q.close();
+    base.close();
+}
+
 TEST_P(Dialect, SequencesMoveOutsideTransactions) {
     EXPECT_EQ(db->errorOf("SELECT KALDO_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"), "ORA-08002");
     EXPECT_EQ(db->one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(10));
