@@ -732,14 +732,8 @@ private:
     PGresult* lastResult(RowSink* rows = nullptr) {
         PGresult* last = nullptr;
         for (;;) {
-            awaitAnswer();
-            PGresult* r = PQgetResult(conn_);
+            PGresult* r = nextResult(rows);
             if (!r) break;
-            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
-                if (rows) rows->take(r);
-                PQclear(r);
-                continue;
-            }
             if (last && !ok(last)) {
                 PQclear(r);
                 continue;
@@ -756,6 +750,17 @@ private:
             }
         }
         return last;
+    }
+    // The next result of the commands sent (null after each command's last one); the rows of a
+    // query in single-row mode are handed to `rows` on the way.
+    PGresult* nextResult(RowSink* rows) {
+        for (;;) {
+            awaitAnswer();
+            PGresult* r = PQgetResult(conn_);
+            if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE) return r;
+            if (rows) rows->take(r);
+            PQclear(r);
+        }
     }
 
     // Commands are about to be sent: the statement's lock wait starts now. It is looked at
@@ -1172,26 +1177,14 @@ private:
         std::vector<PGresult*> results;
         while (sent && results.size() < sends.size()) {
             // before anything of the command's answer is read
-            const bool streamed = rows && results.size() == streamAt && PQsetSingleRowMode(conn_) == 1;
-            awaitAnswer();
-            PGresult* r = PQgetResult(conn_);
-            while (streamed && r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
-                rows->take(r);
-                PQclear(r);
-                awaitAnswer();
-                r = PQgetResult(conn_);
-            }
+            if (rows && results.size() == streamAt) PQsetSingleRowMode(conn_);
+            PGresult* r = nextResult(rows);
             if (!r) break;   // the connection went away
-            for (;;) {
-                awaitAnswer();
-                PGresult* more = PQgetResult(conn_);
-                if (!more) break;
-                PQclear(more);
-            }
+            while (PGresult* more = nextResult(rows)) PQclear(more);
             results.push_back(r);
         }
         if (sent && results.size() == sends.size())
-            while (PGresult* r = (awaitAnswer(), PQgetResult(conn_))) {
+            while (PGresult* r = nextResult(nullptr)) {
                 bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
                 PQclear(r);
                 if (end) break;
@@ -1217,12 +1210,7 @@ private:
     // is made; when not yet, it is made first in the same round trip.
     Prepared& prepare(const Translation& tr, const std::string& orig, const data::Params& params, bool typed,
                       bool* savepoint = nullptr) {
-        std::string key = (typed ? "T|" : "U|") + tr.sql;
-        if (typed)
-            for (const auto& b : tr.binds) {
-                auto it = params.find(b);
-                key += "|" + std::to_string(it == params.end() ? 0 : typeOfValue(it->second.value));
-            }
+        const std::string key = preparedKey(tr, params, typed);
         auto it = prepared_.find(key);
         if (it != prepared_.end()) return it->second;
         if (prepared_.size() > 1000) {
@@ -1357,15 +1345,25 @@ private:
         return executePrepared(*p, tr, orig, params, out, !inside ? Savepoint::None : held ? Savepoint::Held : Savepoint::Open);
     }
 
+    // The key of a statement's prepared form in prepared_: its text, and when prepared for the
+    // values' own types (`typed`) the type of each bind's value.
+    static std::string preparedKey(const Translation& tr, const data::Params& params, bool typed) {
+        std::string key = (typed ? "T|" : "U|") + tr.sql;
+        if (typed)
+            for (const auto& b : tr.binds) {
+                auto it = params.find(b);
+                key += "|" + std::to_string(it == params.end() ? 0 : typeOfValue(it->second.value));
+            }
+        return key;
+    }
+
     // The statement prepared before for these binds' values, if there is one (no round trip).
     Prepared* keptStatement(const Translation& tr, const data::Params& params) {
         for (const auto& b : tr.binds)
             if (!params.count(b)) return nullptr;
-        auto it = prepared_.find("U|" + tr.sql);
+        auto it = prepared_.find(preparedKey(tr, params, false));
         if (it != prepared_.end() && fits(it->second, tr, params)) return &it->second;
-        std::string key = "T|" + tr.sql;
-        for (const auto& b : tr.binds) key += "|" + std::to_string(typeOfValue(params.find(b)->second.value));
-        it = prepared_.find(key);
+        it = prepared_.find(preparedKey(tr, params, true));
         return it != prepared_.end() ? &it->second : nullptr;
     }
 
@@ -1503,7 +1501,8 @@ private:
         written.kind = tr.kind;
         if (std::optional<std::string> text = writtenIn(tr.sql, literals)) written.sql = std::move(*text);
         else return nullptr;
-        if (auto it = prepared_.find("U|" + written.sql); it != prepared_.end()) return &it->second;
+        const std::string key = preparedKey(written, {}, false);
+        if (auto it = prepared_.find(key); it != prepared_.end()) return &it->second;
         if (seenValues_.size() > 2000) seenValues_.clear();
         int& seen = seenValues_[std::hash<std::string>()(written.sql)];
         // not before its second run, nor where the next prepare would drop the session's statements
@@ -1516,7 +1515,7 @@ private:
             if (v.types.empty()) return &v;
             // a bind the scan missed: the statement is not run without its values
             PQclear(PQexec(conn_, ("DEALLOCATE " + v.name).c_str()));
-            prepared_.erase("U|" + written.sql);
+            prepared_.erase(key);
         } catch (const data::DatabaseError&) {
             if (held) {
                 planMode_.reset();

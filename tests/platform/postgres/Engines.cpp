@@ -1,5 +1,6 @@
 #include "Engines.h"
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -76,6 +77,21 @@ LockWait::~LockWait() {
 std::string serverUri() {
     const char* u = std::getenv("BRENVO_PG_URI");
     return u ? u : "";
+}
+
+std::vector<std::string> serverRows(data::Connection& c, const std::string& sql) {
+    PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql.c_str());
+    std::vector<std::string> out;
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return out;
+}
+
+void serverRun(data::Connection& c, const std::string& sql) {
+    PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql.c_str());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
 }
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/dialect/Session.h"
@@ -22,6 +23,11 @@ enum class Engine { SQLite, PostgreSQL };
 
 // The server given to the tests, "" when none.
 std::string serverUri();
+
+// The server's own answer to `sql` on the session of `c`, untranslated (PostgreSQL only): the
+// first column of each row as the server writes it. serverRun: a command, checked to run.
+std::vector<std::string> serverRows(data::Connection& c, const std::string& sql);
+void serverRun(data::Connection& c, const std::string& sql);
 
 // A fresh database of the engine, with its first session: empty, or with the stand-in
 // installed (schemas, routines, views; no rows).

@@ -1,7 +1,6 @@
 // The brenvo extension of an older version is brought up to the program's: the upgrade
 // scripts leave the very objects a new installation has, and the stand-in installs over it.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,37 +15,22 @@ using namespace engines;
 
 namespace {
 
-std::vector<std::string> rows(data::Connection& c, const char* sql) {
-    PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql);
-    std::vector<std::string> out;
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetvalue(r, i, 0));
-    PQclear(r);
-    return out;
-}
-
-void run(data::Connection& c, const std::string& sql) {
-    PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql.c_str());
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
-    PQclear(r);
-}
-
 // Every object of the extension's schema with what it does.
 std::vector<std::string> objects(data::Connection& c) {
-    return rows(c, "SELECT 'function ' || p.oid::pg_catalog.regprocedure::text || ' ' || p.prorettype::pg_catalog.regtype::text "
-                   "|| ' ' || p.provolatile::text || p.proparallel::text || p.proisstrict::text || p.prosecdef::text || ' ' || "
-                   "coalesce(pg_catalog.array_to_string(p.proconfig, ','), '') || ' ' || pg_catalog.md5(p.prosrc) "
-                   "FROM pg_catalog.pg_proc p WHERE p.pronamespace = 'brenvo'::pg_catalog.regnamespace "
-                   "UNION ALL SELECT 'operator ' || o.oid::pg_catalog.regoperator::text || ' ' || o.oprcode::text "
-                   "FROM pg_catalog.pg_operator o WHERE o.oprnamespace = 'brenvo'::pg_catalog.regnamespace "
-                   "UNION ALL SELECT 'cast ' || k.castsource::pg_catalog.regtype::text || ' ' || "
-                   "k.casttarget::pg_catalog.regtype::text || ' ' || k.castcontext::text || ' ' || "
-                   "k.castfunc::pg_catalog.regprocedure::text FROM pg_catalog.pg_cast k "
-                   "JOIN pg_catalog.pg_proc p ON p.oid = k.castfunc WHERE p.pronamespace = 'brenvo'::pg_catalog.regnamespace "
-                   "UNION ALL SELECT 'relation ' || relname || ' ' || pg_catalog.array_to_string(relacl, ',') "
-                   "FROM pg_catalog.pg_class WHERE relnamespace = 'brenvo'::pg_catalog.regnamespace "
-                   "UNION ALL SELECT 'schema ' || pg_catalog.array_to_string(nspacl, ',') FROM pg_catalog.pg_namespace "
-                   "WHERE nspname = 'brenvo' ORDER BY 1");
+    return serverRows(c, "SELECT 'function ' || p.oid::pg_catalog.regprocedure::text || ' ' || p.prorettype::pg_catalog.regtype::text "
+                         "|| ' ' || p.provolatile::text || p.proparallel::text || p.proisstrict::text || p.prosecdef::text || ' ' || "
+                         "coalesce(pg_catalog.array_to_string(p.proconfig, ','), '') || ' ' || pg_catalog.md5(p.prosrc) "
+                         "FROM pg_catalog.pg_proc p WHERE p.pronamespace = 'brenvo'::pg_catalog.regnamespace "
+                         "UNION ALL SELECT 'operator ' || o.oid::pg_catalog.regoperator::text || ' ' || o.oprcode::text "
+                         "FROM pg_catalog.pg_operator o WHERE o.oprnamespace = 'brenvo'::pg_catalog.regnamespace "
+                         "UNION ALL SELECT 'cast ' || k.castsource::pg_catalog.regtype::text || ' ' || "
+                         "k.casttarget::pg_catalog.regtype::text || ' ' || k.castcontext::text || ' ' || "
+                         "k.castfunc::pg_catalog.regprocedure::text FROM pg_catalog.pg_cast k "
+                         "JOIN pg_catalog.pg_proc p ON p.oid = k.castfunc WHERE p.pronamespace = 'brenvo'::pg_catalog.regnamespace "
+                         "UNION ALL SELECT 'relation ' || relname || ' ' || pg_catalog.array_to_string(relacl, ',') "
+                         "FROM pg_catalog.pg_class WHERE relnamespace = 'brenvo'::pg_catalog.regnamespace "
+                         "UNION ALL SELECT 'schema ' || pg_catalog.array_to_string(nspacl, ',') FROM pg_catalog.pg_namespace "
+                         "WHERE nspname = 'brenvo' ORDER BY 1");
 }
 
 std::string fileText(const std::string& path) {
@@ -91,12 +75,12 @@ TEST(Extension, AnInstallationOfTheFirstVersionIsBroughtUpToThisOne) {
     Database d;
     {
         auto c = postgres::open(serverUri(), {}, d.name);
-        run(*c, "BEGIN; CREATE SCHEMA brenvo; " + firstVersion() + " COMMIT;");
+        serverRun(*c, "BEGIN; CREATE SCHEMA brenvo; " + firstVersion() + " COMMIT;");
     }
     auto c = postgres::open(serverUri(), {}, d.name);
     EXPECT_TRUE(postgres::installExtension(*c, BRENVO_PG_MODULE));
     EXPECT_FALSE(postgres::installExtension(*c, BRENVO_PG_MODULE)) << "current: nothing more to do";
-    EXPECT_EQ(rows(*c, "SELECT brenvo.extension_version()"), std::vector<std::string>{"1.1"});
+    EXPECT_EQ(serverRows(*c, "SELECT brenvo.extension_version()"), std::vector<std::string>{"1.1"});
     Db fresh(Engine::PostgreSQL);
     EXPECT_GT(objects(*c).size(), 100u);
     EXPECT_EQ(objects(*c), objects(fresh.conn())) << "the upgrade leaves what a new installation has";
@@ -118,17 +102,17 @@ TEST(Extension, TheServersFilesUpdateAnExtensionOfTheFirstVersion) {
     if (serverUri().empty()) GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE)";
     Database d;
     auto c = postgres::open(serverUri(), {}, d.name);
-    if (rows(*c, "SELECT version FROM pg_catalog.pg_available_extension_versions WHERE name = 'brenvo' "
-                 "AND version IN ('1.0', '1.1')")
+    if (serverRows(*c, "SELECT version FROM pg_catalog.pg_available_extension_versions WHERE name = 'brenvo' "
+                       "AND version IN ('1.0', '1.1')")
             .size() != 2)
         GTEST_SKIP() << "the server has no brenvo extension files (cmake --install ... --component postgres)";
-    run(*c, "CREATE EXTENSION brenvo VERSION '1.0'");
+    serverRun(*c, "CREATE EXTENSION brenvo VERSION '1.0'");
     EXPECT_TRUE(postgres::installExtension(*c));
-    EXPECT_EQ(rows(*c, "SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'"),
+    EXPECT_EQ(serverRows(*c, "SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'"),
               std::vector<std::string>{"1.1"});
     auto again = postgres::open(serverUri(), {}, d.name);
     Database other("_new");
     auto fresh = postgres::open(serverUri(), {}, other.name);
-    run(*fresh, "CREATE EXTENSION brenvo");
+    serverRun(*fresh, "CREATE EXTENSION brenvo");
     EXPECT_EQ(objects(*again), objects(*fresh));
 }

@@ -258,19 +258,13 @@ TEST_P(Sessions, ALogonIsCheckedByTheServer) {
 // are in the server's memory), unless the server has a price of its own: here the database's.
 TEST_P(Sessions, AnIndexReadIsPricedAsTheServerSetsItOrNearASequentialOne) {
     if (!postgres()) GTEST_SKIP() << "the embedded engine has no planner costs";
-    auto shown = [](data::Connection& c) {
-        PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), "SHOW random_page_cost");
-        std::string v = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
-        PQclear(r);
-        return v;
-    };
-    EXPECT_EQ(shown(db->conn()), "1.1");
+    auto shown = [](data::Connection& c) { return serverRows(c, "SHOW random_page_cost"); };
+    EXPECT_EQ(shown(db->conn()), std::vector<std::string>{"1.1"});
     const std::string base = data::valueAsString(db->one("SELECT current_database() FROM DUAL"));
     db->conn().commit();
-    PQclear(PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
-                   ("ALTER DATABASE \"" + base + "\" SET random_page_cost = 3").c_str()));
+    serverRun(db->conn(), "ALTER DATABASE \"" + base + "\" SET random_page_cost = 3");
     auto other = db->another();
-    EXPECT_EQ(shown(*other), "3");
+    EXPECT_EQ(shown(*other), std::vector<std::string>{"3"});
 }
 
 // A search over a wide range is planned for its values; run again with the same values it
@@ -296,14 +290,12 @@ TEST_P(Sessions, ASearchRepeatedWithItsValuesRunsThePlanKeptForThem) {
     }
     EXPECT_EQ(contagem(44978, 45027, "Silva"), 45);            // values not run before
     if (!postgres()) return;
-    PGresult* r = PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
-                         "SELECT count(*) FILTER (WHERE statement NOT LIKE '%$1%' AND generic_plans > 0), "
-                         "count(*) FILTER (WHERE statement LIKE '%$1%') FROM pg_catalog.pg_prepared_statements "
-                         "WHERE statement ILIKE '%periodo_teste%' AND statement NOT ILIKE '%insert%'");
-    ASSERT_EQ(PQntuples(r), 1);
-    EXPECT_STREQ(PQgetvalue(r, 0, 0), "2");   // one for each of the values run again
-    EXPECT_STREQ(PQgetvalue(r, 0, 1), "1");   // the statement with its binds
-    PQclear(r);
+    const std::string kept = "SELECT count(*) FROM pg_catalog.pg_prepared_statements WHERE statement ILIKE "
+                             "'%periodo_teste%' AND statement NOT ILIKE '%insert%' AND ";
+    // one for each of the values run again, and the statement with its binds
+    EXPECT_EQ(serverRows(db->conn(), kept + "statement NOT LIKE '%$1%' AND generic_plans > 0"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(serverRows(db->conn(), kept + "statement LIKE '%$1%'"), std::vector<std::string>{"1"});
     // inside a transaction (its own row seen), which goes on and is undone as a whole
     db->exec("INSERT INTO KALDO_VEN.PERIODO_TESTE (N, DATA, NOME) VALUES (101, :d, 'Silva')",
              params({{"d", Value(rtl::DateTime(44990))}}));

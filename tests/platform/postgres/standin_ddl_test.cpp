@@ -1,6 +1,5 @@
 // The stand-in's DDL on the server: every table, index and sequence translates and runs.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <string>
 
@@ -48,16 +47,12 @@ TEST_P(StandInDdl, AnalyzeGivesTheServersPlannerTheRowsOfTheTables) {
     for (int n = 1; n <= 300; ++n) db->exec("INSERT INTO KALDO_VEN.CONTAGEM (N) VALUES (:n)", params({{"n", data::Value(n)}}));
     db->conn().commit();
     auto gathered = [&] {
-        PGresult* r = PQexec(static_cast<PGconn*>(db->conn().nativeHandle()),
-                             "SELECT reltuples || ' ' || (relallvisible = relpages) FROM pg_catalog.pg_class "
-                             "WHERE oid = 'kaldo_ven.contagem'::regclass");
-        std::string v = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
-        PQclear(r);
-        return v;
+        return serverRows(db->conn(), "SELECT reltuples || ' ' || (relallvisible = relpages) FROM pg_catalog.pg_class "
+                                      "WHERE oid = 'kaldo_ven.contagem'::regclass");
     };
-    EXPECT_EQ(gathered(), "-1 true");   // never gathered (no page counted either)
+    EXPECT_EQ(gathered(), std::vector<std::string>{"-1 true"});   // never gathered (no page counted either)
     standin::analyze(db->conn());
-    EXPECT_EQ(gathered(), "300 true");  // and every page seen by all, an index read alone
+    EXPECT_EQ(gathered(), std::vector<std::string>{"300 true"});  // and every page seen by all, an index read alone
 }
 
 BRENVO_BOTH_ENGINES(StandInDdl);
