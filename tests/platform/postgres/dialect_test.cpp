@@ -622,18 +622,14 @@ TEST_P(Dialect, ALongAnswerArrivesWholeAndOneFailingPartWayRaisesItsError) {
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(n + 1));
     db->conn().rollback();
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(n));
-    // a window's dataset on it stays closed, and opens on the rows that divide
-    data::Database base("Falha_Engines");
-    base.attach(db->another());
-    data::Query q("Falha_Engines");
+    // a window's dataset opens on the rows that divide, and on them all stays closed
+    DatasetDeJanela janela(*db, "Falha_Engines", sql + " WHERE VALOR <> 0");
+    data::Query& q = janela.q;
+    EXPECT_EQ(q.recordCount(), n - 1);
+    q.close();
     q.sql = {sql};
     EXPECT_THROW(q.open(), data::DatabaseError);
     EXPECT_FALSE(q.active());
-    q.sql = {sql + " WHERE VALOR <> 0"};
-    q.open();
-    EXPECT_EQ(q.recordCount(), n - 1);
-    q.close();
-    base.close();
 }
 
 TEST_P(Dialect, SequencesMoveOutsideTransactions) {
