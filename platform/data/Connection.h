@@ -82,9 +82,10 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
-    // A transaction is active: the one the caller started, or the one the session's first
-    // change opened (as Oracle's session transaction), until commit or rollback.
-    virtual bool transactionActive() const { return inTransaction(); }
+    // A change of the session is neither committed nor rolled back: the transaction the
+    // caller started, or the one the session's first change (or lock) opened, as Oracle's
+    // session transaction, until commit or rollback. Every driver answers it alike.
+    virtual bool transactionActive() const = 0;
 
     // The engine's own handle (sqlite3* for the stand-in), to hand to another Database.
     virtual void* nativeHandle() const = 0;

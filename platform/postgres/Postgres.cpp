@@ -498,6 +498,8 @@ public:
         loadServerRoutines();
     }
     bool inTransaction() const { return explicit_; }
+    // The caller's transaction, or the one the server opened for a change or a lock.
+    bool transactionActive() const { return explicit_ || txOpen_; }
     PGconn* conn() const { return conn_; }
 
     void copyRoutinesFrom(const SessionImpl& other) {
@@ -1844,6 +1846,7 @@ public:
     void commit() override { s_->commitFromClient(); }
     void rollback() override { s_->rollback(); }
     bool inTransaction() const override { return s_->inTransaction(); }
+    bool transactionActive() const override { return s_->transactionActive(); }
     void* nativeHandle() const override { return s_->conn(); }
     SessionImpl* session() const { return s_.get(); }
 

@@ -51,6 +51,7 @@ public:
     void commit() override { inTx = false; ++commits; }
     void rollback() override { inTx = false; ++rollbacks; }
     bool inTransaction() const override { return inTx; }
+    bool transactionActive() const override { return inTx; }
     void* nativeHandle() const override { return const_cast<FakeConnection*>(this); }
 
     // Statements run that contain `piece`.

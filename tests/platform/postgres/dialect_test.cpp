@@ -685,6 +685,52 @@ TEST_P(Dialect, TransactionsAsOracle) {
     EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(5));
 }
 
+// A change outside a transaction the caller started is active on both engines until it is
+// ended, and what commitActive, runAutoCommit and runInTransaction end is what a second session
+// then reads.
+TEST_P(Dialect, AChangeIsActiveUntilEndedAndTheDatabasesStepsCommitItForEveryone) {
+    data::Database base("ativa");
+    base.attach(db->another());
+    auto outra = db->another();
+    auto contaOutra = [&] {
+        data::Params p;
+        data::ResultSet r;
+        outra->execute("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO", p, &r);
+        return r.rows.at(0).at(0);
+    };
+    EXPECT_FALSE(base.transactionActive());
+    base.execute("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO");
+    EXPECT_FALSE(base.transactionActive()) << "a read opens nothing";
+    base.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    EXPECT_FALSE(base.inTransaction());
+    EXPECT_TRUE(base.transactionActive());
+    EXPECT_EQ(contaOutra(), Value(0));
+    base.commitActive();
+    EXPECT_FALSE(base.transactionActive());
+    EXPECT_EQ(contaOutra(), Value(1));
+
+    base.runAutoCommit([&] { base.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (2)"); });
+    EXPECT_FALSE(base.transactionActive());
+    base.runInTransaction([&] { base.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (3)"); });
+    EXPECT_FALSE(base.transactionActive());
+    EXPECT_EQ(contaOutra(), Value(3));
+    EXPECT_THROW(base.runInTransaction([&] {
+        base.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (4)");
+        base.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    }),
+                 data::DatabaseError);
+    EXPECT_FALSE(base.transactionActive());
+    EXPECT_EQ(contaOutra(), Value(3));
+    // a lock taken outside a transaction is active too, and ended alike
+    base.execute("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1 FOR UPDATE");
+    EXPECT_TRUE(base.transactionActive());
+    base.rollbackActive();
+    EXPECT_FALSE(base.transactionActive());
+    data::Params p;
+    EXPECT_EQ(outra->execute("UPDATE KALDO_VEN.PEDIDO SET NOME = 'x' WHERE SEQUENCIAL_PEDIDO = 1", p), 1);
+    outra->commit();
+}
+
 TEST_P(Dialect, SessionTablesArePrivateToTheirSession) {
     db->exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), TEXTO VARCHAR2(20)) "
              "ON COMMIT PRESERVE ROWS");
