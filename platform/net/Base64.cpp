@@ -1,69 +1,83 @@
 #include "platform/net/Base64.h"
 
+#include <openssl/evp.h>
+
+#include <algorithm>
+
 #include "platform/rtl/Exceptions.h"
 
 namespace net {
 
 namespace {
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Whole groups at a time, well inside OpenSSL's int lengths.
+constexpr std::size_t kBytesPerCall = 3 << 20;
+constexpr std::size_t kCharsPerCall = kBytesPerCall / 3 * 4;
+
+bool inAlphabet(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+[[noreturn]] void invalid() { throw rtl::ConvertError("Texto Base64 inválido"); }
+
+} // namespace
+
 std::string base64Encode(std::string_view data, std::size_t lineLength) {
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4 + (lineLength ? data.size() / lineLength * 2 : 0));
-    std::size_t column = 0;
-    auto put = [&](char c) {
-        if (lineLength && column == lineLength) {
-            out += "\r\n";
-            column = 0;
-        }
-        out += c;
-        ++column;
-    };
-    std::size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        unsigned v = (unsigned char)data[i] << 16 | (unsigned char)data[i + 1] << 8 | (unsigned char)data[i + 2];
-        put(kAlphabet[v >> 18]);
-        put(kAlphabet[(v >> 12) & 63]);
-        put(kAlphabet[(v >> 6) & 63]);
-        put(kAlphabet[v & 63]);
+    std::string flat((data.size() + 2) / 3 * 4 + 1, '\0');
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < data.size(); i += kBytesPerCall) {
+        std::size_t n = std::min(kBytesPerCall, data.size() - i);
+        written += std::size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data() + written),
+                                               reinterpret_cast<const unsigned char*>(data.data() + i), int(n)));
     }
-    if (i < data.size()) {
-        unsigned v = (unsigned char)data[i] << 16;
-        if (i + 1 < data.size())
-            v |= (unsigned char)data[i + 1] << 8;
-        put(kAlphabet[v >> 18]);
-        put(kAlphabet[(v >> 12) & 63]);
-        put(i + 1 < data.size() ? kAlphabet[(v >> 6) & 63] : '=');
-        put('=');
+    flat.resize(written);
+    if (!lineLength || flat.size() <= lineLength)
+        return flat;
+    std::string out;
+    out.reserve(flat.size() + flat.size() / lineLength * 2);
+    for (std::size_t i = 0; i < flat.size(); i += lineLength) {
+        if (i)
+            out += "\r\n";
+        out.append(flat, i, lineLength);
     }
     return out;
 }
 
 std::string base64Decode(std::string_view text) {
-    std::string out;
-    unsigned acc = 0;
-    int bits = 0;
+    // Line breaks and blanks anywhere, padding missing or in excess: what mail and web
+    // services send. Nothing but padding may follow the padding.
+    std::string clean;
+    clean.reserve(text.size());
     bool padding = false;
     for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') { padding = true; continue; }
-        else if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
-        else throw rtl::ConvertError("Texto Base64 inválido");
-        if (padding)
-            throw rtl::ConvertError("Texto Base64 inválido");
-        acc = (acc << 6) | unsigned(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((acc >> bits) & 0xFF);
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t')
+            continue;
+        if (c == '=') {
+            padding = true;
+            continue;
         }
+        if (padding || !inAlphabet(c))
+            invalid();
+        clean += c;
     }
+    // A last group of one character holds no whole byte.
+    if (clean.size() % 4 == 1)
+        clean.pop_back();
+    const std::size_t pad = clean.size() % 4 ? 4 - clean.size() % 4 : 0;
+    clean.append(pad, '=');
+
+    std::string out(clean.size() / 4 * 3, '\0');
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < clean.size(); i += kCharsPerCall) {
+        std::size_t n = std::min(kCharsPerCall, clean.size() - i);
+        int r = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
+                                reinterpret_cast<const unsigned char*>(clean.data() + i), int(n));
+        if (r < 0)
+            invalid();
+        written += std::size_t(r);
+    }
+    // The block decoder counts the padding's bytes as zeros.
+    out.resize(written - pad);
     return out;
 }
 

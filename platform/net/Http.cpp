@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "platform/net/Ascii.h"
 #include "platform/net/Curl.h"
@@ -127,18 +128,23 @@ std::string Response::header(const std::string& name) const {
     return {};
 }
 
+namespace {
+// libcurl's escapes take at most 8 MB at a call; whole texts go piece by piece.
+constexpr std::size_t kEscapeChunk = 1 << 20;
+struct CurlFree {
+    void operator()(char* p) const { curl_free(p); }
+};
+} // namespace
+
 std::string urlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); i += kEscapeChunk) {
+        std::size_t n = std::min(kEscapeChunk, text.size() - i);
+        std::unique_ptr<char, CurlFree> e(curl_easy_escape(nullptr, text.data() + i, int(n)));
+        if (!e)
+            throw std::bad_alloc();
+        out += e.get();
     }
     return out;
 }
@@ -146,23 +152,26 @@ std::string urlEncode(const std::string& text) {
 bool isDotSegment(const std::string& text) { return text == "." || text == ".."; }
 
 std::string urlDecode(const std::string& text) {
+    // A form's "+" is a blank; "%2B" stays a plus sign, as it is unescaped afterwards.
+    std::string plain = text;
+    std::replace(plain.begin(), plain.end(), '+', ' ');
     std::string out;
-    out.reserve(text.size());
-    auto val = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && val(text[i + 1]) >= 0 && val(text[i + 2]) >= 0) {
-            out += char(val(text[i + 1]) * 16 + val(text[i + 2]));
-            i += 2;
-        } else if (text[i] == '+') {
-            out += ' ';
-        } else {
-            out += text[i];
-        }
+    out.reserve(plain.size());
+    for (std::size_t i = 0; i < plain.size();) {
+        // A piece never ends inside an escape.
+        std::size_t n = std::min(kEscapeChunk, plain.size() - i);
+        if (i + n < plain.size())
+            for (std::size_t k = 1; k <= 2 && n > k; ++k)
+                if (plain[i + n - k] == '%') {
+                    n -= k;
+                    break;
+                }
+        int length = 0;
+        std::unique_ptr<char, CurlFree> d(curl_easy_unescape(nullptr, plain.data() + i, int(n), &length));
+        if (!d)
+            throw std::bad_alloc();
+        out.append(d.get(), std::size_t(length));
+        i += n;
     }
     return out;
 }

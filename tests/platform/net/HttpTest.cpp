@@ -377,6 +377,11 @@ TEST(Http, UrlEncoding) {
     EXPECT_EQ(net::urlEncode("a b+c/é~"), "a%20b%2Bc%2F%C3%A9~");
     EXPECT_EQ(net::urlDecode("a%20b+c%2f%C3%A9%"), "a b c/é%");
     EXPECT_EQ(net::withQuery("http://h/p?x=1", {{"y", "2 3"}}), "http://h/p?x=1&y=2%203");
+    EXPECT_EQ(net::urlDecode("%00%zz%4"), std::string("\0%zz%4", 6));
+    // A whole document, longer than one call of the escaping library takes.
+    std::string documento;
+    while (documento.size() < 3'000'000) documento += "Ação=1&x y+%\n";
+    EXPECT_EQ(net::urlDecode(net::urlEncode(documento)), documento);
 }
 
 TEST(Rest, JsonRoundTripAndMalformedReply) {

@@ -259,6 +259,25 @@ TEST(Soap, ValueTexts) {
     EXPECT_THROW(net::base64Decode("YW*="), rtl::ConvertError);
 }
 
+// What mail and web services send: line breaks, blanks, padding missing or in excess.
+TEST(Base64, DecodingTakesTheTextsServicesSend) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},           {"YWJj", "abc"},     {"YWI=", "ab"},     {"YWI", "ab"},       {"QQ==", "A"},
+        {"QQ", "A"},        {"QQ===", "A"},      {"Q", ""},          {"====", ""},        {" YW\r\nJj\t", "abc"},
+        {"YW Jj YQ==", "abca"}, {"QR==", "A"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::base64Decode(c.in), c.out) << c.in;
+    for (const char* bad : {"QQ==QQ==", "YW-j", "YW_j", "YWJj\x80"})
+        EXPECT_THROW(net::base64Decode(bad), rtl::ConvertError) << bad;
+    std::string grande(5'000'000, '\0');
+    for (size_t i = 0; i < grande.size(); ++i) grande[i] = char(i * 7);
+    EXPECT_EQ(net::base64Decode(net::base64Encode(grande, 76)), grande);
+}
+
 TEST(Soap, WsdlModeTakesTheEndpointAndActionFromTheDescription) {
     StandinServer server;
     const std::string wsdl =
