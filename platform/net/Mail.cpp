@@ -3,19 +3,23 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <random>
 
 #include "platform/net/Base64.h"
 #include "platform/net/Curl.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/DateTime.h"
 
 namespace net {
 
 namespace {
 
 using detail::CurlDeleter;
+using detail::MimeDeleter;
 using detail::SlistDeleter;
 
 const char* kService = "SMTP";
@@ -32,12 +36,77 @@ bool ascii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x80; });
 }
 
-// Header text on one line; non-ASCII text as an RFC 2047 encoded word.
-std::string headerText(std::string s) {
+std::string oneLine(std::string s) {
     std::replace_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    if (ascii(s))
+    return s;
+}
+
+// RFC 2047 encoded words of at most 75 characters, each of whole UTF-8 characters, the
+// header folded between them.
+std::string encodedWords(const std::string& s) {
+    constexpr std::size_t kBytes = 45;   // 60 base64 characters
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = std::min(kBytes, s.size() - i);
+        std::size_t whole = n;
+        while (whole > 0 && i + whole < s.size() && (static_cast<unsigned char>(s[i + whole]) & 0xC0) == 0x80)
+            --whole;
+        if (whole > 0)
+            n = whole;
+        out += (out.empty() ? "" : "\r\n ") + std::string("=?UTF-8?B?") + base64Encode(s.substr(i, n)) + "?=";
+        i += n;
+    }
+    return out;
+}
+
+// Free header text (the subject) on one line; non-ASCII text, or text a reader would take
+// for encoded words, as encoded words.
+std::string headerText(const std::string& text) {
+    std::string s = oneLine(text);
+    if (ascii(s) && s.find("=?") == std::string::npos)
         return s;
-    return "=?UTF-8?B?" + base64Encode(s) + "?=";
+    return encodedWords(s);
+}
+
+// The display name before an address: an atom sequence as it is, a quoted string where it
+// holds specials, encoded words where it is not ASCII.
+std::string phrase(const std::string& text) {
+    std::string s = oneLine(text);
+    if (!ascii(s) || s.find("=?") != std::string::npos)
+        return encodedWords(s);
+    if (s.find_first_of("()<>[]:;@\\,.\"") == std::string::npos)
+        return s;
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+// A media type as given when it is printable ASCII on one line, else `fallback`.
+std::string mediaType(const std::string& type, const char* fallback) {
+    std::string t = trim(type);
+    bool ok = !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    return ok ? t : fallback;
+}
+
+// A file name as a MIME parameter: quoted when it is printable ASCII, else in RFC 2231's
+// UTF-8 form.
+std::string fileParameter(const char* attribute, std::string name) {
+    name = oneLine(name);
+    std::replace(name.begin(), name.end(), '"', '\'');
+    bool plain = std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    if (!plain)
+        return std::string(attribute) + "*=UTF-8''" + urlEncode(name);
+    std::string q;
+    for (char c : name) {
+        if (c == '\\')
+            q += '\\';
+        q += c;
+    }
+    return std::string(attribute) + "=\"" + q + "\"";
 }
 
 void checkAddress(const std::string& a, const std::string& url) {
@@ -49,83 +118,111 @@ void checkAddress(const std::string& a, const std::string& url) {
         throw MailError(kService, url, "Endereço de e-mail inválido: " + headerText(a));
 }
 
-std::string joinAddresses(const std::vector<std::string>& list) {
-    std::string out;
-    for (const auto& a : list)
-        out += (out.empty() ? "" : ", ") + a;
+// An address list header, folded before an address that would pass the line's 78 characters.
+std::string addressHeader(const std::string& name, const std::vector<std::string>& list) {
+    std::string out = name + ":";
+    std::size_t column = out.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i)
+            out += ",";
+        if (i && column + list[i].size() + 2 > 78) {
+            out += "\r\n";
+            column = 0;
+        }
+        out += " " + list[i];
+        column += list[i].size() + 2;
+    }
     return out;
 }
 
-std::string rfc2822Date() {
-    std::time_t t = std::time(nullptr);
+// The clock's time in RFC 5322's form: English names and the zone's offset, whatever the
+// locale.
+std::string messageDate() {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int y, mo, d, h, mi, s, ms;
+    const rtl::DateTime agora = rtl::now();
+    agora.decodeDate(y, mo, d);
+    agora.decodeTime(h, mi, s, ms);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    if (std::mktime(&tm) == std::time_t(-1)) {
+        std::time_t t = std::time(nullptr);
+        gmtime_r(&t, &tm);
+    }
+    const long offset = tm.tm_gmtoff / 60;
+    const long magnitude = offset < 0 ? -offset : offset;
     char buf[64];
-    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[tm.tm_wday], tm.tm_mday,
+                  kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, offset < 0 ? '-' : '+',
+                  magnitude / 60, magnitude % 60);
     return buf;
 }
 
-struct Source {
-    std::string text;
-    std::size_t pos = 0;
-};
-
-size_t readMessage(char* out, size_t size, size_t count, void* user) {
-    auto* s = static_cast<Source*>(user);
-    size_t n = std::min(size * count, s->text.size() - s->pos);
-    std::copy_n(s->text.data() + s->pos, n, out);
-    s->pos += n;
-    return n;
-}
-
-std::string composeMessage(const Mail& mail, const std::string& domain) {
-    std::mt19937_64 rng(std::random_device{}());
-    std::string m;
-    m += "Date: " + rfc2822Date() + "\r\n";
-    // "Name <address>": only the name may need encoding.
+// The message's own headers; the MIME structure and its headers are libcurl's.
+std::unique_ptr<curl_slist, SlistDeleter> messageHeaders(const Mail& mail, const std::string& fromAddress) {
+    std::vector<std::string> h;
+    h.push_back("Date: " + messageDate());
     auto lt = mail.from.find('<');
     std::string name = lt == std::string::npos ? std::string() : trim(mail.from.substr(0, lt));
-    m += "From: " + (lt == std::string::npos ? headerText(mail.from)
-                                             : (name.empty() ? "" : headerText(name) + " ") + headerText(mail.from.substr(lt))) +
-         "\r\n";
+    h.push_back("From: " + (name.empty() ? "" : phrase(name) + " ") + "<" + fromAddress + ">");
     if (!mail.to.empty())
-        m += "To: " + joinAddresses(mail.to) + "\r\n";
+        h.push_back(addressHeader("To", mail.to));
     if (!mail.cc.empty())
-        m += "Cc: " + joinAddresses(mail.cc) + "\r\n";
+        h.push_back(addressHeader("Cc", mail.cc));
     if (!mail.replyTo.empty())
-        m += "Reply-To: " + mail.replyTo + "\r\n";
-    m += "Subject: " + headerText(mail.subject) + "\r\n";
-    m += "Message-ID: <" + std::to_string(rng()) + "." + std::to_string(std::time(nullptr)) + "@" + domain + ">\r\n";
-    m += "MIME-Version: 1.0\r\n";
-    std::string type = mail.contentType.empty() ? std::string("text/plain") : headerText(mail.contentType);
+        h.push_back("Reply-To: " + mail.replyTo);
+    h.push_back("Subject: " + headerText(mail.subject));
+    std::mt19937_64 rng(std::random_device{}());
+    h.push_back("Message-ID: <" + std::to_string(rng()) + "." + std::to_string(std::time(nullptr)) + "@" +
+                fromAddress.substr(fromAddress.find('@') + 1) + ">");
+    curl_slist* list = nullptr;
+    for (const auto& line : h) {
+        curl_slist* next = curl_slist_append(list, line.c_str());
+        if (!next) {
+            curl_slist_free_all(list);
+            throw std::bad_alloc();
+        }
+        list = next;
+    }
+    return std::unique_ptr<curl_slist, SlistDeleter>(list);
+}
+
+// The body and the attachments as parts of a multipart/mixed message, each in base64.
+std::unique_ptr<curl_mime, MimeDeleter> messageParts(CURL* c, const Mail& mail, const std::string& url) {
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
+    if (!mime)
+        throw MailError(kService, url, "Não foi possível montar a mensagem");
+    auto fail = [&] { throw MailError(kService, url, "Não foi possível montar a mensagem"); };
+    std::string type = mediaType(mail.contentType, "text/plain");
     if (type.find("charset") == std::string::npos)
         type += "; charset=UTF-8";
-    if (mail.attachments.empty()) {
-        m += "Content-Type: " + type + "\r\n";
-        m += "Content-Transfer-Encoding: base64\r\n\r\n";
-        m += base64Encode(mail.body, 76);
-        m += "\r\n";
-        return m;
-    }
-    // Base64 lines never hold "=_", so the boundary cannot occur inside a part.
-    const std::string boundary = "=_brenvo_" + std::to_string(rng());
-    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-    m += "--" + boundary + "\r\n";
-    m += "Content-Type: " + type + "\r\n";
-    m += "Content-Transfer-Encoding: base64\r\n\r\n";
-    m += base64Encode(mail.body, 76) + "\r\n";
+    curl_mimepart* body = curl_mime_addpart(mime.get());
+    if (!body || curl_mime_data(body, mail.body.data(), mail.body.size()) != CURLE_OK ||
+        curl_mime_type(body, type.c_str()) != CURLE_OK || curl_mime_encoder(body, "base64") != CURLE_OK)
+        fail();
     for (const Attachment& a : mail.attachments) {
-        std::string name = headerText(a.fileName);
-        std::replace(name.begin(), name.end(), '"', '\'');
-        m += "--" + boundary + "\r\n";
-        m += "Content-Type: " + headerText(a.contentType.empty() ? "application/octet-stream" : a.contentType) +
-             "; name=\"" + name + "\"\r\n";
-        m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
-        m += "Content-Transfer-Encoding: base64\r\n\r\n";
-        m += base64Encode(a.data, 76) + "\r\n";
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        std::string partType = mediaType(a.contentType, "application/octet-stream") + "; " +
+                               fileParameter("name", a.fileName);
+        std::string disposition = "Content-Disposition: attachment; " + fileParameter("filename", a.fileName);
+        curl_slist* headers = curl_slist_append(nullptr, disposition.c_str());
+        if (!part || !headers || curl_mime_headers(part, headers, 1) != CURLE_OK) {
+            curl_slist_free_all(headers);
+            fail();
+        }
+        if (curl_mime_data(part, a.data.data(), a.data.size()) != CURLE_OK ||
+            curl_mime_type(part, partType.c_str()) != CURLE_OK || curl_mime_encoder(part, "base64") != CURLE_OK)
+            fail();
     }
-    m += "--" + boundary + "--\r\n";
-    return m;
+    return mime;
 }
 
 } // namespace
@@ -178,7 +275,8 @@ void sendMail(const MailSettings& s, const Mail& mail) {
     CURL* c = curl.get();
     char errbuf[CURL_ERROR_SIZE] = {0};
 
-    Source source{composeMessage(mail, fromAddress.substr(fromAddress.find('@') + 1)), 0};
+    auto headers = messageHeaders(mail, fromAddress);
+    auto mime = messageParts(c, mail, url);
     curl_slist* rcpt = nullptr;
     for (const auto& a : recipients)
         rcpt = curl_slist_append(rcpt, ("<" + a + ">").c_str());
@@ -205,10 +303,8 @@ void sendMail(const MailSettings& s, const Mail& mail) {
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(s.timeout.count()));
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readMessage);
-    curl_easy_setopt(c, CURLOPT_READDATA, &source);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.text.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {

@@ -304,9 +304,7 @@ TEST_F(Pesagem, APermittedUserReleasesEveryListOfTheWeighingAndTellsTheChief) {
     auto mails = smtp.mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"chefe@frigorifico.com.br"});
-    std::string assunto = mails[0].header("Subject");   // "=?UTF-8?B?...?="
-    EXPECT_EQ(net::testing::base64Decode(assunto.substr(10, assunto.size() - 12)),
-              "Liberação Romaneio 1, 2 com divergência de peso");
+    EXPECT_EQ(mails[0].decodedHeader("Subject"), "Liberação Romaneio 1, 2 com divergência de peso");
     std::string corpo = mails[0].body();
     EXPECT_NE(corpo.find("o usuário SUPERVISOR, liberou para faturamento o romaneio 1, 2 que apresenta uma diferença "
                          "de pesagem no Balanção de     100,000 kg."),

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/net/Base64.h"
+#include "platform/net/Http.h"
+
 namespace net::testing {
 
 namespace {
@@ -22,54 +25,9 @@ std::string address(const std::string& arg) {
 
 } // namespace
 
-std::string base64Decode(const std::string& text) {
-    auto val = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::string out;
-    int bits = 0, acc = 0;
-    for (char c : text) {
-        int v = val(c);
-        if (v < 0)
-            continue;
-        acc = (acc << 6) | v;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((acc >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
-std::string ReceivedMail::header(const std::string& name) const {
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        auto end = data.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = data.size();
-        std::string line = data.substr(pos, end - pos);
-        if (line.empty())
-            break;
-        auto colon = line.find(':');
-        if (colon != std::string::npos && upper(line.substr(0, colon)) == upper(name)) {
-            std::string value = line.substr(colon + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            return value;
-        }
-        pos = end + 2;
-    }
-    return {};
-}
-
 namespace {
 
-// The value of a header in a block of header lines; empty when absent.
+// The value of a header in a block of header lines, its folded lines joined; empty when absent.
 std::string headerOf(const std::string& block, const std::string& name) {
     std::size_t pos = 0;
     while (pos < block.size()) {
@@ -77,20 +35,37 @@ std::string headerOf(const std::string& block, const std::string& name) {
         if (end == std::string::npos)
             end = block.size();
         std::string line = block.substr(pos, end - pos);
-        auto colon = line.find(':');
-        if (colon != std::string::npos && upper(line.substr(0, colon)) == upper(name)) {
-            std::string value = line.substr(colon + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            return value;
-        }
+        if (line.empty())
+            break;
         pos = end + 2;
+        auto colon = line.find(':');
+        if (colon == std::string::npos || upper(line.substr(0, colon)) != upper(name))
+            continue;
+        std::string value = line.substr(colon + 1);
+        while (pos < block.size() && (block[pos] == ' ' || block[pos] == '\t')) {
+            end = block.find("\r\n", pos);
+            if (end == std::string::npos)
+                end = block.size();
+            value += block.substr(pos, end - pos);
+            pos = end + 2;
+        }
+        value.erase(0, value.find_first_not_of(' '));
+        return value;
     }
     return {};
 }
 
-// A parameter (boundary, filename, name) of a header value; quotes removed.
+// A parameter (boundary, filename, name) of a header value: quotes removed, the UTF-8
+// form of RFC 2231 decoded.
 std::string parameterOf(const std::string& value, const std::string& name) {
-    auto p = upper(value).find(upper(name) + "=");
+    const std::string u = upper(value);
+    if (auto p = u.find(upper(name) + "*="); p != std::string::npos) {
+        std::string v = value.substr(p + name.size() + 2);
+        v = v.substr(0, v.find(';'));
+        auto q = v.find('\'', v.find('\'') + 1);   // charset'language'
+        return net::urlDecode(v.substr(q == std::string::npos ? 0 : q + 1));
+    }
+    auto p = u.find(upper(name) + "=");
     if (p == std::string::npos)
         return {};
     std::string v = value.substr(p + name.size() + 1);
@@ -106,11 +81,37 @@ ReceivedPart partOf(const std::string& text) {
     ReceivedPart p;
     p.contentType = headerOf(headers, "Content-Type");
     p.fileName = parameterOf(headerOf(headers, "Content-Disposition"), "filename");
-    p.data = upper(headerOf(headers, "Content-Transfer-Encoding")) == "BASE64" ? base64Decode(raw) : raw;
+    p.data = upper(headerOf(headers, "Content-Transfer-Encoding")) == "BASE64" ? net::base64Decode(raw) : raw;
     return p;
 }
 
 } // namespace
+
+std::string ReceivedMail::header(const std::string& name) const { return headerOf(data, name); }
+
+std::string ReceivedMail::decodedHeader(const std::string& name) const {
+    // Encoded words in base64 ("B"), the blanks between two of them dropped.
+    std::string raw = header(name), out;
+    std::size_t pos = 0;
+    bool afterWord = false;
+    while (pos < raw.size()) {
+        auto start = raw.find("=?", pos);
+        auto q1 = start == std::string::npos ? start : raw.find('?', start + 2);
+        auto q2 = q1 == std::string::npos ? q1 : raw.find('?', q1 + 1);
+        auto end = q2 == std::string::npos ? q2 : raw.find("?=", q2 + 1);
+        if (end == std::string::npos || upper(raw.substr(q1 + 1, q2 - q1 - 1)) != "B") {
+            out += raw.substr(pos);
+            break;
+        }
+        std::string between = raw.substr(pos, start - pos);
+        if (!(afterWord && between.find_first_not_of(" \t") == std::string::npos))
+            out += between;
+        out += net::base64Decode(raw.substr(q2 + 1, end - q2 - 1));
+        afterWord = true;
+        pos = end + 2;
+    }
+    return out;
+}
 
 std::vector<ReceivedPart> ReceivedMail::parts() const {
     std::string boundary = parameterOf(header("Content-Type"), "boundary");
@@ -151,7 +152,7 @@ std::string ReceivedMail::body() const {
     auto sep = data.find("\r\n\r\n");
     std::string raw = sep == std::string::npos ? std::string() : data.substr(sep + 4);
     if (upper(header("Content-Transfer-Encoding")) == "BASE64")
-        return base64Decode(raw);
+        return net::base64Decode(raw);
     return raw;
 }
 
@@ -208,7 +209,7 @@ void SmtpStandin::session(Connection& c) {
                     if (!c.readLine(initial))
                         return;
                 }
-                std::string decoded = base64Decode(initial);
+                std::string decoded = net::base64Decode(initial);
                 auto a = decoded.find('\0');
                 auto b = decoded.find('\0', a + 1);
                 if (a != std::string::npos && b != std::string::npos) {
@@ -227,8 +228,8 @@ void SmtpStandin::session(Connection& c) {
                 c.write("334 UGFzc3dvcmQ6\r\n");
                 if (!c.readLine(p))
                     return;
-                authUser = base64Decode(u);
-                authPassword = base64Decode(p);
+                authUser = net::base64Decode(u);
+                authPassword = net::base64Decode(p);
             } else {
                 c.write("504 unknown mechanism\r\n");
                 continue;

@@ -22,7 +22,8 @@ struct ReceivedMail {
     std::string authUser;                // from AUTH PLAIN or LOGIN, empty without authentication
     std::string authPassword;
 
-    std::string header(const std::string& name) const;  // first header of that name
+    std::string header(const std::string& name) const;  // first header of that name, unfolded
+    std::string decodedHeader(const std::string& name) const;  // the same, its encoded words decoded
     std::string body() const;                           // text after the blank line, transfer-decoded
                                                         // (of a multipart message: its first part)
     std::vector<ReceivedPart> parts() const;            // multipart message: every part; else none
@@ -53,7 +54,5 @@ private:
     bool refuseLogin_ = false;
     TcpStandin server_;
 };
-
-std::string base64Decode(const std::string& text);
 
 } // namespace net::testing

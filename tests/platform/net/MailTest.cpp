@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "platform/net/Mail.h"
 #include "platform/net/testing/SmtpStandin.h"
+#include "platform/rtl/DateTime.h"
+#include "tests/support/BrazilianLocale.h"
+#include "tests/support/Python3.h"
 
 using net::testing::SmtpStandin;
 
@@ -34,7 +41,8 @@ TEST(Mail, EnviarDeliversOnePlainTextMailToEachRecipient) {
     EXPECT_EQ(m.authUser, "faturamento@planta.com.br");
     EXPECT_EQ(m.authPassword, "segredo");
     EXPECT_EQ(m.header("Subject"), "=?UTF-8?B?RGl2ZXJnw6puY2lhIGRlIHBlc28=?=");
-    EXPECT_EQ(m.header("Content-Type"), "text/plain; charset=UTF-8");
+    ASSERT_EQ(m.parts().size(), 1u);
+    EXPECT_EQ(m.parts()[0].contentType, "text/plain; charset=UTF-8");
     EXPECT_EQ(m.header("To"), "chefe1@planta.com.br, chefe2@planta.com.br");
     EXPECT_EQ(m.body(), body);
 }
@@ -129,4 +137,71 @@ TEST(Mail, AttachmentsTravelAsPartsOfAMultipartMessage) {
     EXPECT_EQ(anexos[1].fileName, "Danfe '1011'.pdf");
     EXPECT_EQ(anexos[1].contentType.rfind("application/pdf", 0), 0u);
     EXPECT_EQ(anexos[1].data, pdf);
+}
+
+// What a mail program makes of the message: Python's standard parser, on a workstation in
+// the pt_BR locale (where the C library names days and months in Portuguese).
+TEST(Mail, AStandardReaderTakesTheMessageAsWrittenUnderTheBrazilianLocale) {
+    REQUIRE_PYTHON3();
+    BrazilianLocale br;
+    REQUIRE_BRAZILIAN_LOCALE(br);
+    rtl::setNow(rtl::DateTime::encode(2026, 12, 30, 9, 37, 10));
+    SmtpStandin smtp;
+    const std::string assunto = "NOTA FISCAL ELETRÔNICA nº 1011 — Frigorífico Três Irmãos, emitida para "
+                                "Distribuidora de Carnes São João da Boa Vista";
+    const std::string pdf = "%PDF-1.4\n\x01\x02\xff binário\r\n.\r\nfim";
+    net::Mail mail{"Frigorífico Três Irmãos <nfe@planta.com.br>", {"cliente@mercado.com.br", "fiscal@mercado.com.br"},
+                   {}, {}, "", assunto, "Segue em anexo o XML e o PDF.\r\nAtenção: não responda.", "text/plain", {}};
+    mail.attachments = {{"Nota fiscal nº 1011 — cópia.pdf", "application/pdf", pdf},
+                        {"35240611222333000181550010000010111000000010.xml", "application/xml", "<nfeProc>ç</nfeProc>"}};
+    net::sendMail(settings(smtp), mail);
+    ASSERT_EQ(smtp.mails().size(), 1u);
+
+    std::string arquivo = (std::filesystem::temp_directory_path() / "mensagem.eml").string();
+    std::ofstream(arquivo, std::ios::binary) << smtp.mails()[0].data;
+    auto r = python3::run(R"(
+import email, email.policy, email.utils, json, sys
+m = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=email.policy.default)
+defects = [type(d).__name__ for part in m.walk() for d in part.defects]
+date = str(m['Date'])
+sender = m['From'].addresses[0]
+print(json.dumps({
+    'parsedate_tz': email.utils.parsedate_tz(date) is not None,
+    'date': email.utils.parsedate_to_datetime(date).astimezone().replace(tzinfo=None).isoformat()
+            if email.utils.parsedate_tz(date) else '',
+    'subject': str(m['Subject']),
+    'from': [sender.display_name, sender.addr_spec],
+    'to': [a.addr_spec for a in m['To'].addresses],
+    'body': m.get_body(('plain',)).get_content().replace('\r\n', '\n'),
+    'attachments': [[p.get_filename(), p.get_content_type(), p.get_content().hex()]
+                    for p in m.iter_attachments()],
+    'defects': defects,
+}, ensure_ascii=False))
+)", {arquivo}, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(j["parsedate_tz"].get<bool>()) << smtp.mails()[0].header("Date");
+    EXPECT_EQ(j["date"], "2026-12-30T09:37:10");
+    EXPECT_EQ(j["subject"], assunto);
+    EXPECT_EQ(j["from"], (std::vector<std::string>{"Frigorífico Três Irmãos", "nfe@planta.com.br"}));
+    EXPECT_EQ(j["to"], (std::vector<std::string>{"cliente@mercado.com.br", "fiscal@mercado.com.br"}));
+    EXPECT_EQ(j["body"], "Segue em anexo o XML e o PDF.\nAtenção: não responda.");
+    auto hex = [](const std::string& s) {
+        std::string h;
+        for (unsigned char c : s) h += "0123456789abcdef"[c >> 4], h += "0123456789abcdef"[c & 15];
+        return h;
+    };
+    ASSERT_EQ(j["attachments"].size(), 2u) << r.out;
+    EXPECT_EQ(j["attachments"][0], (std::vector<std::string>{"Nota fiscal nº 1011 — cópia.pdf", "application/pdf", hex(pdf)}));
+    EXPECT_EQ(j["attachments"][1], (std::vector<std::string>{"35240611222333000181550010000010111000000010.xml",
+                                                             "application/xml", hex("<nfeProc>ç</nfeProc>")}));
+    EXPECT_TRUE(j["defects"].empty()) << r.out;
+    // Each encoded word within its 75 characters.
+    const std::string& data = smtp.mails()[0].data;
+    for (size_t pos = 0; (pos = data.find("=?", pos)) != std::string::npos; pos += 2) {
+        size_t end = data.find("?=", data.find('?', data.find('?', pos + 2) + 1) + 1);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end + 2 - pos, 75u) << data.substr(pos, end + 2 - pos);
+        pos = end;
+    }
 }
