@@ -1,143 +1,128 @@
 #include "platform/files/Zip.h"
 
-#include <zlib.h>
+#include <zip.h>
 
-#include <cstdint>
-#include <cstring>
+#include <memory>
 
 #include "platform/files/Errors.h"
+#include "platform/rtl/DateTime.h"
 
 namespace files {
 namespace {
 
-std::uint32_t le(const std::string& s, size_t pos, int bytes) {
-    if (pos + size_t(bytes) > s.size()) throw FileError("Arquivo ZIP truncado");
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | std::uint8_t(s[pos + size_t(i)]);
-    return v;
+struct Descarta {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct LiberaFonte {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+struct FechaEntrada {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// The clock's local time in the archive's own fields (two-second steps, from 1980 on).
+void horaDos(zip_uint16_t& hora, zip_uint16_t& data) {
+    int y, mo, d, h, mi, s, ms;
+    const rtl::DateTime agora = rtl::now();
+    agora.decodeDate(y, mo, d);
+    agora.decodeTime(h, mi, s, ms);
+    if (y < 1980) y = 1980, mo = 1, d = 1, h = mi = s = 0;
+    if (y > 2107) y = 2107;
+    hora = zip_uint16_t(h << 11 | mi << 5 | s / 2);
+    data = zip_uint16_t((y - 1980) << 9 | mo << 5 | d);
 }
 
-void put(std::string& s, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
-std::string inflar(const std::string& dados, size_t tamanho) {
-    std::string saida(tamanho, '\0');
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw FileError("Arquivo ZIP: descompressão indisponível");
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    int r = inflate(&z, Z_FINISH);
-    inflateEnd(&z);
-    if (r != Z_STREAM_END || z.total_out != tamanho) throw FileError("Arquivo ZIP corrompido");
-    return saida;
-}
-
-std::string deflar(const std::string& dados) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw FileError("Arquivo ZIP: compressão indisponível");
-    std::string saida(deflateBound(&z, uLong(dados.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    int r = deflate(&z, Z_FINISH);
-    saida.resize(z.total_out);
-    deflateEnd(&z);
-    if (r != Z_STREAM_END) throw FileError("Arquivo ZIP: falha na compressão");
-    return saida;
-}
-
-std::uint32_t crc(const std::string& dados) {
-    return std::uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(dados.data()), uInt(dados.size())));
+std::string leEntrada(zip_t* z, zip_uint64_t i, const std::string& nome) {
+    std::unique_ptr<zip_file_t, FechaEntrada> f(zip_fopen_index(z, i, 0));
+    if (!f) {
+        int codigo = zip_error_code_zip(zip_get_error(z));
+        if (codigo == ZIP_ER_NOPASSWD || codigo == ZIP_ER_ENCRNOTSUPP) throw FileError("Arquivo ZIP criptografado");
+        if (codigo == ZIP_ER_COMPNOTSUPP) throw FileError("Arquivo ZIP com compressão não suportada: " + nome);
+        throw FileError("Arquivo ZIP corrompido: " + nome);
+    }
+    std::string dados;
+    char bloco[65536];
+    for (;;) {
+        zip_int64_t n = zip_fread(f.get(), bloco, sizeof bloco);
+        if (n < 0) throw FileError("Arquivo ZIP corrompido: " + nome);
+        if (n == 0) break;
+        dados.append(bloco, size_t(n));
+    }
+    if (zip_fclose(f.release()) != 0) throw FileError("Arquivo ZIP corrompido: " + nome);
+    return dados;
 }
 
 } // namespace
 
 std::vector<EntradaZip> lerZip(const std::string& a) {
-    // End of the central directory: the last signature within the comment's reach.
-    if (a.size() < 22) throw FileError("Arquivo ZIP inválido");
-    size_t fim = std::string::npos;
-    size_t limite = a.size() > 22 + 65535 ? a.size() - 22 - 65535 : 0;
-    for (size_t p = a.size() - 22 + 1; p-- > limite;)
-        if (le(a, p, 4) == 0x06054b50) {
-            fim = p;
-            break;
-        }
-    if (fim == std::string::npos) throw FileError("Arquivo ZIP inválido");
-    std::uint32_t total = le(a, fim + 10, 2);
-    size_t p = le(a, fim + 16, 4);
+    zip_error_t erro;
+    zip_error_init(&erro);
+    std::unique_ptr<zip_source_t, LiberaFonte> fonte(zip_source_buffer_create(a.data(), a.size(), 0, &erro));
+    if (!fonte) {
+        zip_error_fini(&erro);
+        throw FileError("Arquivo ZIP inválido");
+    }
+    std::unique_ptr<zip_t, Descarta> z(zip_open_from_source(fonte.get(), ZIP_RDONLY, &erro));
+    const int codigo = zip_error_code_zip(&erro);
+    zip_error_fini(&erro);
+    if (!z) throw FileError(codigo == ZIP_ER_NOZIP ? "Arquivo ZIP inválido" : "Arquivo ZIP corrompido");
+    fonte.release();   // the archive owns it now
+
     std::vector<EntradaZip> entradas;
-    for (std::uint32_t i = 0; i < total; ++i) {
-        if (le(a, p, 4) != 0x02014b50) throw FileError("Arquivo ZIP corrompido");
-        std::uint32_t flags = le(a, p + 8, 2), metodo = le(a, p + 10, 2);
-        std::uint32_t comprimido = le(a, p + 20, 4), tamanho = le(a, p + 24, 4);
-        size_t nome = le(a, p + 28, 2), extra = le(a, p + 30, 2), comentario = le(a, p + 32, 2);
-        size_t local = le(a, p + 42, 4);
-        if (flags & 1) throw FileError("Arquivo ZIP criptografado");
-        if (comprimido == 0xFFFFFFFF || tamanho == 0xFFFFFFFF) throw FileError("Arquivo ZIP64 não suportado");
+    const zip_int64_t total = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < total; ++i) {
+        // Names as written where flagged UTF-8 (or plainly UTF-8), else from the old DOS code page.
+        const char* nome = zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!nome) throw FileError("Arquivo ZIP corrompido");
         EntradaZip e;
-        e.nome = a.substr(p + 46, nome);
-        if (le(a, local, 4) != 0x04034b50) throw FileError("Arquivo ZIP corrompido");
-        size_t inicio = local + 30 + le(a, local + 26, 2) + le(a, local + 28, 2);
-        if (inicio + comprimido > a.size()) throw FileError("Arquivo ZIP truncado");
-        std::string dados = a.substr(inicio, comprimido);
-        if (metodo == 0) e.dados = std::move(dados);
-        else if (metodo == 8) e.dados = inflar(dados, tamanho);
-        else throw FileError("Arquivo ZIP com compressão não suportada");
-        if (crc(e.dados) != le(a, p + 16, 4)) throw FileError("Arquivo ZIP corrompido: " + e.nome);
+        e.nome = nome;
+        e.dados = leEntrada(z.get(), zip_uint64_t(i), e.nome);
         entradas.push_back(std::move(e));
-        p += 46 + nome + extra + comentario;
     }
     return entradas;
 }
 
 std::string gravarZip(const std::vector<EntradaZip>& entradas) {
-    std::string saida, central;
-    for (const auto& e : entradas) {
-        bool guardado = e.nome == "mimetype";
-        std::string dados = guardado ? e.dados : deflar(e.dados);
-        std::uint32_t c = crc(e.dados);
-        size_t local = saida.size();
-        auto cabecalho = [&](std::string& s) {
-            put(s, 20, 2);                       // version needed
-            put(s, 0, 2);                        // flags
-            put(s, guardado ? 0 : 8, 2);
-            put(s, 0, 2);                        // time 00:00
-            put(s, (0 << 9) | (1 << 5) | 1, 2);  // date 1980-01-01
-            put(s, c, 4);
-            put(s, std::uint32_t(dados.size()), 4);
-            put(s, std::uint32_t(e.dados.size()), 4);
-            put(s, std::uint32_t(e.nome.size()), 2);
-            put(s, 0, 2);                        // extra
-        };
-        put(saida, 0x04034b50, 4);
-        cabecalho(saida);
-        saida += e.nome;
-        saida += dados;
-        put(central, 0x02014b50, 4);
-        put(central, 20, 2);                     // version made by
-        cabecalho(central);
-        put(central, 0, 2);                      // comment
-        put(central, 0, 2);                      // disk
-        put(central, 0, 2);                      // internal attributes
-        put(central, 0, 4);                      // external attributes
-        put(central, std::uint32_t(local), 4);
-        central += e.nome;
+    zip_error_t erro;
+    zip_error_init(&erro);
+    std::unique_ptr<zip_source_t, LiberaFonte> destino(zip_source_buffer_create(nullptr, 0, 0, &erro));
+    if (!destino) {
+        zip_error_fini(&erro);
+        throw FileError("Arquivo ZIP: falha na gravação");
     }
-    size_t inicio = saida.size();
-    saida += central;
-    put(saida, 0x06054b50, 4);
-    put(saida, 0, 2);
-    put(saida, 0, 2);
-    put(saida, std::uint32_t(entradas.size()), 2);
-    put(saida, std::uint32_t(entradas.size()), 2);
-    put(saida, std::uint32_t(central.size()), 4);
-    put(saida, std::uint32_t(inicio), 4);
-    put(saida, 0, 2);
+    zip_source_keep(destino.get());   // the bytes are read back after the archive is closed
+    std::unique_ptr<zip_t, Descarta> z(zip_open_from_source(destino.get(), ZIP_TRUNCATE, &erro));
+    zip_error_fini(&erro);
+    if (!z) throw FileError("Arquivo ZIP: falha na gravação");
+
+    zip_uint16_t hora, data;
+    horaDos(hora, data);
+    for (const auto& e : entradas) {
+        zip_source_t* s = zip_source_buffer(z.get(), e.dados.data(), e.dados.size(), 0);
+        if (!s) throw FileError("Arquivo ZIP: falha na gravação");
+        zip_int64_t i = zip_file_add(z.get(), e.nome.c_str(), s, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(s);
+            throw FileError(zip_error_code_zip(zip_get_error(z.get())) == ZIP_ER_EXISTS
+                                ? "Arquivo ZIP: nome repetido: " + e.nome
+                                : "Arquivo ZIP: falha na gravação: " + e.nome);
+        }
+        const zip_uint64_t n = zip_uint64_t(i);
+        if (zip_set_file_compression(z.get(), n, e.nome == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0 ||
+            zip_file_set_dostime(z.get(), n, hora, data, 0) != 0)
+            throw FileError("Arquivo ZIP: falha na gravação: " + e.nome);
+    }
+    if (zip_close(z.get()) != 0) throw FileError("Arquivo ZIP: falha na gravação");
+    z.release();
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(destino.get(), &st) != 0 || zip_source_open(destino.get()) != 0)
+        throw FileError("Arquivo ZIP: falha na gravação");
+    std::string saida(size_t(st.size), '\0');
+    zip_int64_t lidos = zip_source_read(destino.get(), saida.data(), st.size);
+    zip_source_close(destino.get());
+    if (lidos < 0 || zip_uint64_t(lidos) != st.size) throw FileError("Arquivo ZIP: falha na gravação");
     return saida;
 }
 
