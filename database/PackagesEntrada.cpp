@@ -12,6 +12,7 @@
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/files/Gzip.h"
 #include "platform/net/Base64.h"
 #include "platform/net/Errors.h"
 #include "platform/net/Http.h"
@@ -251,7 +252,8 @@ Value exportaXml(RoutineCall& c) {
         pugi::xml_document r;
         envia(m, "/NFeDistribuicaoDFe", ch, r);
         if (filho(r, "cStat") != "138") return Value();
-        xml = net::base64Decode(filho(r, "docZip"));
+        // docZip: the document in gzip, in base64
+        xml = files::descompactaGzip(net::base64Decode(filho(r, "docZip")));
     } catch (const std::exception&) {
         return Value();
     }

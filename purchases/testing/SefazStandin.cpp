@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/files/Gzip.h"
 #include "platform/net/Base64.h"
 
 namespace purchases::testing {
@@ -113,7 +114,7 @@ Reply SefazStandin::distribuicao(const RecordedRequest& r) {
                         "</xMotivo></retDistDFeInt>");
     return envelope("<retDistDFeInt versao=\"1.01\"><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
                     "<loteDistDFeInt><docZip NSU=\"000000000000001\" schema=\"procNFe_v4.00.xsd\">" +
-                    net::base64Encode(xml) + "</docZip></loteDistDFeInt></retDistDFeInt>");
+                    net::base64Encode(files::compactaGzip(xml)) + "</docZip></loteDistDFeInt></retDistDFeInt>");
 }
 
 } // namespace purchases::testing

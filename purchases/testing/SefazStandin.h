@@ -2,8 +2,9 @@
 // The tax authority's web services on a stand-in server, as the manifestation package of
 // the database calls them (SOAP 1.2): the situation of a key ("/NFeConsultaProtocolo4",
 // "/CTeConsultaV4"), the recipient's events ("/NFeRecepcaoEvento4", "/CTeRecepcaoEventoV4")
-// and the distribution of a document ("/NFeDistribuicaoDFe"). A key not told otherwise is
-// authorised; an event is registered once per key and type.
+// and the distribution of a document ("/NFeDistribuicaoDFe", its docZip the document's gzip
+// in base64, as the service sends it). A key not told otherwise is authorised; an event is
+// registered once per key and type.
 #include <map>
 #include <mutex>
 #include <set>

@@ -165,6 +165,38 @@ TEST_F(Recebidos, AForcedExportThatBringsNoXmlWarns) {
     EXPECT_EQ(ui.lastMessage()->text, "Arquivo de importação não disponivel no eDoc no momento.");
 }
 
+// The distribution service hands a document out as docZip: base64 of its gzip.
+TEST_F(Recebidos, AForcedExportKeepsTheGzippedDocumentOfTheDistribution) {
+    const std::string xml =
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
+        "Id=\"NFe35240644555666000122550010000000111000000110\"><emit><xNome>CASA DAS EMBALAGENS LTDA</xNome></emit>"
+        "</infNFe></NFe></nfeProc>";
+    // made by the gzip and base64 of Python's standard library
+    const std::string docZip =
+        "H4sIAAAAAAACAzWP7wqCMBTFX2XsAfbHtn2IOVhpEZgE9gJmGwnqZI708Vus7of7O3AO93DlZM3Nuw5s4zAtOXyFMO8xXtcVzc6HdrD90rUD6ieLHh"
+        "7HNARv45fW5ZAhQqCS9ckoGf1IcHnmMHLHM0YEY5xzIQQhhGYZ5xEkDaX0L74XzNgHJbfajUYddaNBoRtQXg+60ueybkB1L7TEyZc4pXFqjCLt3x/"
+        "qA/7kUY/RAAAA";
+    const std::string k1 = chaveNFe(11, "44555666000122"), k2 = chaveNFe(12, "44555666000122");
+    recebido(1, k1, "NFE", false);
+    recebido(2, k2, "NFE", false);
+    sefaz.on("POST", "/NFeDistribuicaoDFe",
+             net::testing::Reply::xml("<Envelope><Body><retDistDFeInt><cStat>138</cStat><loteDistDFeInt>"
+                                      "<docZip NSU=\"000000000000001\" schema=\"procNFe_v4.00.xsd\">" + docZip +
+                                      "</docZip></loteDistDFeInt></retDistDFeInt></Body></Envelope>"));
+    auto& w = naImportacao();
+    ASSERT_TRUE(w.tela().Q_ImportaXML->locate("ID_MDECONSULTARETORNO", Value(1)));
+    w.btnForcarDownloadXMLClick();
+    EXPECT_EQ(texto("SELECT ARQUIVO_XML FROM KALDO_FIS.MDE_XMLNFE WHERE CHAVE = :k", binds({{"k", Value(k1)}})), xml);
+
+    // the host's stand-in of the service sends it the same way
+    purchases::testing::SefazStandin autoridade;
+    autoridade.documento(k2, xml);
+    exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u", binds({{"u", Value(autoridade.url())}}));
+    ASSERT_TRUE(w.tela().Q_ImportaXML->locate("ID_MDECONSULTARETORNO", Value(2)));
+    w.btnForcarDownloadXMLClick();
+    EXPECT_EQ(texto("SELECT ARQUIVO_XML FROM KALDO_FIS.MDE_XMLNFE WHERE CHAVE = :k", binds({{"k", Value(k2)}})), xml);
+}
+
 // ---------------------------------------------------------------- invoice from a document
 
 struct Geracao : Recebidos {

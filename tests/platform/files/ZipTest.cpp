@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/Gzip.h"
 #include "platform/files/Zip.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/support/Python3.h"
@@ -67,4 +68,26 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
     std::string texto;
     for (int i = 0; i < 100; ++i) texto += "Ação e reação ";
     EXPECT_EQ(e[2].dados, texto);
+}
+
+TEST(Gzip, RoundTripAndWhatIsNoGzip) {
+    std::string texto;
+    for (int i = 0; i < 20000; ++i) texto += "<det nItem=\"" + std::to_string(i) + "\">ção</det>";
+    const std::string g = files::compactaGzip(texto);
+    EXPECT_LT(g.size(), texto.size() / 10);
+    EXPECT_EQ(files::descompactaGzip(g), texto);
+    EXPECT_EQ(files::descompactaGzip(g + files::compactaGzip("fim")), texto + "fim");   // two members
+    EXPECT_EQ(files::descompactaGzip(files::compactaGzip("")), "");
+    struct Case {
+        const char* nome;
+        std::string dados;
+    } ruins[] = {
+        {"plain text", "<nfeProc/>"},
+        {"cut short", g.substr(0, g.size() / 2)},
+        {"no trailer", g.substr(0, g.size() - 8)},
+        {"corrupted", [&] { std::string c = g; c[c.size() / 2] ^= 0x55; return c; }()},
+        {"empty", ""},
+    };
+    for (const auto& c : ruins) EXPECT_THROW(files::descompactaGzip(c.dados), files::FileError) << c.nome;
+    EXPECT_THROW(files::descompactaGzip(g, 1000), files::FileError);   // past the limit
 }
