@@ -1,4 +1,5 @@
 #include "platform/qt/PageRender.h"
+#include "platform/qt/Mensagens.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -160,6 +161,7 @@ void keepCNumbers() {
 }
 
 ApplicationArgs applicationArgs() {
+    filtraMensagensQt();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
