@@ -172,7 +172,7 @@ std::unique_ptr<curl_slist, SlistDeleter> messageHeaders(const Mail& mail, const
     h.push_back("Date: " + messageDate());
     auto lt = mail.from.find('<');
     std::string name = lt == std::string::npos ? std::string() : trim(mail.from.substr(0, lt));
-    h.push_back("From: " + (name.empty() ? "" : phrase(name) + " ") + "<" + fromAddress + ">");
+    h.push_back("From: " + (name.empty() ? fromAddress : phrase(name) + " <" + fromAddress + ">"));
     if (!mail.to.empty())
         h.push_back(addressHeader("To", mail.to));
     if (!mail.cc.empty())

@@ -44,6 +44,7 @@ TEST(Mail, EnviarDeliversOnePlainTextMailToEachRecipient) {
     ASSERT_EQ(m.parts().size(), 1u);
     EXPECT_EQ(m.parts()[0].contentType, "text/plain; charset=UTF-8");
     EXPECT_EQ(m.header("To"), "chefe1@planta.com.br, chefe2@planta.com.br");
+    EXPECT_EQ(m.header("From"), "faturamento@planta.com.br");
     EXPECT_EQ(m.body(), body);
 }
 
