@@ -9,6 +9,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "platform/rtl/TimeZone.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
 #include "integrations/testing/RavexStandin.h"
@@ -297,6 +298,19 @@ TEST_F(MDFeAutorizado, ClosingEndsTheTripInTheIssuersMunicipality) {
     EXPECT_EQ(c["CODUFENCERRAMENTO"], "35");
     EXPECT_EQ(c["CODMUNICIPIOENCERRAMENTO"], "3550308");
     EXPECT_EQ(c["SEQUENCIAEVENTO"], "1");
+}
+
+// An event's time is the database's clock stated in the issuer's zone: a UTC workstation and an
+// issuer in Amazonas.
+TEST_F(MDFeAutorizado, TheEventsTimeIsTheDatabasesClockInTheIssuersZone) {
+    rtl::setWorkstationZone("UTC");
+    mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 13, 30)));
+    auto a = autorizado(1);
+    exec("UPDATE KALDO_FIS.MDFE SET EMITENTE_UF_CODIGO_IBGE = '13' WHERE ID_MDFE = :id", binds({{"id", a}}));
+    ui.answerWhen("Deseja realmente Encerrar esta(s) MDFe(s)?", ui::Result_Yes);
+    noConsole({a}, [](TF_eDoc& f) { f.tela().btnEncerra->userClick(); });
+    ASSERT_EQ(manager.eventosMDFe().size(), 1u);
+    EXPECT_EQ(manager.eventosMDFe()[0].campos["DHEVENTO"], "2024-06-12T09:30:00-04:00");
 }
 
 TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {

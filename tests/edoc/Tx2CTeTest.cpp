@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/Field.h"
+#include "platform/rtl/TimeZone.h"
 #include "tests/edoc/FixtureCTe.h"
 
 using data::Value;
@@ -63,6 +64,22 @@ TEST_F(Tx2CTe, OlderLayoutsGetTheBatchEnvelopeAndTheirOwnBlocks) {
     EXPECT_EQ(conta(linhas, "incluirveic"), 4);
     EXPECT_EQ(*std::find_if(linhas.begin(), linhas.end(), [](auto& l) { return l.rfind("PLACA_334=", 0) == 0; }),
               "PLACA_334=FRZ2A12");
+}
+
+// The CT-e's times, on a UTC workstation: the issuer's wall clock with its offset in 3.00 (the
+// contingency's too), the wall clock alone in 2.00.
+TEST_F(Tx2CTe, TheTimesAreTheIssuersWallClockWithItsOffsetAndLayout200HasNone) {
+    rtl::setWorkstationZone("UTC");
+    auto id = cte(101);
+    exec("UPDATE KALDO_FIS.CTE SET DATA_EMISSAO = TO_DATE('12/06/2024 12:15', 'DD/MM/YYYY HH24:MI'), "
+         "CONTINGENCIA_DATA = TO_DATE('12/06/2024 12:00', 'DD/MM/YYYY HH24:MI') WHERE ID_CTE = :id",
+         binds({{"id", id}}));
+    auto linhas = tx2(id);
+    EXPECT_EQ(conta(linhas, "DHEMI_13=2024-06-12T09:15:00-03:00"), 1) << junta(linhas);
+    EXPECT_EQ(conta(linhas, "DHCONT_602=2024-06-12T09:00:00-03:00"), 1);
+    layoutCTe("2.00");
+    linhas = tx2(id);
+    EXPECT_EQ(conta(linhas, "DHEMI_13=2024-06-12T09:15:00"), 1) << junta(linhas);
 }
 
 TEST_F(Tx2CTe, TheSingleModeLayoutIsReadTrimmedAndTheEnvelopeCarriesItAsStored) {

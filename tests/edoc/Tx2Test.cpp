@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -130,6 +131,42 @@ TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
          "CHAVE_ACESSO) VALUES (1, :id, 'EI', '35240511222333000181550010000008881000000019')",
          binds({{"id", id}}));
     confereGolden(tx2(id), "nfe_exportacao.tx2");
+}
+
+// The note's times are instants of the database's clock (the workstation's), stated as the wall
+// clock of the issuer's state (the key's cUF) with the offset its zone's rules give that day.
+TEST_F(Tx2Nota, TheTimesAreTheIssuersWallClockWithItsZonesOffsetOfThatDay) {
+    struct Caso {
+        const char* estacao;   // the workstation's zone
+        rtl::DateTime emissao, saida;
+        const char* cuf;
+        const char* dhEmi;
+        const char* dhSaiEnt;
+    };
+    const Caso casos[] = {
+        {"UTC", rtl::DateTime::encode(2024, 6, 12, 13, 30), rtl::DateTime::encode(2024, 6, 12, 14, 0), "35",
+         "2024-06-12T10:30:00-03:00", "2024-06-12T11:00:00-03:00"},
+        {"America/Sao_Paulo", rtl::DateTime::encode(2024, 6, 12, 10, 30), rtl::DateTime::encode(2024, 6, 13), "13",
+         "2024-06-12T09:30:00-04:00", "2024-06-12T23:00:00-04:00"},
+        {"America/Manaus", rtl::DateTime::encode(2024, 6, 12, 9, 30), rtl::DateTime::encode(2024, 6, 12, 9, 45), "13",
+         "2024-06-12T09:30:00-04:00", "2024-06-12T09:45:00-04:00"},
+        {"America/Sao_Paulo", rtl::DateTime::encode(2018, 1, 15, 10, 0), rtl::DateTime::encode(2018, 1, 15, 11, 0), "35",
+         "2018-01-15T10:00:00-02:00", "2018-01-15T11:00:00-02:00"},
+    };
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.estacao) + " " + c.cuf);
+        rtl::setWorkstationZone(c.estacao);
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DATA_EMISSAO = :e, DATA_SAIDA_ENTRADA = :s, "
+             "CHAVE_ACESSO = :cuf || SUBSTR(CHAVE_ACESSO, 3) WHERE ID_NOTA_FISCAL = :id",
+             binds({{"e", c.emissao}, {"s", c.saida}, {"cuf", c.cuf}, {"id", id}}));
+        std::string t = tx2(id, true);
+        EXPECT_NE(t.find(std::string("\nDHEMI_B09=") + c.dhEmi + "\nDHSAIENT_B10=" + c.dhSaiEnt + "\n"), std::string::npos)
+            << t.substr(0, 400);
+    }
+    // A note without an exit date states none (no bare offset).
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = NULL WHERE ID_NOTA_FISCAL = :id", binds({{"id", id}}));
+    EXPECT_EQ(tx2(id, true).find("DHSAIENT_B10="), std::string::npos);
 }
 
 TEST_F(Tx2Nota, ANaturalPersonIssuerMaySendOnlySeries920To969) {
