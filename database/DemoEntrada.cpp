@@ -119,7 +119,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         };
         const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000122", "SP"},
                                            {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000133", "SP"},
-                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "PR"}};
+                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000181", "PR"}};
         for (const Fornecedor& f : fornecedores) {
             exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
                     "SELECT :id, :id, :nome, :cnpj, 1, 'J' FROM DUAL "
@@ -143,7 +143,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                               {5006, 17990, 9101, 9001, 55, 33, "C", 1200.00, 0}};
         for (const Nota& n : notas) {
             const char* cnpj = n.fornecedor == 9101 ? "44555666000122" : n.fornecedor == 9102 ? "55666777000133"
-                                                                                                : "33444555000172";
+                                                                                                : "33444555000181";
             exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
                     "NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, SITUACAO, "
                     "ORIGEM, CODIGO_INDICE, VALOR_TOTAL, TOTAL_PRODUTOS, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, "
@@ -221,7 +221,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         const Recebido recebidos[] = {
             {9201, 18291, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
             {9202, 77502, "55666777000133", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
-            {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
+            {9203, 3388, "33444555000181", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
             {9204, 18270, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
         for (const Recebido& r : recebidos) {
             std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
@@ -240,7 +240,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, CTE_NUMERO, CTE_SERIE, "
                 "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO, INTEGRADO) VALUES (9301, 'MC-9301', "
                 "3388, '1', :k, TRUNC(SYSDATE), 'A', 0, 1)",
-             binds({{"k", chave("33444555000172", 57, 3388)}}));
+             binds({{"k", chave("33444555000181", 57, 3388)}}));
         // The closed invoice 77288's two instalments and their payee's bank, for its payment protocol.
         exec(c, "UPDATE KALDO_MAT.FORNECEDOR SET NOME_FANTASIA = 'SAL PAULISTA', ENDERECO = 'RUA DO COMERCIO', "
                 "NUMERO = '455', CEP = '03010-000', BAIRRO = 'BRAS', CIDADE = 'SAO PAULO', CODIGO_BANCO = 1, "

@@ -56,8 +56,14 @@ protected:
         return linhas;
     }
 
-    // The stand-in manager takes the document and authorises it: nothing it requires is missing.
+    // The stand-in manager takes the document and authorises it: nothing it requires is missing
+    // and it is valid for the NF-e 4.00 schema.
     void aceitoPeloManager(const std::string& texto) {
+        auto d = enviado(texto);
+        EXPECT_EQ(d.situacao, "AUTORIZADA") << d.motivo;
+    }
+    // The document as the stand-in manager holds it once sent.
+    edoc::testing::ManagerStandin::Documento enviado(const std::string& texto) {
         edoc::ClienteManager c;
         c.configurar({"127.0.0.1", std::to_string(manager.port()), "MATRIZ", "faturista", "s3cr3t-edoc", "|",
                       "11222333000181"});
@@ -66,8 +72,8 @@ protected:
                                      {{"arquivo", Rotinas::CodificaURL("NumLote=" + lote + "\r\nFormato=tx2\r\n" + texto)}}),
                               "|");
         auto docs = manager.documentos();
-        ASSERT_FALSE(docs.empty());
-        EXPECT_EQ(docs.back().situacao, "AUTORIZADA") << docs.back().motivo;
+        if (docs.empty()) return {};
+        return docs.back();
     }
 
     // An outgoing sale with duplicatas, an authorised party, the recipient's and carrier's e-mails.
@@ -80,7 +86,7 @@ protected:
              "(2, :id, '1011-1', TO_DATE('12/07/2024', 'DD/MM/YYYY'), 6225)",
              binds({{"id", id}}));
         exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_AUTORIZA_XML (ID_NOTA_FISCAL_AUTORIZA_XML, ID_NOTA_FISCAL, CPF_CNPJ) "
-             "VALUES (1, :id, '33.444.555/0001-72')",
+             "VALUES (1, :id, '33.444.555/0001-81')",
              binds({{"id", id}}));
         exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
              "(1, 1021, 'FA', 'nfe@mercadocentral.com.br')");
@@ -167,6 +173,41 @@ TEST_F(Tx2Nota, TheTimesAreTheIssuersWallClockWithItsZonesOffsetOfThatDay) {
     // A note without an exit date states none (no bare offset).
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = NULL WHERE ID_NOTA_FISCAL = :id", binds({{"id", id}}));
     EXPECT_EQ(tx2(id, true).find("DHSAIENT_B10="), std::string::npos);
+}
+
+// The stand-in manager refuses what the authority refuses, with its code: a document the NF-e
+// 4.00 schema does not accept, and a taxpayer number or access key whose check digit is wrong.
+TEST_F(Tx2Nota, TheManagerRefusesWhatTheAuthorityRefusesWithItsCode) {
+    const std::string valido = tx2(saida(), true);
+    ASSERT_EQ(enviado(valido).situacao, "AUTORIZADA");
+    struct Caso {
+        std::vector<std::pair<std::string, std::string>> trocas;   // in the valid text
+        const char* cstat;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {{{"CEP_C13=01001000\n", ""}}, "225", "Rejeição: Falha no Schema XML da NFe. Element 'cPais': This element is not expected. Expected is ( CEP )."},
+        {{{"NCM_I05=02012010", "NCM_I05=0201201"}}, "225", "Element 'NCM': [facet 'pattern'] The value '0201201'"},
+        {{{"CNPJ_C02=11222333000181", "CNPJ_C02=11222333000182"}}, "207", "Rejeição: CNPJ do emitente inválido"},
+        {{{"CNPJ_E02=45997418000153", "CNPJ_E02=45997418000154"}}, "208", "Rejeição: CNPJ do destinatário inválido"},
+        {{{"MODFRETE_X02=9\n", "MODFRETE_X02=9\nCNPJ_X04=33444555000172\n"}}, "542",
+         "Rejeição: CNPJ do Transportador inválido"},
+        {{{"1000079195\n", "1000079196\n"}, {"CDV_B23=5\n", "CDV_B23=6\n"}}, "253",
+         "Rejeição: Digito Verificador da chave de acesso composta inválida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cstat);
+        std::string texto = valido;
+        for (const auto& [de, para] : c.trocas) {
+            size_t p = texto.find(de);
+            ASSERT_NE(p, std::string::npos) << de;
+            texto.replace(p, de.size(), para);
+        }
+        auto d = enviado(texto);
+        EXPECT_EQ(d.situacao, "REJEITADA");
+        EXPECT_EQ(d.cstat, c.cstat);
+        EXPECT_NE(d.motivo.find(c.motivo), std::string::npos) << d.motivo;
+    }
 }
 
 TEST_F(Tx2Nota, ANaturalPersonIssuerMaySendOnlySeries920To969) {
