@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libxlsxwriter-dev libqpdf-dev qt6-base-dev qt6-translations-l10n libcpp-httplib-dev
-  libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev libzip-dev
+  libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev libzip-dev libcctz-dev tzdata libxml2-dev
   locales faketime fontconfig fonts-dejavu-core
   postgresql-15 postgresql-15-orafce postgresql-server-dev-15 libpq-dev
 )

@@ -29,7 +29,7 @@ void cteDaViagem(data::Connection& c) {
     exec(c, "INSERT INTO KALDO_FIS.CTE_COMPONENTE_TRANSPORTE (ID_CTE_COMPONENTE_TRANSPORTE, CODIGO_MATERIAL, ATIVO) "
             "VALUES (1, 9001, 1)");
     exec(c, "UPDATE KALDO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = NVL(VERSAO_CTE_MODAL, '3.00'), "
-            "CNPJ_RESP_TECNICO = NVL(CNPJ_RESP_TECNICO, '99888777000166'), "
+            "CNPJ_RESP_TECNICO = NVL(CNPJ_RESP_TECNICO, '99888777000100'), "
             "NOME_RESP_TECNICO = NVL(NOME_RESP_TECNICO, 'Suporte Fiscal'), "
             "EMAIL_RESP_TECNICO = NVL(EMAIL_RESP_TECNICO, 'suporte@brenvo.com.br'), "
             "FONE_RESP_TECNICO = NVL(FONE_RESP_TECNICO, '1140040000') WHERE CODIGO_EMPRESA = 1");
@@ -82,7 +82,8 @@ bool seedDemoEDoc(data::Connection& c) {
         exec(c, "UPDATE KALDO_FIS.EMPRESA SET ENDERECO = NVL(ENDERECO, 'Rua do Abate'), NUMERO = NVL(NUMERO, '100'), "
                 "BAIRRO = NVL(BAIRRO, 'Distrito Industrial'), CIDADE = NVL(CIDADE, 'São Paulo'), UF = NVL(UF, 'SP'), "
                 "CODIGO_MUNICIPIO = NVL(CODIGO_MUNICIPIO, '3550308'), INSCRICAO = NVL(INSCRICAO, '110042490114'), "
-                "FONE = NVL(FONE, '1133334444'), TIPO_PESSOA = NVL(TIPO_PESSOA, 'J'), CRT = NVL(CRT, 3) "
+                "FONE = NVL(FONE, '1133334444'), TIPO_PESSOA = NVL(TIPO_PESSOA, 'J'), CRT = NVL(CRT, 3), "
+                "CEP = NVL(CEP, '01001000') "
                 "WHERE CODIGO_EMPRESA = 1");
         const char* cidades[] = {
             "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9001, 'São Paulo', 'SP', '3550308')",

@@ -35,7 +35,7 @@ std::string xml77502(const std::string& chave) {
            "\" versao=\"4.00\">"
            "<ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>77502</nNF>"
            "<dhEmi>2024-06-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>"
-           "<emit><CNPJ>55666777000133</CNPJ><xNome>SAL E TEMPEROS PAULISTA SA</xNome></emit>"
+           "<emit><CNPJ>55666777000181</CNPJ><xNome>SAL E TEMPEROS PAULISTA SA</xNome></emit>"
            "<dest><CNPJ>11222333000181</CNPJ><xNome>Frigorífico Demonstração Ltda</xNome></dest>"
            "<det nItem=\"1\"><prod><cProd>SAL-25</cProd><xProd>SAL GROSSO SACO 25 KG</xProd><CFOP>5102</CFOP>"
            "<uCom>SC</uCom><qCom>200.0000</qCom><vUnCom>31.60</vUnCom><vProd>6320.00</vProd></prod><imposto>"
@@ -117,9 +117,9 @@ bool seedDemoNotasEntrada(data::Connection& c) {
             const char* cnpj;
             const char* uf;
         };
-        const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000122", "SP"},
-                                           {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000133", "SP"},
-                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "PR"}};
+        const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000181", "SP"},
+                                           {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000181", "SP"},
+                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000181", "PR"}};
         for (const Fornecedor& f : fornecedores) {
             exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
                     "SELECT :id, :id, :nome, :cnpj, 1, 'J' FROM DUAL "
@@ -142,8 +142,8 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                               {5005, 77288, 9102, 9001, 55, 20, "F", 9980.00, 1},
                               {5006, 17990, 9101, 9001, 55, 33, "C", 1200.00, 0}};
         for (const Nota& n : notas) {
-            const char* cnpj = n.fornecedor == 9101 ? "44555666000122" : n.fornecedor == 9102 ? "55666777000133"
-                                                                                                : "33444555000172";
+            const char* cnpj = n.fornecedor == 9101 ? "44555666000181" : n.fornecedor == 9102 ? "55666777000181"
+                                                                                                : "33444555000181";
             exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
                     "NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, SITUACAO, "
                     "ORIGEM, CODIGO_INDICE, VALOR_TOTAL, TOTAL_PRODUTOS, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, "
@@ -205,8 +205,8 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "'AUTORIZADA|135240000010001|Evento registrado', 1), (9002, :k1, '1', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010002|Evento registrado', 1), (9003, :k2, '2', SYSDATE - 4, 'DEMO', "
                 "'AUTORIZADA|135240000010003|Evento registrado', 1)",
-             binds({{"k1", chave("44555666000122", 55, 18230, aammEmissao(c, 1))},
-                    {"k2", chave("55666777000133", 55, 77410, aammEmissao(c, 3))}}));
+             binds({{"k1", chave("44555666000181", 55, 18230, aammEmissao(c, 1))},
+                    {"k2", chave("55666777000181", 55, 77410, aammEmissao(c, 3))}}));
         // Documents received for the company that have no invoice yet.
         struct Recebido {
             int id, numero;
@@ -219,10 +219,10 @@ bool seedDemoNotasEntrada(data::Connection& c) {
             const char* ciencia;
         };
         const Recebido recebidos[] = {
-            {9201, 18291, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
-            {9202, 77502, "55666777000133", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
-            {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
-            {9204, 18270, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
+            {9201, 18291, "44555666000181", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
+            {9202, 77502, "55666777000181", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
+            {9203, 3388, "33444555000181", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
+            {9204, 18270, "44555666000181", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
         for (const Recebido& r : recebidos) {
             std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
             exec(c, "INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
@@ -235,12 +235,12 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9004, :k, '2', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010004|Evento registrado', 1)",
-             binds({{"k", chave("55666777000133", 55, 77502)}}));
+             binds({{"k", chave("55666777000181", 55, 77502)}}));
         // A CT-e of the transport platform awaiting booking.
         exec(c, "INSERT INTO KALDO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, CTE_NUMERO, CTE_SERIE, "
                 "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO, INTEGRADO) VALUES (9301, 'MC-9301', "
                 "3388, '1', :k, TRUNC(SYSDATE), 'A', 0, 1)",
-             binds({{"k", chave("33444555000172", 57, 3388)}}));
+             binds({{"k", chave("33444555000181", 57, 3388)}}));
         // The closed invoice 77288's two instalments and their payee's bank, for its payment protocol.
         exec(c, "UPDATE KALDO_MAT.FORNECEDOR SET NOME_FANTASIA = 'SAL PAULISTA', ENDERECO = 'RUA DO COMERCIO', "
                 "NUMERO = '455', CEP = '03010-000', BAIRRO = 'BRAS', CIDADE = 'SAO PAULO', CODIGO_BANCO = 1, "
@@ -296,7 +296,7 @@ bool seedDemoImportacao(data::Connection& c) {
     if (existe(c, "SELECT 1 FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 9501")) return false;
     c.startTransaction();
     try {
-        const std::string k = chave("55666777000133", 55, 77502);
+        const std::string k = chave("55666777000181", 55, 77502);
         const std::string xml = xml77502(k);
         exec(c, "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (9701, :chave, :xml)",
              binds({{"chave", k}, {"xml", data::Blob(xml.begin(), xml.end())}}));

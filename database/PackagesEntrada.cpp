@@ -17,6 +17,7 @@
 #include "platform/net/Errors.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace standin {
 
@@ -46,13 +47,13 @@ const std::map<std::string, std::pair<const char*, const char*>>& situacoesTelas
 // What the manifestation package needs of the company: the service's address, the
 // environment, the CNPJ and the answer's field delimiter.
 struct ServicoMDe {
-    std::string url, cnpj, delimitador = "|";
+    std::string url, cnpj, uf, delimitador = "|";
     int ambiente = 2;
 };
 
 ServicoMDe servico(sqlite::Session& s, const Value& empresa) {
     auto r = select(s,
-                    "SELECT P.MDE_URL, KALDO.SO_NUMERO(E.CGC), P.EDOC_DELIMITADOR, NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) "
+                    "SELECT P.MDE_URL, KALDO.SO_NUMERO(E.CGC), P.EDOC_DELIMITADOR, NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2), E.UF "
                     "FROM KALDO_NFE.PARAMETROS P JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
                     "WHERE P.CODIGO_EMPRESA = :e",
                     {{"e", empresa}});
@@ -62,6 +63,7 @@ ServicoMDe servico(sqlite::Session& s, const Value& empresa) {
     m.cnpj = texto(r.rows[0][1]);
     if (!texto(r.rows[0][2]).empty()) m.delimitador = texto(r.rows[0][2]);
     m.ambiente = int(data::valueAsInteger(r.rows[0][3]));
+    m.uf = texto(r.rows[0][4]);
     while (!m.url.empty() && m.url.back() == '/') m.url.pop_back();
     return m;
 }
@@ -111,8 +113,6 @@ pugi::xml_node procura(pugi::xml_node n, const char* local) {
     });
 }
 std::string filho(pugi::xml_node n, const char* local) { return procura(n, local).text().get(); }
-
-std::string dataHoraEvento(rtl::DateTime d) { return rtl::formatDateTime("yyyy-mm-dd'T'hh:nn:ss", d) + "-03:00"; }
 
 // Event type of the tax authority for the manifestation type sent by the window.
 std::string tipoEventoSefaz(const std::string& tipo, const std::string& manifesto) {
@@ -169,7 +169,7 @@ Value manifesto(RoutineCall& c) {
             inf.append_child("tpAmb").text() = m.ambiente;
             inf.append_child("CNPJ").text() = m.cnpj.c_str();
             inf.append_child(ehCTe(tipo) ? "chCTe" : "chNFe").text() = chave.c_str();
-            inf.append_child("dhEvento").text() = dataHoraEvento(s.sysdate()).c_str();
+            inf.append_child("dhEvento").text() = rtl::fiscalDateTime(s.sysdate(), m.uf).c_str();
             inf.append_child("tpEvento").text() = tpEvento.c_str();
             inf.append_child("nSeqEvento").text() = "1";
             pugi::xml_node det = inf.append_child("detEvento");

@@ -17,6 +17,10 @@ data::Strings tags(std::initializer_list<std::pair<const char*, const char*>> co
     return tags(c, resto);
 }
 
+bool tagDataHora(const std::string& tag) {
+    return tag.size() > 2 && (tag[0] == 'd' || tag[0] == 'D') && (tag[1] == 'h' || tag[1] == 'H');
+}
+
 void abre(data::Query& q, std::initializer_list<std::pair<const char*, data::Value>> binds) {
     q.close();
     for (auto& [nome, v] : binds)

@@ -21,6 +21,9 @@ struct Fecha {
     ~Fecha() { q.close(); }
 };
 
+// A tag of date and time: its name begins "dh" (any case), as every one of the layouts'.
+bool tagDataHora(const std::string& tag);
+
 // Opens the query with the values of the parameters it has (a query version may leave one out).
 void abre(data::Query& q, std::initializer_list<std::pair<const char*, data::Value>> binds);
 

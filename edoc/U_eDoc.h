@@ -192,7 +192,12 @@ public:
     void consultarNFe(const std::string& chave, edoc::TRetornoManager& resultado, double id);
 
     // TX2 text ----------------------------------------------------------------------
-    static void adicionarTags(std::vector<std::string>& lista, data::Dataset& query);
+    // One "tag=value" line per non-null column but the last (the key). A tag of date and time
+    // (its name begins "dh") holds the database's date: it is written as its issuer's wall
+    // clock with that zone's offset (rtl::fiscalDateTime; `ufEmitente` by letters or IBGE code,
+    // blank for the workstation's zone), without the offset where the layout has none.
+    static void adicionarTags(std::vector<std::string>& lista, data::Dataset& query, const std::string& ufEmitente = {},
+                              bool comFuso = true);
     double adicionarNumeroLote(std::vector<std::string>& lista);
     void gerarTX2NFe(edoc::TNFe& nfe);
     void adicionarReferenciasNFe(std::vector<std::string>& lista, std::int64_t id_nota);

@@ -7,6 +7,7 @@
 #include "framework/routines/Consulta.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/ui/Driver.h"
 
 using data::Value;
@@ -119,7 +120,7 @@ void TF_eDoc::cancelarCTe(double id_cte) {
         edoc::ClienteManager::Campos campos = {
             {"ChaveNota", chave},
             {"Justificativa", Rotinas::CodificaURL(cancelamento.justificativa)},
-            {"fuso", Rotinas::CodificaURL(q.fieldByName("FUSO").asString())},
+            {"fuso", Rotinas::CodificaURL(rtl::fiscalUtcOffsetNow(q.fieldByName("UF").asString()))},
             {"CNPJ", q.fieldByName("CNPJ").asString()},
             {"Grupo", Rotinas::CodificaURL(Q_Parametros->fieldByName("EDOC_GRUPO").asString())}};
         exibirLog("Carregando dados Cancelamento...");

@@ -13,6 +13,7 @@
 #include "platform/files/Clipboard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/ui/Driver.h"
 
 using data::Value;
@@ -46,6 +47,11 @@ std::string foraDosEstados(data::Query& selecao, const std::string& estados) {
     return lista;
 }
 
+// An event's time: the database's clock when the event query ran, in the issuer's zone.
+std::string dataHoraEvento(data::Query& q) {
+    return rtl::fiscalDateTime(q.fieldByName("DATA_HORA_EVENTO").asDateTime(), q.fieldByName("EMITENTE_UF_CODIGO_IBGE").asString());
+}
+
 void recusa(const std::string& texto) {
     ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
     throw rtl::Abort();
@@ -59,11 +65,12 @@ void TF_eDoc::criaEventosMDFe() {
         r->sql = std::move(sql);
         return r;
     };
-#define DATA_HORA_EVENTO "REPLACE(TO_CHAR(SYSDATE, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') || SESSIONTIMEZONE DATA_HORA_EVENTO"
+    // The event's time is the database's clock, stated in the issuer's zone (dataHoraEvento).
+#define DATA_HORA_EVENTO "SYSDATE DATA_HORA_EVENTO"
     Q_CancelamentoMDFe = q("Q_CancelamentoMDFe",
                            {"SELECT M.ID_MDFE, M.JUSTIFICATIVA_CANCELAMENTO, M.DATA_CANCELAMENTO, M.SITUACAO_MDFE, M.CHAVE_ACESSO,",
                             "       M.EMITENTE_CNPJ CNPJ, NVL(M.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_MDFE,",
-                            "       " DATA_HORA_EVENTO,
+                            "       M.EMITENTE_UF_CODIGO_IBGE, " DATA_HORA_EVENTO,
                             "  FROM KALDO_FIS.MDFE M",
                             " WHERE M.ID_MDFE = :ID_MDFE"});
     Q_EncerramentoMDFe = q("Q_EncerramentoMDFe",
@@ -163,7 +170,7 @@ void TF_eDoc::cancelarDocumentoMDFe(double id_mdfe) {
             edoc::ClienteManager::Campos campos = {
                 {"ChaveNota", Rotinas::CodificaURL(q.fieldByName("CHAVE_ACESSO").asString())},
                 {"Justificativa", Rotinas::CodificaURL(cancelamento.justificativa)},
-                {"DHEvento", Rotinas::CodificaURL(q.fieldByName("DATA_HORA_EVENTO").asString())}};
+                {"DHEvento", Rotinas::CodificaURL(dataHoraEvento(q))}};
             exibirLog("Carregando dados Cancelamento...");
             exibirLog("Recebendo Retorno...");
             std::string retorno = manager_.post("/ManagerAPIWeb/mdfe/cancela", campos);
@@ -253,7 +260,7 @@ void TF_eDoc::encerrarDocumentoMDFe(double id_mdfe) {
             exibirLog("Configurando Encerramento...");
             edoc::ClienteManager::Campos campos = {
                 {"ChaveNota", Rotinas::CodificaURL(chave)},
-                {"DHEvento", Rotinas::CodificaURL(q.fieldByName("DATA_HORA_EVENTO").asString())},
+                {"DHEvento", Rotinas::CodificaURL(dataHoraEvento(q))},
                 {"NumProtocolo", Rotinas::CodificaURL(q.fieldByName("NUMERO_PROTOCOLO").asString())},
                 {"SequenciaEvento", "1"},
                 {"DataEncerramento", Rotinas::CodificaURL(q.fieldByName("DATA_ENCERRAMENTO_MDFE").asString())},
@@ -340,7 +347,7 @@ void TF_eDoc::inserirCondutorMDFe() {
                 e.open();
                 edoc::ClienteManager::Campos campos = {
                     {"ChaveNota", Rotinas::CodificaURL(e.fieldByName("CHAVE_ACESSO").asString())},
-                    {"DHEvento", Rotinas::CodificaURL(e.fieldByName("DATA_HORA_EVENTO").asString())},
+                    {"DHEvento", Rotinas::CodificaURL(dataHoraEvento(e))},
                     {"NumProtocolo", Rotinas::CodificaURL(e.fieldByName("NUMERO_PROTOCOLO").asString())},
                     {"SequenciaEvento", "1"},
                     {"Documento", "ICO"},

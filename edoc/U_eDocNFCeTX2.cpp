@@ -1,7 +1,8 @@
 // The TX2 block of a retail coupon, as NFC-e or as NF-e made at the point of sale: the
 // head, the totals, the items, the payments with the intermediary part, the printer line
 // and the e-mail lines; and the storage of the text on the coupon. The tags are the
-// column aliases of the queries below; values are formatted by the database.
+// column aliases of the queries below; values are formatted by the database, times by the
+// column writer (in the issuer's zone).
 #include "edoc/ArquivoExpedicao.h"
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Sessao.h"
@@ -38,7 +39,7 @@ const data::Strings kTagsNFCe = {
     "       NVL(:MODELO_DOC, '65') MOD_B06,",
     "       DECODE(:PTIPO_ENVIO, 'NFE', P.SERIE_NFE, P.SERIE_NOTA) SERIE_B07,",
     "       TO_CHAR(DECODE(:PTIPO_ENVIO, 'NFE', C.NUMERO_DOCUMENTO, C.NUMERO_CUPOM)) NNF_B08,",
-    "       KALDO_PDV.FORMAT_DATE_NFCE(C.DATA_EMISSAO) DHEMI_B09,",
+    "       C.DATA_EMISSAO DHEMI_B09,",
     "       CASE WHEN :PTIPO_ENVIO = 'NFE' AND SUBSTR(:PVERSAO_XML_NFE, 1, 1) = '2'",
     "            THEN TO_CHAR(C.DATA_EMISSAO, 'YYYY-MM-DD') END DEMI_B09,",
     "       '1' TPNF_B11, '1' IDDEST_B11A, E.CODIGO_MUNICIPIO CMUNFG_B12,",
@@ -266,7 +267,7 @@ void TF_eDoc::gerarNFCe(edoc::TNFCe& nfce, ui::Memo* mmFita) {
                                                                         ? TTipoEnvioNFCe::teNFCE
                                                                         : TTipoEnvioNFCe::TeNFE)
                                                               .size()));
-    adicionarTags(nfce.NFCe, cab);
+    adicionarTags(nfce.NFCe, cab, cab.fieldByName("CUF_B02").asString());
     adicionarTags(nfce.NFCe, tot);
     gerarItensNFCe(nfce.NFCe, mmFita, id);
     if (nfce.TipoEnvio == TTipoEnvioNFCe::teNFCE || (versaoNFe == "4.00" && nfce.TipoEnvio == TTipoEnvioNFCe::TeNFE))

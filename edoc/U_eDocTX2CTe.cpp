@@ -67,8 +67,7 @@ const Colunas& colunasCabecalho() {
         {"mod_10", "NVL(V.MODELO_DOCUMENTO_FISCAL, '57')"},
         {"serie_11", "V.SERIE"},
         {"nCT_12", "V.NUMERO_DOCUMENTO"},
-        {"dhEmi_13", "TO_CHAR(V.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(V.DATA_EMISSAO, 'HH24:MI:SS') || "
-                     "CASE WHEN " V34 " THEN NVL(V.FUSO_HORARIO, SESSIONTIMEZONE) END"},
+        {"dhEmi_13", "V.DATA_EMISSAO"},
         {"tpImp_14", "NVL(V.TIPO_IMPRESSAO, 1)"},
         {"tpEmis_15", "NVL(V.FORMA_EMISSAO, 1)"},
         {"cDV_16", "SUBSTR(V.CHAVE_ACESSO, 44, 1)"},
@@ -113,8 +112,7 @@ const Colunas& colunasCabecalho() {
         {"xPais_55", SE("V.TOMADOR_PAPEL = 4", "V.TOM_PAIS")},
         {"Email_601", SE("V.TOMADOR_PAPEL = 4", "V.TOM_EMAIL")},
         // Contingency and remarks.
-        {"dhCont_602", "TO_CHAR(V.CONTINGENCIA_DATA, 'YYYY-MM-DD') || NVL2(V.CONTINGENCIA_DATA, 'T' || "
-                       "TO_CHAR(V.CONTINGENCIA_DATA, 'HH24:MI:SS'), NULL)"},
+        {"dhCont_602", "V.CONTINGENCIA_DATA"},
         {"xJust_603", "V.CONTINGENCIA_JUSTIFICATIVA"},
         {"xObs_87", "V.OBSERVACOES_GERAIS"},
         // Issuer.
@@ -628,7 +626,8 @@ void TF_eDoc::gerarTX2CTe(edoc::TCTe& cte) {
         if (rtl::trim(cte.chave_acesso).empty())
             throw rtl::Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
         cte.CTe.push_back("incluirCTe");
-        adicionarTags(cte.CTe, cab);
+        // Layout 2.00 states its times without an offset.
+        adicionarTags(cte.CTe, cab, cab.fieldByName("cUF_5").asString(), cab.fieldByName("versao_2").asString() != "2.00");
         cte.CTe.push_back("salvarCTe");
         adicionarDocumentosCTe(cte);
         adicionarComponentesCTe(cte);

@@ -65,7 +65,7 @@ void TF_eDoc::criaConsultasMDFe() {
               {"cMDF_11", "LPAD(V.ID_MDFE, 8, '0')"},
               {"cDV_12", "V.CHAVE_ACESSO_DIGITO"},
               {"modal_13", "V.MODALIDADE_TRANSPORTE"},
-              {"dhEmi_14", "REPLACE(TO_CHAR(V.DATA_EMISSAO, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') || SESSIONTIMEZONE"},
+              {"dhEmi_14", "V.DATA_EMISSAO"},
               {"tpEmis_15", "V.FORMA_EMISSAO"},
               {"procEmi_16", "V.PROCESSO_EMISSAO"},
               {"verProc_17", "V.PROCESSO_EMISSAO_VERSAO"},
@@ -335,7 +335,7 @@ void TF_eDoc::gerarTX2MDFe(edoc::TMDFe& mdfe, double lote) {
         l.push_back("incluirenviMDFe");
         l.push_back("idLote=" + rtl::floatToStr(lote));
         l.push_back("versao=3.00");
-        adicionarTags(l, cab);
+        adicionarTags(l, cab, cab.fieldByName("cUF_5").asString());
         l.push_back("salvarenviMDFe");
     }
     grupo(*Q_TagsMDFeMunCarrega, "incluirinfMunCarrega", "salvarinfMunCarrega", {{"ID_MDFE", id}});

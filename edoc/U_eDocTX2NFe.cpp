@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 using data::Value;
 using edoc::tx2::abre;
@@ -27,7 +28,6 @@ struct Tag {
 };
 
 #define VALOR(c) "TO_CHAR(NVL(" c ", 0), 'FM999999999990.00')"
-#define DATAHORA(c) "TO_CHAR(" c ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" c ", 'HH24:MI:SS') || '-03:00'"
 #define NT_VIGENTE(nota, versao)                                                                                      \
     "SYSDATE >= NVL(KALDO_PDV.DATAVIGENCIANOTATECNICA('" nota "', N.CODIGO_EMPRESA, NVL(N.MODELO, '55'), " versao     \
     ", :AMBIENTE), SYSDATE + 1)"
@@ -54,9 +54,9 @@ const Tag kCabecalho[] = {
     {"serie_B07", "N.SERIE"},
     {"nNF_B08", "TO_CHAR(N.NUMERO_DOCUMENTO)"},
     {"dEmi_B09", "NULL"},
-    {"dhEmi_B09", DATAHORA("N.DATA_EMISSAO")},
+    {"dhEmi_B09", "N.DATA_EMISSAO"},
     {"dSaiEnt_B10", "NULL"},
-    {"dhSaiEnt_B10", DATAHORA("N.DATA_SAIDA_ENTRADA")},
+    {"dhSaiEnt_B10", "N.DATA_SAIDA_ENTRADA"},
     {"hSaiEnt_B10a", "NULL"},
     {"tpNF_B11", "N.TIPO_DOCUMENTO"},
     {"cMunFG_B12", "N.EMIT_CODIGO_MUNICIPIO"},
@@ -75,7 +75,7 @@ const Tag kCabecalho[] = {
      "NULL"},
     {"procEmi_B26", "0"},
     {"verProc_B27", "NVL(PN.VERSAO_PROCESSO, 'Brenvo')"},
-    {"dhCont_B28", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN " DATAHORA("N.DATA_CONTINGENCIA") " END"},
+    {"dhCont_B28", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN N.DATA_CONTINGENCIA END"},
     {"xJust_B29", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN N.JUSTIFICATIVA_CONTINGENCIA END"},
     {"CNPJ_C02", "CASE WHEN N.EMIT_TIPO_PESSOA = 'F' THEN NULL ELSE KALDO.SO_NUMERO(N.EMIT_CNPJ) END"},
     {"CPF_C02a", "CASE WHEN N.EMIT_TIPO_PESSOA = 'F' THEN KALDO.SO_NUMERO(N.EMIT_CNPJ) END"},
@@ -698,13 +698,17 @@ void TF_eDoc::criaConsultasTX2() {
 
 // The column writer ---------------------------------------------------------------
 
-void TF_eDoc::adicionarTags(std::vector<std::string>& lista, data::Dataset& query) {
+void TF_eDoc::adicionarTags(std::vector<std::string>& lista, data::Dataset& query, const std::string& ufEmitente,
+                            bool comFuso) {
     int n = query.fieldCount();
     if (n < 2) return;
     for (int i = 0; i < n - 1; ++i) {
         data::Field& f = query.field(i);
         if (f.isNull()) continue;
-        lista.push_back(f.fieldName() + "=" + rtl::trim(U_KALDO::TextoEmLinhaUnica(f.asString())));
+        if (edoc::tx2::tagDataHora(f.fieldName()) && f.value().type() != data::ValueType::String)
+            lista.push_back(f.fieldName() + "=" + rtl::fiscalDateTime(f.asDateTime(), ufEmitente, comFuso));
+        else
+            lista.push_back(f.fieldName() + "=" + rtl::trim(U_KALDO::TextoEmLinhaUnica(f.asString())));
     }
 }
 
@@ -777,7 +781,7 @@ void TF_eDoc::gerarTX2NFe(edoc::TNFe& nfe) {
     for (cab.first(); !cab.eof(); cab.next()) {
         if (cab.fieldByName("TPNF_B11").asInteger() == 0) validarCategoriaNotaEntrada(nfe.id_nota);
         validarSerieEmitentePessoaFisica(int(rtl::strToIntDef(cab.fieldByName("SERIE_B07").asString(), 0)), pessoaFisica);
-        adicionarTags(lista, cab);
+        adicionarTags(lista, cab, cab.fieldByName("cUF_B02").asString());
         adicionarReferenciasNFe(lista, nfe.id_nota);
         adicionarCobrancaNFe(lista, nfe.id_nota);
         adicionarExportacaoNFe(lista, nfe.id_nota);

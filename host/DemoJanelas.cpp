@@ -252,7 +252,7 @@ void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult
     // issued yesterday: on the first of a month that is last month, and so is the key's
     const rtl::DateTime emissao = hoje.addDays(-1);
     digita(f, "dbDataEmissao", data(emissao));
-    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000122", numero, emissao));
+    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000181", numero, emissao));
     // saving closes the window once the click has ended, which asks "Ainda possue(m)
     // divergência(s) ... Deseja realmente sair?": no, the items come next
     respondeProxima(ui::Result_No);

@@ -90,8 +90,8 @@ bool semeiaDemo(data::Connection& c) {
     c.startTransaction();
     try {
         const char* linhas[] = {
-            "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC) "
-            "VALUES (1, 'Frigorífico Demonstração Ltda', 'FRIG', '11222333000181')",
+            "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC, CEP) "
+            "VALUES (1, 'Frigorífico Demonstração Ltda', 'FRIG', '11222333000181', '01001000')",
             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, CTE_PERMITIR_FATURAR, "
             "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (1, 'DEMO', 'Usuário de Demonstração', 1, 1)",
             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, CTE_PERMITIR_FATURAR, "

@@ -1,8 +1,9 @@
 // The main of every test program: each test process works in a temp folder of its own, so
 // files named by the tests' fixed clock or by the demo data's keys never meet between tests
 // that ctest runs side by side; and every test starts at the same fixed clock (workstation and,
-// through it, the stand-in database's SYSDATE), so nothing depends on the day the suite runs.
-// A test of the clock itself sets the clock it needs, or clearNow() for the real one.
+// through it, the stand-in database's SYSDATE) of a workstation at São Paulo, so nothing depends
+// on the day the suite runs nor on the machine's zone. A test of the clock itself sets the clock
+// it needs, or clearNow() for the real one (and setWorkstationZone("") for the machine's zone).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ class RelogioFixo : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override {
         rtl::setNow(rtl::DateTime::encode(2026, 12, 18, 10, 0, 0));
+        rtl::setWorkstationZone("America/Sao_Paulo");
     }
 };
 

@@ -80,7 +80,7 @@ net::testing::Reply AverbacaoStandin::trata(const net::testing::RecordedRequest&
         respostas_.pop_front();
     }
     std::string documento = "<NUMDOC>" + valorXml(arg("xmlCTe"), "nCT") + "</NUMDOC><SERIEDOC>1</SERIEDOC>"
-                            "<FILIALDOC>1</FILIALDOC><CNPJEMISSOR>22333444000155</CNPJEMISSOR>";
+                            "<FILIALDOC>1</FILIALDOC><CNPJEMISSOR>22333444000181</CNPJEMISSOR>";
     // "001" (already endorsed) repeats the protocol given before.
     long long numero = r.tipo == Resposta::Erro && r.codigoErro == "001" ? protocolo_ : ++protocolo_;
     std::string protocolo = "<PROTOCOLO>" +

@@ -1,4 +1,5 @@
 #include "edoc/testing/ManagerStandin.h"
+#include "edoc/testing/NFeEsquema.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace edoc::testing {
 
@@ -126,6 +128,7 @@ struct NFeTx2 {
     std::vector<std::map<std::string, std::string>> itens;
     std::vector<std::map<std::string, std::string>> pagamentos;  // parts YA
     std::vector<std::string> linhas;
+    BlocoTx2 raiz;                                               // the same fields as blocks
     bool ignorarModo = false;
 };
 
@@ -145,7 +148,12 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
     std::vector<NFeTx2> docs;
     NFeTx2* doc = nullptr;
     std::vector<std::string> pilha;   // ITEM, COBRANCA, PARTE:<nome>
+    std::vector<BlocoTx2*> blocos;    // the note's block, then the open ones inside it
     std::map<std::string, std::string>* campos = nullptr;
+    auto abreBloco = [&](const std::string& nome) {
+        blocos.back()->blocos.push_back({nome, {}, {}});
+        blocos.push_back(&blocos.back()->blocos.back());
+    };
     for (; i < linhas.size(); ++i) {
         const std::string& linha = linhas[i];
         if (linha.empty()) continue;
@@ -156,6 +164,7 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
             docs.emplace_back();
             doc = &docs.back();
             campos = &doc->cabecalho;
+            blocos = {&doc->raiz};
         } else if (u == "SALVAR") {
             if (!doc || !pilha.empty()) throw std::runtime_error("Linha " + n + ": SALVAR sem INCLUIR correspondente.");
             doc = nullptr;
@@ -163,27 +172,32 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
         } else if (u == "INCLUIRITEM") {
             if (!doc || !pilha.empty()) throw std::runtime_error("Linha " + n + ": INCLUIRITEM fora de uma NFe.");
             pilha.push_back("ITEM");
+            abreBloco("ITEM");
             doc->itens.emplace_back();
             campos = &doc->itens.back();
         } else if (u == "SALVARITEM") {
             if (pilha.empty() || pilha.back() != "ITEM") throw std::runtime_error("Linha " + n + ": SALVARITEM sem INCLUIRITEM.");
             pilha.pop_back();
+            blocos.pop_back();
             campos = &doc->cabecalho;
         } else if (u == "INCLUIRCOBRANCA" || u == "SALVARCOBRANCA") {
             if (!doc) throw std::runtime_error("Linha " + n + ": cobrança fora de uma NFe.");
             if (u == "INCLUIRCOBRANCA") {
                 pilha.push_back("COBRANCA");
+                abreBloco("COBRANCA");
                 campos = nullptr;
             } else {
                 if (pilha.empty() || pilha.back() != "COBRANCA")
                     throw std::runtime_error("Linha " + n + ": SALVARCOBRANCA sem INCLUIRCOBRANCA.");
                 pilha.pop_back();
+                blocos.pop_back();
                 campos = &doc->cabecalho;
             }
         } else if (comeca(linha, "INCLUIRPARTE=")) {
             if (!doc) throw std::runtime_error("Linha " + n + ": parte fora de uma NFe.");
             std::string nome = u.substr(13);
             pilha.push_back("PARTE:" + nome);
+            abreBloco(nome);
             if (nome == "YA") {
                 doc->pagamentos.emplace_back();
                 campos = &doc->pagamentos.back();
@@ -195,6 +209,7 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
             if (pilha.empty() || pilha.back() != "PARTE:" + nome)
                 throw std::runtime_error("Linha " + n + ": SALVARPARTE=" + linha.substr(12) + " sem a parte aberta.");
             pilha.pop_back();
+            blocos.pop_back();
             bool noItem = std::find(pilha.begin(), pilha.end(), "ITEM") != pilha.end();
             campos = pilha.empty() ? &doc->cabecalho : noItem && pilha.back() == "ITEM" ? &doc->itens.back() : nullptr;
         } else if (u == "IGNORARMODO=TRUE" && !doc) {
@@ -204,6 +219,7 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
             if (p == std::string::npos || p == 0) throw std::runtime_error("Linha " + n + ": linha sem tag: " + linha);
             if (!doc) throw std::runtime_error("Linha " + n + ": campo fora de uma NFe: " + linha);
             if (campos) (*campos)[maiusculas(linha.substr(0, p))] = linha.substr(p + 1);
+            blocos.back()->campos.emplace_back(maiusculas(linha.substr(0, p)), linha.substr(p + 1));
         }
         if (doc) doc->linhas.push_back(linha);
     }
@@ -213,6 +229,45 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
 }
 
 std::string agora() { return rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", rtl::now()); }
+
+// A document's own TX2 lines read back as a note; empty when it has none (put straight into a
+// state) or they no longer read.
+std::vector<NFeTx2> notaDe(const std::vector<std::string>& tx2) {
+    if (tx2.empty()) return {};
+    std::vector<std::string> lote = {"NumLote=0", "Formato=TX2"};
+    lote.insert(lote.end(), tx2.begin(), tx2.end());
+    lote.push_back("SALVAR");
+    try {
+        std::string numero;
+        return leLote(lote, numero);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// What the authority refuses by a check digit: a taxpayer number of the issuer, the recipient or
+// the carrier, and the access key's own digit. Empty when none.
+std::pair<std::string, std::string> digitoRecusado(std::map<std::string, std::string>& c, const std::string& chave) {
+    struct Numero {
+        const char *tag, *cstat, *motivo;
+        bool cnpj;
+    };
+    static const Numero numeros[] = {
+        {"CNPJ_C02", "207", "Rejeição: CNPJ do emitente inválido", true},
+        {"CPF_C02A", "401", "Rejeição: CPF do emitente inválido", false},
+        {"CNPJ_E02", "208", "Rejeição: CNPJ do destinatário inválido", true},
+        {"CPF_E03", "237", "Rejeição: CPF do destinatário inválido", false},
+        {"CNPJ_X04", "542", "Rejeição: CNPJ do Transportador inválido", true},
+        {"CPF_X05", "543", "Rejeição: CPF do Transportador inválido", false},
+    };
+    for (const Numero& n : numeros) {
+        const std::string& v = c[n.tag];
+        if (!v.empty() && !(n.cnpj ? rtl::isValidCnpj(v) : rtl::isValidCpf(v))) return {n.cstat, n.motivo};
+    }
+    if (chave.size() == 44 && soDigitos(chave) && digitoChave(chave.substr(0, 43)) != chave[43])
+        return {"253", "Rejeição: Digito Verificador da chave de acesso composta inválida"};
+    return {};
+}
 
 } // namespace
 
@@ -420,12 +475,31 @@ ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo, const st
                        k.substr(25, 9) == zeros(t.cabecalho["NNF_B08"], 9) && k.substr(34, 1) == t.cabecalho["TPEMIS_B22"] &&
                        k.substr(43, 1) == t.cabecalho["CDV_B23"];
 
+        // An NF-e is checked as the document it becomes, against the official schema.
+        std::string esquema;
+        if (falta.empty() && !consumidor && t.cabecalho["MOD_B06"] == "55") {
+            try {
+                esquema = faltaNoEsquema(edoc::testing::xmlNFe(t.raiz));
+            } catch (const std::exception& e) {
+                esquema = e.what();
+            }
+        }
+        const auto digito = digitoRecusado(t.cabecalho, k);
+
         auto existente = std::find_if(documentos_.begin(), documentos_.end(),
                                       [&](const Documento& x) { return x.chave == d.chave && !x.descartado; });
         if (!falta.empty()) {
             d.situacao = "REJEITADA";
             d.cstat = "225";
             d.motivo = "Rejeição: Falha no Schema XML da NFe. Campo obrigatório não informado: " + falta;
+        } else if (!esquema.empty()) {
+            d.situacao = "REJEITADA";
+            d.cstat = "225";
+            d.motivo = "Rejeição: Falha no Schema XML da NFe. " + esquema;
+        } else if (!digito.first.empty()) {
+            d.situacao = "REJEITADA";
+            d.cstat = digito.first;
+            d.motivo = digito.second;
         } else if (!chaveOk) {
             d.situacao = "REJEITADA";
             d.cstat = "502";
@@ -475,6 +549,7 @@ void ManagerStandin::aplica(Documento& d, Resultado r, const std::string& motivo
         d.motivo = motivo.empty() ? "Autorizado o uso da NF-e" : motivo;
         d.protocolo = std::to_string(++protocolo_);
         d.dataAutorizacao = agora();
+        d.recebimento = rtl::fiscalDateTime(rtl::now(), d.chave.substr(0, 2));
         break;
     case Resultado::Rejeitada:
         d.situacao = "REJEITADA";
@@ -746,7 +821,25 @@ std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const s
     return k + digitoChave(k);
 }
 
+std::string ManagerStandin::xmlNFe(const std::vector<std::string>& nota) {
+    std::vector<std::string> lote = {"NumLote=0", "Formato=TX2"};
+    lote.insert(lote.end(), nota.begin(), nota.end());
+    std::string numero;
+    return edoc::testing::xmlNFe(leLote(lote, numero).front().raiz);
+}
+
 std::string ManagerStandin::xmlProcessado(const Documento& d) const {
+    // The processed NF-e of its TX2 text, as the authority keeps it.
+    std::vector<NFeTx2> nota = d.tipo == "nfe" ? notaDe(d.tx2) : std::vector<NFeTx2>{};
+    if (!nota.empty() && nota.front().cabecalho["MOD_B06"] == "55") {
+        try {
+            return xmlNFeProcessada(nota.front().raiz,
+                                    {d.ambiente, d.chave,
+                                     d.recebimento.empty() ? rtl::fiscalDateTime(rtl::now(), d.chave.substr(0, 2)) : d.recebimento,
+                                     d.protocolo, d.cstat, d.motivo});
+        } catch (const std::exception&) {
+        }
+    }
     std::map<std::string, std::string> c;
     for (const std::string& l : d.tx2) {
         size_t p = l.find('=');
@@ -973,15 +1066,7 @@ std::vector<std::string> ManagerStandin::linhasDanfe(const Documento& d) {
     std::vector<std::string> l = {"NF-e No " + d.numero + " Serie " + d.serie, "Chave de acesso: " + chaveEmGrupos(d.chave),
                                   "Situação: " + d.situacao};
     if (!d.protocolo.empty()) l.push_back("Protocolo de autorização: " + d.protocolo + " " + d.dataAutorizacao);
-    std::vector<std::string> lote = {"NumLote=0", "Formato=TX2"};
-    lote.insert(lote.end(), d.tx2.begin(), d.tx2.end());
-    lote.push_back("SALVAR");
-    std::vector<NFeTx2> docs;
-    try {
-        std::string numero;
-        docs = d.tx2.empty() ? std::vector<NFeTx2>{} : leLote(lote, numero);
-    } catch (const std::exception&) {
-    }
+    std::vector<NFeTx2> docs = notaDe(d.tx2);
     if (docs.empty()) return l;
     auto& c = docs.front().cabecalho;
     auto campo = [&c](const char* tag) { return c.count(tag) ? c[tag] : std::string(); };

@@ -2,8 +2,11 @@
 // A stand-in for the e-document manager on 127.0.0.1: it speaks the manager's HTTP API
 // under "/ManagerAPIWeb/" as the console uses it (NF-e and NFC-e send, consult, resolve,
 // discard, XML, status and mode; NFS-e RPS batches with their handles), checks the Cookie login, refuses TX2 text the way the manager
-// would (grammar faults as an exception, documents without their required fields or with
-// a wrong access key rejected) and answers each document with a scripted result.
+// would (grammar faults as an exception; documents without their required fields, an NF-e
+// that breaks the official 4.00 schema, a taxpayer number or access key with a wrong check
+// digit rejected with the authority's codes) and answers each document with a scripted result.
+// An authorised NF-e's XML is the full processed document (signed with a placeholder: the
+// stand-in's, not an authority's).
 // After authorisation it cancels, prints (on its printers or as a small PDF it serves),
 // e-mails the document with its XML and PDF through an SMTP server, and voids number
 // ranges of NF-e, NFS-e and CT-e.
@@ -88,6 +91,7 @@ public:
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
         std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
         std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;   // "nfe", "nfce", "cte", "mdfe"
+        std::string recebimento;   // the authorisation's time as the authority states it (ISO, with offset)
         std::vector<std::string> tx2;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
@@ -122,6 +126,9 @@ public:
     // A small valid PDF of the document (what the PDF address serves).
     static std::string pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas);
     static std::vector<std::string> linhasDanfe(const Documento& d);
+    // The <NFe> the manager makes of one note's TX2 lines (INCLUIR to SALVAR), before it signs;
+    // throws std::runtime_error for text it cannot read.
+    static std::string xmlNFe(const std::vector<std::string>& nota);
 
     // Number voidings the manager confirmed: kind ("nfe", "nfse", "cte"), fields as posted.
     struct Inutilizacao {

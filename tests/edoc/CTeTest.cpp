@@ -219,7 +219,7 @@ TEST_F(CTe, ResolveFinishesCteLeftInProcessing) {
 
 TEST_F(CTe, ADiscardOfACteTheManagerDoesNotKnowPasses) {
     auto a = cte(405);
-    noConsole({a}, [](TF_eDoc& f) { EXPECT_NO_THROW(f.descartarCTe("35240611222333000181570010000000011000000011")); });
+    noConsole({a}, [](TF_eDoc& f) { EXPECT_NO_THROW(f.descartarCTe("35240611222333000181570010000000011000000013")); });
 }
 
 TEST_F(CTe, TheCancellationReplyRecordsItsProtocolOnlyForAnAcceptedCode) {

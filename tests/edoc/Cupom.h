@@ -19,7 +19,7 @@ protected:
              "EDOC_SENHA, EDOC_MOTIVOS_CONTINGENCIA, EDOC_DELIMITADOR, VERSAO_XML_NFCE, VERSAO_XML, SERIE_NOTA, SERIE_NFE, "
              "CNPJ_RESP_TECNICO, CONTATO_RESP_TECNICO, EMAIL_RESP_TECNICO, FONE_RESP_TECNICO) VALUES (1, 'faturista', "
              "'127.0.0.1', :porta, 'MATRIZ', 's3cr3t-edoc', 'Sem internet; Falha SEFAZ', '|', '4.00', '4.00', '1', '2', "
-             "'99888777000166', 'SUPORTE', 'suporte@software.com.br', '1130303030')",
+             "'99888777000100', 'SUPORTE', 'suporte@software.com.br', '1130303030')",
              binds({{"porta", data::Value(manager.port())}}));
         exec("INSERT INTO KALDO_PDV.EMPRESA (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFCE) VALUES (1, 2)");
         exec("INSERT INTO KALDO_PDV.PDV (SEQUENCIAL_PDV, CODIGO_EMPRESA, DESCRICAO, ATIVO, MODO_INTEGRACAO, "

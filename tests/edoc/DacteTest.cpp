@@ -101,7 +101,7 @@ TEST_F(Dacte, NothingSelectedOrTheManagerDownStopsThePreviewQuietly) {
     EXPECT_EQ(ui.messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
     EXPECT_TRUE(visualizados.empty());
     // an authorised CT-e the manager does not know: no file, nothing shown, the buttons back on
-    exec("UPDATE KALDO_FIS.CTE SET SITUACAO = 'A', CHAVE_ACESSO = '35240611222333000181570010000004211000004213'");
+    exec("UPDATE KALDO_FIS.CTE SET SITUACAO = 'A', CHAVE_ACESSO = '35240611222333000181570010000004211000004218'");
     noConsole({a}, [&](TF_eDoc& f) {
         marca(f, a);
         f.tela().btnPreview->userClick();
@@ -115,12 +115,12 @@ TEST_F(Dacte, NothingSelectedOrTheManagerDownStopsThePreviewQuietly) {
 // tab, with the preview, the print and the XML export only; one not imported gets no such tab.
 TEST_F(Dacte, AnImportedReceivedDocumentOpensOnItsOwnTab) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, ESPECIE, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
-         "CHAVE_ACESSO, ORIGEM) VALUES (900, 1, 'NFE', 77502, '1', 'A', '35240699888777000100550010000775021000775020', "
+         "CHAVE_ACESSO, ORIGEM) VALUES (900, 1, 'NFE', 77502, '1', 'A', '35240699888777000100550010000775021000775024', "
          "'DF')");
     for (bool importada : {true, false}) {
         SCOPED_TRACE(importada);
         exec(importada ? "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE) VALUES "
-                         "(1, '35240699888777000100550010000775021000775020')"
+                         "(1, '35240699888777000100550010000775021000775024')"
                        : "DELETE FROM KALDO_FIS.MDE_XMLNFE");
         bool aberto = false;
         ui.onModal<TF_eDoc>([&](TF_eDoc& f) {

@@ -239,11 +239,11 @@ TEST_F(Envio, ResolveSettlesNotesTheManagerDoesNotKnowAndNotesWithoutKey) {
 TEST_F(Envio, FsdaContingencyStampsTheNoteAndEpecIsResentAlone) {
     auto ids = romaneioFaturado(1, 1);
     manager.modo("FSDA");
-    Sessao s = envia([](TF_eDoc& f) { f.tela().ComboBoxMotivoContingencia->setText("Falha na SEFAZ"); });
+    Sessao s = envia([](TF_eDoc& f) { f.tela().ComboBoxMotivoContingencia->setText("Falha de comunicação com a SEFAZ"); });
     EXPECT_EQ(situacao(ids[0]), "P");
     EXPECT_EQ(campo(ids[0], "FORMA_EMISSAO"), "5");
     EXPECT_EQ(campo(ids[0], "SUBSTR(CHAVE_ACESSO, 35, 1)"), "5");
-    EXPECT_EQ(campo(ids[0], "JUSTIFICATIVA_CONTINGENCIA"), "Falha na SEFAZ");
+    EXPECT_EQ(campo(ids[0], "JUSTIFICATIVA_CONTINGENCIA"), "Falha de comunicação com a SEFAZ");
     EXPECT_TRUE(contem(s.log, "NFe: 1011 : NFe emitida em Contingência FS-DA"));
 
     // Resolve runs only in Normal mode.
@@ -255,7 +255,7 @@ TEST_F(Envio, FsdaContingencyStampsTheNoteAndEpecIsResentAlone) {
     envia(
         [](TF_eDoc& f) {
             EXPECT_EQ(f.formaEmissaoAtual().descricao, "EPEC");
-            f.tela().ComboBoxMotivoContingencia->setText("Sem internet");
+            f.tela().ComboBoxMotivoContingencia->setText("Sem acesso à internet");
         },
         2);
     // Registered in EPEC, discarded at the manager and sent again alone: authorised.

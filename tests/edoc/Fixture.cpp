@@ -42,7 +42,7 @@ Edoc::Edoc() {
     exec("INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_USUARIO, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, "
          "EDOC_SENHA, EDOC_MOTIVOS_CONTINGENCIA, EDOC_DELIMITADOR, IMPRESSORAS_EDOC, IDENTIFICACAO_AMBIENTE_NFE, "
          "VERSAO_XML, VERSAO_PROCESSO) VALUES (1, 'faturista', '127.0.0.1', :porta, 'MATRIZ', 's3cr3t-edoc', "
-         "'Falha na SEFAZ; Sem internet', '|', 'Impressora Padrão eDoc;Expedição', 2, '4.00', 'Brenvo 1.0')",
+         "'Falha de comunicação com a SEFAZ; Sem acesso à internet', '|', 'Impressora Padrão eDoc;Expedição', 2, '4.00', 'Brenvo 1.0')",
          binds({{"porta", Value(manager.port())}}));
     exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 1)");
     exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (1, 'SAO PAULO', 'SP', '3550308')");

@@ -22,7 +22,7 @@ EdocCTe::EdocCTe() {
         const char *nome, *doc, *ie, *uf, *cidade, *ibge, *cep, *email;
     };
     const Parte partes[] = {
-        {3001, "TRANSPORTES RAPIDO LTDA", "22333444000155", "110200300400", "SP", "SAO PAULO", "3550308", "01002000",
+        {3001, "TRANSPORTES RAPIDO LTDA", "22333444000181", "110200300400", "SP", "SAO PAULO", "3550308", "01002000",
          "cte@rapido.com.br"},
         {3002, "FRIGORIFICO UM LTDA", "11222333000181", "110042490114", "SP", "SAO PAULO", "3550308", "01001000",
          "fiscal@frigorificoum.com.br"},
@@ -47,7 +47,7 @@ EdocCTe::EdocCTe() {
     exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (9001, 'FRETE PESO LOTACAO COMPLETA')");
     exec("INSERT INTO KALDO_FIS.CTE_COMPONENTE_TRANSPORTE (ID_CTE_COMPONENTE_TRANSPORTE, CODIGO_MATERIAL, ATIVO) "
          "VALUES (1, 9001, 1)");
-    exec("UPDATE KALDO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = '3.00', CNPJ_RESP_TECNICO = '99888777000166', "
+    exec("UPDATE KALDO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = '3.00', CNPJ_RESP_TECNICO = '99888777000100', "
          "NOME_RESP_TECNICO = 'SUPORTE FISCAL', EMAIL_RESP_TECNICO = 'suporte@brenvo.com.br', "
          "FONE_RESP_TECNICO = '1140040000' WHERE CODIGO_EMPRESA = 1");
 }
@@ -79,7 +79,7 @@ std::int64_t EdocCTe::cte(int numero, OpcoesCTe o) {
          binds({{"id", id}, {"sit", o.situacao}, {"n", numero}, {"cat", o.categoria}, {"chave", chave}, {"forma", o.forma},
                 {"tipo", o.tipo}, {"fechado", o.fechado}, {"viagem", o.viagem ? Value(o.viagem) : Value()}}));
     exec("INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) VALUES (:id, :id, '55', "
-         "'35240611222333000181550010000010111000010111')",
+         "'35240611222333000181550010000010111000010110')",
          binds({{"id", id}}));
     exec("INSERT INTO KALDO_FIS.CTE_SERVICO_COMPONENTE (ID_CTE_SERVICO_COMPONENTE, ID_CTE, ID_CTE_COMPONENTE_TRANSPORTE, "
          "VALOR) VALUES (:id, :id, 1, 1500)",
@@ -91,7 +91,7 @@ std::int64_t EdocCTe::cte(int numero, OpcoesCTe o) {
          "NUMERO_AVERBACAO, VALOR_CARGA) VALUES (:id, :id, 4, 'SEGURADORA ALFA', 'AP-778', NULL, 24900)",
          binds({{"id", id}}));
     exec("INSERT INTO KALDO_FIS.CTE_VALE_PEDAGIO (ID_CTE_VALE_PEDAGIO, ID_CTE, CNPJ_FORNECEDOR, NUMERO_COMPRA, "
-         "CNPJ_PAGADOR) VALUES (:id, :id, '12.345.678/0001-90', '77881', '11.222.333/0001-81')",
+         "CNPJ_PAGADOR) VALUES (:id, :id, '12.345.678/0001-95', '77881', '11.222.333/0001-81')",
          binds({{"id", id}}));
     for (int v = 1; v <= o.veiculos; ++v)
         exec("INSERT INTO KALDO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, CAPACIDADE_KG, UF, CODIGO_INTERNO, RENAVAM, "

@@ -114,8 +114,8 @@ TEST_F(Inutilizacao, ACteRangeIsVoidedForTheCompanysOwnCarrier) {
 }
 
 TEST_F(Inutilizacao, ANumberTheAuthorityHasSeenIsNotVoided) {
-    manager.documento("35240611222333000181550010000011511000011510", "AUTORIZADA", "1151", "1");
-    manager.documento("35240611222333000181550010000011521000011520", "CANCELADA", "1152", "1");
+    manager.documento("35240611222333000181550010000011511000011516", "AUTORIZADA", "1151", "1");
+    manager.documento("35240611222333000181550010000011521000011521", "CANCELADA", "1152", "1");
     TF_Inutilizacao_eDoc d(nullptr);
     d.FormShow();
     for (const char* faixa : {"1151", "1152"}) {

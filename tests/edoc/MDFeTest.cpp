@@ -9,6 +9,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "platform/rtl/TimeZone.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
 #include "integrations/testing/RavexStandin.h"
@@ -84,7 +85,7 @@ TEST_F(MDFe, TheTextHoldsTheDocumentItsGroupsAndTheUnloadingMunicipalitiesWithTh
     auto id = mdfe(1, 0);
     exec("UPDATE KALDO_FIS.MDFE SET TOTAL_PESO_BRUTO_CARGA = 1000, VEICULO4_CODIGO = 4, VEICULO4_PLACA = 'CAR4D44', "
          "VEICULO4_TIPO_CARROCERIA = '02', VEICULO4_UF = 'PR', VEICULO4_OUTRO_PROPRIETARIO = 1, "
-         "VEICULO4_PROP_TIPO_PESSOA = 'J', VEICULO4_PROP_CPF_CNPJ = '12.345.678/0001-90', VEICULO4_PROP_RNTRC = '77', "
+         "VEICULO4_PROP_TIPO_PESSOA = 'J', VEICULO4_PROP_CPF_CNPJ = '12.345.678/0001-95', VEICULO4_PROP_RNTRC = '77', "
          "VEICULO4_PROPRIETARIO = 'AGREGADO SUL' WHERE ID_MDFE = :id",
          binds({{"id", id}}));
     exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '45.997.418/0001-53' WHERE ID_ENTIDADE = 1021");   // the payer
@@ -119,7 +120,7 @@ TEST_F(MDFe, TheTextHoldsTheDocumentItsGroupsAndTheUnloadingMunicipalitiesWithTh
 TEST_F(MDFe, TheFreightPayerGoesWithItsNumberOrTheManifestIsRefusedBeforeSending) {
     auto id = mdfe(1);
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) VALUES "
-         "(4002, 'TRANSPORTES DO SUL', '12.345.678/0001-90', 1, 'T'), (4003, 'SEM DOCUMENTO', NULL, 1, 'J')");
+         "(4002, 'TRANSPORTES DO SUL', '12.345.678/0001-95', 1, 'T'), (4003, 'SEM DOCUMENTO', NULL, 1, 'J')");
     exec("INSERT INTO KALDO_FIS.MDFE_PAGAMENTO_FRETE (ID_MDFE_PAGAMENTO_FRETE, ID_MDFE, ID_RESPONSAVEL_PAGAMENTO, "
          "TIPO_PAGAMENTO, VALOR_CONTRATO) VALUES (1, :id, 4002, 0, 800)",
          binds({{"id", id}}));
@@ -127,7 +128,7 @@ TEST_F(MDFe, TheFreightPayerGoesWithItsNumberOrTheManifestIsRefusedBeforeSending
     m.id_mdfe = id;
     console().gerarTX2MDFe(m, 1);
     auto tem = [&](const std::string& l) { return std::count(m.MDFe.begin(), m.MDFe.end(), l) == 1; };
-    EXPECT_TRUE(tem("CNPJ_187=12345678000190"));
+    EXPECT_TRUE(tem("CNPJ_187=12345678000195"));
     EXPECT_EQ(std::count_if(m.MDFe.begin(), m.MDFe.end(), [](const std::string& l) { return l.rfind("CPF_186=", 0) == 0; }),
               0);
 
@@ -228,7 +229,7 @@ TEST_F(MDFe, AnXmlReplyThatIsAnExceptionKeepsTheStoredXml) {
                                  net::testing::Reply::text("Exception|EspdManException|XML indisponível"));
         edoc::TRetornoManager r;
         r.id_documento = double(id);
-        r.chaveAcesso = "35240611222333000181580010000000011000000018";
+        r.chaveAcesso = "35240611222333000181580010000000011000000017";
         f.gravarXMLMDFe(r);
     });
     EXPECT_EQ(campo(id, "ARQUIVO_MDFE"), "<mdfeProc>anterior</mdfeProc>");
@@ -297,6 +298,19 @@ TEST_F(MDFeAutorizado, ClosingEndsTheTripInTheIssuersMunicipality) {
     EXPECT_EQ(c["CODUFENCERRAMENTO"], "35");
     EXPECT_EQ(c["CODMUNICIPIOENCERRAMENTO"], "3550308");
     EXPECT_EQ(c["SEQUENCIAEVENTO"], "1");
+}
+
+// An event's time is the database's clock stated in the issuer's zone: a UTC workstation and an
+// issuer in Amazonas.
+TEST_F(MDFeAutorizado, TheEventsTimeIsTheDatabasesClockInTheIssuersZone) {
+    rtl::setWorkstationZone("UTC");
+    mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 13, 30)));
+    auto a = autorizado(1);
+    exec("UPDATE KALDO_FIS.MDFE SET EMITENTE_UF_CODIGO_IBGE = '13' WHERE ID_MDFE = :id", binds({{"id", a}}));
+    ui.answerWhen("Deseja realmente Encerrar esta(s) MDFe(s)?", ui::Result_Yes);
+    noConsole({a}, [](TF_eDoc& f) { f.tela().btnEncerra->userClick(); });
+    ASSERT_EQ(manager.eventosMDFe().size(), 1u);
+    EXPECT_EQ(manager.eventosMDFe()[0].campos["DHEVENTO"], "2024-06-12T09:30:00-04:00");
 }
 
 TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {

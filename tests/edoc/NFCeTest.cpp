@@ -118,7 +118,7 @@ TEST_F(Cupom, PaymentCodesOfTheInstantPaymentsWaitForTheirTechnicalNote) {
 
 TEST_F(Cupom, TheIntermediaryTagAndThePartYbFollowTheTechnicalNote) {
     exec("INSERT INTO KALDO_PDV.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR, "
-         "IDENTIFICACAO_PERFIL, UTILIZA_INTERMEDIADOR) VALUES (4, 'MARKETPLACE', '55444333000122', 'LOJA01', 1)");
+         "IDENTIFICACAO_PERFIL, UTILIZA_INTERMEDIADOR) VALUES (4, 'MARKETPLACE', '55444333000100', 'LOJA01', 1)");
     exec("UPDATE KALDO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 4, EMAIL = 'cliente@mail.com'");
     edoc::TNFCe n;
     n.id_NFCe = 501;
@@ -126,7 +126,7 @@ TEST_F(Cupom, TheIntermediaryTagAndThePartYbFollowTheTechnicalNote) {
     auto linha = [&](const std::string& l) { return std::find(n.NFCe.begin(), n.NFCe.end(), l) != n.NFCe.end(); };
     EXPECT_TRUE(linha("INDINTERMED_B25C=1"));
     EXPECT_TRUE(linha("INCLUIRPARTE=YB"));
-    EXPECT_TRUE(linha("CNPJ_YB02=55444333000122"));
+    EXPECT_TRUE(linha("CNPJ_YB02=55444333000100"));
     // E-mail lines end with the PDF attachment, then the block closes.
     ASSERT_GE(n.NFCe.size(), 2u);
     EXPECT_EQ(n.NFCe[n.NFCe.size() - 2], "AnexaPDF=1");

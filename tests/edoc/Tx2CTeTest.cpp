@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/Field.h"
+#include "platform/rtl/TimeZone.h"
 #include "tests/edoc/FixtureCTe.h"
 
 using data::Value;
@@ -65,6 +66,22 @@ TEST_F(Tx2CTe, OlderLayoutsGetTheBatchEnvelopeAndTheirOwnBlocks) {
               "PLACA_334=FRZ2A12");
 }
 
+// The CT-e's times, on a UTC workstation: the issuer's wall clock with its offset in 3.00 (the
+// contingency's too), the wall clock alone in 2.00.
+TEST_F(Tx2CTe, TheTimesAreTheIssuersWallClockWithItsOffsetAndLayout200HasNone) {
+    rtl::setWorkstationZone("UTC");
+    auto id = cte(101);
+    exec("UPDATE KALDO_FIS.CTE SET DATA_EMISSAO = TO_DATE('12/06/2024 12:15', 'DD/MM/YYYY HH24:MI'), "
+         "CONTINGENCIA_DATA = TO_DATE('12/06/2024 12:00', 'DD/MM/YYYY HH24:MI') WHERE ID_CTE = :id",
+         binds({{"id", id}}));
+    auto linhas = tx2(id);
+    EXPECT_EQ(conta(linhas, "DHEMI_13=2024-06-12T09:15:00-03:00"), 1) << junta(linhas);
+    EXPECT_EQ(conta(linhas, "DHCONT_602=2024-06-12T09:00:00-03:00"), 1);
+    layoutCTe("2.00");
+    linhas = tx2(id);
+    EXPECT_EQ(conta(linhas, "DHEMI_13=2024-06-12T09:15:00"), 1) << junta(linhas);
+}
+
 TEST_F(Tx2CTe, TheSingleModeLayoutIsReadTrimmedAndTheEnvelopeCarriesItAsStored) {
     auto& f = console();
     struct Caso {
@@ -88,7 +105,7 @@ TEST_F(Tx2CTe, PreviousDocumentsNeedTheirIssuerAndAComplementIn400GetsItsExtraBl
     auto id = cte(103);
     // A previous document whose key names a CNPJ that no entity has, and no role: nothing.
     exec("INSERT INTO KALDO_FIS.CTE_DOCANTERIOR (ID_CTE_DOCANTERIOR, ID_CTE, CHAVE_ACESSO) VALUES (1, :id, "
-         "'35240699888777000166570010000000011000000011')",
+         "'35240699888777000100570010000000011000000010')",
          binds({{"id", id}}));
     auto linhas = tx2(id);
     EXPECT_EQ(conta(linhas, "incluiremiDocAnt"), 0);
@@ -99,22 +116,22 @@ TEST_F(Tx2CTe, PreviousDocumentsNeedTheirIssuerAndAComplementIn400GetsItsExtraBl
     auto i = std::find(linhas.begin(), linhas.end(), "incluiremiDocAnt");
     ASSERT_NE(i, linhas.end());
     EXPECT_EQ(*(i + 1), "CNPJ_284=11222333000181");
-    EXPECT_EQ(conta(linhas, "CHCTE_1410=35240699888777000166570010000000011000000011"), 1);
+    EXPECT_EQ(conta(linhas, "CHCTE_1410=35240699888777000100570010000000011000000010"), 1);
 
     layoutCTe("4.00");
     auto complemento = cte(104, {.tipo = 1});
-    exec("UPDATE KALDO_FIS.CTE SET CHAVE_CTE_COMPLEMENTADO = '35240622333444000155570010000001011000000601' "
+    exec("UPDATE KALDO_FIS.CTE SET CHAVE_CTE_COMPLEMENTADO = '35240622333444000181570010000001011000000604' "
          "WHERE ID_CTE = :id",
          binds({{"id", complemento}}));
     exec("INSERT INTO KALDO_FIS.CTE_COMPLEMENTO (ID_CTE_COMPLEMENTO, ID_CTE, CHAVE_ACESSO) VALUES (7, :id, "
-         "'35240622333444000155570010000001011000000601')",
+         "'35240622333444000181570010000001011000000604')",
          binds({{"id", complemento}}));
     exec("INSERT INTO KALDO_FIS.CTE_COMPLEMENTO_COMPONENTE (ID_CTE_COMPLEMENTO_COMPONENTE, ID_CTE_COMPLEMENTO, "
          "ID_CTE_COMPONENTE_TRANSPORTE, VALOR) VALUES (1, 7, 1, 120)");
     linhas = tx2(complemento);
     EXPECT_EQ(conta(linhas, "incluirinfCTeComp"), 2);
     EXPECT_EQ(conta(linhas, "incluircompComp"), 1);   // only for the complement row
-    EXPECT_EQ(conta(linhas, "CHCTE_1414=35240622333444000155570010000001011000000601"), 1);
+    EXPECT_EQ(conta(linhas, "CHCTE_1414=35240622333444000181570010000001011000000604"), 1);
     EXPECT_EQ(conta(linhas, "XNOME_471=FRETE PESO LOTACAO COMPLETA"), 1);
     // A complement carries no documents, components of its own or cargo.
     EXPECT_EQ(conta(linhas, "incluirInfNFe"), 0);

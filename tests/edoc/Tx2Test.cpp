@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -55,8 +56,14 @@ protected:
         return linhas;
     }
 
-    // The stand-in manager takes the document and authorises it: nothing it requires is missing.
+    // The stand-in manager takes the document and authorises it: nothing it requires is missing
+    // and it is valid for the NF-e 4.00 schema.
     void aceitoPeloManager(const std::string& texto) {
+        auto d = enviado(texto);
+        EXPECT_EQ(d.situacao, "AUTORIZADA") << d.motivo;
+    }
+    // The document as the stand-in manager holds it once sent.
+    edoc::testing::ManagerStandin::Documento enviado(const std::string& texto) {
         edoc::ClienteManager c;
         c.configurar({"127.0.0.1", std::to_string(manager.port()), "MATRIZ", "faturista", "s3cr3t-edoc", "|",
                       "11222333000181"});
@@ -65,8 +72,8 @@ protected:
                                      {{"arquivo", Rotinas::CodificaURL("NumLote=" + lote + "\r\nFormato=tx2\r\n" + texto)}}),
                               "|");
         auto docs = manager.documentos();
-        ASSERT_FALSE(docs.empty());
-        EXPECT_EQ(docs.back().situacao, "AUTORIZADA") << docs.back().motivo;
+        if (docs.empty()) return {};
+        return docs.back();
     }
 
     // An outgoing sale with duplicatas, an authorised party, the recipient's and carrier's e-mails.
@@ -79,7 +86,7 @@ protected:
              "(2, :id, '1011-1', TO_DATE('12/07/2024', 'DD/MM/YYYY'), 6225)",
              binds({{"id", id}}));
         exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_AUTORIZA_XML (ID_NOTA_FISCAL_AUTORIZA_XML, ID_NOTA_FISCAL, CPF_CNPJ) "
-             "VALUES (1, :id, '33.444.555/0001-72')",
+             "VALUES (1, :id, '33.444.555/0001-81')",
              binds({{"id", id}}));
         exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
              "(1, 1021, 'FA', 'nfe@mercadocentral.com.br')");
@@ -124,12 +131,83 @@ TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
          binds({{"id", id}}));
     exec("INSERT INTO KALDO_NFE.ITEM_NOTA_EXPORTACAO_INDIRETA (ID_ITEM_NOTA_EXPORTACAO, ID_ITEM_NOTA, "
          "NUMERO_REGISTRO_EXPORTACAO, CHAVE_NFE_EXPORTACAO, QUANTIDADE) SELECT 1, ID_ITEM_NOTA, '240012345001', "
-         "'35240611222333000181550010000009991000000015', 250 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
+         "'35240611222333000181550010000009991000000010', 250 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
          binds({{"id", id}}));
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, TIPO_REFERENCIA, "
-         "CHAVE_ACESSO) VALUES (1, :id, 'EI', '35240511222333000181550010000008881000000019')",
+         "CHAVE_ACESSO) VALUES (1, :id, 'EI', '35240511222333000181550010000008881000000018')",
          binds({{"id", id}}));
     confereGolden(tx2(id), "nfe_exportacao.tx2");
+}
+
+// The note's times are instants of the database's clock (the workstation's), stated as the wall
+// clock of the issuer's state (the key's cUF) with the offset its zone's rules give that day.
+TEST_F(Tx2Nota, TheTimesAreTheIssuersWallClockWithItsZonesOffsetOfThatDay) {
+    struct Caso {
+        const char* estacao;   // the workstation's zone
+        rtl::DateTime emissao, saida;
+        const char* cuf;
+        const char* dhEmi;
+        const char* dhSaiEnt;
+    };
+    const Caso casos[] = {
+        {"UTC", rtl::DateTime::encode(2024, 6, 12, 13, 30), rtl::DateTime::encode(2024, 6, 12, 14, 0), "35",
+         "2024-06-12T10:30:00-03:00", "2024-06-12T11:00:00-03:00"},
+        {"America/Sao_Paulo", rtl::DateTime::encode(2024, 6, 12, 10, 30), rtl::DateTime::encode(2024, 6, 13), "13",
+         "2024-06-12T09:30:00-04:00", "2024-06-12T23:00:00-04:00"},
+        {"America/Manaus", rtl::DateTime::encode(2024, 6, 12, 9, 30), rtl::DateTime::encode(2024, 6, 12, 9, 45), "13",
+         "2024-06-12T09:30:00-04:00", "2024-06-12T09:45:00-04:00"},
+        {"America/Sao_Paulo", rtl::DateTime::encode(2018, 1, 15, 10, 0), rtl::DateTime::encode(2018, 1, 15, 11, 0), "35",
+         "2018-01-15T10:00:00-02:00", "2018-01-15T11:00:00-02:00"},
+    };
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.estacao) + " " + c.cuf);
+        rtl::setWorkstationZone(c.estacao);
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DATA_EMISSAO = :e, DATA_SAIDA_ENTRADA = :s, "
+             "CHAVE_ACESSO = :cuf || SUBSTR(CHAVE_ACESSO, 3) WHERE ID_NOTA_FISCAL = :id",
+             binds({{"e", c.emissao}, {"s", c.saida}, {"cuf", c.cuf}, {"id", id}}));
+        std::string t = tx2(id, true);
+        EXPECT_NE(t.find(std::string("\nDHEMI_B09=") + c.dhEmi + "\nDHSAIENT_B10=" + c.dhSaiEnt + "\n"), std::string::npos)
+            << t.substr(0, 400);
+    }
+    // A note without an exit date states none (no bare offset).
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = NULL WHERE ID_NOTA_FISCAL = :id", binds({{"id", id}}));
+    EXPECT_EQ(tx2(id, true).find("DHSAIENT_B10="), std::string::npos);
+}
+
+// The stand-in manager refuses what the authority refuses, with its code: a document the NF-e
+// 4.00 schema does not accept, and a taxpayer number or access key whose check digit is wrong.
+TEST_F(Tx2Nota, TheManagerRefusesWhatTheAuthorityRefusesWithItsCode) {
+    const std::string valido = tx2(saida(), true);
+    ASSERT_EQ(enviado(valido).situacao, "AUTORIZADA");
+    struct Caso {
+        std::vector<std::pair<std::string, std::string>> trocas;   // in the valid text
+        const char* cstat;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {{{"CEP_C13=01001000\n", ""}}, "225", "Rejeição: Falha no Schema XML da NFe. Element 'cPais': This element is not expected. Expected is ( CEP )."},
+        {{{"NCM_I05=02012010", "NCM_I05=0201201"}}, "225", "Element 'NCM': [facet 'pattern'] The value '0201201'"},
+        {{{"CNPJ_C02=11222333000181", "CNPJ_C02=11222333000182"}}, "207", "Rejeição: CNPJ do emitente inválido"},
+        {{{"CNPJ_E02=45997418000153", "CNPJ_E02=45997418000154"}}, "208", "Rejeição: CNPJ do destinatário inválido"},
+        {{{"MODFRETE_X02=9\n", "MODFRETE_X02=9\nCNPJ_X04=33444555000172\n"}}, "542",
+         "Rejeição: CNPJ do Transportador inválido"},
+        {{{"1000079195\n", "1000079196\n"}, {"CDV_B23=5\n", "CDV_B23=6\n"}}, "253",
+         "Rejeição: Digito Verificador da chave de acesso composta inválida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cstat);
+        std::string texto = valido;
+        for (const auto& [de, para] : c.trocas) {
+            size_t p = texto.find(de);
+            ASSERT_NE(p, std::string::npos) << de;
+            texto.replace(p, de.size(), para);
+        }
+        auto d = enviado(texto);
+        EXPECT_EQ(d.situacao, "REJEITADA");
+        EXPECT_EQ(d.cstat, c.cstat);
+        EXPECT_NE(d.motivo.find(c.motivo), std::string::npos) << d.motivo;
+    }
 }
 
 TEST_F(Tx2Nota, ANaturalPersonIssuerMaySendOnlySeries920To969) {

@@ -181,12 +181,12 @@ TEST_F(Edoc, RetainedIcmsStUnitsGoBackToTheOtherInvoicesOfThePurchaseItem) {
 TEST_F(Edoc, ACouponNotTransmittedIsMarkedOnThePointOfSaleConnection) {
     exec("INSERT INTO KALDO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (8, 1, 'D', 4)");
     exec("INSERT INTO KALDO_PDV.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, CNPJ_INTERMEDIADOR, IDENTIFICACAO_PERFIL) "
-         "VALUES (4, '12345678000199', 'loja-1')");
+         "VALUES (4, '12345678000195', 'loja-1')");
     TF_eDoc::marcarCupomNaoTransmitido(8, "Data_Base");
     EXPECT_EQ(texto("SELECT SITUACAO FROM KALDO_PDV.CUPOM"), "B");
     auto& f = console();
     EXPECT_EQ(f.retornaCategoriaCupom(8), 4);
-    EXPECT_EQ(f.retornaCNPJIntermediadorPDV(4), "12345678000199");
+    EXPECT_EQ(f.retornaCNPJIntermediadorPDV(4), "12345678000195");
     EXPECT_EQ(f.retornaIdentificacaoPerfilPDV(4), "loja-1");
     EXPECT_EQ(f.retornaIdentificacaoPerfilPDV(5), "");
     EXPECT_THROW(TF_eDoc::marcarCupomNaoTransmitido(8, "PDV"), rtl::Exception);
@@ -210,7 +210,7 @@ TEST_F(Edoc, CteRecipientsEmailsAndTheMdfeGroups) {
     exec("INSERT INTO KALDO_FIS.MDFE_CONTRATANTE (ID_MDFE_CONTRATANTE, ID_MDFE, CNPJ, NOME, NUMERO_CONTRATO) VALUES "
          "(1, 7, '45997418000153', 'MERCADO', 'C-9')");
     exec("INSERT INTO KALDO_FIS.MDFE_SEGURO (ID_MDFE_SEGURO, ID_MDFE, RESPONSAVEL, CNPJ_RESPONSAVEL, NOME_SEGURADORA, "
-         "CNPJ_SEGURADORA, NUMERO_APOLICE) VALUES (1, 7, 4, '11222333000181', 'SEGURA', '99888777000166', 'AP-1')");
+         "CNPJ_SEGURADORA, NUMERO_APOLICE) VALUES (1, 7, 4, '11222333000181', 'SEGURA', '99888777000100', 'AP-1')");
     exec("INSERT INTO KALDO_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO, NUMERO_AVERBACAO) VALUES "
          "(1, 1, 'AV-1')");
     exec("INSERT INTO KALDO_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO, NUMERO_AVERBACAO) VALUES "
@@ -221,7 +221,7 @@ TEST_F(Edoc, CteRecipientsEmailsAndTheMdfeGroups) {
     f.incluirSeguroMDFe(m);
     EXPECT_EQ(m.MDFe, (std::vector<std::string>{"INCLUIRINFCONTRATANTE", "CNPJ_RODO_173=45997418000153", "XNOME_210=MERCADO",
                                                 "SALVARINFCONTRATANTE", "incluirseg", "RESPSEG_153=1",
-                                                "CNPJ_154=11222333000181", "XSEG_156=SEGURA", "CNPJ_157=99888777000166",
+                                                "CNPJ_154=11222333000181", "XSEG_156=SEGURA", "CNPJ_157=99888777000100",
                                                 "NAPOL_158=AP-1", "INCLUIRNAVER", "NAVER_159=AV-1", "SALVARNAVER",
                                                 "salvarseg"}));
     // With a CIOT the contractor group is left out.
