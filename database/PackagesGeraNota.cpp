@@ -172,8 +172,8 @@ Value moveOrdemCarregamento(RoutineCall& c, int passo) {
 } // namespace
 
 void installPackagesGeraNota(sqlite::Session& s) {
-    s.addRoutine(routine("KALDO_MAT.GERAR_NUMERO_NFE", {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}},
-                         true, gerarNumeroNfe));
+    s.addRoutine(escreve(routine("KALDO_MAT.GERAR_NUMERO_NFE",
+                                 {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true, gerarNumeroNfe)));
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
                          tributacao));
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",

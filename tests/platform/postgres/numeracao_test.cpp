@@ -6,6 +6,7 @@
 #include <functional>
 #include <latch>
 #include <mutex>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -391,6 +392,66 @@ TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
     db->conn().commit();
     standin::install(db->conn());
     EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 8 WHERE SEQUENCIAL_NOTA_ENTRADA = 2"), "ORA-00001");
+}
+
+// A number taken by a query waits for another clerk's open write on its counter as any write
+// does: it is given once that write ends, and refused after the lock wait, saying so, while it
+// does not.
+TEST_P(Numeracao, ANumberTakenByAQueryWaitsTheLockWaitBehindAnOpenWrite) {
+    using namespace std::chrono;
+    const int espera = postgres() ? 1500 : 600;
+    LockWait lockWait(espera);
+    auto outro = db->another(), balconista = db->another();
+    struct Caso {
+        const char* numero;
+        const char* escrita;   // the other clerk's write on the counter
+    } casos[] = {
+        {"SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL",
+         "UPDATE KALDO_MAT.NUMERACAO_NOTA_SAIDA SET ULTIMO_NUMERO = ULTIMO_NUMERO WHERE CODIGO_EMPRESA = 1"},
+        {"SELECT KALDO_MAT.GERAR_NUMERO_CTE(1) FROM DUAL",
+         "UPDATE KALDO_PEC.NUMERACAO_CTRC SET ULTIMO_NUMERO = ULTIMO_NUMERO WHERE CODIGO_EMPRESA = 1"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        std::string codigo, texto;
+        auto toma = [&]() -> long long {
+            codigo.clear();
+            try {
+                return data::valueAsInteger(um(*balconista, caso.numero));
+            } catch (const data::DatabaseError& e) {
+                codigo = e.code();
+                texto = e.what();
+            }
+            return 0;
+        };
+        const long long primeiro = toma();
+        balconista->commit();
+        data::Params nada;
+        // let go within the wait: the clerk's number follows
+        outro->execute(caso.escrita, nada);
+        std::thread libera([&] {
+            std::this_thread::sleep_for(milliseconds(espera / 3));
+            outro->commit();
+        });
+        const long long segundo = toma();
+        libera.join();
+        EXPECT_EQ(codigo, "") << texto;
+        EXPECT_EQ(segundo, primeiro + 1);
+        balconista->commit();
+
+        // kept past the wait: refused when the wait is over, and nothing taken
+        outro->execute(caso.escrita, nada);
+        const auto inicio = steady_clock::now();
+        toma();
+        const auto levou = duration_cast<milliseconds>(steady_clock::now() - inicio).count();
+        EXPECT_EQ(codigo, "ORA-00054");
+        EXPECT_NE(texto.find("dentro do tempo de espera"), std::string::npos) << texto;
+        EXPECT_GE(levou, espera - 100);
+        balconista->rollback();
+        outro->rollback();
+        EXPECT_EQ(toma(), primeiro + 2) << texto;
+        balconista->commit();
+    }
 }
 
 BRENVO_BOTH_ENGINES(Numeracao);
