@@ -229,11 +229,9 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
     i.pathfind = std::make_unique<integrations::testing::PathFindStandin>();
     data::Params p;
     data::ResultSet r;
-    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_API), 0) + 1 FROM KALDO_MAT.INTEGRACAO_API", p, &r);
+    // keys from the sequences: another host running the demo on the same database takes its own
+    c.execute("SELECT KALDO_MAT.SQ_INTEGRACAO_API.NEXTVAL FROM DUAL", p, &r);
     const long long api = data::valueAsInteger(r.rows.at(0).at(0));
-    data::ResultSet rr;
-    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_RECURSO), 0) FROM KALDO_MAT.INTEGRACAO_RECURSO", p, &rr);
-    long long recurso = data::valueAsInteger(rr.rows.at(0).at(0));
     data::Params a;
     a["api"].value = api;
     a["url"].value = i.pathfind->url();
@@ -243,12 +241,11 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
               a);
     for (const auto& [nome, caminho] : integrations::testing::PathFindStandin::recursos()) {
         data::Params q;
-        q["id"].value = ++recurso;
         q["api"].value = api;
         q["nome"].value = nome;
         q["caminho"].value = caminho;
         c.execute("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
-                  "STORED_PROCEDURE) VALUES (:id, :api, :nome, :caminho)",
+                  "STORED_PROCEDURE) VALUES (KALDO_MAT.SQ_INTEGRACAO_RECURSO.NEXTVAL, :api, :nome, :caminho)",
                   q);
     }
     c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'P', ID_API_CARGA_PATHFIND = :api "

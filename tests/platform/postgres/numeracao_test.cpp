@@ -394,6 +394,83 @@ TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
     EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 8 WHERE SEQUENCIAL_NOTA_ENTRADA = 2"), "ORA-00001");
 }
 
+// Rows keyed by sequences, filed by eight clerks at once: each key once. Keys taken as the
+// table's largest plus one were given twice on the server, where the clerks do not wait for
+// one another's writes.
+TEST_P(Numeracao, EightClerksFilingDivergencesAssetsAndEntryInvoicesAtOnceGetEachKeyOnce) {
+    for (int k = 1; k <= kBalconistas; ++k) {
+        data::Params p = params({{"k", k}});
+        db->exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, CODIGO_EMPRESA, CODIGO_BEM_INICIAL) "
+                 "VALUES (:k, 1, :k * 100)",
+                 p);
+        db->exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_DOCUMENTO) "
+                 "VALUES (:k, 1, 'CTE', '1', 500 + :k)",
+                 p);
+        db->exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, TOTAL_SUBCONTRATACAO) "
+                 "VALUES (:k, :k, 10)",
+                 p);
+    }
+    db->conn().commit();
+    struct Caso {
+        const char* nome;
+        int vezes;
+        const char* chamada;   // :k the clerk, :v the turn
+        const char* chaves;    // rows and distinct keys
+        long long linhas;
+    } casos[] = {
+        {"divergências do romaneio", 3,
+         "BEGIN KALDO_VEN.PKG_ROMANEIO.VALIDA_ARQUIVO_REMESSA(:k, 999, 0, '1', 1, 1, NULL, 2 + :v, 0, 0, 0, 0, 0, 0); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT ID_ROMANEIO_DIVERGENCIA) FROM KALDO_VEN.ROMANEIO_DIVERGENCIA",
+         3 * kBalconistas},
+        {"bens do item", 1, "BEGIN KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM(:k, 3 + :v); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT ID_BEM) FROM KALDO_FIS.BEM", 3 * kBalconistas},
+        {"notas de entrada das cartas de frete", 1,
+         "BEGIN KALDO_FIS.PKG_CTE.GERAR_NOTA_ENTRADA_CARTA_FRETE(:k + :v); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT SEQUENCIAL_NOTA_ENTRADA) FROM KALDO_MAT.NOTA_ENTRADA", kBalconistas},
+    };
+    for (const Caso& caso : casos) {
+        auto erros = aoMesmoTempo(caso.vezes, [&](data::Connection& c, int k, int v) {
+            data::Params p = params({{"k", k + 1}, {"v", v}});
+            c.execute(caso.chamada, p);
+        });
+        EXPECT_EQ(erros, std::vector<std::string>{}) << caso.nome;
+        auto r = db->query(caso.chaves);
+        EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(0)), caso.linhas) << caso.nome;
+        EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(1)), caso.linhas) << caso.nome;
+    }
+}
+
+// Keys an older install gave as the table's largest plus one: installed over, the sequences
+// that give them now start past them.
+TEST_P(Numeracao, AnOlderDatabasesLargestPlusOneKeysAreNotGivenAgainBySequences) {
+    struct Caso {
+        const char* sequencia;
+        const char* linha;   // a row an older install keyed itself
+        long long chave;
+    } casos[] = {
+        {"KALDO_VEN.SQ_ROMANEIO_DIVERGENCIA",
+         "INSERT INTO KALDO_VEN.ROMANEIO_DIVERGENCIA (ID_ROMANEIO_DIVERGENCIA, SEQUENCIAL_ROMANEIO, TIPO) VALUES (5, 1, 'A')",
+         5},
+        {"KALDO_FIS.SQ_BEM", "INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, ID_BEM) VALUES (1, 7)", 7},
+        {"KALDO_MAT.SQ_NOTA_ENTRADA",
+         "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ESPECIE, ORIGEM) VALUES (9, 'CF', 'M')", 9},
+        {"KALDO_MAT.SQ_INTEGRACAO_API", "INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (3, 'X')", 3},
+        {"KALDO_MAT.SQ_INTEGRACAO_RECURSO",
+         "INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API) VALUES (4, 3)", 4},
+    };
+    for (const Caso& caso : casos) {
+        db->exec(caso.linha);
+        // the older install had the sequence behind its rows, or none (made now, from 1)
+        db->exec(std::string("DROP SEQUENCE ") + caso.sequencia);
+        db->exec(std::string("CREATE SEQUENCE ") + caso.sequencia + " START WITH 1");
+    }
+    db->conn().commit();
+    standin::install(db->conn());
+    for (const Caso& caso : casos)
+        EXPECT_GT(data::valueAsInteger(db->one(std::string("SELECT ") + caso.sequencia + ".NEXTVAL FROM DUAL")), caso.chave)
+            << caso.sequencia;
+}
+
 // A number taken by a query waits for another clerk's open write on its counter as any write
 // does: it is given once that write ends, and refused after the lock wait, saying so, while it
 // does not.
