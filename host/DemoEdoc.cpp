@@ -157,6 +157,25 @@ void liga(ui::Form& f, const char* caixa) {
     if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
 }
 
+// Notes of the load-list tab that a host left in processing (one ended while it sent them)
+// are ticked alone and settled with "Resolve", which asks the manager what it holds.
+void resolvePendentesNoConsole(ui::Form& f) {
+    auto* abas = componente<ui::PageControl>(f, "PageControl1");
+    auto* grade = componente<ui::Grid>(f, "cxGridRomaneio");
+    if (!abas || !grade || abas->activePage() != componente<ui::TabSheet>(f, "TabSheetRomaneio")) return;
+    data::Dataset* notas = grade->view()->dataSet();
+    if (!notas || !notas->active()) return;
+    bool pendentes = false;
+    for (notas->first(); !notas->eof(); notas->next()) {
+        const bool pendente = notas->fieldByName("SITUACAO").asString() == "P";
+        pendentes = pendentes || pendente;
+        notas->edit();
+        notas->fieldByName("SEL").setInteger(pendente ? 1 : 0);
+        notas->post();
+    }
+    if (pendentes) clica(f, "btnResolve");
+}
+
 } // namespace
 
 bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto) {
@@ -189,9 +208,11 @@ void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
     clica(f, "b_eDoc");
 }
 
-// Asks the manager's status, selects every document of the console's tab and presses "Envia".
+// Asks the manager's status, settles the notes left in processing, selects every document of
+// the console's tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& f) {
     clica(f, "btnAtualizaStatus");
+    resolvePendentesNoConsole(f);
     clica(f, "b_SelecionarTodos");
     clica(f, "btnEnvia");
 }
