@@ -10,6 +10,7 @@
 #include "billing/U_Nota_Faturada_Volumes.h"
 #include "billing/U_Nota_Fiscal_Cancela.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/NumerosSemUso.h"
 #include "platform/data/Database.h"
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/DateTime.h"
@@ -206,16 +207,20 @@ void TF_Nota_Faturada::B_DesfazerClick() {
         return;
     data::Database& db = Q_Nota_Fiscal.database();
     if (!db.inTransaction()) db.startTransaction();
+    std::vector<U_KALDO::NumeroSemUso> semUso;
     try {
+        const Value pedido = Q_Nota_Fiscal.fieldValue("SEQUENCIAL_PEDIDO");
+        semUso = U_KALDO::numerosDoFaturamento(Value(Romaneio()), pedido);
         U_KALDO::detail::executa(
             {"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido); END;"},
-            {{"seq_romaneio", Value(Romaneio())}, {"sequencial_pedido", Q_Nota_Fiscal.fieldValue("SEQUENCIAL_PEDIDO")}});
+            {{"seq_romaneio", Value(Romaneio())}, {"sequencial_pedido", pedido}});
         db.commit();
     } catch (...) {
         if (db.inTransaction()) db.rollback();
         throw;
     }
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
+    U_KALDO::avisaInutilizacao(semUso);
     Ativa_Query(Romaneio());
     Q_Nota_Fiscal.last();
     AtualizaTotais();

@@ -252,14 +252,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_FIS.SQ_MDFE_LOCAL_CARREGAMENTO", "KALDO_FIS.MDFE_LOCAL_CARREGAMENTO", "ID_MDFE_LOCAL_CARREGAMENTO"},
         {"KALDO_FIS.SQ_MDFE_LACRE", "KALDO_FIS.MDFE_LACRE", "ID_MDFE_LACRE"},
     };
-    for (const Chave& k : chaves) {
-        auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);
-        auto proximo = select(c, std::string("SELECT ") + k.sequencia + ".NEXTVAL FROM DUAL");
-        long long m = data::valueAsInteger(maior.rows.at(0).at(0));
-        if (data::valueAsInteger(proximo.rows.at(0).at(0)) > m) continue;
-        exec(c, std::string("DROP SEQUENCE ") + k.sequencia);
-        exec(c, std::string("CREATE SEQUENCE ") + k.sequencia + " START WITH " + std::to_string(m + 1));
-    }
+    for (const Chave& k : chaves) advanceSequence(c, k.sequencia, k.tabela, k.coluna);
 }
 
 } // namespace standin

@@ -177,8 +177,8 @@ void installPackagesEDocEventos(sqlite::Session& s) {
                 exec(c.session,
                      "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, DATA_EMISSAO, "
                      "CODIGO_EMPRESA, ESPECIE, DATA_ENTRADA, VALOR_TOTAL, SITUACAO, SEQUENCIAL_CARTA_FRETE) "
-                     "SELECT NVL(MAX(SEQUENCIAL_NOTA_ENTRADA), 0) + 1, :num, TRUNC(SYSDATE), :e, 'CF', TRUNC(SYSDATE), "
-                     ":v, 'D', :cf FROM KALDO_MAT.NOTA_ENTRADA",
+                     "VALUES (KALDO_MAT.SQ_NOTA_ENTRADA.NEXTVAL, :num, TRUNC(SYSDATE), :e, 'CF', TRUNC(SYSDATE), :v, 'D', "
+                     ":cf)",
                      {{"num", r[3]}, {"e", r[2]}, {"v", r[1]}, {"cf", r[0]}});
             return Value();
         }));

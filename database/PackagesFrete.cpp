@@ -150,9 +150,9 @@ void installPackagesFrete(sqlite::Session& s) {
         return Value();
     });
     // The next CT-e number of the company, taken (its freight bills share the counter).
-    registra(s, "KALDO_MAT.GERAR_NUMERO_CTE", {{"P_CODIGO_EMPRESA"}}, true, [](RoutineCall& c) {
+    s.addRoutine(escreve(routine("KALDO_MAT.GERAR_NUMERO_CTE", {{"P_CODIGO_EMPRESA"}}, true, [](RoutineCall& c) {
         return Value(proximoNumero(c.session, kNumeracaoCTRC, {c.arg(0)}));
-    });
+    })));
 }
 
 } // namespace standin

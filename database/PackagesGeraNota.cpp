@@ -113,6 +113,8 @@ Value desfazerFaturamento(RoutineCall& c) {
         "DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
+        // the boletos filed for the titles go with them
+        "DELETE FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "
@@ -172,8 +174,8 @@ Value moveOrdemCarregamento(RoutineCall& c, int passo) {
 } // namespace
 
 void installPackagesGeraNota(sqlite::Session& s) {
-    s.addRoutine(routine("KALDO_MAT.GERAR_NUMERO_NFE", {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}},
-                         true, gerarNumeroNfe));
+    s.addRoutine(escreve(routine("KALDO_MAT.GERAR_NUMERO_NFE",
+                                 {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true, gerarNumeroNfe)));
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
                          tributacao));
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",

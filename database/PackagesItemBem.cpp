@@ -16,7 +16,7 @@ using sqlite::RoutineCall;
 double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 
 double proximoIdBem(sqlite::Session& s) {
-    return numero(first(select(s, "SELECT NVL(MAX(ID_BEM), 0) + 1 FROM KALDO_FIS.BEM")));
+    return numero(first(select(s, "SELECT KALDO_FIS.SQ_BEM.NEXTVAL FROM DUAL")));
 }
 
 // Whether the codes [inicial, inicial + quantidade) are free of assets of other items.

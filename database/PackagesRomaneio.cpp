@@ -146,7 +146,7 @@ double valorTarifa(RoutineCall& c, const Value& romaneio) {
 void divergencia(RoutineCall& c, const Value& romaneio, const char* tipo, const std::string& texto) {
     executa(c,
             "INSERT INTO KALDO_VEN.ROMANEIO_DIVERGENCIA (ID_ROMANEIO_DIVERGENCIA, SEQUENCIAL_ROMANEIO, TIPO, DESCRICAO) "
-            "SELECT NVL(MAX(ID_ROMANEIO_DIVERGENCIA), 0) + 1, :r, :t, :d FROM KALDO_VEN.ROMANEIO_DIVERGENCIA",
+            "VALUES (KALDO_VEN.SQ_ROMANEIO_DIVERGENCIA.NEXTVAL, :r, :t, :d)",
             {{"r", romaneio}, {"t", Value(tipo)}, {"d", Value(texto)}});
 }
 

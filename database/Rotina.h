@@ -22,6 +22,13 @@ inline sqlite::Routine routine(std::string name, std::vector<sqlite::RoutinePara
     return r;
 }
 
+// A function that writes when a query calls it (it takes a number): the embedded engine takes
+// its write lock before such a query.
+inline sqlite::Routine escreve(sqlite::Routine r) {
+    r.writes = true;
+    return r;
+}
+
 // A function that is one query of its parameters (binds named after them): the first column
 // of its first row, null without one. The server reads it inside the statement calling it.
 inline sqlite::Routine lookup(std::string name, std::vector<sqlite::RoutineParam> params,

@@ -189,6 +189,15 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
+    // keys an older install gave as the table's largest plus one: their sequences start past them
+    static const char* const chavesDeSequencia[][3] = {
+        {"KALDO_MAT.SQ_NOTA_ENTRADA", "KALDO_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
+        {"KALDO_FIS.SQ_BEM", "KALDO_FIS.BEM", "ID_BEM"},
+        {"KALDO_VEN.SQ_ROMANEIO_DIVERGENCIA", "KALDO_VEN.ROMANEIO_DIVERGENCIA", "ID_ROMANEIO_DIVERGENCIA"},
+        {"KALDO_MAT.SQ_INTEGRACAO_API", "KALDO_MAT.INTEGRACAO_API", "ID_INTEGRACAO_API"},
+        {"KALDO_MAT.SQ_INTEGRACAO_RECURSO", "KALDO_MAT.INTEGRACAO_RECURSO", "ID_INTEGRACAO_RECURSO"},
+    };
+    for (const auto& k : chavesDeSequencia) advanceSequence(c, k[0], k[1], k[2]);
     // Views may call package functions: the packages come first. On a server they run in
     // the server (its module has them): their SQL functions are made there.
 #ifdef BRENVO_POSTGRES
@@ -207,6 +216,19 @@ void install(data::Connection& c) {
     }
 #endif
     installTriggers(c);
+}
+
+void advanceSequence(data::Connection& c, const std::string& sequence, const std::string& table,
+                     const std::string& column) {
+    data::Params none;
+    data::ResultSet maior, proximo;
+    c.execute("SELECT NVL(MAX(" + column + "), 0) FROM " + table, none, &maior);
+    const long long m = data::valueAsInteger(maior.rows.at(0).at(0));
+    if (m <= 0) return;
+    c.execute("SELECT " + sequence + ".NEXTVAL FROM DUAL", none, &proximo);
+    if (data::valueAsInteger(proximo.rows.at(0).at(0)) > m) return;
+    c.execute("DROP SEQUENCE " + sequence, none);
+    c.execute("CREATE SEQUENCE " + sequence + " START WITH " + std::to_string(m + 1), none);
 }
 
 void useInstalled(data::Connection& c) {

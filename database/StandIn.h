@@ -166,6 +166,10 @@ bool seedDemoEstrada(data::Connection& c);
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);
+// Moves one sequence past the largest value of a table's key column (SCHEMA.NAME names); a
+// table without rows leaves it as it is.
+void advanceSequence(data::Connection& c, const std::string& sequence, const std::string& table,
+                     const std::string& column);
 
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();

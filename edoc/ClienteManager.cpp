@@ -103,7 +103,7 @@ void ClienteManager::baixar(const std::string& endereco, const std::string& arqu
 
 std::string ClienteManager::enviar(net::Request r) const {
     if (serverURL_.empty())
-        throw ErroComunicacao("Os parâmetros de conexão com o Manager eDoc não estão configurados.", true);
+        throw ErroComunicacao("Os parâmetros de conexão com o Manager eDoc não estão configurados.", true, true);
     r.service = "Manager eDoc";
     r.accept = "*/*";
     r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -114,7 +114,7 @@ std::string ClienteManager::enviar(net::Request r) const {
     try {
         return http_.send(std::move(r)).body;
     } catch (const net::ConnectError&) {
-        throw ErroComunicacao("Não foi possível conectar ao Manager eDoc em " + serverURL_ + ".", true);
+        throw ErroComunicacao("Não foi possível conectar ao Manager eDoc em " + serverURL_ + ".", true, true);
     } catch (const net::TimeoutError&) {
         throw ErroComunicacao("O Manager eDoc não respondeu em " +
                                   rtl::intToStr(std::chrono::duration_cast<std::chrono::seconds>(resposta_).count()) +

@@ -75,14 +75,19 @@ private:
 };
 
 // The manager could not be reached, did not answer in time or answered something that
-// is not a reply (cut, HTTP error). `semResposta`: no reply at all arrived.
+// is not a reply (cut, HTTP error). `semResposta`: no reply at all arrived. `naoEnviado`: the
+// request never left (no address, or the connection was refused), so the manager cannot have
+// taken it; after a time-out or a cut reply it may have.
 class ErroComunicacao : public rtl::Exception {
 public:
-    ErroComunicacao(const std::string& mensagem, bool semResposta) : rtl::Exception(mensagem), semResposta_(semResposta) {}
+    ErroComunicacao(const std::string& mensagem, bool semResposta, bool naoEnviado = false)
+        : rtl::Exception(mensagem), semResposta_(semResposta), naoEnviado_(naoEnviado) {}
     bool semResposta() const { return semResposta_; }
+    bool naoEnviado() const { return naoEnviado_; }
 
 private:
     bool semResposta_;
+    bool naoEnviado_;
 };
 
 // Raises ErroManager when the upper-cased reply holds "EXCEPTION": the text between the

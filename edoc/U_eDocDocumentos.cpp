@@ -5,6 +5,7 @@
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/NumerosSemUso.h"
 #include "framework/routines/Sessao.h"
 #include "framework/shell/Library.h"
 #include "platform/data/Database.h"
@@ -266,10 +267,13 @@ void TF_eDoc::btnDesfazerClick() {
     // Each row is undone in its own transaction: rows done before a failing one stay undone.
     data::Database& db = data::Database::byName("Data_Base");
     data::Query& lista = *Q_Romaneio;
+    std::vector<U_KALDO::NumeroSemUso> semUso;   // of the rows undone
     try {
         for (lista.first(); !lista.eof(); lista.next()) {
             if (lista.fieldByName("SEL").asInteger() != 1) continue;
             if (!db.inTransaction()) db.startTransaction();
+            auto daLinha = U_KALDO::numerosDoFaturamento(lista.fieldValue("SEQUENCIAL_ROMANEIO"),
+                                                         lista.fieldValue("SEQUENCIAL_PEDIDO"));
             enviarReclassificacaoWebhook(lista.fieldByName("SEQUENCIAL_ROMANEIO").asString(), "D");
             data::Query q;
             q.sql = {"BEGIN", "  KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido);", "END;"};
@@ -287,14 +291,17 @@ void TF_eDoc::btnDesfazerClick() {
                 }
             }
             db.commit();
+            semUso.insert(semUso.end(), daLinha.begin(), daLinha.end());
         }
     } catch (const std::exception&) {
         if (db.inTransaction()) db.rollback();
         habilitarBotoes(true, true);
         atualizarSelecao(*Q_NFeSelecionada);
+        U_KALDO::avisaInutilizacao(semUso);   // the rows undone before stay undone
         throw;
     }
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
+    U_KALDO::avisaInutilizacao(semUso);
     atualizarSelecao(*Q_NFeSelecionada);
     habilitarBotoes(true, false);
 }

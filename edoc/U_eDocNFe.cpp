@@ -154,6 +154,12 @@ void TF_eDoc::revertePendentes(const std::vector<std::int64_t>& ids) {
     }
 }
 
+void TF_eDoc::mantemPendentes(const std::vector<std::pair<std::int64_t, std::string>>& enviadas) {
+    for (const auto& [id, numero] : enviadas)
+        exibirLog("NFe " + numero + ": o lote pode ter chegado ao Manager eDoc; a nota segue em processamento. Utilize o "
+                  "botão Resolve.", ui::clRed);
+}
+
 edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
     edoc::TRetornoManager resultado;
     try {
@@ -175,10 +181,13 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
         double numero = adicionarNumeroLote(lote);
         lote.push_back("Formato=tx2");
 
-        // Notes switched to processing in this batch: back to typing when the manager never
-        // took the batch.
+        // Notes switched to processing in this batch: back to typing only when the manager
+        // certainly never received it (nothing sent yet, or the connection refused); after a
+        // time-out, a cut reply or the manager's own refusal it may hold them, and they stay in
+        // processing for "Resolve" to ask it, so that a resend never duplicates them.
         std::vector<std::int64_t> emProcessamento;
         std::vector<std::pair<std::int64_t, std::string>> enviadas;
+        bool postado = false;
         try {
             for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
                 std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
@@ -198,10 +207,16 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
             }
             if (enviadas.empty()) return resultado;
             exibirLog("Enviando Lote...aguardando retorno da SEFAZ");
+            postado = true;
             std::string retorno = manager_.post("/ManagerAPIWeb/nfe/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
             validaException(retorno);
+        } catch (const edoc::ErroComunicacao& e) {
+            if (!postado || e.naoEnviado()) revertePendentes(emProcessamento);
+            else mantemPendentes(enviadas);
+            throw;
         } catch (const std::exception&) {
-            revertePendentes(emProcessamento);
+            if (!postado) revertePendentes(emProcessamento);
+            else mantemPendentes(enviadas);
             throw;
         }
 

@@ -157,6 +157,25 @@ void liga(ui::Form& f, const char* caixa) {
     if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
 }
 
+// Notes of the load-list tab that a host left in processing (one ended while it sent them)
+// are ticked alone and settled with "Resolve", which asks the manager what it holds.
+void resolvePendentesNoConsole(ui::Form& f) {
+    auto* abas = componente<ui::PageControl>(f, "PageControl1");
+    auto* grade = componente<ui::Grid>(f, "cxGridRomaneio");
+    if (!abas || !grade || abas->activePage() != componente<ui::TabSheet>(f, "TabSheetRomaneio")) return;
+    data::Dataset* notas = grade->view()->dataSet();
+    if (!notas || !notas->active()) return;
+    bool pendentes = false;
+    for (notas->first(); !notas->eof(); notas->next()) {
+        const bool pendente = notas->fieldByName("SITUACAO").asString() == "P";
+        pendentes = pendentes || pendente;
+        notas->edit();
+        notas->fieldByName("SEL").setInteger(pendente ? 1 : 0);
+        notas->post();
+    }
+    if (pendentes) clica(f, "btnResolve");
+}
+
 } // namespace
 
 bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto) {
@@ -189,9 +208,11 @@ void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
     clica(f, "b_eDoc");
 }
 
-// Asks the manager's status, selects every document of the console's tab and presses "Envia".
+// Asks the manager's status, settles the notes left in processing, selects every document of
+// the console's tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& f) {
     clica(f, "btnAtualizaStatus");
+    resolvePendentesNoConsole(f);
     clica(f, "b_SelecionarTodos");
     clica(f, "btnEnvia");
 }
@@ -229,11 +250,9 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
     i.pathfind = std::make_unique<integrations::testing::PathFindStandin>();
     data::Params p;
     data::ResultSet r;
-    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_API), 0) + 1 FROM KALDO_MAT.INTEGRACAO_API", p, &r);
+    // keys from the sequences: another host running the demo on the same database takes its own
+    c.execute("SELECT KALDO_MAT.SQ_INTEGRACAO_API.NEXTVAL FROM DUAL", p, &r);
     const long long api = data::valueAsInteger(r.rows.at(0).at(0));
-    data::ResultSet rr;
-    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_RECURSO), 0) FROM KALDO_MAT.INTEGRACAO_RECURSO", p, &rr);
-    long long recurso = data::valueAsInteger(rr.rows.at(0).at(0));
     data::Params a;
     a["api"].value = api;
     a["url"].value = i.pathfind->url();
@@ -243,12 +262,11 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
               a);
     for (const auto& [nome, caminho] : integrations::testing::PathFindStandin::recursos()) {
         data::Params q;
-        q["id"].value = ++recurso;
         q["api"].value = api;
         q["nome"].value = nome;
         q["caminho"].value = caminho;
         c.execute("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
-                  "STORED_PROCEDURE) VALUES (:id, :api, :nome, :caminho)",
+                  "STORED_PROCEDURE) VALUES (KALDO_MAT.SQ_INTEGRACAO_RECURSO.NEXTVAL, :api, :nome, :caminho)",
                   q);
     }
     c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'P', ID_API_CARGA_PATHFIND = :api "

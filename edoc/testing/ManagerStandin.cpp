@@ -293,7 +293,16 @@ const std::vector<std::string>& ManagerStandin::obrigatoriasItem() {
 
 ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
     : login_(std::move(login)), d_(std::move(delimitador)) {
-    auto h = [this](const Request& r) { return trata(r); };
+    auto h = [this](const Request& r) {
+        Reply resposta = trata(r);
+        std::lock_guard l(mutex_);
+        auto atraso = atrasos_.find(r.path);
+        if (atraso != atrasos_.end()) {
+            resposta.delay = atraso->second;
+            atrasos_.erase(atraso);
+        }
+        return resposta;
+    };
     for (const char* caminho :
          {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta",
           "/ManagerAPIWeb/nfe/cancela", "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/nfe/inutiliza",
@@ -314,6 +323,11 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
         for (const char* op : {"consulta", "xml", "status", "imprime", "pdf"})
             server_.on("GET", std::string("/ManagerAPIWeb/") + tipo + "/" + op, h);
     }
+}
+
+void ManagerStandin::atrasaProximaResposta(const std::string& caminho, std::chrono::milliseconds atraso) {
+    std::lock_guard l(mutex_);
+    atrasos_[caminho] = atraso;
 }
 
 void ManagerStandin::proximoResultado(Resultado r, std::string motivo) {

@@ -11,6 +11,7 @@
 // e-mails the document with its XML and PDF through an SMTP server, and voids number
 // ranges of NF-e, NFS-e and CT-e.
 // Failures of the transport (delays, cut or empty replies) are scripted on servidor().
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -52,6 +53,10 @@ public:
         Denegada,       // 302, "DENEGADA"
         NaoRegistrada,  // taken but never recorded: consults do not find it
     };
+    // The next request to `caminho` ("/ManagerAPIWeb/nfe/envia") is done as any other, and its
+    // reply held back this long: a client that gives up meanwhile leaves the work done.
+    void atrasaProximaResposta(const std::string& caminho, std::chrono::milliseconds atraso);
+
     // The next documents received get these results in order; then the standing one.
     void proximoResultado(Resultado r, std::string motivo = {});
     void resultadoPadrao(Resultado r);
@@ -200,6 +205,7 @@ private:
     Credenciais login_;
     std::string d_;
     std::deque<Proximo> proximos_;
+    std::map<std::string, std::chrono::milliseconds> atrasos_;
     Resultado padrao_ = Resultado::Autorizada;
     Resultado resolve_ = Resultado::Autorizada;
     std::string modo_ = "NORMAL";

@@ -56,6 +56,10 @@ struct Routine {
     // A function that only reads: within one statement the same arguments give the same
     // result (an engine may keep its results for the statement).
     bool readsOnly = false;
+    // A function that writes when a query calls it (it takes a document's number): an engine
+    // whose write lock covers the whole database takes that lock before such a query, with
+    // the session's lock wait, as it does before any other write.
+    bool writes = false;
     // A function that is one query of its parameters (binds named after them, :P_NAME), its
     // value the first column of the query's first row (null without a row), `body` running
     // that query: an engine may read it inside the statement that calls it. `lookupKinds`:

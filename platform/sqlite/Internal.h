@@ -65,6 +65,8 @@ struct Translation {
     std::string password;
     std::string target;                    // DML: the flat name of the table written
     bool forUpdate = false;                // SELECT ... FOR UPDATE (its row locks dropped)
+    std::vector<std::string> routines;     // the package routines the statement calls
+    bool callsWriter = false;              // one of them writes (the session marks it)
     int rownumSlots = 0;
     std::vector<bool> dateColumns;         // result columns known to hold dates
     std::set<std::string> starDates;       // SELECT *: columns of nested selects known to hold dates

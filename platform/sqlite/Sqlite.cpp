@@ -711,6 +711,8 @@ private:
             return sysdateColumns_[t];
         };
         Translation tr = translate(sql, ctx);
+        for (const auto& name : tr.routines)
+            if (const Routine* r = findRoutine(name); r && r->writes) tr.callsWriter = true;
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
             bool date = false, whole = false, other = false;
@@ -836,10 +838,21 @@ private:
 
     long long runStatement(const Translation& tr, const std::string& orig, data::Params& params,
                            data::ResultSet* out) {
+        // A query whose routine writes takes the lock before it reads (a read under way cannot
+        // wait for the lock: it would fail at once beside another session's write); when the
+        // routine wrote nothing after all, the lock is let go again.
+        const bool forWriter = tr.kind == StatementKind::Query && tr.callsWriter && !tr.forUpdate && !writing();
+        const auto writesBefore = forWriter ? std::make_pair(writeCount_ + 1, sqlite3_total_changes64(db_))
+                                            : std::make_pair(0ull, sqlite3_int64(0));
         if (tr.kind == StatementKind::Dml && isPrivateTable(tr.target)) {
             if (!writing()) savePrivateTables();
-        } else if (tr.forUpdate || tr.kind == StatementKind::Dml) {
-            beginWrite();
+        } else if (tr.forUpdate || tr.kind == StatementKind::Dml || forWriter) {
+            try {
+                beginWrite();
+            } catch (const data::DatabaseError& e) {
+                std::string m = e.what();
+                throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), orig);
+            }
         }
         CachedStmt* cs = acquire(tr.sql, orig);
         sqlite3_stmt* st = cs->stmt;
@@ -929,6 +942,9 @@ private:
             if (rc == SQLITE_DONE) break;
             throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
         }
+        if (forWriter && writing() && writeCount_ == writesBefore.first &&
+            sqlite3_total_changes64(db_) == writesBefore.second)
+            undoWrite();
         if (cols == 0 || tr.kind == StatementKind::Dml) return sqlite3_changes(db_);
         return rows;
     }

@@ -356,6 +356,7 @@ struct Rewriter {
                     const Node& c = next->kids[0];
                     std::string orig = n.orig + origOf(*next);
                     n = raw(pipeName(c.callName) + "(" + c.callArgs + ")", orig);
+                    tr.routines.push_back(c.callName);
                     ++i;
                 }
             } else if (n.name) {
@@ -379,6 +380,7 @@ struct Rewriter {
                         n = raw("brenvo_call(" + quoteText(q) + ")", n.orig);
                     }
                     n.callName = q;
+                    tr.routines.push_back(q);
                 } else if (P.size() == 2 && P[1] == "DUAL" && !star) {
                     n = raw("DUAL", n.orig);   // SYS.DUAL, PUBLIC.DUAL
                 } else if (isSchema(P[0]) && P.size() >= 2) {

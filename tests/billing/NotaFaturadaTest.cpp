@@ -234,9 +234,26 @@ TEST_F(NotaFaturada, ReleasingPrintedInvoicesMovesTheirNumber) {
     EXPECT_NE(mensagens().find("Processo concluído com sucesso!"), std::string::npos);
 }
 
-// "&Desfazer" runs the package for the current invoice's order and refreshes the list.
+// "&Desfazer" runs the package for the current invoice's order and refreshes the list: the
+// boletos filed for the titles it removes go with them, and the clerk is told which NF-e
+// number is left unused, to be voided.
 TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
     exec("UPDATE KALDO.CONFIG_KALDO SET FORMA_FATURAMENTO = 'P'");
+    numeraNotas();
+    // the order's invoice is an NF-e, in typing
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ESPECIE = 'NFE' WHERE SEQUENCIAL_NOTA_SAIDA = 10212");
+    exec("BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(10212, 'A', 0); END;");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, ORIGEM) "
+         "SELECT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, 'A' FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+         "WHERE SEQUENCIAL_NOTA_SAIDA IN (10211, 10212)");
+    const std::string outros = valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+                                     "WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    ASSERT_NE(valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10212"), "0");
+    // what the NF-e took: series and number
+    const std::string numero = valor("SELECT NF.SERIE || ': ' || NF.NUMERO_DOCUMENTO FROM KALDO_MAT.NOTA_SAIDA N "
+                                     "JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+                                     "WHERE N.SEQUENCIAL_PEDIDO = 10212");
+    ASSERT_EQ(numero, "1: 1212");
     auto& w = abre(FRIGORIFICO);
     EXPECT_TRUE(w.B_Desfazer->visible());
     w.Q_Nota_Fiscal.last();
@@ -245,7 +262,15 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
     w.B_Desfazer->userClick();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 10212"), "0");
     EXPECT_EQ(w.Q_Nota_Fiscal.recordCount(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO B WHERE NOT EXISTS (SELECT 1 FROM "
+                    "KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER)"),
+              "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), outros) << "the other invoice's stay";
     EXPECT_NE(mensagens().find("Processamento Concluído!"), std::string::npos);
+    EXPECT_NE(mensagens().find("O número da NF-e abaixo ficou sem uso com o faturamento desfeito e deve ser inutilizado na "
+                               "SEFAZ (\"Inutilizar\", no console de documentos eletrônicos):\rSérie " + numero),
+              std::string::npos)
+        << mensagens();
 }
 
 // The cancel dialog: the reason is recorded and the invoice cancelled, in the order package

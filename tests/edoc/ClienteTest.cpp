@@ -50,7 +50,7 @@ TEST(ClienteManager, TransportFaultsBecomeClearMessagesWithoutThePassword) {
     struct Caso {
         const char* caminho;
         const char* parte;
-        bool semResposta;
+        bool semResposta;   // and sent all the same: the manager may have taken it
     };
     for (Caso k : {Caso{"/lento", "não respondeu em", true}, Caso{"/erro", "erro HTTP 500: falhou", false},
                    Caso{"/cortada", "incompleta", true}}) {
@@ -60,6 +60,7 @@ TEST(ClienteManager, TransportFaultsBecomeClearMessagesWithoutThePassword) {
         } catch (const ErroComunicacao& e) {
             EXPECT_NE(std::string(e.what()).find(k.parte), std::string::npos) << e.what();
             EXPECT_EQ(e.semResposta(), k.semResposta) << k.caminho;
+            EXPECT_FALSE(e.naoEnviado()) << k.caminho;
             EXPECT_EQ(std::string(e.what()).find("s&nha"), std::string::npos);
         }
     }
@@ -67,6 +68,15 @@ TEST(ClienteManager, TransportFaultsBecomeClearMessagesWithoutThePassword) {
     s.stop();
     ClienteManager fora;
     fora.configurar({"127.0.0.1", std::to_string(porta), "G", "u", "p", "|", "1"});
-    EXPECT_THROW(fora.get("/x"), ErroComunicacao);
-    EXPECT_THROW(ClienteManager().get("/x"), ErroComunicacao);
+    // refused, or no address: nothing was sent
+    auto naoEnviado = [](const ClienteManager& c) {
+        try {
+            c.get("/x");
+        } catch (const ErroComunicacao& e) {
+            return e.naoEnviado();
+        }
+        return false;
+    };
+    EXPECT_TRUE(naoEnviado(fora)) << "refused";
+    EXPECT_TRUE(naoEnviado(ClienteManager())) << "no address";
 }

@@ -56,8 +56,12 @@ TEST_F(Documentos, UndoingABillingUndoesEachMarkedOrderInItsOwnTransaction) {
             EXPECT_NE(std::string(e.what()).find("possui título a receber baixado"), std::string::npos) << e.what();
         }
     });
-    // The first order (1011) was undone before the settled one (1012) refused: it stays undone.
+    // The first order (1011) was undone before the settled one (1012) refused: it stays undone,
+    // and its NF-e number is to be voided.
     EXPECT_EQ(notasSaida(1), 1);
+    const std::string aviso = "ficou sem uso com o faturamento desfeito e deve ser inutilizado na SEFAZ (\"Inutilizar\", "
+                              "no console de documentos eletrônicos):\rSérie 1: ";
+    EXPECT_EQ(ui.messages().back().text, "O número da NF-e abaixo " + aviso + "1011");
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}})), "0");
     EXPECT_EQ(situacao(ids[1]), "D");
 
@@ -66,7 +70,9 @@ TEST_F(Documentos, UndoingABillingUndoesEachMarkedOrderInItsOwnTransaction) {
     EXPECT_EQ(notasSaida(1), 0);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL"), "0");
     EXPECT_EQ(texto("SELECT MIN(SITUACAO) || MAX(SITUACAO) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 1"), "AA");
-    EXPECT_EQ(ui.messages().back().text, "Processamento Concluído!");
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Processamento Concluído!");
+    EXPECT_EQ(ui.messages().back().text, "O número da NF-e abaixo " + aviso + "1012");
 }
 
 TEST_F(Documentos, AnAuthorisedNoteIsNeverUndoneNotEvenARedelivery) {

@@ -172,15 +172,26 @@ TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStor
     EXPECT_TRUE(contem(s.log, "não pôde ser obtido do Manager eDoc"));
 }
 
-TEST_F(Envio, AManagerThatDoesNotAnswerInTimeNeverLeavesANoteSent) {
+// A batch the manager took but answered too late for the console stays in processing, as a
+// resend would reach the authority twice: "Resolve" asks the manager, which holds the notes.
+// A batch whose connection was refused never arrived: its notes go back to typing.
+TEST_F(Envio, ASendThatMayHaveArrivedStaysInProcessingAndOneRefusedGoesBackToTyping) {
     auto ids = romaneioFaturado(1, 2);
-    Reply lenta = Reply::text("OK|tarde");
-    lenta.delay = std::chrono::milliseconds(3000);
-    manager.servidor().queue("POST", "/ManagerAPIWeb/nfe/envia", lenta);
+    manager.atrasaProximaResposta("/ManagerAPIWeb/nfe/envia", std::chrono::milliseconds(1500));
     Sessao s = envia([](TF_eDoc& f) { f.cliente().setTempos(std::chrono::milliseconds(500), std::chrono::milliseconds(300)); });
-    for (auto id : ids) EXPECT_EQ(situacao(id), "D");
+    for (auto id : ids) EXPECT_EQ(situacao(id), "P");
     EXPECT_TRUE(contem(s.log, "O Manager eDoc não respondeu em"));
-    EXPECT_TRUE(manager.documentos().empty());
+    EXPECT_TRUE(contem(s.log, "NFe 1011: o lote pode ter chegado ao Manager eDoc; a nota segue em processamento. "
+                              "Utilize o botão Resolve."));
+    EXPECT_EQ(manager.documentos().size(), 2u);
+    resolve();
+    for (auto id : ids) EXPECT_EQ(situacao(id), "A");
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
+
+    auto outros = romaneioFaturado(2, 1);
+    s = envia([&](TF_eDoc&) { manager.servidor().stop(); }, 2);
+    EXPECT_EQ(situacao(outros[0]), "D");
+    EXPECT_TRUE(contem(s.log, "Não foi possível conectar ao Manager eDoc"));
 }
 
 TEST_F(Envio, ACutOrEmptyResultLeavesTheNotesInProcessingForResolve) {

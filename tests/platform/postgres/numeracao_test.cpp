@@ -6,6 +6,7 @@
 #include <functional>
 #include <latch>
 #include <mutex>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -391,6 +392,143 @@ TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
     db->conn().commit();
     standin::install(db->conn());
     EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 8 WHERE SEQUENCIAL_NOTA_ENTRADA = 2"), "ORA-00001");
+}
+
+// Rows keyed by sequences, filed by eight clerks at once: each key once. Keys taken as the
+// table's largest plus one were given twice on the server, where the clerks do not wait for
+// one another's writes.
+TEST_P(Numeracao, EightClerksFilingDivergencesAssetsAndEntryInvoicesAtOnceGetEachKeyOnce) {
+    for (int k = 1; k <= kBalconistas; ++k) {
+        data::Params p = params({{"k", k}});
+        db->exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, CODIGO_EMPRESA, CODIGO_BEM_INICIAL) "
+                 "VALUES (:k, 1, :k * 100)",
+                 p);
+        db->exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_DOCUMENTO) "
+                 "VALUES (:k, 1, 'CTE', '1', 500 + :k)",
+                 p);
+        db->exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, TOTAL_SUBCONTRATACAO) "
+                 "VALUES (:k, :k, 10)",
+                 p);
+    }
+    db->conn().commit();
+    struct Caso {
+        const char* nome;
+        int vezes;
+        const char* chamada;   // :k the clerk, :v the turn
+        const char* chaves;    // rows and distinct keys
+        long long linhas;
+    } casos[] = {
+        {"divergências do romaneio", 3,
+         "BEGIN KALDO_VEN.PKG_ROMANEIO.VALIDA_ARQUIVO_REMESSA(:k, 999, 0, '1', 1, 1, NULL, 2 + :v, 0, 0, 0, 0, 0, 0); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT ID_ROMANEIO_DIVERGENCIA) FROM KALDO_VEN.ROMANEIO_DIVERGENCIA",
+         3 * kBalconistas},
+        {"bens do item", 1, "BEGIN KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM(:k, 3 + :v); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT ID_BEM) FROM KALDO_FIS.BEM", 3 * kBalconistas},
+        {"notas de entrada das cartas de frete", 1,
+         "BEGIN KALDO_FIS.PKG_CTE.GERAR_NOTA_ENTRADA_CARTA_FRETE(:k + :v); END;",
+         "SELECT COUNT(*), COUNT(DISTINCT SEQUENCIAL_NOTA_ENTRADA) FROM KALDO_MAT.NOTA_ENTRADA", kBalconistas},
+    };
+    for (const Caso& caso : casos) {
+        auto erros = aoMesmoTempo(caso.vezes, [&](data::Connection& c, int k, int v) {
+            data::Params p = params({{"k", k + 1}, {"v", v}});
+            c.execute(caso.chamada, p);
+        });
+        EXPECT_EQ(erros, std::vector<std::string>{}) << caso.nome;
+        auto r = db->query(caso.chaves);
+        EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(0)), caso.linhas) << caso.nome;
+        EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(1)), caso.linhas) << caso.nome;
+    }
+}
+
+// Keys an older install gave as the table's largest plus one: installed over, the sequences
+// that give them now start past them.
+TEST_P(Numeracao, AnOlderDatabasesLargestPlusOneKeysAreNotGivenAgainBySequences) {
+    struct Caso {
+        const char* sequencia;
+        const char* linha;   // a row an older install keyed itself
+        long long chave;
+    } casos[] = {
+        {"KALDO_VEN.SQ_ROMANEIO_DIVERGENCIA",
+         "INSERT INTO KALDO_VEN.ROMANEIO_DIVERGENCIA (ID_ROMANEIO_DIVERGENCIA, SEQUENCIAL_ROMANEIO, TIPO) VALUES (5, 1, 'A')",
+         5},
+        {"KALDO_FIS.SQ_BEM", "INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, ID_BEM) VALUES (1, 7)", 7},
+        {"KALDO_MAT.SQ_NOTA_ENTRADA",
+         "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ESPECIE, ORIGEM) VALUES (9, 'CF', 'M')", 9},
+        {"KALDO_MAT.SQ_INTEGRACAO_API", "INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (3, 'X')", 3},
+        {"KALDO_MAT.SQ_INTEGRACAO_RECURSO",
+         "INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API) VALUES (4, 3)", 4},
+    };
+    for (const Caso& caso : casos) {
+        db->exec(caso.linha);
+        // the older install had the sequence behind its rows, or none (made now, from 1)
+        db->exec(std::string("DROP SEQUENCE ") + caso.sequencia);
+        db->exec(std::string("CREATE SEQUENCE ") + caso.sequencia + " START WITH 1");
+    }
+    db->conn().commit();
+    standin::install(db->conn());
+    for (const Caso& caso : casos)
+        EXPECT_GT(data::valueAsInteger(db->one(std::string("SELECT ") + caso.sequencia + ".NEXTVAL FROM DUAL")), caso.chave)
+            << caso.sequencia;
+}
+
+// A number taken by a query waits for another clerk's open write on its counter as any write
+// does: it is given once that write ends, and refused after the lock wait, saying so, while it
+// does not.
+TEST_P(Numeracao, ANumberTakenByAQueryWaitsTheLockWaitBehindAnOpenWrite) {
+    using namespace std::chrono;
+    const int espera = postgres() ? 1500 : 600;
+    LockWait lockWait(espera);
+    auto outro = db->another(), balconista = db->another();
+    struct Caso {
+        const char* numero;
+        const char* escrita;   // the other clerk's write on the counter
+    } casos[] = {
+        {"SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL",
+         "UPDATE KALDO_MAT.NUMERACAO_NOTA_SAIDA SET ULTIMO_NUMERO = ULTIMO_NUMERO WHERE CODIGO_EMPRESA = 1"},
+        {"SELECT KALDO_MAT.GERAR_NUMERO_CTE(1) FROM DUAL",
+         "UPDATE KALDO_PEC.NUMERACAO_CTRC SET ULTIMO_NUMERO = ULTIMO_NUMERO WHERE CODIGO_EMPRESA = 1"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        std::string codigo, texto;
+        auto toma = [&]() -> long long {
+            codigo.clear();
+            try {
+                return data::valueAsInteger(um(*balconista, caso.numero));
+            } catch (const data::DatabaseError& e) {
+                codigo = e.code();
+                texto = e.what();
+            }
+            return 0;
+        };
+        const long long primeiro = toma();
+        balconista->commit();
+        data::Params nada;
+        // let go within the wait: the clerk's number follows
+        outro->execute(caso.escrita, nada);
+        std::thread libera([&] {
+            std::this_thread::sleep_for(milliseconds(espera / 3));
+            outro->commit();
+        });
+        const long long segundo = toma();
+        libera.join();
+        EXPECT_EQ(codigo, "") << texto;
+        EXPECT_EQ(segundo, primeiro + 1);
+        balconista->commit();
+
+        // kept past the wait: refused when the wait is over, and nothing taken
+        outro->execute(caso.escrita, nada);
+        const auto inicio = steady_clock::now();
+        toma();
+        const auto levou = duration_cast<milliseconds>(steady_clock::now() - inicio).count();
+        EXPECT_EQ(codigo, "ORA-00054");
+        EXPECT_NE(texto.find("dentro do tempo de espera"), std::string::npos) << texto;
+        EXPECT_GE(levou, espera - 100);
+        balconista->rollback();
+        outro->rollback();
+        EXPECT_EQ(toma(), primeiro + 2) << texto;
+        balconista->commit();
+    }
 }
 
 BRENVO_BOTH_ENGINES(Numeracao);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "Helpers.h"
 #include "Numbering.h"
@@ -133,6 +135,42 @@ TEST(SqliteSessions, AWriterWaitsForTheLockAndSaysSoWhenItGivesUp) {
     exec(*b, "INSERT INTO KALDO.T (X) VALUES (2)");
     b->commit();
     EXPECT_EQ(one(*a, "SELECT COUNT(*) FROM KALDO.T"), Value(2));
+}
+
+// A query calling a routine that may write takes the write lock first (so that it waits as
+// any write does), and lets it go when the routine wrote nothing.
+TEST(SqliteSessions, AQueryWhoseRoutineMayWriteKeepsTheLockOnlyWhenItWrote) {
+    FileDb f;
+    sqlite::setBusyTimeout(100);
+    auto a = f.open(), b = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    sqlite::Routine toma{"KALDO.PKG_TESTE.TOMA", {{"P_X", data::ParamDir::In}}, true, [](sqlite::RoutineCall& c) {
+        if (data::valueAsInteger(c.arg(0)) != 0) {
+            data::Params p;
+            p["x"].value = c.arg(0);
+            c.session.execute("INSERT INTO KALDO.T (X) VALUES (:x)", p);
+        }
+        return c.arg(0);
+    }};
+    toma.writes = true;
+    sqlite::sessionOf(*a)->addRoutine(toma);
+    EXPECT_EQ(one(*a, "SELECT KALDO.PKG_TESTE.TOMA(0) FROM DUAL"), Value(0));
+    EXPECT_FALSE(a->transactionActive());
+    // behind another session's write it waits, and gives up when the wait is over
+    exec(*b, "INSERT INTO KALDO.T (X) VALUES (9)");
+    EXPECT_EQ(errorOf([&] { one(*a, "SELECT KALDO.PKG_TESTE.TOMA(1) FROM DUAL"); }).code(), "ORA-00054");
+    std::thread commits([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        b->commit();
+    });
+    Value tomado;
+    EXPECT_EQ(errorOf([&] { tomado = one(*a, "SELECT KALDO.PKG_TESTE.TOMA(1) FROM DUAL"); }).code(), "");
+    commits.join();
+    EXPECT_EQ(tomado, Value(1));
+    EXPECT_TRUE(a->transactionActive());
+    EXPECT_EQ(errorOf([&] { exec(*b, "INSERT INTO KALDO.T (X) VALUES (8)"); }).code(), "ORA-00054");
+    a->commit();
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(2));
 }
 
 TEST(SqliteSessions, SessionsOpenAndReadWhileAnotherWrites) {
