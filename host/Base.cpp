@@ -242,11 +242,20 @@ Base abreBase(const std::string& db, const Abertura& a) {
     bool atualiza = estado.mark != versao;
     // every page of a file is checked before anything is written into it
     if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
-    for (int tentativa = 1;; ++tentativa) try {
 #ifdef BRENVO_POSTGRES
-        // the extension first: brought up to date, or put into an empty database
-        if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
+    // the extension first: brought up to date, or put into an empty database; what stops it
+    // says what to do
+    if (servidor) {
+        try {
+            if (postgres::installExtension(c, modulo)) atualiza = true;
+        } catch (const data::DatabaseError& e) {
+            c.rollback();
+            throw rtl::Exception("a extensão brenvo da base de dados " + db + " não foi instalada nem atualizada: " +
+                                 e.what());
+        }
+    }
 #endif
+    for (int tentativa = 1;; ++tentativa) try {
         if (instala || atualiza) {
             if (planta && tentativa == 1) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
             standin::install(c);

@@ -41,9 +41,10 @@ namespace postgres {
 
 // the extension's scripts, embedded at build time: its current version's, and the upgrade
 // from each older version to the next
-extern const char* const kExtensionScript;   // brenvo--1.1.sql
+extern const char* const kExtensionScript;   // brenvo--1.2.sql
 extern const char* const kUpgrade_1_0;       // brenvo--1.0--1.1.sql
-const char* const kExtensionVersion = "1.1";
+extern const char* const kUpgrade_1_1;       // brenvo--1.1--1.2.sql
+const char* const kExtensionVersion = "1.2";
 
 using namespace detail;
 
@@ -1712,9 +1713,8 @@ private:
         commit();
         needExtension();
         std::vector<Oid> types{kText, kText};
-        execParams("INSERT INTO brenvo.session_table (name, ddl) VALUES ($1, $2) "
-                   "ON CONFLICT (name) DO UPDATE SET ddl = EXCLUDED.ddl",
-                   {data::Value(tr.name), data::Value(tr.sql)}, types, orig);
+        // kept by the extension's function: the database's owner writes the extension's table
+        execParams("SELECT brenvo.keep_session_table($1, $2)", {data::Value(tr.name), data::Value(tr.sql)}, types, orig);
         simple(tr.sql);
         sessionTables_.insert(tr.name);
         setup_.push_back(tr.sql);
@@ -1957,6 +1957,18 @@ data::Driver withServer(data::Driver embedded) {
     return d;
 }
 
+namespace {
+
+// Whether the database has the function (the extension's version may lack it).
+bool hasFunction(PGconn* conn, const char* signature) {
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {signature};
+    Result r(PQexecParams(conn, "SELECT pg_catalog.to_regprocedure($1) IS NOT NULL", 1, types.data(), vals, nullptr, nullptr, 0));
+    return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+}
+
+} // namespace
+
 void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
@@ -1977,6 +1989,17 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
         Result r(PQexec(conn, sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
     };
+    std::string group;
+    for (char ch : role) group += char(std::tolower(static_cast<unsigned char>(ch)));
+    // with the extension, its function makes it on the database owner's word (the owner needs
+    // no right to make roles of the server)
+    if (hasFunction(conn, "brenvo.create_login(text,text,text)")) {
+        std::vector<Oid> types{kText, kText, kText};
+        const char* vals[3] = {name.c_str(), v.c_str(), group.empty() ? nullptr : group.c_str()};
+        Result r(PQexecParams(conn, "SELECT brenvo.create_login($1, $2, $3)", 3, types.data(), vals, nullptr, nullptr, 0));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
+        return;
+    }
     std::vector<Oid> types{kText};
     const char* vals[1] = {name.c_str()};
     Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
@@ -1985,11 +2008,7 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
     exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
     // the user's own schema, where its unqualified work tables go (as an Oracle user's schema)
     exec("CREATE SCHEMA IF NOT EXISTS " + quoted(name, false) + " AUTHORIZATION " + quoted(name, false));
-    if (!role.empty()) {
-        std::string r;
-        for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
-        exec("GRANT " + quoted(r, false) + " TO " + quoted(name, false));
-    }
+    if (!group.empty()) exec("GRANT " + quoted(group, false) + " TO " + quoted(name, false));
 }
 
 void grantUse(data::Connection& c, const std::string& role) {
@@ -2009,7 +2028,14 @@ void grantUse(data::Connection& c, const std::string& role) {
     const char* vals[1] = {r.c_str()};
     Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
                              nullptr, 0));
-    if (!(ok(have.r) && PQntuples(have.r) == 1)) exec("CREATE ROLE " + quoted + " NOLOGIN");
+    if (!(ok(have.r) && PQntuples(have.r) == 1)) {
+        if (hasFunction(conn, "brenvo.create_group(text)")) {
+            Result made(PQexecParams(conn, "SELECT brenvo.create_group($1)", 1, types.data(), vals, nullptr, nullptr, 0));
+            if (!ok(made.r)) throw serverError(made.r, PQerrorMessage(conn), "CREATE ROLE " + role);
+        } else {
+            exec("CREATE ROLE " + quoted + " NOLOGIN");
+        }
+    }
     Result schemas(PQexec(conn, "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
                                 "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')"));
     if (!ok(schemas.r)) throw serverError(schemas.r, PQerrorMessage(conn), "GRANT " + role);
@@ -2163,7 +2189,18 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
     if (auto version = single("SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'")) {
         // an extension of the server's files: the server updates it from them
         if (*version != kExtensionVersion) {
-            exec(std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'");
+            const std::string update = std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'";
+            Result r(PQexec(conn, update.c_str()));
+            // only the extension's owner updates it: the database's owner when it made it, else
+            // the superuser that did
+            if (!ok(r.r) && field(r.r, PG_DIAG_SQLSTATE) == "42501")
+                fail("ORA-01031", "a extensão brenvo desta base de dados está na versão " + *version +
+                                      ", mais antiga que a " + kExtensionVersion +
+                                      " deste programa, e só quem a criou pode atualizá-la: peça ao administrador do "
+                                      "servidor que rode ALTER EXTENSION brenvo UPDATE nesta base de dados (psql -d " +
+                                      std::string(PQdb(conn) ? PQdb(conn) : "") + ") e abra o host de novo",
+                     update);
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), update);
             changed = true;
         }
     } else if (single("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'")) {
@@ -2177,7 +2214,7 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
             if (modulePath.empty())
                 fail("ORA-00904", "the brenvo extension of this database is version " + version + ", older than " +
                                       kExtensionVersion + ": install the extension's files on the server");
-            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}};
+            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}, {"1.1", kUpgrade_1_1}};
             std::string sql;
             for (const auto& [from, script] : upgrades)
                 if (from == version || !sql.empty()) sql += scriptText(script, modulePath);
