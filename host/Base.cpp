@@ -213,6 +213,21 @@ std::string instalacaoInterrompida(const std::string& db, const std::string& err
            " e abra o host.";
 }
 
+// Only an empty database or one of this system's is opened: another program's is left as it
+// was, and said so with what it holds.
+void recusaAlheia(const std::string& db, const std::vector<std::string>& tabelas, bool servidor) {
+    if (standin::ownerOf(tabelas) != standin::Owner::Another) return;
+    const auto alheias = standin::foreignTables(tabelas);
+    std::string nomes;
+    for (size_t i = 0; i < alheias.size() && i < 5; ++i) nomes += (i ? ", " : "") + alheias[i];
+    if (alheias.size() > 5) nomes += ", …";
+    throw rtl::Exception("a base de dados " + db + " não é uma base deste sistema: tem " + std::to_string(alheias.size()) +
+                         (alheias.size() == 1 ? " tabela" : " tabelas") + " de outro programa (" + nomes +
+                         ") e nenhuma da instalação deste sistema; nada foi gravado nela. Abra o host numa base vazia (" +
+                         (servidor ? "uma base nova do servidor, criada com createdb" : "um arquivo que ainda não existe") +
+                         ") ou numa base deste sistema.");
+}
+
 // The role KALDO_USER takes the installation's password when the database has none.
 void senhaDoPapel(data::Connection& c) {
     if (!standin::hasRolePassword(c)) standin::setRolePassword(c, senhaGuardada(files::kRolePassword, files::rolePassword()));
@@ -307,6 +322,9 @@ Base abreBase(const std::string& db, const Abertura& a) {
             b.conexao = abre();
             trava = std::make_unique<TravaInstalacao>(b.conexao.get(), db);
         } while (trava->esperou());
+#ifdef BRENVO_POSTGRES
+        recusaAlheia(db, postgres::tables(*b.conexao), true);
+#endif
     } else {
         // a bare name ("demo.db") lives in the current folder
         const fs::path pasta = fs::absolute(fs::path(db)).parent_path();
@@ -314,6 +332,8 @@ Base abreBase(const std::string& db, const Abertura& a) {
         if (!fs::create_directories(pasta, ec) && ec)
             throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
         trava = std::make_unique<TravaInstalacao>(nullptr, db);
+        // read before the file is opened: opening it writes
+        if (auto tabelas = sqlite::fileTables(db)) recusaAlheia(db, *tabelas, false);
         b.conexao = abre();
     }
     data::Connection& c = *b.conexao;

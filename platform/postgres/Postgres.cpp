@@ -2078,6 +2078,18 @@ void keepPrivate(data::Connection& c, const std::string& table) {
     }
 }
 
+std::vector<std::string> tables(data::Connection& c) {
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    Result r(PQexec(conn, "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class c "
+                          "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN ('information_schema', 'brenvo') "
+                          "AND n.nspname !~ '^pg_' ORDER BY 1"));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "tables");
+    std::vector<std::string> out;
+    for (int i = 0; i < PQntuples(r.r); ++i) out.emplace_back(PQgetvalue(r.r, i, 0));
+    return out;
+}
+
 void analyze(data::Connection& c) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());

@@ -10,6 +10,7 @@
 // Session language settings are the Brazilian ones, as on SQLite.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/data/Database.h"
@@ -86,6 +87,10 @@ void keepPrivate(data::Connection& c, const std::string& table);
 // the planner estimates the rows of the searches by them, and reads an index alone where the
 // table's pages need not be read. Commits.
 void analyze(data::Connection& c);
+
+// The tables and views of the connected database ("schema.name", lower case) outside the
+// server's own schemas and the extension's, whoever owns them; read only.
+std::vector<std::string> tables(data::Connection& c);
 
 // Puts the brenvo extension into the connected database, or brings an older one up to this
 // program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server

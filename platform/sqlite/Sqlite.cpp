@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
@@ -1890,6 +1891,27 @@ std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& 
         s->callRoutine("SYS.LOGON", args);   // raises ORA-01017 on a refused logon
     }
     return std::make_unique<ConnectionImpl>(std::move(s));
+}
+
+std::optional<std::vector<std::string>> fileTables(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0) return std::vector<std::string>{};
+    sqlite3* db = nullptr;
+    std::optional<std::vector<std::string>> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            std::vector<std::string> names;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (rc == SQLITE_DONE) out = std::move(names);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return out;
 }
 
 void checkFile(data::Connection& c) {
