@@ -41,10 +41,11 @@ namespace postgres {
 
 // the extension's scripts, embedded at build time: its current version's, and the upgrade
 // from each older version to the next
-extern const char* const kExtensionScript;   // brenvo--1.2.sql
+extern const char* const kExtensionScript;   // brenvo--1.3.sql
 extern const char* const kUpgrade_1_0;       // brenvo--1.0--1.1.sql
 extern const char* const kUpgrade_1_1;       // brenvo--1.1--1.2.sql
-const char* const kExtensionVersion = "1.2";
+extern const char* const kUpgrade_1_2;       // brenvo--1.2--1.3.sql
+const char* const kExtensionVersion = "1.3";
 
 using namespace detail;
 
@@ -2226,7 +2227,7 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
             if (modulePath.empty())
                 fail("ORA-00904", "the brenvo extension of this database is version " + version + ", older than " +
                                       kExtensionVersion + ": install the extension's files on the server");
-            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}, {"1.1", kUpgrade_1_1}};
+            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}, {"1.1", kUpgrade_1_1}, {"1.2", kUpgrade_1_2}};
             std::string sql;
             for (const auto& [from, script] : upgrades)
                 if (from == version || !sql.empty()) sql += scriptText(script, modulePath);

@@ -714,11 +714,14 @@ private:
         Translation tr = translate(sql, ctx);
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
-            bool date = false, whole = false, other = false;
+            bool date = false, whole = false, other = false, texto = false;
             for (const auto& t : tr.typeProbes[k].tables) {
                 const std::string type = columnType(t, tr.typeProbes[k].column);
                 if (type.empty()) continue;
                 auto l = limitsOf(type);
+                if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                    type.find("TEXT") != std::string::npos)
+                    texto = true;
                 if (type.rfind("DATE", 0) == 0) date = true;
                 else if (l && l->precision && !l->scale) whole = true;
                 else other = true;
@@ -735,6 +738,15 @@ private:
                 const std::string text = whole && !date && !other ? "CAST(" + arg + " AS TEXT)"
                                                                   : "brenvo_to_char(" + arg + (date ? ", 'D')" : ", 'N')");
                 tr.sql.replace(a, e + close.size() - a, text);
+            }
+            // a column where Oracle takes a text (Translate.cpp, asText)
+            const std::string from = "@@X" + std::to_string(k) + "(@@", to = "@@X" + std::to_string(k) + ")@@";
+            for (size_t a = tr.sql.find(from); a != std::string::npos; a = tr.sql.find(from, a)) {
+                size_t e = tr.sql.find(to, a);
+                if (e == std::string::npos) break;
+                const std::string arg = tr.sql.substr(a + from.size(), e - a - from.size());
+                const std::string text = date ? "brenvo_as_text(" + arg + ", 'D')" : other && !texto ? "brenvo_as_text(" + arg + ")" : arg;
+                tr.sql.replace(a, e + to.size() - a, text);
             }
         }
         auto t = std::make_shared<const Translation>(std::move(tr));

@@ -141,7 +141,7 @@ TEST(ServerInstall, TheReadmesStepsInstallWithAnOwnerThatIsNoSuperuserAndAClerkW
     const std::string servidor = base.substr(base.find('@') + 1);   // 127.0.0.1:port/
     // the server takes the extension from the files installed, not from anywhere else
     EXPECT_EQ(valor(superuser, senha, "SELECT default_version FROM pg_catalog.pg_available_extensions WHERE name = 'brenvo'"),
-              "1.2");
+              "1.3");
 
     // step 3, as the server's superuser: the owner's login and its database (createuser -P
     // brenvo_admin; createdb -E UTF8 -O brenvo_admin brenvo), then the owner puts the extension
@@ -206,7 +206,7 @@ TEST(ServerInstall, TheReadmesStepsInstallWithAnOwnerThatIsNoSuperuserAndAClerkW
     // the superuser made only the superuser updates, which the owner's host says, writing nothing
     auto [rcAnterior, logAnterior] = host("dono-anterior", dono + "anterior", senhaDono, "--print ex_ImpressaoNotaSaidaQuistal");
     EXPECT_EQ(rcAnterior, 0) << logAnterior;
-    EXPECT_EQ(valor(base + "anterior", senha, "SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'"), "1.2");
+    EXPECT_EQ(valor(base + "anterior", senha, "SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'"), "1.3");
     auto [rcAntiga, logAntiga] = host("dono-antiga", dono + "antiga", senhaDono, "--print ex_ImpressaoNotaSaidaQuistal");
     EXPECT_NE(rcAntiga, 0) << logAntiga;
     EXPECT_NE(logAntiga.find("peça ao administrador do servidor que rode ALTER EXTENSION brenvo UPDATE nesta base de dados "
