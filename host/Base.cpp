@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -228,6 +229,24 @@ void recusaAlheia(const std::string& db, const std::vector<std::string>& tabelas
                          ") ou numa base deste sistema.");
 }
 
+#ifdef BRENVO_POSTGRES
+// The bounds of the server's connections from the installation's settings (seconds; a value
+// that is no whole number keeps the driver's).
+postgres::Timeouts temposDoServidor() {
+    postgres::Timeouts t;
+    auto le = [](const char* variavel, const char* nome, int& valor) {
+        const std::string v = files::installationSetting(variavel, nome);
+        int n = 0;
+        auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (!v.empty() && erro == std::errc() && fim == v.data() + v.size() && n >= 0) valor = n;
+    };
+    le("BRENVO_DB_TEMPO_CONEXAO", "DatabaseTempoConexao", t.connectSeconds);
+    le("BRENVO_DB_KEEPALIVE", "DatabaseKeepalive", t.keepaliveSeconds);
+    le("BRENVO_DB_TEMPO_RESPOSTA", "DatabaseTempoResposta", t.answerSeconds);
+    return t;
+}
+#endif
+
 // The role KALDO_USER takes the installation's password when the database has none.
 void senhaDoPapel(data::Connection& c) {
     if (!standin::hasRolePassword(c)) standin::setRolePassword(c, senhaGuardada(files::kRolePassword, files::rolePassword()));
@@ -295,6 +314,7 @@ Base abreBase(const std::string& db, const Abertura& a) {
     auto abre = [&]() -> std::unique_ptr<data::Connection> {
         if (servidor) {
 #ifdef BRENVO_POSTGRES
+            postgres::setTimeouts(temposDoServidor());
             try {
                 return postgres::open(conexao, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
             } catch (const data::DatabaseError& e) {
@@ -302,7 +322,13 @@ Base abreBase(const std::string& db, const Abertura& a) {
                 throw rtl::Exception(std::string(e.what()) +
                                      "\nConfira o endereço do servidor (--db ou a configuração DatabaseServer, "
                                      "BRENVO_DB_SERVER) e a senha (DatabasePassword, BRENVO_DB_PASSWORD, ou o arquivo "
-                                     "de senhas do PostgreSQL).");
+                                     "de senhas do PostgreSQL)" +
+                                     (e.code() == "ORA-12170"
+                                          ? std::string("; a entrada espera o servidor " + std::to_string(temposDoServidor().connectSeconds) +
+                                                        " segundos (a configuração DatabaseTempoConexao, "
+                                                        "BRENVO_DB_TEMPO_CONEXAO)")
+                                          : std::string()) +
+                                     ".");
             }
 #else
             throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -218,6 +219,9 @@ data::DatabaseError connectError(PGconn* c) {
         if (where[0] == '/') where = "socket " + where;
         if (PQport(c) && *PQport(c)) where += std::string(where.rfind("socket ", 0) == 0 ? ", porta " : ":") + PQport(c);
     }
+    // a server that takes the connection and never completes the logon (frozen, a network
+    // that lets nothing back)
+    if (m.find("timeout expired") != std::string::npos) return dialect::errors::logonTimeout(where, m);
     return dialect::errors::noListener(where, m);
 }
 
@@ -249,6 +253,8 @@ struct Registry {
     std::map<PGconn*, SessionImpl*> sessions;
     std::map<SessionImpl*, std::weak_ptr<SessionImpl>> owners;
     TranslationCache translations;
+    // how long a server that does not answer is waited for (seconds; 0: no bound)
+    std::atomic<int> connectSeconds{10}, keepaliveSeconds{30}, answerSeconds{30};
 };
 
 } // namespace
@@ -346,7 +352,7 @@ public:
             std::lock_guard<std::mutex> g(registry().mutex);
             registry().sessions.erase(conn_);
         }
-        if (watcher_) PQfinish(watcher_);
+        dropWatcher();
         if (owns_) PQfinish(conn_);
     }
 
@@ -583,6 +589,7 @@ public:
         connectIfLost(stmt);
         const bool inside = txOpen_;
         lockCancelled_ = false;
+        unanswered_ = false;
         struct Depth {
             int& n;
             explicit Depth(int& n) : n(n) { ++n; }
@@ -592,6 +599,10 @@ public:
             auto lost = [&] {
                 std::string detail = trimmed(PQerrorMessage(conn_));
                 forgetTransaction();
+                if (unanswered_) return dialect::errors::serverSilent(registry().answerSeconds, inside, stmt);
+                // a peer the system gave up on (its keepalives or sends unanswered)
+                if (detail.find("timed out") != std::string::npos)
+                    return dialect::errors::serverSilent(0, inside, stmt, detail);
                 return dialect::errors::connectionLost(inside, stmt, detail);
             };
             try {
@@ -659,10 +670,7 @@ private:
     // state and clock. False when the server does not take the connection.
     bool reconnect() {
         forgetTransaction();
-        if (watcher_) {
-            PQfinish(watcher_);
-            watcher_ = nullptr;
-        }
+        dropWatcher();
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) return false;
         const std::string user = user_;
@@ -778,42 +786,74 @@ private:
     // Waits until the server's answer can be read. A statement found waiting for another
     // session's lock once the lock wait has passed since it was sent is cancelled (and raises
     // ORA-00054): the lock wait is the statement's whole wait, not one for each lock it queues
-    // behind, as the server's own lock_timeout counts it.
+    // behind, as the server's own lock_timeout counts it. A server silent for the answer wait
+    // is asked, on a connection of its own, whether it still works on the statement (a long
+    // one, or a list it is still reading, goes on); one that does not answer that either, or
+    // works on nothing of this session's, is given up: the connection is shut and the
+    // statement fails with it (ORA-03135).
     void awaitAnswer() {
         using namespace std::chrono;
+        const int answerMs = registry().answerSeconds * 1000;
+        auto heard = steady_clock::now();
         while (PQisBusy(conn_)) {
             int wait = -1;
-            if (lockTimeout_ > 0 && !lockCancelled_)
-                wait = int(std::max<long long>(0, duration_cast<milliseconds>(nextLockCheck_ - steady_clock::now()).count()));
+            auto until = [&](steady_clock::time_point t) {
+                const int ms = int(std::max<long long>(0, duration_cast<milliseconds>(t - steady_clock::now()).count()));
+                wait = wait < 0 ? ms : std::min(wait, ms);
+            };
+            const bool lockWatch = lockTimeout_ > 0 && !lockCancelled_;
+            if (lockWatch) until(nextLockCheck_);
+            if (answerMs > 0 && !unanswered_) until(heard + milliseconds(answerMs));
             pollfd p{PQsocket(conn_), POLLIN, 0};
             if (p.fd < 0) return;
             int rc = ::poll(&p, 1, wait);
             if (rc < 0 && errno == EINTR) continue;
             if (rc < 0) return;
             if (rc > 0) {
+                heard = steady_clock::now();
                 if (!PQconsumeInput(conn_)) return;   // the connection went away: its error is the result
                 continue;
             }
-            if (waitingForLock()) {
-                lockCancelled_ = true;
-                if (PGcancel* c = PQgetCancel(conn_)) {
-                    char why[256];
-                    PQcancel(c, why, sizeof why);
-                    PQfreeCancel(c);
+            const auto now = steady_clock::now();
+            if (answerMs > 0 && !unanswered_ && now >= heard + milliseconds(answerMs)) {
+                if (!stillWorking()) {
+                    unanswered_ = true;
+                    ::shutdown(PQsocket(conn_), SHUT_RDWR);   // libpq reads the connection's end next
+                    continue;
                 }
-            } else {
-                nextLockCheck_ = steady_clock::now() + milliseconds(100);
+                heard = steady_clock::now();
+            }
+            if (lockWatch && now >= nextLockCheck_) {
+                if (waitingForLock()) {
+                    lockCancelled_ = true;
+                    if (PGcancel* c = PQgetCancel(conn_)) {
+                        char why[256];
+                        PQcancel(c, why, sizeof why);
+                        PQfreeCancel(c);
+                    }
+                } else {
+                    nextLockCheck_ = steady_clock::now() + milliseconds(100);
+                }
             }
         }
     }
 
-    // Whether the session's server process waits for another's lock, asked on a second
-    // connection of the same login (made the first time a statement runs past its lock wait).
+    // Whether the session's server process waits for another's lock.
     bool waitingForLock() {
-        if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) {
-            PQfinish(watcher_);
-            watcher_ = nullptr;
-        }
+        auto r = askWatcher("SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0");
+        return r && *r == "t";
+    }
+    // Whether the server still runs the session's statement.
+    bool stillWorking() {
+        auto r = askWatcher("SELECT state FROM pg_catalog.pg_stat_activity WHERE pid = $1::integer");
+        return r && *r == "active";
+    }
+
+    // The first value `sql` gives for the session's server process ($1), asked on a second
+    // connection of the same login (made the first time it is needed): "" for no rows; none when
+    // the server does not answer within the logon's bound (the connection is let go then).
+    std::optional<std::string> askWatcher(const char* sql) {
+        if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) dropWatcher();
         if (!watcher_) {
             PQconninfoOption* options = PQconninfo(conn_);
             std::vector<const char*> keys, values;
@@ -826,13 +866,41 @@ private:
             values.push_back(nullptr);
             watcher_ = PQconnectdbParams(keys.data(), values.data(), 0);
             PQconninfoFree(options);
-            if (PQstatus(watcher_) != CONNECTION_OK) return false;
+            if (PQstatus(watcher_) != CONNECTION_OK) {
+                dropWatcher();
+                return std::nullopt;
+            }
         }
         const std::string pid = std::to_string(PQbackendPID(conn_));
         const char* v = pid.c_str();
-        Result r(PQexecParams(watcher_, "SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0", 1,
-                              nullptr, &v, nullptr, nullptr, 0));
-        return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+        if (!PQsendQueryParams(watcher_, sql, 1, nullptr, &v, nullptr, nullptr, 0)) {
+            dropWatcher();
+            return std::nullopt;
+        }
+        using namespace std::chrono;
+        const int bound = registry().connectSeconds > 0 ? registry().connectSeconds.load() : 10;
+        const auto deadline = steady_clock::now() + seconds(bound);
+        while (PQisBusy(watcher_)) {
+            pollfd p{PQsocket(watcher_), POLLIN, 0};
+            const int left = int(std::max<long long>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+            int rc = p.fd < 0 ? -1 : ::poll(&p, 1, left);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc <= 0 || !PQconsumeInput(watcher_)) {
+                dropWatcher();
+                return std::nullopt;
+            }
+        }
+        std::optional<std::string> out;
+        while (PGresult* r = PQgetResult(watcher_)) {
+            if (!out && PQresultStatus(r) == PGRES_TUPLES_OK)
+                out = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? std::string(PQgetvalue(r, 0, 0)) : std::string();
+            PQclear(r);
+        }
+        return out;
+    }
+    void dropWatcher() {
+        if (watcher_) PQfinish(watcher_);
+        watcher_ = nullptr;
     }
 
     // The one text a statement of the driver's own gives back.
@@ -1786,7 +1854,8 @@ private:
     int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
     std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
-    PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock
+    bool unanswered_ = false;               // the running work was given up: the server fell silent
+    PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock, or still works
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
@@ -1900,9 +1969,41 @@ void setLockTimeout(int milliseconds) { gLockTimeout = milliseconds; }
 
 bool isUri(const std::string& text) { return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0; }
 
+void setTimeouts(const Timeouts& t) {
+    registry().connectSeconds = std::max(0, t.connectSeconds);
+    registry().keepaliveSeconds = std::max(0, t.keepaliveSeconds);
+    registry().answerSeconds = std::max(0, t.answerSeconds);
+}
+
+Timeouts timeouts() {
+    return {registry().connectSeconds, registry().keepaliveSeconds, registry().answerSeconds};
+}
+
+namespace {
+
+// The bounds of a connection (before the address's own, which win): the logon's, and the
+// system's checks of an idle peer (three, a third of the idle time apart) and of sends it
+// does not acknowledge.
+std::vector<std::pair<std::string, std::string>> boundedKeys() {
+    std::vector<std::pair<std::string, std::string>> k;
+    if (int c = registry().connectSeconds) k.push_back({"connect_timeout", std::to_string(std::max(2, c))});
+    if (int idle = registry().keepaliveSeconds) {
+        const int interval = std::max(1, idle / 3);
+        k.insert(k.end(), {{"keepalives", "1"},
+                           {"keepalives_idle", std::to_string(idle)},
+                           {"keepalives_interval", std::to_string(interval)},
+                           {"keepalives_count", "3"},
+                           {"tcp_user_timeout", std::to_string((idle + 3 * interval) * 1000)}});
+    }
+    return k;
+}
+
+} // namespace
+
 std::unique_ptr<data::Connection> open(const std::string& conninfo, const std::string& password,
                                        const std::string& database) {
-    std::vector<std::pair<std::string, std::string>> keys{{"dbname", conninfo}, {"application_name", "brenvo"}};
+    std::vector<std::pair<std::string, std::string>> keys = boundedKeys();
+    keys.insert(keys.end(), {{"dbname", conninfo}, {"application_name", "brenvo"}});
     if (!password.empty()) keys.push_back({"password", password});
     if (!database.empty()) keys.push_back({"dbname", database});
     return std::make_unique<ConnectionImpl>(openOwned(connect(keys)));
@@ -1931,12 +2032,13 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
     // the server folds unquoted names to lower case: the user as it was created
     std::string name;
     for (char c : user) name += char(std::tolower(static_cast<unsigned char>(c)));
-    std::vector<std::pair<std::string, std::string>> keys{{"host", PQhost(peer) ? PQhost(peer) : ""},
-                                                          {"port", PQport(peer) ? PQport(peer) : ""},
-                                                          {"dbname", PQdb(peer) ? PQdb(peer) : ""},
-                                                          {"user", name},
-                                                          {"password", password},
-                                                          {"application_name", "brenvo"}};
+    std::vector<std::pair<std::string, std::string>> keys = boundedKeys();
+    keys.insert(keys.end(), {{"host", PQhost(peer) ? PQhost(peer) : ""},
+                             {"port", PQport(peer) ? PQport(peer) : ""},
+                             {"dbname", PQdb(peer) ? PQdb(peer) : ""},
+                             {"user", name},
+                             {"password", password},
+                             {"application_name", "brenvo"}});
     auto s = openOwned(connect(keys));
     s->copyRoutinesFrom(*ps);
     return std::make_unique<ConnectionImpl>(std::move(s));
