@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Engines.h"
+#include "HostRun.h"
 #include "OwnServer.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
@@ -30,22 +31,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A socket on 127.0.0.1 that takes connections (the system completes them) and never answers.
-struct Silent {
+// A socket on 127.0.0.1 at a port of its own; listening, it takes connections (the system
+// completes them) and never answers.
+struct Socket {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     int port = 0;
-    Silent() {
+    explicit Socket(bool listening) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t n = sizeof a;
         ::bind(fd, reinterpret_cast<sockaddr*>(&a), n);
-        ::listen(fd, 16);
+        if (listening) ::listen(fd, 16);
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
         port = ntohs(a.sin_port);
     }
-    ~Silent() { ::close(fd); }
+    ~Socket() { ::close(fd); }
 };
+// A port nothing listens on.
+int freePort() { return Socket(false).port; }
 
 // The driver's bounds for the test, the defaults again after it.
 struct Bounds {
@@ -71,15 +75,10 @@ struct ServerFaults : ::testing::TestWithParam<Engine> {
     std::unique_ptr<OwnServer> own_;
 };
 
-std::string le(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
 } // namespace
 
 TEST_P(ServerFaults, ALogonToAServerThatNeverAnswersEndsWithinItsBound) {
-    Silent s;
+    Socket s(true);
     Bounds b({2, 30, 30});
     const auto t = Clock::now();
     try {
@@ -161,26 +160,26 @@ TEST_P(ServerFaults, ALongStatementALockWaitAndALongListGoOnPastTheAnswerWait) {
 
 // The connections carry the bounds: the logon's, and the checks of an idle peer.
 TEST_P(ServerFaults, TheConnectionsCheckAnIdlePeerAndBoundTheirLogon) {
-    Db db(Engine::PostgreSQL);
     Bounds b({7, 45, 30});
+    auto options = [](data::Connection& c) {
+        std::map<std::string, std::string> out;
+        PQconninfoOption* o = PQconninfo(static_cast<PGconn*>(c.nativeHandle()));
+        for (PQconninfoOption* i = o; i && i->keyword; ++i)
+            if (i->val) out[i->keyword] = i->val;
+        PQconninfoFree(o);
+        return out;
+    };
     auto c = postgres::open(serverUri());
-    std::map<std::string, std::string> options;
-    PQconninfoOption* o = PQconninfo(static_cast<PGconn*>(c->nativeHandle()));
-    for (PQconninfoOption* i = o; i && i->keyword; ++i)
-        if (i->val) options[i->keyword] = i->val;
-    PQconninfoFree(o);
-    EXPECT_EQ(options["connect_timeout"], "7");
-    EXPECT_EQ(options["keepalives"], "1");
-    EXPECT_EQ(options["keepalives_idle"], "45");
-    EXPECT_EQ(options["keepalives_interval"], "15");
-    EXPECT_EQ(options["keepalives_count"], "3");
-    EXPECT_EQ(options["tcp_user_timeout"], "90000");
+    const auto o = options(*c);
+    EXPECT_EQ(o.at("connect_timeout"), "7");
+    EXPECT_EQ(o.at("keepalives"), "1");
+    EXPECT_EQ(o.at("keepalives_idle"), "45");
+    EXPECT_EQ(o.at("keepalives_interval"), "15");
+    EXPECT_EQ(o.at("keepalives_count"), "3");
+    EXPECT_EQ(o.at("tcp_user_timeout"), "90000");
     // the address's own setting wins
     auto own = postgres::open(serverUri() + (serverUri().find('?') == std::string::npos ? "?" : "&") + "connect_timeout=4");
-    o = PQconninfo(static_cast<PGconn*>(own->nativeHandle()));
-    for (PQconninfoOption* i = o; i && i->keyword; ++i)
-        if (std::string(i->keyword) == "connect_timeout") EXPECT_STREQ(i->val, "4");
-    PQconninfoFree(o);
+    EXPECT_EQ(options(*own).at("connect_timeout"), "4");
 }
 
 // A workstation started from its desktop sees why the host cannot open its database: a logon
@@ -188,16 +187,8 @@ TEST_P(ServerFaults, TheConnectionsCheckAnIdlePeerAndBoundTheirLogon) {
 // picture of it without a display), not only on the terminal.
 TEST_P(ServerFaults, TheHostShowsWhyItCannotOpenTheServerInAMessageBox) {
     OwnServer& srv = server();
-    Silent silent;
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), n);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    const std::string down = std::to_string(ntohs(a.sin_port));
-    ::close(s);   // nothing listens there now
+    Socket silent(true);
+    const std::string down = std::to_string(freePort());
     struct Caso {
         std::string nome, uri, senha, dito;
     } casos[] = {
@@ -212,13 +203,9 @@ TEST_P(ServerFaults, TheHostShowsWhyItCannotOpenTheServerInAMessageBox) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         const auto t = Clock::now();
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen PGPASSFILE=/dev/null "
-                          "LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" + dir.string() +
-                          "' BRENVO_DB_PASSWORD='" + c.senha + "' BRENVO_DB_TEMPO_CONEXAO=2 timeout 120 '" BRENVO_HOST_PATH
-                          "' --db '" + c.uri + "' --out '" + (dir / "out").string() + "' > '" + (dir / "log.txt").string() +
-                          "' 2>&1";
-        EXPECT_NE(std::system(cmd.c_str()), 0);
-        const std::string log = le(dir / "log.txt");
+        auto [rc, log] = runHost({c.uri, dir, "",
+                                  "PGPASSFILE=/dev/null BRENVO_DB_PASSWORD='" + c.senha + "' BRENVO_DB_TEMPO_CONEXAO=2", 120});
+        EXPECT_NE(rc, 0);
         EXPECT_LT(secondsSince(t), 30.0) << log;
         EXPECT_NE(log.find("brenvo_host: mensagem: base de dados "), std::string::npos) << log;
         EXPECT_NE(log.find(c.dito), std::string::npos) << log;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "Engines.h"
+#include "HostRun.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
 
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 using namespace engines;
 
 namespace {
-
-std::string le(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
 
 class ForeignDatabase : public ::testing::TestWithParam<Engine> {
 protected:
@@ -45,14 +41,8 @@ protected:
     }
     // The host offscreen on `db`, the password from its settings; rc and log.
     std::pair<int, std::string> host(const std::string& db, const std::string& password = {}) {
-        const fs::path log = dir / "log.txt";
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
-                          "' XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
-                          (password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "' ") +
-                          "timeout 300 '" BRENVO_HOST_PATH "' --db '" + db + "' --out '" + (dir / "out").string() +
-                          "' --print ex_ImpressaoNotaSaidaQuistal > '" + log.string() + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        return {rc, le(log)};
+        return runHost({db, dir, "--print ex_ImpressaoNotaSaidaQuistal",
+                        password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "'", 300});
     }
     // What the server's database holds: its schemas, tables and rows as text.
     std::string servidor() {
@@ -84,13 +74,13 @@ TEST_P(ForeignDatabase, IsRefusedAndLeftAsItWas) {
                                   "CREATE TABLE pedidos (id INTEGER, cliente INTEGER)", nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(h);
-        const std::string antes = le(arquivo);
+        const std::string antes = fileText(arquivo);
         auto [rc, log] = host(arquivo.string());
         EXPECT_NE(rc, 0) << log;
         EXPECT_NE(log.find(dito), std::string::npos) << log;
         EXPECT_NE(log.find("clientes, pedidos"), std::string::npos) << log;
         EXPECT_EQ(log.find("não terminou"), std::string::npos) << log;
-        EXPECT_TRUE(le(arquivo) == antes) << "the file changed";
+        EXPECT_TRUE(fileText(arquivo) == antes) << "the file changed";
         EXPECT_FALSE(fs::exists(arquivo.string() + "-wal"));
         EXPECT_FALSE(fs::exists(arquivo.string() + "-shm"));
         return;

@@ -16,19 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "HostRun.h"
 #include "OwnServer.h"
 #include "platform/files/Settings.h"
 #include "platform/postgres/Postgres.h"
 
 namespace fs = std::filesystem;
+using engines::fileText;
 using engines::shell;
 
 namespace {
-
-std::string le(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
 
 std::string pgConfig(const std::string& what) {
     std::string out = shell("pg_config --" + what + " 2>/dev/null || /usr/lib/postgresql/15/bin/pg_config --" + what);
@@ -136,7 +133,7 @@ TEST(ServerInstall, TheReadmesStepsInstallWithAnOwnerThatIsNoSuperuserAndAClerkW
         std::string pgdir;
         ~Para() { shell("'" BRENVO_SOURCE_DIR "/.ci/pg-server' stop '" + pgdir + "'"); }
     } para{pgdir};
-    const std::string senha = le(fs::path(pgdir) / "password").substr(0, le(fs::path(pgdir) / "password").find('\n'));
+    const std::string senha = fileText(fs::path(pgdir) / "password").substr(0, fileText(fs::path(pgdir) / "password").find('\n'));
     const std::string base = superuser.substr(0, superuser.rfind('/') + 1);
     const std::string servidor = base.substr(base.find('@') + 1);   // 127.0.0.1:port/
     // the server takes the extension from the files installed, not from anywhere else
@@ -160,18 +157,10 @@ TEST(ServerInstall, TheReadmesStepsInstallWithAnOwnerThatIsNoSuperuserAndAClerkW
     // a workstation's host: its settings (the password among them) in a folder of its own
     auto host = [&](const std::string& estacao, const std::string& uri, const std::string& senhaDaEstacao,
                     const std::string& args) {
-        const fs::path config = dir / estacao / "config";
-        fs::create_directories(config);
-        files::Settings s(config / "Brenvo" / "registry.ini");
+        files::Settings s(dir / estacao / "config" / "Brenvo" / "registry.ini");
         s.writeString(files::kInstallationKey, "DatabasePassword", senhaDaEstacao);
         s.writeString(files::kInstallationKey, "DemoPassword", "Demo-dos-testes-1");
-        const fs::path log = dir / estacao / "log.txt";
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u BRENVO_DB_PASSWORD QT_QPA_PLATFORM=offscreen PGPASSFILE=/dev/null "
-                          "LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" + config.string() +
-                          "' timeout 900 '" BRENVO_HOST_PATH "' --db '" + uri + "' --out '" + (dir / estacao / "out").string() +
-                          "' " + args + " > '" + log.string() + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        return std::make_pair(rc, le(log));
+        return engines::runHost({uri, dir / estacao, args, "PGPASSFILE=/dev/null BRENVO_DB_PASSWORD="});
     };
 
     // step 4: the owner's host installs the empty database
