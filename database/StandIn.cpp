@@ -286,6 +286,41 @@ InstallState installState(data::Connection& c) {
     return st;
 }
 
+namespace {
+
+// A table of this system: of a KALDO schema ("KALDO_VEN__PEDIDO" in a file, "kaldo_ven.pedido"
+// on a server) or of the install itself; the drivers' own ones (DUAL, the file's sequences)
+// belong to no one.
+enum class Kind { Own, Driver, Foreign };
+Kind kindOf(const std::string& table) {
+    std::string t = upper(table);
+    if (t.rfind("PUBLIC.", 0) == 0) t = t.substr(7);
+    if (t == "DUAL" || t == "BRENVO_SEQUENCE") return Kind::Driver;
+    if (t.rfind("STANDIN_", 0) == 0) return Kind::Own;
+    for (const auto& [schema, text] : ddlFiles())
+        if (t.rfind(schema + "__", 0) == 0 || t.rfind(schema + ".", 0) == 0) return Kind::Own;
+    return Kind::Foreign;
+}
+
+} // namespace
+
+Owner ownerOf(const std::vector<std::string>& tables) {
+    bool foreign = false;
+    for (const auto& t : tables) {
+        Kind k = kindOf(t);
+        if (k == Kind::Own) return Owner::ThisSystem;
+        foreign = foreign || k == Kind::Foreign;
+    }
+    return foreign ? Owner::Another : Owner::Empty;
+}
+
+std::vector<std::string> foreignTables(const std::vector<std::string>& tables) {
+    std::vector<std::string> out;
+    for (const auto& t : tables)
+        if (kindOf(t) == Kind::Foreign) out.push_back(t);
+    return out;
+}
+
 void analyze(data::Connection& c) {
 #ifdef BRENVO_POSTGRES
     if (onServer(c)) postgres::analyze(c);

@@ -38,6 +38,14 @@ struct InstallState {
 };
 InstallState installState(data::Connection& c);
 
+// Whose a database is, by its tables (as sqlite::fileTables or postgres::tables name them):
+// none but the drivers' own (empty), some of this system's (the KALDO schemas' or the install's
+// own tables: an install whole or half-done, or an older program's), or only another program's.
+enum class Owner { Empty, ThisSystem, Another };
+Owner ownerOf(const std::vector<std::string>& tables);
+// The tables of that list that this system does not make.
+std::vector<std::string> foreignTables(const std::vector<std::string>& tables);
+
 // The planner's statistics of the tables gathered again after an install or a load of rows (on a
 // server; the embedded engine plans without them). Commits.
 void analyze(data::Connection& c);

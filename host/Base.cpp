@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,31 @@ namespace host {
 
 namespace {
 
-bool ehEndereco(const std::string& t) { return t.rfind("postgresql://", 0) == 0 || t.rfind("postgres://", 0) == 0; }
+// The scheme of a URI ("postgresql" of "POSTGRESQL://..."), in lower case; empty when the text
+// is no URI.
+std::string esquema(const std::string& t) {
+    size_t i = 0;
+    if (t.empty() || !std::isalpha(static_cast<unsigned char>(t[0]))) return {};
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '+' || t[i] == '-' || t[i] == '.')) ++i;
+    if (t.compare(i, 3, "://") != 0) return {};
+    std::string e = t.substr(0, i);
+    for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+bool ehUriDoServidor(const std::string& t) {
+    const std::string e = esquema(t);
+    return e == "postgresql" || e == "postgres";
+}
+
+// libpq's "key=value" form: the text starts with a keyword and "=".
+bool ehParesChaveValor(const std::string& t) {
+    size_t i = t.find_first_not_of(" \t\n\r\f\v");
+    if (i == std::string::npos || !(std::isalpha(static_cast<unsigned char>(t[i])) || t[i] == '_')) return false;
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_')) ++i;
+    i = t.find_first_not_of(" \t\n\r\f\v", i);
+    return i != std::string::npos && t[i] == '=';
+}
 
 // A parameter name as libpq reads it: percent-decoded, and compared in lower case.
 std::string nomeDecodificado(const std::string& t) {
@@ -48,11 +73,10 @@ std::string nomeDecodificado(const std::string& t) {
     return r;
 }
 
-// Where the address's secrets are: the password of "user:password@" and the values of the
+// Where a URI's secrets are: the password of "user:password@" and the values of the
 // parameters whose names hold "password" (password, sslpassword), as [begin, end) spans.
-std::vector<std::pair<size_t, size_t>> segredos(const std::string& uri) {
+std::vector<std::pair<size_t, size_t>> segredosDaUri(const std::string& uri) {
     std::vector<std::pair<size_t, size_t>> r;
-    if (!ehEndereco(uri)) return r;
     const size_t inicio = uri.find("://") + 3;
     // libpq: credentials end at an '@' met before the first '/'
     const size_t barra = uri.find('/', inicio);
@@ -75,6 +99,43 @@ std::vector<std::pair<size_t, size_t>> segredos(const std::string& uri) {
     return r;
 }
 
+// The same for "key=value" pairs as libpq reads them: spaces around '=', a value up to the next
+// space, or between single quotes, a backslash taking the character after it.
+std::vector<std::pair<size_t, size_t>> segredosDosPares(const std::string& t) {
+    std::vector<std::pair<size_t, size_t>> r;
+    auto espaco = [&](size_t i) { return i < t.size() && std::isspace(static_cast<unsigned char>(t[i])); };
+    size_t i = 0;
+    while (i < t.size()) {
+        while (espaco(i)) ++i;
+        if (i >= t.size()) break;
+        const size_t chave = i;
+        while (i < t.size() && t[i] != '=' && !espaco(i)) ++i;
+        std::string nome = t.substr(chave, i - chave);
+        for (char& c : nome) c = char(std::tolower(static_cast<unsigned char>(c)));
+        while (espaco(i)) ++i;
+        if (i >= t.size() || t[i] != '=') break;   // libpq refuses the rest
+        ++i;
+        while (espaco(i)) ++i;
+        const size_t valor = i;
+        if (i < t.size() && t[i] == '\'') {
+            for (++i; i < t.size() && t[i] != '\''; ++i)
+                if (t[i] == '\\') ++i;
+            if (i < t.size()) ++i;
+        } else {
+            for (; i < t.size() && !espaco(i); ++i)
+                if (t[i] == '\\') ++i;
+        }
+        i = std::min(i, t.size());
+        if (nome.find("password") != std::string::npos) r.push_back({valor, i});
+    }
+    return r;
+}
+
+std::vector<std::pair<size_t, size_t>> segredos(const std::string& endereco) {
+    if (!esquema(endereco).empty()) return segredosDaUri(endereco);
+    if (ehParesChaveValor(endereco)) return segredosDosPares(endereco);
+    return {};
+}
 
 // How long a host waits for another one that installs or updates the same database.
 constexpr auto kEsperaInstalacao = std::chrono::minutes(20);
@@ -153,6 +214,39 @@ std::string instalacaoInterrompida(const std::string& db, const std::string& err
            " e abra o host.";
 }
 
+// Only an empty database or one of this system's is opened: another program's is left as it
+// was, and said so with what it holds.
+void recusaAlheia(const std::string& db, const std::vector<std::string>& tabelas, bool servidor) {
+    if (standin::ownerOf(tabelas) != standin::Owner::Another) return;
+    const auto alheias = standin::foreignTables(tabelas);
+    std::string nomes;
+    for (size_t i = 0; i < alheias.size() && i < 5; ++i) nomes += (i ? ", " : "") + alheias[i];
+    if (alheias.size() > 5) nomes += ", …";
+    throw rtl::Exception("a base de dados " + db + " não é uma base deste sistema: tem " + std::to_string(alheias.size()) +
+                         (alheias.size() == 1 ? " tabela" : " tabelas") + " de outro programa (" + nomes +
+                         ") e nenhuma da instalação deste sistema; nada foi gravado nela. Abra o host numa base vazia (" +
+                         (servidor ? "uma base nova do servidor, criada com createdb" : "um arquivo que ainda não existe") +
+                         ") ou numa base deste sistema.");
+}
+
+#ifdef BRENVO_POSTGRES
+// The bounds of the server's connections from the installation's settings (seconds; a value
+// that is no whole number keeps the driver's).
+postgres::Timeouts temposDoServidor() {
+    postgres::Timeouts t;
+    auto le = [](const char* variavel, const char* nome, int& valor) {
+        const std::string v = files::installationSetting(variavel, nome);
+        int n = 0;
+        auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (!v.empty() && erro == std::errc() && fim == v.data() + v.size() && n >= 0) valor = n;
+    };
+    le("BRENVO_DB_TEMPO_CONEXAO", "DatabaseTempoConexao", t.connectSeconds);
+    le("BRENVO_DB_KEEPALIVE", "DatabaseKeepalive", t.keepaliveSeconds);
+    le("BRENVO_DB_TEMPO_RESPOSTA", "DatabaseTempoResposta", t.answerSeconds);
+    return t;
+}
+#endif
+
 // The role KALDO_USER takes the installation's password when the database has none.
 void senhaDoPapel(data::Connection& c) {
     if (!standin::hasRolePassword(c)) standin::setRolePassword(c, senhaGuardada(files::kRolePassword, files::rolePassword()));
@@ -169,6 +263,8 @@ std::string semSenha(const std::string& endereco) {
     return r;
 }
 
+bool ehServidor(const std::string& db) { return !esquema(db).empty() || ehParesChaveValor(db); }
+
 std::string baseEscolhida(const std::string& db) {
     if (!db.empty()) return db;
     std::string servidor = files::installationSetting("BRENVO_DB_SERVER", "DatabaseServer");
@@ -180,22 +276,59 @@ std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
 
 Base abreBase(const std::string& db, const Abertura& a) {
     Base b;
-    const bool servidor = ehEndereco(db);
+    const bool servidor = ehServidor(db);
     std::string modulo;
     if (servidor && temSenha(db))
         throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
                              "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
+    // something shaped like an address is never taken as a file's name
+    if (servidor && !ehUriDoServidor(db) && !ehParesChaveValor(db))
+        throw rtl::Exception("o endereço " + semSenha(db) + " não é de um servidor PostgreSQL (postgresql://USUARIO@SERVIDOR:PORTA/BANCO "
+                             "ou \"host=SERVIDOR dbname=BANCO user=USUARIO\"); o arquivo de uma base embutida não tem \"://\" no "
+                             "nome");
+    // libpq reads the URI's scheme in lower case only
+    const std::string conexao = ehUriDoServidor(db) ? esquema(db) + db.substr(db.find("://")) : db;
+#ifdef BRENVO_POSTGRES
+    if (servidor) {
+        // the address as libpq reads it, before anything is tried: well formed, and no password
+        // in it however it was written
+        char* erro = nullptr;
+        PQconninfoOption* opcoes = PQconninfoParse(conexao.c_str(), &erro);
+        std::string motivo = erro ? erro : "";
+        if (erro) PQfreemem(erro);
+        bool senha = false;
+        for (PQconninfoOption* o = opcoes; o && o->keyword; ++o)
+            senha = senha || (o->val && *o->val && std::string(o->keyword).find("password") != std::string::npos);
+        const bool lido = opcoes != nullptr;
+        PQconninfoFree(opcoes);
+        if (senha)
+            throw rtl::Exception("a senha do banco de dados não vai na linha de comando: use a configuração "
+                                 "DatabasePassword (ou BRENVO_DB_PASSWORD) ou o arquivo de senhas do PostgreSQL");
+        if (!lido) {
+            while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == ' ')) motivo.pop_back();
+            throw rtl::Exception("o endereço " + semSenha(db) + " do servidor não é válido (" + motivo +
+                                 "); o arquivo de uma base embutida com '=' no nome vai como ./nome");
+        }
+    }
+#endif
     auto abre = [&]() -> std::unique_ptr<data::Connection> {
         if (servidor) {
 #ifdef BRENVO_POSTGRES
+            postgres::setTimeouts(temposDoServidor());
             try {
-                return postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
+                return postgres::open(conexao, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
             } catch (const data::DatabaseError& e) {
                 // no server, or a logon refused: what the driver says, and where this host took it from
                 throw rtl::Exception(std::string(e.what()) +
                                      "\nConfira o endereço do servidor (--db ou a configuração DatabaseServer, "
                                      "BRENVO_DB_SERVER) e a senha (DatabasePassword, BRENVO_DB_PASSWORD, ou o arquivo "
-                                     "de senhas do PostgreSQL).");
+                                     "de senhas do PostgreSQL)" +
+                                     (e.code() == "ORA-12170"
+                                          ? std::string("; a entrada espera o servidor " + std::to_string(temposDoServidor().connectSeconds) +
+                                                        " segundos (a configuração DatabaseTempoConexao, "
+                                                        "BRENVO_DB_TEMPO_CONEXAO)")
+                                          : std::string()) +
+                                     ".");
             }
 #else
             throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");
@@ -215,6 +348,9 @@ Base abreBase(const std::string& db, const Abertura& a) {
             b.conexao = abre();
             trava = std::make_unique<TravaInstalacao>(b.conexao.get(), db);
         } while (trava->esperou());
+#ifdef BRENVO_POSTGRES
+        recusaAlheia(db, postgres::tables(*b.conexao), true);
+#endif
     } else {
         // a bare name ("demo.db") lives in the current folder
         const fs::path pasta = fs::absolute(fs::path(db)).parent_path();
@@ -222,6 +358,8 @@ Base abreBase(const std::string& db, const Abertura& a) {
         if (!fs::create_directories(pasta, ec) && ec)
             throw rtl::Exception("não foi possível criar a pasta " + pasta.string() + " da base de dados");
         trava = std::make_unique<TravaInstalacao>(nullptr, db);
+        // read before the file is opened: opening it writes
+        if (auto tabelas = sqlite::fileTables(db)) recusaAlheia(db, *tabelas, false);
         b.conexao = abre();
     }
     data::Connection& c = *b.conexao;
@@ -242,11 +380,20 @@ Base abreBase(const std::string& db, const Abertura& a) {
     bool atualiza = estado.mark != versao;
     // every page of a file is checked before anything is written into it
     if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
-    for (int tentativa = 1;; ++tentativa) try {
 #ifdef BRENVO_POSTGRES
-        // the extension first: brought up to date, or put into an empty database
-        if (servidor && postgres::installExtension(c, modulo)) atualiza = true;
+    // the extension first: brought up to date, or put into an empty database; what stops it
+    // says what to do
+    if (servidor) {
+        try {
+            if (postgres::installExtension(c, modulo)) atualiza = true;
+        } catch (const data::DatabaseError& e) {
+            c.rollback();
+            throw rtl::Exception("a extensão brenvo da base de dados " + db + " não foi instalada nem atualizada: " +
+                                 e.what());
+        }
+    }
 #endif
+    for (int tentativa = 1;; ++tentativa) try {
         if (instala || atualiza) {
             if (planta && tentativa == 1) std::printf("brenvo_host: o esquema da base de dados %s é atualizado\n", db.c_str());
             standin::install(c);

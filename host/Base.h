@@ -15,8 +15,15 @@ namespace host {
 // BRENVO_DB_SERVER), else the demo file in the user's data folder.
 std::string baseEscolhida(const std::string& db);
 
+// Whether --db names a server rather than a file: a URI ("postgresql://" or "postgres://",
+// the scheme in any case; any other "scheme://" is refused, never made a file) or libpq's
+// "key=value" pairs ("host=servidor dbname=brenvo user=maria"). A file's name with '=' in its
+// first word goes as "./name".
+bool ehServidor(const std::string& db);
+
 // The server address names a password: "user:password@" or a parameter whose name holds
-// "password" (password=, sslpassword=, the name percent-decoded as libpq reads it).
+// "password" (password=, sslpassword=, the name percent-decoded as libpq reads it), in a URI
+// or among "key=value" pairs (a quoted value with its quotes).
 bool temSenha(const std::string& endereco);
 // The address as it may be printed or logged: each password in it shown as "***".
 std::string semSenha(const std::string& endereco);

@@ -470,6 +470,14 @@ const char* tipoImpressao(shell::TipoImpressao t) {
     return "";
 }
 
+// A start-up that cannot go on (no database, no library): said on the terminal and in the log,
+// and in a message box, so a workstation started from its desktop shows it too. The exit code.
+int falhaNaPartida(const std::string& texto) {
+    std::fprintf(stderr, "brenvo_host: %s\n", texto.c_str());
+    ui::messageDlg(texto, ui::MsgType::Error, {ui::Button_OK});
+    return 1;
+}
+
 int listaImpressao() {
     for (const auto& e : shell::EntradasImpressao)
         std::printf("%-50.*s %s\n", int(e.nome.size()), e.nome.data(), tipoImpressao(e.tipo));
@@ -556,11 +564,10 @@ int main(int argc, char** argv) {
                     o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
 
     std::string biblioteca = caminhoBiblioteca(o.roteirizacao);
-    if (biblioteca.empty()) {
-        std::fprintf(stderr, "brenvo_host: %s não encontrada (ao lado do programa ou %s)\n",
-                     o.roteirizacao ? "libBrenvo_2.so" : "libBrenvo.so", o.roteirizacao ? "BRENVO_LIBRARY_2" : "BRENVO_LIBRARY");
-        return 1;
-    }
+    if (biblioteca.empty())
+        return falhaNaPartida(std::string(o.roteirizacao ? "libBrenvo_2.so" : "libBrenvo.so") +
+                              " não encontrada (ao lado do programa ou " +
+                              (o.roteirizacao ? "BRENVO_LIBRARY_2" : "BRENVO_LIBRARY") + ")");
     // The route planner's files of the demo go to the output folder.
     const std::string pastaRoteirizacao =
         (fs::absolute(o.out.empty() ? fs::path("out") : fs::path(o.out)) / "roteirizador").string();
@@ -607,25 +614,19 @@ int main(int argc, char** argv) {
         // and a window's rollback would undo it.
         conexao->commit();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", host::semSenha(o.db).c_str(), e.what());
-        return 1;
+        return falhaNaPartida("base de dados " + host::semSenha(o.db) + ": " + e.what());
     }
 
     void* lib = dlopen(biblioteca.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        std::fprintf(stderr, "brenvo_host: %s\n", dlerror());
-        return 1;
-    }
+    if (!lib) return falhaNaPartida(dlerror());
     auto DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(lib, "DBSync"));
     auto LibExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
     auto executa_faturamento = reinterpret_cast<void (*)(void*, unsigned char)>(dlsym(lib, "executa_faturamento"));
     auto Ex_F_IntegracaoPedidosRoteirizacao =
         reinterpret_cast<void (*)(void*, unsigned)>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
     const char* principal = o.roteirizacao ? "Ex_F_IntegracaoPedidosRoteirizacao" : "executa_faturamento";
-    if (!DBSync || !LibExit || !(o.roteirizacao ? (void*)Ex_F_IntegracaoPedidosRoteirizacao : (void*)executa_faturamento)) {
-        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e %s\n", biblioteca.c_str(), principal);
-        return 1;
-    }
+    if (!DBSync || !LibExit || !(o.roteirizacao ? (void*)Ex_F_IntegracaoPedidosRoteirizacao : (void*)executa_faturamento))
+        return falhaNaPartida(biblioteca + " não exporta DBSync, LibExit e " + principal);
 
     int rc = 0;
     try {

@@ -66,12 +66,37 @@ inline data::DatabaseError noListener(const std::string& where, const std::strin
                                               "se a rede até ele funciona",
                                           detail));
 }
+// A server that took the connection and did not complete the logon within its bound.
+inline data::DatabaseError logonTimeout(const std::string& where, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-12170",
+                               withDetail("o servidor de banco de dados" + (where.empty() ? std::string() : " em " + where) +
+                                              " aceitou a conexão mas não completou a entrada no tempo de espera: "
+                                              "verifique se ele está no ar e não travado, e se a rede até ele funciona",
+                                          detail));
+}
+// A server that fell silent while a statement waited for its answer (`seconds` of silence, and
+// no answer either on a new connection; 0: the workstation's system gave up on the peer).
+// `workLost`: a transaction was open, and nothing of it was kept.
+inline data::DatabaseError serverSilent(int seconds, bool workLost, const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError(
+        "ORA-03135",
+        withDetail(std::string(seconds > 0 ? "o servidor de banco de dados não respondeu em " + std::to_string(seconds) +
+                                                 " segundos nem atendeu a uma nova conexão"
+                                           : "a rede até o servidor de banco de dados parou de responder") +
+                       ": verifique se o servidor está no ar e não travado, e se a rede até ele funciona. " +
+                       (workLost ? "O trabalho em andamento não foi gravado; confira os dados e faça a operação de novo"
+                                 : "A operação não foi concluída; tente novamente") +
+                       " (o programa se conecta outra vez)",
+                   detail),
+        stmt);
+}
 inline data::DatabaseError logonDenied(const std::string& detail = {}) {
     return data::DatabaseError("ORA-01017", withDetail("usuário ou senha inválidos: acesso negado ao banco de dados", detail));
 }
 // A fault of the connection itself: what the clerk is told needs no database.
 inline bool isConnectionFault(const std::string& code) {
-    return code == "ORA-03113" || code == "ORA-03114" || code == "ORA-12541" || code == "ORA-01017";
+    return code == "ORA-03113" || code == "ORA-03114" || code == "ORA-03135" || code == "ORA-12541" ||
+           code == "ORA-12170" || code == "ORA-01017";
 }
 
 inline data::DatabaseError diskFull(const std::string& detail, const std::string& stmt) {

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,9 +42,11 @@ namespace postgres {
 
 // the extension's scripts, embedded at build time: its current version's, and the upgrade
 // from each older version to the next
-extern const char* const kExtensionScript;   // brenvo--1.1.sql
+extern const char* const kExtensionScript;   // brenvo--1.3.sql
 extern const char* const kUpgrade_1_0;       // brenvo--1.0--1.1.sql
-const char* const kExtensionVersion = "1.1";
+extern const char* const kUpgrade_1_1;       // brenvo--1.1--1.2.sql
+extern const char* const kUpgrade_1_2;       // brenvo--1.2--1.3.sql
+const char* const kExtensionVersion = "1.3";
 
 using namespace detail;
 
@@ -216,6 +219,9 @@ data::DatabaseError connectError(PGconn* c) {
         if (where[0] == '/') where = "socket " + where;
         if (PQport(c) && *PQport(c)) where += std::string(where.rfind("socket ", 0) == 0 ? ", porta " : ":") + PQport(c);
     }
+    // a server that takes the connection and never completes the logon (frozen, a network
+    // that lets nothing back)
+    if (m.find("timeout expired") != std::string::npos) return dialect::errors::logonTimeout(where, m);
     return dialect::errors::noListener(where, m);
 }
 
@@ -247,6 +253,8 @@ struct Registry {
     std::map<PGconn*, SessionImpl*> sessions;
     std::map<SessionImpl*, std::weak_ptr<SessionImpl>> owners;
     TranslationCache translations;
+    // how long a server that does not answer is waited for (seconds; 0: no bound)
+    std::atomic<int> connectSeconds{10}, keepaliveSeconds{30}, answerSeconds{30};
 };
 
 } // namespace
@@ -344,7 +352,7 @@ public:
             std::lock_guard<std::mutex> g(registry().mutex);
             registry().sessions.erase(conn_);
         }
-        if (watcher_) PQfinish(watcher_);
+        dropWatcher();
         if (owns_) PQfinish(conn_);
     }
 
@@ -581,6 +589,7 @@ public:
         connectIfLost(stmt);
         const bool inside = txOpen_;
         lockCancelled_ = false;
+        unanswered_ = false;
         struct Depth {
             int& n;
             explicit Depth(int& n) : n(n) { ++n; }
@@ -590,6 +599,10 @@ public:
             auto lost = [&] {
                 std::string detail = trimmed(PQerrorMessage(conn_));
                 forgetTransaction();
+                if (unanswered_) return dialect::errors::serverSilent(registry().answerSeconds, inside, stmt);
+                // a peer the system gave up on (its keepalives or sends unanswered)
+                if (detail.find("timed out") != std::string::npos)
+                    return dialect::errors::serverSilent(0, inside, stmt, detail);
                 return dialect::errors::connectionLost(inside, stmt, detail);
             };
             try {
@@ -657,10 +670,7 @@ private:
     // state and clock. False when the server does not take the connection.
     bool reconnect() {
         forgetTransaction();
-        if (watcher_) {
-            PQfinish(watcher_);
-            watcher_ = nullptr;
-        }
+        dropWatcher();
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) return false;
         const std::string user = user_;
@@ -776,42 +786,74 @@ private:
     // Waits until the server's answer can be read. A statement found waiting for another
     // session's lock once the lock wait has passed since it was sent is cancelled (and raises
     // ORA-00054): the lock wait is the statement's whole wait, not one for each lock it queues
-    // behind, as the server's own lock_timeout counts it.
+    // behind, as the server's own lock_timeout counts it. A server silent for the answer wait
+    // is asked, on a connection of its own, whether it still works on the statement (a long
+    // one, or a list it is still reading, goes on); one that does not answer that either, or
+    // works on nothing of this session's, is given up: the connection is shut and the
+    // statement fails with it (ORA-03135).
     void awaitAnswer() {
         using namespace std::chrono;
+        const int answerMs = registry().answerSeconds * 1000;
+        auto heard = steady_clock::now();
         while (PQisBusy(conn_)) {
             int wait = -1;
-            if (lockTimeout_ > 0 && !lockCancelled_)
-                wait = int(std::max<long long>(0, duration_cast<milliseconds>(nextLockCheck_ - steady_clock::now()).count()));
+            auto until = [&](steady_clock::time_point t) {
+                const int ms = int(std::max<long long>(0, duration_cast<milliseconds>(t - steady_clock::now()).count()));
+                wait = wait < 0 ? ms : std::min(wait, ms);
+            };
+            const bool lockWatch = lockTimeout_ > 0 && !lockCancelled_;
+            if (lockWatch) until(nextLockCheck_);
+            if (answerMs > 0 && !unanswered_) until(heard + milliseconds(answerMs));
             pollfd p{PQsocket(conn_), POLLIN, 0};
             if (p.fd < 0) return;
             int rc = ::poll(&p, 1, wait);
             if (rc < 0 && errno == EINTR) continue;
             if (rc < 0) return;
             if (rc > 0) {
+                heard = steady_clock::now();
                 if (!PQconsumeInput(conn_)) return;   // the connection went away: its error is the result
                 continue;
             }
-            if (waitingForLock()) {
-                lockCancelled_ = true;
-                if (PGcancel* c = PQgetCancel(conn_)) {
-                    char why[256];
-                    PQcancel(c, why, sizeof why);
-                    PQfreeCancel(c);
+            const auto now = steady_clock::now();
+            if (answerMs > 0 && !unanswered_ && now >= heard + milliseconds(answerMs)) {
+                if (!stillWorking()) {
+                    unanswered_ = true;
+                    ::shutdown(PQsocket(conn_), SHUT_RDWR);   // libpq reads the connection's end next
+                    continue;
                 }
-            } else {
-                nextLockCheck_ = steady_clock::now() + milliseconds(100);
+                heard = steady_clock::now();
+            }
+            if (lockWatch && now >= nextLockCheck_) {
+                if (waitingForLock()) {
+                    lockCancelled_ = true;
+                    if (PGcancel* c = PQgetCancel(conn_)) {
+                        char why[256];
+                        PQcancel(c, why, sizeof why);
+                        PQfreeCancel(c);
+                    }
+                } else {
+                    nextLockCheck_ = steady_clock::now() + milliseconds(100);
+                }
             }
         }
     }
 
-    // Whether the session's server process waits for another's lock, asked on a second
-    // connection of the same login (made the first time a statement runs past its lock wait).
+    // Whether the session's server process waits for another's lock.
     bool waitingForLock() {
-        if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) {
-            PQfinish(watcher_);
-            watcher_ = nullptr;
-        }
+        auto r = askWatcher("SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0");
+        return r && *r == "t";
+    }
+    // Whether the server still runs the session's statement.
+    bool stillWorking() {
+        auto r = askWatcher("SELECT state FROM pg_catalog.pg_stat_activity WHERE pid = $1::integer");
+        return r && *r == "active";
+    }
+
+    // The first value `sql` gives for the session's server process ($1), asked on a second
+    // connection of the same login (made the first time it is needed): "" for no rows; none when
+    // the server does not answer within the logon's bound (the connection is let go then).
+    std::optional<std::string> askWatcher(const char* sql) {
+        if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) dropWatcher();
         if (!watcher_) {
             PQconninfoOption* options = PQconninfo(conn_);
             std::vector<const char*> keys, values;
@@ -824,13 +866,41 @@ private:
             values.push_back(nullptr);
             watcher_ = PQconnectdbParams(keys.data(), values.data(), 0);
             PQconninfoFree(options);
-            if (PQstatus(watcher_) != CONNECTION_OK) return false;
+            if (PQstatus(watcher_) != CONNECTION_OK) {
+                dropWatcher();
+                return std::nullopt;
+            }
         }
         const std::string pid = std::to_string(PQbackendPID(conn_));
         const char* v = pid.c_str();
-        Result r(PQexecParams(watcher_, "SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0", 1,
-                              nullptr, &v, nullptr, nullptr, 0));
-        return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+        if (!PQsendQueryParams(watcher_, sql, 1, nullptr, &v, nullptr, nullptr, 0)) {
+            dropWatcher();
+            return std::nullopt;
+        }
+        using namespace std::chrono;
+        const int bound = registry().connectSeconds > 0 ? registry().connectSeconds.load() : 10;
+        const auto deadline = steady_clock::now() + seconds(bound);
+        while (PQisBusy(watcher_)) {
+            pollfd p{PQsocket(watcher_), POLLIN, 0};
+            const int left = int(std::max<long long>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+            int rc = p.fd < 0 ? -1 : ::poll(&p, 1, left);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc <= 0 || !PQconsumeInput(watcher_)) {
+                dropWatcher();
+                return std::nullopt;
+            }
+        }
+        std::optional<std::string> out;
+        while (PGresult* r = PQgetResult(watcher_)) {
+            if (!out && PQresultStatus(r) == PGRES_TUPLES_OK)
+                out = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? std::string(PQgetvalue(r, 0, 0)) : std::string();
+            PQclear(r);
+        }
+        return out;
+    }
+    void dropWatcher() {
+        if (watcher_) PQfinish(watcher_);
+        watcher_ = nullptr;
     }
 
     // The one text a statement of the driver's own gives back.
@@ -1712,9 +1782,8 @@ private:
         commit();
         needExtension();
         std::vector<Oid> types{kText, kText};
-        execParams("INSERT INTO brenvo.session_table (name, ddl) VALUES ($1, $2) "
-                   "ON CONFLICT (name) DO UPDATE SET ddl = EXCLUDED.ddl",
-                   {data::Value(tr.name), data::Value(tr.sql)}, types, orig);
+        // kept by the extension's function: the database's owner writes the extension's table
+        execParams("SELECT brenvo.keep_session_table($1, $2)", {data::Value(tr.name), data::Value(tr.sql)}, types, orig);
         simple(tr.sql);
         sessionTables_.insert(tr.name);
         setup_.push_back(tr.sql);
@@ -1785,7 +1854,8 @@ private:
     int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
     std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
-    PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock
+    bool unanswered_ = false;               // the running work was given up: the server fell silent
+    PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock, or still works
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
@@ -1899,9 +1969,41 @@ void setLockTimeout(int milliseconds) { gLockTimeout = milliseconds; }
 
 bool isUri(const std::string& text) { return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0; }
 
+void setTimeouts(const Timeouts& t) {
+    registry().connectSeconds = std::max(0, t.connectSeconds);
+    registry().keepaliveSeconds = std::max(0, t.keepaliveSeconds);
+    registry().answerSeconds = std::max(0, t.answerSeconds);
+}
+
+Timeouts timeouts() {
+    return {registry().connectSeconds, registry().keepaliveSeconds, registry().answerSeconds};
+}
+
+namespace {
+
+// The bounds of a connection (before the address's own, which win): the logon's, and the
+// system's checks of an idle peer (three, a third of the idle time apart) and of sends it
+// does not acknowledge.
+std::vector<std::pair<std::string, std::string>> boundedKeys() {
+    std::vector<std::pair<std::string, std::string>> k;
+    if (int c = registry().connectSeconds) k.push_back({"connect_timeout", std::to_string(std::max(2, c))});
+    if (int idle = registry().keepaliveSeconds) {
+        const int interval = std::max(1, idle / 3);
+        k.insert(k.end(), {{"keepalives", "1"},
+                           {"keepalives_idle", std::to_string(idle)},
+                           {"keepalives_interval", std::to_string(interval)},
+                           {"keepalives_count", "3"},
+                           {"tcp_user_timeout", std::to_string((idle + 3 * interval) * 1000)}});
+    }
+    return k;
+}
+
+} // namespace
+
 std::unique_ptr<data::Connection> open(const std::string& conninfo, const std::string& password,
                                        const std::string& database) {
-    std::vector<std::pair<std::string, std::string>> keys{{"dbname", conninfo}, {"application_name", "brenvo"}};
+    std::vector<std::pair<std::string, std::string>> keys = boundedKeys();
+    keys.insert(keys.end(), {{"dbname", conninfo}, {"application_name", "brenvo"}});
     if (!password.empty()) keys.push_back({"password", password});
     if (!database.empty()) keys.push_back({"dbname", database});
     return std::make_unique<ConnectionImpl>(openOwned(connect(keys)));
@@ -1930,12 +2032,13 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
     // the server folds unquoted names to lower case: the user as it was created
     std::string name;
     for (char c : user) name += char(std::tolower(static_cast<unsigned char>(c)));
-    std::vector<std::pair<std::string, std::string>> keys{{"host", PQhost(peer) ? PQhost(peer) : ""},
-                                                          {"port", PQport(peer) ? PQport(peer) : ""},
-                                                          {"dbname", PQdb(peer) ? PQdb(peer) : ""},
-                                                          {"user", name},
-                                                          {"password", password},
-                                                          {"application_name", "brenvo"}};
+    std::vector<std::pair<std::string, std::string>> keys = boundedKeys();
+    keys.insert(keys.end(), {{"host", PQhost(peer) ? PQhost(peer) : ""},
+                             {"port", PQport(peer) ? PQport(peer) : ""},
+                             {"dbname", PQdb(peer) ? PQdb(peer) : ""},
+                             {"user", name},
+                             {"password", password},
+                             {"application_name", "brenvo"}});
     auto s = openOwned(connect(keys));
     s->copyRoutinesFrom(*ps);
     return std::make_unique<ConnectionImpl>(std::move(s));
@@ -1957,6 +2060,18 @@ data::Driver withServer(data::Driver embedded) {
     return d;
 }
 
+namespace {
+
+// Whether the database has the function (the extension's version may lack it).
+bool hasFunction(PGconn* conn, const char* signature) {
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {signature};
+    Result r(PQexecParams(conn, "SELECT pg_catalog.to_regprocedure($1) IS NOT NULL", 1, types.data(), vals, nullptr, nullptr, 0));
+    return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+}
+
+} // namespace
+
 void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
@@ -1977,6 +2092,17 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
         Result r(PQexec(conn, sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
     };
+    std::string group;
+    for (char ch : role) group += char(std::tolower(static_cast<unsigned char>(ch)));
+    // with the extension, its function makes it on the database owner's word (the owner needs
+    // no right to make roles of the server)
+    if (hasFunction(conn, "brenvo.create_login(text,text,text)")) {
+        std::vector<Oid> types{kText, kText, kText};
+        const char* vals[3] = {name.c_str(), v.c_str(), group.empty() ? nullptr : group.c_str()};
+        Result r(PQexecParams(conn, "SELECT brenvo.create_login($1, $2, $3)", 3, types.data(), vals, nullptr, nullptr, 0));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
+        return;
+    }
     std::vector<Oid> types{kText};
     const char* vals[1] = {name.c_str()};
     Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
@@ -1985,11 +2111,7 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
     exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
     // the user's own schema, where its unqualified work tables go (as an Oracle user's schema)
     exec("CREATE SCHEMA IF NOT EXISTS " + quoted(name, false) + " AUTHORIZATION " + quoted(name, false));
-    if (!role.empty()) {
-        std::string r;
-        for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
-        exec("GRANT " + quoted(r, false) + " TO " + quoted(name, false));
-    }
+    if (!group.empty()) exec("GRANT " + quoted(group, false) + " TO " + quoted(name, false));
 }
 
 void grantUse(data::Connection& c, const std::string& role) {
@@ -2009,7 +2131,14 @@ void grantUse(data::Connection& c, const std::string& role) {
     const char* vals[1] = {r.c_str()};
     Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
                              nullptr, 0));
-    if (!(ok(have.r) && PQntuples(have.r) == 1)) exec("CREATE ROLE " + quoted + " NOLOGIN");
+    if (!(ok(have.r) && PQntuples(have.r) == 1)) {
+        if (hasFunction(conn, "brenvo.create_group(text)")) {
+            Result made(PQexecParams(conn, "SELECT brenvo.create_group($1)", 1, types.data(), vals, nullptr, nullptr, 0));
+            if (!ok(made.r)) throw serverError(made.r, PQerrorMessage(conn), "CREATE ROLE " + role);
+        } else {
+            exec("CREATE ROLE " + quoted + " NOLOGIN");
+        }
+    }
     Result schemas(PQexec(conn, "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
                                 "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')"));
     if (!ok(schemas.r)) throw serverError(schemas.r, PQerrorMessage(conn), "GRANT " + role);
@@ -2050,6 +2179,18 @@ void keepPrivate(data::Connection& c, const std::string& table) {
         Result x(PQexec(conn, PQgetvalue(r.r, i, 0)));
         if (!ok(x.r)) throw serverError(x.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
     }
+}
+
+std::vector<std::string> tables(data::Connection& c) {
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    Result r(PQexec(conn, "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class c "
+                          "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN ('information_schema', 'brenvo') "
+                          "AND n.nspname !~ '^pg_' ORDER BY 1"));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "tables");
+    std::vector<std::string> out;
+    for (int i = 0; i < PQntuples(r.r); ++i) out.emplace_back(PQgetvalue(r.r, i, 0));
+    return out;
 }
 
 void analyze(data::Connection& c) {
@@ -2163,7 +2304,18 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
     if (auto version = single("SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'")) {
         // an extension of the server's files: the server updates it from them
         if (*version != kExtensionVersion) {
-            exec(std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'");
+            const std::string update = std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'";
+            Result r(PQexec(conn, update.c_str()));
+            // only the extension's owner updates it: the database's owner when it made it, else
+            // the superuser that did
+            if (!ok(r.r) && field(r.r, PG_DIAG_SQLSTATE) == "42501")
+                fail("ORA-01031", "a extensão brenvo desta base de dados está na versão " + *version +
+                                      ", mais antiga que a " + kExtensionVersion +
+                                      " deste programa, e só quem a criou pode atualizá-la: peça ao administrador do "
+                                      "servidor que rode ALTER EXTENSION brenvo UPDATE nesta base de dados (psql -d " +
+                                      std::string(PQdb(conn) ? PQdb(conn) : "") + ") e abra o host de novo",
+                     update);
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), update);
             changed = true;
         }
     } else if (single("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'")) {
@@ -2177,7 +2329,7 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
             if (modulePath.empty())
                 fail("ORA-00904", "the brenvo extension of this database is version " + version + ", older than " +
                                       kExtensionVersion + ": install the extension's files on the server");
-            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}};
+            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}, {"1.1", kUpgrade_1_1}, {"1.2", kUpgrade_1_2}};
             std::string sql;
             for (const auto& [from, script] : upgrades)
                 if (from == version || !sql.empty()) sql += scriptText(script, modulePath);

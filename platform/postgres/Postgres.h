@@ -10,6 +10,7 @@
 // Session language settings are the Brazilian ones, as on SQLite.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/data/Database.h"
@@ -22,6 +23,24 @@ namespace postgres {
 // How long a session waits for another session's lock before it gives up with ORA-00054
 // (sessions opened from now on; 30 seconds unless set).
 void setLockTimeout(int milliseconds);
+
+// How a session meets a server that does not answer (sessions opened or connected again from
+// now on, by every copy of this driver in the process; 0 leaves a bound out):
+// - connectSeconds bounds a logon (and a connection made again): ORA-12170 past it;
+// - keepaliveSeconds of silence on a connection have the system check that the server's
+//   machine is there (three checks, a third of it apart), so a peer gone is noticed;
+// - answerSeconds without a word from the server while a statement waits has the server asked,
+//   on a connection of its own bounded by connectSeconds, whether it still works on it: a long
+//   statement or a list it is sending goes on, a server that does not answer is given up with
+//   ORA-03135 (the connection shut, an open transaction lost; the next statement connects again).
+// The address's own libpq settings (connect_timeout, keepalives...) win.
+struct Timeouts {
+    int connectSeconds = 10;
+    int keepaliveSeconds = 30;
+    int answerSeconds = 30;
+};
+void setTimeouts(const Timeouts& t);
+Timeouts timeouts();
 
 // True for a "postgresql://" or "postgres://" connection URI.
 bool isUri(const std::string& text);
@@ -86,6 +105,10 @@ void keepPrivate(data::Connection& c, const std::string& table);
 // the planner estimates the rows of the searches by them, and reads an index alone where the
 // table's pages need not be read. Commits.
 void analyze(data::Connection& c);
+
+// The tables and views of the connected database ("schema.name", lower case) outside the
+// server's own schemas and the extension's, whoever owns them; read only.
+std::vector<std::string> tables(data::Connection& c);
 
 // Puts the brenvo extension into the connected database, or brings an older one up to this
 // program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server

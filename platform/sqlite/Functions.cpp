@@ -42,6 +42,14 @@ bool isNumeric(sqlite3_value* v) {
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
+// A value where Oracle's text functions take a text: a number as TO_CHAR writes it (decimal
+// comma), a function's date in the session's date format.
+std::string asText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_FLOAT) return text(v);
+    const double d = sqlite3_value_double(v);
+    return sqlite3_value_subtype(v) == kDateSubtype ? formatDate(d, "DD/MM/YYYY") : numberText(d);
+}
+
 double number(sqlite3_value* v) {
     if (isNumeric(v)) return sqlite3_value_double(v);
     if (isNull(v)) return 0;
@@ -230,7 +238,7 @@ FN(fnMonthsBetween) {
 void padFn(sqlite3_context* c, int argc, sqlite3_value** a, bool left) {
     guard(c, [&] {
         if (isNull(a[0]) || isNull(a[1]) || (argc > 2 && isNull(a[2]))) return sqlite3_result_null(c);
-        resultText(c, padText(text(a[0]), number(a[1]), argc > 2 ? text(a[2]) : " ", left));
+        resultText(c, padText(asText(a[0]), number(a[1]), argc > 2 ? text(a[2]) : " ", left));
     });
 }
 FN(fnLpad) { padFn(c, argc, a, true); }
@@ -243,13 +251,13 @@ FN(fnSubstr) {
         if (argc > 2) len = toLong(number(a[2]));
         const long pos = toLong(number(a[1]));
         // well-formed text from a positive start: sliced in place
-        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+        const auto* t = sqlite3_value_type(a[0]) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(a[0])) : nullptr;
         size_t from = 0, to = 0;
         if (t && substrBytes({t, size_t(sqlite3_value_bytes(a[0]))}, pos, len, from, to)) {
             if (from == to) return sqlite3_result_null(c);   // '' is NULL
             return sqlite3_result_text(c, t + from, int(to - from), SQLITE_TRANSIENT);
         }
-        resultText(c, substrText(text(a[0]), pos, len));
+        resultText(c, substrText(asText(a[0]), pos, len));
     });
 }
 
@@ -257,7 +265,7 @@ FN(fnInstr) {
     guard(c, [&] {
         for (int i = 0; i < argc; ++i)
             if (isNull(a[i])) return sqlite3_result_null(c);
-        sqlite3_result_int64(c, instrText(text(a[0]), text(a[1]), argc > 2 ? toLong(number(a[2])) : 1,
+        sqlite3_result_int64(c, instrText(asText(a[0]), text(a[1]), argc > 2 ? toLong(number(a[2])) : 1,
                                           argc > 3 ? toLong(number(a[3])) : 1));
     });
 }
@@ -290,14 +298,14 @@ FN(fnTranslate) {
     guard(c, [&] {
         (void)argc;
         if (isNull(a[0]) || isNull(a[1]) || isNull(a[2])) return sqlite3_result_null(c);
-        resultText(c, translateText(text(a[0]), text(a[1]), text(a[2])));
+        resultText(c, translateText(asText(a[0]), text(a[1]), text(a[2])));
     });
 }
 
 FN(fnReplace) {
     guard(c, [&] {
         if (isNull(a[0])) return sqlite3_result_null(c);
-        std::string s = text(a[0]);
+        std::string s = asText(a[0]);
         if (isNull(a[1])) return resultText(c, s);
         resultText(c, replaceText(s, text(a[1]), argc > 2 && !isNull(a[2]) ? text(a[2]) : ""));
     });
@@ -315,23 +323,23 @@ FN(fnChr) {
 FN(fnUpper) {
     (void)argc;
     if (isNull(a[0])) return sqlite3_result_null(c);
-    resultText(c, upperText(text(a[0])));
+    resultText(c, upperText(asText(a[0])));
 }
 FN(fnLower) {
     (void)argc;
     if (isNull(a[0])) return sqlite3_result_null(c);
-    resultText(c, lowerText(text(a[0])));
+    resultText(c, lowerText(asText(a[0])));
 }
 FN(fnInitcap) {
     (void)argc;
     if (isNull(a[0])) return sqlite3_result_null(c);
-    resultText(c, initcapText(text(a[0])));
+    resultText(c, initcapText(asText(a[0])));
 }
 
 void trimFn(sqlite3_context* c, int argc, sqlite3_value** a, bool left, bool right) {
     guard(c, [&] {
         if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
-        resultText(c, trimText(text(a[0]), argc > 1 ? text(a[1]) : " ", left, right));
+        resultText(c, trimText(asText(a[0]), argc > 1 ? text(a[1]) : " ", left, right));
     });
 }
 FN(fnTrim) { trimFn(c, argc, a, true, true); }
@@ -420,6 +428,16 @@ FN(fnText) {
     }
 }
 
+// A column where Oracle's text functions or LIKE take a text (`brenvo_as_text(col, 'D')` for a
+// DATE column): NULL stays NULL.
+FN(fnAsText) {
+    if (isNull(a[0])) return sqlite3_result_null(c);
+    guard(c, [&] {
+        if (markedDate(argc, a) && isNumeric(a[0])) return resultText(c, formatDate(number(a[0]), "DD/MM/YYYY"));
+        resultText(c, asText(a[0]));
+    });
+}
+
 #undef FN
 
 } // namespace
@@ -445,6 +463,7 @@ void registerFunctions(sqlite3* db, void* session) {
         {"UPPER", 1, fnUpper}, {"LOWER", 1, fnLower}, {"INITCAP", 1, fnInitcap}, {"TRIM", 1, fnTrim},
         {"LTRIM", 1, fnLtrim}, {"LTRIM", 2, fnLtrim}, {"RTRIM", 1, fnRtrim}, {"RTRIM", 2, fnRtrim},
         {"brenvo_divisor", 1, fnDivisor}, {"brenvo_text", 1, fnText}, {"brenvo_text", 2, fnText},
+        {"brenvo_as_text", 1, fnAsText}, {"brenvo_as_text", 2, fnAsText},
         {"brenvo_to_char", 2, fnToCharTyped}, {"MOD", 2, fnMod}, {"SIGN", 1, fnSign}, {"FLOOR", 1, fnFloor}, {"CEIL", 1, fnCeil}, {"POWER", 2, fnPower},
     };
     for (const auto& f : fns) {

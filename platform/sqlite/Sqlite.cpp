@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
@@ -715,11 +716,14 @@ private:
             if (const Routine* r = findRoutine(name); r && r->writes) tr.callsWriter = true;
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
-            bool date = false, whole = false, other = false;
+            bool date = false, whole = false, other = false, texto = false;
             for (const auto& t : tr.typeProbes[k].tables) {
                 const std::string type = columnType(t, tr.typeProbes[k].column);
                 if (type.empty()) continue;
                 auto l = limitsOf(type);
+                if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                    type.find("TEXT") != std::string::npos)
+                    texto = true;
                 if (type.rfind("DATE", 0) == 0) date = true;
                 else if (l && l->precision && !l->scale) whole = true;
                 else other = true;
@@ -736,6 +740,15 @@ private:
                 const std::string text = whole && !date && !other ? "CAST(" + arg + " AS TEXT)"
                                                                   : "brenvo_to_char(" + arg + (date ? ", 'D')" : ", 'N')");
                 tr.sql.replace(a, e + close.size() - a, text);
+            }
+            // a column where Oracle takes a text (Translate.cpp, asText)
+            const std::string from = "@@X" + std::to_string(k) + "(@@", to = "@@X" + std::to_string(k) + ")@@";
+            for (size_t a = tr.sql.find(from); a != std::string::npos; a = tr.sql.find(from, a)) {
+                size_t e = tr.sql.find(to, a);
+                if (e == std::string::npos) break;
+                const std::string arg = tr.sql.substr(a + from.size(), e - a - from.size());
+                const std::string text = date ? "brenvo_as_text(" + arg + ", 'D')" : other && !texto ? "brenvo_as_text(" + arg + ")" : arg;
+                tr.sql.replace(a, e + to.size() - a, text);
             }
         }
         auto t = std::make_shared<const Translation>(std::move(tr));
@@ -1906,6 +1919,27 @@ std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& 
         s->callRoutine("SYS.LOGON", args);   // raises ORA-01017 on a refused logon
     }
     return std::make_unique<ConnectionImpl>(std::move(s));
+}
+
+std::optional<std::vector<std::string>> fileTables(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0) return std::vector<std::string>{};
+    sqlite3* db = nullptr;
+    std::optional<std::vector<std::string>> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            std::vector<std::string> names;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (rc == SQLITE_DONE) out = std::move(names);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return out;
 }
 
 void checkFile(data::Connection& c) {

@@ -8,6 +8,7 @@
 // PASSWORD) (ORA-01919 when none is registered); the password never appears in errors.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ enum class FileCheck { Quick, Full };
 // schema stays within what the stock sqlite3 tool evaluates, but for views that call Oracle
 // functions: the module brenvo_oracle of this folder gives them to the tool.
 std::unique_ptr<data::Connection> openFile(const std::string& path, FileCheck check = FileCheck::Quick);
+// The tables and views of a database file, read without writing anything into it (opening a
+// session writes the driver's own tables): none for a file that is missing or empty; nothing
+// (no list) for one that cannot be read as a database.
+std::optional<std::vector<std::string>> fileTables(const std::string& path);
 // Every page of the connection's file checked, as before writing into a file that is about to be
 // installed or seeded: ORA-01578 when it is damaged (nothing is written).
 void checkFile(data::Connection& c);

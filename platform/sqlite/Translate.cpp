@@ -257,6 +257,21 @@ struct Rewriter {
         return "'@@T" + std::to_string(tr.typeProbes.size() - 1) + "@@'";
     }
 
+    // A column where Oracle takes a text (the first argument of its text functions, the left
+    // side of LIKE): a DATE column turns to text in the session's date format and a number's
+    // with decimals as TO_CHAR writes it, once the statement's tables are known (Sqlite.cpp);
+    // any other stays as it is (an index of UPPER(col) serves it).
+    std::string asText(const std::pair<std::string, std::string>& ref, const std::string& column) {
+        probe(ref);
+        const std::string k = std::to_string(tr.typeProbes.size() - 1);
+        return "@@X" + k + "(@@" + column + "@@X" + k + ")@@";
+    }
+    static const std::set<std::string>& textArgument() {
+        static const std::set<std::string> f = {"UPPER", "LOWER",   "INITCAP", "TRIM", "LTRIM", "RTRIM", "REPLACE",
+                                                "INSTR", "TRANSLATE", "SUBSTR", "LENGTH", "LPAD", "RPAD"};
+        return f;
+    }
+
     // col <op> :b, :b <op> col, col BETWEEN :a AND :b: the binds meet the column's type.
     void comparedBinds(const std::vector<Node>& lv) {
         static const std::set<std::string> ops = {"=", "<>", "<", ">", "<=", ">="};
@@ -308,6 +323,12 @@ struct Rewriter {
             Node n = std::move(lv[i]);
             const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
             const Node* prev = out.empty() ? nullptr : &out.back();
+            // col LIKE x, col NOT LIKE x: the column as a text
+            if (isKw(n, "LIKE")) {
+                size_t k = out.size() >= 2 && isKw(out.back(), "NOT") ? out.size() - 2 : out.size() - 1;
+                if (!out.empty() && k < out.size() && (k == 0 || !isOp(out[k - 1], ".")))
+                    if (auto ref = columnRef(out[k])) out[k] = raw(asText(*ref, render({out[k]})), out[k].orig);
+            }
             if (n.type == T::String && n.text == "''") {
                 n = raw("NULL", n.orig);
             } else if (n.type == T::Ident && !n.name) {
@@ -344,6 +365,12 @@ struct Rewriter {
                     const std::string k = std::to_string(tr.typeProbes.size() - 1);
                     n = raw("@@C" + k + "(@@" + render(next->kids) + "@@C" + k + ")@@", orig);
                     ++i;
+                }
+                else if (!dotted && call && textArgument().count(n.text) && !lv[i + 1].kids.empty() &&
+                         (lv[i + 1].kids.size() == 1 || isOp(lv[i + 1].kids[1], ",")) && columnRef(lv[i + 1].kids[0])) {
+                    // F(col, ...) of Oracle's text functions: the column as a text
+                    Node& arg = lv[i + 1].kids[0];
+                    arg = raw(asText(*columnRef(arg), render({arg})), arg.orig);
                 }
                 else if (!dotted && n.text == "DATE" && next && next->type == T::String) {
                     // DATE 'YYYY-MM-DD'

@@ -64,6 +64,18 @@ TEST(Host, AServerAddressWithAPasswordIsRefusedAndPrintedWithoutIt) {
         {"postgresql://127.0.0.1/kaldo?sslpassword=segredo", "postgresql://127.0.0.1/kaldo?sslpassword=***"},
         {"postgresql://127.0.0.1:5432/kaldo?passfile=/home/demo/.pgpass", nullptr},
         {"postgresql://127.0.0.1:5432/base@filial", nullptr},   // an '@' after the host is no credential
+        // the scheme in any case
+        {"POSTGRESQL://demo:segredo@127.0.0.1:5432/kaldo", "POSTGRESQL://demo:***@127.0.0.1:5432/kaldo"},
+        {"Postgres://demo@127.0.0.1/kaldo?Password=segredo", "Postgres://demo@127.0.0.1/kaldo?Password=***"},
+        // libpq's key=value pairs: spaces around '=', quoted values, escapes
+        {"host=127.0.0.1 port=5432 dbname=kaldo user=demo password=segredo",
+         "host=127.0.0.1 port=5432 dbname=kaldo user=demo password=***"},
+        {"host=127.0.0.1 password = 'um segredo' dbname=kaldo", "host=127.0.0.1 password = *** dbname=kaldo"},
+        {"password='segr\\'edo' host=127.0.0.1", "password=*** host=127.0.0.1"},
+        {"  dbname=kaldo sslpassword=segr\\ edo host=127.0.0.1", "  dbname=kaldo sslpassword=*** host=127.0.0.1"},
+        {"host=127.0.0.1 dbname=kaldo user=demo passfile=/home/demo/.pgpass", nullptr},
+        // another scheme is no file either
+        {"mysql://demo:segredo@127.0.0.1/kaldo", "mysql://demo:***@127.0.0.1/kaldo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.endereco);
@@ -219,6 +231,45 @@ protected:
     fs::path dir = fs::temp_directory_path() / ("brenvo-host-" + std::to_string(getpid()));
     std::string log;
 };
+
+// Whatever form the address of a server takes, the host never makes a file (nor a folder) of
+// it: a server's address with no server there, a URI of another scheme or pairs libpq refuses
+// are said so, and the current folder stays empty; a file's name with '=' goes as "./name".
+TEST_F(HostProgram, AServerAddressInAnyFormIsNeverMadeAFile) {
+    struct Caso {
+        const char *db, *dito;
+    } casos[] = {
+        {"POSTGRESQL://demo@127.0.0.1:1/kaldo", "o servidor de banco de dados não responde em 127.0.0.1:1"},
+        {"Postgres://demo:segredo@127.0.0.1:1/kaldo", "a senha do banco de dados não vai na linha de comando"},
+        {"host=127.0.0.1 port=1 dbname=kaldo user=demo", "o servidor de banco de dados não responde em 127.0.0.1:1"},
+        {"host=127.0.0.1 port=1 password='um segredo'", "a senha do banco de dados não vai na linha de comando"},
+        {"mysql://demo@127.0.0.1/kaldo", "não é de um servidor PostgreSQL"},
+        {"base=teste.db", "do servidor não é válido (invalid connection option \"base\")"},
+    };
+    const fs::path pasta = dir / "pasta";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.db);
+        fs::create_directories(pasta);
+        std::string cmd = "cd '" + pasta.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                          "PGPASSFILE=/dev/null LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" +
+                          (dir / "config").string() + "' XDG_DATA_HOME='" + (dir / "dados").string() + "' '" BRENVO_HOST_PATH
+                          "' --db \"" + c.db + "\" > '" + (dir / "log.txt").string() + "' 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+        log = le(dir / "log.txt");
+        EXPECT_NE(log.find(c.dito), std::string::npos) << log;
+        EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
+        EXPECT_TRUE(fs::is_empty(pasta)) << fs::directory_iterator(pasta)->path();
+        EXPECT_FALSE(fs::exists(dir / "dados")) << log;
+    }
+    // a file's name with '=' in it, written as a path
+    fs::create_directories(pasta);
+    std::string cmd = "cd '" + pasta.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                      "LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                      "' '" BRENVO_HOST_PATH "' --db ./base=teste.db --print ex_ImpressaoNotaSaidaQuistal --out '" +
+                      (dir / "out").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << le(dir / "log.txt");
+    EXPECT_TRUE(fs::is_regular_file(pasta / "base=teste.db"));
+}
 
 // The refusal names the address without its password, on the terminal too.
 TEST_F(HostProgram, APasswordInTheServerAddressIsRefusedAndNotPrinted) {

@@ -54,9 +54,16 @@ public:
     std::string uriOf(const std::string& database) const { return uri_.substr(0, uri_.rfind('/') + 1) + database; }
     const std::string& password() const { return password_; }
     void down() { shell(script() + " down " + dir_); }
+    // Every process of the server stopped where it is (SIGSTOP, by its id), as a server that
+    // froze, and let go on again.
+    void freeze() { signal("STOP"); }
+    void thaw() { signal("CONT"); }
     void up() { shell(script() + " up " + dir_); }
 
 private:
+    void signal(const std::string& which) {
+        shell("p=$(head -1 '" + dir_ + "/data/postmaster.pid') && kill -" + which + " $p $(ps -o pid= --ppid $p)");
+    }
     static std::string script() { return std::string(BRENVO_SOURCE_DIR) + "/.ci/pg-server"; }
     std::string dir_, uri_, password_;
 };

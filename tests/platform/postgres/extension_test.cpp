@@ -80,7 +80,7 @@ TEST(Extension, AnInstallationOfTheFirstVersionIsBroughtUpToThisOne) {
     auto c = postgres::open(serverUri(), {}, d.name);
     EXPECT_TRUE(postgres::installExtension(*c, BRENVO_PG_MODULE));
     EXPECT_FALSE(postgres::installExtension(*c, BRENVO_PG_MODULE)) << "current: nothing more to do";
-    EXPECT_EQ(serverRows(*c, "SELECT brenvo.extension_version()"), std::vector<std::string>{"1.1"});
+    EXPECT_EQ(serverRows(*c, "SELECT brenvo.extension_version()"), std::vector<std::string>{"1.3"});
     Db fresh(Engine::PostgreSQL);
     EXPECT_GT(objects(*c).size(), 100u);
     EXPECT_EQ(objects(*c), objects(fresh.conn())) << "the upgrade leaves what a new installation has";
@@ -109,7 +109,7 @@ TEST(Extension, TheServersFilesUpdateAnExtensionOfTheFirstVersion) {
     serverRun(*c, "CREATE EXTENSION brenvo VERSION '1.0'");
     EXPECT_TRUE(postgres::installExtension(*c));
     EXPECT_EQ(serverRows(*c, "SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'"),
-              std::vector<std::string>{"1.1"});
+              std::vector<std::string>{"1.3"});
     auto again = postgres::open(serverUri(), {}, d.name);
     Database other("_new");
     auto fresh = postgres::open(serverUri(), {}, other.name);
