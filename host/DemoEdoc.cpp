@@ -159,7 +159,17 @@ void liga(ui::Form& f, const char* caixa) {
 
 } // namespace
 
-bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto) {
+bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto,
+                         Conferencia* conferencia) {
+    const std::string r = std::to_string(romaneio);
+    auto confere = [&](const std::string& passo, const std::string& situacao, const std::string& oQue) {
+        if (!conferencia) return;
+        conferencia->semTransacaoAberta("estrada, " + passo + " do romaneio " + r);
+        conferencia->leu("estrada, " + passo + " do romaneio " + r,
+                         "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = " + r +
+                             (situacao.empty() ? std::string() : " AND SITUACAO_MDFE = '" + situacao + "'"),
+                         oQue);
+    };
     auto* abas = componente<ui::PageControl>(f, "pgcPrincipal");
     auto* mdfe = componente<ui::TabSheet>(f, "tbsMDFe");
     if (!abas || !mdfe) return false;
@@ -172,10 +182,12 @@ bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<vo
     if (!marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio)) return false;
     if (foto) foto("mdfe-1-sem-mdfe");
     clica(f, "btnGerarMDFe");
+    confere("\"Gerar MDFe\"", "", "o MDF-e gerado");
     liga(f, "cbMDFeAbertos");
     marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
     if (foto) foto("mdfe-2-aberto");
     clica(f, "b_eDocMDFe");
+    confere("envio do MDF-e no \"eDoc\"", "A", "o MDF-e autorizado");
     liga(f, "cbMDFeEmitidos");
     marcaRomaneio(f, "grdMDFe", "SITUACAO_DESCRICAO", romaneio, true);
     if (foto) foto("mdfe-3-emitido");
@@ -260,11 +272,13 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
               "ROTA_MONITORAMENTO_POI = 'POI-' || SEQUENCIAL_PEDIDO WHERE SEQUENCIAL_ROMANEIO = :r",
               o);
     c.execute("UPDATE KALDO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = :r", o);
+    c.commit();   // the company's new settings, before the windows (and the other workstations) read them
 }
 
 void encerraPathFindDemo(data::Connection& c) {
     data::Params p;
     c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'R' WHERE CODIGO_EMPRESA = 1", p);
+    c.commit();
 }
 
 void abreMonitoramentoDemo(ui::Form& f, long long romaneio) {

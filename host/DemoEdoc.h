@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "edoc/testing/ManagerStandin.h"
+#include "host/Conferencia.h"
 #include "integrations/testing/CadastroStandin.h"
 #include "integrations/testing/MonitoramentoViagemStandin.h"
 #include "integrations/testing/RavexStandin.h"
@@ -39,7 +40,7 @@ struct IntegracoesDemo {
 std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c);
 void relataIntegracoesDemo(const IntegracoesDemo& i);
 // Trip monitoring at PathFind for the company (its API on a stand-in, the load list's orders on
-// a route); `encerra` sets the company back to delivery monitoring.
+// a route); `encerra` sets the company back to delivery monitoring. Both commit what they set.
 void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long romaneio);
 void encerraPathFindDemo(data::Connection& c);
 // On the billing window: ticks the authorised load list and presses "Monitoramento".
@@ -66,9 +67,10 @@ inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML V
 // On the billing window's "MDFe" tab: the load list listed without MDF-e ("Sem MDFe", picture
 // `foto("mdfe-1-sem-mdfe")`), its MDF-e generated ("Gerar MDFe", "mdfe-2-aberto"), handed to the
 // console ("eDoc", where it is sent and authorised) and listed again with its new state
-// ("mdfe-3-emitido"). False when the list is not on the tab.
+// ("mdfe-3-emitido"). False when the list is not on the tab. With `conferencia`, another session
+// reads the MDF-e generated, then authorised, and no step leaves a transaction open.
 bool enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio,
-                         const std::function<void(const std::string&)>& foto = {});
+                         const std::function<void(const std::string&)>& foto = {}, Conferencia* conferencia = nullptr);
 // On the console: asks the manager's status, selects every document of its tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& console);
 // The demo load list whose trip has a CT-e waiting to be sent.
