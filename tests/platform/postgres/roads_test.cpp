@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <sys/file.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -260,6 +262,55 @@ TEST_P(Roads, APlantsServerDatabaseIsOpenedAsItIsAndRefusesTheDemo) {
     EXPECT_NE(logs["demo"].find("guarda os dados de uma planta: --demo"), std::string::npos) << logs["demo"];
     const auto depois = tabelas();
     for (const auto& [t, d] : antes) EXPECT_EQ(depois.at(t), d) << t;
+}
+
+// A host that finds another one merely opening the database waits for it without a word; one
+// that finds another installing or updating it says so while it waits. The other host's locks
+// are held here: its opening's, then also its install's.
+TEST_P(Roads, AHostSaysItWaitsOnlyWhileAnotherInstallsOrUpdates) {
+    ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "install"), 0) << logs["install"];
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    for (bool instala : {false, true}) {
+        SCOPED_TRACE(instala ? "another host installs" : "another host opens");
+        std::unique_ptr<data::Connection> outro;
+        int pasta = -1, aviso = -1;
+        if (servidor) {
+            outro = connect();
+            serverRows(*outro, "SELECT pg_advisory_lock(" + std::to_string(host::kTravaAberturaServidor) + ")");
+            if (instala) serverRows(*outro, "SELECT pg_advisory_lock(" + std::to_string(host::kTravaInstalacaoServidor) + ")");
+        } else {
+            pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_EQ(::flock(pasta, LOCK_EX | LOCK_NB), 0);
+            if (instala) {
+                aviso = ::open(host::arquivoAvisoInstalacao(db).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_EQ(::flock(aviso, LOCK_EX | LOCK_NB), 0);
+            }
+        }
+        const std::string nome = instala ? "waits-install" : "waits-open";
+        auto esperando = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, nome); });
+        // the host waits for the lock (it tries it again and again); then a few seconds more
+        std::string log;
+        for (int i = 0; i < 300 && log.find(instala ? "aguardando" : "sem tela") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            log = le(dir / (nome + ".txt"));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        log = le(dir / (nome + ".txt"));
+        EXPECT_EQ(log.find("impressão "), std::string::npos) << "it did not wait:\n" << log;
+        EXPECT_EQ(log.find("aguardando") != std::string::npos, instala) << log;
+        if (servidor) {
+            outro.reset();
+        } else {
+            if (aviso >= 0) {
+                fs::remove(host::arquivoAvisoInstalacao(db));
+                ::close(aviso);
+            }
+            ::close(pasta);
+        }
+        EXPECT_EQ(esperando.get(), 0) << logs[nome];
+        EXPECT_NE(logs[nome].find("impressão "), std::string::npos) << logs[nome];
+        EXPECT_EQ(logs[nome].find("aguardando") != std::string::npos, instala) << logs[nome];
+    }
 }
 
 TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
