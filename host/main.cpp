@@ -576,6 +576,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::IntegracoesDemo> integracoes;
     std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
     std::unique_ptr<host::Conferencia> conferencia;            // the walks' checks from another session
+    host::EnderecosDemo enderecos;                             // where the stand-ins answer
     bool demonstracao = false;   // the demo's database (else a plant's)
     try {
         host::Abertura abertura;
@@ -588,16 +589,17 @@ int main(int argc, char** argv) {
         conexao = std::move(base.conexao);
         demonstracao = base.conteudo == host::Conteudo::Demonstracao;
         // Without a real manager the console talks to the stand-in (and its mail and registry
-        // services) on this machine while the host runs; the same for the tax authority. A print
-        // run talks to neither and leaves their addresses alone: on a server database another
-        // workstation's windows are using the ones it named.
+        // services) on this machine while the host runs; the same for the tax authority. They
+        // answer at the addresses the shared rows name (another host's stand-ins on this machine
+        // while that one runs), which are written only when they name none yet: every workstation
+        // reads them. A print run talks to none of them.
         // A plant's database is left as it is: its own services, its sequences.
         const bool servicos = o.print.empty() && demonstracao;
-        if (servicos) sefaz = host::iniciaSefazDemo(*conexao);
-        if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao);
+        if (servicos) sefaz = host::iniciaSefazDemo(*conexao, enderecos);
+        if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao, enderecos);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
-        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
+        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao, enderecos);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
