@@ -16,22 +16,19 @@
 
 namespace host {
 
-namespace {
-
-bool ehServidor(const std::string& db) { return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0; }
-
-} // namespace
-
 Conferencia::Conferencia(const std::string& db, data::Connection& janelas, std::function<void(const std::string&)> falha)
     : janelas_(janelas), falha_(std::move(falha)) {
-    if (ehServidor(db)) {
+    // another session of the database the windows' session is on: a server's, or a file's
 #ifdef BRENVO_POSTGRES
+    if (postgres::sessionOf(janelas))
         outra_ = postgres::open(db, files::installationSetting("BRENVO_DB_PASSWORD", "DatabasePassword"));
 #endif
-    } else {
-        outra_ = sqlite::openFile(db);
+    if (!outra_ && sqlite::sessionOf(janelas)) {
+        const char* arquivo = sqlite3_db_filename(static_cast<sqlite3*>(janelas.nativeHandle()), "main");
+        const std::string caminho = arquivo && *arquivo ? arquivo : db;
+        outra_ = sqlite::openFile(caminho);
         sqlite3* h = nullptr;
-        if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) trava_ = h;
+        if (sqlite3_open_v2(caminho.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) trava_ = h;
         else sqlite3_close(h);
     }
     ui::setUserActionObserver([this](const ui::Component* origem) { confereAcao(origem); });

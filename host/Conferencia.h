@@ -14,8 +14,9 @@ namespace host {
 
 class Conferencia {
 public:
-    // `db`: the address the host opened (a file or a server database); `janelas`: the session
-    // handed to the library; `falha`: where a fault found is told (the run then fails).
+    // `janelas`: the session handed to the library (the second session opens on its database;
+    // on a server with the address `db` and the installation's password); `falha`: where a
+    // fault found is told (the run then fails).
     Conferencia(const std::string& db, data::Connection& janelas, std::function<void(const std::string&)> falha);
     ~Conferencia();
     Conferencia(const Conferencia&) = delete;
