@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Build, test and demo entry point.
 #   ./run.sh test   install what is missing, build (ASan+UBSan) and run every test
-#   ./run.sh demo   install what is missing, build (release) and run the host's main job
+#   ./run.sh demo   install what is missing, build (release) and run the host's main job (on a fresh
+#                   out/demo.db, or on the empty server database BRENVO_DEMO_DB names, with its
+#                   pictures in out/servidor)
 #   ./run.sh build  install what is missing and build the release tree only
 #   ./run.sh shifted  the release tree's tests again under a shifted clock (libfaketime), in the
 #                   zone America/Sao_Paulo, and under the pt_BR.UTF-8 locale (CI runs it)
@@ -92,16 +94,23 @@ case "$cmd" in
     mkdir -p "$ROOT/out"
     if [ -x "$ROOT/build/release/host/brenvo_host" ]; then
       [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
-      # A fresh demo database each run, so it always matches the current schema.
-      rm -f "$ROOT/out/demo.db" "$ROOT/out/demo.db-wal" "$ROOT/out/demo.db-shm"
+      db="$ROOT/out/demo.db" out="$ROOT/out"
+      if [ -n "${BRENVO_DEMO_DB:-}" ]; then
+        # a server database (empty: the host installs it), its pictures apart from the file's
+        db=$BRENVO_DEMO_DB out="$ROOT/out/servidor"
+        mkdir -p "$out"
+      else
+        # A fresh demo database each run, so it always matches the current schema.
+        rm -f "$db" "$db-wal" "$db-shm"
+      fi
       # and fresh pictures and printouts.
-      find "$ROOT/out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
-      "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out" --demo "${@:2}"
+      find "$out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
+      "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo "${@:2}"
       # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
       if [ $# -le 1 ]; then
-        "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/roteirizacao" --demo --roteirizacao
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/roteirizacao" --demo --roteirizacao
         # And the loose invoice on a form that only previews: the preview with its print buttons.
-        "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/impressao" \
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/impressao" \
           --print ex_impressao_nota_avulsa_gorvex
       fi
     else

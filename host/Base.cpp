@@ -143,11 +143,13 @@ constexpr auto kEsperaInstalacao = std::chrono::minutes(20);
 // One host at a time installs, updates or classifies a database: a file's folder is locked
 // (flock, released when the process ends however it ends) before the file is opened, since
 // opening it may write; a server database by an advisory lock of the session (released with
-// the session). Another host waits and says so.
+// the session). Another host waits; it says so only when the one it waits for announced an
+// install or an update (a lock of its own: the file's install lock, the server's second advisory
+// lock), not while that one merely opens the database.
 class TravaInstalacao {
 public:
     // `c`: the server session that takes the lock; none for a file.
-    TravaInstalacao(data::Connection* c, const std::string& db) : c_(c) {
+    TravaInstalacao(data::Connection* c, const std::string& db) : c_(c), db_(db) {
         const bool servidor = c != nullptr;
         if (!servidor) {
             fs::path pasta = fs::absolute(fs::path(db)).parent_path();
@@ -155,11 +157,13 @@ public:
             if (fd_ < 0) return;   // a folder that cannot be opened: the engine's own locks still hold
         }
         const auto limite = std::chrono::steady_clock::now() + kEsperaInstalacao;
+        bool avisou = false;
         while (!tenta(servidor)) {
-            if (!esperou_) {
+            esperou_ = true;
+            if (!avisou && instalando(servidor)) {
                 std::printf("brenvo_host: outra estação está instalando ou atualizando a base de dados %s: aguardando\n",
                             db.c_str());
-                esperou_ = true;
+                avisou = true;
             }
             if (std::chrono::steady_clock::now() > limite)
                 throw rtl::Exception("outra estação está instalando a base de dados " + db +
@@ -168,10 +172,33 @@ public:
         }
     }
     ~TravaInstalacao() {
+        if (aviso_ >= 0) {
+            ::unlink(arquivoAvisoInstalacao(db_).c_str());
+            ::close(aviso_);
+        }
         if (fd_ >= 0) ::close(fd_);   // closing releases the flock
 #ifdef BRENVO_POSTGRES
-        if (servidor_) PQclear(PQexec(static_cast<PGconn*>(c_->nativeHandle()), "SELECT pg_advisory_unlock(4242424242)"));
+        if (servidor_) {
+            if (anunciou_) exec(("SELECT pg_advisory_unlock(" + std::to_string(kTravaInstalacaoServidor) + ")").c_str());
+            exec(("SELECT pg_advisory_unlock(" + std::to_string(kTravaAberturaServidor) + ")").c_str());
+        }
 #endif
+    }
+    // This host installs or updates the database: the hosts that wait are told so.
+    void anuncia() {
+        if (anunciou_) return;
+        anunciou_ = true;
+        if (c_) {
+#ifdef BRENVO_POSTGRES
+            exec(("SELECT pg_advisory_lock(" + std::to_string(kTravaInstalacaoServidor) + ")").c_str());
+#endif
+            return;
+        }
+        aviso_ = ::open(arquivoAvisoInstalacao(db_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (aviso_ >= 0 && ::flock(aviso_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(aviso_);
+            aviso_ = -1;
+        }
     }
     TravaInstalacao(const TravaInstalacao&) = delete;
     TravaInstalacao& operator=(const TravaInstalacao&) = delete;
@@ -179,10 +206,34 @@ public:
     bool esperou() const { return esperou_; }
 
 private:
+#ifdef BRENVO_POSTGRES
+    void exec(const char* sql) { PQclear(PQexec(static_cast<PGconn*>(c_->nativeHandle()), sql)); }
+#endif
+    // The one this host waits for announced an install or an update.
+    bool instalando(bool servidor) {
+        if (!servidor) {
+            const int f = ::open(arquivoAvisoInstalacao(db_).c_str(), O_RDONLY | O_CLOEXEC);
+            if (f < 0) return false;
+            const bool travado = ::flock(f, LOCK_SH | LOCK_NB) != 0;
+            ::close(f);
+            return travado;
+        }
+#ifdef BRENVO_POSTGRES
+        const std::string chave = std::to_string(kTravaInstalacaoServidor);
+        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()), ("SELECT pg_try_advisory_lock_shared(" + chave + ")").c_str());
+        const bool livre = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        if (livre) exec(("SELECT pg_advisory_unlock_shared(" + chave + ")").c_str());
+        return !livre;
+#else
+        return false;
+#endif
+    }
     bool tenta(bool servidor) {
         if (!servidor) return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 #ifdef BRENVO_POSTGRES
-        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()), "SELECT pg_try_advisory_lock(4242424242)");
+        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()),
+                             ("SELECT pg_try_advisory_lock(" + std::to_string(kTravaAberturaServidor) + ")").c_str());
         bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
         std::string erro = PQresultStatus(r) == PGRES_TUPLES_OK ? std::string() : PQresultErrorMessage(r);
         PQclear(r);
@@ -195,9 +246,12 @@ private:
     }
 
     data::Connection* c_;
+    std::string db_;
     int fd_ = -1;
+    int aviso_ = -1;   // a file's install lock, while this host installs or updates it
     bool servidor_ = false;
     bool esperou_ = false;
+    bool anunciou_ = false;
 };
 
 std::string recusaPlanta(const std::string& db, const std::string& pedido) {
@@ -273,6 +327,8 @@ std::string baseEscolhida(const std::string& db) {
 }
 
 std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
+
+std::string arquivoAvisoInstalacao(const std::string& db) { return fs::absolute(fs::path(db)).string() + "-instalando"; }
 
 Base abreBase(const std::string& db, const Abertura& a) {
     Base b;
@@ -380,12 +436,16 @@ Base abreBase(const std::string& db, const Abertura& a) {
     bool atualiza = estado.mark != versao;
     // every page of a file is checked before anything is written into it
     if (!servidor && (instala || semeia || atualiza)) sqlite::checkFile(c);
+    if (instala || atualiza) trava->anuncia();
 #ifdef BRENVO_POSTGRES
     // the extension first: brought up to date, or put into an empty database; what stops it
     // says what to do
     if (servidor) {
         try {
-            if (postgres::installExtension(c, modulo)) atualiza = true;
+            if (postgres::installExtension(c, modulo)) {
+                atualiza = true;
+                trava->anuncia();
+            }
         } catch (const data::DatabaseError& e) {
             c.rollback();
             throw rtl::Exception("a extensão brenvo da base de dados " + db + " não foi instalada nem atualizada: " +

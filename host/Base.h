@@ -68,4 +68,13 @@ Base abreBase(const std::string& db, const Abertura& a);
 // The version the host marks an install with: the stand-in's schema and the host's own tables.
 std::string versaoEsquema();
 
+// What a host that installs, updates or opens a database holds, so that another one waits: a
+// file's folder lock, or on a server the session's advisory lock kTravaAberturaServidor; and
+// while it installs or updates, also the lock of arquivoAvisoInstalacao(db) (a file beside the
+// database, there only meanwhile) or the server's advisory lock kTravaInstalacaoServidor. A
+// host that waits says so only while the second is held.
+inline constexpr long long kTravaAberturaServidor = 4242424242;
+inline constexpr long long kTravaInstalacaoServidor = 4242424243;
+std::string arquivoAvisoInstalacao(const std::string& db);
+
 } // namespace host

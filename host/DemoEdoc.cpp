@@ -34,22 +34,32 @@ void clica(ui::Form& f, const char* nome) {
 
 } // namespace
 
-std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c) {
+std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c, EnderecosDemo& enderecos) {
     data::Params p;
     data::ResultSet r;
-    c.execute("SELECT KALDO.SO_NUMERO(E.CGC), P.EDOC_GRUPO, P.EDOC_USUARIO FROM KALDO_NFE.PARAMETROS P "
-              "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = 1",
+    c.execute("SELECT KALDO.SO_NUMERO(E.CGC), P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_SENHA "
+              "FROM KALDO_NFE.PARAMETROS P JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+              "WHERE P.CODIGO_EMPRESA = 1",
               p, &r);
     if (r.rows.empty()) return nullptr;
-    edoc::testing::Credenciais login{data::valueAsString(r.rows[0][0]), data::valueAsString(r.rows[0][1]),
-                                     data::valueAsString(r.rows[0][2]), senhaManager()};
+    const auto& linha = r.rows[0];
+    // the password every workstation's console sends is the parameters' own
+    const std::string senhaLinha = linha[5].isNull() ? std::string() : data::valueAsString(linha[5]);
+    edoc::testing::Credenciais login{data::valueAsString(linha[0]), data::valueAsString(linha[1]),
+                                     data::valueAsString(linha[2]), senhaLinha.empty() ? senhaManager() : senhaLinha};
     auto manager = std::make_unique<edoc::testing::ManagerStandin>(login);
-    data::Params u;
-    u["porta"].value = manager->port();
-    u["senha"].value = login.senha;
-    c.execute("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :porta, EDOC_SENHA = :senha "
-              "WHERE CODIGO_EMPRESA = 1",
-              u);
+    const int porta = portaLocal(data::valueAsString(linha[3]) + ":" + data::valueAsString(linha[4]));
+    const EnderecoDemo& e = *enderecos.emplace_back(std::make_unique<EnderecoDemo>(porta, manager->port()));
+    if (e.porta() != porta || senhaLinha.empty()) {
+        data::Params u;
+        u["porta"].value = e.porta();
+        u["senha"].value = login.senha;
+        c.execute("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :porta, EDOC_SENHA = :senha "
+                  "WHERE CODIGO_EMPRESA = 1",
+                  u);
+    }
+    std::printf("brenvo_host: gerenciador de e-documentos (stand-in) em 127.0.0.1:%d%s\n", e.porta(),
+                e.proprio() ? "" : ", atendido por outra estação desta máquina enquanto ela roda");
     return manager;
 }
 
@@ -78,11 +88,23 @@ std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::Manage
     return smtp;
 }
 
-std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c) {
+std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c, EnderecosDemo& enderecos) {
     auto i = std::make_unique<IntegracoesDemo>();
+    data::Params nenhum;
+    data::ResultSet r;
+    c.execute("SELECT WEB_SERVICE_URL, URL_SAFE_TRACE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1", nenhum, &r);
+    if (r.rows.empty()) return i;
+    const int monitoramento = portaLocal(data::valueAsString(r.rows[0][0]));
+    const int rastreabilidade = portaLocal(data::valueAsString(r.rows[0][1]));
+    const EnderecoDemo& m =
+        *enderecos.emplace_back(std::make_unique<EnderecoDemo>(monitoramento, portaLocal(i->monitoramento.url())));
+    const EnderecoDemo& t =
+        *enderecos.emplace_back(std::make_unique<EnderecoDemo>(rastreabilidade, portaLocal(i->rastreabilidade.url())));
+    // set up once: later hosts find the company pointing at the addresses they serve
+    if (monitoramento && m.porta() == monitoramento && rastreabilidade && t.porta() == rastreabilidade) return i;
     data::Params p;
-    p["monitoramento"].value = i->monitoramento.url();
-    p["rastreabilidade"].value = i->rastreabilidade.url();
+    p["monitoramento"].value = comPorta(i->monitoramento.url(), m.porta());
+    p["rastreabilidade"].value = comPorta(i->rastreabilidade.url(), t.porta());
     p["senha"].value = senhaManager();
     c.execute("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R', "
               "WEB_SERVICE_URL = :monitoramento, WEB_SERVICE_USUARIO = 'frigorifico', WEB_SERVICE_SENHA = :senha, "
@@ -178,7 +200,17 @@ void resolvePendentesNoConsole(ui::Form& f) {
 
 } // namespace
 
-bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto) {
+bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<void(const std::string&)>& foto,
+                         Conferencia* conferencia) {
+    const std::string r = std::to_string(romaneio);
+    auto confere = [&](const std::string& passo, const std::string& situacao, const std::string& oQue) {
+        if (!conferencia) return;
+        conferencia->semTransacaoAberta("estrada, " + passo + " do romaneio " + r);
+        conferencia->leu("estrada, " + passo + " do romaneio " + r,
+                         "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = " + r +
+                             (situacao.empty() ? std::string() : " AND SITUACAO_MDFE = '" + situacao + "'"),
+                         oQue);
+    };
     auto* abas = componente<ui::PageControl>(f, "pgcPrincipal");
     auto* mdfe = componente<ui::TabSheet>(f, "tbsMDFe");
     if (!abas || !mdfe) return false;
@@ -191,10 +223,12 @@ bool enviaMDFeDoRomaneio(ui::Form& f, long long romaneio, const std::function<vo
     if (!marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio)) return false;
     if (foto) foto("mdfe-1-sem-mdfe");
     clica(f, "btnGerarMDFe");
+    confere("\"Gerar MDFe\"", "", "o MDF-e gerado");
     liga(f, "cbMDFeAbertos");
     marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
     if (foto) foto("mdfe-2-aberto");
     clica(f, "b_eDocMDFe");
+    confere("envio do MDF-e no \"eDoc\"", "A", "o MDF-e autorizado");
     liga(f, "cbMDFeEmitidos");
     marcaRomaneio(f, "grdMDFe", "SITUACAO_DESCRICAO", romaneio, true);
     if (foto) foto("mdfe-3-emitido");
@@ -278,11 +312,13 @@ void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long roman
               "ROTA_MONITORAMENTO_POI = 'POI-' || SEQUENCIAL_PEDIDO WHERE SEQUENCIAL_ROMANEIO = :r",
               o);
     c.execute("UPDATE KALDO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = :r", o);
+    c.commit();   // the company's new settings, before the windows (and the other workstations) read them
 }
 
 void encerraPathFindDemo(data::Connection& c) {
     data::Params p;
     c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'R' WHERE CODIGO_EMPRESA = 1", p);
+    c.commit();
 }
 
 void abreMonitoramentoDemo(ui::Form& f, long long romaneio) {

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "edoc/testing/ManagerStandin.h"
+#include "host/Conferencia.h"
+#include "host/EnderecoDemo.h"
 #include "integrations/testing/CadastroStandin.h"
 #include "integrations/testing/MonitoramentoViagemStandin.h"
 #include "integrations/testing/RavexStandin.h"
@@ -17,9 +19,12 @@
 
 namespace host {
 
-// Starts the stand-in manager and writes its address and login into the company's
-// e-document parameters. The password is an installation setting (made up once).
-std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c);
+// Starts the stand-in manager at the address the company's e-document parameters name (another
+// host's on this machine serves it while that one runs; see EnderecoDemo), and writes its
+// address and login there only when they name none yet (or one of no use on this machine): the
+// rows every workstation reads stay as they are. Its password is the parameters' own, or for a
+// first one the installation setting (made up once).
+std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c, EnderecosDemo& enderecos);
 
 // A stand-in mail server on a free loopback port that the manager sends its e-mails to.
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);
@@ -36,10 +41,11 @@ struct IntegracoesDemo {
     integrations::testing::SafeTraceStandin rastreabilidade;
     std::unique_ptr<integrations::testing::PathFindStandin> pathfind;
 };
-std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c);
+// Their addresses as for the manager: the company is set up only when it names none of them yet.
+std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c, EnderecosDemo& enderecos);
 void relataIntegracoesDemo(const IntegracoesDemo& i);
 // Trip monitoring at PathFind for the company (its API on a stand-in, the load list's orders on
-// a route); `encerra` sets the company back to delivery monitoring.
+// a route); `encerra` sets the company back to delivery monitoring. Both commit what they set.
 void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long romaneio);
 void encerraPathFindDemo(data::Connection& c);
 // On the billing window: ticks the authorised load list and presses "Monitoramento".
@@ -66,9 +72,10 @@ inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML V
 // On the billing window's "MDFe" tab: the load list listed without MDF-e ("Sem MDFe", picture
 // `foto("mdfe-1-sem-mdfe")`), its MDF-e generated ("Gerar MDFe", "mdfe-2-aberto"), handed to the
 // console ("eDoc", where it is sent and authorised) and listed again with its new state
-// ("mdfe-3-emitido"). False when the list is not on the tab.
+// ("mdfe-3-emitido"). False when the list is not on the tab. With `conferencia`, another session
+// reads the MDF-e generated, then authorised, and no step leaves a transaction open.
 bool enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio,
-                         const std::function<void(const std::string&)>& foto = {});
+                         const std::function<void(const std::string&)>& foto = {}, Conferencia* conferencia = nullptr);
 // On the console: asks the manager's status, selects every document of its tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& console);
 // The demo load list whose trip has a CT-e waiting to be sent.

@@ -31,12 +31,6 @@ bool marca(ui::Form& f, const char* grade, const char* chave, long long valor, c
     return true;
 }
 
-long long valor(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return r.rows.empty() || r.rows[0][0].isNull() ? 0 : data::valueAsInteger(r.rows[0][0]);
-}
 
 // "Expedição": the order typed and found (Enter), its dispatched quantity typed in the grid,
 // then "Concluir Expedição" by its key (F5).
@@ -62,9 +56,10 @@ bool expede(ui::Form& f, const std::function<void(const std::string&)>& foto) {
 }
 
 // "Romaneio": the dispatched order ticked and added, the header filled, "Grava".
-bool monta(ui::Form& f, data::Connection& c, const std::function<void(const std::string&)>& foto) {
-    if (valor(c, "SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(kPedidoEstrada)) != 1)
-        return falha("o pedido expedido não ficou expedido");
+bool monta(ui::Form& f, Conferencia& c, const std::function<void(const std::string&)>& foto) {
+    c.semTransacaoAberta("estrada, expedição (\"Concluir Expedição\", F5)");
+    if (c.valor("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(kPedidoEstrada)) != 1)
+        return falha("o pedido expedido não ficou expedido (outra sessão da base não o lê expedido)");
     mostraAba(f, "tbsRomaneio");
     if (!marca(f, "grdPedidosExpedidos", "SEQUENCIAL_PEDIDO", kPedidoEstrada, "SELECIONA"))
         return falha("o pedido expedido não aparece na aba \"Romaneio\"");
@@ -92,18 +87,19 @@ bool monta(ui::Form& f, data::Connection& c, const std::function<void(const std:
 
 } // namespace
 
-long long percorreEstradaDemo(ui::Form& f, data::Connection& c, const std::function<void(const std::string&)>& foto) {
-    if (valor(c, "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO = " +
-                     std::to_string(kPedidoEstrada)) > 0) {
+long long percorreEstradaDemo(ui::Form& f, Conferencia& c, const std::function<void(const std::string&)>& foto) {
+    if (c.valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO = " +
+                std::to_string(kPedidoEstrada)) > 0) {
         std::printf("brenvo_host: estrada: o pedido %lld já foi faturado nesta base; a estrada não é percorrida de novo\n",
                     kPedidoEstrada);
         return -1;
     }
     if (!expede(f, foto) || !monta(f, c, foto)) return 0;
     const std::string pedido = std::to_string(kPedidoEstrada);
-    long long romaneio = valor(c, "SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
+    c.semTransacaoAberta("estrada, romaneio (\"Grava\")");
+    long long romaneio = c.valor("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
     if (!romaneio) {
-        falha("o romaneio não foi gravado");
+        falha("o romaneio não foi gravado (outra sessão da base não lê o pedido no romaneio)");
         return 0;
     }
     std::printf("brenvo_host: estrada: pedido %s expedido no romaneio %lld\n", pedido.c_str(), romaneio);
@@ -116,10 +112,34 @@ long long percorreEstradaDemo(ui::Form& f, data::Connection& c, const std::funct
         return 0;
     }
     f.sendKey('E', ui::ssCtrl);
-    if (valor(c, "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio) +
-                     " AND USUARIO_LIBERACAO_FATURAMENTO IS NOT NULL") == 0)
-        falha("o romaneio não foi fechado");
+    c.semTransacaoAberta("estrada, fechamento (\"Fechar Romaneio\")");
+    if (c.valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio) +
+                " AND USUARIO_LIBERACAO_FATURAMENTO IS NOT NULL") == 0)
+        falha("o romaneio não foi fechado (outra sessão da base não o lê liberado para o faturamento)");
     return romaneio;
+}
+
+void confereFaturamentoDemo(Conferencia& c, long long romaneio) {
+    const std::string passo = "estrada, faturamento do romaneio " + std::to_string(romaneio);
+    const std::string r = std::to_string(romaneio);
+    c.semTransacaoAberta(passo + " (\"Faturar\")");
+    c.leu(passo, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = " + r, "as notas fiscais do romaneio");
+    c.leu(passo, "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'F' AND SEQUENCIAL_ROMANEIO = " + r,
+          "os pedidos faturados do romaneio");
+    c.leu(passo,
+          "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO E "
+          "JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO "
+          "WHERE E.SITUACAO_ENVIO = 0 AND P.SEQUENCIAL_ROMANEIO = " + r,
+          "a limpeza dos envios de arquivo pendentes dos pedidos faturados");
+}
+
+void confereNFeDemo(Conferencia& c, long long romaneio) {
+    const std::string passo = "estrada, envio das NF-e do romaneio " + std::to_string(romaneio) + " no \"eDoc\"";
+    c.semTransacaoAberta(passo);
+    c.leu(passo,
+          "SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+          "NF.ID_NOTA_FISCAL WHERE NF.SITUACAO = 'A' AND NS.SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio),
+          "as NF-e autorizadas do romaneio");
 }
 
 void fechaRomaneioDemo(ui::Form& d) {

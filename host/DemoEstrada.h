@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/data/Connection.h"
+#include "host/Conferencia.h"
 #include "platform/ui/Form.h"
 
 namespace host {
@@ -15,11 +15,19 @@ namespace host {
 inline constexpr long long kPedidoEstrada = 10121;
 
 // Walks the road up to a closed load list on the billing window; `foto` takes a picture of
-// the window now under a name. Returns the new load list's number (0 when a step failed;
-// the step says which on the terminal), or -1 when the road's order was already billed on
-// this database (an earlier demo run walked it): the road is not walked again.
-long long percorreEstradaDemo(ui::Form& faturamento, data::Connection& c,
+// the window now under a name. After each step `conferencia` checks, as another workstation,
+// that no transaction was left open and that what the step wrote is there. Returns the new
+// load list's number (0 when a step failed; the step says which on the terminal), or -1 when
+// the road's order was already billed on this database (an earlier demo run walked it): the
+// road is not walked again.
+long long percorreEstradaDemo(ui::Form& faturamento, Conferencia& conferencia,
                               const std::function<void(const std::string&)>& foto);
+
+// After the billing of `romaneio`: no transaction left open, and its invoices and its orders'
+// billed state read by another session.
+void confereFaturamentoDemo(Conferencia& conferencia, long long romaneio);
+// After the console sent the billed list's NF-e: their authorisation read by another session.
+void confereNFeDemo(Conferencia& conferencia, long long romaneio);
 
 // On the load-list detail window opened by "Fechamento": the transport operation type,
 // the seal, then "&Fechar Romaneio"; the window is closed after its picture.

@@ -50,6 +50,7 @@ void digitaPedidoDevolucaoDemo(data::Connection& c, long long romaneio, const Ro
     c.execute("INSERT INTO KALDO_VEN.DEVOLUCAO_PEDIDO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO, DATA) "
               "VALUES (KALDO_VEN.SQ_DEVOLUCAO_PEDIDO.NEXTVAL, :p, SYSDATE)",
               p);
+    c.commit();   // booked as that window saves it, before the clerk types the replacement
     auto carga = consulta::abre({"SELECT D.ID_DEVOLUCAO_PEDIDO, R.PLACA_VEICULO, R.NUMERO_LACRE, R.SEQUENCIAL_TRANSPORTADORA",
                                  "  FROM KALDO_VEN.DEVOLUCAO_PEDIDO D, KALDO_VEN.ROMANEIO R",
                                  " WHERE D.SEQUENCIAL_PEDIDO = :P AND R.SEQUENCIAL_ROMANEIO = :R",
@@ -102,9 +103,9 @@ void digitaPedidoDevolucaoDemo(data::Connection& c, long long romaneio, const Ro
                 it.locate("SEQUENCIAL_ITEM_PEDIDO", Value(item));
             }
             w->memoObsRomaneio->setText("Reentrega da devolução do pedido " + data::valueAsString(pedidoDevolvido));
-        });
+        }, w);
         // the picture is taken now; then "Grava" saves and the window closes onto the new load list
-        ui::runUserAction([w] { w->B_Grava->click(); });
+        ui::runUserAction([w] { w->B_Grava->click(); }, w->B_Grava);
     });
     TF_DevolucaoDigitacaoPedido::Digita(nullptr, *registro);
     std::printf("brenvo_host: pedido de reposição da devolução do pedido %s no romaneio %s\n",

@@ -7,14 +7,14 @@
 
 namespace host {
 
-std::unique_ptr<purchases::testing::SefazStandin> iniciaSefazDemo(data::Connection& c) {
+std::unique_ptr<purchases::testing::SefazStandin> iniciaSefazDemo(data::Connection& c, EnderecosDemo& enderecos) {
     data::Params p;
     data::ResultSet r;
     c.execute("SELECT P.MDE_URL FROM KALDO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = 1", p, &r);
     if (r.rows.empty()) return nullptr;
-    // an address on this machine's loopback is a stand-in of an earlier run
+    // an address on this machine's loopback is the demo's stand-in
     const std::string atual = r.rows[0][0].isNull() ? std::string() : data::valueAsString(r.rows[0][0]);
-    if (!atual.empty() && atual.rfind("http://127.0.0.1:", 0) != 0) return nullptr;
+    if (!atual.empty() && portaLocal(atual) == 0) return nullptr;
     auto sefaz = std::make_unique<purchases::testing::SefazStandin>();
     // the received documents' XML, as its distribution service hands them out
     data::ResultSet docs;
@@ -24,10 +24,15 @@ std::unique_ptr<purchases::testing::SefazStandin> iniciaSefazDemo(data::Connecti
                                                                : data::valueAsString(l[1]);
         sefaz->documento(data::valueAsString(l[0]), std::move(xml));
     }
-    data::Params u;
-    u["url"].value = sefaz->url();
-    c.execute("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :url WHERE CODIGO_EMPRESA = 1", u);
-    std::printf("brenvo_host: serviços da SEFAZ (stand-in) em %s\n", sefaz->url().c_str());
+    const EnderecoDemo& e = *enderecos.emplace_back(std::make_unique<EnderecoDemo>(portaLocal(atual), portaLocal(sefaz->url())));
+    const std::string url = comPorta(sefaz->url(), e.porta());
+    if (url != atual) {
+        data::Params u;
+        u["url"].value = url;
+        c.execute("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :url WHERE CODIGO_EMPRESA = 1", u);
+    }
+    std::printf("brenvo_host: serviços da SEFAZ (stand-in) em %s\n", url.c_str());
+    if (!e.proprio()) std::printf("brenvo_host: atendidos por outra estação desta máquina enquanto ela roda\n");
     return sefaz;
 }
 

@@ -119,6 +119,8 @@ public:
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
+    // Another session that checks, after the road's steps, what they left and wrote.
+    void usaConferencia(host::Conferencia* c) { conferencia_ = c; }
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") {
@@ -164,12 +166,13 @@ public:
                     // The road: an order dispatched, assembled into a load list and closed; that
                     // list is the one billed.
                     roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
-                    long long r = host::percorreEstradaDemo(
-                        f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); });
+                    auto foto = [this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); };
+                    long long r = conferencia_ ? host::percorreEstradaDemo(f, *conferencia_, foto) : 0;
                     if (r > 0) host::usaRomaneioDemo(r);
                     else if (r == 0) ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
+                    if (conferencia_) host::confereFaturamentoDemo(*conferencia_, host::romaneioDemo());
                     salva(grab(f), "TF_Faturamento-faturado", legenda(f.caption()) + ": o romaneio faturado");
                     if (aposFaturar) aposFaturar(f);
                 }
@@ -334,6 +337,7 @@ private:
     bool primeiraAberta_ = false;
     bool detalheMostrado_ = false;
     data::Connection* conexao_ = nullptr;
+    host::Conferencia* conferencia_ = nullptr;
     ui::ModalResult resposta_ = ui::Result_None;
 };
 
@@ -578,6 +582,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<net::testing::SmtpStandin> smtp;
     std::unique_ptr<host::IntegracoesDemo> integracoes;
     std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
+    std::unique_ptr<host::Conferencia> conferencia;            // the walks' checks from another session
+    host::EnderecosDemo enderecos;                             // where the stand-ins answer
     bool demonstracao = false;   // the demo's database (else a plant's)
     try {
         host::Abertura abertura;
@@ -590,16 +596,17 @@ int main(int argc, char** argv) {
         conexao = std::move(base.conexao);
         demonstracao = base.conteudo == host::Conteudo::Demonstracao;
         // Without a real manager the console talks to the stand-in (and its mail and registry
-        // services) on this machine while the host runs; the same for the tax authority. A print
-        // run talks to neither and leaves their addresses alone: on a server database another
-        // workstation's windows are using the ones it named.
+        // services) on this machine while the host runs; the same for the tax authority. They
+        // answer at the addresses the shared rows name (another host's stand-ins on this machine
+        // while that one runs), which are written only when they name none yet: every workstation
+        // reads them. A print run talks to none of them.
         // A plant's database is left as it is: its own services, its sequences.
         const bool servicos = o.print.empty() && demonstracao;
-        if (servicos) sefaz = host::iniciaSefazDemo(*conexao);
-        if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao);
+        if (servicos) sefaz = host::iniciaSefazDemo(*conexao, enderecos);
+        if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao, enderecos);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
-        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
+        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao, enderecos);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
@@ -607,6 +614,12 @@ int main(int argc, char** argv) {
         empresa["e"].value = data::Value(1);
         conexao->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", empresa);
         driver.usaConexao(conexao.get());
+        // the host walks the windows itself: another session checks what each step leaves
+        if (offscreen) {
+            conferencia = std::make_unique<host::Conferencia>(o.db, *conexao,
+                                                              [&driver](const std::string& t) { driver.falha(t); });
+            driver.usaConferencia(conferencia.get());
+        }
         // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
         // The host's own set-up (the stand-in services' addresses) is committed before the
@@ -648,10 +661,12 @@ int main(int argc, char** argv) {
             long long notaDemo = 0;          // the first of them
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [&conexao, &notaDemo](ui::Form& f) {
+                driver.aposFaturar = [&conexao, &notaDemo, &conferencia](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
                     standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
+                    conexao->commit();
                     host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
+                    if (conferencia) host::confereNFeDemo(*conferencia, host::romaneioDemo());
                     // Sent and authorised, its invoices are printed from the billed-invoice window,
                     // opened from the menu on the list ("Notas Faturadas"), in the plant's layout
                     // with the numbers the NF-e carry.
@@ -709,12 +724,13 @@ int main(int argc, char** argv) {
                     // the delivery-monitoring service; then the billed load list gets its MDF-e
                     // on the "MDFe" tab, sent from the console; the tab then shows its state.
                     driver.faturaDemo = false;
-                    driver.roteiro("TF_Faturamento", [&driver](ui::Form& f) {
+                    driver.roteiro("TF_Faturamento", [&driver, &conferencia](ui::Form& f) {
                         host::mostraAba(f, "tbsFaturamento");
                         host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
                         host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                         if (!host::enviaMDFeDoRomaneio(f, host::romaneioDemo(),
-                                                       [&](const std::string& nome) { driver.fotografa(f, nome); }))
+                                                       [&](const std::string& nome) { driver.fotografa(f, nome); },
+                                                       conferencia.get()))
                             driver.falha("o romaneio " + std::to_string(host::romaneioDemo()) +
                                          " não aparece na aba \"MDFe\"");
                     });

@@ -196,8 +196,8 @@ void TF_ConsultaClienteSefaz::consultarClientesRomaneio(double romaneio) {
                 adicionarLinhaResultado(prefixo + (r == 0 ? " HABILITADO      |     NÃO    |" : " ISENTO          |     NÃO    |"),
                                         kVerde);
             }
-        } catch (const std::exception&) {
-            adicionarLinhaResultado("***ERRO NA CONSULTA A SEFAZ***", kVermelho);
+        } catch (const std::exception& e) {
+            adicionarLinhaResultado(integrations::linhaErroConsulta(e), kVermelho);
         }
     }
     adicionarLinhaResultado(kSeparador, kPreto);

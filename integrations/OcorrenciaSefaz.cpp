@@ -1,6 +1,7 @@
 #include "integrations/OcorrenciaSefaz.h"
 
 #include "framework/routines/Consulta.h"
+#include "platform/data/Connection.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 
@@ -25,6 +26,13 @@ std::string emLinhas(const std::string& xml) {
 }
 
 } // namespace
+
+std::string linhaErroConsulta(const std::exception& e) {
+    if (auto* d = dynamic_cast<const data::DatabaseError*>(&e))
+        for (const char* codigo : {"ORA-00054", "ORA-00060", "ORA-03113", "ORA-03114"})
+            if (d->code() == codigo) return d->what();
+    return "***ERRO NA CONSULTA A SEFAZ***";
+}
 
 void GravaConsultaSefaz(const Value& cliente, const std::string& cgc, const std::string& xml, bool bloqueado,
                         RespostaSefaz forma) {

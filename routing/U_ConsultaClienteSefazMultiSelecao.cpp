@@ -185,8 +185,8 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
                 situacaoSintegra("H");
                 resultado(pedido, cliente, r == 0 ? "HABILITADO" : "ISENTO", "Green", "NÃO");
             }
-        } catch (const std::exception&) {
-            resultado(pedido, cliente, "***ERRO NA CONSULTA A SEFAZ***", "Red", "NÃO");
+        } catch (const std::exception& e) {
+            resultado(pedido, cliente, integrations::linhaErroConsulta(e), "Red", "NÃO");
         }
     }
 }

@@ -35,6 +35,9 @@ struct Translation {
     std::string name;                      // SET ROLE: the role; session table: its Oracle name
     std::string password;                  // SET ROLE ... IDENTIFIED BY
     bool forUpdate = false;                // SELECT ... FOR UPDATE: takes row locks
+    // INSERT, UPDATE, DELETE or MERGE of a session-private table: its server name
+    // ("kaldo__clausula_in"); "" when the statement changes a table of the database.
+    std::string sessionTableChanged;
     bool view = false;                     // CREATE OR REPLACE VIEW (`name` holds it)
     // Headings of the top-level select list as Oracle reports them, in order; a "*" item
     // leaves the server's names for the columns it stands for.

@@ -966,14 +966,26 @@ private:
     // The session tables every session makes for itself.
     void openSessionTables() {
         sessionTables_.clear();
+        deletedOnCommit_.clear();
         setup_.clear();
         Result r(exec("SELECT name, ddl FROM brenvo.session_table ORDER BY name"));
         if (!ok(r.r)) return;
         for (int i = 0; i < PQntuples(r.r); ++i) {
-            sessionTables_.insert(PQgetvalue(r.r, i, 0));
+            keepSessionTable(PQgetvalue(r.r, i, 0), PQgetvalue(r.r, i, 1));
             simple(PQgetvalue(r.r, i, 1));
             setup_.push_back(PQgetvalue(r.r, i, 1));
         }
+    }
+    void keepSessionTable(const std::string& name, const std::string& ddl) {
+        sessionTables_.insert(name);
+        if (upper(ddl).find("ON COMMIT DELETE ROWS") != std::string::npos) deletedOnCommit_.insert(sessionTableName(name));
+        else deletedOnCommit_.erase(sessionTableName(name));
+    }
+    // A change of a session-private table whose rows outlive commits needs no transaction: its
+    // rows are the session's alone and lock nothing, as on the embedded file; inside a
+    // transaction it goes with it (undone by its rollback).
+    bool changesOutsideTransaction(const Translation& tr) const {
+        return !tr.sessionTableChanged.empty() && !txOpen_ && !explicit_ && !deletedOnCommit_.count(tr.sessionTableChanged);
     }
 
     // The one routine whose qualified name ends in "." + name, "" when none or several.
@@ -1785,7 +1797,7 @@ private:
         // kept by the extension's function: the database's owner writes the extension's table
         execParams("SELECT brenvo.keep_session_table($1, $2)", {data::Value(tr.name), data::Value(tr.sql)}, types, orig);
         simple(tr.sql);
-        sessionTables_.insert(tr.name);
+        keepSessionTable(tr.name, tr.sql);
         setup_.push_back(tr.sql);
         shared_.reset();
     }
@@ -1836,6 +1848,7 @@ private:
     std::string user_;
     long long uid_ = 0;
     std::set<std::string> sessionTables_;
+    std::set<std::string> deletedOnCommit_;   // server names of those emptied by each commit
     std::set<std::string> schemas_;   // CREATE SCHEMA IF NOT EXISTS already run
     std::vector<std::string> setup_;
     std::string database_;   // server, database and its number
@@ -1897,7 +1910,7 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
         });
     case StatementKind::Query:
     case StatementKind::Dml:
-        if (tr->kind == StatementKind::Dml || tr->forUpdate) begin();
+        if ((tr->kind == StatementKind::Dml && !changesOutsideTransaction(*tr)) || tr->forUpdate) begin();
         if (tr->kind == StatementKind::Query && tr->sql == kUserLookup) return lookUpUser(*tr, sql, params, out);
         if (txOpen_)
             if (Prepared* p = keptStatement(*tr, params)) return executePrepared(*p, *tr, sql, params, out, Savepoint::Open);

@@ -1030,6 +1030,22 @@ void untypedBinds(const std::vector<Node>& toks, const std::vector<Node>& lv, co
         }
 }
 
+namespace {
+
+// The session-private table a DML statement changes, as the rewritten statement names it
+// ("pg_temp.kaldo__clausula_in" -> "kaldo__clausula_in"); "" for a table of the database.
+std::string changedSessionTable(const std::string& first, const std::vector<Node>& lv) {
+    size_t k = 1;
+    if (first == "INSERT" || first == "MERGE" || (first == "DELETE" && k < lv.size() && isKw(lv[k], "FROM"))) ++k;
+    else if (first != "UPDATE" && first != "DELETE") return "";
+    if (k >= lv.size()) return "";
+    const std::string& t = lv[k].text;
+    if (t.rfind("pg_temp.", 0) != 0) return "";
+    return t.substr(8, t.find(' ') == std::string::npos ? std::string::npos : t.find(' ') - 8);
+}
+
+} // namespace
+
 Translation translate(const std::string& sql, const TranslateContext& ctx) {
     Translation tr;
     auto toks = tokenize(sql);
@@ -1201,6 +1217,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     if (first == "UPDATE") unqualifySet(lv);
     rw.level(lv, true);
     tr.sql = render(lv);
+    tr.sessionTableChanged = changedSessionTable(first, lv);
     return tr;
 }
 

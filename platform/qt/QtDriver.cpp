@@ -280,7 +280,7 @@ Binding* QtDriver::Impl::build(ui::Control* c, Binding* parent) {
             action([m, b, g] {
                 m->popupComponent = b->c;
                 m->popup(g.x(), g.y());
-            });
+            }, b->c);
         });
     }
     b->pull(ui::Prop::Other);
@@ -742,13 +742,13 @@ void Box::resizeEvent(QResizeEvent* e) {
 
 // ---- user actions
 
-void QtDriver::Impl::action(const std::function<void()>& fn) {
+void QtDriver::Impl::action(const std::function<void()>& fn, const ui::Component* source) {
     struct Depth {
         int& n;
         explicit Depth(int& n) : n(n) { ++n; }
         ~Depth() { --n; }
     } depth(actionDepth);
-    ui::runGuarded([&] { ui::runUserAction(fn); });
+    ui::runGuarded([&] { ui::runUserAction(fn, source); });
     afterAction();
 }
 
@@ -773,7 +773,7 @@ void QtDriver::Impl::checkModal() {
     if (std::find(closingModals.begin(), closingModals.end(), f) != closingModals.end()) return;
     closingModals.push_back(f);
     bool ok = false;
-    ui::runGuarded([&] { ui::runUserAction([&] { ok = f->closeModal(); }); });
+    ui::runGuarded([&] { ui::runUserAction([&] { ok = f->closeModal(); }, f); });
     closingModals.erase(std::find(closingModals.begin(), closingModals.end(), f));
     if (!ok) return;
     for (Modal& m : modals)
@@ -789,7 +789,7 @@ void QtDriver::Impl::closeRequested(ui::Form* f) {
         checkModal();
         return;
     }
-    action([f] { f->close(); });
+    action([f] { f->close(); }, f);
 }
 
 void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
@@ -820,7 +820,7 @@ bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     ui::runGuarded([&] {
         ui::runUserAction([&] {
             if (b->c->canFocus()) f->setActiveControl(b->c);
-        });
+        }, b->c);
     });
     if (f->activeControl() != b->c) return refuse();
     return true;
@@ -904,7 +904,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
                 target->defaultKeyPress(ch);
             }
         }
-    });
+    }, f);
     return !native;
 }
 
@@ -983,7 +983,7 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
                 f->setBounds(f->left(), f->top(), now.width(), now.height());
                 b->pushing = false;
             }
-            if (f->onResize && f->visible()) action([f] { f->onResize(); });
+            if (f->onResize && f->visible()) action([f] { f->onResize(); }, f);
         }
         return false;
     case QEvent::Move:
@@ -995,7 +995,7 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
                 f->setBounds(at.x(), at.y(), f->width(), f->height());
                 b->pushing = false;
             }
-            if (f->onMove && f->visible()) action([f] { f->onMove(); });
+            if (f->onMove && f->visible()) action([f] { f->onMove(); }, f);
         }
         return false;
     case QEvent::Close:
@@ -1032,7 +1032,7 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
             int up = vk;
             if (f->keyPreview() && f->onKeyUp) f->onKeyUp(up, shift);
             if (up && f->activeControl()) f->activeControl()->keyUp(up, shift);
-        });
+        }, f);
         return false;
     }
     default: return false;
@@ -1586,7 +1586,7 @@ void QtDriver::timerChanged(ui::Timer& t) {
     if (!qt) {
         qt = new QTimer;
         ui::Timer* tp = &t;
-        QObject::connect(qt, &QTimer::timeout, d_.get(), [this, tp] { d_->action([tp] { tp->fire(); }); });
+        QObject::connect(qt, &QTimer::timeout, d_.get(), [this, tp] { d_->action([tp] { tp->fire(); }, tp); });
     }
     if (t.enabled() && t.interval() > 0) {
         if (!qt->isActive() || qt->interval() != t.interval()) qt->start(t.interval());

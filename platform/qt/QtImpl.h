@@ -185,7 +185,8 @@ struct QtDriver::Impl : QObject {
     int preferredWidth(Binding* b);
 
     // User actions: the model's behaviour, its exceptions, then catching up.
-    void action(const std::function<void()>& fn);
+    // `source`: what the action was made on (a control, a window, a timer), for the observer.
+    void action(const std::function<void()>& fn, const ui::Component* source = nullptr);
     void afterAction();
     bool handleKey(Binding* b, QKeyEvent* e);
     // The model's focus follows a widget's (a focus event, or a press on a widget that takes

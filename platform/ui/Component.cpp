@@ -256,7 +256,7 @@ bool Control::userClick() {
         if (dynamic_cast<const Form*>(c)) break;
         if (!c->visible_ || (c->parent_ && !c->parent_->childShowing(c))) return false;
     }
-    runUserAction([this] { click(); });
+    runUserAction([this] { click(); }, this);
     return true;
 }
 

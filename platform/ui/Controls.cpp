@@ -857,7 +857,7 @@ void MenuItem::click() {
 bool MenuItem::userClick() {
     for (const MenuItem* m = this; m; m = m->parentItem_)
         if (!m->enabled || !m->visible) return false;
-    runUserAction([this] { click(); });
+    runUserAction([this] { click(); }, this);
     return true;
 }
 

@@ -49,8 +49,8 @@ UserActionScope::~UserActionScope() {
 }
 void setUserActionObserver(std::function<void(const Component*)> observer) { userActionObserver() = std::move(observer); }
 
-void runUserAction(const std::function<void()>& action) {
-    UserActionScope scope;
+void runUserAction(const std::function<void()>& action, const Component* source) {
+    UserActionScope scope(source);
     try {
         action();
     } catch (const rtl::Abort&) {
@@ -453,7 +453,7 @@ void Form::sendKey(int k, ShiftState shift) {
         int up = k;
         if (keyPreview_ && onKeyUp) onKeyUp(up, shift);
         if (up && active_) active_->keyUp(up, shift);
-    });
+    }, this);
 }
 
 void Form::sendChar(char32_t ch) {
@@ -464,7 +464,7 @@ void Form::sendChar(char32_t ch) {
             ch = target->keyPress(ch);
             if (ch) target->defaultKeyPress(ch);
         }
-    });
+    }, this);
 }
 
 void Form::typeText(const std::string& utf8) {

@@ -137,8 +137,9 @@ private:
 };
 
 // Runs a user action as the event loop does: a silent abort ends it quietly; other
-// exceptions go to the installed exception handler (rethrown when there is none).
-void runUserAction(const std::function<void()>& action);
+// exceptions go to the installed exception handler (rethrown when there is none). `source`:
+// the control, menu entry or window it was made on, for the user-action observer.
+void runUserAction(const std::function<void()>& action, const Component* source = nullptr);
 // Runs an action where no exception may pass (the library's start-up and closing, a clean-up
 // in a destructor; an event of the renderer, which runs its user action inside): a silent
 // abort ends it quietly, any other error (a fault of the program too) is shown through the

@@ -856,7 +856,7 @@ void GridView::clickCell(int dataRow, GridColumn* c) {
         if (c) setFocusedColumn(c);
         if (c && c->kind == ColumnKind::CheckBox) toggleCheck(dataRow, c);
         if (onCellClick) onCellClick(dataRow, c);
-    });
+    }, grid_);
 }
 
 void GridView::dblClickCell(int dataRow, GridColumn* c) {
@@ -865,7 +865,7 @@ void GridView::dblClickCell(int dataRow, GridColumn* c) {
         if (c) setFocusedColumn(c);
         if (onDblClick) onDblClick();
         else if (grid_) grid_->showEditor();
-    });
+    }, grid_);
 }
 
 void GridView::markShownRows(GridColumn* c, Mark m) {

@@ -464,14 +464,18 @@ TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwne
     EXPECT_EQ(files::Settings(ini).readString(files::kInstallationKey, files::kRolePassword), papel);
 }
 
-// A host that finds another one installing the database (its folder locked) waits before it
-// opens the file: opening writes into a new file, and a long install would keep it waiting
-// past the engine's lock wait. Once the other one is done, it installs and prints.
+// A host that finds another one installing the database (its folder locked, its install
+// announced) waits before it opens the file, and says so: opening writes into a new file, and a
+// long install would keep it waiting past the engine's lock wait. Once the other one is done,
+// it installs and prints.
 TEST_F(HostProgram, WaitsForAnotherInstallBeforeOpeningTheFile) {
     const fs::path db = dir / "demo.db";
     const int pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(pasta, 0);
     ASSERT_EQ(::flock(pasta, LOCK_EX | LOCK_NB), 0);
+    const int aviso = ::open(host::arquivoAvisoInstalacao(db.string()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(aviso, 0);
+    ASSERT_EQ(::flock(aviso, LOCK_EX | LOCK_NB), 0);
     auto host = std::async(std::launch::async, [&] { return saida(roda("--print ex_ImpressaoNotaSaidaQuistal")); });
     bool aguarda = false;
     for (int i = 0; i < 1200 && !aguarda; ++i) {
@@ -480,6 +484,8 @@ TEST_F(HostProgram, WaitsForAnotherInstallBeforeOpeningTheFile) {
     }
     EXPECT_TRUE(aguarda) << le(dir / "log.txt");
     EXPECT_FALSE(fs::exists(db));
+    fs::remove(host::arquivoAvisoInstalacao(db.string()));
+    ::close(aviso);
     ::close(pasta);
     EXPECT_EQ(host.get(), 0) << log;
     EXPECT_NE(log.find("base de demonstração criada"), std::string::npos) << log;

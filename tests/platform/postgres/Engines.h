@@ -43,6 +43,8 @@ public:
     dialect::Session& session();
     // Another session on the same database (its own transaction and session tables).
     std::unique_ptr<data::Connection> another();
+    // The database as the host is given it: the file's path, or the server database's address.
+    std::string address() const;
     // A session of a database user of the stand-in (standin::createUser), as a clerk logs on.
     std::unique_ptr<data::Connection> login(const std::string& user, const std::string& password);
     dialect::Session& sessionOf(data::Connection& c);

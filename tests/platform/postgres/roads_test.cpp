@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <sys/file.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -83,11 +85,12 @@ protected:
         }
     }
 
-    // Runs the host offscreen on the database; its log is in `log`.
+    // Runs the host offscreen on the database; its log is in `log`. `config`: the workstation's
+    // settings folder (the test's own unless given).
     int host(const std::string& args, const std::string& uri = {}, const std::string& password = {},
-             const std::string& name = "log") {
+             const std::string& name = "log", const fs::path& config = {}) {
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
-                          "' XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
+                          "' XDG_CONFIG_HOME='" + (config.empty() ? dir / "config" : config).string() + "' " +
                           (password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "' ") + limite + "'" BRENVO_HOST_PATH
                           "' --db '" + (uri.empty() ? db : uri) + "' --out '" + (dir / ("out-" + name)).string() + "' " +
                           args + " > '" + (dir / (name + ".txt")).string() + "' 2>&1";
@@ -262,6 +265,55 @@ TEST_P(Roads, APlantsServerDatabaseIsOpenedAsItIsAndRefusesTheDemo) {
     for (const auto& [t, d] : antes) EXPECT_EQ(depois.at(t), d) << t;
 }
 
+// A host that finds another one merely opening the database waits for it without a word; one
+// that finds another installing or updating it says so while it waits. The other host's locks
+// are held here: its opening's, then also its install's.
+TEST_P(Roads, AHostSaysItWaitsOnlyWhileAnotherInstallsOrUpdates) {
+    ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "install"), 0) << logs["install"];
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    for (bool instala : {false, true}) {
+        SCOPED_TRACE(instala ? "another host installs" : "another host opens");
+        std::unique_ptr<data::Connection> outro;
+        int pasta = -1, aviso = -1;
+        if (servidor) {
+            outro = connect();
+            serverRows(*outro, "SELECT pg_advisory_lock(" + std::to_string(host::kTravaAberturaServidor) + ")");
+            if (instala) serverRows(*outro, "SELECT pg_advisory_lock(" + std::to_string(host::kTravaInstalacaoServidor) + ")");
+        } else {
+            pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_EQ(::flock(pasta, LOCK_EX | LOCK_NB), 0);
+            if (instala) {
+                aviso = ::open(host::arquivoAvisoInstalacao(db).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_EQ(::flock(aviso, LOCK_EX | LOCK_NB), 0);
+            }
+        }
+        const std::string nome = instala ? "waits-install" : "waits-open";
+        auto esperando = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, nome); });
+        // the host waits for the lock (it tries it again and again); then a few seconds more
+        std::string log;
+        for (int i = 0; i < 300 && log.find(instala ? "aguardando" : "sem tela") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            log = le(dir / (nome + ".txt"));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        log = le(dir / (nome + ".txt"));
+        EXPECT_EQ(log.find("impressão "), std::string::npos) << "it did not wait:\n" << log;
+        EXPECT_EQ(log.find("aguardando") != std::string::npos, instala) << log;
+        if (servidor) {
+            outro.reset();
+        } else {
+            if (aviso >= 0) {
+                fs::remove(host::arquivoAvisoInstalacao(db));
+                ::close(aviso);
+            }
+            ::close(pasta);
+        }
+        EXPECT_EQ(esperando.get(), 0) << logs[nome];
+        EXPECT_NE(logs[nome].find("impressão "), std::string::npos) << logs[nome];
+        EXPECT_EQ(logs[nome].find("aguardando") != std::string::npos, instala) << logs[nome];
+    }
+}
+
 TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     // the first start installs the stand-in and the demo data, and prints the demo invoice
     ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "install"), 0) << logs["install"];
@@ -303,6 +355,44 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     EXPECT_NE(host("--print ex_ImpressaoNotaSaidaQuistal", withPassword, {}, "refused"), 0);
     EXPECT_NE(logs["refused"].find("não vai na linha de comando"), std::string::npos) << logs["refused"];
     EXPECT_EQ(logs["refused"].find(password), std::string::npos) << logs["refused"];
+}
+
+// Two workstations' hosts on one server database at once, on one machine: the second one's
+// stand-ins leave the service addresses every workstation reads as the first one named them
+// (its windows use the first one's stand-ins meanwhile), and its end breaks nothing of the first
+// one's demo, which sends its MDF-e on the console after the second host ended.
+TEST_P(Roads, ASecondWorkstationsHostLeavesTheFirstOnesServicesWhereTheyAre) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "workstations share a server database";
+    ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "install"), 0) << logs["install"];
+    auto enderecos = [&] {
+        auto c = connect();
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT N.EDOC_HOST || ':' || N.EDOC_PORTA || ' ' || N.EDOC_SENHA || ' ' || N.MDE_URL || ' ' || "
+                   "V.WEB_SERVICE_URL || ' ' || V.URL_SAFE_TRACE FROM KALDO_NFE.PARAMETROS N, KALDO_VEN.PARAMETROS V "
+                   "WHERE N.CODIGO_EMPRESA = 1 AND V.CODIGO_EMPRESA = 1",
+                   p, &r);
+        return data::valueAsString(r.rows.at(0).at(0));
+    };
+    // the other workstation: the installation's settings, a demo manager password of its own
+    const fs::path outra = dir / "config-b";
+    fs::copy(dir / "config", outra, fs::copy_options::recursive);
+    files::Settings(outra / "Brenvo" / "registry.ini").writeString(files::kInstallationKey, "ManagerEdocSenhaDemo", "outra-senha");
+    logs["first"], logs["second"];   // written by the two threads
+    auto primeira = std::async(std::launch::async, [&] { return host("--demo", {}, {}, "first"); });
+    for (int i = 0; i < 600 && le(dir / "first.txt").find("expedido no romaneio") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string antes = enderecos();
+    EXPECT_EQ(host("", {}, {}, "second", outra), 0) << logs["second"];
+    EXPECT_EQ(enderecos(), antes);
+    EXPECT_NE(logs["second"].find("atendido por outra estação desta máquina"), std::string::npos) << logs["second"];
+    EXPECT_EQ(primeira.get(), 0) << logs["first"];
+    EXPECT_EQ(logs["first"].find("mensagem(ns) de erro"), std::string::npos) << logs["first"];
+    EXPECT_EQ(enderecos(), antes);
+    // a later host, alone, serves the same addresses itself
+    EXPECT_EQ(host("", {}, {}, "third", outra), 0) << logs["third"];
+    EXPECT_EQ(logs["third"].find("atendido por outra estação"), std::string::npos) << logs["third"];
+    EXPECT_EQ(enderecos(), antes);
 }
 
 // The server stopped a few seconds into the demo (as the roads run through the windows) and

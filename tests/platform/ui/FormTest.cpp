@@ -369,3 +369,21 @@ TEST(UiForm, ACleanUpThatFailsWhileAnotherErrorUnwindsLetsThatErrorThrough) {
 }
 
 } // namespace
+
+// The user-action observer learns what each outermost action was made on: the button clicked,
+// the window a key went to; an action run inside another one is the outer one's.
+TEST(UiForm, TheUserActionObserverIsToldWhatTheActionWasMadeOn) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.show();
+    w.B_Sair->setVisible(true);
+    std::vector<std::string> vistos;
+    ui::setUserActionObserver([&](const ui::Component* c) { vistos.push_back(c ? c->name() : "?"); });
+    w.B_Sair->onClick = [&] { w.sendKey(ui::key::F3); };
+    w.B_Sair->userClick();
+    w.setName("Amostra1");
+    w.sendKey(ui::key::F3);
+    ui::runUserAction([] {});
+    ui::setUserActionObserver(nullptr);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"B_Sair", "Amostra1", "?"}));
+}
