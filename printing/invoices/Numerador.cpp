@@ -34,6 +34,10 @@ double proxima(const data::Value& empresa, bool semMilhao, const std::string& co
 
 } // namespace
 
+const char* const AVANCA_CONTADOR =
+    "UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota"
+    " WHERE CODIGO_EMPRESA = :empresa AND NVL(SEQUENCIA_NOTA, 0) < :nota;";
+
 double pulaMilhao(double n)
 {
     const long long v = std::llround(n);
@@ -63,8 +67,9 @@ void Numerador::abre()
     data::Database& db = base();
     propria_ = !db.inTransaction();
     if (propria_) {
-        // What the session wrote before the run is its own: kept, as a commit of the run would.
-        db.commitActive();
+        // What the session did before the run is kept, its private tables too (the invoices
+        // chosen under key 0): a rollback of the run undoes the run alone.
+        db.commit();
         db.startTransaction();
     }
     aberta_ = true;
@@ -153,8 +158,7 @@ void Numerador::avanca(const data::Value& empresa, double numero)
     trava();
     grava({numero, empresa},
           {"BEGIN",
-           "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota",
-           "   WHERE CODIGO_EMPRESA = :empresa AND NVL(SEQUENCIA_NOTA, 0) < :nota;",
+           std::string("  ") + AVANCA_CONTADOR,
            "  IF SQL%ROWCOUNT = 0 THEN",
            "    INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA)",
            "    SELECT :empresa, :nota FROM DUAL",

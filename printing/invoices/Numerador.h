@@ -72,6 +72,10 @@ private:
     bool travada_ = false;   // the counter's lock is held
 };
 
+// The statement of a marking block that moves the company's counter (:empresa) up to the
+// number (:nota): it never goes back.
+extern const char* const AVANCA_CONTADOR;
+
 // 1000000 becomes 1000001: a number whose decimal text is longer than 6 and ends in six zeros.
 double pulaMilhao(double n);
 

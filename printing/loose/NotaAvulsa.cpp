@@ -211,9 +211,17 @@ std::string sqlMarcacao(const std::string& comentario)
         "   WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER\n"
         "                                         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R\n"
         "                                        WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);\n"
-        "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;\n"
+        "  " + std::string(AVANCA_CONTADOR) + "\n"
         "  COMMIT;\n"
         "END;");
+}
+
+std::string sqlMarcacaoNumerada(const std::string& colunas)
+{
+    std::string s = U_KALDO::SubstituiTexto(sqlMarcacao(), "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE",
+                                            "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', " + colunas +
+                                                "NOTA_SAIDA = :nota WHERE");
+    return U_KALDO::SubstituiTexto(s, "  COMMIT;\n", "");
 }
 
 int empresaDaChave()
@@ -283,10 +291,12 @@ void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vect
     }
 }
 
-void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+namespace {
+
+// The marking block of the header's current invoice, bound; owned by `owner`, else by `livre`.
+data::Query& blocoDeMarcacao(ui::Component* owner, std::unique_ptr<data::Query>& livre, const data::Query& cab,
+                             double nota, const std::string& sql)
 {
-    if (frame::jaImpressa(cab)) return;
-    std::unique_ptr<data::Query> livre;
     data::Query* b = nullptr;
     if (owner) {
         b = novaConsulta(owner, "Q_Marca", sql);
@@ -298,7 +308,23 @@ void marca(ui::Component* owner, const data::Query& cab, double nota, const std:
     b->paramByName("nota").setInteger(std::llround(nota));
     b->paramByName("empresa").setInteger(data::valueAsInteger(cab.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")));
-    b->execSql();
+    return *b;
+}
+
+} // namespace
+
+void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+{
+    if (frame::jaImpressa(cab)) return;
+    std::unique_ptr<data::Query> livre;
+    blocoDeMarcacao(owner, livre, cab, nota, sql).execSql();
+}
+
+void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+{
+    if (frame::jaImpressa(cab)) return;
+    std::unique_ptr<data::Query> livre;
+    numerador.grava({nota, cab.fieldValue("CODIGO_EMPRESA")}, blocoDeMarcacao(owner, livre, cab, nota, sql));
 }
 
 void preparaPagina(print::MatrixPrinter& p, const Pagina& pg)
