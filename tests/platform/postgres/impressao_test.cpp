@@ -40,6 +40,13 @@ void ex_impressao_nota_saida_ostrel(void*);
 void ex_impressao_nota_saida_pastrune(void*);
 void ex_impressao_nota_saida_wendal(void*);
 void ex_impressao_nota_saida_mivrel(void*);
+void ex_impressao_nota_saida_quenlor(void*);
+void ex_impressao_nota_saida_velmora_kestov(void*);
+void ex_impressao_nota_saida_velmora_ombrel(void*);
+void ex_impressao_nota_saida_fannor(void*);
+void ex_impressao_nota_saida_velmora_wistral(void*);
+void ex_ImpressaoNotaSaidaRennik(void*);
+void ex_ImpressaoNotaSaidaLustavNovo(void*);
 void ex_impressao_nota_avulsa_mivrel(void*, void*);
 void ex_impressao_nota_avulsa_lustav(void*, void*);
 void ex_impressao_nota_avulsa_quenlor(void*, void*);
@@ -346,10 +353,17 @@ struct ImpressaoAoMesmoTempo : StandInTest {
 const Leiaute kLeiautes[] = {
     {"Quistal", Tipo::Nota, ex_ImpressaoNotaSaidaQuistal},
     {"Velmora", Tipo::Nota, ex_impressao_nota_saida_velmora},
+    {"Velmora_Kestov", Tipo::Nota, ex_impressao_nota_saida_velmora_kestov},
+    {"Velmora_Ombrel", Tipo::Nota, ex_impressao_nota_saida_velmora_ombrel},
     {"Velmora_Continuo", Tipo::Nota, ex_impressao_nota_saida_velmora_continuo},
+    {"Velmora_Fannor", Tipo::Nota, ex_impressao_nota_saida_fannor},
+    {"Velmora_Wistral", Tipo::Nota, ex_impressao_nota_saida_velmora_wistral},
+    {"Quenlor", Tipo::Nota, ex_impressao_nota_saida_quenlor},
     {"QuenlorNorte", Tipo::Nota, ex_impressao_nota_saida_quenlornorte},
     {"Lustav", Tipo::Nota, ex_impressao_nota_saida_lustav},
+    {"LustavNovo", Tipo::Nota, ex_ImpressaoNotaSaidaLustavNovo},
     {"Skelvar", Tipo::Nota, ex_impressao_nota_saida_skelvar},
+    {"Rennik", Tipo::Nota, ex_ImpressaoNotaSaidaRennik},
     {"Ostrel", Tipo::Nota, ex_impressao_nota_saida_ostrel},
     {"Pastrune", Tipo::Nota, ex_impressao_nota_saida_pastrune},
     {"Wendal", Tipo::Nota, ex_impressao_nota_saida_wendal},
@@ -408,8 +422,9 @@ TEST_P(ImpressaoAoMesmoTempo, TwoClerksNumberingAtPrintGetTwoNumbersOnPaperDocum
 TEST_P(ImpressaoAoMesmoTempo, TheSameTypedNumberIsRefusedInPortugueseBeforeThePaper)
 {
     for (const Leiaute& l : kLeiautes) {
-        // Lustav and Mivrel take no typed number.
-        if (l.tipo != Tipo::Nota || std::string(l.nome) == "Lustav" || std::string(l.nome) == "Mivrel") continue;
+        // The Lustav layouts and Mivrel take no typed number.
+        const std::string nome = l.nome;
+        if (l.tipo != Tipo::Nota || nome.rfind("Lustav", 0) == 0 || nome == "Mivrel") continue;
         SCOPED_TRACE(l.nome);
         ui.clearRecords();
         Balconista a(*db, "Balconista_A", kNotaA), b(*db, "Balconista_B", kNotaB);
