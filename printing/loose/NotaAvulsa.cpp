@@ -279,6 +279,25 @@ std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, cons
     return abreLivre(sql, sequencial);
 }
 
+void imprimeQuatroTitulos(print::MatrixPrinter& p, const data::Query& cab, int linha, const std::string& comentario)
+{
+    auto t = U_KALDO::detail::abre(
+        {" SELECT " + (comentario.empty() ? std::string() : comentario + " ") +
+             "T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+         " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
+         " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ", " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
+        {{"SEQUENCIAL_NOTA_SAIDA", cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    int k = 0;
+    for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
+        const int l = linha + k % 2;
+        const bool esquerda = k < 2;
+        p.Imp(l, esquerda ? 2 : 50, t->fieldByName("NUMERO_TITULO").asString());
+        p.Imp(l, esquerda ? 17 : 65, frame::data(*t, "DATA_VENCIMENTO"));
+        p.Imp(l, esquerda ? 31 : 78, AlinhaDireita(frame::fmt("###,###,##0.00", t->fieldByName("VALOR").asFloat()), 15));
+    }
+}
+
 void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vector<SlotVencimento>& slots)
 {
     std::size_t k = 0;

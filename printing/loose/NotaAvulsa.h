@@ -90,6 +90,11 @@ void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vect
 // its own (the run's numbering commits it).
 std::string sqlMarcacaoNumerada(const std::string& colunas = "");
 
+// The invoice's first four titles (by due date and number) in two rows of two from `linha`:
+// number at columns 2 and 50, due date at 17 and 65, value ("###,###,##0.00", right-aligned to
+// 15) at 31 and 78. `comentario` goes after SELECT.
+void imprimeQuatroTitulos(print::MatrixPrinter& p, const data::Query& cab, int linha, const std::string& comentario = "");
+
 // The marking block for the header's current invoice when it is not printed yet
 // (SITUACAO other than "I"); it commits. Without an owner its query is freed at once.
 void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
