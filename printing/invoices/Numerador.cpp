@@ -142,14 +142,42 @@ double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std
     return proxima(empresa, semMilhao, comentario);
 }
 
+void Numerador::confereNaoImpressa(const Documento& d)
+{
+    const bool nota = !d.notaSaida.isNull();
+    if (!nota && d.devolucao.isNull()) return;
+    trava();
+    data::Value situacao, numero;
+    executa(nullptr, [&] {
+        auto q = nota ? U_KALDO::detail::abre({"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA",
+                                               " WHERE SEQUENCIAL_NOTA_SAIDA = :chave"},
+                                              {{"chave", d.notaSaida}})
+                      : U_KALDO::detail::abre({"SELECT SITUACAO, NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE",
+                                               " WHERE ID_DEVOLUCAO_CLIENTE = :chave"},
+                                              {{"chave", d.devolucao}});
+        if (q->isEmpty()) return;
+        situacao = q->field(0).value();
+        numero = q->field(1).value();
+    });
+    if (data::valueAsString(situacao) != "I") return;
+    desfaz();
+    ui::messageDlg("A nota não foi impressa: outra estação acabou de imprimi-la" +
+                       (numero.isNull() ? std::string() : " com o número " + data::valueAsString(numero)) +
+                       ". Nada foi gravado; atualize a lista de notas.",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
 void Numerador::grava(const Documento& d, data::Query& q)
 {
+    confereNaoImpressa(d);
     executa(&d, [&] { q.execSql(); });
 }
 
 void Numerador::grava(const Documento& d, std::initializer_list<std::string> sql,
                       std::initializer_list<Vinculo> vinculos)
 {
+    confereNaoImpressa(d);
     executa(&d, [&] { U_KALDO::detail::executa(sql, vinculos); });
 }
 

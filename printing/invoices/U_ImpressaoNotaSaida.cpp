@@ -33,7 +33,7 @@ void marca(NotaFaturada& j, Numerador& numerador, data::Query& bloco, double not
         bloco.paramByName("serie").setValue(q.fieldValue("SERIE_CATEGORIA"));
         bloco.paramByName("especie").setValue(q.fieldValue("ESPECIE_CATEGORIA"));
     }
-    numerador.grava({nota, empresa}, bloco);
+    numerador.grava({nota, empresa, q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, bloco);
     numerador.avanca(empresa, nota);
     avancaInicial(j);
 }

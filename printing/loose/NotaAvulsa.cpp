@@ -343,7 +343,8 @@ void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, d
 {
     if (frame::jaImpressa(cab)) return;
     std::unique_ptr<data::Query> livre;
-    numerador.grava({nota, cab.fieldValue("CODIGO_EMPRESA")}, blocoDeMarcacao(owner, livre, cab, nota, sql));
+    numerador.grava({nota, cab.fieldValue("CODIGO_EMPRESA"), cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
+                    blocoDeMarcacao(owner, livre, cab, nota, sql));
 }
 
 void preparaPagina(print::MatrixPrinter& p, const Pagina& pg)

@@ -89,7 +89,7 @@ double numera(Numerador& numerador, ui::Component* owner, const data::Query& cab
     b->paramByName("UF").setValue(cab.fieldValue("UF_CLIENTE"));
     b->paramByName("nota").setValue(data::Value(nota));
     b->paramByName("sequencial_nota_saida").setValue(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-    numerador.grava({nota, empresa}, *b);
+    numerador.grava({nota, empresa, cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
     return nota;
 }
 

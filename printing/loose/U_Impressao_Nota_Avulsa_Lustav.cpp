@@ -275,7 +275,7 @@ void marcaLustav(Numerador& numerador, ui::Component* owner, const data::Query& 
     b->paramByName("empresa").setInteger(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(q.fieldValue("SEQUENCIAL_NOTA_SAIDA")));
     b->paramByName("UF").setString(frame::texto(q, "UF_CLIENTE"));
-    numerador.grava({numero, q.fieldValue("CODIGO_EMPRESA")}, *b);
+    numerador.grava({numero, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
 }
 
 void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)

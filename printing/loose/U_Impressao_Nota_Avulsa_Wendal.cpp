@@ -356,7 +356,7 @@ void Impressao::imprimeNotas(Numerador& numerador)
             b->paramByName("nota").setValue(data::Value(nota_));
             b->paramByName("empresa").setValue(q.fieldValue("CODIGO_EMPRESA"));
             b->paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-            numerador.grava({nota_, q.fieldValue("CODIGO_EMPRESA")}, *b);
+            numerador.grava({nota_, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
         }
         cab_->next();
         if (!cab_->eof()) p_.Novapagina();

@@ -454,4 +454,44 @@ TEST_P(ImpressaoAoMesmoTempo, TheSameTypedNumberIsRefusedInPortugueseBeforeThePa
     }
 }
 
+// Both clerks chose the same invoice: the second one had read it unprinted when the first one
+// printed it. The second clerk is told in Portuguese, before any paper; the invoice keeps the
+// first number, and no number is lost.
+TEST_P(ImpressaoAoMesmoTempo, TheSameInvoicePrintedByTwoClerksKeepsTheFirstNumber)
+{
+    for (const Leiaute& l : kLeiautes) {
+        if (l.tipo != Tipo::Nota) continue;
+        SCOPED_TRACE(l.nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", kNotaA), b(*db, "Balconista_B", kNotaA);
+        auto uma = std::make_shared<bool>(true);
+        b.janela.Q_Imprime_Nota.afterOpen = [&, uma](data::Dataset&) {
+            if (!*uma) return;
+            *uma = false;
+            a.imprime(l);
+        };
+        b.imprime(l);
+
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        const long long n = numeroDe(l.tipo, kNotaA);
+        EXPECT_NE(n, 0);
+        EXPECT_TRUE(noPapel(a.impressos(), n));
+        EXPECT_TRUE(b.abortou);
+        EXPECT_TRUE(b.impressos().empty()) << "no second paper";
+        for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
+        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
+                                               "WHERE CODIGO_EMPRESA = 1")),
+                  n)
+            << "no number taken and lost";
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_NE(ui.lastMessage()->text.find("outra estação acabou de imprimi-la com o número " + std::to_string(n)),
+                  std::string::npos)
+            << ui.lastMessage()->text;
+        semErroDoBanco();
+
+        desfazImpressao();
+    }
+}
+
 BRENVO_BOTH_ENGINES(ImpressaoAoMesmoTempo);
