@@ -144,26 +144,21 @@ double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std
 
 void Numerador::confereNaoImpressa(const Documento& d)
 {
-    const bool nota = !d.notaSaida.isNull();
-    if (!nota && d.devolucao.isNull()) return;
+    if (d.notaSaida.isNull()) return;
     trava();
     data::Value situacao, numero;
     executa(nullptr, [&] {
-        auto q = nota ? U_KALDO::detail::abre({"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA",
-                                               " WHERE SEQUENCIAL_NOTA_SAIDA = :chave"},
-                                              {{"chave", d.notaSaida}})
-                      : U_KALDO::detail::abre({"SELECT SITUACAO, NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE",
-                                               " WHERE ID_DEVOLUCAO_CLIENTE = :chave"},
-                                              {{"chave", d.devolucao}});
+        auto q = U_KALDO::detail::abre(
+            {"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :chave"},
+            {{"chave", d.notaSaida}});
         if (q->isEmpty()) return;
-        situacao = q->field(0).value();
-        numero = q->field(1).value();
+        situacao = q->fieldValue("SITUACAO");
+        numero = q->fieldValue("NOTA_SAIDA");
     });
-    if (data::valueAsString(situacao) != "I") return;
+    if (data::valueAsString(situacao) != "I" || numero.isNull()) return;
     desfaz();
-    ui::messageDlg("A nota não foi impressa: outra estação acabou de imprimi-la" +
-                       (numero.isNull() ? std::string() : " com o número " + data::valueAsString(numero)) +
-                       ". Nada foi gravado; atualize a lista de notas.",
+    ui::messageDlg("A nota não foi impressa: outra estação acabou de imprimi-la com o número " +
+                       data::valueAsString(numero) + ". Nada foi gravado; atualize a lista de notas.",
                    ui::MsgType::Error, ui::Buttons_OK);
     throw rtl::Abort();
 }

@@ -22,14 +22,13 @@ public:
     using Vinculo = std::pair<const char*, data::Value>;
 
     // The document a write gives its number: told in a refusal. The outgoing invoice
-    // (SEQUENCIAL_NOTA_SAIDA) or the return (ID_DEVOLUCAO_CLIENTE) the write numbers, when
-    // given, must still be unprinted under the counter's lock: another workstation may have
-    // printed it since the run read it.
+    // (SEQUENCIAL_NOTA_SAIDA) the write numbers, when given, must still be without a printed
+    // number under the counter's lock: another workstation may have printed it since the run
+    // read it.
     struct Documento {
         double numero = 0;
         data::Value empresa;
         data::Value notaSaida = {};
-        data::Value devolucao = {};
     };
 
     // The numbering of one run on the jobs of `p`: its writes are committed by p's beforeOutput
@@ -64,7 +63,7 @@ public:
 private:
     void abre();
     void desfaz();
-    // The document of `d` printed meanwhile: told, and the run ends silently.
+    // The invoice of `d` printed meanwhile: told, and the run ends silently.
     void confereNaoImpressa(const Documento& d);
     // Runs a step of the run's transaction. A refusal the clerk can act on (the number of `d` in
     // another document; the counter or the rows held by another workstation beyond the lock

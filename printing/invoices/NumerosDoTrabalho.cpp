@@ -5,7 +5,8 @@ namespace printing {
 double NumerosDoTrabalho::numero()
 {
     auto& q = j.Q_Imprime_Nota;
-    if (frame::jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull()) return q.fieldByName("NOTA_SAIDA").asFloat();
+    propria_ = frame::jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull();
+    if (propria_) return q.fieldByName("NOTA_SAIDA").asFloat();
     if (j.controla_formulario != 0) return inicial_ + double(numeradas_++);
     const data::Value empresa = q.fieldValue("CODIGO_EMPRESA");
     double n;
@@ -24,7 +25,7 @@ double NumerosDoTrabalho::numero()
 
 void NumerosDoTrabalho::marca(double numero, bool comCategoria)
 {
-    if (!marca_ || frame::jaImpressa(j.Q_Imprime_Nota)) return;
+    if (!marca_ || propria_) return;
     if (comCategoria) frame::marcaNotaC(j, numerador_, numero);
     else frame::marcaNota(j, numerador_, numero);
 }

@@ -22,9 +22,9 @@ public:
     // The number of the print query's current invoice.
     double numero();
 
-    // Marks the current invoice with its number (when the job marks and the invoice is not
-    // printed yet): with Q_Atualiza_Nota or, comCategoria, with Q_Atualiza_NotaC and the
-    // series and kind of its category.
+    // Marks the current invoice with the number numero() gave it (when the job marks and the
+    // invoice did not keep its own): with Q_Atualiza_Nota or, comCategoria, with
+    // Q_Atualiza_NotaC and the series and kind of its category.
     void marca(double numero, bool comCategoria);
 
 private:
@@ -33,6 +33,7 @@ private:
     bool marca_;
     double inicial_;                             // the window's start number for the run
     int numeradas_ = 0;                          // invoices of the job given a form number
+    bool propria_ = false;                       // the current invoice kept its own number
     std::map<std::string, double> previstas_;    // a preview's next number by company
 };
 

@@ -280,7 +280,7 @@ void Devolucoes::executa(const Pagina& pagina)
 void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double numero)
 {
     std::string begin = comentario.empty() ? "BEGIN" : " BEGIN  " + comentario;
-    numerador.grava({numero, empresa, {}, id},
+    numerador.grava({numero, empresa},
                     {begin,
                      "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
                      "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
