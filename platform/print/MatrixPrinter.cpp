@@ -115,10 +115,20 @@ void MatrixPrinter::Fechar() {
     job_.withoutAccents = SemAcento;
     job_.title = Titulo;
     if (job_.preview) {
+        job_.beforeOutput = beforeOutput;
         finish(JobEnd::Previewed);
-        if (previewHandler() && previewHandler()(done_.back())) done_.back().end = JobEnd::Printed;
+        bool printed = false;
+        try {
+            printed = previewHandler() && previewHandler()(done_.back());
+        } catch (...) {
+            done_.back().beforeOutput = nullptr;
+            throw;
+        }
+        done_.back().beforeOutput = nullptr;   // a closed preview prints no more
+        if (printed) done_.back().end = JobEnd::Printed;
     } else {
         try {
+            if (beforeOutput) beforeOutput();
             for (int i = 0; i < Copias; ++i) sendJob(job_);
         } catch (...) {
             finish(JobEnd::Dropped);

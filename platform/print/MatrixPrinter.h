@@ -59,6 +59,10 @@ public:
 
     // A text at a line or column below 1: reported here, nothing printed.
     std::function<void(int line, int column, const std::string& text)> onErro;
+    // Runs right before a job goes out: to its port at Fechar, or by its preview's print
+    // button (the job carries it while the preview is shown). When it throws, the job does
+    // not go out: Fechar drops it and raises the failure; the preview refuses to print.
+    std::function<void()> beforeOutput;
 
     void Abrir();
     bool Setup();

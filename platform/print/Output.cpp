@@ -215,6 +215,7 @@ void sendJob(const Job& job) { sendRaw(toEscP(job), job.port, job.spooler); }
 
 void printFromPreview(const Job& job, const std::string& file) {
     if (job.printButton != Ativo) throw rtl::Exception("A impressão não está disponível nesta visualização.");
+    if (job.beforeOutput) job.beforeOutput();
     if (file.empty()) {
         sendJob(job);
         return;

@@ -48,7 +48,8 @@ void sendJob(const Job& job);
 
 // The preview's print button: the job's ESC/P bytes to its port, or into the file the
 // user chose (replaced) when `file` is given. Throws rtl::Exception when the bytes cannot
-// be delivered; a job whose print button is off is refused.
+// be delivered; a job whose print button is off is refused. The job's beforeOutput runs
+// first: when it throws, nothing goes out.
 void printFromPreview(const Job& job, const std::string& file = {});
 
 // A file (e.g. a PDF) to a CUPS printer as a document, not raw (empty: the PDF

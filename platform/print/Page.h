@@ -2,6 +2,7 @@
 // Dot-matrix pages: texts placed at a line and a column of the standard pitch,
 // each with its set of fonts, and the job that holds the pages.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -111,6 +112,8 @@ struct Job {
     bool withoutAccents = false;
     std::string title;
     JobEnd end = JobEnd::Open;
+    // While its preview is shown: the component's beforeOutput, run by the print button.
+    std::function<void()> beforeOutput;
 };
 
 // Text with control characters (C0, DEL, C1) removed; invalid UTF-8 bytes become '?'.

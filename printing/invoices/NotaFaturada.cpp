@@ -37,10 +37,8 @@ NotaFaturada::NotaFaturada()
         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
         "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
         std::string(RENUMERA_TITULOS) + ");",
-        "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
         "  UPDATE KALDO_VEN.CONTA_CORRENTE_ENTIDADE SET DOCUMENTO = TO_CHAR(:nota)",
         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND NVL(DOCUMENTO, ' ') <> TO_CHAR(:nota);",
-        "  COMMIT;",
         "END;",
     };
     Q_Atualiza_Nota.sql = {
@@ -49,14 +47,11 @@ NotaFaturada::NotaFaturada()
         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
         "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
         std::string(RENUMERA_TITULOS) + " AND NVL(R.TITULO_ADIANTAMENTO, 0) = 0);",
-        "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
-        "  COMMIT;",
         "END;",
     };
     Q_Atualiza_Titulo.sql = {
         "BEGIN",
         std::string(RENUMERA_TITULOS) + ");",
-        "  COMMIT;",
         "END;",
     };
     Q_Fatura.sql = {

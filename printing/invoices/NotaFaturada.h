@@ -64,7 +64,8 @@ public:
     data::Query Q_VerificaPauta;
     data::Query Q_VerificaReducao;   // ICMS rate and reduction of an order's product
     data::Query Q_PesquisaEmpresa;   // states of the company and of the invoice
-    // Blocks that mark an invoice printed and renumber its titles.
+    // Blocks that mark an invoice printed and renumber its titles; the run that numbers the
+    // invoice moves the company's counter and commits them (Numerador).
     data::Query Q_Atualiza_NotaC;
     data::Query Q_Atualiza_Nota;
     data::Query Q_Atualiza_Titulo;

@@ -206,16 +206,16 @@ void NotaLimitada::itens()
     }
 }
 
-void NotaLimitada::nota()
+void NotaLimitada::nota(Numerador& numerador)
 {
     // Nothing is numbered or marked after a cancelled set-up or in a preview; a reprint
     // keeps the invoice's own number.
     bool grava = iniciaNota(p) && !jaImpressa(q());
-    double numero = numeroNota(j);
+    double numero = numeroNota(j, numerador, grava);
     contagem = 0;
     cabecalho();
     isento = isentoSuframa(q());
-    if (grava) atualizaTitulos(j, numero);
+    if (grava) atualizaTitulos(j, numerador, numero);
     duplicatas();
     itens();
     ++linha;
@@ -232,9 +232,9 @@ void NotaLimitada::nota()
     abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
     abreClassificacoes();
     fimDaNota();
-    // The job ends before the marking: an invoice whose output failed stays unmarked.
+    // Marked with its number and titles in one transaction, committed as the job goes out.
+    if (grava) marcaNotaC(j, numerador, numero);
     p.Fechar();
-    if (grava) marcaNotaC(j, numero);
 }
 
 } // namespace printing

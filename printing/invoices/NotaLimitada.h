@@ -2,7 +2,8 @@
 // Invoices numbered while they are printed, on a one-sheet form with room for a fixed
 // number of item and note lines: an invoice that needs more is refused and the run
 // stops. The titles take the number before the duplicatas are printed; the invoice is
-// marked with Q_Atualiza_NotaC after its job. A layout gives the positions.
+// marked with Q_Atualiza_NotaC once composed, committed as its job goes out. A layout
+// gives the positions.
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@ public:
     NotaLimitada(NotaFaturada& janela, print::MatrixPrinter& impressora) : j(janela), p(impressora) {}
     virtual ~NotaLimitada() = default;
 
-    void nota();
+    // The current invoice in a job of its own, numbered and marked through the run's numbering.
+    void nota(Numerador& numerador);
 
 protected:
     int limite = 20;            // item and note lines of the form
@@ -90,7 +92,8 @@ template <class T> void imprimeFolhaLimitada(NotaFaturada& j)
     auto& p = j.RDprint;
     frame::abreFormulario(j, 100, 165, print::Oito);
     auto& q = j.Q_Imprime_Nota;
-    for (; !q.eof(); q.next()) T(j, p).nota();
+    Numerador numerador(p);
+    for (; !q.eof(); q.next()) T(j, p).nota(numerador);
     q.close();
 }
 

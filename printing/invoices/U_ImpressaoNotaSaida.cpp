@@ -21,19 +21,20 @@ void avancaInicial(NotaFaturada& j)
     if (j.controla_formulario > 0) j.numero_nota_inicial += 1;
 }
 
-void marca(NotaFaturada& j, data::Query& bloco, double nota, bool comCategoria)
+void marca(NotaFaturada& j, Numerador& numerador, data::Query& bloco, double nota, bool comCategoria)
 {
     auto& q = j.Q_Imprime_Nota;
+    const data::Value empresa = q.fieldValue("CODIGO_EMPRESA");
     bloco.close();
     bloco.paramByName("nota").setInteger(inteiro(nota));
-    bloco.paramByName("empresa").setValue(q.fieldValue("CODIGO_EMPRESA"));
     bloco.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
     bloco.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
     if (comCategoria) {
         bloco.paramByName("serie").setValue(q.fieldValue("SERIE_CATEGORIA"));
         bloco.paramByName("especie").setValue(q.fieldValue("ESPECIE_CATEGORIA"));
     }
-    bloco.execSql();
+    numerador.grava({nota, empresa, q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, bloco);
+    numerador.avanca(empresa, nota);
     avancaInicial(j);
 }
 
@@ -64,29 +65,20 @@ bool jaImpressa(const data::Query& q)
     return q.fieldByName("SITUACAO").asString() == "I";
 }
 
-double numeroNota(NotaFaturada& j, Numeracao n)
+double numeroNota(NotaFaturada& j, Numerador& numerador, bool toma, Numeracao n)
 {
     auto& q = j.Q_Imprime_Nota;
     // A reprint keeps the number the invoice was printed with.
     if (jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull()) return q.fieldByName("NOTA_SAIDA").asFloat();
     if (j.controla_formulario == 0) {
-        U_KALDO::detail::executa({"BEGIN", "  LOCK TABLE KALDO_MAT.NOTA_SAIDA_SEQUENCIA IN EXCLUSIVE MODE;", "END;"});
-        // A company without a row starts at 1.
-        data::Value proxima = U_KALDO::detail::valor(
-            {"SELECT NVL(MAX(SEQUENCIA_NOTA), 0) + 1 proxima_nota",
-             "  FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :codigo_empresa"},
-            {{"codigo_empresa", q.fieldValue("CODIGO_EMPRESA")}});
-        double nota = data::valueAsFloat(proxima);
-        if (n == Numeracao::SequenciaSemMilhao) {
-            std::int64_t v = inteiro(nota);
-            if (v >= 1000000 && v % 1000000 == 0) nota += 1;
-        }
-        j.numero_nota_inicial = nota;
+        const data::Value empresa = q.fieldValue("CODIGO_EMPRESA");
+        const bool semMilhao = n == Numeracao::SequenciaSemMilhao;
+        j.numero_nota_inicial = toma ? numerador.toma(empresa, semMilhao) : numerador.prevista(empresa, semMilhao);
     }
     return j.numero_nota_inicial;
 }
 
-void atualizaTitulos(NotaFaturada& j, double nota)
+void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota)
 {
     auto& q = j.Q_Imprime_Nota;
     auto& b = j.Q_Atualiza_Titulo;
@@ -94,11 +86,11 @@ void atualizaTitulos(NotaFaturada& j, double nota)
     b.paramByName("nota").setInteger(inteiro(nota));
     b.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
     b.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-    b.execSql();
+    numerador.grava({nota, q.fieldValue("CODIGO_EMPRESA")}, b);
 }
 
-void marcaNotaC(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_NotaC, nota, true); }
-void marcaNota(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_Nota, nota, false); }
+void marcaNotaC(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_NotaC, nota, true); }
+void marcaNota(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_Nota, nota, false); }
 
 void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p)
 {

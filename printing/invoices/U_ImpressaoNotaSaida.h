@@ -11,6 +11,7 @@
 
 #include "platform/data/Query.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/Numerador.h"
 
 namespace printing {
 
@@ -49,21 +50,22 @@ bool iniciaNota(print::MatrixPrinter& p);
 
 enum class Numeracao { Sequencia, SequenciaSemMilhao };
 
-// The number of the print query's current invoice. An invoice already printed keeps
-// its own number; otherwise the company's next number (controla_formulario 0) or the
-// window's start number. The number ends in the window's numero_nota_inicial.
-double numeroNota(NotaFaturada& j, Numeracao n = Numeracao::Sequencia);
+// The number of the print query's current invoice. An invoice already printed keeps its own
+// number; otherwise the company's next number (controla_formulario 0), taken through the run's
+// numbering when `toma` (the invoice is marked with it in this run) and only foreseen when not;
+// else the window's start number. The number ends in the window's numero_nota_inicial.
+double numeroNota(NotaFaturada& j, Numerador& numerador, bool toma, Numeracao n = Numeracao::Sequencia);
 
 // Whether the current invoice is printed already (SITUACAO 'I').
 bool jaImpressa(const data::Query& q);
 
-// Renumbers the current invoice's titles (commits).
-void atualizaTitulos(NotaFaturada& j, double nota);
-// Marks the current invoice printed with Q_Atualiza_NotaC (commits) and advances a
-// start number.
-void marcaNotaC(NotaFaturada& j, double nota);
+// Renumbers the current invoice's titles, in the run's transaction.
+void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota);
+// Marks the current invoice printed with Q_Atualiza_NotaC in the run's transaction, with the
+// company's counter at the number, and advances a start number. The job's output commits it.
+void marcaNotaC(NotaFaturada& j, Numerador& numerador, double nota);
 // The same with Q_Atualiza_Nota.
-void marcaNota(NotaFaturada& j, double nota);
+void marcaNota(NotaFaturada& j, Numerador& numerador, double nota);
 
 // Port routines: the printer port of the invoice's billing type (4 for species "NS" of
 // category "99", 5 for "NA" of category "150", else 3) goes into the component, where it

@@ -70,6 +70,7 @@ std::string configuracao(const char* nome)
 struct Lustav {
     NotaFaturada& j;
     print::MatrixPrinter& p;
+    Numerador& numerador;
     bool novo;
     double nota = 0;
     int linha = 0;
@@ -98,18 +99,12 @@ struct Lustav {
             nota = q.fieldByName("nota_saida").asFloat();
             return;
         }
-        data::Database& db = data::Database::byName("Data_Base");
-        bool propria = !db.inTransaction();
-        if (propria) db.startTransaction();
-        try {
-            nota = numeroNota(j, Numeracao::SequenciaSemMilhao);
-            // A preview shows the number the invoice would take and marks nothing.
-            if (!p.OpcoesPreview.Preview) marcaNota(j, nota);
-            if (db.inTransaction()) db.commit();
-        } catch (...) {
-            if (db.inTransaction()) db.rollback();
-            throw;
-        }
+        // A preview shows the number the invoice would take and marks nothing.
+        const bool marca = !p.OpcoesPreview.Preview;
+        nota = numeroNota(j, numerador, marca, Numeracao::SequenciaSemMilhao);
+        if (!marca) return;
+        marcaNota(j, numerador, nota);
+        numerador.confirma();
     }
 
     void cabecalho(bool primeira)
@@ -339,7 +334,8 @@ void imprime(void* F_Nota_Faturada, bool novo)
     abreImpressaoLustav(j, notas, novo);
     auto& q = j.Q_Imprime_Nota;
     p.Abrir();
-    Lustav layout{j, p, novo};
+    Numerador numerador(p);
+    Lustav layout{j, p, numerador, novo};
     porNota(p, q, [&] { layout.imprimeNota(); });
 }
 

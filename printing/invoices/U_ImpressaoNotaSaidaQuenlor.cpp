@@ -71,6 +71,7 @@ struct Quenlor {
     NotaFaturada& j;
     const Modelo& m;
     print::MatrixPrinter& p;
+    Numerador& numerador;
 
     // Header, totals and carrier print in the `normal` font on Quenlor's form.
     FontSet cab() const { return m.norte ? FontSet{} : FontSet{Fonte::normal}; }
@@ -249,7 +250,8 @@ struct Quenlor {
     {
         auto& q = j.Q_Imprime_Nota;
         bool grava = !p.OpcoesPreview.Preview && !jaImpressa(q);
-        double numero = numeroNota(j, m.norte ? Numeracao::Sequencia : Numeracao::SequenciaSemMilhao);
+        double numero =
+            numeroNota(j, numerador, grava, m.norte ? Numeracao::Sequencia : Numeracao::SequenciaSemMilhao);
         cabecalho(numero);
         int linha = 0;
         auto [tipoFrete, ultimaQuantidade] = areaItens(linha);
@@ -275,7 +277,7 @@ struct Quenlor {
         p.ImpF(m.cliente.l, m.cliente.c, texto(q, "NOME_CLIENTE"), f);
         p.ImpF(m.valor.l, m.valor.c, "R$ " + fmt(MOEDA, q.fieldByName("valor_total").asFloat()), f);
         // A preview or a reprint leaves the invoice, its titles and the sequence as they are.
-        if (grava) marcaNota(j, numero);
+        if (grava) marcaNota(j, numerador, numero);
     }
 };
 
@@ -295,7 +297,9 @@ void imprime(void* F_Nota_Faturada, const Modelo& m)
     }
     abreImpressao(j);
     auto& q = j.Q_Imprime_Nota;
-    Quenlor layout{j, m, p};
+    // The invoices of the job are marked as they are composed, committed as the job goes out.
+    Numerador numerador(p);
+    Quenlor layout{j, m, p, numerador};
     while (!q.eof()) {
         layout.nota();
         q.next();

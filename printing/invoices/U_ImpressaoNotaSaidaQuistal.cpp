@@ -21,6 +21,7 @@ std::string AlinhaDireita(const std::string& texto, int largura) { return NotaFa
 struct Quistal {
     NotaFaturada& j;
     print::MatrixPrinter& p;
+    Numerador& numerador;
     int linha = 0;
     int itens = 0;
 
@@ -148,11 +149,11 @@ struct Quistal {
     {
         auto& q = j.Q_Imprime_Nota;
         bool grava = iniciaNota(p) && !jaImpressa(q);
-        double numero = numeroNota(j);
+        double numero = numeroNota(j, numerador, grava);
         cabecalho(numero);
         bool isento = isentoSuframa(q);
         // Titles take the number only when the invoice will be marked with it.
-        if (grava) atualizaTitulos(j, numero);
+        if (grava) atualizaTitulos(j, numerador, numero);
         duplicatas();
         data::Value tipoFrete = itens_(isento);
         abreObservacao(j, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
@@ -168,9 +169,9 @@ struct Quistal {
         if (itens > 13) itensDemais();
         abreFrete(j, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
         rodape();
-        // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
+        // Marked with its number and titles in one transaction, committed as the job goes out.
+        if (grava) marcaNotaC(j, numerador, numero);
         p.Fechar();
-        if (grava) marcaNotaC(j, numero);
     }
 };
 
@@ -183,7 +184,8 @@ void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada)
     auto& p = j.RDprint;
     abreFormulario(j, 66, 160, print::Seis);
     auto& q = j.Q_Imprime_Nota;
-    Quistal layout{j, p};
+    Numerador numerador(p);
+    Quistal layout{j, p, numerador};
     for (; !q.eof(); q.next()) layout.nota();
     q.close();
 }

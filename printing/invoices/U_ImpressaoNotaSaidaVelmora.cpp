@@ -27,6 +27,7 @@ struct Composicao {
     NotaFaturada& j;
     const Formulario& f;
     print::MatrixPrinter& p;
+    Numerador& numerador;
     int linha = 0;
     int itens = 0;
 
@@ -336,11 +337,11 @@ struct Composicao {
     {
         auto& q = j.Q_Imprime_Nota;
         bool grava = iniciaNota(p) && !jaImpressa(q);
-        double numero = numeroNota(j);
+        double numero = numeroNota(j, numerador, grava);
         cabecalho(numero);
         bool isento = isentoSuframa(q);
         // Titles take the number only when the invoice will be marked with it.
-        if (grava) atualizaTitulos(j, numero);
+        if (grava) atualizaTitulos(j, numerador, numero);
         extensoEDuplicatas();
         data::Value tipoFrete = areaItens(isento);
         observacoesEFrete();
@@ -348,9 +349,9 @@ struct Composicao {
         totais();
         dadosAdicionais(isento);
         rodape(numero);
-        // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
+        // Marked with its number and titles in one transaction, committed as the job goes out.
+        if (grava) marcaNotaC(j, numerador, numero);
         p.Fechar();
-        if (grava) marcaNotaC(j, numero);
     }
 };
 
@@ -362,7 +363,8 @@ void imprime(NotaFaturada& j, const Formulario& f)
     auto& p = j.RDprint;
     abreFormulario(j, f.linhas, f.colunas, print::Oito);
     auto& q = j.Q_Imprime_Nota;
-    Composicao c{j, f, p};
+    Numerador numerador(p);
+    Composicao c{j, f, p, numerador};
     for (; !q.eof(); q.next()) c.nota();
     q.close();
 }

@@ -25,6 +25,7 @@ struct Composicao {
     NotaFaturada& j;
     const Formulario& f;
     print::MatrixPrinter& p;
+    Numerador& numerador;
     std::string ufEmpresa;
     double nota = 0;
     int linha = 0;
@@ -337,11 +338,11 @@ struct Composicao {
     {
         auto& q = j.Q_Imprime_Nota;
         bool grava = iniciaNota(p) && !jaImpressa(q);
-        nota = numeroNota(j);
+        nota = numeroNota(j, numerador, grava);
         Imprime_Cabecalho();
         bool isento = isentoSuframa(q);
         // Titles take the number only when the invoice will be marked with it.
-        if (grava) atualizaTitulos(j, nota);
+        if (grava) atualizaTitulos(j, numerador, nota);
         extensoEDuplicatas();
         data::Value tipoFrete = areaItens(isento);
         observacoes();
@@ -349,9 +350,9 @@ struct Composicao {
         linhaFrete();
         ultimaPagina();
         dadosAdicionais(isento);
-        // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
+        // Marked with its number and titles in one transaction, committed as the job goes out.
+        if (grava) marcaNotaC(j, numerador, nota);
         p.Fechar();
-        if (grava) marcaNotaC(j, nota);
     }
 };
 
@@ -387,7 +388,8 @@ void imprime(void* F_Nota_Faturada, const Formulario& f, bool leUf)
     auto& p = j.RDprint;
     abreFormulario(j, 88, 165, print::Oito);
     auto& q = j.Q_Imprime_Nota;
-    Composicao c{j, f, p, uf};
+    Numerador numerador(p);
+    Composicao c{j, f, p, numerador, uf};
     for (; !q.eof(); q.next()) c.imprimeNota();
     q.close();
 }

@@ -283,7 +283,7 @@ private:
 
 class Mivrel {
 public:
-    Mivrel(NotaFaturada& janela) : j(janela), p(janela.RDprint3) {}
+    Mivrel(NotaFaturada& janela) : j(janela), p(janela.RDprint3), numerador(p) {}
 
     void imprimeNota()
     {
@@ -318,25 +318,11 @@ private:
             j.numero_nota_inicial = num("NOTA_SAIDA");
             return;
         }
-        auto& db = data::Database::byName("Data_Base");
-        bool propria = !db.inTransaction();
-        if (propria) db.startTransaction();
-        try {
-            U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-            // A company without a sequence row starts at 1.
-            double proxima = data::valueAsFloat(U_KALDO::detail::valor(
-                {"Select /*PRG #6467*/ NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
-                 "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
-                {{"empresa", q().fieldValue("Codigo_Empresa")}}));
-            std::string digitos = std::to_string(static_cast<long long>(proxima));
-            if (digitos.size() > 6 && digitos.substr(digitos.size() - 6) == "000000") proxima += 1;
-            j.numero_nota_inicial = proxima;
-            marcaNota(j, proxima);
-            if (db.inTransaction()) db.commit();
-        } catch (...) {
-            if (db.inTransaction()) db.rollback();
-            throw;
-        }
+        // Numbered and marked in one transaction, committed before the invoice is composed.
+        double proxima = numerador.toma(q().fieldValue("Codigo_Empresa"), true, "/*PRG #6467*/");
+        j.numero_nota_inicial = proxima;
+        marcaNota(j, numerador, proxima);
+        numerador.confirma();
     }
 
     void cabecalho()
@@ -518,6 +504,7 @@ private:
 
     NotaFaturada& j;
     print::MatrixPrinter& p;
+    Numerador numerador;
     std::string documento;
     int linhasNota = 0;
     int folhasRestantes = 0;

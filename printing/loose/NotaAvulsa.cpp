@@ -211,9 +211,17 @@ std::string sqlMarcacao(const std::string& comentario)
         "   WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER\n"
         "                                         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R\n"
         "                                        WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);\n"
-        "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;\n"
+        "  " + std::string(AVANCA_CONTADOR) + "\n"
         "  COMMIT;\n"
         "END;");
+}
+
+std::string sqlMarcacaoNumerada(const std::string& colunas)
+{
+    std::string s = U_KALDO::SubstituiTexto(sqlMarcacao(), "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE",
+                                            "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', " + colunas +
+                                                "NOTA_SAIDA = :nota WHERE");
+    return U_KALDO::SubstituiTexto(s, "  COMMIT;\n", "");
 }
 
 int empresaDaChave()
@@ -271,6 +279,25 @@ std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, cons
     return abreLivre(sql, sequencial);
 }
 
+void imprimeQuatroTitulos(print::MatrixPrinter& p, const data::Query& cab, int linha, const std::string& comentario)
+{
+    auto t = U_KALDO::detail::abre(
+        {" SELECT " + (comentario.empty() ? std::string() : comentario + " ") +
+             "T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+         " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
+         " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ", " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
+        {{"SEQUENCIAL_NOTA_SAIDA", cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    int k = 0;
+    for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
+        const int l = linha + k % 2;
+        const bool esquerda = k < 2;
+        p.Imp(l, esquerda ? 2 : 50, t->fieldByName("NUMERO_TITULO").asString());
+        p.Imp(l, esquerda ? 17 : 65, frame::data(*t, "DATA_VENCIMENTO"));
+        p.Imp(l, esquerda ? 31 : 78, AlinhaDireita(frame::fmt("###,###,##0.00", t->fieldByName("VALOR").asFloat()), 15));
+    }
+}
+
 void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vector<SlotVencimento>& slots)
 {
     std::size_t k = 0;
@@ -283,10 +310,12 @@ void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vect
     }
 }
 
-void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+namespace {
+
+// The marking block of the header's current invoice, bound; owned by `owner`, else by `livre`.
+data::Query& blocoDeMarcacao(ui::Component* owner, std::unique_ptr<data::Query>& livre, const data::Query& cab,
+                             double nota, const std::string& sql)
 {
-    if (frame::jaImpressa(cab)) return;
-    std::unique_ptr<data::Query> livre;
     data::Query* b = nullptr;
     if (owner) {
         b = novaConsulta(owner, "Q_Marca", sql);
@@ -298,7 +327,24 @@ void marca(ui::Component* owner, const data::Query& cab, double nota, const std:
     b->paramByName("nota").setInteger(std::llround(nota));
     b->paramByName("empresa").setInteger(data::valueAsInteger(cab.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")));
-    b->execSql();
+    return *b;
+}
+
+} // namespace
+
+void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+{
+    if (frame::jaImpressa(cab)) return;
+    std::unique_ptr<data::Query> livre;
+    blocoDeMarcacao(owner, livre, cab, nota, sql).execSql();
+}
+
+void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
+{
+    if (frame::jaImpressa(cab)) return;
+    std::unique_ptr<data::Query> livre;
+    numerador.grava({nota, cab.fieldValue("CODIGO_EMPRESA"), cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
+                    blocoDeMarcacao(owner, livre, cab, nota, sql));
 }
 
 void preparaPagina(print::MatrixPrinter& p, const Pagina& pg)

@@ -14,6 +14,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "platform/ui/Component.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/Numerador.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
@@ -84,9 +85,21 @@ std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, cons
 struct SlotVencimento { int linha, numero, vencimento, valor; };
 void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vector<SlotVencimento>& slots);
 
+// The marking block of an invoice numbered at print: SITUACAO 'I' with `colunas` (as
+// "UF = :UF, ") and NOTA_SAIDA = :nota, its titles renumbered, the counter moved; no commit of
+// its own (the run's numbering commits it).
+std::string sqlMarcacaoNumerada(const std::string& colunas = "");
+
+// The invoice's first four titles (by due date and number) in two rows of two from `linha`:
+// number at columns 2 and 50, due date at 17 and 65, value ("###,###,##0.00", right-aligned to
+// 15) at 31 and 78. `comentario` goes after SELECT.
+void imprimeQuatroTitulos(print::MatrixPrinter& p, const data::Query& cab, int linha, const std::string& comentario = "");
+
 // The marking block for the header's current invoice when it is not printed yet
 // (SITUACAO other than "I"); it commits. Without an owner its query is freed at once.
 void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
+// The same in the run's transaction, which the job's output commits.
+void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
 
 // An invoice of the job to mark once the job has gone out.
 struct Impressa { data::Value sequencial, nota, empresa; };

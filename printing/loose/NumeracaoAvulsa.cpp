@@ -19,7 +19,6 @@ std::string sqlNumeracao(const std::string& comentario)
            "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
            "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
            "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
-           " UPDATE " + comentario + "KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
            "END;";
 }
 
@@ -27,7 +26,6 @@ std::string sqlFechamento(const std::string& comentario)
 {
     return "BEGIN"
            " UPDATE " + comentario + "KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-           " COMMIT;"
            "END;";
 }
 
@@ -83,78 +81,23 @@ std::string sqlCabecalhoNumerado(const std::string& colunasTotais, const std::st
     return s;
 }
 
-double pulaZero(double n)
+double numera(Numerador& numerador, ui::Component* owner, const data::Query& cab, const std::string& comentario)
 {
-    std::string t = rtl::floatToStr(n);
-    int tamanho = rtl::length(t);
-    if (tamanho > 6 && rtl::copy(t, tamanho - 5, 6) == "000000") return n + 1;
-    return n;
+    const data::Value empresa = cab.fieldValue("CODIGO_EMPRESA");
+    const double nota = numerador.toma(empresa, true, rtl::trim(comentario));
+    data::Query* b = novaConsulta(owner, "Q_Numeracao", sqlNumeracao(comentario));
+    b->paramByName("UF").setValue(cab.fieldValue("UF_CLIENTE"));
+    b->paramByName("nota").setValue(data::Value(nota));
+    b->paramByName("sequencial_nota_saida").setValue(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    numerador.grava({nota, empresa, cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
+    return nota;
 }
 
-void travaSequencia(bool& travou)
+void fecha(Numerador& numerador, ui::Component* owner, const data::Query& cab, const std::string& comentario)
 {
-    if (travou) return;
-    auto& db = data::Database::byName("Data_Base");
-    if (!db.inTransaction()) db.startTransaction();
-    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-    travou = true;
-}
-
-void soltaSequencia(bool& travou, bool confirma)
-{
-    if (!travou) return;
-    travou = false;
-    auto& db = data::Database::byName("Data_Base");
-    if (!db.inTransaction()) return;
-    if (confirma) db.commit();
-    else db.rollback();
-}
-
-double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
-                     std::vector<Marcacao>& marcar, const std::string& comentario)
-{
-    travaSequencia(travou);
-    const double empresa = cab.fieldByName("CODIGO_EMPRESA").asFloat();
-    double proxima;
-    if (auto it = ultimoNumero.find(empresa); it != ultimoNumero.end()) {
-        proxima = it->second + 1;
-    } else {
-        proxima = data::valueAsFloat(U_KALDO::detail::valor(
-            {"Select " + comentario + "Max(sequencia_nota) + 1 proxima_nota ", "  from kaldo_mat.nota_saida_sequencia ",
-             " where codigo_empresa = :empresa "},
-            {{"empresa", cab.fieldValue("CODIGO_EMPRESA")}}));
-    }
-    proxima = pulaZero(proxima);
-    ultimoNumero[empresa] = proxima;
-    marcar.push_back({true, cab.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(proxima),
-                      cab.fieldValue("CODIGO_EMPRESA"), cab.fieldValue("UF_CLIENTE")});
-    return proxima;
-}
-
-void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
-                    const std::string& comentario)
-{
-    if (!previa) {
-        const std::string sql = sqlNumeracao(comentario);
-        for (const Marcacao& m : marcar) {
-            if (!m.numerar) continue;
-            data::Query* b = novaConsulta(owner, "Q_Numeracao", sql);
-            b->paramByName("UF").setValue(m.uf);
-            b->paramByName("nota").setValue(m.nota);
-            b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-            b->paramByName("empresa").setValue(m.empresa);
-            b->execSql();
-        }
-    }
-    soltaSequencia(travou, !previa);
-    if (!previa) {
-        const std::string sql = sqlFechamento(comentario);
-        for (const Marcacao& m : marcar) {
-            data::Query* b = novaConsulta(owner, "Q_Fechamento", sql);
-            b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-            b->execSql();
-        }
-    }
+    data::Query* b = novaConsulta(owner, "Q_Fechamento", sqlFechamento(comentario));
+    b->paramByName("sequencial_nota_saida").setValue(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    numerador.grava({cab.fieldByName("NOTA_SAIDA").asFloat(), cab.fieldValue("CODIGO_EMPRESA")}, *b);
 }
 
 void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
@@ -168,28 +111,18 @@ void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query
     }
     cab = abreCabecalho(owner, sqlCabecalho);
 
-    auto& db = data::Database::byName("Data_Base");
-    std::map<double, double> ultimoNumero;   // numbers given in this run, by company
-    bool travou = false;
-    std::vector<Marcacao> marcar;
-    try {
-        while (!cab->eof()) {
-            const data::Query& q = *cab;
-            const double nota = frame::jaImpressa(q) ? q.fieldByName("NOTA_SAIDA").asFloat()
-                                                     : proximoNumero(q, ultimoNumero, travou, marcar);
-            folha(nota);
-            cab->next();
-            if (!cab->eof()) p.Novapagina();
-        }
-        cab->close();
-        p.Fechar();
-
-        // Numbered and marked once the job has gone out printed, also from its preview.
-        gravaNumeracao(owner, marcar, !p.lastJobPrinted(), travou);
-    } catch (...) {
-        if (travou && db.inTransaction()) db.rollback();
-        throw;
+    Numerador numerador(p);
+    while (!cab->eof()) {
+        const data::Query& q = *cab;
+        const bool impressa = frame::jaImpressa(q);
+        const double nota = impressa ? q.fieldByName("NOTA_SAIDA").asFloat() : numera(numerador, owner, q);
+        folha(nota);
+        if (!impressa) fecha(numerador, owner, q);
+        cab->next();
+        if (!cab->eof()) p.Novapagina();
     }
+    cab->close();
+    p.Fechar();
 }
 
 } // namespace printing::avulsa

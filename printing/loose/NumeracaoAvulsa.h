@@ -1,24 +1,20 @@
 #pragma once
-// Numbering at print time of the layouts that give an invoice the company's next number:
-// the sequence lock, the next number, and the writes made once the job has gone out.
+// Numbering at print time of the loose-invoice layouts that give an invoice the company's
+// next number: the number taken and the invoice numbered and closed in the run's transaction,
+// which the job's output commits.
 #include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/Component.h"
+#include "printing/invoices/Numerador.h"
 
 namespace printing::avulsa {
 
-// An invoice of the job: numbered (number, company and client state written) or only marked.
-struct Marcacao {
-    bool numerar;
-    data::Value sequencial, nota, empresa, uf;
-};
-
-// SQL texts; `comentario` ("/*PRG#...*/ " of some layouts) goes after UPDATE / Select.
+// SQL texts; `comentario` ("/*PRG#...*/ " of some layouts) goes after UPDATE. The numbering
+// block writes the invoice printed with its number and the client's state and renumbers its
+// titles; the closing block marks it printed. The run's numbering commits them.
 std::string sqlNumeracao(const std::string& comentario = "");
 std::string sqlFechamento(const std::string& comentario = "");
 
@@ -26,31 +22,18 @@ std::string sqlFechamento(const std::string& comentario = "");
 // the invoice's total, `colunasImpostos` (each starting with a comma) after the nature.
 std::string sqlCabecalhoNumerado(const std::string& colunasTotais = "", const std::string& colunasImpostos = "");
 
-// 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
-double pulaZero(double n);
-
-// The sequence lock, taken once (`travou`) in the connection's transaction, started when
-// none is open; it lasts until that transaction ends.
-void travaSequencia(bool& travou);
-// Ends the lock's transaction: committed when `confirma`, else rolled back.
-void soltaSequencia(bool& travou, bool confirma);
-
-// The company's next number for the header's current invoice, under the sequence lock
-// (taken once, `travou`); `ultimoNumero` holds the numbers given in this run by company.
-// The invoice is added to `marcar` to be numbered.
-double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
-                     std::vector<Marcacao>& marcar, const std::string& comentario = "");
-
-// After the job: numbers the invoices to number, commits the lock's transaction and marks
-// every invoice printed; `previa` (a job that did not end printed: a preview closed without
-// printing) rolls the lock's transaction back and writes nothing.
-void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
-                    const std::string& comentario = "");
+// The company's next number for the header's current invoice, taken by the run's numbering
+// (a number ending in six zeros skipped), and the invoice numbered with it in the run's
+// transaction (sqlNumeracao, a query of `owner`).
+double numera(Numerador& numerador, ui::Component* owner, const data::Query& cab, const std::string& comentario = "");
+// The closing block for the header's current invoice, in the run's transaction.
+void fecha(Numerador& numerador, ui::Component* owner, const data::Query& cab, const std::string& comentario = "");
 
 // The job of a numbered form (66 lines, 166 columns, 12 cpi): after the set-up dialog, the
 // header query on `sqlCabecalho` left in `cab`, each invoice printed by `folha` with its
-// number (its own when printed already, else the company's next one) on a page of its
-// own, then the numbering; the lock's transaction is rolled back on any failure.
+// number (its own when printed already, else the company's next one, numbered and closed in
+// the run's transaction) on a page of its own. The numbers are committed as the job goes out,
+// also from its preview; a job that does not go out gives them back.
 void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                       const std::string& sqlCabecalho, const std::function<void(double nota)>& folha);
 

@@ -267,34 +267,15 @@ struct Lustav {
     }
 };
 
-// The next number of the company under an exclusive lock (the commit after the marking or
-// the run's rollback releases it); a number ending in six zeros is skipped.
-double proximoNumero(const data::Query& q)
+// The invoice printed with its number, the client's state and its titles, in the run's transaction.
+void marcaLustav(Numerador& numerador, ui::Component* owner, const data::Query& q, double numero)
 {
-    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-    // A company without a sequence row starts at 1.
-    data::Value v = U_KALDO::detail::valor(
-        {"Select NVL(Max(sequencia_nota), 0) + 1 proxima_nota ", "  from kaldo_mat.nota_saida_sequencia ",
-         " where codigo_empresa = :empresa "},
-        {{"empresa", data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA")))}});
-    double n = data::valueAsFloat(v);
-    std::string t = std::to_string(std::llround(n));
-    if (t.size() > 6 && t.substr(t.size() - 6) == "000000") n += 1;
-    return n;
-}
-
-void marcaLustav(ui::Component* owner, const data::Query& q, double numero)
-{
-    std::string sql = U_KALDO::SubstituiTexto(
-        sqlMarcacao(), "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE",
-        "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', UF = :UF, NOTA_SAIDA = :nota WHERE");
-    sql = U_KALDO::SubstituiTexto(sql, "  COMMIT;\n", "");
-    auto* b = novaConsulta(owner, "Q_Marca", sql);
+    auto* b = novaConsulta(owner, "Q_Marca", sqlMarcacaoNumerada("UF = :UF, "));
     b->paramByName("nota").setInteger(std::llround(numero));
     b->paramByName("empresa").setInteger(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(q.fieldValue("SEQUENCIAL_NOTA_SAIDA")));
     b->paramByName("UF").setString(frame::texto(q, "UF_CLIENTE"));
-    b->execSql();
+    numerador.grava({numero, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
 }
 
 void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
@@ -325,20 +306,19 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
     q->first();
     preparaPagina(p, {68, std::max(p.TamanhoQteColunas, 137), print::Oito, print::S17cpp, std::nullopt});
     p.Abrir();
-    data::Database& db = q->database();
+    Numerador numerador(p);
     double numero = 0;
     try {
         while (!q->eof()) {
-            // Numbered under the sequence lock, marked and committed before its forms print: the
-            // number on the forms is the invoice's even when printing them fails.
+            // Numbered, marked and committed before its forms print: the number on the forms is
+            // the invoice's even when printing them fails.
             bool numerar = data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) == 0;
             bool novoNumero = numerar && !frame::jaImpressa(*q);
             if (numerar && !novoNumero) numero = q->fieldByName("NOTA_SAIDA").asFloat();
             if (novoNumero) {
-                if (!db.inTransaction()) db.startTransaction();
-                numero = proximoNumero(*q);
-                marcaLustav(owner, *q, numero);
-                db.commit();
+                numero = numerador.toma(q->fieldValue("CODIGO_EMPRESA"), true);
+                marcaLustav(numerador, owner, *q, numero);
+                numerador.confirma();
             }
             Lustav r{p, *q, novo};
             r.numero = numero;
@@ -365,7 +345,6 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
             if (!q->eof()) p.Novapagina();
         }
     } catch (...) {
-        if (db.inTransaction()) db.rollback();
         p.Fechar();
         throw;
     }

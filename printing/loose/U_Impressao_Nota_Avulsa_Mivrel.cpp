@@ -117,7 +117,7 @@ public:
 private:
     void imp(int l, int c, const std::string& t) { p_.Imp(l, c, t); }
     void impF(int l, int c, const std::string& t, print::Fonte f) { p_.ImpF(l, c, t, {f}); }
-    double numera(std::vector<av::Marcacao>& marcar);
+    double numera();
     void clientes(bool comInscricao);
     void VerificaQuebraPagina();
     void itens();
@@ -126,8 +126,7 @@ private:
     ui::Component* owner_;
     print::MatrixPrinter& p_;
     data::Query* cab_ = nullptr;
-    std::map<double, double> ultimoNumero_;   // numbers given in this run, by company
-    bool travou_ = false;
+    printing::Numerador numerador_{p_};
 
     double nota_ = 0;
     std::string documento_;
@@ -137,14 +136,14 @@ private:
 };
 
 // The invoice's number (controla_formulario 0): its own when printed already, else the
-// company's next number under the sequence lock, written after the job.
-double Impressao::numera(std::vector<av::Marcacao>& marcar)
+// company's next number, the invoice numbered with it in the run's transaction.
+double Impressao::numera()
 {
     const data::Query& q = *cab_;
     data::Value controla = U_KALDO::ConfigValue("controla_formulario");
     if (controla.isNull() || data::valueAsFloat(controla) != 0) return nota_;
     if (fr::jaImpressa(q)) return numero(q, "NOTA_SAIDA");
-    return av::proximoNumero(q, ultimoNumero_, travou_, marcar, kComentario);
+    return av::numera(numerador_, owner_, q, kComentario);
 }
 
 void Impressao::clientes(bool comInscricao)
@@ -300,58 +299,29 @@ void Impressao::executa()
     }
     cab_ = av::abreCabecalho(owner_, kCabecalho);
 
-    auto& db = data::Database::byName("Data_Base");
-    std::vector<av::Marcacao> marcar;
-    try {
-        while (!cab_->eof()) {
-            const data::Query& q = *cab_;
-            t_.inicia();
-            nota_ = numera(marcar);
-            documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+    // Each invoice is numbered and closed in the run's transaction, which commits as the job
+    // goes out (also from its preview); a job that does not go out gives the numbers back.
+    while (!cab_->eof()) {
+        const data::Query& q = *cab_;
+        t_.inicia();
+        nota_ = numera();
+        documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
 
-            imp(2, 63, "XX");
-            imp(7, 1, rtl::copy(campo(q, "DESCRICAO_NATUREZA_OPERACAO"), 1, 25));
-            imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
-            clientes(true);
+        imp(2, 63, "XX");
+        imp(7, 1, rtl::copy(campo(q, "DESCRICAO_NATUREZA_OPERACAO"), 1, 25));
+        imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+        clientes(true);
 
-            auto t = U_KALDO::detail::abre(
-                {" SELECT /*PRG #6418*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
-                 " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
-                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
-                 " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ",
-                 " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
-                {{"SEQUENCIAL_NOTA_SAIDA", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
-            int k = 0;
-            for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
-                const int l = 17 + k % 2;
-                const bool esquerda = k < 2;
-                imp(l, esquerda ? 2 : 50, campo(*t, "NUMERO_TITULO"));
-                imp(l, esquerda ? 17 : 65, fr::data(*t, "DATA_VENCIMENTO"));
-                imp(l, esquerda ? 31 : 78, av::AlinhaDireita(fr::fmt(kValor, numero(*t, "VALOR")), 15));
-            }
-            t.reset();
+        av::imprimeQuatroTitulos(p_, q, 17, "/*PRG #6418*/");
 
-            itens();
-            rodape();
-            if (!fr::jaImpressa(q)) {
-                bool numerada = !marcar.empty() && marcar.back().numerar &&
-                                data::valueAsFloat(marcar.back().sequencial) == numero(q, "SEQUENCIAL_NOTA_SAIDA");
-                if (!numerada)
-                    marcar.push_back({false, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(), data::Value(),
-                                      data::Value()});
-            }
-            cab_->next();
-            if (!cab_->eof()) p_.Novapagina();
-        }
-        cab_->close();
-        p_.Fechar();
-
-        // Numbered and marked once the job has gone out printed, also from its preview.
-        av::gravaNumeracao(owner_, marcar, !p_.lastJobPrinted(), travou_, kComentario);
-    } catch (...) {
-        if (travou_ && db.inTransaction()) db.rollback();
-        throw;
+        itens();
+        rodape();
+        if (!fr::jaImpressa(q)) av::fecha(numerador_, owner_, q, kComentario);
+        cab_->next();
+        if (!cab_->eof()) p_.Novapagina();
     }
+    cab_->close();
+    p_.Fechar();
 }
 
 } // namespace

@@ -240,23 +240,13 @@ struct Corrida {
 };
 
 // The number of the invoice: its stored number, or (controla_formulario 0, not printed
-// yet) the company's next number under an exclusive lock that the marking's COMMIT
-// releases.
-double numeroFormulario(const data::Query& q, const Leiaute& l, bool numera)
+// yet) the company's next number, taken by the run's numbering.
+double numeroFormulario(Numerador& numerador, const data::Query& q, const Leiaute& l, bool numera)
 {
     double armazenado = q.fieldByName("NOTA_SAIDA").asFloat();
     if (!numera || data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) != 0 || frame::jaImpressa(q))
         return armazenado;
-    U_KALDO::detail::executa({"Begin lock table kaldo_mat.nota_saida_sequencia in exclusive mode; End;"});
-    // A company without a sequence row starts at 1.
-    data::Value proxima = U_KALDO::detail::valor(
-        {"Select NVL(Max(sequencia_nota), 0) + 1 proxima_nota from kaldo_mat.nota_saida_sequencia "
-         "where codigo_empresa = :empresa"},
-        {{"empresa", data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA")))}});
-    double n = data::valueAsFloat(proxima);
-    std::string t = std::to_string(std::llround(n));
-    if (l.pulaMilhao && t.size() > 6 && t.substr(t.size() - 6) == "000000") n += 1;
-    return n;
+    return numerador.toma(data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA"))), l.pulaMilhao);
 }
 
 } // namespace
@@ -273,11 +263,12 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute&
     q->sql.setText(l.sqlCabecalho);
     q->open();
     q->first();
-    const std::string marcacao = U_KALDO::SubstituiTexto(sqlMarcacao(), "SET SITUACAO = 'I' WHERE",
-                                                         "SET SITUACAO = 'I', NOTA_SAIDA = :nota WHERE");
+    // Each invoice is numbered and marked once composed; the job's output commits them.
+    Numerador numerador(p);
+    const std::string marcacao = sqlMarcacaoNumerada();
     while (!q->eof()) {
         Corrida r{Formulario{p, *q, l}, p, *q, l};
-        r.f.numero = numeroFormulario(*q, l, marcar);
+        r.f.numero = numeroFormulario(numerador, *q, l, marcar);
         l.cabecalho(r.f);
         auto itens = abreLivre(SQL_ITENS, q->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
         int linhas = 0;
@@ -290,7 +281,7 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute&
         r.totais();
         r.adicionais();
         r.f.numeroNota(l.linhaNumeroRodape, 86);
-        if (marcar) marca(nullptr, *q, r.f.numero, marcacao);
+        if (marcar) marca(numerador, nullptr, *q, r.f.numero, marcacao);
         q->next();
         if (!q->eof()) p.Novapagina();
     }

@@ -111,20 +111,7 @@ void Impressao::cabecalho()
     imp(13, 63, data::valueAsString(inscricao));
     imp(13, 85, rtl::formatDateTime("hh:nn:ss", rtl::now()));
 
-    auto t = U_KALDO::detail::abre(
-        {" SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
-         " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
-         " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
-         " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ", " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
-        {{"SEQUENCIAL_NOTA_SAIDA", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
-    int k = 0;
-    for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
-        const int l = 16 + k % 2;
-        const bool esquerda = k < 2;
-        imp(l, esquerda ? 2 : 50, campo(*t, "NUMERO_TITULO"));
-        imp(l, esquerda ? 17 : 65, fr::data(*t, "DATA_VENCIMENTO"));
-        imp(l, esquerda ? 31 : 78, av::AlinhaDireita(fr::fmt(kValor, numero(*t, "VALOR")), 15));
-    }
+    av::imprimeQuatroTitulos(p_, q, 16);
 }
 
 // The number's decimal text, its last 6 characters when longer.

@@ -93,19 +93,17 @@ const char* const kItens =
     " ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO";
 
 // Printed state and number of the invoice, its titles renumbered (a title without "-"
-// takes the number alone) and the company's sequence; commits.
-const char* const kFechamento =
-    "BEGIN"
-    " UPDATE /*PRG# 4453*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', NOTA_SAIDA = :nota"
-    "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-    " UPDATE KALDO_FIN.TITULO_RECEBER"
-    "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
-    "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
-    "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
-    "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
-    " UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
-    " COMMIT;"
-    "END;";
+// takes the number alone) and the company's sequence; the run's numbering commits it.
+const std::string kFechamento =
+    std::string("BEGIN"
+                " UPDATE /*PRG# 4453*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', NOTA_SAIDA = :nota"
+                "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
+                " UPDATE KALDO_FIN.TITULO_RECEBER"
+                "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
+                "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
+                "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
+                "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida); ") +
+    AVANCA_CONTADOR + " END;";
 
 class Impressao {
 public:
@@ -118,17 +116,13 @@ private:
     void VerificaQuebraPagina();
     void itens();
     void rodape();
-    // An invoice printed for the first time, marked once the job ended printed.
-    struct Marcacao {
-        data::Value sequencial, nota, empresa;
-    };
-    // Every invoice of the header query on its forms; `travou` once a number was taken.
-    void imprimeNotas(std::vector<Marcacao>& marcar, bool& travou);
+    // Every invoice of the header query on its forms; one printed for the first time is marked
+    // with its number in the run's transaction.
+    void imprimeNotas(Numerador& numerador);
 
     ui::Component* owner_;
     print::MatrixPrinter& p_;
     data::Query* cab_ = nullptr;
-    std::vector<std::pair<double, double>> numeros_;   // numbers given in this run, by company
     double nota_ = 0;
     int tipoNota_ = 0;
     bool ipi_ = false;
@@ -325,59 +319,26 @@ void Impressao::executa()
 {
     if (!av::confirma(owner_)) return;
     // The form goes to the preview, as the layout asks: its invoices are numbered and marked
-    // only when printed from there.
+    // only when printed from there, which commits them; closed without printing, the numbers
+    // are given back.
     p_.OpcoesPreview.Preview = true;
     p_.Abrir();
     cab_ = av::abreCabecalho(owner_, kCabecalho);
-
-    std::vector<Marcacao> marcar;
-    bool travou = false;
-    try {
-        imprimeNotas(marcar, travou);
-    } catch (...) {
-        av::soltaSequencia(travou, false);
-        throw;
-    }
+    Numerador numerador(p_);
+    imprimeNotas(numerador);
     cab_->close();
     p_.Fechar();
-
-    // The numbers are given back when the job did not end printed.
-    if (!p_.lastJobPrinted()) {
-        av::soltaSequencia(travou, false);
-        return;
-    }
-    for (const Marcacao& m : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
-        b->paramByName("nota").setValue(m.nota);
-        b->paramByName("empresa").setValue(m.empresa);
-        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b->execSql();
-    }
-    av::soltaSequencia(travou, true);
 }
 
-void Impressao::imprimeNotas(std::vector<Marcacao>& marcar, bool& travou)
+void Impressao::imprimeNotas(Numerador& numerador)
 {
     while (!cab_->eof()) {
         const data::Query& q = *cab_;
         t_.inicia();
         nota_ = numero(q, "NOTA_SAIDA");
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
-        if (!controla.isNull() && data::valueAsFloat(controla) == 0 && !fr::jaImpressa(q)) {
-            const double empresa = numero(q, "CODIGO_EMPRESA");
-            double proxima = -1;
-            for (auto& [e, n] : numeros_)
-                if (e == empresa) proxima = n + 1;
-            if (proxima < 0) {
-                av::travaSequencia(travou);
-                proxima = data::valueAsFloat(U_KALDO::detail::valor(
-                    {"Select /*PRG# 4453*/ Max(sequencia_nota) + 1 proxima_nota ",
-                     "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
-                    {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
-            }
-            nota_ = proxima;
-            numeros_.emplace_back(empresa, proxima);
-        }
+        if (!controla.isNull() && data::valueAsFloat(controla) == 0 && !fr::jaImpressa(q))
+            nota_ = numerador.toma(q.fieldValue("CODIGO_EMPRESA"), false, "/*PRG# 4453*/");
         auto par = U_KALDO::detail::abre(
             {" SELECT /*PRG# 4453*/ IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA  FROM KALDO_VEN.PARAMETROS ",
              "  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "},
@@ -390,8 +351,13 @@ void Impressao::imprimeNotas(std::vector<Marcacao>& marcar, bool& travou)
         cabecalho();
         itens();
         rodape();
-        if (!fr::jaImpressa(q))
-            marcar.push_back({q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(nota_), q.fieldValue("CODIGO_EMPRESA")});
+        if (!fr::jaImpressa(q)) {
+            data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
+            b->paramByName("nota").setValue(data::Value(nota_));
+            b->paramByName("empresa").setValue(q.fieldValue("CODIGO_EMPRESA"));
+            b->paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+            numerador.grava({nota_, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, *b);
+        }
         cab_->next();
         if (!cab_->eof()) p_.Novapagina();
     }

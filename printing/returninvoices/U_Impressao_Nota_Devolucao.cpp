@@ -264,35 +264,29 @@ void Devolucoes::executa(const Pagina& pagina)
     principal.first();
     if (jobAposPrincipal()) abrePagina();
     montaItens(itens);
-    marcas.clear();
     while (!principal.eof()) {
         nota = valor("NOTA_ENTRADA");
         imprime();
-        if (deveMarcar())
-            marcas.push_back({principal.fieldValue("ID_DEVOLUCAO_CLIENTE"), principal.fieldValue("CODIGO_EMPRESA"), nota});
+        if (deveMarcar()) marca(principal.fieldValue("ID_DEVOLUCAO_CLIENTE"), principal.fieldValue("CODIGO_EMPRESA"), nota);
         principal.next();
         if (!principal.eof()) p.Novapagina();
     }
     principal.close();
+    // The marks are committed as the job goes out, to the printer or from its preview; a
+    // cancelled set-up or a preview closed without printing gives them back.
     p.Fechar();
-    // The job has ended: when it was printed (to the printer or from its preview), each
-    // return is marked and committed on its own. A cancelled set-up or a preview closed
-    // without printing marks nothing.
-    if (!p.lastJobPrinted()) return;
-    for (const Marca& m : marcas) marca(m.id, m.empresa, m.nota);
 }
 
 void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double numero)
 {
     std::string begin = comentario.empty() ? "BEGIN" : " BEGIN  " + comentario;
-    U_KALDO::detail::executa(
-        {begin,
-         "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
-         "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
-         "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
-         "  COMMIT;",
-         "END;"},
-        {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
+    numerador.grava({numero, empresa},
+                    {begin,
+                     "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
+                     "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
+                     std::string("  ") + AVANCA_CONTADOR,
+                     "END;"},
+                    {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
 }
 
 // The preview keeps its print button: a return printed from there is marked too.
@@ -310,22 +304,9 @@ bool Devolucoes::deveMarcar() const
 
 double Devolucoes::proximoNumero(const std::string& comentario, bool semMilhao)
 {
-    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-    data::Value proxima = U_KALDO::detail::valor({"Select " + (comentario.empty() ? "" : comentario + " ") +
-                                                      "NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
-                                                  "  from kaldo_mat.nota_saida_sequencia ",
-                                                  " where codigo_empresa = :empresa "},
-                                                 {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}});
-    double numero = data::valueAsFloat(proxima);
-    std::string empresa = texto("CODIGO_EMPRESA");
-    auto anterior = numeros_.find(empresa);
-    if (anterior != numeros_.end() && numero <= anterior->second) numero = anterior->second + 1;
-    if (semMilhao) {
-        std::string t = rtl::formatFloat("0", numero);
-        if (t.size() > 6 && t.substr(t.size() - 6) == "000000") numero += 1;
-    }
-    if (deveMarcar()) numeros_[empresa] = numero;
-    return numero;
+    const data::Value empresa = principal.fieldValue("CODIGO_EMPRESA");
+    return deveMarcar() ? numerador.toma(empresa, semMilhao, comentario)
+                        : numerador.prevista(empresa, semMilhao, comentario);
 }
 
 std::string Devolucoes::numero() const

@@ -9,6 +9,7 @@
 #include "framework/routines/Texto.h"
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
+#include "printing/invoices/Numerador.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
 #include "platform/rtl/CpfCnpj.h"
 
@@ -79,13 +80,14 @@ struct Pagina {
 };
 
 // One print job over the returns of key 0. A layout prints the current return of
-// `principal` in imprime(); the frame opens the job, walks the returns and marks the
-// printed ones after the job has ended.
+// `principal` in imprime(); the frame opens the job, walks the returns and marks each one to
+// be marked once composed, in the run's transaction, which the job's output commits (to the
+// printer or from its preview); a job that does not go out marks nothing.
 class Devolucoes {
 public:
     // comentario: a program-number comment that every statement carries.
     Devolucoes(JanelaDevolucao& w, print::MatrixPrinter& p, std::string comentario = {})
-        : w(w), p(p), comentario(std::move(comentario)) {}
+        : w(w), p(p), comentario(std::move(comentario)), numerador(p) {}
     virtual ~Devolucoes() = default;
 
     // Sets the page, opens the job, prints every return of key 0 and closes the job.
@@ -111,7 +113,7 @@ protected:
     virtual bool jobAposPrincipal() const { return false; }
     // ORDER BY of the main query (none: the database's order).
     virtual std::string ordemPrincipal() const { return {}; }
-    // Marks one printed return and commits (after the job has ended).
+    // Marks one return with its number in the run's transaction.
     virtual void marca(const data::Value& id, const data::Value& empresa, double numero);
 
     // Items of the current return, open on its first row.
@@ -132,10 +134,9 @@ protected:
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
-    // The company's next number under the sequence lock (a company without a sequence row
-    // starts at 1). Returns of the company numbered earlier in this job are written when the
-    // job has ended: each later one takes the number after theirs. semMilhao skips a number
-    // of more than six digits whose last six are zeros. comentario goes after Select.
+    // The company's next number, taken by the run's numbering when the return is marked (a
+    // later return of the company takes the one after it), else only foreseen. semMilhao skips
+    // a number of more than six digits whose last six are zeros. comentario goes after Select.
     double proximoNumero(const std::string& comentario, bool semMilhao);
     // Decimal text of the number, its last six characters when longer.
     std::string numero() const;
@@ -154,14 +155,7 @@ protected:
     double nota = 0;     // entry-invoice number of the current return
     int linha = 0;       // line counter
     int linhasItens = 0; // item, discount and observation rows
-
-private:
-    struct Marca {
-        data::Value id, empresa;
-        double nota;
-    };
-    std::vector<Marca> marcas;
-    std::map<std::string, double> numeros_;   // last number given in the job, by company
+    Numerador numerador; // the run's numbers and marks
 };
 
 template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool substituicao, Imp imp)

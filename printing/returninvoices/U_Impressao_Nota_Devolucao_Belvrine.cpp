@@ -60,12 +60,12 @@ protected:
     // Only the printed state; no number and no sequence.
     void marca(const data::Value& id, const data::Value&, double) override
     {
-        U_KALDO::detail::executa({"BEGIN",
-                                  "  UPDATE kaldo_ven.devolucao_cliente SET situacao = 'I'",
-                                  "   WHERE id_devolucao_cliente = :id_devolucao_cliente;",
-                                  "  COMMIT;",
-                                  "END;"},
-                                 {{"id_devolucao_cliente", id}});
+        numerador.grava({nota, principal.fieldValue("CODIGO_EMPRESA")},
+                        {"BEGIN",
+                         "  UPDATE kaldo_ven.devolucao_cliente SET situacao = 'I'",
+                         "   WHERE id_devolucao_cliente = :id_devolucao_cliente;",
+                         "END;"},
+                        {{"id_devolucao_cliente", id}});
     }
 
     void cabecalho(bool primeira)

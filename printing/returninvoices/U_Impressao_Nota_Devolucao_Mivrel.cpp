@@ -112,7 +112,8 @@ protected:
     void marca(const data::Value& id, const data::Value& empresa, double numero) override
     {
         if (numerados.count(data::valueAsString(id))) Devolucoes::marca(id, empresa, numero);
-        U_KALDO::detail::executa(
+        numerador.grava(
+            {numero, empresa},
             {"BEGIN",
              " UPDATE /*PRG #6470*/ kaldo_ven.devolucao_cliente SET situacao = 'I'",
              "  WHERE id_devolucao_cliente = :id_devolucao_cliente;",
@@ -124,7 +125,6 @@ protected:
              "   UPDATE kaldo_ven.conta_corrente_produto SET documento = :nota",
              "    WHERE seq_conta_corrente = R.SEQUENCIAL_CONTA_CORRENTE;",
              " END LOOP;",
-             " COMMIT;",
              "END;"},
             {{"id_devolucao_cliente", id}, {"nota", data::Value(rtl::formatFloat("0", numero))}});
     }

@@ -220,6 +220,60 @@ TEST_F(MatrixPrinterTest, PreviewPrintButtonMakesTheJobPrinted) {
     std::remove(escolhido.c_str());
 }
 
+// beforeOutput runs once right before the bytes go out, to the port or from the preview's print
+// button, and not for a job that never goes out; when it throws, nothing goes out.
+TEST_F(MatrixPrinterTest, BeforeOutputRunsRightBeforeTheJobGoesOutAndCanStopIt) {
+    const std::string porta = ::testing::TempDir() + "lpt_antes_" + std::to_string(::getpid()) + ".prn";
+    configurePort("LPT1", Destination{"", "", porta});
+    struct Caso {
+        const char* nome;
+        bool previa, imprimeDaPrevia, recusa;
+        int chamadas;
+        JobEnd fim;
+        bool saiu;
+    } casos[] = {
+        {"to the port", false, false, false, 1, JobEnd::Printed, true},
+        {"refused at Fechar", false, false, true, 1, JobEnd::Dropped, false},
+        {"printed from the preview", true, true, false, 1, JobEnd::Printed, true},
+        {"refused at the preview's print button", true, true, true, 1, JobEnd::Previewed, false},
+        {"preview closed without printing", true, false, false, 0, JobEnd::Previewed, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::remove(porta.c_str());
+        int chamadas = 0;
+        bool vazioAntes = false;
+        setPreviewHandler([&](const Job& j) {
+            if (!c.imprimeDaPrevia) return false;
+            try {
+                printFromPreview(j);
+            } catch (const rtl::Exception&) {
+                return false;
+            }
+            return true;
+        });
+        MatrixPrinter p;
+        p.OpcoesPreview.Preview = c.previa;
+        p.beforeOutput = [&] {
+            ++chamadas;
+            vazioAntes = !std::ifstream(porta).good();
+            if (c.recusa) throw rtl::Exception("recusado");
+        };
+        p.Abrir();
+        p.Imp(1, 1, "NOTA 124");
+        if (c.recusa && !c.previa) EXPECT_THROW(p.Fechar(), rtl::Exception);
+        else p.Fechar();
+        EXPECT_EQ(chamadas, c.chamadas);
+        if (chamadas) {
+            EXPECT_TRUE(vazioAntes) << "runs before the bytes go out";
+        }
+        EXPECT_EQ(p.lastJob().end, c.fim);
+        EXPECT_EQ(std::ifstream(porta).good(), c.saiu);
+        EXPECT_FALSE(p.lastJob().beforeOutput) << "an ended job keeps no hook";
+    }
+    std::remove(porta.c_str());
+}
+
 TEST_F(MatrixPrinterTest, SetupGoesThroughTheInteractionDriver) {
     ui::testing::ScriptedDriver ui;
     ui.answerPrint(2);

@@ -53,7 +53,8 @@ TEST_F(Dremvik, WithoutFormControlANewReturnTakesTheNextSeriesSixNumber)
     imprime(ex_impressao_nota_devolucao_dremvik);
     EXPECT_EQ(linha(1, 4).substr(143), "000951");
     EXPECT_EQ(situacao(1), "I/951");
-    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 951);
+    // The company's counter is past the series-6 number and does not go back to it.
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 4000);
 
     // Printed again: the entry invoice's own number, nothing written.
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_ENTRADA = 101");
@@ -75,7 +76,7 @@ TEST_F(Dremvik, NewReturnsOfOneJobTakeConsecutiveNumbers)
     imprime(ex_impressao_nota_devolucao_dremvik);
     EXPECT_EQ(situacao(1), "I/951");
     EXPECT_EQ(situacao(2), "I/952");
-    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 952);
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 4000);
 }
 
 TEST_F(Dremvik, FormControlKeepsTheEntryInvoiceNumber)

@@ -1,0 +1,194 @@
+#include "printing/invoices/Numerador.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "framework/routines/Consulta.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Driver.h"
+
+namespace printing {
+
+namespace {
+
+data::Database& base() { return data::Database::byName("Data_Base"); }
+
+std::string texto(double n) { return rtl::formatFloat("0", n); }
+
+std::string comComentario(const std::string& comentario)
+{
+    return comentario.empty() ? std::string() : comentario + " ";
+}
+
+double proxima(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+{
+    data::Value v = U_KALDO::detail::valor({"Select " + comComentario(comentario) +
+                                                "NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
+                                            "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
+                                           {{"empresa", empresa}});
+    double n = data::valueAsFloat(v);
+    return semMilhao ? pulaMilhao(n) : n;
+}
+
+} // namespace
+
+const char* const AVANCA_CONTADOR =
+    "UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota"
+    " WHERE CODIGO_EMPRESA = :empresa AND NVL(SEQUENCIA_NOTA, 0) < :nota;";
+
+double pulaMilhao(double n)
+{
+    const long long v = std::llround(n);
+    return v >= 1000000 && v % 1000000 == 0 ? n + 1 : n;
+}
+
+Numerador::Numerador(print::MatrixPrinter& p) : p_(p), anterior_(p.beforeOutput)
+{
+    p_.beforeOutput = [this, anterior = anterior_] {
+        confirma();
+        if (anterior) anterior();
+    };
+}
+
+Numerador::~Numerador()
+{
+    p_.beforeOutput = anterior_;
+    try {
+        desfaz();
+    } catch (...) {
+    }
+}
+
+void Numerador::abre()
+{
+    if (aberta_) return;
+    data::Database& db = base();
+    propria_ = !db.inTransaction();
+    if (propria_) {
+        // What the session did before the run is kept, its private tables too (the invoices
+        // chosen under key 0): a rollback of the run undoes the run alone.
+        db.commit();
+        db.startTransaction();
+    }
+    aberta_ = true;
+}
+
+void Numerador::desfaz()
+{
+    if (!aberta_) return;
+    aberta_ = false;
+    travada_ = false;
+    if (propria_) base().rollbackActive();
+}
+
+void Numerador::confirma()
+{
+    if (!aberta_) return;
+    aberta_ = false;
+    travada_ = false;
+    base().commitActive();
+}
+
+void Numerador::executa(const Documento* d, const std::function<void()>& passo)
+{
+    abre();
+    try {
+        passo();
+    } catch (const data::DatabaseError& e) {
+        desfaz();
+        if (e.code() == "ORA-00001" && d) {
+            ui::messageDlg("A nota não foi impressa: o número " + texto(d->numero) +
+                               " já está em outra nota da empresa " + data::valueAsString(d->empresa) +
+                               ". Nada foi gravado; confira a numeração das notas da empresa antes de imprimir de novo.",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        if (e.code() == "ORA-00054" || e.code() == "ORA-00060") {
+            ui::messageDlg("A nota não foi impressa: outra estação está numerando notas ou gravando estas e não as "
+                           "liberou a tempo. Nada foi gravado; tente de novo em instantes.",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        throw;
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+}
+
+void Numerador::trava()
+{
+    if (aberta_ && travada_) return;
+    executa(nullptr, [] {
+        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    });
+    travada_ = true;
+}
+
+double Numerador::toma(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+{
+    trava();
+    double n = 0;
+    executa(nullptr, [&] { n = proxima(empresa, semMilhao, comentario); });
+    avanca(empresa, n);
+    return n;
+}
+
+double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+{
+    p_.OpcoesPreview.BotaoImprimir = print::Inativo;
+    return proxima(empresa, semMilhao, comentario);
+}
+
+void Numerador::confereNaoImpressa(const Documento& d)
+{
+    if (d.notaSaida.isNull()) return;
+    trava();
+    data::Value situacao, numero;
+    executa(nullptr, [&] {
+        auto q = U_KALDO::detail::abre(
+            {"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :chave"},
+            {{"chave", d.notaSaida}});
+        if (q->isEmpty()) return;
+        situacao = q->fieldValue("SITUACAO");
+        numero = q->fieldValue("NOTA_SAIDA");
+    });
+    if (data::valueAsString(situacao) != "I" || numero.isNull()) return;
+    desfaz();
+    ui::messageDlg("A nota não foi impressa: outra estação acabou de imprimi-la com o número " +
+                       data::valueAsString(numero) + ". Nada foi gravado; atualize a lista de notas.",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+void Numerador::grava(const Documento& d, data::Query& q)
+{
+    confereNaoImpressa(d);
+    executa(&d, [&] { q.execSql(); });
+}
+
+void Numerador::grava(const Documento& d, std::initializer_list<std::string> sql,
+                      std::initializer_list<Vinculo> vinculos)
+{
+    confereNaoImpressa(d);
+    executa(&d, [&] { U_KALDO::detail::executa(sql, vinculos); });
+}
+
+void Numerador::avanca(const data::Value& empresa, double numero)
+{
+    trava();
+    grava({numero, empresa},
+          {"BEGIN",
+           std::string("  ") + AVANCA_CONTADOR,
+           "  IF SQL%ROWCOUNT = 0 THEN",
+           "    INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA)",
+           "    SELECT :empresa, :nota FROM DUAL",
+           "     WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :empresa);",
+           "  END IF;",
+           "END;"},
+          {{"nota", data::Value(static_cast<std::int64_t>(std::llround(numero)))}, {"empresa", empresa}});
+}
+
+} // namespace printing

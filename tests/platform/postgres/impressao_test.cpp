@@ -1,0 +1,497 @@
+// Two clerks printing invoices at the same moment, each in a session of its own on one
+// database, through the layouts' entry points: the second clerk prints while the first one's
+// paper goes out. Every number once, on the papers, the invoices and the titles; a number the
+// database refuses is told in Portuguese before any paper.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engines.h"
+#include "database/StandIn.h"
+#include "framework/routines/Chaves.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+#include "printing/invoices/ConsultasNota.h"
+#include "printing/invoices/NotaFaturada.h"
+#include "printing/loose/NotaAvulsa.h"
+#include "printing/returninvoices/JanelaDevolucao.h"
+
+extern "C" {
+void ex_ImpressaoNotaSaidaQuistal(void*);
+void ex_impressao_nota_saida_velmora(void*);
+void ex_impressao_nota_saida_velmora_continuo(void*);
+void ex_impressao_nota_saida_quenlornorte(void*);
+void ex_impressao_nota_saida_lustav(void*);
+void ex_impressao_nota_saida_skelvar(void*);
+void ex_impressao_nota_saida_ostrel(void*);
+void ex_impressao_nota_saida_pastrune(void*);
+void ex_impressao_nota_saida_wendal(void*);
+void ex_impressao_nota_saida_mivrel(void*);
+void ex_impressao_nota_saida_quenlor(void*);
+void ex_impressao_nota_saida_velmora_kestov(void*);
+void ex_impressao_nota_saida_velmora_ombrel(void*);
+void ex_impressao_nota_saida_fannor(void*);
+void ex_impressao_nota_saida_velmora_wistral(void*);
+void ex_ImpressaoNotaSaidaRennik(void*);
+void ex_ImpressaoNotaSaidaLustavNovo(void*);
+void ex_impressao_nota_avulsa_mivrel(void*, void*);
+void ex_impressao_nota_avulsa_lustav(void*, void*);
+void ex_impressao_nota_avulsa_quenlor(void*, void*);
+void ex_impressao_nota_avulsa_wendal(void*, void*);
+void ex_impressao_nota_devolucao_lustav(void*, void*);
+void ex_impressao_nota_devolucao_mivrel(void*, void*);
+void ex_impressao_nota_devolucao_quenlornorte(void*, void*);
+}
+
+using namespace engines;
+
+namespace {
+
+// The demo's billed load list and its two invoices, not printed yet; its loose invoice and return,
+// and a copy of each.
+constexpr long long kRomaneio = 1021, kNotaA = 10211, kNotaB = 10212;
+constexpr long long kAvulsaA = 10215, kAvulsaB = 10216, kDevolucaoA = 10211, kDevolucaoB = 10212;
+
+// What a layout prints: the billed-invoice window's invoices (one argument), the loose
+// invoices or the returns of the host's windows (owner and printer).
+enum class Tipo { Nota, Avulsa, Devolucao };
+
+struct Leiaute {
+    const char* nome;
+    Tipo tipo;
+    void (*nota)(void*) = nullptr;
+    void (*janela)(void*, void*) = nullptr;
+    bool soEmbutida = false;   // its item queries do not run on the server yet
+};
+
+rtl::DateTime relogio() { return rtl::DateTime::encode(2026, 12, 16, 8, 45); }
+
+// A clerk: a session of its own, the billed-invoice window on it with one invoice selected. While
+// the clerk acts, its session is the one the library reaches as "Data_Base".
+class Balconista {
+public:
+    // `chave`: the document the clerk selects under key 0.
+    Balconista(Db& db, std::string nome, long long chave) : nome_(std::move(nome)), base_(nome_)
+    {
+        auto c = db.another();
+        dialect::Session& s = db.sessionOf(*c);
+        s.setUser("DEMO", 100);
+        s.setSysdate(data::Value(relogio()));
+        base_.attach(std::move(c));
+        janela.PrintDialog1.onExecute = [] { return true; };
+        avulsa.PrintDialog1.onExecute = [] { return true; };
+        devolucao.PrintDialog1.onExecute = [] { return true; };
+        devolucao.devolucaoAtual = data::Value(chave);
+        vez([&] {
+            base_.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+            printing::preencheConsultasJanela(janela);
+            U_KALDO::LimpaClausulaIn(0);
+            U_KALDO::InsereClausulaIn(0, data::Value(chave));
+            janela.clausula_in = std::to_string(chave);
+            janela.Q_Nota_Fiscal.close();
+            janela.Q_Nota_Fiscal.paramByName("romaneio").setValue(data::Value(kRomaneio));
+            janela.Q_Nota_Fiscal.open();
+            base_.commitActive();
+        });
+    }
+
+    // The clerk's turn: its session is "Data_Base" until it ends, then the one before it again.
+    template <class F> void vez(F&& f)
+    {
+        data::Database* antes = data::Database::find("Data_Base");
+        base_.setDatabaseName("Data_Base");
+        struct Volta {
+            Balconista& b;
+            data::Database* antes;
+            ~Volta()
+            {
+                b.base_.setDatabaseName(b.nome_);
+                if (antes && antes != &b.base_) {
+                    const std::string n = antes->databaseName();
+                    antes->setDatabaseName(n + "~");
+                    antes->setDatabaseName(n);
+                }
+            }
+        } volta{*this, antes};
+        f();
+    }
+
+    // Prints through the layout's entry point, as the window does; a failure that leaves it is kept.
+    void imprime(const Leiaute& l)
+    {
+        vez([&] {
+            try {
+                if (l.tipo == Tipo::Nota) l.nota(&variavel);
+                else if (l.tipo == Tipo::Avulsa) l.janela(static_cast<ui::Component*>(&avulsa), &impressora);
+                else l.janela(&devolucao, &impressora);
+            } catch (const rtl::Abort&) {
+                abortou = true;
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+        });
+    }
+
+    // The printed jobs of the window's printers.
+    std::vector<const print::Job*> impressos() const
+    {
+        std::vector<const print::Job*> r;
+        for (const print::MatrixPrinter* p : impressoras())
+            for (const print::Job& j : p->jobs())
+                if (j.end == print::JobEnd::Printed) r.push_back(&j);
+        return r;
+    }
+    std::vector<const print::MatrixPrinter*> impressoras() const
+    {
+        return {&janela.RDprint, &janela.RDprint1, &janela.RDprint2, &janela.RDprint3, &janela.RDprint4, &impressora};
+    }
+    // Runs `f` once, when the first of the clerk's jobs is about to go out.
+    void aoImprimir(std::function<void()> f)
+    {
+        auto uma = std::make_shared<std::function<void()>>(std::move(f));
+        for (print::MatrixPrinter* p : {&janela.RDprint, &janela.RDprint1, &janela.RDprint2, &janela.RDprint3,
+                                        &janela.RDprint4, &impressora})
+            p->beforeOutput = [uma] {
+                if (!*uma) return;
+                auto g = std::move(*uma);
+                *uma = nullptr;
+                g();
+            };
+    }
+
+    printing::NotaFaturada janela;
+    printing::NotaFaturada* variavel = &janela;
+    printing::JanelaNotaAvulsa avulsa{nullptr};
+    printing::JanelaDevolucao devolucao;
+    print::MatrixPrinter impressora{66, 80, print::Seis, print::S10cpp};
+    bool abortou = false;
+    std::string erro;
+
+private:
+    std::string nome_;
+    data::Database base_;
+};
+
+// Whether one of the jobs' pages shows the number, whole (with or without leading zeros).
+bool noPapel(const std::vector<const print::Job*>& jobs, long long numero)
+{
+    const std::string n = std::to_string(numero);
+    auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    for (const print::Job* j : jobs)
+        for (const print::Page& p : j->pages)
+            for (const std::string& l : p.grid())
+                for (std::size_t k = l.find(n); k != std::string::npos; k = l.find(n, k + 1)) {
+                    std::size_t antes = k;
+                    while (antes > 0 && l[antes - 1] == '0') --antes;
+                    const bool inteiro = (antes == 0 || !digito(l[antes - 1])) &&
+                                         (k + n.size() == l.size() || !digito(l[k + n.size()]));
+                    if (inteiro) return true;
+                }
+    return false;
+}
+
+struct ImpressaoAoMesmoTempo : StandInTest {
+    void SetUp() override
+    {
+        StandInTest::SetUp();
+        if (!db) return;
+        rtl::setNow(relogio());
+        db->session().setSysdate(data::Value(relogio()));
+        standin::seedDemo(db->conn());
+        standin::seedDemoNotasFaturadas(db->conn());
+        copiaAvulsaEDevolucao();
+        db->conn().commit();
+        contador = data::valueAsInteger(
+            db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"));
+        porta = ::testing::TempDir() + "brenvo_impressao_" + std::to_string(::getpid()) + ".prn";
+        print::clearPorts();
+        for (const char* p : {"LPT1", "LPT2", "LPT3"}) print::configurePort(p, print::Destination{"", "", porta});
+        print::setSetupDialog([](print::SetupChoices&) { return true; });
+        // A layout that shows its job in the preview is printed from there.
+        print::setPreviewHandler([](const print::Job& j) {
+            print::printFromPreview(j);
+            return true;
+        });
+        ui.acknowledgeOkBoxes();
+        ui.answerWhen("", ui::Result_OK);
+    }
+    void TearDown() override
+    {
+        print::setPreviewHandler(nullptr);
+        print::setSetupDialog(nullptr);
+        print::clearPorts();
+        std::remove(porta.c_str());
+        rtl::clearNow();
+        StandInTest::TearDown();
+    }
+
+    // A second loose invoice and a second return, copies of the demo's.
+    void copiaAvulsaEDevolucao()
+    {
+        for (const char* sql : {
+                 "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, SITUACAO, "
+                 "ORIGEM, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, "
+                 "DESPESAS_ACESSORIAS, VALOR_IPI, OBSERVACOES_CORPO, OBSERVACOES_ADICIONAIS, "
+                 "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, DATA_SAIDA, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, "
+                 "PESO_BRUTO, PESO_LIQUIDO, PLACA_VEICULO) SELECT 10216, CODIGO_EMPRESA, ESPECIE, SERIE, SITUACAO, "
+                 "ORIGEM, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, "
+                 "DESPESAS_ACESSORIAS, VALOR_IPI, OBSERVACOES_CORPO, OBSERVACOES_ADICIONAIS, "
+                 "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, DATA_SAIDA, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, "
+                 "PESO_BRUTO, PESO_LIQUIDO, PLACA_VEICULO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10215",
+                 "INSERT INTO KALDO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, "
+                 "CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_UNIDADE_MEDIDA, "
+                 "CODIGO_SITUACAO_TRIBUTARIA, ICMS, TIPO, IRRF, ISS) SELECT SEQUENCIAL_ITEM_NOTA_SERVICO + 10, 10216, "
+                 "CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_UNIDADE_MEDIDA, "
+                 "CODIGO_SITUACAO_TRIBUTARIA, ICMS, TIPO, IRRF, ISS FROM KALDO_MAT.ITEM_NOTA_SERVICO "
+                 "WHERE SEQUENCIAL_NOTA_SAIDA = 10215",
+                 "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+                 "CODIGO_CLIENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) SELECT 90216, 'AV-1', 1, 203, TRUNC(SYSDATE), "
+                 "TRUNC(SYSDATE) + 28, 4437.5 FROM DUAL",
+                 "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER) "
+                 "VALUES (10216, 90216)",
+                 "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, DATA_EMISSAO, "
+                 "DATA_ENTRADA, CODIGO_CLIENTE, ESPECIE, SERIE, TOTAL_PRODUTOS, VALOR_TOTAL, SITUACAO, TIPO_FRETE, "
+                 "SEQUENCIAL_TRANSPORTADORA, CODIGO_NATUREZA_OPERACAO) SELECT 10212, CODIGO_EMPRESA, DATA_EMISSAO, "
+                 "DATA_ENTRADA, CODIGO_CLIENTE, ESPECIE, SERIE, TOTAL_PRODUTOS, VALOR_TOTAL, SITUACAO, TIPO_FRETE, "
+                 "SEQUENCIAL_TRANSPORTADORA, CODIGO_NATUREZA_OPERACAO FROM KALDO_MAT.NOTA_ENTRADA "
+                 "WHERE SEQUENCIAL_NOTA_ENTRADA = 10211",
+                 "INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA, SITUACAO, "
+                 "TIPO_NOTA) VALUES (10212, 10212, 'A', 'DV')",
+                 "INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, ID_DEVOLUCAO_CLIENTE, "
+                 "SEQUENCIAL_NOTA_SAIDA) VALUES (10212, 10212, 10212)",
+                 "INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, ID_DEVOLUCAO_CLIENTE_NOTA, "
+                 "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, PESO) VALUES (102121, 10212, 301, 2, 24.9, 60)",
+             })
+            db->exec(sql);
+    }
+
+    // The documents of the two clerks.
+    static std::pair<long long, long long> documentos(Tipo t)
+    {
+        if (t == Tipo::Nota) return {kNotaA, kNotaB};
+        if (t == Tipo::Avulsa) return {kAvulsaA, kAvulsaB};
+        return {kDevolucaoA, kDevolucaoB};
+    }
+    // The number the document was given (0: none) and whether it is marked printed.
+    long long numeroDe(Tipo t, long long d)
+    {
+        data::Value v = t == Tipo::Devolucao
+                            ? db->one("SELECT NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE "
+                                      "WHERE ID_DEVOLUCAO_CLIENTE = :n",
+                                      params({{"n", d}}))
+                            : db->one("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                                      params({{"n", d}}));
+        return v.isNull() ? 0 : data::valueAsInteger(v);
+    }
+    bool impressa(Tipo t, long long d)
+    {
+        data::Value v = t == Tipo::Devolucao
+                            ? db->one("SELECT SITUACAO FROM KALDO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = :n",
+                                      params({{"n", d}}))
+                            : db->one("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                                      params({{"n", d}}));
+        return data::valueAsString(v) == "I";
+    }
+    // The numbers of the invoice's titles, in order.
+    std::vector<std::string> titulosDe(long long nota)
+    {
+        std::vector<std::string> r;
+        for (const auto& row : db->query("SELECT T.NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER T"
+                                         "  JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R"
+                                         "    ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER"
+                                         " WHERE R.SEQUENCIAL_NOTA_SAIDA = :n ORDER BY 1",
+                                         params({{"n", nota}}))
+                                  .rows)
+            r.push_back(data::valueAsString(row.at(0)));
+        return r;
+    }
+    // No message the clerks saw carries the database's own words.
+    void semErroDoBanco()
+    {
+        for (const std::string& m : ui.messageTexts()) EXPECT_EQ(m.find("ORA-"), std::string::npos) << m;
+    }
+
+    // The documents unprinted again and the counter where the demo left it.
+    void desfazImpressao()
+    {
+        db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = NULL"
+                 " WHERE SEQUENCIAL_NOTA_SAIDA IN (10211, 10212)");
+        db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'F', NOTA_SAIDA = NULL"
+                 " WHERE SEQUENCIAL_NOTA_SAIDA IN (10215, 10216)");
+        db->exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'PROV-' || PARCELA WHERE SEQUENCIAL_TITULO_RECEBER"
+                 " IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER"
+                 "      WHERE SEQUENCIAL_NOTA_SAIDA IN (10211, 10212))");
+        db->exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'AV-1' WHERE SEQUENCIAL_TITULO_RECEBER"
+                 " IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER"
+                 "      WHERE SEQUENCIAL_NOTA_SAIDA IN (10215, 10216))");
+        db->exec("UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'A', NUMERO_NOTA_ENTRADA = NULL"
+                 " WHERE ID_DEVOLUCAO_CLIENTE IN (10211, 10212)");
+        db->exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :n WHERE CODIGO_EMPRESA = 1",
+                 params({{"n", contador}}));
+        db->conn().commit();
+    }
+
+    ui::testing::ScriptedDriver ui;
+    LockWait espera{2000};   // a clerk waiting for the other one gives up soon
+    std::string porta;
+    long long contador = 0;   // the company's counter after the demo
+};
+
+const Leiaute kLeiautes[] = {
+    {"Quistal", Tipo::Nota, ex_ImpressaoNotaSaidaQuistal},
+    {"Velmora", Tipo::Nota, ex_impressao_nota_saida_velmora},
+    {"Velmora_Kestov", Tipo::Nota, ex_impressao_nota_saida_velmora_kestov},
+    {"Velmora_Ombrel", Tipo::Nota, ex_impressao_nota_saida_velmora_ombrel},
+    {"Velmora_Continuo", Tipo::Nota, ex_impressao_nota_saida_velmora_continuo},
+    {"Velmora_Fannor", Tipo::Nota, ex_impressao_nota_saida_fannor},
+    {"Velmora_Wistral", Tipo::Nota, ex_impressao_nota_saida_velmora_wistral},
+    {"Quenlor", Tipo::Nota, ex_impressao_nota_saida_quenlor},
+    {"QuenlorNorte", Tipo::Nota, ex_impressao_nota_saida_quenlornorte},
+    {"Lustav", Tipo::Nota, ex_impressao_nota_saida_lustav},
+    {"LustavNovo", Tipo::Nota, ex_ImpressaoNotaSaidaLustavNovo},
+    {"Skelvar", Tipo::Nota, ex_impressao_nota_saida_skelvar},
+    {"Rennik", Tipo::Nota, ex_ImpressaoNotaSaidaRennik},
+    {"Ostrel", Tipo::Nota, ex_impressao_nota_saida_ostrel},
+    {"Pastrune", Tipo::Nota, ex_impressao_nota_saida_pastrune},
+    {"Wendal", Tipo::Nota, ex_impressao_nota_saida_wendal},
+    {"Mivrel", Tipo::Nota, ex_impressao_nota_saida_mivrel},
+    {"loose Mivrel", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_mivrel},
+    {"loose Lustav", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_lustav},
+    {"loose Quenlor", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_quenlor},
+    {"loose Wendal", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_wendal, true},
+    {"return Lustav", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_lustav},
+    {"return Mivrel", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_mivrel},
+    {"return QuenlorNorte", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_quenlornorte},
+};
+
+} // namespace
+
+// The company's next number: the second clerk prints while the first one's paper goes out, and
+// each paper, document and title carries a number of its own.
+TEST_P(ImpressaoAoMesmoTempo, TwoClerksNumberingAtPrintGetTwoNumbersOnPaperDocumentsAndTitles)
+{
+    for (const Leiaute& l : kLeiautes) {
+        if (l.soEmbutida && postgres()) continue;
+        SCOPED_TRACE(l.nome);
+        const auto [da, dbB] = documentos(l.tipo);
+        Balconista a(*db, "Balconista_A", da), b(*db, "Balconista_B", dbB);
+        a.aoImprimir([&] { b.imprime(l); });
+        a.imprime(l);
+
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        EXPECT_FALSE(a.abortou || b.abortou);
+        const long long na = numeroDe(l.tipo, da), nb = numeroDe(l.tipo, dbB);
+        EXPECT_NE(na, 0);
+        EXPECT_NE(nb, 0);
+        EXPECT_NE(na, nb) << "one number for two documents";
+        EXPECT_TRUE(impressa(l.tipo, da));
+        EXPECT_TRUE(impressa(l.tipo, dbB));
+        EXPECT_TRUE(noPapel(a.impressos(), na)) << "the first paper carries its document's number";
+        EXPECT_TRUE(noPapel(b.impressos(), nb)) << "the second paper carries its document's number";
+        EXPECT_FALSE(noPapel(a.impressos(), nb));
+        EXPECT_FALSE(noPapel(b.impressos(), na));
+        if (l.tipo != Tipo::Devolucao) {
+            for (const std::string& t : titulosDe(da)) EXPECT_EQ(t.rfind(std::to_string(na) + "-", 0), 0u) << t;
+            for (const std::string& t : titulosDe(dbB)) EXPECT_EQ(t.rfind(std::to_string(nb) + "-", 0), 0u) << t;
+        }
+        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
+                                               "WHERE CODIGO_EMPRESA = 1")),
+                  std::max(na, nb));
+        semErroDoBanco();
+
+        desfazImpressao();
+    }
+}
+
+// Both clerks typed the same start number in the billed-invoice window: the second one is told in
+// Portuguese, before any paper, and nothing of its invoice changes; the first one's keeps the number.
+TEST_P(ImpressaoAoMesmoTempo, TheSameTypedNumberIsRefusedInPortugueseBeforeThePaper)
+{
+    for (const Leiaute& l : kLeiautes) {
+        // The Lustav layouts and Mivrel take no typed number.
+        const std::string nome = l.nome;
+        if (l.tipo != Tipo::Nota || nome.rfind("Lustav", 0) == 0 || nome == "Mivrel") continue;
+        SCOPED_TRACE(l.nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", kNotaA), b(*db, "Balconista_B", kNotaB);
+        a.janela.controla_formulario = b.janela.controla_formulario = 1;
+        const long long digitado = contador + 50;
+        a.janela.numero_nota_inicial = b.janela.numero_nota_inicial = double(digitado);
+        a.aoImprimir([&] { b.imprime(l); });
+        a.imprime(l);
+
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        EXPECT_EQ(numeroDe(l.tipo, kNotaA), digitado);
+        EXPECT_TRUE(impressa(l.tipo, kNotaA));
+        EXPECT_TRUE(noPapel(a.impressos(), digitado));
+        EXPECT_TRUE(b.abortou);
+        EXPECT_TRUE(b.impressos().empty()) << "no paper for the refused invoice";
+        EXPECT_EQ(numeroDe(l.tipo, kNotaB), 0);
+        EXPECT_FALSE(impressa(l.tipo, kNotaB));
+        for (const std::string& t : titulosDe(kNotaB)) EXPECT_EQ(t.rfind("PROV-", 0), 0u) << t;
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_NE(ui.lastMessage()->text.find("o número " + std::to_string(digitado) + " já está em outra nota"),
+                  std::string::npos)
+            << ui.lastMessage()->text;
+        semErroDoBanco();
+
+        desfazImpressao();
+    }
+}
+
+// Both clerks chose the same invoice: the second one had read it unprinted when the first one
+// printed it. The second clerk is told in Portuguese, before any paper; the invoice keeps the
+// first number, and no number is lost.
+TEST_P(ImpressaoAoMesmoTempo, TheSameInvoicePrintedByTwoClerksKeepsTheFirstNumber)
+{
+    for (const Leiaute& l : kLeiautes) {
+        if (l.tipo != Tipo::Nota) continue;
+        SCOPED_TRACE(l.nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", kNotaA), b(*db, "Balconista_B", kNotaA);
+        auto uma = std::make_shared<bool>(true);
+        b.janela.Q_Imprime_Nota.afterOpen = [&, uma](data::Dataset&) {
+            if (!*uma) return;
+            *uma = false;
+            a.imprime(l);
+        };
+        b.imprime(l);
+
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        const long long n = numeroDe(l.tipo, kNotaA);
+        EXPECT_NE(n, 0);
+        EXPECT_TRUE(noPapel(a.impressos(), n));
+        EXPECT_TRUE(b.abortou);
+        EXPECT_TRUE(b.impressos().empty()) << "no second paper";
+        for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
+        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
+                                               "WHERE CODIGO_EMPRESA = 1")),
+                  n)
+            << "no number taken and lost";
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_NE(ui.lastMessage()->text.find("outra estação acabou de imprimi-la com o número " + std::to_string(n)),
+                  std::string::npos)
+            << ui.lastMessage()->text;
+        semErroDoBanco();
+
+        desfazImpressao();
+    }
+}
+
+BRENVO_BOTH_ENGINES(ImpressaoAoMesmoTempo);
