@@ -198,7 +198,7 @@ print(json.dumps({
                                                              "application/xml", hex("<nfeProc>ç</nfeProc>")}));
     EXPECT_TRUE(j["defects"].empty()) << r.out;
     // Each encoded word within its 75 characters.
-    const std::string& data = smtp.mails()[0].data;
+    const std::string data = smtp.mails()[0].data;
     for (size_t pos = 0; (pos = data.find("=?", pos)) != std::string::npos; pos += 2) {
         size_t end = data.find("?=", data.find('?', data.find('?', pos + 2) + 1) + 1);
         ASSERT_NE(end, std::string::npos);
