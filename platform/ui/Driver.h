@@ -121,17 +121,28 @@ ModalResult messageBox(const std::string& text, const std::string& title, MsgTyp
                        const MsgButtons& buttons = Buttons_OK, ModalResult defaultResult = Result_None);
 ModalResult messageBox(MessageRequest req);
 // The message boxes shown while it lives (in order; nested logs each see them all): what a
-// command that ran others' checks can tell its clerk afterwards.
+// command that ran others' checks can tell its clerk afterwards. A log that holds the boxes
+// (`Boxes::Held`) keeps every box of its lifetime off the screen, so that no check run on the
+// clerk's behalf waits for him: each box is recorded and takes its cautious answer (No, else
+// Cancel, else Abort, else its default or first button), and the command tells the clerk
+// afterwards.
 class MessageLog {
 public:
-    MessageLog();
+    enum class Boxes { Shown, Held };
+    explicit MessageLog(Boxes boxes = Boxes::Shown);
     ~MessageLog();
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
     const std::vector<MessageRequest>& messages() const { return messages_; }
+    // The texts recorded, each once, in the order they first came.
+    std::vector<std::string> distinctTexts() const;
+    bool held() const { return boxes_ == Boxes::Held; }
 
 private:
     friend ModalResult messageBox(MessageRequest req);
+    friend ModalResult messageDlgCheck(const std::string&, MsgType, const MsgButtons&, const std::string&, bool&,
+                                       ModalResult);
+    Boxes boxes_;
     std::vector<MessageRequest> messages_;
 };
 
