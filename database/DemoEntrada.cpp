@@ -104,7 +104,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "DEVOLUCAO, FRETE, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA, ID_MODELO_DOCUMENTO_EFD, "
                 "UTILIZA_PERMISSAO_USUARIO, LIVRO_FISCAL) VALUES (9002, 'FRETE SOBRE COMPRAS', 1, 0, 1, 0, 'N', 57, 0, 1)");
         // The tax authority's code of the suppliers' states (the access-key checks need it).
-        for (auto [uf, codigo] : {std::pair{"SP", 35}, {"PR", 41}}) {
+        for (auto [uf, codigo] : {std::pair{"SP", 35}, {"PR", 41}, {"SC", 42}, {"RS", 43}}) {
             exec(c, "INSERT INTO KALDO_MAT.ESTADO (UF) SELECT :uf FROM DUAL "
                     "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ESTADO WHERE UF = :uf)",
                  binds({{"uf", uf}}));
@@ -119,14 +119,18 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         };
         const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000122", "SP"},
                                            {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000133", "SP"},
-                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "PR"}};
+                                           // the carrier's CT-e come from São Paulo, as their keys say
+                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "SP"}};
         for (const Fornecedor& f : fornecedores) {
-            exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
-                    "SELECT :id, :id, :nome, :cnpj, 1, 'J' FROM DUAL "
-                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id)",
-                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}}));
+            // one entity per CNPJ (the carrier is registered already): an import finds its issuer by it
+            exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA, "
+                    "TIPO_ENTIDADE) SELECT :id, :id, :nome, :cnpj, :uf, 1, 'J' FROM DUAL "
+                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id OR CPF_CNPJ = :cnpj)",
+                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}, {"uf", f.uf}}));
+            exec(c, "UPDATE KALDO_VEN.ENTIDADE SET UF = :uf WHERE CPF_CNPJ = :cnpj AND UF IS NULL",
+                 binds({{"cnpj", f.cnpj}, {"uf", f.uf}}));
             exec(c, "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) "
-                    "VALUES (:id, :nome, :cnpj, :id, :uf, 'A')",
+                    "SELECT :id, :nome, :cnpj, MIN(ID_ENTIDADE), :uf, 'A' FROM KALDO_VEN.ENTIDADE WHERE CPF_CNPJ = :cnpj",
                  binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}, {"uf", f.uf}}));
         }
         struct Nota {
@@ -221,7 +225,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         const Recebido recebidos[] = {
             {9201, 18291, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
             {9202, 77502, "55666777000133", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
-            {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
+            {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "S", "S"},
             {9204, 18270, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
         for (const Recebido& r : recebidos) {
             std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
@@ -232,6 +236,12 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                  binds({{"id", r.id}, {"k", k}, {"num", r.numero}, {"sit", r.situacao}, {"esp", r.especie},
                         {"cnpj", r.cnpj}, {"nome", r.nome}, {"valor", r.valor}, {"xml", r.xml}, {"ciencia", r.ciencia}}));
         }
+        // the carrier's CT-e 3388 of the salt's freight, as it sent it: the bare CT-e 3.00, without
+        // the authority's protocol around it
+        for (const auto& [nome, texto] : documentosDemo())
+            if (nome == "cte300_rapido_sul")
+                exec(c, "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (9703, :k, :xml)",
+                     binds({{"k", chave("33444555000172", 57, 3388)}, {"xml", data::Blob(texto.begin(), texto.end())}}));
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9004, :k, '2', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010004|Evento registrado', 1)",

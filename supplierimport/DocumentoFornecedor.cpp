@@ -240,10 +240,10 @@ void leNFe(const Raiz& root, Documento& d) {
     }
 }
 
-template <class Raiz>
-void leCTe(const Raiz& root, Documento& d) {
-    d.versao = root->Get_Versao();
-    auto inf = root->Get_CTe()->Get_InfCte();
+template <class CTe>
+void leCTe(const CTe& cte, const std::string& versao, Documento& d) {
+    d.versao = versao;
+    auto inf = cte->Get_InfCte();
     auto ide = inf->Get_Ide();
     std::string id = inf->Get_Id();
     d.ChaveAcessoNFe = id.size() == 47 ? id.substr(3) : id;
@@ -305,6 +305,25 @@ void leCTe(const Raiz& root, Documento& d) {
 
 } // namespace
 
+namespace {
+
+template <class Proc>
+void leCTeProcessado(const Proc& proc, Documento& d) { leCTe(proc->Get_CTe(), proc->Get_Versao(), d); }
+
+// A CT-e of layout 2.00 or later: processed, or bare (as its issuer sends it, its version on
+// its infCte).
+void leCTeV200(const binding::DocumentPtr& doc, Documento& d) {
+    NodePtr raiz = doc->documentElement();
+    if (raiz && raiz->localName() == "CTe") {
+        auto cte = fiscalxml::procCTe_v200::GetCTe(doc);
+        leCTe(cte, cte->Get_InfCte()->Get_Versao(), d);
+    } else {
+        leCTeProcessado(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+    }
+}
+
+} // namespace
+
 Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g) {
     auto doc = binding::Document::create();
     doc->setXml(xml);
@@ -313,15 +332,15 @@ Documento LeDocumento(const std::string& xml, const std::string& especie, Geraca
     switch (g) {
     case Geracao::V3:
         if (d.nfe) leNFe(fiscalxml::procNFe_v400::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        else leCTeV200(doc, d);
         break;
     case Geracao::V2:
         if (d.nfe) leNFe(fiscalxml::procNFe_v310::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        else leCTeV200(doc, d);
         break;
     case Geracao::V1:
         if (d.nfe) leNFe(fiscalxml::procNFe_v200::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v104::GetcteProc(doc), d);
+        else leCTeProcessado(fiscalxml::procCTe_v104::GetcteProc(doc), d);
         break;
     }
     return d;
