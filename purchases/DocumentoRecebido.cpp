@@ -10,6 +10,7 @@
 #include "fiscalxml/procNFe_v200/procNFe_v200.h"
 #include "fiscalxml/procNFe_v310/procNFe_v310.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
@@ -88,9 +89,57 @@ void leCTe(CTe cte, const std::string& protocolo, DocumentoRecebido& d) {
     d.numero = ide->Get_NCT();
     d.emissao = DataXml(ide->Get_DhEmi());
     d.valorTotal = numero(inf->Get_VPrest()->Get_VTPrest());
+    d.tomador = TomadorDoCTe(binding::NodePtr(inf.get()));
 }
 
+std::string texto(const binding::NodePtr& n, const char* nome) {
+    binding::NodePtr c = n ? n->findChild(nome) : nullptr;
+    return c ? c->text() : std::string();
+}
+binding::NodePtr filho(const binding::NodePtr& n, const char* nome) { return n ? n->findChild(nome) : nullptr; }
+
 } // namespace
+
+TomadorCTe TomadorDoCTe(const binding::NodePtr& infCte) {
+    TomadorCTe t;
+    binding::NodePtr ide = filho(infCte, "ide");
+    binding::NodePtr toma4 = filho(ide, "toma4");
+    std::string toma = texto(filho(ide, "toma3"), "toma");
+    if (toma.empty()) toma = texto(filho(ide, "toma03"), "toma");
+    if (toma.empty() && toma4) toma = texto(toma4, "toma");
+    t.informado = !toma.empty() || toma4;
+    if (toma == "4" || (toma.empty() && toma4)) {
+        t.cnpj = texto(toma4, "CNPJ");
+        if (t.cnpj.empty()) t.cnpj = texto(toma4, "CPF");
+        t.tipo = "Tomador";
+        return t;
+    }
+    static const std::pair<const char*, const char*> partes[] = {
+        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
+    const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
+    binding::NodePtr parte = filho(infCte, partes[i].first);
+    t.cnpj = texto(parte, "CNPJ");
+    if (t.cnpj.empty()) t.cnpj = texto(parte, "CPF");
+    t.tipo = partes[i].second;
+    return t;
+}
+
+bool DocumentoDaEmpresa(const std::string& cgcEmpresa, const std::string& documento) {
+    const std::string empresa = rtl::taxIdCharacters(cgcEmpresa);
+    return !empresa.empty() && empresa == rtl::taxIdCharacters(documento);
+}
+
+std::string RecusaOutraEmpresa(bool nfe, const std::string& cgcEmpresa, const std::string& destinatario,
+                               const TomadorCTe& tomador) {
+    if (nfe) {
+        if (DocumentoDaEmpresa(cgcEmpresa, destinatario)) return {};
+        return "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\rDestinatário: " +
+               rtl::printedTaxId(destinatario) + " - Empresa: " + rtl::printedTaxId(cgcEmpresa);
+    }
+    if (!tomador.informado || DocumentoDaEmpresa(cgcEmpresa, tomador.cnpj)) return {};
+    return "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de outra empresa.\rTomador (" +
+           tomador.tipo + "): " + rtl::printedTaxId(tomador.cnpj) + " - Empresa: " + rtl::printedTaxId(cgcEmpresa);
+}
 
 std::string VersaoXMLNFe(const std::string& xml) {
     std::string versao;

@@ -4,9 +4,27 @@
 #include <optional>
 #include <string>
 
+#include "fiscalxml/binding/XmlBinding.h"
 #include "platform/rtl/DateTime.h"
 
 namespace purchases {
+
+// The taker of a CT-e (who pays for the freight), named in its ide: toma3 (toma03 in the oldest
+// layout) points at a party ("Remetente", "Expedidor", "Recebedor", "Destinatario"; the sender
+// when it says nothing), toma4 is a party of its own ("Tomador"). `informado`: the CT-e names it.
+struct TomadorCTe {
+    std::string cnpj, tipo;
+    bool informado = false;
+};
+TomadorCTe TomadorDoCTe(const fiscalxml::binding::NodePtr& infCte);
+
+// Whether a document of that CNPJ (or CPF) is the company's of that CNPJ: the same characters
+// without punctuation (the company's may be stored punctuated).
+bool DocumentoDaEmpresa(const std::string& cgcEmpresa, const std::string& documento);
+// "" when the document is the company's: an NF-e addressed to it, a CT-e it takes (one that
+// names no taker passes); else the refusal that names both documents.
+std::string RecusaOutraEmpresa(bool nfe, const std::string& cgcEmpresa, const std::string& destinatario,
+                               const TomadorCTe& tomador);
 
 struct DocumentoRecebido {
     std::string especie;            // "NFE" or "CTE"
@@ -15,6 +33,7 @@ struct DocumentoRecebido {
     std::string cnpjEmitente;       // issuer's CNPJ, else its CPF
     std::string nomeEmitente;
     std::string cnpjDestinatario;   // recipient's CNPJ, else its CPF
+    TomadorCTe tomador;             // CT-e: its taker
     std::string serie;
     std::string numero;
     std::optional<rtl::DateTime> emissao;

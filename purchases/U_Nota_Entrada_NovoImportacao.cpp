@@ -658,6 +658,14 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
         LogResultado(std::string("Erro ao importar XML: ") + e.what() + " - Chave de Acesso: " + chave, ui::clRed);
         return false;
     }
+    // a document of another company is refused before anything is asked of its issuer
+    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
+        {"/* PRG# 1753 */ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"}, {{"empresa", codEmpresa}}));
+    if (std::string recusa = purchases::RecusaOutraEmpresa(especie == "NFE", cgc, doc.cnpjDestinatario, doc.tomador);
+        !recusa.empty()) {
+        LogResultado(rtl::stringReplace(recusa, "\r", " ", rtl::ReplaceAll) + " Chave de Acesso: " + chave, ui::clRed);
+        return false;
+    }
     if (especie == "NFE") {
         reabre(*Q_ConsultaNota, {{"CODIGO_EMPRESA", codEmpresa}, {"CHAVE", Value(chave)}});
         if (!Q_ConsultaNota->isEmpty()) {

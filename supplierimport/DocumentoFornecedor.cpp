@@ -287,20 +287,7 @@ void leCTe(const CTe& cte, const std::string& versao, Documento& d) {
         if (n->localName() == "infNF")
             d.notasPapel.push_back({texto(n, "mod"), texto(n, "serie"), texto(n, "nDoc"), DataXmlTexto(texto(n, "dEmi")),
                                     texto(n, "vNF")});
-    // the taker: toma3 (toma03 in the oldest layout) names a party, toma4 is one of its own
-    NodePtr ideNo(ide.get());
-    std::string toma = texto(filho(ideNo, "toma3"), "toma");
-    if (toma.empty()) toma = texto(filho(ideNo, "toma03"), "toma");
-    static const std::pair<const char*, const char*> partes[] = {
-        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
-    if (toma == "4") {
-        d.CNPJTomador = texto(filho(ideNo, "toma4"), "CNPJ");
-        d.TipoTomador = "Tomador";
-    } else {
-        const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
-        d.CNPJTomador = texto(filho(infCte, partes[i].first), "CNPJ");
-        d.TipoTomador = partes[i].second;
-    }
+    d.Tomador = purchases::TomadorDoCTe(infCte);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fiscalxml/binding/XmlBinding.h"
+#include "purchases/DocumentoRecebido.h"
 
 namespace supplierimport {
 
@@ -82,7 +83,7 @@ struct Documento {
     std::vector<std::string> chavesNFeReferenciadas;   // CT-e infDoc/infNFe/chave
     std::string chaveCTeComplementado;       // CT-e infCteComp/chCTe
     std::vector<NotaPapelCTe> notasPapel;    // CT-e infDoc/infNF (layout 1.04: rem/infNF, else infCTeNorm/infNF)
-    std::string CNPJTomador, TipoTomador;    // CT-e: the taker's CNPJ and role ("Remetente", ..., "Tomador")
+    purchases::TomadorCTe Tomador;           // CT-e: the taker, its CNPJ and role ("Remetente", ..., "Tomador")
 };
 
 // The import form's generation and its layouts: V3 NF-e 4.00 and CT-e 3.00/4.00, V2 NF-e

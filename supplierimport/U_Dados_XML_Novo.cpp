@@ -399,7 +399,7 @@ bool TF_Dados_XML_Novo::confereNFe(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) 
     }
     const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
         {"/*PRG# 1755*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"}, {{"empresa", codEmpresa}}));
-    if (!supplierimport::DestinatarioDaEmpresa(cgc, f.CNPJDestinatario) && ambiente == "1") {
+    if (!purchases::DocumentoDaEmpresa(cgc, f.CNPJDestinatario) && ambiente == "1") {
         ui::messageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.", "Erro", ui::MsgType::Error);
         return false;
     }
