@@ -122,9 +122,9 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         if (limits && name.find('.') < blank) {
             const std::string column = quotedColumn(name.substr(0, blank));
             if (limits->length)
-                return data::DatabaseError("ORA-12899", "value too large for column " + column + " (actual: " +
-                                                            std::to_string(lastMeasuredLength()) + ", maximum: " +
-                                                            std::to_string(limits->length) + ")", stmt);
+                return dialect::errors::valueTooLarge(column, "tamanho: " + std::to_string(lastMeasuredLength()) +
+                                                                  ", máximo: " + std::to_string(limits->length),
+                                                      stmt);
             return data::DatabaseError("ORA-01438", "value larger than specified precision allowed for this column (" +
                                                         column + " " + limits->type + ")", stmt);
         }
@@ -152,7 +152,7 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         return data::DatabaseError("ORA-00913", "too many values (" + msg + ")", stmt);
     if (primary == SQLITE_MISMATCH) return data::DatabaseError("ORA-00932", "inconsistent datatypes", stmt);
     if (primary == SQLITE_CONSTRAINT) return data::DatabaseError("ORA-02290", "check constraint violated (" + msg + ")", stmt);
-    return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    return dialect::errors::invalidStatement(stmt, msg);
 }
 
 namespace {
@@ -773,7 +773,7 @@ private:
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK)
             throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
-        if (!st) fail("ORA-00900", "invalid SQL statement", orig);
+        if (!st) throw dialect::errors::invalidStatement(orig);
         while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
         if (tail && *tail) {
             sqlite3_finalize(st);
