@@ -10,9 +10,11 @@
 #include "fiscalxml/procNFe_v200/procNFe_v200.h"
 #include "fiscalxml/procNFe_v310/procNFe_v310.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
+#include "platform/files/FileIO.h"
 #include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 
 namespace purchases {
 
@@ -100,6 +102,49 @@ binding::NodePtr filho(const binding::NodePtr& n, const char* nome) { return n ?
 
 } // namespace
 
+void ConfereTamanhoDocumento(const std::string& xml) {
+    auto recusa = [](const std::string& o) {
+        throw rtl::Exception("O documento não segue o leiaute da SEFAZ e não foi lido: " + o + ".");
+    };
+    if (xml.size() > kTamanhoMaximoDocumento)
+        recusa("tem " + std::to_string(xml.size()) + " bytes, e nenhum documento passa de " +
+               std::to_string(kTamanhoMaximoDocumento) + " bytes");
+    constexpr std::size_t kTexto = 20000, kMarca = 4096;
+    std::size_t inicio = 0;
+    bool marca = false;
+    for (std::size_t i = 0; i <= xml.size(); ++i) {
+        const bool fim = i == xml.size();
+        if (!fim && xml[i] != '<' && xml[i] != '>') continue;
+        const std::size_t tamanho = i - inicio;
+        if (marca && tamanho > kMarca)
+            recusa("uma marca tem " + std::to_string(tamanho) + " bytes, e o leiaute não passa de " + std::to_string(kMarca));
+        if (!marca && tamanho > kTexto)
+            recusa("um campo tem " + std::to_string(tamanho) + " bytes, e o leiaute não passa de " + std::to_string(kTexto));
+        if (fim) break;
+        marca = xml[i] == '<';
+        inicio = i + 1;
+    }
+}
+
+std::string LeArquivoDocumento(const std::filesystem::path& arquivo) {
+    std::error_code ec;
+    const auto tamanho = std::filesystem::file_size(arquivo, ec);
+    if (!ec && tamanho > kTamanhoMaximoDocumento)
+        throw rtl::Exception("O arquivo " + arquivo.string() + " não segue o leiaute da SEFAZ e não foi lido: tem " +
+                             std::to_string(tamanho) + " bytes, e nenhum documento passa de " +
+                             std::to_string(kTamanhoMaximoDocumento) + " bytes.");
+    std::string texto = files::readTextFile(arquivo);
+    ConfereTamanhoDocumento(texto);
+    return texto;
+}
+
+void ConfereCampoDocumento(const char* tag, const std::string& valor, int maximo) {
+    const int n = rtl::length(valor);
+    if (n > maximo)
+        throw rtl::Exception(std::string("O documento não segue o leiaute da SEFAZ: o campo ") + tag + " tem " +
+                             std::to_string(n) + " caracteres, e o leiaute permite até " + std::to_string(maximo) + ".");
+}
+
 TomadorCTe TomadorDoCTe(const binding::NodePtr& infCte) {
     TomadorCTe t;
     binding::NodePtr ide = filho(infCte, "ide");
@@ -150,6 +195,7 @@ std::string VersaoXMLNFe(const std::string& xml) {
 }
 
 std::string VersaoXMLCTe(const std::string& xml) {
+    ConfereTamanhoDocumento(xml);
     pugi::xml_document d;
     if (!d.load_string(xml.c_str())) throw rtl::Exception("O texto do documento não é um XML válido.");
     const std::string r = raiz(xml);
@@ -158,7 +204,18 @@ std::string VersaoXMLCTe(const std::string& xml) {
     return fiscalxml::procCTe_v200::GetcteProc(documento(xml))->Get_Versao();
 }
 
-DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
+namespace {
+// What the purchase invoices take of a document, within its layout.
+DocumentoRecebido conferido(DocumentoRecebido d) {
+    ConfereCampoDocumento(d.especie == "CTE" ? "chCTe" : "chNFe", d.chave, 44);
+    ConfereCampoDocumento(d.especie == "CTE" ? "nCT" : "nNF", d.numero, 9);
+    ConfereCampoDocumento("serie", d.serie, 3);
+    ConfereCampoDocumento("CNPJ", d.cnpjEmitente, 14);
+    ConfereCampoDocumento("CNPJ", d.cnpjDestinatario, 14);
+    return d;
+}
+
+DocumentoRecebido le(const std::string& xml) {
     DocumentoRecebido d;
     std::string r = raiz(xml);
     if (r == "nfeProc") {
@@ -185,6 +242,12 @@ DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
     }
     throw rtl::Exception(r.empty() ? "O texto do documento não é um XML válido."
                                    : "O documento XML não é uma NF-e nem um CT-e processado (" + r + ").");
+}
+} // namespace
+
+DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
+    ConfereTamanhoDocumento(xml);
+    return conferido(le(xml));
 }
 
 std::optional<rtl::DateTime> DataXml(const std::string& texto) {

@@ -1,6 +1,8 @@
 #pragma once
 // A received NF-e or CT-e (processed document) read through the fiscal XML models: its
 // layout version and the summary the purchase invoices need of it.
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,19 @@
 #include "platform/rtl/DateTime.h"
 
 namespace purchases {
+
+/// @name Bounds of a received document: what no authority's layout allows is refused before it
+/// is read whole (rtl::Exception, in Portuguese).
+// The largest document text read: twice the largest message the authorities' services take
+// (500 KB), room for the protocol around it.
+inline constexpr std::size_t kTamanhoMaximoDocumento = 1024 * 1024;
+// A text larger than that, an element's text longer than the layouts' longest field (the
+// additional information, 5000 characters; 20000 bytes) or a tag longer than 4096 bytes.
+void ConfereTamanhoDocumento(const std::string& xml);
+// The text of a document file, refused by its size before it is read.
+std::string LeArquivoDocumento(const std::filesystem::path& arquivo);
+// A field of the document longer (in characters) than its layout allows, named by its tag.
+void ConfereCampoDocumento(const char* tag, const std::string& valor, int maximo);
 
 // The taker of a CT-e (who pays for the freight), named in its ide: toma3 (toma03 in the oldest
 // layout) points at a party ("Remetente", "Expedidor", "Recebedor", "Destinatario"; the sender

@@ -704,7 +704,13 @@ void TF_Nota_Entrada_Novo::cxButton1Click() {
     if (!OpenDialog1->execute()) return;
     redtResultado->clear();
     ConectaEDoc();
-    std::string valor = net::urlEncode(files::readTextFile(OpenDialog1->fileName));
+    std::string valor;
+    try {
+        valor = net::urlEncode(purchases::LeArquivoDocumento(OpenDialog1->fileName));
+    } catch (const std::exception& e) {
+        LogResultado(e.what(), ui::clRed);
+        return;
+    }
     LogResultado("Tentando importar arquivo XML para o eDoc...", ui::clBlue);
     std::string resposta;
     try {

@@ -311,7 +311,41 @@ void leCTeV200(const binding::DocumentPtr& doc, Documento& d) {
 
 } // namespace
 
+namespace {
+
+// The fields the import converts or stores, within what their layouts allow (values: 13 digits
+// and 2 decimals; quantities 11 and 4; unit prices 11 and 10).
+void conferido(const Documento& d) {
+    using purchases::ConfereCampoDocumento;
+    const struct {
+        const char* tag;
+        const std::string& valor;
+        int maximo;
+    } cabecalho[] = {{d.nfe ? "nNF" : "nCT", d.NumeroNota, 9}, {"serie", d.Serie, 3}, {"Id", d.ChaveAcessoNFe, 47},
+                     {"CNPJ", d.CNPJEmitente, 14}, {"CNPJ", d.CNPJDestinatario, 14}, {"vNF", d.ValorTotal, 16},
+                     {"vProd", d.TotalProdutos, 16}, {"vDesc", d.Descontos, 16}, {"vOutro", d.DespesasAcessorias, 16},
+                     {"vIPI", d.ValorIPINota, 16}, {"vFrete", d.ValorFrete, 16}, {"vST", d.SubstituicaoICMS, 16},
+                     {"vTPrest", d.valorServico, 16}};
+    for (const auto& c : cabecalho) ConfereCampoDocumento(c.tag, c.valor, c.maximo);
+    for (const ItemDocumento& i : d.itens) {
+        ConfereCampoDocumento("cProd", i.cProd, 60);
+        ConfereCampoDocumento("xProd", i.xProd, 120);
+        ConfereCampoDocumento("qCom", i.qCom, 16);
+        ConfereCampoDocumento("uCom", i.uCom, 6);
+        ConfereCampoDocumento("vUnCom", i.vUnCom, 22);
+        ConfereCampoDocumento("vProd", i.vProd, 16);
+        ConfereCampoDocumento("CFOP", i.CFOP, 4);
+    }
+    for (const DuplicataDocumento& u : d.duplicatas) {
+        ConfereCampoDocumento("nDup", u.nDup, 60);
+        ConfereCampoDocumento("vDup", u.vDup, 16);
+    }
+}
+
+} // namespace
+
 Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g) {
+    purchases::ConfereTamanhoDocumento(xml);
     auto doc = binding::Document::create();
     doc->setXml(xml);
     Documento d;
@@ -330,6 +364,7 @@ Documento LeDocumento(const std::string& xml, const std::string& especie, Geraca
         else leCTeProcessado(fiscalxml::procCTe_v104::GetcteProc(doc), d);
         break;
     }
+    conferido(d);
     return d;
 }
 

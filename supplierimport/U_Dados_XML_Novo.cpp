@@ -327,7 +327,7 @@ void TF_Dados_XML_Novo::importaCTe() {
         CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
         arquivoEncontrado = achados.back();
         try {
-            xml = documentoImportado = files::readTextFile(arquivoEncontrado);
+            xml = documentoImportado = purchases::LeArquivoDocumento(arquivoEncontrado);
         } catch (const std::exception& e) {
             ui::messageBox(e.what(), "Erro ao Recuperar XML do Cte! ", ui::MsgType::Error);
             return;
@@ -341,7 +341,7 @@ void TF_Dados_XML_Novo::importaCTe() {
             return;
         }
         try {
-            xml = files::readTextFile(arquivo);
+            xml = purchases::LeArquivoDocumento(arquivo);
         } catch (const std::exception& e) {
             ui::messageBox(e.what(), "Erro ao Recuperar XML do Cte! ", ui::MsgType::Error);
             return;
@@ -362,7 +362,7 @@ void TF_Dados_XML_Novo::importaNFe() {
     try {
         const std::string chave = edt_ChaveAcesso->text();
         std::string texto = vAtivaModoDesenvolvedor
-                                ? files::readTextFile(comExtensao(chave))
+                                ? purchases::LeArquivoDocumento(comExtensao(chave))
                                 : IdHTTP1.busca("/ManagerAPIWeb/nfe/xml?ChaveNota=" + net::urlEncode(chave) +
                                                 "&encode=true&grupo=" + net::urlEncode(grupo_) +
                                                 "&cnpj=" + net::urlEncode(cnpj_));
