@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <cstdio>
 #include <cstdlib>
@@ -1714,6 +1715,16 @@ void engineLog(void*, int code, const char*) {
     if (code == SQLITE_NOTICE_RECOVER_WAL || code == SQLITE_NOTICE_RECOVER_ROLLBACK) ++tRecoveries;
 }
 
+// A refused file is left as it was: a log that holds something (a session that did not end)
+// stays for its recovery, never checkpointed into the file; an empty one, that only the
+// reading made, goes with its -shm when the engine closes the file.
+void leaveAsItIs(sqlite3* db) {
+    const char* arquivo = sqlite3_db_filename(db, "main");
+    std::error_code ec;
+    const bool log = arquivo && *arquivo && std::filesystem::file_size(std::string(arquivo) + "-wal", ec) > 0 && !ec;
+    if (log) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+}
+
 // A damaged file, or one that is no database: ORA-01578 with the engine's words.
 [[noreturn]] void damagedFile(const std::string& detail) {
     throw data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + detail + ")", "");
@@ -1792,7 +1803,7 @@ void checkFileIntegrity(sqlite3* db, FileCheck check) {
     const bool todas = check == FileCheck::Full || tRecoveries != recuperacoes || (!preparado && paginas > 0);
     if (falha.empty() && todas) falha = pagesCheck(db, codigo);
     if (falha.empty()) return;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    leaveAsItIs(db);
     sqlite3_close_v2(db);
     const int primario = codigo & 0xff;
     if (codigo == SQLITE_OK || primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) damagedFile(falha);
@@ -1899,7 +1910,7 @@ void checkFile(data::Connection& c) {
     sqlite3* db = static_cast<sqlite3*>(ci->nativeHandle());
     std::string falha = pagesCheck(db, codigo);
     if (falha.empty()) return;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    leaveAsItIs(db);
     if (codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_CORRUPT || (codigo & 0xff) == SQLITE_NOTADB) damagedFile(falha);
     throw detail::sqliteError(codigo, falha, "");
 }
