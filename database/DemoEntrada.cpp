@@ -166,6 +166,15 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
                 "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (95001, 5001, 95001, 1500, 2.85, 4275.00), "
                 "(95002, 5001, 95002, 250, 2.381, 595.25)");
+        // The closed invoice 77288 whole, as its closing left it: the salt and the pepper it
+        // brought, adding up to its products total.
+        exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "
+                "(95004, 'SAL GROSSO SACO 25 KG', 'SC'), (95005, 'PIMENTA DO REINO MOIDA', 'KG')");
+        exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, "
+                "VALOR_MERCADORIA, CODIGO_UNIDADE_MEDIDA, UTILIZACAO, CODIGO_NATUREZA_OPERACAO, CODIGO_ALMOXARIFADO) VALUES "
+                "(95005, 5005, 95004, 200, 31.60, 6320.00, 200, 200, 31.60, 6320.00, 'SC', 'C', 1102, 1), "
+                "(95006, 5005, 95005, 80, 45.75, 3660.00, 80, 80, 45.75, 3660.00, 'KG', 'C', 1102, 1)");
         // An open purchase order of the first supplier, for the order window of an invoice.
         exec(c, "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (950, 1, "
                 "'EMBALAGENS', 1)");
@@ -196,7 +205,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "SELECT 1, 'ALMOXARIFADO CENTRAL', 'A', 1 FROM DUAL "
                 "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ALMOXARIFADO WHERE ID_ALMOXARIFADO = 1)");
         exec(c, "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES "
-                "(1, 95001, 1), (1, 95002, 1)");
+                "(1, 95001, 1), (1, 95002, 1), (1, 95004, 1), (1, 95005, 1)");
         exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9001");
         // Costing kept for the last year: invoice 18230's value split over two cost objects.
         exec(c, "UPDATE KALDO.CONFIG_KALDO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 365");

@@ -149,3 +149,15 @@ TEST_F(Recebido, AStateWithoutItsAuthorityCodeIsToldOnceWithNoWriteOpen) {
         << ::testing::PrintToString(ui.messageTexts());
     EXPECT_EQ(vezes("Documento 3388 - Importado com inconsistências!"), 1);
 }
+// The demo's closed purchase invoices keep the closing's rules: the database's validation finds
+// no obligatory divergence in them (invoice 77288 was closed with no items).
+TEST_F(Recebido, TheDemosClosedInvoicesPassTheClosingsValidation) {
+    for (auto& n : linhas("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA WHERE SITUACAO = 'F'")) {
+        mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(" + n[0] + "); END;");
+        EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE TIPO = 'O' AND "
+                         "SEQUENCIAL_NOTA_ENTRADA = " + n[0]),
+                  std::vector<std::vector<std::string>>{})
+            << n[0];
+    }
+    mem.connection().rollback();   // the validation the test ran itself
+}
