@@ -118,16 +118,22 @@ std::vector<std::string> MessageLog::distinctTexts() const {
     return r;
 }
 
-namespace {
-bool boxesHeld() {
-    return std::any_of(logs().begin(), logs().end(), [](const MessageLog* l) { return l->held(); });
+bool MessageLog::held(const MessageRequest& req, ModalResult& answer) {
+    bool held = false;
+    for (MessageLog* l : logs()) {
+        if (!l->held()) continue;
+        if (!held) answer = cautiousAnswer(req);
+        held = true;
+        for (const Answer& a : l->answers_)
+            if (req.text.rfind(a.textStart, 0) == 0) answer = a.result;
+    }
+    return held;
 }
-} // namespace
 
 ModalResult messageBox(MessageRequest req) {
     if (req.buttons.empty()) req.buttons = Buttons_OK;
     for (MessageLog* l : logs()) l->messages_.push_back(req);
-    if (boxesHeld()) return cautiousAnswer(req);
+    if (ModalResult r; MessageLog::held(req, r)) return r;
     return driver().messageBox(req);
 }
 
@@ -161,7 +167,7 @@ ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButt
     r.checkBoxCaption = checkCaption;
     r.checkBoxChecked = checked;
     for (MessageLog* l : logs()) l->messages_.push_back(r);
-    if (boxesHeld()) return cautiousAnswer(r);
+    if (ModalResult a; MessageLog::held(r, a)) return a;
     ModalResult res = driver().messageBox(r);
     checked = r.checkBoxChecked;
     return res;

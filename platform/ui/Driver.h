@@ -124,8 +124,8 @@ ModalResult messageBox(MessageRequest req);
 // command that ran others' checks can tell its clerk afterwards. A log that holds the boxes
 // (`Boxes::Held`) keeps every box of its lifetime off the screen, so that no check run on the
 // clerk's behalf waits for him: each box is recorded and takes its cautious answer (No, else
-// Cancel, else Abort, else its default or first button), and the command tells the clerk
-// afterwards.
+// Cancel, else Abort, else its default or first button, unless the log was given an answer for
+// it), and the command tells the clerk afterwards.
 class MessageLog {
 public:
     enum class Boxes { Shown, Held };
@@ -137,12 +137,23 @@ public:
     // The texts recorded, each once, in the order they first came.
     std::vector<std::string> distinctTexts() const;
     bool held() const { return boxes_ == Boxes::Held; }
+    // A held box whose text begins with `textStart` gets this answer instead (a step run for the
+    // clerk answering as the clerk chose).
+    void answer(const std::string& textStart, ModalResult result) { answers_.push_back({textStart, result}); }
+
+    // Whether a holding log keeps this box off the screen, and its answer then.
+    static bool held(const MessageRequest& req, ModalResult& answer);
 
 private:
     friend ModalResult messageBox(MessageRequest req);
     friend ModalResult messageDlgCheck(const std::string&, MsgType, const MsgButtons&, const std::string&, bool&,
                                        ModalResult);
+    struct Answer {
+        std::string textStart;
+        ModalResult result;
+    };
     Boxes boxes_;
+    std::vector<Answer> answers_;
     std::vector<MessageRequest> messages_;
 };
 

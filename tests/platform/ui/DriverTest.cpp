@@ -78,6 +78,13 @@ TEST(UiDriver, AHoldingLogKeepsTheBoxesOffTheScreenWithTheirCautiousAnswers) {
         EXPECT_EQ(guarda.messages().size(), 6u);
         EXPECT_EQ(guarda.distinctTexts(), (std::vector<std::string>{"Estado inválido", "Município Origem"}));
     }
+    {
+        ui::MessageLog respostas(ui::MessageLog::Boxes::Held);
+        respostas.answer("Confirma a criação", ui::Result_Yes);
+        EXPECT_EQ(ui::messageDlg("Confirma a criação das parcelas?", ui::MsgType::Information, ui::Buttons_YesNo),
+                  ui::Result_Yes);
+        EXPECT_EQ(ui::messageDlg("Confirma outra coisa?", ui::MsgType::Information, ui::Buttons_YesNo), ui::Result_No);
+    }
     EXPECT_TRUE(ui.messages().empty());
     ui.answerNext("depois", ui::Result_OK);
     ui::showMessage("depois");
