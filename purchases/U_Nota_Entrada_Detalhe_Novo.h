@@ -308,6 +308,9 @@ public:
     // The upper tabs show while one of them does.
     void exibePageControlInferior();
     void b_conferir_notaClick();
+    // The close an import runs on the invoice it booked (open, whatever the window showed last:
+    // its button still named the last invoice's action, so a closed one's reopened the new one).
+    void FechaNotaImportada();
     // Refuses a close of an invoice without its issue date (the date edit focused).
     void exigeDataEmissao();
     void b_EnviarAnaliseClick();

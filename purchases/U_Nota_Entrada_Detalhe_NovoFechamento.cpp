@@ -174,6 +174,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
     if (fechar) controlaBotoesTitulosPagar();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::FechaNotaImportada() {
+    b_conferir_nota->setCaption("&Fechar Nota");
+    FecharNota1->setCaption("Fechar Nota");
+    b_conferir_notaClick();
+}
+
 // Closing needs the issue date (an import closes what it booked whatever the date).
 void TF_Nota_Entrada_Detalhe_Novo::exigeDataEmissao() {
     if (!campo("DATA_EMISSAO").isNull() || ImportacaoGravando) return;

@@ -84,8 +84,11 @@ protected:
     // "Importação XML": the received document ticked and "Gerar Nota Entrada" pressed; the import
     // form takes today's entry date and the category, and "Importar" books the document.
     void importa(int recebido, const char* categoria) {
-        b = std::make_unique<TF_Nota_Entrada_Novo>(nullptr);
-        b->FormShow();
+        // one browser for the clerk's session: its purchase-invoice window shows each invoice in turn
+        if (!b) {
+            b = std::make_unique<TF_Nota_Entrada_Novo>(nullptr);
+            b->FormShow();
+        }
         b->tela().cxDataInicial->setDate(rtl::DateTime::encode(2024, 6, 1));
         b->tela().pgPrincipal->setActivePage(b->tela().tsImportacaoXML);
         b->btnLocalizaClick();
