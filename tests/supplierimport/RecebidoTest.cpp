@@ -12,7 +12,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
@@ -20,7 +19,7 @@
 #include "purchases/testing/SefazStandin.h"
 #include "supplierimport/AbreImportacao.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "tests/support/VigiaEscrita.h"
+#include "tests/support/StandInTest.h"
 
 namespace {
 
@@ -40,10 +39,9 @@ private:
     data::Connection& c_;
 };
 
-class Recebido : public ::testing::Test {
+class Recebido : public StandInTest {
 protected:
     Recebido() {
-        db.attach(sqlite::attach(mem.handle()));
         mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 9, 30)));
         host::completaStandIn(mem.connection());
         host::semeiaDemo(mem.connection());
@@ -54,7 +52,7 @@ protected:
         mem.session().setUser("DEMO", 100);
         mem.session().set("PKG_KALDO.EMPRESA", Value(1));
         rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 30));
-        exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u WHERE CODIGO_EMPRESA = 1", {{"u", Value(sefaz.url())}});
+        exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u WHERE CODIGO_EMPRESA = 1", binds({{"u", Value(sefaz.url())}}));
         RegistraNotaEntradaDetalhe();
         supplierimport::RegistraImportacao();
         ui.acknowledgeOkBoxes();
@@ -63,22 +61,6 @@ protected:
         b.reset();
         JanelaNotaEntrada::Registra(nullptr);
         rtl::clearNow();
-    }
-    void TearDown() override { vigia.confere("no fim do teste"); }
-
-    void exec(const std::string& sql, std::initializer_list<std::pair<const char*, Value>> v = {}) {
-        data::Params p;
-        for (auto& [k, x] : v) p[k].value = x;
-        mem.exec(sql, std::move(p));
-        mem.connection().commit();
-    }
-    std::vector<std::vector<std::string>> linhas(const std::string& sql) {
-        std::vector<std::vector<std::string>> r;
-        for (auto& row : mem.query(sql).rows) {
-            r.emplace_back();
-            for (auto& v : row) r.back().push_back(data::valueAsString(v));
-        }
-        return r;
     }
 
     // "Importação XML": the received document ticked and "Gerar Nota Entrada" pressed; the import
@@ -118,10 +100,8 @@ protected:
         return n;
     }
 
-    standin::MemoryDatabase mem = standin::memoryDatabase();
-    data::Database db{"Data_Base"};
+    // over the fixture's: the boxes are watched
     DriverVigiado ui{mem.connection()};
-    VigiaEscrita vigia{mem.connection()};
     purchases::testing::SefazStandin sefaz;
     std::unique_ptr<TF_Nota_Entrada_Novo> b;
 };
