@@ -104,7 +104,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "DEVOLUCAO, FRETE, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA, ID_MODELO_DOCUMENTO_EFD, "
                 "UTILIZA_PERMISSAO_USUARIO, LIVRO_FISCAL) VALUES (9002, 'FRETE SOBRE COMPRAS', 1, 0, 1, 0, 'N', 57, 0, 1)");
         // The tax authority's code of the suppliers' states (the access-key checks need it).
-        for (auto [uf, codigo] : {std::pair{"SP", 35}, {"PR", 41}}) {
+        for (auto [uf, codigo] : {std::pair{"SP", 35}, {"PR", 41}, {"SC", 42}, {"RS", 43}}) {
             exec(c, "INSERT INTO KALDO_MAT.ESTADO (UF) SELECT :uf FROM DUAL "
                     "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ESTADO WHERE UF = :uf)",
                  binds({{"uf", uf}}));
@@ -119,14 +119,18 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         };
         const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000181", "SP"},
                                            {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000181", "SP"},
-                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000181", "PR"}};
+                                           // the carrier's CT-e come from São Paulo, as their keys say
+                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000181", "SP"}};
         for (const Fornecedor& f : fornecedores) {
-            exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
-                    "SELECT :id, :id, :nome, :cnpj, 1, 'J' FROM DUAL "
-                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id)",
-                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}}));
+            // one entity per CNPJ (the carrier is registered already): an import finds its issuer by it
+            exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA, "
+                    "TIPO_ENTIDADE) SELECT :id, :id, :nome, :cnpj, :uf, 1, 'J' FROM DUAL "
+                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id OR CPF_CNPJ = :cnpj)",
+                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}, {"uf", f.uf}}));
+            exec(c, "UPDATE KALDO_VEN.ENTIDADE SET UF = :uf WHERE CPF_CNPJ = :cnpj AND UF IS NULL",
+                 binds({{"cnpj", f.cnpj}, {"uf", f.uf}}));
             exec(c, "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) "
-                    "VALUES (:id, :nome, :cnpj, :id, :uf, 'A')",
+                    "SELECT :id, :nome, :cnpj, MIN(ID_ENTIDADE), :uf, 'A' FROM KALDO_VEN.ENTIDADE WHERE CPF_CNPJ = :cnpj",
                  binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}, {"uf", f.uf}}));
         }
         struct Nota {
@@ -162,6 +166,15 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
                 "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (95001, 5001, 95001, 1500, 2.85, 4275.00), "
                 "(95002, 5001, 95002, 250, 2.381, 595.25)");
+        // The closed invoice 77288 whole, as its closing left it: the salt and the pepper it
+        // brought, adding up to its products total.
+        exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "
+                "(95004, 'SAL GROSSO SACO 25 KG', 'SC'), (95005, 'PIMENTA DO REINO MOIDA', 'KG')");
+        exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, "
+                "VALOR_MERCADORIA, CODIGO_UNIDADE_MEDIDA, UTILIZACAO, CODIGO_NATUREZA_OPERACAO, CODIGO_ALMOXARIFADO) VALUES "
+                "(95005, 5005, 95004, 200, 31.60, 6320.00, 200, 200, 31.60, 6320.00, 'SC', 'C', 1102, 1), "
+                "(95006, 5005, 95005, 80, 45.75, 3660.00, 80, 80, 45.75, 3660.00, 'KG', 'C', 1102, 1)");
         // An open purchase order of the first supplier, for the order window of an invoice.
         exec(c, "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (950, 1, "
                 "'EMBALAGENS', 1)");
@@ -192,7 +205,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "SELECT 1, 'ALMOXARIFADO CENTRAL', 'A', 1 FROM DUAL "
                 "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ALMOXARIFADO WHERE ID_ALMOXARIFADO = 1)");
         exec(c, "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES "
-                "(1, 95001, 1), (1, 95002, 1)");
+                "(1, 95001, 1), (1, 95002, 1), (1, 95004, 1), (1, 95005, 1)");
         exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9001");
         // Costing kept for the last year: invoice 18230's value split over two cost objects.
         exec(c, "UPDATE KALDO.CONFIG_KALDO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 365");
@@ -221,7 +234,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         const Recebido recebidos[] = {
             {9201, 18291, "44555666000181", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
             {9202, 77502, "55666777000181", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
-            {9203, 3388, "33444555000181", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
+            {9203, 3388, "33444555000181", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "S", "S"},
             {9204, 18270, "44555666000181", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
         for (const Recebido& r : recebidos) {
             std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
@@ -232,6 +245,12 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                  binds({{"id", r.id}, {"k", k}, {"num", r.numero}, {"sit", r.situacao}, {"esp", r.especie},
                         {"cnpj", r.cnpj}, {"nome", r.nome}, {"valor", r.valor}, {"xml", r.xml}, {"ciencia", r.ciencia}}));
         }
+        // the carrier's CT-e 3388 of the salt's freight, as it sent it: the bare CT-e 3.00, without
+        // the authority's protocol around it
+        for (const auto& [nome, texto] : documentosDemo())
+            if (nome == "cte300_rapido_sul")
+                exec(c, "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (9703, :k, :xml)",
+                     binds({{"k", chave("33444555000181", 57, 3388)}, {"xml", data::Blob(texto.begin(), texto.end())}}));
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9004, :k, '2', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010004|Evento registrado', 1)",

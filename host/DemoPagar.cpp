@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Driver.h"
 
 namespace host {
 
@@ -36,6 +39,39 @@ void reabreTituloDemo(ui::Form& f, int chave) {
     lista->Q_TituloPagar->first();
 }
 
+namespace {
+
+// "Gerar Parcelas" on the title that carries the boleto: three instalments, confirmed as a clerk
+// confirms them, the boleto removed with the split (each instalment gets its own slip).
+void parcelaTituloDemo(ui::Form& editor) {
+    auto* parcela = dynamic_cast<ui::Button*>(editor.findComponent("b_parcela"));
+    auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(&editor);
+    if (!parcela || !e || !e->F_GerarParcelasContasPagar) return;
+    TF_GerarParcelasContasPagar& g = *e->F_GerarParcelasContasPagar;
+    const ui::Notify mostra = g.onShow;
+    g.onShow = [&g, mostra] {
+        if (mostra) mostra();
+        auto* parcelas = dynamic_cast<ui::Edit*>(g.findComponent("Edit1"));
+        auto* ok = dynamic_cast<ui::Button*>(g.findComponent("B_OK"));
+        if (!parcelas || !ok) return;
+        ui::MessageLog respostas(ui::MessageLog::Boxes::Held);
+        respostas.answer("Confirma a criação das parcelas?", ui::Result_Yes);
+        respostas.answer("O título tem boleto:", ui::Result_Yes);
+        ui::runUserAction([&] {
+            parcelas->setFocus();
+            parcelas->setText("3");
+            parcelas->exit();
+            ok->click();
+        });
+        for (const ui::MessageRequest& m : respostas.messages())
+            std::printf("brenvo_host: mensagem: %s\n", m.text.c_str());
+    };
+    ui::runUserAction([&] { parcela->click(); });
+    g.onShow = mostra;   // that opening only
+}
+
+} // namespace
+
 void abreModalidadeDemo(ui::Form& editor) {
     auto* abas = dynamic_cast<ui::PageControl*>(editor.findComponent("PageControl1"));
     auto* aba = dynamic_cast<ui::TabSheet*>(editor.findComponent("TabSheet4"));
@@ -45,6 +81,8 @@ void abreModalidadeDemo(ui::Form& editor) {
     modifica->click();
     // opened again: the boleto comes back from what was stored
     modifica->click();
+    // then the title with its boleto is split into instalments
+    parcelaTituloDemo(editor);
 }
 
 void mostraModalidadeDemo(ui::Form& f) {

@@ -13,7 +13,8 @@ void abreTituloDemo(ui::Form& lista);
 // Opens the title of that key in the editor again.
 void reabreTituloDemo(ui::Form& lista, int chave);
 // On the editor: the "Modalidade Pagamento" tab and its first modality in the modality window,
-// then that modality opened again as stored.
+// then that modality opened again as stored, then the title with that boleto split into three
+// instalments ("Gerar Parcelas").
 void abreModalidadeDemo(ui::Form& editor);
 // On the modality window: a boleto's bar code split into the modality's fields.
 void mostraModalidadeDemo(ui::Form& modalidade);

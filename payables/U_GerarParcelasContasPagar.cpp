@@ -211,6 +211,44 @@ void TF_GerarParcelasContasPagar::AjustaLinhas(const char* tabela, const char* c
     }
 }
 
+std::vector<Value> TF_GerarParcelasContasPagar::BoletosARemover(const Value& titulo) {
+    auto q = abre({"/*PRG #6123*/ SELECT M.ID_TITULO_PAGAR_MODALIDADE, M.VALOR_DOCUMENTO, M.VALOR,",
+                   "       NVL(M.CODIGO_BARRA_BOLETO, M.LINHA_DIGITAVEL_BOLETO) CODIGO,",
+                   "       (SELECT COUNT(*) FROM KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO I",
+                   "         WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE)",
+                   "     + (SELECT COUNT(*) FROM KALDO_FIN.PAGAMENTO_TITULO P",
+                   "         WHERE P.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE) USADO",
+                   "  FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+                   " WHERE M.SEQUENCIAL_TITULO_PAGAR = :S",
+                   "   AND (M.CODIGO_BARRA_BOLETO IS NOT NULL OR M.LINHA_DIGITAVEL_BOLETO IS NOT NULL",
+                   "        OR NVL(M.VALOR_DOCUMENTO, 0) > 0)",
+                   " ORDER BY M.ID_TITULO_PAGAR_MODALIDADE"},
+                  {{"S", titulo}});
+    std::vector<Value> chaves;
+    std::string lista;
+    for (q->first(); !q->eof(); q->next()) {
+        if (q->fieldByName("USADO").asInteger() > 0) {
+            ui::messageDlg("O boleto deste título já foi enviado ao banco ou pago: o título não pode ser dividido em "
+                           "parcelas!",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        chaves.push_back(q->fieldByName("ID_TITULO_PAGAR_MODALIDADE").value());
+        const data::Field& face = q->fieldByName("VALOR_DOCUMENTO");
+        const double valor = !face.isNull() && face.asFloat() > 0 ? face.asFloat() : q->fieldByName("VALOR").asFloat();
+        const std::string codigo = q->fieldByName("CODIGO").asString();
+        lista += "\r  R$ " + rtl::formatFloat("##,###,##0.00", valor) + (codigo.empty() ? "" : " - " + codigo);
+    }
+    if (chaves.empty()) return chaves;
+    if (ui::messageDlg("O título tem boleto:" + lista +
+                           "\rCada parcela terá um valor diferente do boleto, que não servirá para nenhuma delas: o "
+                           "boleto será excluído do título. Informe o boleto de cada parcela depois, na aba Modalidade "
+                           "Pagamento.\rConfirma a divisão em parcelas?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+    return chaves;
+}
+
 void TF_GerarParcelasContasPagar::Edit1Valores() {
     int n = 0;
     if (!rtl::tryStrToInt(rtl::trim(Edit1->text()), n) || n < 1) return;
@@ -297,13 +335,18 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
         }
         novas.push_back({v_numero_titulo, d, valores[size_t(i)]});
     }
+    // asked before anything is written
+    const std::vector<Value> boletos = novas.empty() ? std::vector<Value>() : BoletosARemover(origem);
     if (!novas.empty()) {
         const std::string origemParcela = previsao ? "P" : t.fieldByName("ORIGEM").asString();
         data::Database& db = *data::Database::find("Data_Base");
         bool propria = !db.inTransaction();
         if (propria) db.startTransaction();
         try {
-            // the source keeps its share, its cost lines and modalities with it
+            // the source keeps its share, its cost lines and modalities with it; its boletos go
+            for (const Value& b : boletos)
+                executa({"/*PRG #6123*/ DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :M"},
+                        {{"M", b}});
             executa({"/*PRG #6123*/ UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = :V WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
                     {{"V", Value(valores[0])}, {"S", origem}});
             AjustaLinhas("KALDO_FIN.CUSTO_TITULO_PAGAR", "ID_CUSTO_TITULO_PAGAR", origem, v, valores[0]);

@@ -10,8 +10,11 @@
 #include "fiscalxml/procNFe_v200/procNFe_v200.h"
 #include "fiscalxml/procNFe_v310/procNFe_v310.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
+#include "platform/files/FileIO.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 
 namespace purchases {
 
@@ -74,11 +77,12 @@ void leNFe(Raiz root, DocumentoRecebido& d, bool dataSemHora) {
     d.valorTotal = numero(inf->Get_Total()->Get_ICMSTot()->Get_VNF());
 }
 
-template <class Raiz>
-void leCTe(Raiz root, DocumentoRecebido& d) {
-    auto inf = root->Get_CTe()->Get_InfCte();
+// `protocolo`: the key in the authority's protocol ("" for a bare CT-e).
+template <class CTe>
+void leCTe(CTe cte, const std::string& protocolo, DocumentoRecebido& d) {
+    auto inf = cte->Get_InfCte();
     auto ide = inf->Get_Ide();
-    d.chave = root->Get_ProtCTe()->Get_InfProt()->Get_ChCTe();
+    d.chave = protocolo;
     if (d.chave.empty()) d.chave = semPrefixo(inf->Get_Id(), "CTe");
     d.cnpjEmitente = inf->Get_Emit()->Get_CNPJ();
     d.nomeEmitente = inf->Get_Emit()->Get_XNome();
@@ -87,9 +91,100 @@ void leCTe(Raiz root, DocumentoRecebido& d) {
     d.numero = ide->Get_NCT();
     d.emissao = DataXml(ide->Get_DhEmi());
     d.valorTotal = numero(inf->Get_VPrest()->Get_VTPrest());
+    d.tomador = TomadorDoCTe(binding::NodePtr(inf.get()));
 }
 
+std::string texto(const binding::NodePtr& n, const char* nome) {
+    binding::NodePtr c = n ? n->findChild(nome) : nullptr;
+    return c ? c->text() : std::string();
+}
+binding::NodePtr filho(const binding::NodePtr& n, const char* nome) { return n ? n->findChild(nome) : nullptr; }
+
 } // namespace
+
+void ConfereTamanhoDocumento(const std::string& xml) {
+    auto recusa = [](const std::string& o) {
+        throw rtl::Exception("O documento não segue o leiaute da SEFAZ e não foi lido: " + o + ".");
+    };
+    if (xml.size() > kTamanhoMaximoDocumento)
+        recusa("tem " + std::to_string(xml.size()) + " bytes, e nenhum documento passa de " +
+               std::to_string(kTamanhoMaximoDocumento) + " bytes");
+    constexpr std::size_t kTexto = 20000, kMarca = 4096;
+    std::size_t inicio = 0;
+    bool marca = false;
+    for (std::size_t i = 0; i <= xml.size(); ++i) {
+        const bool fim = i == xml.size();
+        if (!fim && xml[i] != '<' && xml[i] != '>') continue;
+        const std::size_t tamanho = i - inicio;
+        if (marca && tamanho > kMarca)
+            recusa("uma marca tem " + std::to_string(tamanho) + " bytes, e o leiaute não passa de " + std::to_string(kMarca));
+        if (!marca && tamanho > kTexto)
+            recusa("um campo tem " + std::to_string(tamanho) + " bytes, e o leiaute não passa de " + std::to_string(kTexto));
+        if (fim) break;
+        marca = xml[i] == '<';
+        inicio = i + 1;
+    }
+}
+
+std::string LeArquivoDocumento(const std::filesystem::path& arquivo) {
+    std::error_code ec;
+    const auto tamanho = std::filesystem::file_size(arquivo, ec);
+    if (!ec && tamanho > kTamanhoMaximoDocumento)
+        throw rtl::Exception("O arquivo " + arquivo.string() + " não segue o leiaute da SEFAZ e não foi lido: tem " +
+                             std::to_string(tamanho) + " bytes, e nenhum documento passa de " +
+                             std::to_string(kTamanhoMaximoDocumento) + " bytes.");
+    std::string texto = files::readTextFile(arquivo);
+    ConfereTamanhoDocumento(texto);
+    return texto;
+}
+
+void ConfereCampoDocumento(const char* tag, const std::string& valor, int maximo) {
+    const int n = rtl::length(valor);
+    if (n > maximo)
+        throw rtl::Exception(std::string("O documento não segue o leiaute da SEFAZ: o campo ") + tag + " tem " +
+                             std::to_string(n) + " caracteres, e o leiaute permite até " + std::to_string(maximo) + ".");
+}
+
+TomadorCTe TomadorDoCTe(const binding::NodePtr& infCte) {
+    TomadorCTe t;
+    binding::NodePtr ide = filho(infCte, "ide");
+    binding::NodePtr toma4 = filho(ide, "toma4");
+    std::string toma = texto(filho(ide, "toma3"), "toma");
+    if (toma.empty()) toma = texto(filho(ide, "toma03"), "toma");
+    if (toma.empty() && toma4) toma = texto(toma4, "toma");
+    t.informado = !toma.empty() || toma4;
+    if (toma == "4" || (toma.empty() && toma4)) {
+        t.cnpj = texto(toma4, "CNPJ");
+        if (t.cnpj.empty()) t.cnpj = texto(toma4, "CPF");
+        t.tipo = "Tomador";
+        return t;
+    }
+    static const std::pair<const char*, const char*> partes[] = {
+        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
+    const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
+    binding::NodePtr parte = filho(infCte, partes[i].first);
+    t.cnpj = texto(parte, "CNPJ");
+    if (t.cnpj.empty()) t.cnpj = texto(parte, "CPF");
+    t.tipo = partes[i].second;
+    return t;
+}
+
+bool DocumentoDaEmpresa(const std::string& cgcEmpresa, const std::string& documento) {
+    const std::string empresa = rtl::taxIdCharacters(cgcEmpresa);
+    return !empresa.empty() && empresa == rtl::taxIdCharacters(documento);
+}
+
+std::string RecusaOutraEmpresa(bool nfe, const std::string& cgcEmpresa, const std::string& destinatario,
+                               const TomadorCTe& tomador) {
+    if (nfe) {
+        if (DocumentoDaEmpresa(cgcEmpresa, destinatario)) return {};
+        return "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\rDestinatário: " +
+               rtl::printedTaxId(destinatario) + " - Empresa: " + rtl::printedTaxId(cgcEmpresa);
+    }
+    if (!tomador.informado || DocumentoDaEmpresa(cgcEmpresa, tomador.cnpj)) return {};
+    return "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de outra empresa.\rTomador (" +
+           tomador.tipo + "): " + rtl::printedTaxId(tomador.cnpj) + " - Empresa: " + rtl::printedTaxId(cgcEmpresa);
+}
 
 std::string VersaoXMLNFe(const std::string& xml) {
     std::string versao;
@@ -100,13 +195,27 @@ std::string VersaoXMLNFe(const std::string& xml) {
 }
 
 std::string VersaoXMLCTe(const std::string& xml) {
+    ConfereTamanhoDocumento(xml);
     pugi::xml_document d;
     if (!d.load_string(xml.c_str())) throw rtl::Exception("O texto do documento não é um XML válido.");
-    if (raiz(xml) != "cteProc") return {};
+    const std::string r = raiz(xml);
+    if (r == "CTe") return fiscalxml::procCTe_v200::GetCTe(documento(xml))->Get_InfCte()->Get_Versao();
+    if (r != "cteProc") return {};
     return fiscalxml::procCTe_v200::GetcteProc(documento(xml))->Get_Versao();
 }
 
-DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
+namespace {
+// What the purchase invoices take of a document, within its layout.
+DocumentoRecebido conferido(DocumentoRecebido d) {
+    ConfereCampoDocumento(d.especie == "CTE" ? "chCTe" : "chNFe", d.chave, 44);
+    ConfereCampoDocumento(d.especie == "CTE" ? "nCT" : "nNF", d.numero, 9);
+    ConfereCampoDocumento("serie", d.serie, 3);
+    ConfereCampoDocumento("CNPJ", d.cnpjEmitente, 14);
+    ConfereCampoDocumento("CNPJ", d.cnpjDestinatario, 14);
+    return d;
+}
+
+DocumentoRecebido le(const std::string& xml) {
     DocumentoRecebido d;
     std::string r = raiz(xml);
     if (r == "nfeProc") {
@@ -120,12 +229,25 @@ DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
     if (r == "cteProc") {
         d.especie = "CTE";
         d.versao = VersaoXMLCTe(xml);
-        if (d.versao == "1.04") leCTe(fiscalxml::procCTe_v104::GetcteProc(documento(xml)), d);
-        else leCTe(fiscalxml::procCTe_v200::GetcteProc(documento(xml)), d);
+        auto lido = [&d](auto proc) { leCTe(proc->Get_CTe(), proc->Get_ProtCTe()->Get_InfProt()->Get_ChCTe(), d); };
+        if (d.versao == "1.04") lido(fiscalxml::procCTe_v104::GetcteProc(documento(xml)));
+        else lido(fiscalxml::procCTe_v200::GetcteProc(documento(xml)));
+        return d;
+    }
+    if (r == "CTe") {
+        d.especie = "CTE";
+        d.versao = VersaoXMLCTe(xml);
+        leCTe(fiscalxml::procCTe_v200::GetCTe(documento(xml)), std::string(), d);
         return d;
     }
     throw rtl::Exception(r.empty() ? "O texto do documento não é um XML válido."
                                    : "O documento XML não é uma NF-e nem um CT-e processado (" + r + ").");
+}
+} // namespace
+
+DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
+    ConfereTamanhoDocumento(xml);
+    return conferido(le(xml));
 }
 
 std::optional<rtl::DateTime> DataXml(const std::string& texto) {

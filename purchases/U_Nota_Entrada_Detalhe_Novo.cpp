@@ -1154,8 +1154,12 @@ void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior() {
 
 void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
     ExecutaOnExit();
-    Verifica_Divergencia();
+    // the close that follows a divergent validation shows the divergences, once; the plain
+    // refusals come before them
+    const bool podeFechar = campo("DATA_BAIXA_DIVERGENCIA").isNull() && b_conferir_nota->enabled();
+    Verifica_Divergencia(!podeFechar);
     if (!em(situacao(), {"F", "C", "R"})) {
+        if (podeFechar) exigeDataEmissao();
         if (GroupBox1->visible() && panel_Solicitante->visible() && Q_Ordem_Compra_Entregue->isEmpty() &&
             campo("CODIGO_FUNCIONARIO").isNull()) {
             PageControl1->setActivePage(TabSheetItens);
@@ -1164,7 +1168,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
             throw rtl::Abort();
         }
         if (DBEdit1->enabled() && DBEdit1->canFocus()) DBEdit1->setFocus();
-        if (campo("DATA_BAIXA_DIVERGENCIA").isNull() && b_conferir_nota->enabled()) b_conferir_nota->click();
+        if (podeFechar) b_conferir_nota->click();
     }
     Value numero = campo("NOTA_ENTRADA");
     if (!numero_antigo.isNull() && !(numero == numero_antigo)) {

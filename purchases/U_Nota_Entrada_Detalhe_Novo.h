@@ -308,10 +308,17 @@ public:
     // The upper tabs show while one of them does.
     void exibePageControlInferior();
     void b_conferir_notaClick();
+    // The close an import runs on the invoice it booked (open, whatever the window showed last:
+    // its button still named the last invoice's action, so a closed one's reopened the new one).
+    void FechaNotaImportada();
+    // Refuses a close of an invoice without its issue date (the date edit focused).
+    void exigeDataEmissao();
     void b_EnviarAnaliseClick();
     // Write-off of the warnings ("Baixar Divergências").
     void b_baixarClick();
-    void Verifica_Divergencia();
+    // Validates the invoice and sets its situation; the divergences of a divergent one are shown
+    // unless `mostraDivergencias` is false (a close that shows them follows).
+    void Verifica_Divergencia(bool mostraDivergencias = true);
     bool ExisteDivergenciaRecepcaoFisica();
     void Valor_Total();
     void DBEdit5Exit();

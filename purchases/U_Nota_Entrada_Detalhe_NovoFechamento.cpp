@@ -46,7 +46,7 @@ Value TF_Nota_Entrada_Detalhe_Novo::chaveNota() const {
     return campo("SEQUENCIAL_NOTA_ENTRADA");
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
+void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia(bool mostraDivergencias) {
     Value chave = chaveNota();
     // the validation's rows are stored before the divergence window waits for the clerk
     U_KALDO::detail::semTransacao([&] {
@@ -95,7 +95,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
     if (sit == "D" || sit == "V") {
         if (ImportacaoGravando) {
             browser_.encontrouDivergencia = true;
-        } else {
+        } else if (mostraDivergencias) {
             F_Consulta_Divergencia_Detalhe_Novo->Mostra(chave);
             PageControl1->setActivePage(TabSheetConferencia);
         }
@@ -119,7 +119,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         recusa("Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o "
                "cadastro de Manutenção Nota Entrada! ");
     ValidaRegraFinanceiraBoletim();
-    if (campo("DATA_EMISSAO").isNull() && !ImportacaoGravando) recusa("Data de Emissão deve ser preenchida! ");
+    exigeDataEmissao();
     if (editando(nota())) gravaNota();
     if (inteiro(campo("IMPORTADA")) == 1) b_gera_tributacao->click();
     if (texto("ORIGEM") == "A")
@@ -159,7 +159,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         reabreNota();
     }
 
-    // The result is saved whole; a failed save puts the situation back as it was.
+    // The result is saved whole; a failed save puts the situation back as it was in the record,
+    // which stays in edit (saving it again would only refuse it again, with the same boxes).
     try {
         gravaNota();
     } catch (...) {
@@ -167,14 +168,26 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         editaNota();
         for (size_t i = 0; i < lembrados.size(); ++i) nota().fieldByName(kCamposSituacao[i]).setValue(lembrados[i]);
         EnviaWebHooks = "N";
-        try {
-            gravaNota();
-        } catch (...) {
-        }
         std::rethrow_exception(erro);
     }
     aposGravarSituacao();
     if (fechar) controlaBotoesTitulosPagar();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FechaNotaImportada() {
+    b_conferir_nota->setCaption("&Fechar Nota");
+    FecharNota1->setCaption("Fechar Nota");
+    b_conferir_notaClick();
+}
+
+// Closing needs the issue date (an import closes what it booked whatever the date).
+void TF_Nota_Entrada_Detalhe_Novo::exigeDataEmissao() {
+    if (!campo("DATA_EMISSAO").isNull() || ImportacaoGravando) return;
+    if (Mostrando()) {
+        PageControl1->setActivePage(TabSheetItens);
+        if (dbDataEmissao->canFocus()) dbDataEmissao->setFocus();
+    }
+    recusa("Data de Emissão deve ser preenchida! ");
 }
 
 // The tax authority's situation of the key, and the recipient's confirmation when missing.

@@ -658,6 +658,14 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
         LogResultado(std::string("Erro ao importar XML: ") + e.what() + " - Chave de Acesso: " + chave, ui::clRed);
         return false;
     }
+    // a document of another company is refused before anything is asked of its issuer
+    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
+        {"/* PRG# 1753 */ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"}, {{"empresa", codEmpresa}}));
+    if (std::string recusa = purchases::RecusaOutraEmpresa(especie == "NFE", cgc, doc.cnpjDestinatario, doc.tomador);
+        !recusa.empty()) {
+        LogResultado(rtl::stringReplace(recusa, "\r", " ", rtl::ReplaceAll) + " Chave de Acesso: " + chave, ui::clRed);
+        return false;
+    }
     if (especie == "NFE") {
         reabre(*Q_ConsultaNota, {{"CODIGO_EMPRESA", codEmpresa}, {"CHAVE", Value(chave)}});
         if (!Q_ConsultaNota->isEmpty()) {
@@ -696,7 +704,13 @@ void TF_Nota_Entrada_Novo::cxButton1Click() {
     if (!OpenDialog1->execute()) return;
     redtResultado->clear();
     ConectaEDoc();
-    std::string valor = net::urlEncode(files::readTextFile(OpenDialog1->fileName));
+    std::string valor;
+    try {
+        valor = net::urlEncode(purchases::LeArquivoDocumento(OpenDialog1->fileName));
+    } catch (const std::exception& e) {
+        LogResultado(e.what(), ui::clRed);
+        return;
+    }
     LogResultado("Tentando importar arquivo XML para o eDoc...", ui::clBlue);
     std::string resposta;
     try {

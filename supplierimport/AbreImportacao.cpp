@@ -41,7 +41,7 @@ void abre(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoD
     };
     f->janelasNota.fecha = [&browser] {
         if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(browser.janela().Formulario()))
-            detalhe->b_conferir_notaClick();
+            detalhe->FechaNotaImportada();
     };
     f->janelasNota.edita = [&browser] {
         if (browser.janela().Formulario()) browser.janela().AlteraRegistro(*browser.Q_Nota_Entrada);

@@ -240,10 +240,10 @@ void leNFe(const Raiz& root, Documento& d) {
     }
 }
 
-template <class Raiz>
-void leCTe(const Raiz& root, Documento& d) {
-    d.versao = root->Get_Versao();
-    auto inf = root->Get_CTe()->Get_InfCte();
+template <class CTe>
+void leCTe(const CTe& cte, const std::string& versao, Documento& d) {
+    d.versao = versao;
+    auto inf = cte->Get_InfCte();
     auto ide = inf->Get_Ide();
     std::string id = inf->Get_Id();
     d.ChaveAcessoNFe = id.size() == 47 ? id.substr(3) : id;
@@ -287,25 +287,65 @@ void leCTe(const Raiz& root, Documento& d) {
         if (n->localName() == "infNF")
             d.notasPapel.push_back({texto(n, "mod"), texto(n, "serie"), texto(n, "nDoc"), DataXmlTexto(texto(n, "dEmi")),
                                     texto(n, "vNF")});
-    // the taker: toma3 (toma03 in the oldest layout) names a party, toma4 is one of its own
-    NodePtr ideNo(ide.get());
-    std::string toma = texto(filho(ideNo, "toma3"), "toma");
-    if (toma.empty()) toma = texto(filho(ideNo, "toma03"), "toma");
-    static const std::pair<const char*, const char*> partes[] = {
-        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
-    if (toma == "4") {
-        d.CNPJTomador = texto(filho(ideNo, "toma4"), "CNPJ");
-        d.TipoTomador = "Tomador";
+    d.Tomador = purchases::TomadorDoCTe(infCte);
+}
+
+} // namespace
+
+namespace {
+
+template <class Proc>
+void leCTeProcessado(const Proc& proc, Documento& d) { leCTe(proc->Get_CTe(), proc->Get_Versao(), d); }
+
+// A CT-e of layout 2.00 or later: processed, or bare (as its issuer sends it, its version on
+// its infCte).
+void leCTeV200(const binding::DocumentPtr& doc, Documento& d) {
+    NodePtr raiz = doc->documentElement();
+    if (raiz && raiz->localName() == "CTe") {
+        auto cte = fiscalxml::procCTe_v200::GetCTe(doc);
+        leCTe(cte, cte->Get_InfCte()->Get_Versao(), d);
     } else {
-        const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
-        d.CNPJTomador = texto(filho(infCte, partes[i].first), "CNPJ");
-        d.TipoTomador = partes[i].second;
+        leCTeProcessado(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The fields the import converts or stores, within what their layouts allow (values: 13 digits
+// and 2 decimals; quantities 11 and 4; unit prices 11 and 10).
+void conferido(const Documento& d) {
+    using purchases::ConfereCampoDocumento;
+    const struct {
+        const char* tag;
+        const std::string& valor;
+        int maximo;
+    } cabecalho[] = {{d.nfe ? "nNF" : "nCT", d.NumeroNota, 9}, {"serie", d.Serie, 3}, {"Id", d.ChaveAcessoNFe, 47},
+                     {"CNPJ", d.CNPJEmitente, 14}, {"CNPJ", d.CNPJDestinatario, 14}, {"vNF", d.ValorTotal, 16},
+                     {"vProd", d.TotalProdutos, 16}, {"vDesc", d.Descontos, 16}, {"vOutro", d.DespesasAcessorias, 16},
+                     {"vIPI", d.ValorIPINota, 16}, {"vFrete", d.ValorFrete, 16}, {"vST", d.SubstituicaoICMS, 16},
+                     {"vTPrest", d.valorServico, 16}};
+    for (const auto& c : cabecalho) ConfereCampoDocumento(c.tag, c.valor, c.maximo);
+    for (const ItemDocumento& i : d.itens) {
+        ConfereCampoDocumento("cProd", i.cProd, 60);
+        ConfereCampoDocumento("xProd", i.xProd, 120);
+        ConfereCampoDocumento("qCom", i.qCom, 16);
+        ConfereCampoDocumento("uCom", i.uCom, 6);
+        ConfereCampoDocumento("vUnCom", i.vUnCom, 22);
+        ConfereCampoDocumento("vProd", i.vProd, 16);
+        ConfereCampoDocumento("CFOP", i.CFOP, 4);
+    }
+    for (const DuplicataDocumento& u : d.duplicatas) {
+        ConfereCampoDocumento("nDup", u.nDup, 60);
+        ConfereCampoDocumento("vDup", u.vDup, 16);
     }
 }
 
 } // namespace
 
 Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g) {
+    purchases::ConfereTamanhoDocumento(xml);
     auto doc = binding::Document::create();
     doc->setXml(xml);
     Documento d;
@@ -313,17 +353,18 @@ Documento LeDocumento(const std::string& xml, const std::string& especie, Geraca
     switch (g) {
     case Geracao::V3:
         if (d.nfe) leNFe(fiscalxml::procNFe_v400::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        else leCTeV200(doc, d);
         break;
     case Geracao::V2:
         if (d.nfe) leNFe(fiscalxml::procNFe_v310::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        else leCTeV200(doc, d);
         break;
     case Geracao::V1:
         if (d.nfe) leNFe(fiscalxml::procNFe_v200::GetnfeProc(doc), d);
-        else leCTe(fiscalxml::procCTe_v104::GetcteProc(doc), d);
+        else leCTeProcessado(fiscalxml::procCTe_v104::GetcteProc(doc), d);
         break;
     }
+    conferido(d);
     return d;
 }
 

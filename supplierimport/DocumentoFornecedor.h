@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fiscalxml/binding/XmlBinding.h"
+#include "purchases/DocumentoRecebido.h"
 
 namespace supplierimport {
 
@@ -82,7 +83,7 @@ struct Documento {
     std::vector<std::string> chavesNFeReferenciadas;   // CT-e infDoc/infNFe/chave
     std::string chaveCTeComplementado;       // CT-e infCteComp/chCTe
     std::vector<NotaPapelCTe> notasPapel;    // CT-e infDoc/infNF (layout 1.04: rem/infNF, else infCTeNorm/infNF)
-    std::string CNPJTomador, TipoTomador;    // CT-e: the taker's CNPJ and role ("Remetente", ..., "Tomador")
+    purchases::TomadorCTe Tomador;           // CT-e: the taker, its CNPJ and role ("Remetente", ..., "Tomador")
 };
 
 // The import form's generation and its layouts: V3 NF-e 4.00 and CT-e 3.00/4.00, V2 NF-e
@@ -90,8 +91,9 @@ struct Documento {
 enum class Geracao { V3, V2, V1 };
 
 // Binds an NF-e ("NFE") or, for any other kind, a CT-e processed document of the
-// generation's layout and reads it. Raises fiscalxml::binding::XmlParseError for a text
-// that is not XML.
+// generation's layout (V3 and V2 also a bare CT-e) and reads it. Raises
+// fiscalxml::binding::XmlParseError for a text that is not XML, and rtl::Exception, before it is
+// bound, for a text no layout allows, and for a field read longer than its layout allows.
 Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g = Geracao::V3);
 
 } // namespace supplierimport

@@ -1,6 +1,5 @@
 #include "supplierimport/RegrasLancamento.h"
 
-#include "platform/rtl/CpfCnpj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,11 +154,6 @@ double CustoProporcional(double rateio, const LinhaItem& l, bool comImpostos) {
                R(rateio * l.ValorFrete);
     if (comImpostos) v += R(rateio * l.ValorIPI) + R(rateio * l.VALOR_ICMS_ST_RETIDO);
     return v;
-}
-
-bool DestinatarioDaEmpresa(const std::string& cgcEmpresa, const std::string& destinatario) {
-    const std::string empresa = rtl::taxIdCharacters(cgcEmpresa);
-    return !empresa.empty() && empresa == rtl::taxIdCharacters(destinatario);
 }
 
 } // namespace supplierimport

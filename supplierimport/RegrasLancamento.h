@@ -58,8 +58,4 @@ std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe
 std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade,
                                    bool automatico = false, bool codigosDaPrimeira = false);
 
-// Whether an NF-e addressed to that recipient CNPJ (or CPF) belongs to the company of that
-// CNPJ: the same characters without punctuation (the company's may be stored punctuated).
-bool DestinatarioDaEmpresa(const std::string& cgcEmpresa, const std::string& destinatario);
-
 } // namespace supplierimport

@@ -327,7 +327,7 @@ void TF_Dados_XML_Novo::importaCTe() {
         CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
         arquivoEncontrado = achados.back();
         try {
-            xml = documentoImportado = files::readTextFile(arquivoEncontrado);
+            xml = documentoImportado = purchases::LeArquivoDocumento(arquivoEncontrado);
         } catch (const std::exception& e) {
             ui::messageBox(e.what(), "Erro ao Recuperar XML do Cte! ", ui::MsgType::Error);
             return;
@@ -341,7 +341,7 @@ void TF_Dados_XML_Novo::importaCTe() {
             return;
         }
         try {
-            xml = files::readTextFile(arquivo);
+            xml = purchases::LeArquivoDocumento(arquivo);
         } catch (const std::exception& e) {
             ui::messageBox(e.what(), "Erro ao Recuperar XML do Cte! ", ui::MsgType::Error);
             return;
@@ -362,7 +362,7 @@ void TF_Dados_XML_Novo::importaNFe() {
     try {
         const std::string chave = edt_ChaveAcesso->text();
         std::string texto = vAtivaModoDesenvolvedor
-                                ? files::readTextFile(comExtensao(chave))
+                                ? purchases::LeArquivoDocumento(comExtensao(chave))
                                 : IdHTTP1.busca("/ManagerAPIWeb/nfe/xml?ChaveNota=" + net::urlEncode(chave) +
                                                 "&encode=true&grupo=" + net::urlEncode(grupo_) +
                                                 "&cnpj=" + net::urlEncode(cnpj_));
@@ -399,7 +399,7 @@ bool TF_Dados_XML_Novo::confereNFe(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) 
     }
     const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
         {"/*PRG# 1755*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"}, {{"empresa", codEmpresa}}));
-    if (!supplierimport::DestinatarioDaEmpresa(cgc, f.CNPJDestinatario) && ambiente == "1") {
+    if (!purchases::DocumentoDaEmpresa(cgc, f.CNPJDestinatario) && ambiente == "1") {
         ui::messageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.", "Erro", ui::MsgType::Error);
         return false;
     }

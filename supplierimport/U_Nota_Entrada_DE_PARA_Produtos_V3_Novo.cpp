@@ -479,8 +479,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     CNPJDestinatario = doc.CNPJDestinatario;
     CNPJEmitente = doc.CNPJEmitente;
     if (politica.geracao == Geracao::V1 && !doc.nfe) {
-        CNPJEmitenteCTe = doc.CNPJTomador;
-        CNPJTipoCTe = doc.TipoTomador;
+        CNPJEmitenteCTe = doc.Tomador.cnpj;
+        CNPJTipoCTe = doc.Tomador.tipo;
     }
 }
 
@@ -529,17 +529,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     grpDocReferenciados->setVisible(especieDocumento == "CTe");
 
     std::unique_ptr<data::Query> e;
-    // an NF-e addressed to another company is not booked into this one, whatever path brought it
-    if (especieDocumento == "NFe") {
-        const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
-            {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
-            {{"codigo", Value(CodigoEmpresa)}}));
-        if (!DestinatarioDaEmpresa(cgc, CNPJDestinatario)) {
-            ui::messageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\rDestinatário: " +
-                               rtl::printedTaxId(CNPJDestinatario) + " - Empresa: " + rtl::printedTaxId(cgc),
-                           "Erro", ui::MsgType::Error);
-            throw rtl::Abort();
-        }
+    // a document of another company (an NF-e addressed to it, a CT-e it takes) is not booked into
+    // this one, whatever path brought it
+    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
+        {{"codigo", Value(CodigoEmpresa)}}));
+    if (std::string recusa = purchases::RecusaOutraEmpresa(especieDocumento == "NFe", cgc, CNPJDestinatario, doc.Tomador);
+        !recusa.empty()) {
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(recusa);
+        ui::messageBox(recusa, "Erro", ui::MsgType::Error);
+        throw rtl::Abort();
     }
     const std::vector<std::string> sql = {
         "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",

@@ -1,6 +1,7 @@
 // "&Importar" of the V3 import form: the checks before anything is written, then the
 // purchase invoice, its items, the supplier-material links, the unit conversions, the
 // category's mappings and the payable titles in one transaction.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -212,8 +213,9 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     ExecutaOnExit();
     verificaAntesDeGravar();
+    // the booking's transaction starts with its first write (gravaNota): a box of its checks waits
+    // for the clerk with nothing of it open
     data::Database& db = data::Database::byName("Data_Base");
-    if (!db.inTransaction()) db.startTransaction();
     bool gravada = false;
     try {
         gravaNota();
@@ -265,26 +267,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
         } esconde{pnlGerandoNota};
         janelasNota.mostra(SequencialNotaEntrada);
         if (politica.arquivoXml == ArquivoXml::ComAsJanelas) gravaArquivoXML(SequencialNotaEntrada);
-        ui::MessageLog avisos;
+        // the close runs on the clerk's behalf: its boxes wait for no one (its writes may be open
+        // behind them) and are told once, with the import's own message
+        ui::MessageLog avisos(ui::MessageLog::Boxes::Held);
         try {
             if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
         } catch (const std::exception& e) {
             inconsistente = true;
-            for (const ui::MessageRequest& m : avisos.messages())
-                if (m.type == ui::MsgType::Warning || m.type == ui::MsgType::Error) inconsistencias.push_back(m.text);
             if (!dynamic_cast<const rtl::Abort*>(&e)) inconsistencias.push_back(e.what());
         }
+        std::vector<std::string> vistas = avisos.distinctTexts();
+        for (const std::string& t : inconsistencias)
+            if (std::find(vistas.begin(), vistas.end(), t) == vistas.end()) vistas.push_back(t);
+        inconsistencias = std::move(vistas);
     }
     if (politica.arquivoXml == ArquivoXml::DepoisDoCommit) gravaArquivoXML(SequencialNotaEntrada);
     if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
-    } else if (inconsistente) {
-        std::string texto = "Documento " + doc.NumeroNota + " - Importado com inconsistências!";
-        for (size_t i = 0; i < inconsistencias.size(); ++i) texto += (i ? "\r" : "\r\r") + inconsistencias[i];
-        ui::messageBox(texto, "Atenção", ui::MsgType::Warning);
     } else {
-        ui::messageBox(politica.sucesso(doc.NumeroNota), "Informação", ui::MsgType::Information);
+        // what the close said, under the import's own message
+        std::string texto = inconsistente ? "Documento " + doc.NumeroNota + " - Importado com inconsistências!"
+                                          : politica.sucesso(doc.NumeroNota);
+        for (size_t i = 0; i < inconsistencias.size(); ++i) texto += (i ? "\r" : "\r\r") + inconsistencias[i];
+        if (inconsistente) ui::messageBox(texto, "Atenção", ui::MsgType::Warning);
+        else ui::messageBox(texto, "Informação", ui::MsgType::Information);
     }
     if (politica.avisoAplicacaoDireta) {
         bool direta = false;
@@ -501,7 +508,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         throw rtl::Exception(nNF +
                              " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!");
 
-    // Header.
+    // Header: the first write, and the booking's transaction with it.
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.startTransaction();
     const double seq = double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA"));
     SequencialNotaEntrada = seq;
     const std::string& esp = doc.Especie;

@@ -983,9 +983,42 @@ void Document::setXml(const std::string& text) {
     }
 }
 
+namespace {
+
+// The reader's fault in Portuguese.
+const char* descricao(pugi::xml_parse_status s) {
+    switch (s) {
+    case pugi::status_ok: return "";
+    case pugi::status_file_not_found: return "arquivo não encontrado";
+    case pugi::status_io_error: return "erro de leitura";
+    case pugi::status_out_of_memory: return "memória insuficiente";
+    case pugi::status_internal_error: return "erro interno do leitor";
+    case pugi::status_unrecognized_tag: return "marca não reconhecida";
+    case pugi::status_bad_pi: return "instrução de processamento inválida";
+    case pugi::status_bad_comment: return "comentário inválido";
+    case pugi::status_bad_cdata: return "seção CDATA inválida";
+    case pugi::status_bad_doctype: return "declaração de tipo de documento inválida";
+    case pugi::status_bad_pcdata: return "texto inválido";
+    case pugi::status_bad_start_element: return "marca de início inválida";
+    case pugi::status_bad_attribute: return "atributo inválido";
+    case pugi::status_bad_end_element: return "marca de fim inválida";
+    case pugi::status_end_element_mismatch: return "a marca de fim não corresponde à de início";
+    case pugi::status_append_invalid_root:
+    case pugi::status_no_document_element: return "sem elemento principal";
+    }
+    return "erro de leitura";
+}
+
+} // namespace
+
+InterfaceCastError::InterfaceCastError(const std::string& element)
+    : rtl::Exception("O documento XML não tem a estrutura esperada" +
+                     (element.empty() ? std::string() : ": o elemento \"" + element + "\" não é do tipo lido nele") +
+                     " (Interface not supported)") {}
+
 void Document::loadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw XmlParseError("Cannot open file \"" + fileName + "\"");
+    if (!in) throw XmlParseError("Não foi possível abrir o arquivo XML \"" + fileName + "\" (Cannot open file)");
     std::ostringstream s;
     s << in.rdbuf();
     setActive(false);
@@ -1008,14 +1041,16 @@ void Document::setActive(bool on) {
     bool blank = text_.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!blank) {
         pugi::xml_parse_result r = core->dom.load_buffer(text_.data(), text_.size(), flags, pugi::encoding_auto);
-        if (!r) throw XmlParseError(std::string(r.description()) + " at offset " + std::to_string(r.offset));
+        if (!r)
+            throw XmlParseError(std::string("O texto não é um XML válido: ") + descricao(r.status) + ", na posição " +
+                                std::to_string(r.offset) + " (" + r.description() + ")");
         // names as written in the text when it reads as ASCII
         core->unprefixedText = (r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1) &&
                                !mayHavePrefixedElement(text_);
         bool hasElement = false;
         for (pugi::xml_node c = core->dom.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) hasElement = true;
-        if (!hasElement) throw XmlParseError("No document element found");
+        if (!hasElement) throw XmlParseError("O texto não é um XML válido: sem elemento principal (No document element found)");
     }
     // room for a small document's lists from the start
     core->entries.reserve(256);

@@ -36,10 +36,11 @@ class XmlDocError : public rtl::Exception {
 public:
     using rtl::Exception::Exception;
 };
-// A node that does not implement the asked interface.
+// A node that does not implement the asked interface (a document of another kind): told in
+// Portuguese with the element and the reader's own words after it.
 class InterfaceCastError : public rtl::Exception {
 public:
-    InterfaceCastError() : rtl::Exception("Interface not supported") {}
+    explicit InterfaceCastError(const std::string& element = {});
 };
 // Index outside a list, or a list without item tag.
 class ListError : public rtl::Exception {
@@ -56,7 +57,8 @@ class ArgumentOutOfRange : public rtl::Exception {
 public:
     ArgumentOutOfRange() : rtl::Exception("Argument out of range") {}
 };
-// Text that does not parse as XML.
+// Text that does not parse as XML, or a file that cannot be read: in Portuguese, the reader's
+// own words after it.
 class XmlParseError : public rtl::Exception {
 public:
     using rtl::Exception::Exception;
@@ -618,7 +620,7 @@ Ref<T> castTo(Node* node) {
     if (!node) return nullptr;
     if (node->factory() == &make<T>) return Ref<T>(static_cast<T*>(node));
     T* typed = dynamic_cast<T*>(node);
-    if (!typed) throw InterfaceCastError();
+    if (!typed) throw InterfaceCastError(node->localName());
     return Ref<T>(typed);
 }
 

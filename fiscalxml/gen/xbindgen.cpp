@@ -4,7 +4,8 @@
 // '#' starts a comment):
 //   module <name>                 C++ namespace fiscalxml::<name>
 //   namespace <uri>               target namespace of the root
-//   root <tag> <class>            root operation Get<tag>
+//   root <tag> <class>            root operation Get<tag> (one per document element the
+//                                 model reads)
 //   include <file>                another table (relative to this one)
 //   <class>: <members>            node class
 //   <class>= <members>            pure repetition: attributes and one repeated item
@@ -40,7 +41,11 @@ struct NodeClass {
 };
 
 struct Model {
-    std::string module, ns, rootTag, rootClass;
+    struct Root {
+        std::string tag, cls;
+    };
+    std::string module, ns;
+    std::vector<Root> roots;
     std::vector<NodeClass> classes;
 };
 
@@ -92,7 +97,9 @@ void parse(const std::string& path, Model& model) {
         } else if (head == "namespace") {
             s >> model.ns;
         } else if (head == "root") {
-            s >> model.rootTag >> model.rootClass;
+            Model::Root r;
+            s >> r.tag >> r.cls;
+            model.roots.push_back(r);
         } else if (head == "include") {
             std::string file;
             s >> file;
@@ -214,7 +221,8 @@ void writeHeader(const Model& m, const std::string& table, std::ostream& h) {
         }
         h << "};\n\n";
     }
-    h << intf(m.rootClass) << " Get" << m.rootTag << "(const binding::DocumentPtr& doc);\n\n";
+    for (auto& r : m.roots) h << intf(r.cls) << " Get" << r.tag << "(const binding::DocumentPtr& doc);\n";
+    h << "\n";
     h << "}  // namespace fiscalxml::" << m.module << "\n";
 }
 
@@ -285,16 +293,18 @@ void writeSource(const Model& m, const std::string& header, std::ostream& s) {
         }
         s << "\n";
     }
-    s << intf(m.rootClass) << " Get" << m.rootTag << "(const binding::DocumentPtr& doc) {\n"
-      << "    return binding::bindRoot<" << m.rootClass << ">(doc, \"" << m.rootTag << "\", TargetNamespace);\n}\n\n";
+    for (auto& r : m.roots)
+        s << intf(r.cls) << " Get" << r.tag << "(const binding::DocumentPtr& doc) {\n"
+          << "    return binding::bindRoot<" << r.cls << ">(doc, \"" << r.tag << "\", TargetNamespace);\n}\n\n";
     s << "}  // namespace fiscalxml::" << m.module << "\n";
 }
 
 void check(const Model& m) {
     std::set<std::string> names;
     for (auto& c : m.classes) names.insert(c.name);
-    if (m.module.empty() || m.rootClass.empty()) fail(m.module, "module and root are required");
-    if (!names.count(m.rootClass)) fail(m.module, "unknown root class " + m.rootClass);
+    if (m.module.empty() || m.roots.empty()) fail(m.module, "module and root are required");
+    for (auto& r : m.roots)
+        if (!names.count(r.cls)) fail(m.module, "unknown root class " + r.cls);
     for (auto& c : m.classes)
         for (auto& mem : c.members)
             if (!mem.cls.empty() && !names.count(mem.cls)) fail(c.name, "unknown class " + mem.cls);

@@ -99,6 +99,23 @@ inline bool isConnectionFault(const std::string& code) {
            code == "ORA-12170" || code == "ORA-01017";
 }
 
+/// @name Statements and values
+// A value longer than its column takes (`sizes`: the value's and the column's, when known; the
+// engine's own words after it, between parentheses).
+inline data::DatabaseError valueTooLarge(const std::string& column, const std::string& sizes, const std::string& stmt,
+                                         const std::string& detail = {}) {
+    return data::DatabaseError("ORA-12899",
+                               "valor maior do que a coluna" + (column.empty() ? std::string() : " " + column) +
+                                   " comporta" + (sizes.empty() ? std::string() : " (" + sizes + ")") +
+                                   (detail.empty() ? std::string() : " (" + detail + ")"),
+                               stmt);
+}
+// Text the engine or the translator cannot read as a statement; what it could not read after it.
+inline data::DatabaseError invalidStatement(const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-00900", "comando SQL inválido" + (detail.empty() ? std::string() : " (" + detail + ")"),
+                               stmt);
+}
+
 inline data::DatabaseError diskFull(const std::string& detail, const std::string& stmt) {
     return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + detail + ")", stmt);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/dialect/DatabaseLink.h"
+#include "platform/dialect/Errors.h"
 
 namespace dialect {
 
@@ -26,7 +27,7 @@ bool isSchema(const std::string& n) {
 
 
 [[noreturn]] void syntax(const std::string& what, const std::string& sql) {
-    throw data::DatabaseError("ORA-00900", "invalid SQL statement (" + what + ")", sql);
+    throw dialect::errors::invalidStatement(sql, what);
 }
 
 std::vector<Node> tokenize(const std::string& s) {

@@ -1,9 +1,14 @@
 #include "platform/files/Folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/files/Errors.h"
 
@@ -26,9 +31,43 @@ std::filesystem::path home() {
 
 } // namespace
 
+namespace {
+
+// A folder of the user's own, and of no one else's: a real directory (not a link), owned by the
+// user, that only the user may enter (made so when it is not).
+bool folderOfTheUser(const std::filesystem::path& p) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(p.c_str(), 0700) == 0;
+}
+
+} // namespace
+
 std::filesystem::path tempFolder() {
-    auto t = env("TMPDIR");
-    return t.empty() ? std::filesystem::path("/tmp") : t;
+    std::filesystem::path base = env("TMPDIR");
+    if (base.empty()) base = "/tmp";
+    const std::string nome = "brenvo-" + std::to_string(::getuid());
+    const std::filesystem::path pasta = base / nome;
+    if ((::mkdir(pasta.c_str(), 0700) == 0 || errno == EEXIST) && folderOfTheUser(pasta)) return pasta;
+    // the name is taken by something not the user's: a folder of this process's, made for it
+    static std::mutex m;
+    static std::map<std::string, std::filesystem::path> feitas;
+    std::lock_guard<std::mutex> trava(m);
+    if (auto f = feitas.find(base.string()); f != feitas.end() && folderOfTheUser(f->second)) return f->second;
+    std::string modelo = (base / (nome + "-XXXXXX")).string();
+    if (!::mkdtemp(modelo.data()))
+        throw FileError("Não foi possível criar a pasta temporária do usuário em " + base.string() + ": " +
+                        std::strerror(errno));
+    return feitas[base.string()] = modelo;
+}
+
+void privateIfTemporary(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto pasta = std::filesystem::weakly_canonical(tempFolder(), ec);
+    const auto arquivo = std::filesystem::weakly_canonical(file, ec);
+    if (ec || arquivo.parent_path() != pasta) return;
+    std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
 }
 
 std::filesystem::path configFolder() {

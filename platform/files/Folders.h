@@ -5,8 +5,13 @@
 
 namespace files {
 
-// The user's temporary folder: $TMPDIR, else /tmp.
+// The user's temporary folder: "brenvo-<uid>" in $TMPDIR (else /tmp), the user's own (0700),
+// made when missing. One that is not the user's own folder (a link, another user's) is never
+// used: a new one of this process's own is made beside it. FileError when none can be made.
 std::filesystem::path tempFolder();
+// A file written into the user's temporary folder is the user's alone (0600); others are left
+// as they are.
+void privateIfTemporary(const std::filesystem::path& file);
 // The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
 std::filesystem::path configFolder();
 // The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share.

@@ -58,6 +58,7 @@ std::filesystem::path mergePdfToTemp(const std::vector<std::filesystem::path>& i
         throw FileError("Nome de arquivo inválido: " + name);
     auto out = tempFolder() / name;
     mergePdf(inputs, out);
+    privateIfTemporary(out);
     return out;
 }
 

@@ -236,7 +236,7 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     if (is("42701")) return data::DatabaseError("ORA-01430", "column being added already exists in table (" + msg + ")", stmt);
     if (is("22012")) return data::DatabaseError("ORA-01476", "divisor is equal to zero", stmt);
     if (is("22P02")) return data::DatabaseError("ORA-01722", "invalid number (" + msg + ")", stmt);
-    if (is("22001")) return data::DatabaseError("ORA-12899", "value too large for column (" + msg + ")", stmt);
+    if (is("22001")) return dialect::errors::valueTooLarge("", "", stmt, msg);
     if (is("22003")) return data::DatabaseError("ORA-01438", "value larger than specified precision allowed for this column", stmt);
     if (is("22007") || is("22008")) return data::DatabaseError("ORA-01861", "literal does not match format string (" + msg + ")", stmt);
     if (is("55000") && msg.find("currval") != std::string::npos)
@@ -253,9 +253,9 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     // the connection went away (the server stopped, or ended the session)
     if (cls("08") || state.empty() || is("57P01") || is("57P02") || is("57P03"))
         return dialect::errors::connectionLost(false, stmt, msg);
-    if (is("42601")) return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    if (is("42601")) return dialect::errors::invalidStatement(stmt, msg);
     if (is("42804") || is("42725") || is("42P18") || is("42P08")) return data::DatabaseError("ORA-00932", "inconsistent datatypes (" + msg + ")", stmt);
-    return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    return dialect::errors::invalidStatement(stmt, msg);
 }
 
 

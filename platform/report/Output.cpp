@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/Folders.h"
 #include "platform/print/Output.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -23,6 +24,7 @@ const Backend& currentBackend() { return backend(); }
 void exportPdf(const Document& doc, const std::string& path) {
     if (!backend().writePdf) throw rtl::Exception("Geração de PDF indisponível.");
     backend().writePdf(doc, path);
+    files::privateIfTemporary(path);
 }
 
 void preview(const Document& doc) {
@@ -35,8 +37,7 @@ void printDocument(const Document& doc, const std::string& cupsPrinter) {
         backend().print(doc, cupsPrinter);
         return;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/relatorioXXXXXX";
+    std::string path = (files::tempFolder() / "relatorioXXXXXX").string();
     int fd = ::mkstemp(path.data());
     if (fd < 0) throw rtl::Exception("Não foi possível criar o arquivo temporário de impressão.");
     ::close(fd);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <cstdio>
 #include <cstdlib>
@@ -123,9 +124,9 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         if (limits && name.find('.') < blank) {
             const std::string column = quotedColumn(name.substr(0, blank));
             if (limits->length)
-                return data::DatabaseError("ORA-12899", "value too large for column " + column + " (actual: " +
-                                                            std::to_string(lastMeasuredLength()) + ", maximum: " +
-                                                            std::to_string(limits->length) + ")", stmt);
+                return dialect::errors::valueTooLarge(column, "tamanho: " + std::to_string(lastMeasuredLength()) +
+                                                                  ", máximo: " + std::to_string(limits->length),
+                                                      stmt);
             return data::DatabaseError("ORA-01438", "value larger than specified precision allowed for this column (" +
                                                         column + " " + limits->type + ")", stmt);
         }
@@ -153,7 +154,7 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         return data::DatabaseError("ORA-00913", "too many values (" + msg + ")", stmt);
     if (primary == SQLITE_MISMATCH) return data::DatabaseError("ORA-00932", "inconsistent datatypes", stmt);
     if (primary == SQLITE_CONSTRAINT) return data::DatabaseError("ORA-02290", "check constraint violated (" + msg + ")", stmt);
-    return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    return dialect::errors::invalidStatement(stmt, msg);
 }
 
 namespace {
@@ -788,7 +789,7 @@ private:
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK)
             throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
-        if (!st) fail("ORA-00900", "invalid SQL statement", orig);
+        if (!st) throw dialect::errors::invalidStatement(orig);
         while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
         if (tail && *tail) {
             sqlite3_finalize(st);
@@ -1743,6 +1744,16 @@ void engineLog(void*, int code, const char*) {
     if (code == SQLITE_NOTICE_RECOVER_WAL || code == SQLITE_NOTICE_RECOVER_ROLLBACK) ++tRecoveries;
 }
 
+// A refused file is left as it was: a log that holds something (a session that did not end)
+// stays for its recovery, never checkpointed into the file; an empty one, that only the
+// reading made, goes with its -shm when the engine closes the file.
+void leaveAsItIs(sqlite3* db) {
+    const char* arquivo = sqlite3_db_filename(db, "main");
+    std::error_code ec;
+    const bool log = arquivo && *arquivo && std::filesystem::file_size(std::string(arquivo) + "-wal", ec) > 0 && !ec;
+    if (log) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+}
+
 // A damaged file, or one that is no database: ORA-01578 with the engine's words.
 [[noreturn]] void damagedFile(const std::string& detail) {
     throw data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + detail + ")", "");
@@ -1821,7 +1832,7 @@ void checkFileIntegrity(sqlite3* db, FileCheck check) {
     const bool todas = check == FileCheck::Full || tRecoveries != recuperacoes || (!preparado && paginas > 0);
     if (falha.empty() && todas) falha = pagesCheck(db, codigo);
     if (falha.empty()) return;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    leaveAsItIs(db);
     sqlite3_close_v2(db);
     const int primario = codigo & 0xff;
     if (codigo == SQLITE_OK || primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) damagedFile(falha);
@@ -1949,7 +1960,7 @@ void checkFile(data::Connection& c) {
     sqlite3* db = static_cast<sqlite3*>(ci->nativeHandle());
     std::string falha = pagesCheck(db, codigo);
     if (falha.empty()) return;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));   // leave it as it is
+    leaveAsItIs(db);
     if (codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_CORRUPT || (codigo & 0xff) == SQLITE_NOTADB) damagedFile(falha);
     throw detail::sqliteError(codigo, falha, "");
 }

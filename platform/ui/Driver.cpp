@@ -1,5 +1,7 @@
 #include "platform/ui/Driver.h"
 
+#include <algorithm>
+
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 
@@ -96,14 +98,42 @@ std::vector<MessageLog*>& logs() {
     static std::vector<MessageLog*> v;
     return v;
 }
+
+// A held box's answer: the one that decides nothing for the clerk.
+ModalResult cautiousAnswer(const MessageRequest& req) {
+    for (MsgButton b : {Button_No, Button_Cancel, Button_Abort})
+        if (std::find(req.buttons.begin(), req.buttons.end(), b) != req.buttons.end()) return resultOf(b);
+    if (req.defaultResult != Result_None) return req.defaultResult;
+    return req.buttons.empty() ? Result_OK : resultOf(req.buttons.front());
+}
 } // namespace
 
-MessageLog::MessageLog() { logs().push_back(this); }
+MessageLog::MessageLog(Boxes boxes) : boxes_(boxes) { logs().push_back(this); }
 MessageLog::~MessageLog() { std::erase(logs(), this); }
+
+std::vector<std::string> MessageLog::distinctTexts() const {
+    std::vector<std::string> r;
+    for (const MessageRequest& m : messages_)
+        if (std::find(r.begin(), r.end(), m.text) == r.end()) r.push_back(m.text);
+    return r;
+}
+
+bool MessageLog::held(const MessageRequest& req, ModalResult& answer) {
+    bool held = false;
+    for (MessageLog* l : logs()) {
+        if (!l->held()) continue;
+        if (!held) answer = cautiousAnswer(req);
+        held = true;
+        for (const Answer& a : l->answers_)
+            if (req.text.rfind(a.textStart, 0) == 0) answer = a.result;
+    }
+    return held;
+}
 
 ModalResult messageBox(MessageRequest req) {
     if (req.buttons.empty()) req.buttons = Buttons_OK;
     for (MessageLog* l : logs()) l->messages_.push_back(req);
+    if (ModalResult r; MessageLog::held(req, r)) return r;
     return driver().messageBox(req);
 }
 
@@ -136,6 +166,8 @@ ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButt
     r.defaultResult = defaultResult;
     r.checkBoxCaption = checkCaption;
     r.checkBoxChecked = checked;
+    for (MessageLog* l : logs()) l->messages_.push_back(r);
+    if (ModalResult a; MessageLog::held(r, a)) return a;
     ModalResult res = driver().messageBox(r);
     checked = r.checkBoxChecked;
     return res;

@@ -121,17 +121,39 @@ ModalResult messageBox(const std::string& text, const std::string& title, MsgTyp
                        const MsgButtons& buttons = Buttons_OK, ModalResult defaultResult = Result_None);
 ModalResult messageBox(MessageRequest req);
 // The message boxes shown while it lives (in order; nested logs each see them all): what a
-// command that ran others' checks can tell its clerk afterwards.
+// command that ran others' checks can tell its clerk afterwards. A log that holds the boxes
+// (`Boxes::Held`) keeps every box of its lifetime off the screen, so that no check run on the
+// clerk's behalf waits for him: each box is recorded and takes its cautious answer (No, else
+// Cancel, else Abort, else its default or first button, unless the log was given an answer for
+// it), and the command tells the clerk afterwards.
 class MessageLog {
 public:
-    MessageLog();
+    enum class Boxes { Shown, Held };
+    explicit MessageLog(Boxes boxes = Boxes::Shown);
     ~MessageLog();
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
     const std::vector<MessageRequest>& messages() const { return messages_; }
+    // The texts recorded, each once, in the order they first came.
+    std::vector<std::string> distinctTexts() const;
+    bool held() const { return boxes_ == Boxes::Held; }
+    // A held box whose text begins with `textStart` gets this answer instead (a step run for the
+    // clerk answering as the clerk chose).
+    void answer(const std::string& textStart, ModalResult result) { answers_.push_back({textStart, result}); }
+
+    // Whether a holding log keeps this box off the screen, and its answer then.
+    static bool held(const MessageRequest& req, ModalResult& answer);
 
 private:
     friend ModalResult messageBox(MessageRequest req);
+    friend ModalResult messageDlgCheck(const std::string&, MsgType, const MsgButtons&, const std::string&, bool&,
+                                       ModalResult);
+    struct Answer {
+        std::string textStart;
+        ModalResult result;
+    };
+    Boxes boxes_;
+    std::vector<Answer> answers_;
     std::vector<MessageRequest> messages_;
 };
 

@@ -43,8 +43,24 @@ TEST(Binding, RootOfAnotherKindIsRefused) {
     for (const char* text : cases) {
         auto doc = documentWith(text);
         EXPECT_THROW(c2::GetcteProc(doc), binding::InterfaceCastError) << text;
-        EXPECT_EQ(errorOf([&] { c1::GetcteProc(doc); }), "Interface not supported") << text;
+        EXPECT_EQ(errorOf([&] { c1::GetcteProc(doc); }).rfind("O documento XML não tem a estrutura esperada: o elemento \"", 0), 0u) << text;
     }
+}
+
+// The reader's faults reach a clerk (the supplier import shows them): in Portuguese, the reader's
+// own words after them.
+TEST(Binding, TheReadersFaultsAreToldInPortugueseWithItsWordsAfter) {
+    auto doc = binding::Document::create();
+    EXPECT_EQ(errorOf([&] { doc->loadFromFile("/nao/existe/nota.xml"); }),
+              "Não foi possível abrir o arquivo XML \"/nao/existe/nota.xml\" (Cannot open file)");
+    EXPECT_EQ(errorOf([&] { c2::GetcteProc(documentWith("<cteProc><CTe></cteProc>")); }),
+              "O texto não é um XML válido: a marca de fim não corresponde à de início, na posição 16 (Start-end tags "
+              "mismatch)");
+    EXPECT_EQ(errorOf([&] { c2::GetcteProc(documentWith("<?xml version=\"1.0\"?>")); }),
+              "O texto não é um XML válido: sem elemento principal, na posição 21 (No document element found)");
+    EXPECT_EQ(errorOf([&] { c2::GetcteProc(documentWith("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>")); }),
+              "O documento XML não tem a estrutura esperada: o elemento \"nfeProc\" não é do tipo lido nele (Interface not "
+              "supported)");
 }
 
 TEST(Binding, TextThatIsNotXmlFailsToParse) {

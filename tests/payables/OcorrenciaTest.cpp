@@ -1,6 +1,8 @@
 // Occurrences and attachments of a payable title, through the editor's tabs.
 #include "tests/payables/Fixture.h"
 
+#include "platform/files/Folders.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -170,8 +172,10 @@ TEST_F(Ocorrencias, AnAttachmentIsStoredWithItsBytesAndOpensUnderASafeNameInTheT
     ASSERT_EQ(r.rows[0][1].type(), data::ValueType::Blob);
     EXPECT_EQ(std::string(r.rows[0][1].blob().begin(), r.rows[0][1].blob().end()), "%PDF-1.4 boleto");
     ASSERT_FALSE(aberto.empty());
-    EXPECT_EQ(aberto.back(), (pasta / "passwd-x").string());
-    EXPECT_TRUE(fs::exists(pasta / "passwd-x"));
+    const fs::path temporaria = files::tempFolder();
+    EXPECT_EQ(temporaria.parent_path(), pasta);
+    EXPECT_EQ(aberto.back(), (temporaria / "passwd-x").string());
+    EXPECT_TRUE(fs::exists(temporaria / "passwd-x"));
     files::setShellLauncher({});
     if (antigo) setenv("TMPDIR", tmpAntigo.c_str(), 1);
     else unsetenv("TMPDIR");

@@ -169,6 +169,65 @@ TEST_F(Parcelas, CostLinesThatDoNotAddUpStopTheGenerationOfASpeciesThatRequiresT
     EXPECT_TRUE(parcelas().empty());
 }
 
+// A title's boleto follows its split: it is asked first and removed with a Yes (it stayed on the
+// first instalment with that instalment's value and the whole slip's bar code); No writes
+// nothing; a boleto already sent to the bank refuses the split. A modality without a slip is
+// split in proportion.
+TEST_F(Parcelas, ATitlesBoletoIsRemovedWithItsSplitOnlyWhenTheClerkSaysSo) {
+    const char* codigo = "00199373700010000000500940144816060680935031";
+    auto modalidades = [&] {
+        return query("SELECT M.ID_TITULO_PAGAR_MODALIDADE, M.VALOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M "
+                     "ORDER BY 1").rows.size();
+    };
+    struct Caso {
+        const char* nome;
+        ui::ModalResult resposta;   // Result_None: refused before the question
+        bool enviado;
+    } casos[] = {{"no", ui::Result_No, false}, {"sent to the bank", ui::Result_None, true}, {"yes", ui::Result_Yes, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        exec("DELETE FROM KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO");
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+             "VALOR_DOCUMENTO, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_BARRA_BOLETO) VALUES "
+             "(71, 101, 600, 600, '31', 1, :c), (72, 101, 400, NULL, '01', 1, NULL)",
+             binds({{"c", Value(codigo)}}));
+        if (c.enviado)
+            exec("INSERT INTO KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO, SEQUENCIAL_TITULO_PAGAR, "
+                 "ID_TITULO_PAGAR_MODALIDADE) VALUES (1, 101, 71)");
+        ui.clearRecords();
+        gera([&](TF_GerarParcelasContasPagar& g) {
+            texto(g, "Edit1", "3");
+            ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+            if (c.resposta == ui::Result_None) {
+                ui.answerNext("O boleto deste título já foi enviado ao banco ou pago", ui::Result_OK);
+            } else {
+                ui.answerNext("O título tem boleto:\r  R$ 600,00 - " + std::string(codigo), c.resposta);
+                if (c.resposta == ui::Result_Yes) ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+            }
+            if (c.resposta == ui::Result_Yes) g.B_OKClick();
+            else EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        if (c.resposta != ui::Result_Yes) {
+            EXPECT_TRUE(parcelas().empty());
+            EXPECT_EQ(modalidades(), 2u);
+            EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")),
+                      1000);
+            continue;
+        }
+        EXPECT_EQ(parcelas().size(), 2u);
+        // no slip left whose value is not its title's; the credit modality took its share
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE CODIGO_BARRA_BOLETO IS NOT NULL OR "
+                        "NVL(VALOR_DOCUMENTO, 0) > 0"),
+                  Value(0));
+        EXPECT_EQ(modalidades(), 1u);
+        EXPECT_NEAR(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                                             "ID_TITULO_PAGAR_MODALIDADE = 72")),
+                    333.33, 1e-9);
+    }
+}
+
 TEST_F(Parcelas, ACountOfNoneCreatesNothingAndStillReportsSuccess) {
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "0");

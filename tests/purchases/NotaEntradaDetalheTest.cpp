@@ -152,7 +152,7 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
     });
     ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_Yes);
     w->B_GravaClick();
-    EXPECT_EQ(resumos, 2);   // the save's conference and the closing it presses
+    EXPECT_EQ(resumos, 1);   // the closing the save presses shows them, once
     EXPECT_EQ(situacaoGravada(), "D");
     EXPECT_EQ(w->Tipo_Operacao, "I");
     EXPECT_EQ(tela().PageControl1->activePage(), tela().TabSheetConferencia);
@@ -1007,4 +1007,24 @@ TEST_F(Detalhe, ObligatoryDivergencesCannotBeWrittenOff) {
     EXPECT_THROW(w->b_baixarClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "É necessário resolver todas as divergências do tipo \"Obrigatório!\"");
     EXPECT_EQ(situacaoGravada(), "V");
+}
+
+// "Grava" on a header without its issue date: the plain refusal comes first, with no divergence
+// window before it (the window came first, then the refusal).
+TEST_F(Detalhe, ASaveRefusesAMissingIssueDateBeforeShowingDivergences) {
+    browser();
+    novaNotaValida(777);
+    b->Q_Nota_Entrada->fieldByName("DATA_EMISSAO").clear();
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    int janelas = 0;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        ++janelas;
+        f.setModalResult(ui::Result_OK);
+    });
+    EXPECT_THROW(w->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Data de Emissão deve ser preenchida! "});
+    EXPECT_EQ(janelas, 0);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }

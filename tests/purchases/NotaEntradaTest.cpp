@@ -1,5 +1,6 @@
 // The purchase-invoice browser: creation, its list, the record's defaults and effects, the
 // search bar, and the checks and numbering before a post.
+#include "framework/routines/Digitos.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/purchases/Fixture.h"
@@ -345,6 +346,38 @@ TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
     EXPECT_TRUE(b->encontrouDivergencia);
     janela->mostrando = false;
     EXPECT_TRUE(grava());
+}
+
+// "Estado inválido" names the key's state and the issuer's, where the issuer's comes from and
+// what the clerk can mend (it named neither).
+TEST_F(Compras, AnInvalidStateNamesBothStatesAndWhereTheIssuersComesFrom) {
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ) VALUES ('PR', 'PARANA', 41)");
+    std::string k = chaveNFe(777, "44555666000122").substr(2, 41);
+    k = "41" + k;
+    k += Rotinas::Modulo11(k, 9, false);
+    struct Caso {
+        int importada;
+        const char* fim;
+    } casos[] = {{0, "Corrija o estado no cadastro do fornecedor, ou a Chave de Acesso na aba Dados se ela foi "
+                     "digitada errada."},
+                 {1, "A chave veio no XML do documento: corrija o estado no cadastro do fornecedor."}};
+    for (const Caso& c : casos) {
+        browser();
+        novaNotaValida(777);
+        b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(k);
+        b->Q_Nota_Entrada->fieldByName("IMPORTADA").setInteger(c.importada);
+        janela->mostrando = true;
+        ui.clearRecords();
+        EXPECT_FALSE(grava());
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        const std::string& m = ui.lastMessage()->text;
+        EXPECT_NE(m.find("   Estado inválido\r\n"), std::string::npos) << m;
+        EXPECT_NE(m.find("Estado inválido: a Chave de Acesso (posições 1 e 2) é do estado 41 (PR), mas o emitente CASA DAS "
+                         "EMBALAGENS LTDA é do estado SP (código 35 no Cadastro de Estado), segundo o cadastro do "
+                         "fornecedor. " + std::string(c.fim)),
+                  std::string::npos)
+            << m;
+    }
 }
 
 TEST_F(Compras, FreightDocumentsNeedBothCitiesUntilClosed) {

@@ -271,6 +271,50 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
     }
 }
 
+// Another company's document is refused before its issuer is looked up: an NF-e addressed to
+// it (the unknown supplier was told first), a CT-e it takes (it was booked into this company).
+TEST_F(Geracao, AnotherCompanysDocumentIsRefusedBeforeItsIssuerIsLookedUp) {
+    sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
+    sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '00000000000000'");   // no supplier of the NF-e either
+    const std::string nfe = chaveNFe(11, "44555666000122"), cte = chaveNFe(31, "98765432000155", 57);
+    recebido(1, nfe);
+    recebido(2, cte, "CTE");
+    // the CT-e names its addressee, the company, as the one that takes it
+    std::string tomado = xmlCTe(cte, "98765432000155");
+    tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
+    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x WHERE CHAVE = :k", binds({{"x", Value(tomado)}, {"k", Value(cte)}}));
+    struct Caso {
+        int recebido;
+        const char* cgc;
+        const char* mensagem;   // nullptr: the import opens
+    } casos[] = {
+        {1, "99.888.777/0001-66",
+         "CNPJ do Destinatário da Nota não confere com a Empresa selecionada. Destinatário: 11.222.333/0001-81 - "
+         "Empresa: 99.888.777/0001-66 Chave de Acesso: "},
+        {2, "99.888.777/0001-66",
+         "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de outra empresa. Tomador "
+         "(Destinatario): 11.222.333/0001-81 - Empresa: 99.888.777/0001-66 Chave de Acesso: "},
+        {2, "11.222.333/0001-81", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.recebido) + " " + c.cgc);
+        exec("UPDATE KALDO_FIS.EMPRESA SET CGC = :c WHERE CODIGO_EMPRESA = 1", binds({{"c", Value(c.cgc)}}));
+        abertas.clear();
+        b.reset();
+        auto& w = prepara();
+        marca({c.recebido});
+        w.b_importa_notaClick();
+        if (!c.mensagem) {
+            EXPECT_EQ(abertas.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(logContem(c.mensagem)) << ::testing::PrintToString(log());
+        EXPECT_FALSE(logContem("Fornecedor não cadastrado"));
+        EXPECT_TRUE(abertas.empty());
+    }
+}
+
 TEST_F(Geracao, ADocumentCancelledAtSefazIsMarkedCancelled) {
     sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("101", "Cancelamento homologado")));
     std::string k = chaveNFe(31, "98765432000155", 57);

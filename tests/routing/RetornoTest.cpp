@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/files/Folders.h"
 #include "platform/files/Shell.h"
 #include "platform/net/Errors.h"
 #include "routing/C_ImportacaoRotas.h"
@@ -232,11 +233,14 @@ TEST_F(ImportacaoDesfeita, TheStoredReturnFileOpensFromTheTemporaryFolder) {
     janela().B_LocalizarClick();
     EXPECT_TRUE(janela().btnVisualizarArq->enabled());
     janela().btnVisualizarArqClick();
+    const auto temporaria = files::tempFolder();
     ::unsetenv("TMPDIR");
     files::setShellLauncher({});
     ASSERT_FALSE(aberto.empty());
-    EXPECT_EQ(aberto.back(), (pasta.path / "rotas.txt").string());
-    EXPECT_EQ(pasta.texto("rotas.txt"), "ABC1234;10;1;2024-06-13;601;1\r\nABC1234;10;2;2024-06-13;602;1\r\n");
+    EXPECT_EQ(aberto.back(), (temporaria / "rotas.txt").string());
+    EXPECT_EQ(temporaria.parent_path(), pasta.path);
+    EXPECT_EQ(pasta.texto(temporaria.filename().string() + "/rotas.txt"),
+              "ABC1234;10;1;2024-06-13;601;1\r\nABC1234;10;2;2024-06-13;602;1\r\n");
 }
 
 TEST(LeituraRetorno, VisilogNumbersOutsideTheirRangeAreRefused) {

@@ -61,8 +61,9 @@ TEST(LeituraGeracoes, TheCTeTakerByItsCode) {
                 "</ide><rem><CNPJ>11</CNPJ></rem><exped><CNPJ>22</CNPJ></exped><receb><CNPJ>33</CNPJ></receb>"
                 "<dest><CNPJ>44</CNPJ></dest></infCte></CTe></cteProc>",
             "CTE", Geracao::V1);
-        EXPECT_EQ(d.CNPJTomador, c.cnpj) << c.ide;
-        EXPECT_EQ(d.TipoTomador, c.papel) << c.ide;
+        EXPECT_EQ(d.Tomador.cnpj, c.cnpj) << c.ide;
+        EXPECT_EQ(d.Tomador.tipo, c.papel) << c.ide;
+        EXPECT_EQ(d.Tomador.informado, *c.ide != 0) << c.ide;
     }
 }
 

@@ -65,6 +65,33 @@ TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
     }
 }
 
+// A CT-e another company takes stops the load (it was booked into this one); one that names no
+// taker is taken as the company's.
+TEST_F(Importacao, ACTeTakenByAnotherCompanyStopsTheLoad) {
+    std::string tomado = fixture("cte300.xml");
+    tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99888777000166' WHERE CODIGO_EMPRESA = 1");
+    for (auto [xml, recusa] : {std::pair{tomado, true}, {fixture("cte300.xml"), false}}) {
+        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+        f->CodigoEmpresa = 1;
+        f->XMLDocument1.XML = xml;
+        f->ExecutaWS("CTE");
+        f->nEspecie = "CTE";
+        ui.clearRecords();
+        if (!recusa) {
+            f->CarregaDadosNotaFiscal();
+            EXPECT_FALSE(f->RxMTitulos->isEmpty());
+            continue;
+        }
+        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
+        ASSERT_TRUE(ui.lastMessage());
+        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de "
+                                          "outra empresa.\rTomador (Destinatario): 11.222.333/0001-81 - Empresa: "
+                                          "99.888.777/0001-66");
+        EXPECT_TRUE(f->RxMTitulos->isEmpty());
+    }
+}
+
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");

@@ -1,7 +1,11 @@
 // Reading a supplier's NF-e and CT-e: conversions, tax groups and the document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/files/FileIO.h"
+#include "purchases/DocumentoRecebido.h"
 #include "platform/rtl/Exceptions.h"
 #include "supplierimport/DocumentoFornecedor.h"
 
@@ -123,3 +127,49 @@ TEST(LeituraDocumento, CTeHeaderAndReferencedKeys) {
 }
 
 TEST(LeituraDocumento, TextThatIsNotXmlIsRefused) { EXPECT_ANY_THROW(LeDocumento("<nfeProc", "NFE")); }
+
+// What no authority's layout allows is refused before the document is read whole: a text or a
+// file beyond the largest document, a field longer than any, and the fields the import reads
+// longer than theirs (an invoice number of 52 million digits was read).
+TEST(LeituraDocumento, WhatNoLayoutAllowsIsRefusedBeforeItIsRead) {
+    const std::string nfe = fixture("nfe400.xml");
+    auto recusa = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    auto comNumero = [&](const std::string& n) {
+        std::string x = nfe;
+        const size_t i = x.find("<nNF>") + 5;
+        x.replace(i, x.find("</nNF>") - i, n);
+        return x;
+    };
+    struct Caso {
+        const char* nome;
+        std::string xml, mensagem;
+    } casos[] = {
+        {"a number beyond its 9 digits", comNumero("4567000000"),
+         "O documento não segue o leiaute da SEFAZ: o campo nNF tem 10 caracteres, e o leiaute permite até 9."},
+        {"a field longer than any", comNumero(std::string(30000, '9')),
+         "O documento não segue o leiaute da SEFAZ e não foi lido: um campo tem 30000 bytes, e o leiaute não passa "
+         "de 20000."},
+        {"a text beyond the largest document", comNumero(std::string(2 * 1024 * 1024, '9')),
+         "O documento não segue o leiaute da SEFAZ e não foi lido: tem " + std::to_string(nfe.size() - 4 + 2 * 1024 * 1024) +
+             " bytes, e nenhum documento passa de 1048576 bytes."},
+        {"within its layout", comNumero("4567"), ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(recusa([&] { LeDocumento(c.xml, "NFE"); }), c.mensagem) << c.nome;
+        EXPECT_EQ(recusa([&] { purchases::LeDocumentoRecebido(c.xml); }).empty(), c.mensagem.empty()) << c.nome;
+    }
+    // a file is measured before it is read
+    const auto arquivo = std::filesystem::temp_directory_path() / "brenvo_leitura_grande.xml";
+    std::ofstream(arquivo) << casos[2].xml;
+    EXPECT_EQ(recusa([&] { purchases::LeArquivoDocumento(arquivo); }),
+              "O arquivo " + arquivo.string() + " não segue o leiaute da SEFAZ e não foi lido: tem " +
+                  std::to_string(casos[2].xml.size()) + " bytes, e nenhum documento passa de 1048576 bytes.");
+    std::filesystem::remove(arquivo);
+}

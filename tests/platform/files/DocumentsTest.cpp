@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
 #include "platform/files/PdfMerge.h"
 #include "platform/files/Shell.h"
 #include "platform/files/XlsxExport.h"
@@ -57,8 +58,13 @@ TEST(PdfMerge, IntoTheTemporaryFolder) {
     ::setenv("TMPDIR", dir.path.c_str(), 1);
     makePdf(dir.path / "a.pdf", 1, 100);
     auto out = files::mergePdfToTemp({dir.path / "a.pdf"}, "Boletos 12.pdf");
+    const auto pasta = files::tempFolder();
     ::unsetenv("TMPDIR");
-    EXPECT_EQ(out, dir.path / "Boletos 12.pdf");
+    EXPECT_EQ(out, pasta / "Boletos 12.pdf");
+    EXPECT_EQ(pasta.parent_path(), dir.path);
+    // the user's alone
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(files::pdfPageCount(out), 1);
     EXPECT_THROW(files::mergePdfToTemp({dir.path / "a.pdf"}, "../x.pdf"), files::FileError);
 }

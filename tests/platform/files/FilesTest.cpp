@@ -42,12 +42,46 @@ TEST(Folders, FollowTheXdgVariables) {
     EnvVar data("XDG_DATA_HOME", (dir.path / "data").string());
     EnvVar tmp("TMPDIR", (dir.path / "tmp").string());
     EXPECT_EQ(files::configFolder(), dir.path / "cfg");
-    EXPECT_EQ(files::tempFolder(), dir.path / "tmp");
+    std::filesystem::create_directories(dir.path / "tmp");
+    EXPECT_EQ(files::tempFolder(), dir.path / "tmp" / ("brenvo-" + std::to_string(::getuid())));
     EXPECT_EQ(files::appDataFolder("Varquel"), dir.path / "data" / "Varquel");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "data" / "Varquel"));
     EXPECT_THROW(files::appDataFolder("../x"), files::FileError);
     EnvVar relative("XDG_CONFIG_HOME", "relative/path");  // ignored as the XDG rules say
     EXPECT_EQ(files::configFolder().filename(), ".config");
+}
+
+// Temporary files are the user's own, in a folder of the user's: 0700, made when missing, never
+// one that is a link or another's (the shared folder held them 0644).
+TEST(Folders, TheTemporaryFolderIsTheUsersOwn) {
+    TempDir dir;
+    EnvVar tmp("TMPDIR", dir.path.string());
+    const auto propria = dir.path / ("brenvo-" + std::to_string(::getuid()));
+    namespace fs = std::filesystem;
+    auto modo = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(files::tempFolder(), propria);
+    EXPECT_EQ(modo(propria), fs::perms::owner_all);
+    fs::permissions(propria, fs::perms::all);   // opened up: closed again when used
+    EXPECT_EQ(files::tempFolder(), propria);
+    EXPECT_EQ(modo(propria), fs::perms::owner_all);
+    // a PDF written there is the user's alone; one elsewhere is left as it is
+    for (const fs::path& f : {propria / "boleto.pdf", dir.path / "fora.pdf"}) {
+        files::writeTextFile(f, "%PDF-1.4");
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        files::privateIfTemporary(f);
+    }
+    EXPECT_EQ(modo(propria / "boleto.pdf"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(modo(dir.path / "fora.pdf"),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // the name taken by a link elsewhere: a folder of the process's own instead
+    fs::remove_all(propria);
+    fs::create_directories(dir.path / "alheia");
+    fs::create_directory_symlink(dir.path / "alheia", propria);
+    const fs::path outra = files::tempFolder();
+    EXPECT_NE(outra, propria);
+    EXPECT_EQ(outra.parent_path(), dir.path);
+    EXPECT_EQ(modo(outra), fs::perms::owner_all);
+    EXPECT_FALSE(fs::is_symlink(outra));
 }
 
 TEST(Folders, FileNameHelpers) {

@@ -42,3 +42,23 @@ TEST_P(Limites, BothEnginesRefuseTheSameRowsAndRoundAlike) {
 }
 
 BRENVO_BOTH_ENGINES(Limites);
+
+// What reaches a clerk of these refusals is Portuguese on either engine, the engine's own words
+// after it: a value too long for its column, a statement the engine cannot read.
+TEST_P(Limites, TheRefusalsSpeakPortuguese) {
+    db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (1, 'A')");
+    auto texto = [&](const std::string& sql) {
+        try {
+            db->exec(sql);
+        } catch (const data::DatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(texto("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'FA'").rfind("ORA-12899: valor maior do que a coluna", 0), 0u)
+        << texto("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'FA'");
+    for (const char* sql : {"SELEC * FROM DUAL", "SELECT * FROM DUAL WHERE (1 = 1"}) {
+        const std::string t = texto(sql);
+        EXPECT_EQ(t.rfind("ORA-00900: comando SQL inválido", 0), 0u) << sql << ": " << t;
+    }
+}

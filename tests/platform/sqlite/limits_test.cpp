@@ -46,24 +46,31 @@ TEST(ColumnLimits, ATextLongerThanItsColumnIsRefusedNamingTheColumnAndBothLength
     };
     const Case cases[] = {
         {"UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = :s", params({{"s", mega}}),
-         "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" (actual: 10485760, maximum: 1)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" comporta (tamanho: 10485760, máximo: 1)"},
         {"INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (2, 'AB')", {},
-         "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" (actual: 2, maximum: 1)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" comporta (tamanho: 2, máximo: 1)"},
         // characters, not bytes: seven accented letters fit a VARCHAR2(7)
         {"UPDATE KALDO_VEN.ROMANEIO SET PLACA = :p", params({{"p", "ÇÃÕÉÍÓÚ"}}), ""},
         {"UPDATE KALDO_VEN.ROMANEIO SET PLACA = :p", params({{"p", "ÇÃÕÉÍÓÚA"}}),
-         "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"PLACA\" (actual: 8, maximum: 7)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"PLACA\" comporta (tamanho: 8, máximo: 7)"},
         // what the statement computes is measured too
         {"UPDATE KALDO_VEN.ROMANEIO SET OBSERVACAO = OBSERVACAO || :o", params({{"o", "-ATRASO"}}),
-         "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"OBSERVACAO\" (actual: 12, maximum: 10)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"OBSERVACAO\" comporta (tamanho: 12, máximo: 10)"},
         {"INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBSERVACAO) SELECT 3, OBSERVACAO || OBSERVACAO || 'X' "
          "FROM KALDO_VEN.ROMANEIO",
-         {}, "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"OBSERVACAO\" (actual: 11, maximum: 10)"},
+         {}, "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"OBSERVACAO\" comporta (tamanho: 11, máximo: 10)"},
         // a number written into a text column counts its digits
         {"UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 10", {},
-         "ORA-12899: value too large for column \"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" (actual: 2, maximum: 1)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO_VEN\".\"ROMANEIO\".\"SITUACAO\" comporta (tamanho: 2, máximo: 1)"},
         {"INSERT INTO KALDO.CHAVES (CHAVE, CARACTER) VALUES (1, 'ABCD')", {},
-         "ORA-12899: value too large for column \"KALDO\".\"CHAVES\".\"CARACTER\" (actual: 4, maximum: 3)"},
+         "ORA-12899: valor maior do que a coluna "
+         "\"KALDO\".\"CHAVES\".\"CARACTER\" comporta (tamanho: 4, máximo: 3)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(db.message(c.sql, c.binds), c.error) << c.sql;

@@ -299,6 +299,7 @@ TEST(SqliteSessions, AFileIsReadWholeWhenAskedOrAfterAnUncleanEndAndADamagedOneI
         danificado(f);
         if (caso.uncleanEnd) ASSERT_TRUE(terminaSemFechar(f.path));
         const std::string antes = le(f.path), log = le(f.path + "-wal");
+        const bool comLog = std::filesystem::exists(f.path + "-wal"), comShm = std::filesystem::exists(f.path + "-shm");
         if (caso.uncleanEnd) ASSERT_FALSE(log.empty());
         if (!caso.recusado) {
             EXPECT_NO_THROW(caso.abre(f.path));
@@ -309,6 +310,9 @@ TEST(SqliteSessions, AFileIsReadWholeWhenAskedOrAfterAnUncleanEndAndADamagedOneI
         EXPECT_NE(std::string(e.what()).find("danificado"), std::string::npos) << e.what();
         EXPECT_EQ(le(f.path), antes);
         EXPECT_EQ(le(f.path + "-wal"), log);
+        // nothing left beside it that was not there (an empty -wal and its -shm were)
+        EXPECT_EQ(std::filesystem::exists(f.path + "-wal"), comLog);
+        EXPECT_EQ(std::filesystem::exists(f.path + "-shm"), comShm);
     }
 }
 

@@ -54,6 +54,43 @@ TEST(UiDriver, AMessageLogKeepsTheBoxesShownWhileItLives) {
     EXPECT_EQ(fora.messages()[2].text, "depois");
 }
 
+// A holding log shows nothing while it lives: each box is recorded, takes the answer that
+// decides nothing (No, Cancel, Abort, else its own), and is told once in its text list.
+TEST(UiDriver, AHoldingLogKeepsTheBoxesOffTheScreenWithTheirCautiousAnswers) {
+    ScriptedDriver ui;   // any box reaching it unscripted fails the test
+    {
+        ui::MessageLog guarda(ui::MessageLog::Boxes::Held);
+        struct Caso {
+            ui::MsgButtons botoes;
+            ui::ModalResult padrao, resposta;
+        };
+        const Caso casos[] = {{ui::Buttons_OK, ui::Result_None, ui::Result_OK},
+                              {ui::Buttons_YesNo, ui::Result_Yes, ui::Result_No},
+                              {ui::Buttons_YesNoCancel, ui::Result_None, ui::Result_No},
+                              {ui::Buttons_OKCancel, ui::Result_OK, ui::Result_Cancel},
+                              {{ui::Button_Retry, ui::Button_Ignore}, ui::Result_Ignore, ui::Result_Ignore}};
+        for (const Caso& c : casos) EXPECT_EQ(ui::messageDlg("Estado inválido", ui::MsgType::Warning, c.botoes, c.padrao), c.resposta);
+        bool marcado = true;
+        EXPECT_EQ(ui::messageDlgCheck("Município Origem", ui::MsgType::Confirmation, ui::Buttons_YesNo, "Não perguntar",
+                                      marcado),
+                  ui::Result_No);
+        EXPECT_TRUE(marcado);
+        EXPECT_EQ(guarda.messages().size(), 6u);
+        EXPECT_EQ(guarda.distinctTexts(), (std::vector<std::string>{"Estado inválido", "Município Origem"}));
+    }
+    {
+        ui::MessageLog respostas(ui::MessageLog::Boxes::Held);
+        respostas.answer("Confirma a criação", ui::Result_Yes);
+        EXPECT_EQ(ui::messageDlg("Confirma a criação das parcelas?", ui::MsgType::Information, ui::Buttons_YesNo),
+                  ui::Result_Yes);
+        EXPECT_EQ(ui::messageDlg("Confirma outra coisa?", ui::MsgType::Information, ui::Buttons_YesNo), ui::Result_No);
+    }
+    EXPECT_TRUE(ui.messages().empty());
+    ui.answerNext("depois", ui::Result_OK);
+    ui::showMessage("depois");
+    EXPECT_EQ(ui.messages().size(), 1u);
+}
+
 TEST(UiDriver, UnscriptedOrMismatchedBoxFailsWithItsText) {
     EXPECT_NONFATAL_FAILURE(
         {
