@@ -14,6 +14,7 @@
 #include "framework/routines/Verificacoes.h"
 #include "platform/data/Database.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -24,11 +25,11 @@ using namespace detalhe_romaneio;
 namespace {
 
 // The folder of the dispatch weight files: the setting BRENVO_PASTA_EXPEDICAO, else the
-// system's temporary folder.
+// user's temporary folder.
 std::filesystem::path pastaExpedicao() {
     const char* p = std::getenv("BRENVO_PASTA_EXPEDICAO");
     if (p && *p) return p;
-    return std::filesystem::temp_directory_path();
+    return files::tempFolder();
 }
 
 std::string seisDigitos(std::int64_t pedido) {

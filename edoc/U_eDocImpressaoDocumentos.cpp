@@ -6,6 +6,7 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/files/Folders.h"
 #include "platform/ui/Driver.h"
 
 using ui::MsgType;
@@ -95,9 +96,7 @@ TF_eDocImpressaoDocumentos::TF_eDocImpressaoDocumentos(ui::Component* owner, TF_
 
 void TF_eDocImpressaoDocumentos::FormCreate() {
     TF_Print_Form5::FormCreate();
-    std::error_code erro;
-    DiretorioTemp = std::filesystem::temp_directory_path(erro).string();
-    if (erro) DiretorioTemp = "/tmp";
+    DiretorioTemp = files::tempFolder().string();
 }
 
 ui::CheckBox* TF_eDocImpressaoDocumentos::caixaDoTipo(const std::string& tipo) const {

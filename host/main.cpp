@@ -53,6 +53,7 @@
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
 #include "host/DemoReceber.h"
+#include "platform/files/Folders.h"
 #include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "host/DemoRoteirizacao.h"
@@ -62,7 +63,6 @@
 #include "host/Registro.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
-#include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/print/MatrixPrinter.h"
@@ -356,7 +356,7 @@ fs::path telaSemMonitor() {
             altura = a;
         }
     }
-    fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
+    fs::path config = files::tempFolder() / ("tela-" + std::to_string(getpid()) + ".json");
     std::FILE* f = std::fopen(config.c_str(), "w");
     if (!f) return {};
     std::string tela = "{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": " + std::to_string(largura) +

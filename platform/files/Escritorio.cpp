@@ -1,4 +1,5 @@
 #include "platform/files/Escritorio.h"
+#include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 
 #include <unistd.h>
@@ -40,7 +41,7 @@ public:
         auto doc = std::filesystem::absolute(documento, ec);
         auto pasta = doc.parent_path();
         // Its own profile, so a document the user has open does not block the conversion.
-        auto perfil = std::filesystem::temp_directory_path(ec) / ("brenvo_lo_" + std::to_string(::getuid()));
+        auto perfil = tempFolder() / "perfil-libreoffice";
         if (runAndWait({p, "-env:UserInstallation=file://" + perfil.string(), "--headless", "--convert-to", "pdf",
                         "--outdir", pasta.string(), doc.string()}) != 0)
             return false;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Folders.h"
 #include "platform/files/Shell.h"
 
 #include <QAbstractButton>
@@ -1783,7 +1784,7 @@ bool showPdfFile(const std::filesystem::path& file) {
     if (ext != ".pdf" || !std::filesystem::is_regular_file(file, ec)) return false;
     static int vez = 0;
     const std::filesystem::path pasta =
-        std::filesystem::temp_directory_path(ec) / ("brenvo-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++vez));
+        files::tempFolder() / ("pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++vez));
     std::filesystem::create_directories(pasta, ec);
     struct Remove {
         std::filesystem::path p;

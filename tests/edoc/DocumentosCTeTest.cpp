@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/files/Escritorio.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/Grid.h"
 #include "tests/edoc/FixtureCTe.h"
@@ -128,6 +129,8 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
         d.B_Visualiza->click();
         EXPECT_EQ(ui.messages().back().text, "O CT-e 313 Não esta com situação Autorizada! Por favor Verifique.");
         EXPECT_EQ(d.cont, 0);
+        // the documents are written into the user's own temporary folder, not the shared one
+        EXPECT_EQ(std::filesystem::path(d.DiretorioTemp), files::tempFolder());
     });
 
     // Contingency CT-e pass unauthorised; each contract runs under key 17 in turn.
