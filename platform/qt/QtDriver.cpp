@@ -1197,7 +1197,11 @@ ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
     noteMessage(req);
     QMessageBox box(d_->dialogParent());
     box.setWindowTitle(qs(req.title.empty() ? (req.type == ui::MsgType::Custom ? std::string("Brenvo") : ui::msgTypeTitle(req.type)) : req.title));
-    box.setText(qs(req.text));
+    // the windows break a message's lines with "\r" (or "\r\n"), as the original platform showed them
+    QString texto = qs(req.text);
+    texto.replace("\r\n", "\n");
+    texto.replace('\r', '\n');
+    box.setText(texto);
     switch (req.type) {
     case ui::MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
     case ui::MsgType::Error: box.setIcon(QMessageBox::Critical); break;

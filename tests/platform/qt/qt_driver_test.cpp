@@ -41,6 +41,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/ui/Driver.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -274,6 +275,19 @@ TEST_F(QtWindow, ErrorsOfAHandlerShowAnErrorBox) {
     widget<QAbstractButton>(w->B_Exclui)->click();
     EXPECT_EQ(text, "Falha ao gravar");
     EXPECT_EQ(title, "Erro");
+}
+
+// A carriage return in a message breaks its line, as the messages of the windows write them.
+TEST_F(QtWindow, CarriageReturnsInAMessageBreakItsLines) {
+    QString text;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        text = box->text();
+        box->buttons().front()->click();
+    });
+    ui::messageDlg("Valor inválido para o campo quantidade.\rValor informado: -5\r\nRevise o item.", ui::MsgType::Warning,
+                   ui::Buttons_OK);
+    EXPECT_EQ(text, "Valor inválido para o campo quantidade.\nValor informado: -5\nRevise o item.");
 }
 
 TEST_F(QtWindow, FileDialogAndPageViewer) {
