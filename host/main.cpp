@@ -572,6 +572,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::IntegracoesDemo> integracoes;
     std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
     bool demonstracao = false;   // the demo's database (else a plant's)
+    long long boletosAntes = 0;  // the boletos filed before this run: not written again
     try {
         host::Abertura abertura;
         abertura.demo = o.demo ? "--demo" : !o.print.empty() ? "--print" : "";
@@ -594,6 +595,7 @@ int main(int argc, char** argv) {
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
+        boletosAntes = host::ultimoBoletoArquivado(*conexao);
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;
@@ -860,7 +862,8 @@ int main(int argc, char** argv) {
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
     try {
-        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao)
+            host::gravaBoletosDaExecucao(*conexao, o.out, boletosAntes);
     } catch (const std::exception& e) {   // the server gone, say: said, and the program ends as it should
         std::fprintf(stderr, "brenvo_host: %s\n", e.what());
         rc = 1;
