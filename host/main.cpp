@@ -596,6 +596,8 @@ int main(int argc, char** argv) {
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
         boletosAntes = host::ultimoBoletoArquivado(*conexao);
+        // the demo's route planner writes into this run's output folder, not the first run's
+        if (demonstracao) standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;

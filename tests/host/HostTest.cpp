@@ -348,6 +348,21 @@ TEST_F(HostProgram, HelpShowsEveryOptionAndAWrongOptionGetsTheUsage) {
     EXPECT_EQ(log.rfind("uso: brenvo_host", 0), 0u) << log;
 }
 
+// The demo's route planner writes into each run's output folder, not the first run's.
+TEST_F(HostProgram, TheDemoRoutePlannerFolderFollowsTheRunsOutput) {
+    auto pasta = [&] {
+        auto c = sqlite::openFile((dir / "demo.db").string());
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT CAMINHO_GRAVACAO_ARQUIVO_EXP FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1", p, &r);
+        return r.rows.empty() ? std::string() : data::valueAsString(r.rows[0][0]);
+    };
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal --out " + (dir / "primeira").string()), 0) << log;
+    EXPECT_EQ(pasta(), (dir / "primeira" / "roteirizador").string());
+    ASSERT_EQ(roda("--menu --out " + (dir / "segunda").string()), 0) << log;
+    EXPECT_EQ(pasta(), (dir / "segunda" / "roteirizador").string());
+}
+
 TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
     auto numeracao = [&] {
