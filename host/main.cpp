@@ -773,6 +773,11 @@ int main(int argc, char** argv) {
                     host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
                 });
                 host::mostraListaPedidos();
+                // the order list opened again shows the new order among today's
+                driver.roteiro("TF_DigitacaoPedido", [&driver](ui::Form& f) {
+                    host::mostraPedidoNovoDemo(f, [&driver](const std::string& t) { driver.falha(t); });
+                });
+                host::mostraListaPedidos();
                 // the price-release list, its spreadsheet on the demo client with one product released
                 driver.roteiro("TF_LiberacaoPreco", [](ui::Form& f) { host::abrePlanilhaDemo(f); });
                 driver.roteiro("TF_LiberacaoPrecoProduto", [](ui::Form& f) { host::preenchePlanilhaDemo(f); });
