@@ -11,6 +11,8 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/DbControls.h"
 #include "tests/billing/Fixture.h"
 
 using data::Value;
@@ -164,6 +166,20 @@ TEST_F(DetalheRomaneio, TabsAreReachedWithCtrlTab) {
         abas.push_back(pc.activePage()->caption());
     });
     EXPECT_EQ(abas, (std::vector<std::string>{"Dados Gerais", "Frete", "Dados Gerais"}));
+}
+
+// "Horário Lacre" takes the seal's hour and minute, as the billing window's does: "1430" is 14:30.
+TEST_F(DetalheRomaneio, TheSealTimeIsTypedAsHoursAndMinutes) {
+    fechamento([&](Detalhe& d) {
+        auto& hora = c<ui::DbDateEdit>(d, "teHorarioLacre");
+        hora.setFocus();
+        d.typeText("1430");
+        EXPECT_EQ(hora.editText(), "14:30");
+        d.sendKey(ui::key::Tab);
+        EXPECT_FALSE(hora.focused());
+        EXPECT_EQ(rtl::formatDateTime("hh:nn", hora.field()->asDateTime()), "14:30");
+    });
+    EXPECT_TRUE(abriu);
 }
 
 // Closing and reopening ------------------------------------------------------------------

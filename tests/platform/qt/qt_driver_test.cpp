@@ -372,6 +372,47 @@ TEST_F(QtWindow, AWindowFreedByItsOwnButton) {
     EXPECT_TRUE(win.isNull());
 }
 
+// A date, a date with its time and a time refused on leaving half typed are typed over from
+// their first position, as a full date refused is.
+TEST_F(QtWindow, AHalfTypedDateRefusedOnLeavingIsTypedOverAnew) {
+    struct Caso {
+        bool data, hora;
+        const char* recusado;   // typed, then Tab
+        const char* mostrado;   // shown after the refusal
+        const char* certo;      // typed over it
+        const char* aceito;     // the edit's text once left
+    } casos[] = {
+        {true, false, "1430", "14/30/____", "14122026", "14/12/2026"},
+        {true, true, "1430", "14/30/____ __:__", "141220261430", "14/12/2026 14:30:00"},
+        {false, true, "14", "14:__", "1430", "14:30"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.mostrado);
+        ui::Form f;
+        auto* data = f.create<ui::DateEdit>("DT_Lacre", &f);
+        data->showDate = k.data;
+        data->showTime = k.hora;
+        auto* outro = f.create<ui::Edit>("E_Outro", &f);
+        std::vector<std::string> erros;
+        ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+        f.show();
+        auto* de = qt.widgetOf(data)->findChild<QLineEdit*>();
+        ASSERT_NE(de, nullptr);
+        QTest::mouseClick(de, Qt::LeftButton);
+        QTest::keyClicks(de, k.recusado);
+        QTest::keyClick(de, Qt::Key_Tab);
+        EXPECT_EQ(erros.size(), 1u);
+        EXPECT_TRUE(data->focused());
+        EXPECT_EQ(de->text().toStdString(), k.mostrado);
+        QTest::keyClicks(de, k.certo);
+        QTest::keyClick(de, Qt::Key_Tab);
+        ui::setExceptionHandler(nullptr);
+        EXPECT_EQ(erros.size(), 1u);
+        EXPECT_TRUE(outro->focused());
+        EXPECT_EQ(data->text(), k.aceito);
+    }
+}
+
 TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     ui::Form f;
     auto* valor = f.create<ui::NumberEdit>("E_Valor", &f);
