@@ -413,6 +413,38 @@ TEST_F(QtWindow, AHalfTypedDateRefusedOnLeavingIsTypedOverAnew) {
     }
 }
 
+// A click on a lookup button ("...") right after typing in a field: the field's exit runs and the
+// button's click follows, whether that exit moved the focus on by itself or not; an exit that
+// refused keeps the focus and drops the click.
+TEST_F(QtWindow, TheFirstClickOnALookupButtonAfterAFieldRunsItsClick) {
+    struct Caso {
+        const char* nome;
+        int saida;   // 0 nothing, 1 the exit moves the focus on, 2 the exit refuses
+        int cliques;
+    } casos[] = {{"plain exit", 0, 1}, {"exit moving the focus on", 1, 1}, {"refused exit", 2, 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ui::Form f;
+        auto* codigo = f.create<ui::Edit>("E_Codigo", &f);
+        auto* pesquisa = f.create<ui::Button>("B_Pesquisa", &f, "...");
+        auto* nome = f.create<ui::Edit>("E_Nome", &f);
+        int cliques = 0;
+        pesquisa->onClick = [&] { ++cliques; };
+        codigo->onExit = [&] {
+            if (k.saida == 1) nome->setFocus();
+            if (k.saida == 2) throw rtl::Abort();
+        };
+        f.show();
+        codigo->setFocus();
+        qt.sync();
+        QTest::keyClicks(qobject_cast<QLineEdit*>(qt.widgetOf(codigo)), "12");
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(qt.widgetOf(pesquisa)), Qt::LeftButton);
+        qt.sync();
+        EXPECT_EQ(cliques, k.cliques);
+        if (k.saida == 2) EXPECT_TRUE(codigo->focused());
+    }
+}
+
 TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     ui::Form f;
     auto* valor = f.create<ui::NumberEdit>("E_Valor", &f);
