@@ -299,6 +299,29 @@ TEST_F(EstradaPedido, GravaStoresTheItemTypedAndClosesTheItemWindow) {
               (std::vector<std::vector<std::string>>{{"301", "100"}}));
 }
 
+// Numbers read as the clerk reads them while being typed too: the price the product brings, in
+// the price edit the focus is in, and the item's total under it ("23500" before), in Brazilian
+// thousands and decimals.
+TEST_F(EstradaPedido, TheItemsNumbersAreShownFormattedWhileTyped) {
+    roteiro("Detalhe Pedido", [&](QWidget* d) {
+        TF_DigitacaoPedidoDetalhe& w = janela();
+        digitaCabecalho(w, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+            digita(e.DBEdit1, "3001");
+            digita(e.DBEdit2, "1000");
+            ASSERT_TRUE(e.DBEdit3->focused());
+            EXPECT_EQ(linha(e.DBEdit3)->text().toStdString(), "23,5000");
+            // a new order's items have no row that typed their computed columns: a number
+            // written there is a number, and reads as one
+            EXPECT_EQ(e.lblTotalItem->caption(), "23.500,00");
+            clica(e.B_Sair);
+        });
+        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
+        clica(w.B_Sair);
+        confereQueFechou(d, w);
+    });
+    clica(lista->B_Novo);
+}
+
 // A product of another price table is refused once, where it is typed, and leaves no empty row
 // among the order's items.
 TEST_F(EstradaPedido, AProductOfAnotherPriceTableIsRefusedOnceAndLeavesNoRow) {
