@@ -331,7 +331,8 @@ void NumberEdit::setValue(std::optional<double> v) {
 }
 
 std::string NumberEdit::text() const {
-    if (editing_) return typing_;
+    // what is being typed reads in the thousands groups of the display format, when it has them
+    if (editing_) return displayFormat_.find(',') != std::string::npos ? text::groupTypedNumber(typing_) : typing_;
     if (!value_) return "";
     if (!displayFormat_.empty()) return rtl::formatFloat(displayFormat_, *value_);
     return text::formatNumber(*value_, decimals_, false);

@@ -445,6 +445,34 @@ TEST_F(QtWindow, TheFirstClickOnALookupButtonAfterAFieldRunsItsClick) {
     }
 }
 
+// An amount reads in Brazilian thousands and decimals in the edit the clerk is in, as out of
+// it: "1.560,40", not "1560,4"; typed over, it is taken and shown in that format again.
+TEST_F(QtWindow, AnAmountReadsFormattedWhileItsEditHasTheFocus) {
+    data::MemTable t;
+    t.addField("VALOR", data::FieldType::Float);
+    t.createTable();
+    t.appendRecord({1560.4});
+    data::DataSource ds(&t);
+    ui::Form f;
+    auto* valor = f.create<ui::DbEdit>("E_Valor", &f);
+    valor->setDataSource(&ds);
+    valor->setDataField("VALOR");
+    auto* outro = f.create<ui::Edit>("E_Outro", &f);
+    f.show();
+    auto* le = qobject_cast<QLineEdit*>(qt.widgetOf(valor));
+    ASSERT_NE(le, nullptr);
+    EXPECT_EQ(le->text().toStdString(), "1.560,40");
+    QTest::mouseClick(le, Qt::LeftButton);
+    ASSERT_TRUE(valor->focused());
+    EXPECT_EQ(le->text().toStdString(), "1.560,40");
+    QTest::keyClick(le, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(le, "2000,5");
+    QTest::keyClick(le, Qt::Key_Tab);
+    EXPECT_TRUE(outro->focused());
+    EXPECT_DOUBLE_EQ(t.fieldByName("VALOR").asFloat(), 2000.5);
+    EXPECT_EQ(le->text().toStdString(), "2.000,50");
+}
+
 TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     ui::Form f;
     auto* valor = f.create<ui::NumberEdit>("E_Valor", &f);
@@ -465,7 +493,8 @@ TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     auto* ve = qobject_cast<QLineEdit*>(qt.widgetOf(valor));
     QTest::keyClicks(ve, "1234,5");
     EXPECT_DOUBLE_EQ(valor->valueOr(), 1234.5);
-    EXPECT_EQ(ve->text(), "1234,5");
+    EXPECT_EQ(ve->text(), "1.234,5");   // in the format's thousands groups while typed, the caret last
+    EXPECT_EQ(ve->cursorPosition(), int(ve->text().size()));
     valor->setValue(10);
     EXPECT_EQ(ve->text(), "10,00");
 
