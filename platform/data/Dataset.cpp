@@ -971,6 +971,21 @@ bool Dataset::updatesPending() const
     return false;
 }
 
+bool Dataset::changesToWrite() const
+{
+    if (!active()) return false;
+    if (state_ == DatasetState::Insert) return true;
+    if (!updateObject_) return updatesPending() || state_ == DatasetState::Edit;
+    const size_t width = fields_.size();
+    const std::vector<Value> none(width);
+    for (const auto& r : rows_) {
+        if (r.gone || r.status == UpdateStatus::Unmodified) continue;
+        if (r.status != UpdateStatus::Modified) return true;
+        if (updateObject_->writes(UpdateKind::Modify, r.values.values(width), r.asFetched().values(width))) return true;
+    }
+    return state_ == DatasetState::Edit && updateObject_->writes(UpdateKind::Modify, currentValues(), currentOldValues());
+}
+
 UpdateStatus Dataset::updateStatus() const
 {
     if (state_ == DatasetState::Insert) return UpdateStatus::Inserted;

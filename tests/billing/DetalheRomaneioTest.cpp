@@ -182,6 +182,27 @@ TEST_F(DetalheRomaneio, TheSealTimeIsTypedAsHoursAndMinutes) {
     EXPECT_TRUE(abriu);
 }
 
+// Left unchanged, the window asks nothing: the list's tick in the billing grid is no change of
+// the list's data (no column the window saves).
+TEST_F(DetalheRomaneio, LeftUnchangedItAsksNothing) {
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) {
+        toca(d, "B_Sair");
+        EXPECT_NE(d.modalResult(), ui::Result_None);
+    });
+    EXPECT_TRUE(abriu);
+    EXPECT_FALSE(mostrou("Dados alterados. Deseja gravar o registro?"));
+    // a change of its own is still asked about
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) {
+        c<ui::DbEdit>(d, "DBEditLacre").setFocus();
+        d.typeText("LAC-2026-0001");
+        d.sendKey(ui::key::Tab);
+        toca(d, "B_Sair");
+    });
+    EXPECT_TRUE(mostrou("Dados alterados. Deseja gravar o registro?"));
+}
+
 // Closing and reopening ------------------------------------------------------------------
 
 TEST_F(DetalheRomaneio, ClosingNeedsTheSealAndReleasesTheListWithItsItemsDispatched) {
@@ -935,8 +956,7 @@ TEST_F(DemoDetalhe, APendingDemoListOpensFromFechamentoWithItsPagesReachedByKeyb
         }
         d.setModalResult(ui::Result_Cancel);
     });
-    ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);   // the ticked selection
-    f->b_fechamentoClick();
+    f->b_fechamentoClick();   // left as it was: the list's tick asks nothing
     ASSERT_EQ(paginas.size(), 3u);
     EXPECT_EQ(paginas[0], "Pedidos Sem Leitor");
     EXPECT_NE(paginas[1], paginas[0]);
