@@ -10,7 +10,8 @@
 // --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
 // --demo the pending orders go to the planner and its answer comes back as a load list.
 // --menu: the host's menu instead of the billing window, as the ERP's main menu: the billing
-// window, the freight bills, the sales orders, the purchase invoices, the payables and receivables.
+// window, the freight bills, the sales orders, the price releases, the return of goods (and
+// through its wizard the settlement of titles), the purchase invoices, the payables and receivables.
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder, and so do the PDF documents printed while the
 // installation names no PDF printer.
@@ -836,7 +837,9 @@ int main(int argc, char** argv) {
                         driver.roteiro(classe, std::move(passos));
                     },
                     [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
-                // a partial return of order 10211 through the wizard, then its details
+                // a partial return of order 10211 typed in the return window and taken by the
+                // wizard, then its details
+                driver.roteiro("TF_DevolucaoMercadoria", [](ui::Form& f) { host::digitaDevolucaoDemo(f); });
                 driver.roteiro("TF_DevolucaoMercadoriaAssistente", [&driver](ui::Form& f) {
                     host::assistenteDevolucaoDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
                 });
