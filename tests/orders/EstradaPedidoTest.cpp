@@ -149,6 +149,12 @@ protected:
             p->close();
         });
     }
+    // "Sair" on the order window, its changes not saved; the window must close.
+    void saiSemGravar(QWidget* d, TF_DigitacaoPedidoDetalhe& w) {
+        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
+        clica(w.B_Sair);
+        confereQueFechou(d, w);
+    }
     std::string pedidoNovo() {
         return valor("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE USUARIO_DIGITACAO = 'DEMO' "
                      "AND DATA_EMISSAO = TRUNC(SYSDATE) AND CODIGO_CLIENTE = 201");
@@ -242,9 +248,7 @@ TEST_F(EstradaPedido, AClientCodeOfNoClientIsRefusedAsUnknown) {
             if (agenteAntes) digita(w.DBEdit1, "1");
             digita(w.DBEdit4, "9999");
             EXPECT_TRUE(w.DBEdit4->focused());
-            respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-            clica(w.B_Sair);
-            confereQueFechou(d, w);
+            saiSemGravar(d, w);
         });
         clica(lista->B_Novo);
         EXPECT_FALSE(presa);
@@ -315,9 +319,7 @@ TEST_F(EstradaPedido, TheItemsNumbersAreShownFormattedWhileTyped) {
             EXPECT_EQ(e.lblTotalItem->caption(), "23.500,00");
             clica(e.B_Sair);
         });
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
 }
@@ -350,9 +352,7 @@ TEST_F(EstradaPedido, AProductOfAnotherPriceTableIsRefusedOnceAndLeavesNoRow) {
             clica(e.B_Sair);
         });
         EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 1);
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
     EXPECT_FALSE(presa);
@@ -370,9 +370,7 @@ TEST_F(EstradaPedido, TheClientOfTheLookupIsTakenAndThenItsAgent) {
         EXPECT_EQ(w.MainTable->fieldByName("CODIGO_CLIENTE").asString(), "201");
         digita(w.DBEdit1, "1");
         EXPECT_EQ(w.MainTable->fieldByName("CODIGO_REPRESENTANTE").asString(), "1");
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
     EXPECT_FALSE(presa);
@@ -391,9 +389,7 @@ TEST_F(EstradaPedido, ARefusedPaymentConditionDoesNotKeepTheClerkIn) {
         digita(w.DBEdit5, "1");
         digita(w.DBEdit6, "999");
         EXPECT_EQ(mensagens, std::vector<std::string>{recusa});
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
     EXPECT_FALSE(presa) << "a janela não deixou o usuário sair";
