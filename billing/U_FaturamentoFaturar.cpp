@@ -258,8 +258,9 @@ void TF_Faturamento::b_faturarClick() {
             d->Q_Pedidos->open();
             d->showModal();
         }
-        if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     }
+    // the dashboard counts the invoices just made, whichever way the list was billed
+    if (FparametroControleDataFaturamento == 1) AtualizaPainel();
 
     // Pending billing-file sends go only once the list was billed.
     if (faturado) ExcluiEnvioArquivoFaturamento(rom);

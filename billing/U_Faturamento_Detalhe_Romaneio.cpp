@@ -191,6 +191,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaDadosGerais() {
     DBEditLacre = liga(create<ui::DbEdit>("DBEditLacre", pnlPainelDados), ds, "NUMERO_LACRE");
     create<ui::Label>("lblHorarioLacre", pnlPainelDados, "Horário Lacre");
     teHorarioLacre = liga(create<ui::DbDateEdit>("teHorarioLacre", pnlPainelDados), ds, "HORARIO_LACRE");
+    teHorarioLacre->showDate = false;   // the seal's hour and minute, as the billing window's
     teHorarioLacre->showTime = true;
     create<ui::Label>("lblCertificado", pnlPainelDados, "Número Certificado");
     DBEditCertificado = liga(create<ui::DbEdit>("DBEditCertificado", pnlPainelDados), ds, "NUMERO_CERTIFICADO");

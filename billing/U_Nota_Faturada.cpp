@@ -429,6 +429,8 @@ void TF_Nota_Faturada::FormShow() {
     auto* colSelo = v->columnByFieldName("SELO_FISCAL_NUMERO");
     colSelo->width = selo ? 70 : 0;
     colSelo->visible = selo;
+    // the stamp's digit and series go with it: without stamps they are columns nothing fills
+    for (const char* parte : {"SELO_FISCAL_DIGITO", "SELO_FISCAL_SERIE"}) v->columnByFieldName(parte)->visible = selo;
 
     B_Desfazer->setVisible(forma_faturamento == "P");
     bool manual = data::valueAsInteger(U_KALDO::ConfigValue("faturamento_manual")) == 1;

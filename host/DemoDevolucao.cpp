@@ -1,5 +1,7 @@
 #include "host/DemoDevolucao.h"
 
+#include "host/DevolucaoHost.h"
+
 #include "platform/data/MemTable.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,45 +18,38 @@ constexpr double kPedidoDevolvido = 10211;
 } // namespace
 
 void mostraDevolucaoDemo() {
-    // Two boxes of the order's first product come back damaged: a partial return.
-    data::MemTable itens;
-    itens.addField("SEQUENCIAL_PRODUTO", data::FieldType::Float);
-    itens.addField("DESCONTO", data::FieldType::Float);
-    itens.addField("QUANTIDADE", data::FieldType::Float);
-    itens.createTable();
-    itens.appendRecord({data::Value(301.0), data::Value(49.8), data::Value(2.0)});
-    data::Query parametros;
-    parametros.sql = {"SELECT CODIGO_INSTRUCAO_PARCIAL, CODIGO_INSTRUCAO_INTEGRAL, CODIGO_BONIFICACAO,",
-                      "       CLASSIFICACAO_SEM_ENVIO, DEVOLUCAO_OUTRA_VENDA_S_ENVIO, DEVOLUCAO_OUTRA_VENDA_C_ENVIO",
-                      "  FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = 1"};
-    parametros.open();
-
-    ContextoDevolucao devolucao;
-    devolucao.tipo_operacao = tdDevolucao;
-    devolucao.parcial_integral = 0;
-    devolucao.codigo_empresa = data::Value(1);
-    devolucao.sequencial_pedido = kPedidoDevolvido;
-    devolucao.sequencial_nota_saida = 10211;
-    devolucao.codigo_cliente = 201;
-    devolucao.valor_devolucao = 49.8;
-    devolucao.Q_WorkItemPedido = &itens;
-    devolucao.Q_Parametros = &parametros;
-    devolucao.sqlInstrucaoTitulo = kSqlInstrucaoTitulo;
-    devolucao.removeItem = [&itens] { itens.deleteRecord(); };
-    F_DevolucaoMercadoria = &devolucao;
-    try {
-        ui::Released<TF_DevolucaoMercadoriaAssistente> assistente(new TF_DevolucaoMercadoriaAssistente(nullptr));
-        assistente->showModal();
-    } catch (...) {
-        F_DevolucaoMercadoria = nullptr;
-        throw;
+    {
+        ui::Released<TF_DevolucaoMercadoria> devolucao(new TF_DevolucaoMercadoria(nullptr));
+        devolucao->showModal();
     }
-    F_DevolucaoMercadoria = nullptr;
-
     ui::Released<TF_AprovacaoTituloPagarDetalhe> detalhes(new TF_AprovacaoTituloPagarDetalhe(nullptr));
     detalhes->sequencial_titulo_receber = data::Value(1);
     detalhes->empresa_aprovacao = data::Value(1);
     detalhes->showModal();
+}
+
+void digitaDevolucaoDemo(ui::Form& f) {
+    auto* w = dynamic_cast<TF_DevolucaoMercadoria*>(&f);
+    if (!w) return;
+    data::Query pedido;
+    pedido.sql = {"SELECT NUMERO_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"};
+    pedido.paramByName("P").setValue(data::Value(kPedidoDevolvido));
+    pedido.open();
+    if (pedido.isEmpty()) return;
+    const std::string numero = pedido.fieldByName("NUMERO_PEDIDO").asString();
+    ui::runUserAction([&] {
+        w->E_Pedido->setFocus();
+        w->E_Pedido->setText(numero);
+        w->G_Itens->setFocus();
+    });
+    // Two boxes of the order's first product come back damaged: a partial return.
+    data::MemTable& itens = w->Q_WorkItemPedido;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        itens.edit();
+        itens.fieldByName("QUANTIDADE").setFloat(itens.fieldByName("SEQUENCIAL_PRODUTO").asFloat() == 301 ? 2 : 0);
+        itens.post();
+    }
+    ui::runUserAction([w] { w->B_Assistente->click(); });
 }
 
 void assistenteDevolucaoDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& responde) {

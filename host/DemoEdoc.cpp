@@ -137,23 +137,6 @@ void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
     }
 }
 
-void relataBoletosDemo(data::Connection& c, const std::string& pasta) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute("SELECT B.NOME_ARQUIVO, B.BOLETO_IMPRESSO, T.LINHA_DIGITAVEL_BOLETO FROM KALDO_FIN.TITULO_RECEBER_BOLETO B "
-              "JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
-              "ORDER BY B.ID_TITULO_RECEBER_BOLETO",
-              p, &r);
-    for (const auto& l : r.rows) {
-        // The stored name is data: only its last part names the file.
-        const std::string nome = std::filesystem::path(data::valueAsString(l[0])).filename().string();
-        if (nome.empty() || l[1].type() != data::ValueType::Blob) continue;
-        const auto arquivo = std::filesystem::path(pasta) / ("boleto-" + nome);
-        files::writeFile(arquivo, l[1].blob());
-        std::printf("brenvo_host: boleto %s, linha digitável %s\n", arquivo.c_str(), data::valueAsString(l[2]).c_str());
-    }
-}
-
 namespace {
 
 // Ticks the load list's row of a billing grid (or, with `mostra`, only brings that column of

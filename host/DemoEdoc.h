@@ -56,10 +56,6 @@ void enviaMonitoramentoDemo(ui::Form& janela);
 // One line per e-mail received: its recipients and attached files.
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
 
-// The boletos the demo filed, written beside its pictures; one line per boleto with its file and
-// typeable line.
-void relataBoletosDemo(data::Connection& c, const std::string& pasta);
-
 // On the billing window: ticks the load list on the "Faturamento" tab and presses "eDoc".
 void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then

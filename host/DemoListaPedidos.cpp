@@ -82,6 +82,24 @@ void digitaPedidoNovoDemo(ui::Form& f,
     ui::runUserAction([lista] { lista->B_Altera->click(); });
 }
 
+void mostraPedidoNovoDemo(ui::Form& f, const std::function<void(const std::string&)>& falha) {
+    auto* lista = dynamic_cast<TF_DigitacaoPedido*>(&f);
+    if (!lista) return;
+    data::Query novo;
+    novo.sql = {"SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO",
+                " WHERE USUARIO_DIGITACAO = 'DEMO' AND DATA_EMISSAO = TRUNC(SYSDATE)"};
+    novo.open();
+    const data::Value pedido = novo.fields().at(0)->value();
+    novo.close();
+    ui::runUserAction([lista] {
+        lista->ComboPeriodo->setItemIndex(0);   // "Hoje"
+        lista->ComboPeriodoCloseUp();
+        lista->Localiza();
+    });
+    if (pedido.isNull() || !lista->MainTable->active() || !lista->MainTable->locate("SEQUENCIAL_PEDIDO", pedido))
+        falha("o pedido novo não aparece na lista de pedidos reaberta");
+}
+
 void visualizaPedidosDemo(ui::Form& f) {
     auto* w = dynamic_cast<TF_DigitacaoPedidoParametroRelatorio*>(&f);
     if (!w) return;

@@ -19,6 +19,9 @@ void imprimePedidoDemo(ui::Form& lista);
 void digitaPedidoNovoDemo(ui::Form& lista,
                           const std::function<void(const std::string&, std::function<void(ui::Form&)>)>& roteiro,
                           const std::function<void(ui::ModalResult)>& respondeProxima);
+// On the list shown again after the new order: today's orders, the new one under the cursor;
+// `falha` is told when the list does not show it.
+void mostraPedidoNovoDemo(ui::Form& lista, const std::function<void(const std::string&)>& falha);
 // On the shown print window: the preview of the chosen layout.
 void visualizaPedidosDemo(ui::Form& impressao);
 // On a shown report viewer: its pages produced, the first one drawn, and written as PDF

@@ -1,5 +1,7 @@
 #include "host/MenuHost.h"
 
+#include "host/DevolucaoHost.h"
+
 #include "billing/U_Nota_Faturada.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -11,6 +13,7 @@
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "orders/U_LiberacaoPreco.h"
 #include "transport/freight/U_Fretes_CTRC.h"
 
 namespace host {
@@ -83,6 +86,10 @@ std::vector<EntradaMenu> entradasMenu(std::function<void()> faturamento) {
         {"&Faturamento", "&Notas Faturadas", [] { abreNotasFaturadas(); }},
         {"&Faturamento", "&Conhecimentos de Transporte (CTRC)", abreLista<TF_Fretes_CTRC>},
         {"&Vendas", "&Pedidos de Venda", abreLista<TF_DigitacaoPedido>},
+        {"&Vendas", "&Liberação de Preço", abreLista<TF_LiberacaoPreco>},
+        // the return wizard and its follow-ups (instructions, settlement of titles, the
+        // replacement order) take the return typed there
+        {"&Vendas", "&Devolução de Produtos", abreLista<TF_DevolucaoMercadoria>},
         {"&Compras", "&Notas de Entrada",
          [] {
              RegistraNotaEntradaDetalhe();

@@ -1,10 +1,12 @@
 #include "host/Seed.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/files/FileIO.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
@@ -231,6 +233,34 @@ bool managerNomeado(data::Connection& c) {
     c.execute("SELECT LOWER(TRIM(EDOC_HOST)) FROM KALDO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1", p, &r);
     std::string endereco = r.rows.empty() || r.rows[0][0].isNull() ? std::string() : data::valueAsString(r.rows[0][0]);
     return !endereco.empty() && endereco != "127.0.0.1" && endereco != "localhost" && endereco != "::1";
+}
+
+long long ultimoBoletoArquivado(data::Connection& c) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT NVL(MAX(ID_TITULO_RECEBER_BOLETO), 0) FROM KALDO_FIN.TITULO_RECEBER_BOLETO", p, &r);
+    return r.rows.empty() ? 0 : data::valueAsInteger(r.rows[0][0]);
+}
+
+std::vector<std::string> gravaBoletosDaExecucao(data::Connection& c, const std::string& pasta, long long desde) {
+    data::Params p;
+    p["desde"].value = data::Value(desde);
+    data::ResultSet r;
+    c.execute("SELECT B.NOME_ARQUIVO, B.BOLETO_IMPRESSO, T.LINHA_DIGITAVEL_BOLETO FROM KALDO_FIN.TITULO_RECEBER_BOLETO B "
+              "JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
+              "WHERE B.ID_TITULO_RECEBER_BOLETO > :desde ORDER BY B.ID_TITULO_RECEBER_BOLETO",
+              p, &r);
+    std::vector<std::string> gravados;
+    for (const auto& l : r.rows) {
+        // The stored name is data: only its last part names the file.
+        const std::string nome = std::filesystem::path(data::valueAsString(l[0])).filename().string();
+        if (nome.empty() || l[1].type() != data::ValueType::Blob) continue;
+        const auto arquivo = std::filesystem::path(pasta) / ("boleto-" + nome);
+        files::writeFile(arquivo, l[1].blob());
+        std::printf("brenvo_host: boleto %s, linha digitável %s\n", arquivo.c_str(), data::valueAsString(l[2]).c_str());
+        gravados.push_back(arquivo.string());
+    }
+    return gravados;
 }
 
 } // namespace host

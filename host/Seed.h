@@ -2,6 +2,7 @@
 // The demo database of the host: the stand-in installed on a database file, demo rows on
 // first use, and the session hand-off rows that the library reads.
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 
@@ -44,5 +45,11 @@ void escreveHandOff(data::Connection& c, const HandOff& h);
 // Whether the installation names a real e-document manager: company 1's manager address is
 // neither empty nor this machine's loopback (where the host runs its stand-in).
 bool managerNomeado(data::Connection& c);
+
+// The last boleto filed so far (0 when none): the run writes only those filed after it.
+long long ultimoBoletoArquivado(data::Connection& c);
+// The boletos filed during the run (after `desde`), written into `pasta` as "boleto-<file>" with
+// a line each naming the file and the typeable line; the files written.
+std::vector<std::string> gravaBoletosDaExecucao(data::Connection& c, const std::string& pasta, long long desde);
 
 } // namespace host

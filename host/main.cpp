@@ -10,7 +10,8 @@
 // --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
 // --demo the pending orders go to the planner and its answer comes back as a load list.
 // --menu: the host's menu instead of the billing window, as the ERP's main menu: the billing
-// window, the freight bills, the sales orders, the purchase invoices, the payables and receivables.
+// window, the freight bills, the sales orders, the price releases, the return of goods (and
+// through its wizard the settlement of titles), the purchase invoices, the payables and receivables.
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder, and so do the PDF documents printed while the
 // installation names no PDF printer.
@@ -585,6 +586,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::Conferencia> conferencia;            // the walks' checks from another session
     host::EnderecosDemo enderecos;                             // where the stand-ins answer
     bool demonstracao = false;   // the demo's database (else a plant's)
+    long long boletosAntes = 0;  // the boletos filed before this run: not written again
     try {
         host::Abertura abertura;
         abertura.demo = o.demo ? "--demo" : !o.print.empty() ? "--print" : "";
@@ -608,6 +610,9 @@ int main(int argc, char** argv) {
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao, enderecos);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
+        boletosAntes = host::ultimoBoletoArquivado(*conexao);
+        // the demo's route planner writes into this run's output folder, not the first run's
+        if (demonstracao) standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;
@@ -786,6 +791,11 @@ int main(int argc, char** argv) {
                     host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
                 });
                 host::mostraListaPedidos();
+                // the order list opened again shows the new order among today's
+                driver.roteiro("TF_DigitacaoPedido", [&driver](ui::Form& f) {
+                    host::mostraPedidoNovoDemo(f, [&driver](const std::string& t) { driver.falha(t); });
+                });
+                host::mostraListaPedidos();
                 // the price-release list, its spreadsheet on the demo client with one product released
                 driver.roteiro("TF_LiberacaoPreco", [](ui::Form& f) { host::abrePlanilhaDemo(f); });
                 driver.roteiro("TF_LiberacaoPrecoProduto", [](ui::Form& f) { host::preenchePlanilhaDemo(f); });
@@ -844,7 +854,9 @@ int main(int argc, char** argv) {
                         driver.roteiro(classe, std::move(passos));
                     },
                     [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
-                // a partial return of order 10211 through the wizard, then its details
+                // a partial return of order 10211 typed in the return window and taken by the
+                // wizard, then its details
+                driver.roteiro("TF_DevolucaoMercadoria", [](ui::Form& f) { host::digitaDevolucaoDemo(f); });
                 driver.roteiro("TF_DevolucaoMercadoriaAssistente", [&driver](ui::Form& f) {
                     host::assistenteDevolucaoDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
                 });
@@ -877,7 +889,8 @@ int main(int argc, char** argv) {
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
     try {
-        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
+        if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao)
+            host::gravaBoletosDaExecucao(*conexao, o.out, boletosAntes);
     } catch (const std::exception& e) {   // the server gone, say: said, and the program ends as it should
         std::fprintf(stderr, "brenvo_host: %s\n", e.what());
         rc = 1;

@@ -154,6 +154,17 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
         return;
     }
     const bool alterado = U_KALDO::RegistroAlterado(MainTable);
+    // a code that is no client's entity is said to be unknown, and emptied, before any rule reads its client
+    if (alterado && !sair &&
+        consulta::abre({"SELECT 1 FROM KALDO_FIN.CLIENTE C JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE",
+                        " WHERE E.CODIGO_ENTIDADE = :E"},
+                       {{"E", q.fieldValue("CODIGO_ENTIDADE_CLIENTE")}})
+            ->isEmpty()) {
+        avisa("Cliente não cadastrado!");
+        q.fieldByName("CODIGO_ENTIDADE_CLIENTE").clear();
+        if (DBEdit4->canFocus()) DBEdit4->setFocus();
+        throw rtl::Abort();
+    }
     if (q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").isNull()) {                      // 2
         if (alterado) carregaClienteEntidade();
     }

@@ -417,7 +417,14 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_GravaClick() {
-    if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    if (DBEdit1->canFocus()) {
+        // the item typed is the one "Grava" stores and closes on
+        struct Volta {
+            bool& b;
+            ~Volta() { b = false; }
+        } volta{gravaFocando_ = true};
+        DBEdit1->setFocus();
+    }
     if (Gravou) return;
     if (rtl::trim(DBEdit1->text()).empty() && item().fieldByName("CODIGO_PRODUTO").asString().empty()) {
         ui::messageDlg("Informe os dados antes de gravar !", MsgType::Warning, ui::Buttons_OK);
@@ -464,7 +471,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(ui::CloseAction& action) {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AvancaProximoItem(bool avanca) {
-    if (avanca && !rtl::trim(DBEdit1->text()).empty() && DBEdit1->enabled() && inserindo()) B_Novo->click();
+    if (avanca && !gravaFocando_ && !rtl::trim(DBEdit1->text()).empty() && DBEdit1->enabled() && inserindo()) B_Novo->click();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormKeyDown(int& key) {

@@ -108,6 +108,8 @@ public:
     double Quantidade = 0;                 // the item's quantity when the window opened
     bool AlteraPreco = true;
     bool Gravou = false;
+    // "Grava" is taking the focus to the product code: leaving the price does not start the next item
+    bool gravaFocando_ = false;
     double xPeso = 0;
     int MediaQuantidade = 0;
     double MediaPeso = 0;                  // the weight the average gives for a unit item

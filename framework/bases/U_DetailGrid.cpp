@@ -292,7 +292,11 @@ void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
         }
     }
     if (!MainTable->cachedUpdates()) return;
-    if (!MainTable->updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
+    bool alterado = MainTable->updatesPending() || U_KALDO::RegistroAlterado(MainTable);
+    // a change only to columns the save does not write (the list's tick in a grid) is none
+    if (alterado && MainTable->updateObject() && MainTable->state() != data::DatasetState::Insert)
+        alterado = MainTable->changesToWrite();
+    if (!alterado) return;
     std::string pergunta = atual_ ? siLang->string("IDS_1") : "Dados alterados. Deseja gravar o registro?";
     ui::ModalResult r = ui::messageDlg(pergunta, ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
     if (r == ui::Result_Yes) {

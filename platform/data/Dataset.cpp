@@ -168,7 +168,9 @@ void Dataset::bindFields(Result& r)
             n += "_" + std::to_string(k);
             key = upperName(n);
         }
-        const FieldType t = c < r.types.size() ? r.types[c] : FieldType::Unknown;
+        // a column no value typed (a computed one of an empty result) is text until one does
+        const bool aberto = c < r.types.size() && r.types[c] == FieldType::Unknown;
+        const FieldType t = aberto ? FieldType::String : c < r.types.size() ? r.types[c] : FieldType::Unknown;
         const int size = c < r.sizes.size() ? r.sizes[c] : 0;
         auto it = ownedByName.find(key);
         Field* f = it == ownedByName.end() ? nullptr : it->second;
@@ -176,8 +178,10 @@ void Dataset::bindFields(Result& r)
             ownedFields_.push_back(std::make_unique<Field>(*this, n, t, size, FieldKind::Data));
             f = ownedFields_.back().get();
             ownedByName.emplace(key, f);
+            f->typeOpen_ = aberto;
         } else if (!f->persistent_ || f->type_ == FieldType::Unknown) {
             f->type_ = t;
+            f->typeOpen_ = aberto;
             if (!f->persistent_ || f->size_ == 0) f->size_ = size;
         }
         layout.push_back(f);
@@ -965,6 +969,21 @@ bool Dataset::updatesPending() const
     for (const auto& r : rows_)
         if (!r.gone && r.status != UpdateStatus::Unmodified) return true;
     return false;
+}
+
+bool Dataset::changesToWrite() const
+{
+    if (!active()) return false;
+    if (state_ == DatasetState::Insert) return true;
+    if (!updateObject_) return updatesPending() || state_ == DatasetState::Edit;
+    const size_t width = fields_.size();
+    const std::vector<Value> none(width);
+    for (const auto& r : rows_) {
+        if (r.gone || r.status == UpdateStatus::Unmodified) continue;
+        if (r.status != UpdateStatus::Modified) return true;
+        if (updateObject_->writes(UpdateKind::Modify, r.values.values(width), r.asFetched().values(width))) return true;
+    }
+    return state_ == DatasetState::Edit && updateObject_->writes(UpdateKind::Modify, currentValues(), currentOldValues());
 }
 
 UpdateStatus Dataset::updateStatus() const

@@ -148,6 +148,10 @@ public:
     void commitUpdates();
     void cancelUpdates();
     bool updatesPending() const;
+    // Whether saving would write anything: a pending change or the record being edited, leaving
+    // out changes only to columns the update object does not write (a selection mark). A record
+    // being inserted counts; without an update object every change counts.
+    bool changesToWrite() const;
     UpdateStatus updateStatus() const;        // of the current record
     void revertRecord();                      // undoes the cached change of the current record
 

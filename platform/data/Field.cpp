@@ -187,6 +187,11 @@ Blob Field::asBlob() const
 
 void Field::setValue(const Value& v)
 {
+    if (typeOpen_ && !v.isNull() && !(v.type() == ValueType::String && v.string().empty())) {
+        typeOpen_ = false;
+        if (v.type() == ValueType::Integer || v.type() == ValueType::Float) type_ = FieldType::Float;
+        else if (v.type() == ValueType::DateTime) type_ = FieldType::DateTime;
+    }
     Value c = convertForField(type_, v);
     if (size_ > 0 && type_ == FieldType::String && c.type() == ValueType::String && int(c.string().size()) > size_ &&
         rtl::length(c.string()) > size_)

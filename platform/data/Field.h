@@ -128,6 +128,10 @@ private:
     FieldKind kind_;
     int index_ = -1;               // slot in the record, -1 while not bound to the result
     bool persistent_ = false;      // defined in code before open: kept across reopenings
+    // a computed column of an empty result (no value told its type): text until the program
+    // writes its first value, which tells it as a first row would have (a number makes it a
+    // number); typed text keeps it text
+    bool typeOpen_ = false;
     std::string label_, displayFormat_, editFormat_, editMask_;
     int displayWidth_ = 0;
     int alignment_ = 0;

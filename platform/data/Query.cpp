@@ -434,9 +434,10 @@ void Query::openResult(Result& out)
         if (t == FieldType::Unknown) {
             // A computed column: typed by its first value, a number being an Oracle NUMBER
             // that keeps decimals whatever that first value holds.
+            // Without a first value the type stays open (the dataset makes it text until the
+            // first value written tells it).
             t = c < first.size() ? fieldTypeOf(first[c]) : FieldType::Unknown;
             if (t == FieldType::Integer) t = FieldType::Float;
-            if (t == FieldType::Unknown) t = FieldType::String;
         }
         out.types[c] = t;
     }

@@ -55,41 +55,63 @@ void UpdateSql::apply(UpdateKind kind)
     run(kind, dataSet_->currentValues(), dataSet_->currentOldValues());
 }
 
-void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
-{
-    const std::string text = sql(kind).text();
-    const std::string code = leadingCode(text);
-    if (code.empty()) return;                       // only comments: nothing to write
-    auto* query = dynamic_cast<Query*>(dataSet_);
-    if (!query) throw rtl::Exception((name.empty() ? "" : name + ": ") + "No dataset");
-    Dataset& ds = *dataSet_;
-    auto at = [](const std::vector<Value>& v, int i) -> const Value& {
-        static const Value none;
-        return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : none;
-    };
+namespace {
+const Value& valorEm(const std::vector<Value>& v, int i) {
+    static const Value none;
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : none;
+}
+} // namespace
 
+// The statement's parameters for these values; OUT envia: false when it sends nothing.
+Params UpdateSql::parametros(UpdateKind kind, const std::string& text, const std::vector<Value>& newValues,
+                             const std::vector<Value>& oldValues, bool& envia) const
+{
     Params params;
+    envia = false;
+    if (leadingCode(text).empty()) return params;   // only comments: nothing to write
+    if (!dataSet_) throw rtl::Exception((name.empty() ? "" : name + ": ") + "No dataset");
+    Dataset& ds = *dataSet_;
     bool writesFields = false, changed = false;
     for (const auto& n : parseParamNames(text)) {
         Param& p = params[n];
         if (n.size() > 4 && strncasecmp(n.c_str(), "OLD_", 4) == 0) {
             if (Field* f = ds.findField(n.substr(4))) {
-                p.value = at(oldValues, f->index());
+                p.value = valorEm(oldValues, f->index());
                 p.declared = valueTypeOf(f->dataType());
                 continue;
             }
         }
         if (Field* f = ds.findField(n)) {
-            p.value = at(newValues, f->index());
+            p.value = valorEm(newValues, f->index());
             p.declared = valueTypeOf(f->dataType());
             writesFields = true;
-            if (!(p.value == at(oldValues, f->index()))) changed = true;
+            if (!(p.value == valorEm(oldValues, f->index()))) changed = true;
         }
     }
     // A change only to columns the statement does not write (selection marks,
     // computed columns) sends nothing: rewriting the values as read could overwrite
     // what another session changed meanwhile.
-    if (kind == UpdateKind::Modify && writesFields && !changed && !writesShownValues) return;
+    envia = !(kind == UpdateKind::Modify && writesFields && !changed && !writesShownValues);
+    return params;
+}
+
+bool UpdateSql::writes(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    bool envia = false;
+    const std::string text = sql(kind).text();
+    parametros(kind, text, newValues, oldValues, envia);
+    return envia;
+}
+
+void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    const std::string text = sql(kind).text();
+    if (leadingCode(text).empty()) return;          // only comments: nothing to write
+    auto* query = dynamic_cast<Query*>(dataSet_);
+    if (!query) throw rtl::Exception((name.empty() ? "" : name + ": ") + "No dataset");
+    bool envia = false;
+    Params params = parametros(kind, text, newValues, oldValues, envia);
+    if (!envia) return;
 
     paramsForDatabase(text, params);
     query->database().execute(sqlForDatabase(text), params);

@@ -1,6 +1,7 @@
 #pragma once
 // The modify, insert and delete statements that write a dataset's cached changes.
 // ":FIELD" binds the record's new value, ":OLD_FIELD" the value as read.
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Strings.h"
 
@@ -32,12 +33,17 @@ public:
 
     // Runs the statement of `kind` for the current record of the dataset.
     void apply(UpdateKind kind);
+    // Whether the statement of `kind` would send anything for these values: not when it is only
+    // comments, nor for a change only to columns a modify statement does not write.
+    bool writes(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
 
 private:
     friend class Dataset;
     friend class Query;
     // Runs the statement of `kind` with the given values on the dataset's database.
     void run(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
+    Params parametros(UpdateKind kind, const std::string& text, const std::vector<Value>& newValues,
+                      const std::vector<Value>& oldValues, bool& envia) const;
     Dataset* dataSet_ = nullptr;
 };
 

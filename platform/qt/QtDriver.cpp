@@ -804,7 +804,7 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
     }
 }
 
-bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
+bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent, bool* placed) {
     ui::Form* f = b->c->form();
     if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
     auto refuse = [&] {
@@ -818,12 +818,16 @@ bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     // Qt's focus came back to the widget clicked while the exit's message was up (or as the
     // message closed): the exit decided, and the widget's focus follows the window's
     if (f->exitingControl() || (focusEvent && refocusPending == b->c)) return refuse();
+    ui::Control* antes = f->activeControl();
     ui::runGuarded([&] {
         ui::runUserAction([&] {
             if (b->c->canFocus()) f->setActiveControl(b->c);
         }, b->c);
     });
-    if (f->activeControl() != b->c) return refuse();
+    if (f->activeControl() != b->c) {
+        if (placed) *placed = f->activeControl() != antes;
+        return refuse();
+    }
     return true;
 }
 
@@ -1013,13 +1017,30 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         return false;
     case QEvent::FocusIn:
         if (b->pushing || b->ownsKeys(w)) return false;
-        // a click gives Qt's focus before its press arrives: a refusal here refuses the press
-        if (!handleFocus(b, true) && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) pressRefused = b->c;
+    {
+        // a click gives Qt's focus before its press arrives: a refusal here refuses the press;
+        // a button whose click left a field that placed the focus elsewhere is still clicked
+        bool placed = false;
+        if (!handleFocus(b, true, &placed) && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+            if (placed && b->c->isA<ui::Button>()) clickPlaced = b->c;
+            else pressRefused = b->c;
+        }
         return false;
+    }
     case QEvent::MouseButtonPress: {
         ui::Form* f = b->c->form();
         if (std::exchange(pressRefused, nullptr) == b->c) return true;
-        if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) return !handleFocus(b);
+        if (std::exchange(clickPlaced, nullptr) == b->c) {
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) action([c = b->c] { c->userClick(); });
+            return true;
+        }
+        if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) {
+            bool placed = false;
+            if (handleFocus(b, false, &placed)) return false;
+            if (placed && b->c->isA<ui::Button>() && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                action([c = b->c] { c->userClick(); });
+            return true;
+        }
         return false;
     }
     case QEvent::KeyPress: return b->ownsKeys(w) ? false : handleKey(b, static_cast<QKeyEvent*>(e));
@@ -1198,7 +1219,11 @@ ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
     noteMessage(req);
     QMessageBox box(d_->dialogParent());
     box.setWindowTitle(qs(req.title.empty() ? (req.type == ui::MsgType::Custom ? std::string("Brenvo") : ui::msgTypeTitle(req.type)) : req.title));
-    box.setText(qs(req.text));
+    // the windows break a message's lines with "\r" (or "\r\n"), as the original platform showed them
+    QString texto = qs(req.text);
+    texto.replace("\r\n", "\n");
+    texto.replace('\r', '\n');
+    box.setText(texto);
     switch (req.type) {
     case ui::MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
     case ui::MsgType::Error: box.setIcon(QMessageBox::Critical); break;

@@ -190,13 +190,16 @@ struct QtDriver::Impl : QObject {
     void afterAction();
     bool handleKey(Binding* b, QKeyEvent* e);
     // The model's focus follows a widget's (a focus event, or a press on a widget that takes
-    // it); false when an exit refused it (Qt's focus is put back afterwards).
-    bool handleFocus(Binding* b, bool focusEvent = false);
+    // it); false when an exit refused it or placed the focus elsewhere itself (Qt's focus is
+    // put back afterwards). OUT placed: the exit placed the focus itself, it did not refuse.
+    bool handleFocus(Binding* b, bool focusEvent = false, bool* placed = nullptr);
     // The control whose focus was refused, until Qt's focus is put back (its focus events
     // meanwhile refuse without running the exit again); the control whose click's focus
     // event was refused, for the press that follows it.
     ui::Control* refocusPending = nullptr;
     ui::Control* pressRefused = nullptr;
+    // a button whose press follows a field's exit that placed the focus elsewhere: clicked at once
+    ui::Control* clickPlaced = nullptr;
     // Alt+letter: the control whose caption marks the letter with '&'.
     bool runMnemonic(ui::Form* f, int vk);
     void focusWidgetOf(ui::Form* f);

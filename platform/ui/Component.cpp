@@ -256,7 +256,15 @@ bool Control::userClick() {
         if (dynamic_cast<const Form*>(c)) break;
         if (!c->visible_ || (c->parent_ && !c->parent_->childShowing(c))) return false;
     }
-    runUserAction([this] { click(); }, this);
+    runUserAction(
+        [this] {
+            // a control that takes no focus (a tool or speed button) leaves the focus where it is:
+            // what is being typed there goes in first, as when the focus leaves for a push button
+            if (!acceptsFocus())
+                if (Form* f = form(); f && f->activeControl() && f->activeControl() != this) f->activeControl()->postEdit();
+            click();
+        },
+        this);
     return true;
 }
 

@@ -331,7 +331,8 @@ void NumberEdit::setValue(std::optional<double> v) {
 }
 
 std::string NumberEdit::text() const {
-    if (editing_) return typing_;
+    // what is being typed reads in the thousands groups of the display format, when it has them
+    if (editing_) return displayFormat_.find(',') != std::string::npos ? text::groupTypedNumber(typing_) : typing_;
     if (!value_) return "";
     if (!displayFormat_.empty()) return rtl::formatFloat(displayFormat_, *value_);
     return text::formatNumber(*value_, decimals_, false);
@@ -460,13 +461,14 @@ std::string DateEdit::editText() const { return typing_ ? typed_.editText() : te
 void DateEdit::defaultKeyPress(char32_t ch) {
     if (readOnly() || !enabled()) return;
     if (ch != 8 && !text::isDigit(ch)) return;
-    // a digit starts the date anew, as does one typed on a full date (the one refused on leaving);
-    // Backspace takes back the last one shown
-    if (!typing_ || (ch != 8 && typed_.filled())) {
+    // a digit starts the date anew, as does one typed on a full date or on one refused on leaving
+    // (full or half typed); Backspace takes back the last one shown
+    if (!typing_ || (ch != 8 && (typed_.filled() || refused_))) {
         typed_ = EditMask(!showDate ? "!99:99;1;_" : showTime ? "!99/99/9999 99:99;1;_" : "!99/99/9999;1;_");
         if (ch == 8) typed_.setText(text());
         typing_ = true;
     }
+    refused_ = false;
     if (ch == 8) typed_.backspace();
     else if (!typed_.type(ch)) return;
     changed(Prop::Text);
@@ -476,8 +478,10 @@ void DateEdit::takeTyped() {
     if (!typing_) return;
     std::string shown = typed_.text();
     std::optional<rtl::DateTime> d;
-    if (!typed_.blank() && (!typed_.filled() || !parseDate(shown, showDate, d)))
+    if (!typed_.blank() && (!typed_.filled() || !parseDate(shown, showDate, d))) {
+        refused_ = true;
         throw showDate ? rtl::ConvertError::date(typed_.editText()) : rtl::ConvertError::time(typed_.editText());
+    }
     setDate(d);
 }
 

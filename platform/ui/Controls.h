@@ -196,6 +196,7 @@ private:
     bool checked_ = true;
     EditMask typed_;
     bool typing_ = false;
+    bool refused_ = false;   // what is typed was refused on leaving: the next digit starts anew
 };
 
 enum class ButtonKind { Push, Speed, Tool };

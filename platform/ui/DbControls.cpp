@@ -53,7 +53,7 @@ void DbEdit::load() {
     Guard g(loading_);
     data::Field* f = field();
     std::string s;
-    if (f) s = focused() ? f->text() : fieldDisplayText(*f);
+    if (f) s = focused() ? (editMask().empty() ? fieldEditText(*f) : f->text()) : fieldDisplayText(*f);
     if (f && f->dataType() == data::FieldType::String && f->size() > 0 && maxLength() == 0) setMaxLength(f->size());
     Edit::setText(s);
     link_.modified = false;

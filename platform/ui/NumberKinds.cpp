@@ -48,13 +48,26 @@ std::string moneyText(double value) { return rtl::formatFloat(kMoney, value); }
 
 std::string weightText(double value) { return rtl::formatFloat(kWeight, value); }
 
-std::string fieldDisplayText(const data::Field& f) {
+namespace {
+// A number the field formats by nothing of its own, in its kind's format; empty when none applies.
+std::string porTipo(const data::Field& f, bool edicao) {
     const data::Value& v = f.value();
     bool number = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
-    if (!number || !f.displayFormat().empty() || f.onGetText) return f.displayText();
+    if (!number || !f.displayFormat().empty() || (edicao && !f.editFormat().empty()) || f.onGetText) return {};
     const std::string& fmt = kindFormat(f.fieldName());
-    if (fmt.empty()) return f.displayText();
+    if (fmt.empty()) return {};
     return rtl::formatFloat(fmt, v.type() == data::ValueType::Integer ? double(v.integer()) : v.floating());
+}
+} // namespace
+
+std::string fieldDisplayText(const data::Field& f) {
+    std::string s = porTipo(f, false);
+    return s.empty() ? f.displayText() : s;
+}
+
+std::string fieldEditText(const data::Field& f) {
+    std::string s = porTipo(f, true);
+    return s.empty() ? f.text() : s;
 }
 
 } // namespace ui

@@ -18,5 +18,9 @@ std::string weightText(double value);
 // The field's text for display: its display format or text handler when it has one, else
 // a number by its kind's format, else the field's own text.
 std::string fieldDisplayText(const data::Field& f);
+// The field's text for editing: its edit or display format or text handler when it has one,
+// else a number by its kind's format (so that an amount reads "1.560,40" while edited too),
+// else the field's own text.
+std::string fieldEditText(const data::Field& f);
 
 } // namespace ui

@@ -67,6 +67,18 @@ std::string lower(const std::string& s) {
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7); }
 
+std::string groupTypedNumber(const std::string& typed) {
+    std::string sinal, inteiro, resto;
+    size_t i = 0;
+    if (i < typed.size() && typed[i] == '-') sinal = typed.substr(i++, 1);
+    const size_t virgula = typed.find(',', i);
+    for (size_t k = i; k < std::min(virgula, typed.size()); ++k)
+        if (typed[k] != '.') inteiro += typed[k];
+    if (virgula != std::string::npos) resto = typed.substr(virgula);
+    for (int k = int(inteiro.size()) - 3; k > 0; k -= 3) inteiro.insert(size_t(k), ".");
+    return sinal + inteiro + resto;
+}
+
 std::string formatNumber(double v, int decimals, bool thousands) {
     const int places = decimals < 0 ? 0 : std::min(decimals, 60);
     std::string s = rtl::cNumberText(v, 'f', places);

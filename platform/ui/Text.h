@@ -18,6 +18,9 @@ std::string formatNumber(double v, int decimals, bool thousands);
 // A typed number, as rtl::tryTypedNumber reads it ("1.234,56", "1234,56", "1.234"); false when
 // it is not one or could be read two ways ("1.23", "1,234.56").
 bool parseNumber(const std::string& s, double& out);
+// A number as it is being typed ("-1560,4"), its whole part in thousands groups ("-1.560,4"):
+// the decimals, a sign and a comma typed last stay as typed.
+std::string groupTypedNumber(const std::string& typed);
 // Case-insensitive (ASCII) equality.
 bool sameText(const std::string& a, const std::string& b);
 

@@ -11,6 +11,8 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/DbControls.h"
 #include "tests/billing/Fixture.h"
 
 using data::Value;
@@ -164,6 +166,41 @@ TEST_F(DetalheRomaneio, TabsAreReachedWithCtrlTab) {
         abas.push_back(pc.activePage()->caption());
     });
     EXPECT_EQ(abas, (std::vector<std::string>{"Dados Gerais", "Frete", "Dados Gerais"}));
+}
+
+// "Horário Lacre" takes the seal's hour and minute, as the billing window's does: "1430" is 14:30.
+TEST_F(DetalheRomaneio, TheSealTimeIsTypedAsHoursAndMinutes) {
+    fechamento([&](Detalhe& d) {
+        auto& hora = c<ui::DbDateEdit>(d, "teHorarioLacre");
+        hora.setFocus();
+        d.typeText("1430");
+        EXPECT_EQ(hora.editText(), "14:30");
+        d.sendKey(ui::key::Tab);
+        EXPECT_FALSE(hora.focused());
+        EXPECT_EQ(rtl::formatDateTime("hh:nn", hora.field()->asDateTime()), "14:30");
+    });
+    EXPECT_TRUE(abriu);
+}
+
+// Left unchanged, the window asks nothing: the list's tick in the billing grid is no change of
+// the list's data (no column the window saves).
+TEST_F(DetalheRomaneio, LeftUnchangedItAsksNothing) {
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) {
+        toca(d, "B_Sair");
+        EXPECT_NE(d.modalResult(), ui::Result_None);
+    });
+    EXPECT_TRUE(abriu);
+    EXPECT_FALSE(mostrou("Dados alterados. Deseja gravar o registro?"));
+    // a change of its own is still asked about
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) {
+        c<ui::DbEdit>(d, "DBEditLacre").setFocus();
+        d.typeText("LAC-2026-0001");
+        d.sendKey(ui::key::Tab);
+        toca(d, "B_Sair");
+    });
+    EXPECT_TRUE(mostrou("Dados alterados. Deseja gravar o registro?"));
 }
 
 // Closing and reopening ------------------------------------------------------------------
@@ -919,8 +956,7 @@ TEST_F(DemoDetalhe, APendingDemoListOpensFromFechamentoWithItsPagesReachedByKeyb
         }
         d.setModalResult(ui::Result_Cancel);
     });
-    ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);   // the ticked selection
-    f->b_fechamentoClick();
+    f->b_fechamentoClick();   // left as it was: the list's tick asks nothing
     ASSERT_EQ(paginas.size(), 3u);
     EXPECT_EQ(paginas[0], "Pedidos Sem Leitor");
     EXPECT_NE(paginas[1], paginas[0]);

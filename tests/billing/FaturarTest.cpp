@@ -175,6 +175,7 @@ TEST_F(Faturar, DecliningOrAllPendingBillsNothingAndKeepsPendingSends) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A master list bills its children on the controlled billing date, and the dashboard follows.
 TEST_F(Faturar, AMasterListBillsItsChildrenWithTheBillingDate) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
     exec("INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
@@ -186,7 +187,11 @@ TEST_F(Faturar, AMasterListBillsItsChildrenWithTheBillingDate) {
     EXPECT_EQ(*f.AdrockDateTimeEdit3_new->date(), DateTime::encode(2024, 6, 11));
     marca(f, 1);
     ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
+    EXPECT_EQ(f.lblPainel[0]->caption(), "Faturadas: 0");
     f.b_faturar->click();
+    // the dashboard counts the two invoices at once, with no "Atualizar"
+    EXPECT_EQ(f.lblPainel[0]->caption(), "Faturadas: 2");
+    EXPECT_EQ(f.lblPainel[2]->caption(), "Digitação: 2");
     auto notas = query("SELECT SEQUENCIAL_ROMANEIO, TRUNC(DATA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1");
     ASSERT_EQ(notas.rows.size(), 2u);
     EXPECT_EQ(notas.rows[1][0], Value(2));

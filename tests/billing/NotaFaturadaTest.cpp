@@ -74,7 +74,7 @@ TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
 }
 
 // With fiscal stamps the grid can be typed in (but not on a printed invoice), and the stamp
-// number is typed through its mask; without, the stamp column is hidden and the grid read-only.
+// number is typed through its mask; without, the stamp's columns are hidden and the grid read-only.
 TEST_F(NotaFaturada, FiscalStampsAreTypedThroughTheirMask) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_ROMANEIO = 1021");
@@ -83,6 +83,7 @@ TEST_F(NotaFaturada, FiscalStampsAreTypedThroughTheirMask) {
     auto* selo = v->columnByFieldName("SELO_FISCAL_NUMERO");
     EXPECT_TRUE(selo->visible);
     EXPECT_EQ(selo->width, 70);
+    for (const char* parte : {"SELO_FISCAL_DIGITO", "SELO_FISCAL_SERIE"}) EXPECT_TRUE(v->columnByFieldName(parte)->visible);
     ASSERT_FALSE(w.DBGrid1->readOnly());
     w.DBGrid1->setFocus();
     v->focusDataRow(0);
@@ -96,7 +97,9 @@ TEST_F(NotaFaturada, FiscalStampsAreTypedThroughTheirMask) {
 
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 0");
     auto& sem = abre(FRIGORIFICO);
-    EXPECT_FALSE(sem.DBGrid1->view()->columnByFieldName("SELO_FISCAL_NUMERO")->visible);
+    // the stamp's digit and series, which nothing fills, are hidden with it
+    for (const char* coluna : {"SELO_FISCAL_NUMERO", "SELO_FISCAL_DIGITO", "SELO_FISCAL_SERIE"})
+        EXPECT_FALSE(sem.DBGrid1->view()->columnByFieldName(coluna)->visible) << coluna;
     EXPECT_TRUE(sem.DBGrid1->readOnly());
     EXPECT_TRUE(sem.Q_Nota_Fiscal.fieldByName("SELO_FISCAL_NUMERO").editMask().empty());
 }

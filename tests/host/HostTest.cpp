@@ -110,6 +110,40 @@ TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")[0][0], "2");
 }
 
+// At its end the host writes the boletos its run filed, not those filed before it (a cancelled
+// invoice's among them).
+TEST(Host, OnlyTheBoletosTheRunFiledAreWrittenAtItsEnd) {
+    auto m = standin::memoryDatabase();
+    auto arquiva = [&](int id, int titulo, const char* nome) {
+        m.exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, LINHA_DIGITAVEL_BOLETO) VALUES (:t, :l)",
+               [&] {
+                   data::Params p;
+                   p["t"].value = data::Value(titulo);
+                   p["l"].value = data::Value("2379" + std::to_string(titulo));
+                   return p;
+               }());
+        data::Params p;
+        p["i"].value = data::Value(id);
+        p["t"].value = data::Value(titulo);
+        p["n"].value = data::Value(std::string(nome));
+        p["b"].value = data::Value(data::Blob{'%', 'P', 'D', 'F'});
+        m.exec("INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, NOME_ARQUIVO,"
+               " BOLETO_IMPRESSO) VALUES (:i, :t, :n, :b)",
+               p);
+    };
+    EXPECT_EQ(host::ultimoBoletoArquivado(m.connection()), 0);
+    arquiva(1, 9103, "anterior.pdf");
+    const long long antes = host::ultimoBoletoArquivado(m.connection());
+    EXPECT_EQ(antes, 1);
+    arquiva(2, 9111, "../fora/desta.pdf");
+    const fs::path pasta = fs::temp_directory_path() / ("brenvo-boletos-" + std::to_string(getpid()));
+    fs::create_directories(pasta);
+    EXPECT_EQ(host::gravaBoletosDaExecucao(m.connection(), pasta.string(), antes),
+              std::vector<std::string>{(pasta / "boleto-desta.pdf").string()});
+    EXPECT_FALSE(fs::exists(pasta / "boleto-anterior.pdf"));
+    fs::remove_all(pasta);
+}
+
 // The pictures' page: in the order they were taken, each with its step, texts escaped.
 TEST(Host, ThePicturesPageShowsThemInOrderWithTheirSteps) {
     std::string h = host::paginaImagens("Demonstração", {{"01-TF_Faturamento-tbsExpedicao.png", "Faturamento, aba Expedição"},
@@ -363,6 +397,21 @@ TEST_F(HostProgram, HelpShowsEveryOptionAndAWrongOptionGetsTheUsage) {
 
     EXPECT_EQ(saida(roda("--ajuda-errada")), 2) << log;
     EXPECT_EQ(log.rfind("uso: brenvo_host", 0), 0u) << log;
+}
+
+// The demo's route planner writes into each run's output folder, not the first run's.
+TEST_F(HostProgram, TheDemoRoutePlannerFolderFollowsTheRunsOutput) {
+    auto pasta = [&] {
+        auto c = sqlite::openFile((dir / "demo.db").string());
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT CAMINHO_GRAVACAO_ARQUIVO_EXP FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1", p, &r);
+        return r.rows.empty() ? std::string() : data::valueAsString(r.rows[0][0]);
+    };
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal --out " + (dir / "primeira").string()), 0) << log;
+    EXPECT_EQ(pasta(), (dir / "primeira" / "roteirizador").string());
+    ASSERT_EQ(roda("--menu --out " + (dir / "segunda").string()), 0) << log;
+    EXPECT_EQ(pasta(), (dir / "segunda" / "roteirizador").string());
 }
 
 TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {

@@ -5,9 +5,12 @@
 #include "framework/bases/U_EntryGrid.h"
 #include "billing/U_Nota_Faturada.h"
 #include "framework/bases/U_Filtro.h"
+#include "host/DevolucaoHost.h"
 #include "host/MenuHost.h"
 #include "host/Seed.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "orders/U_LiberacaoPreco.h"
+#include "returns/U_DevolucaoMercadoriaAssistente.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/support/StandInTest.h"
 #include "transport/freight/U_Fretes_CTRC.h"
@@ -32,6 +35,11 @@ TEST_F(MenuHost, TheFreightBillsOpenFromTheMenuAndTheBillingThroughTheLibrary) {
     std::vector<std::string> grupos;
     for (ui::MenuItem* g : menu.mainMenu()->items()) grupos.push_back(g->caption());
     EXPECT_EQ(grupos, (std::vector<std::string>{"&Faturamento", "&Vendas", "&Compras", "F&inanceiro"}));
+    // the windows a clerk opens by hand, each with its entry
+    for (const char* item : {"Faturamento de Romaneios", "Notas Faturadas", "Conhecimentos de Transporte (CTRC)",
+                             "Pedidos de Venda", "Liberação de Preço", "Devolução de Produtos", "Notas de Entrada",
+                             "Títulos a Pagar", "Títulos a Receber"})
+        EXPECT_NE(menu.item(item), nullptr) << item;
 
     ui::MenuItem* fretes = menu.item("Conhecimentos de Transporte (CTRC)");
     ASSERT_NE(fretes, nullptr);
@@ -149,5 +157,66 @@ TEST_F(MenuListas, EveryListTakesTheGlobalFilter) {
     });
     EXPECT_TRUE(menu.item("Pedidos de Venda")->userClick());
     EXPECT_TRUE(filtrada);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// "Devolução de Produtos": the clerk types the order whose billed goods come back and how many
+// of each; "Assistente" hands that return to the library's wizard (whose "Baixa Título" opens the
+// settlement of the client's titles); a number of no order is refused.
+TEST_F(MenuListas, TheReturnWizardOpensFromTheReturnWindowOnTheTypedOrder) {
+    host::completaStandIn(mem.connection());
+    host::semeiaDemo(mem.connection());
+    for (auto semeia : {standin::seedDemo, standin::seedDemoEDoc, standin::seedDemoNotasFaturadas, standin::seedDemoReceber,
+                        standin::seedDemoDevolucao})
+        semeia(mem.connection());
+    mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    mem.connection().commit();
+    const std::string numero =
+        data::valueAsString(mem.query("SELECT NUMERO_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10211").rows.at(0).at(0));
+    host::TF_MenuHost menu(nullptr, host::entradasMenu([] {}));
+    bool assistente = false;
+    ContextoDevolucao visto;
+    ui.onModal<host::TF_DevolucaoMercadoria>([&](host::TF_DevolucaoMercadoria& d) {
+        EXPECT_EQ(d.caption(), "Devolução de Produtos");
+        d.E_Pedido->setFocus();
+        d.E_Pedido->setText("999999");
+        ui.answerNext("Pedido 999999 não encontrado!", ui::Result_OK);
+        d.sendKey(ui::key::Tab);
+        EXPECT_TRUE(d.E_Pedido->focused());
+        d.E_Pedido->setText(numero);
+        d.sendKey(ui::key::Tab);
+        ASSERT_FALSE(d.Q_WorkItemPedido.isEmpty());
+        EXPECT_NE(d.L_Cliente->caption().find("201 - "), std::string::npos) << d.L_Cliente->caption();
+        // two of the first item come back
+        d.Q_WorkItemPedido.first();
+        const double unitario = d.Q_WorkItemPedido.fieldByName("VALOR_UNITARIO").asFloat();
+        for (d.Q_WorkItemPedido.first(); !d.Q_WorkItemPedido.eof(); d.Q_WorkItemPedido.next()) {
+            d.Q_WorkItemPedido.edit();
+            d.Q_WorkItemPedido.fieldByName("QUANTIDADE").setFloat(d.Q_WorkItemPedido.recNo() == 1 ? 2 : 0);
+            d.Q_WorkItemPedido.post();
+        }
+        ui.onModal<TF_DevolucaoMercadoriaAssistente>([&](TF_DevolucaoMercadoriaAssistente& a) {
+            assistente = true;
+            ASSERT_NE(F_DevolucaoMercadoria, nullptr);
+            visto.sequencial_pedido = F_DevolucaoMercadoria->sequencial_pedido;
+            visto.sequencial_nota_saida = F_DevolucaoMercadoria->sequencial_nota_saida;
+            visto.codigo_cliente = F_DevolucaoMercadoria->codigo_cliente;
+            visto.valor_devolucao = F_DevolucaoMercadoria->valor_devolucao;
+            visto.tipo_operacao = F_DevolucaoMercadoria->tipo_operacao;
+            EXPECT_EQ(F_DevolucaoMercadoria->Q_WorkItemPedido->recordCount(), 1);
+            EXPECT_DOUBLE_EQ(visto.valor_devolucao, 2 * unitario);
+            a.setModalResult(ui::Result_Cancel);
+        });
+        d.B_Assistente->click();
+        d.setModalResult(ui::Result_Cancel);
+    });
+    EXPECT_TRUE(menu.item("Devolução de Produtos")->userClick());
+    EXPECT_TRUE(assistente);
+    EXPECT_EQ(visto.sequencial_pedido, 10211);
+    EXPECT_EQ(visto.sequencial_nota_saida, 10211);
+    EXPECT_EQ(visto.codigo_cliente, 201);
+    EXPECT_EQ(visto.tipo_operacao, 0);   // "Devolução"
+    EXPECT_EQ(F_DevolucaoMercadoria, nullptr);
+    EXPECT_FALSE(db.inTransaction());
     EXPECT_TRUE(ui.scriptDone());
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -119,6 +120,7 @@ protected:
             passo(d);
         });
     }
+    void digitaCabecalho(TF_DigitacaoPedidoDetalhe& w, std::function<void(TF_DigitacaoPedidoDetalheProduto&)> itens);
     void roteiro(const std::string& titulo, std::function<void(QWidget*)> passo) {
         roteiros[titulo].push_back(std::move(passo));
     }
@@ -146,6 +148,12 @@ protected:
             w.MainTable->cancel();
             p->close();
         });
+    }
+    // "Sair" on the order window, its changes not saved; the window must close.
+    void saiSemGravar(QWidget* d, TF_DigitacaoPedidoDetalhe& w) {
+        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
+        clica(w.B_Sair);
+        confereQueFechou(d, w);
     }
     std::string pedidoNovo() {
         return valor("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE USUARIO_DIGITACAO = 'DEMO' "
@@ -230,6 +238,127 @@ TEST_F(EstradaPedido, ANewOrderIsTypedFromZeroSavedReopenedAndClosed) {
     EXPECT_FALSE(db.inTransaction());
 }
 
+// A client code no client has is said to be unknown, not to lack a sales region.
+TEST_F(EstradaPedido, AClientCodeOfNoClientIsRefusedAsUnknown) {
+    for (bool agenteAntes : {false, true}) {
+        SCOPED_TRACE(agenteAntes ? "the agent typed first" : "the client alone");
+        mensagens.clear();
+        roteiro("Detalhe Pedido", [&](QWidget* d) {
+            TF_DigitacaoPedidoDetalhe& w = janela();
+            if (agenteAntes) digita(w.DBEdit1, "1");
+            digita(w.DBEdit4, "9999");
+            EXPECT_TRUE(w.DBEdit4->focused());
+            saiSemGravar(d, w);
+        });
+        clica(lista->B_Novo);
+        EXPECT_FALSE(presa);
+        EXPECT_EQ(mensagens,
+                  (std::vector<std::string>{"Cliente não cadastrado!", "Dados alterados. Deseja gravar o registro?"}));
+    }
+}
+
+// The item window as the header settled opens it: the agent, the client, the delivery date and
+// the species typed; `itens` runs in it.
+void EstradaPedido::digitaCabecalho(TF_DigitacaoPedidoDetalhe& w, std::function<void(TF_DigitacaoPedidoDetalheProduto&)> itens) {
+    digita(w.DBEdit1, "1");
+    digita(w.DBEdit4, "1021");
+    roteiro("Detalhe Itens", [&w, itens](QWidget*) {
+        TF_DigitacaoPedidoDetalheProduto* e = nullptr;
+        for (ui::Component* c : w.components())
+            if (auto* x = dynamic_cast<TF_DigitacaoPedidoDetalheProduto*>(c)) e = x;
+        ASSERT_NE(e, nullptr);
+        itens(*e);
+    });
+    clica(w.CheckBox1);
+    digita(w.AdrockDBDateTimeEdit1, "13062024");
+    digita(w.DBEdit11, "1");
+}
+
+// "Grava" in the item window, with the price just typed, stores that item and closes the
+// window: the price's own advance does not start an empty item that "Grava" then refuses.
+TEST_F(EstradaPedido, GravaStoresTheItemTypedAndClosesTheItemWindow) {
+    roteiro("Detalhe Pedido", [&](QWidget* d) {
+        TF_DigitacaoPedidoDetalhe& w = janela();
+        bool fechou = false;
+        digitaCabecalho(w, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+            digita(e.DBEdit1, "3001");
+            digita(e.DBEdit2, "100");
+            EXPECT_TRUE(e.DBEdit3->focused());
+            clica(e.B_Grava);
+            qt.sync();
+            fechou = e.modalResult() != ui::Result_None;
+            if (!fechou) clica(e.B_Sair);
+        });
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 1);
+        respostas["Fechar o pedido?"] = "Não";
+        clica(w.B_Grava);
+        confereQueFechou(d, w);
+    });
+    clica(lista->B_Novo);
+    EXPECT_FALSE(presa);
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Fechar o pedido?"});
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                     pedidoNovo()),
+              (std::vector<std::vector<std::string>>{{"301", "100"}}));
+}
+
+// Numbers read as the clerk reads them while being typed too: the price the product brings, in
+// the price edit the focus is in, and the item's total under it ("23500" before), in Brazilian
+// thousands and decimals.
+TEST_F(EstradaPedido, TheItemsNumbersAreShownFormattedWhileTyped) {
+    roteiro("Detalhe Pedido", [&](QWidget* d) {
+        TF_DigitacaoPedidoDetalhe& w = janela();
+        digitaCabecalho(w, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+            digita(e.DBEdit1, "3001");
+            digita(e.DBEdit2, "1000");
+            ASSERT_TRUE(e.DBEdit3->focused());
+            EXPECT_EQ(linha(e.DBEdit3)->text().toStdString(), "23,5000");
+            // a new order's items have no row that typed their computed columns: a number
+            // written there is a number, and reads as one
+            EXPECT_EQ(e.lblTotalItem->caption(), "23.500,00");
+            clica(e.B_Sair);
+        });
+        saiSemGravar(d, w);
+    });
+    clica(lista->B_Novo);
+}
+
+// A product of another price table is refused once, where it is typed, and leaves no empty row
+// among the order's items.
+TEST_F(EstradaPedido, AProductOfAnotherPriceTableIsRefusedOnceAndLeavesNoRow) {
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (2, '2', 'TABELA ATACADO', 'UN', 1)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) VALUES (2, 303, 60)");
+    exec("DELETE FROM KALDO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = 1 AND SEQUENCIAL_PRODUTO = 303");
+    const std::string recusa = "Este produto não pertence à tabela de preço selecionada ! ";
+    roteiro("Detalhe Pedido", [&](QWidget* d) {
+        TF_DigitacaoPedidoDetalhe& w = janela();
+        digitaCabecalho(w, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+            for (Qt::Key sai : {Qt::Key_Tab, Qt::Key_Return}) {
+                QLineEdit* le = linha(e.DBEdit1);
+                le->setFocus();
+                QTest::keyClicks(le, "3003");
+                QTest::keyClick(le, sai);
+                qt.sync();
+                EXPECT_TRUE(e.DBEdit1->focused());
+                EXPECT_EQ(e.DBEdit1->text(), "");
+            }
+            EXPECT_EQ(mensagens, (std::vector<std::string>{recusa, recusa}));
+            // the clerk types a product of the table: it is the one item
+            digita(e.DBEdit1, "3001");
+            digita(e.DBEdit2, "5");
+            tecla(e.DBEdit3, Qt::Key_Return);
+            clica(e.B_Sair);
+        });
+        EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 1);
+        saiSemGravar(d, w);
+    });
+    clica(lista->B_Novo);
+    EXPECT_FALSE(presa);
+    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), recusa), 2);   // once for each product typed
+}
+
 // The client taken from its lookup before any agent: the registry finds its agent in the
 // clerk's region; the agent then typed by his code is his.
 TEST_F(EstradaPedido, TheClientOfTheLookupIsTakenAndThenItsAgent) {
@@ -241,9 +370,7 @@ TEST_F(EstradaPedido, TheClientOfTheLookupIsTakenAndThenItsAgent) {
         EXPECT_EQ(w.MainTable->fieldByName("CODIGO_CLIENTE").asString(), "201");
         digita(w.DBEdit1, "1");
         EXPECT_EQ(w.MainTable->fieldByName("CODIGO_REPRESENTANTE").asString(), "1");
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
     EXPECT_FALSE(presa);
@@ -262,9 +389,7 @@ TEST_F(EstradaPedido, ARefusedPaymentConditionDoesNotKeepTheClerkIn) {
         digita(w.DBEdit5, "1");
         digita(w.DBEdit6, "999");
         EXPECT_EQ(mensagens, std::vector<std::string>{recusa});
-        respostas["Dados alterados. Deseja gravar o registro?"] = "Não";
-        clica(w.B_Sair);
-        confereQueFechou(d, w);
+        saiSemGravar(d, w);
     });
     clica(lista->B_Novo);
     EXPECT_FALSE(presa) << "a janela não deixou o usuário sair";

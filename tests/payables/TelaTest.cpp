@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "Fixture.h"
@@ -123,6 +125,56 @@ TEST_F(Tela, ABoletoTypedInTheModalityWindowIsShownWholeAndStoredWithItsCodes) {
     EXPECT_EQ(data::valueAsString(r.rows[0][4]), std::string(kBoleto).substr(19, 11));
     EXPECT_EQ(data::valueAsString(r.rows[0][5]), "31");
     EXPECT_FALSE(qt.dialogsPending());
+}
+
+// Itaú's PIX transfer: an e-mail key refused on leaving, the right one typed over it and "Grava"
+// pressed at once, the focus still in the key: that key is the one checked and stored.
+TEST_F(Tela, APixKeyTypedOverARefusedOneIsTheOneGravaStores) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO) "
+         "VALUES (341, 'ITAU', 'CNAB 240', 'PAGFOR')");
+    std::vector<std::string> mensagens;
+    std::function<void()> responde = [&] {
+        qt.onNextDialog([&](QWidget* d) {
+            responde();
+            if (auto* box = qobject_cast<QMessageBox*>(d)) {
+                mensagens.push_back(box->text().toStdString());
+                for (QAbstractButton* b : box->buttons())   // a question at the close: "Não"
+                    if (box->buttons().size() == 1 || b->text().remove('&') == "Não") {
+                        b->click();
+                        break;
+                    }
+            } else {
+                d->close();
+            }
+        });
+    };
+    naModalidade([&](Janela& m) {
+        responde();
+        digita(m, "DBEdit2", "341");
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        ASSERT_NE(forma, nullptr);
+        ui::runUserAction([&] { forma->select(21); });   // "PIX TRANSFERÊNCIA"
+        qt.sync();
+        ASSERT_EQ(m.MainTable->fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+        auto* paginas = controle<ui::PageControl>(m, "pgFormaLancItau");
+        paginas->setActivePage(controle<ui::TabSheet>(m, "tbPIX"));
+        m.MainTable->fieldByName("TIPO_CHAVE").setString("02");   // "E-mail"
+        qt.sync();
+        auto* chave = qobject_cast<QTextEdit*>(widget(m, "memoChave"));
+        ASSERT_NE(chave, nullptr);
+        mensagens.clear();
+        chave->setFocus();
+        QTest::keyClicks(chave, "financeiro.alfa");
+        QTest::keyClick(chave, Qt::Key_Tab);
+        qt.sync();
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_TRUE(controle<ui::DbMemo>(m, "memoChave")->focused());
+        QTest::keyClick(chave, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(chave, "financeiro@alfa.com.br");
+        clica(m, "B_Grava");
+    });
+    EXPECT_EQ(mensagens, std::vector<std::string>{"O padrão do Tipo Chave E-mail está incorreto\nFavor verificar."});
+    EXPECT_EQ(data::valueAsString(valor("SELECT CHAVE_PIX FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE")), "FINANCEIRO@ALFA.COM.BR");
 }
 
 // The payment history's totals: the legend and the currency columns side by side, every line shown.

@@ -58,7 +58,8 @@ TEST_F(Exportacao, PathfindWritesClientProductAndOrderFilesAndRecordsTheOrders) 
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
                      "FROM KALDO_VEN.PEDIDO_INTEGRACAO ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"501", "A", "E", caminho}, {"502", "A", "E", caminho}}));
-    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!");
+    // the message says where the files are
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string());
     EXPECT_FALSE(janela().pnlProgressBar->visible());
     // The sent orders left the pending list.
     std::vector<int> pendentes;
@@ -94,7 +95,8 @@ TEST_F(Exportacao, RoadnetWritesClientsOrdersAndItemsAsItsTexts) {
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{
                                      "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
                                      "selecionados?",
-                                     "Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}));
+                                     "Arquivo gerado com sucesso!",
+                                     "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string()}));
 }
 
 TEST_F(Exportacao, AWriterThatFailsLeavesNoFileAndRecordsNothing) {

@@ -261,9 +261,19 @@ TEST_F(QueryTest, EditsOfColumnsNotWrittenSendNothing)
         q.fieldByName("SEL").setInteger(1);
         q.post();
     }
+    // pending, yet nothing a save would write (the close question asks nothing for it)
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_FALSE(q.changesToWrite());
+    q.first();
+    q.edit();
+    EXPECT_FALSE(q.changesToWrite());
+    q.fieldByName("PLACA_VEICULO").setString("ZZZ9999");
+    EXPECT_TRUE(q.changesToWrite());
+    q.cancel();
     q.append();
     q.fieldByName("PLACA_VEICULO").setString("AAA0000");
     q.post();
+    EXPECT_TRUE(q.changesToWrite());
     const size_t before = conn->log.size();
     q.applyUpdates();
     EXPECT_EQ(conn->log.size(), before);

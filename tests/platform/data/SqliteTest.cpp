@@ -380,4 +380,24 @@ TEST_F(SqliteData, ComputedColumnsTakeTheTypeOfTheirFirstValueAndRepeatedNamesAS
     q.last();
     EXPECT_EQ(q.fieldByName("MAIS_TARDE").asFloat(), 3.0);
     EXPECT_EQ(q.fieldByName("TEXTO_TARDE").asString(), "C");
+
+    // With no row, the first value the program writes tells a computed column's type: a number
+    // makes it a number (a new order's item total); typed text keeps it text (digits keep their
+    // leading zeros).
+    Query vazio;
+    vazio.sql = {"SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO * 2 DOBRO, ROUND(VALOR_FRETE, 2) FRETE,",
+                 "       UPPER(PLACA_VEICULO) PLACA FROM KALDO_VEN.ROMANEIO WHERE 1 = 0"};
+    vazio.open();
+    for (const char* c : {"DOBRO", "FRETE", "PLACA"}) EXPECT_EQ(vazio.fieldByName(c).dataType(), FieldType::String) << c;
+    vazio.append();
+    vazio.fieldByName("DOBRO").setFloat(23500);
+    vazio.fieldByName("FRETE").setValue(data::Value(1560.4));
+    vazio.fieldByName("PLACA").setText("0012");
+    EXPECT_EQ(vazio.fieldByName("DOBRO").dataType(), FieldType::Float);
+    EXPECT_EQ(vazio.fieldByName("FRETE").dataType(), FieldType::Float);
+    EXPECT_EQ(vazio.fieldByName("PLACA").dataType(), FieldType::String);
+    EXPECT_EQ(vazio.fieldByName("PLACA").asString(), "0012");
+    vazio.fieldByName("DOBRO").setDisplayFormat(",0.00");
+    EXPECT_EQ(vazio.fieldByName("DOBRO").displayText(), "23.500,00");
+    vazio.cancel();
 }

@@ -41,6 +41,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/ui/Driver.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -276,6 +277,19 @@ TEST_F(QtWindow, ErrorsOfAHandlerShowAnErrorBox) {
     EXPECT_EQ(title, "Erro");
 }
 
+// A carriage return in a message breaks its line, as the messages of the windows write them.
+TEST_F(QtWindow, CarriageReturnsInAMessageBreakItsLines) {
+    QString text;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        text = box->text();
+        box->buttons().front()->click();
+    });
+    ui::messageDlg("Valor inválido para o campo quantidade.\rValor informado: -5\r\nRevise o item.", ui::MsgType::Warning,
+                   ui::Buttons_OK);
+    EXPECT_EQ(text, "Valor inválido para o campo quantidade.\nValor informado: -5\nRevise o item.");
+}
+
 TEST_F(QtWindow, FileDialogAndPageViewer) {
     ui::OpenDialog od(nullptr);
     od.filter = "XML|*.xml|Todos|*.*";
@@ -358,6 +372,107 @@ TEST_F(QtWindow, AWindowFreedByItsOwnButton) {
     EXPECT_TRUE(win.isNull());
 }
 
+// A date, a date with its time and a time refused on leaving half typed are typed over from
+// their first position, as a full date refused is.
+TEST_F(QtWindow, AHalfTypedDateRefusedOnLeavingIsTypedOverAnew) {
+    struct Caso {
+        bool data, hora;
+        const char* recusado;   // typed, then Tab
+        const char* mostrado;   // shown after the refusal
+        const char* certo;      // typed over it
+        const char* aceito;     // the edit's text once left
+    } casos[] = {
+        {true, false, "1430", "14/30/____", "14122026", "14/12/2026"},
+        {true, true, "1430", "14/30/____ __:__", "141220261430", "14/12/2026 14:30:00"},
+        {false, true, "14", "14:__", "1430", "14:30"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.mostrado);
+        ui::Form f;
+        auto* data = f.create<ui::DateEdit>("DT_Lacre", &f);
+        data->showDate = k.data;
+        data->showTime = k.hora;
+        auto* outro = f.create<ui::Edit>("E_Outro", &f);
+        std::vector<std::string> erros;
+        ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+        f.show();
+        auto* de = qt.widgetOf(data)->findChild<QLineEdit*>();
+        ASSERT_NE(de, nullptr);
+        QTest::mouseClick(de, Qt::LeftButton);
+        QTest::keyClicks(de, k.recusado);
+        QTest::keyClick(de, Qt::Key_Tab);
+        EXPECT_EQ(erros.size(), 1u);
+        EXPECT_TRUE(data->focused());
+        EXPECT_EQ(de->text().toStdString(), k.mostrado);
+        QTest::keyClicks(de, k.certo);
+        QTest::keyClick(de, Qt::Key_Tab);
+        ui::setExceptionHandler(nullptr);
+        EXPECT_EQ(erros.size(), 1u);
+        EXPECT_TRUE(outro->focused());
+        EXPECT_EQ(data->text(), k.aceito);
+    }
+}
+
+// A click on a lookup button ("...") right after typing in a field: the field's exit runs and the
+// button's click follows, whether that exit moved the focus on by itself or not; an exit that
+// refused keeps the focus and drops the click.
+TEST_F(QtWindow, TheFirstClickOnALookupButtonAfterAFieldRunsItsClick) {
+    struct Caso {
+        const char* nome;
+        int saida;   // 0 nothing, 1 the exit moves the focus on, 2 the exit refuses
+        int cliques;
+    } casos[] = {{"plain exit", 0, 1}, {"exit moving the focus on", 1, 1}, {"refused exit", 2, 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ui::Form f;
+        auto* codigo = f.create<ui::Edit>("E_Codigo", &f);
+        auto* pesquisa = f.create<ui::Button>("B_Pesquisa", &f, "...");
+        auto* nome = f.create<ui::Edit>("E_Nome", &f);
+        int cliques = 0;
+        pesquisa->onClick = [&] { ++cliques; };
+        codigo->onExit = [&] {
+            if (k.saida == 1) nome->setFocus();
+            if (k.saida == 2) throw rtl::Abort();
+        };
+        f.show();
+        codigo->setFocus();
+        qt.sync();
+        QTest::keyClicks(qobject_cast<QLineEdit*>(qt.widgetOf(codigo)), "12");
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(qt.widgetOf(pesquisa)), Qt::LeftButton);
+        qt.sync();
+        EXPECT_EQ(cliques, k.cliques);
+        if (k.saida == 2) EXPECT_TRUE(codigo->focused());
+    }
+}
+
+// An amount reads in Brazilian thousands and decimals in the edit the clerk is in, as out of
+// it: "1.560,40", not "1560,4"; typed over, it is taken and shown in that format again.
+TEST_F(QtWindow, AnAmountReadsFormattedWhileItsEditHasTheFocus) {
+    data::MemTable t;
+    t.addField("VALOR", data::FieldType::Float);
+    t.createTable();
+    t.appendRecord({1560.4});
+    data::DataSource ds(&t);
+    ui::Form f;
+    auto* valor = f.create<ui::DbEdit>("E_Valor", &f);
+    valor->setDataSource(&ds);
+    valor->setDataField("VALOR");
+    auto* outro = f.create<ui::Edit>("E_Outro", &f);
+    f.show();
+    auto* le = qobject_cast<QLineEdit*>(qt.widgetOf(valor));
+    ASSERT_NE(le, nullptr);
+    EXPECT_EQ(le->text().toStdString(), "1.560,40");
+    QTest::mouseClick(le, Qt::LeftButton);
+    ASSERT_TRUE(valor->focused());
+    EXPECT_EQ(le->text().toStdString(), "1.560,40");
+    QTest::keyClick(le, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(le, "2000,5");
+    QTest::keyClick(le, Qt::Key_Tab);
+    EXPECT_TRUE(outro->focused());
+    EXPECT_DOUBLE_EQ(t.fieldByName("VALOR").asFloat(), 2000.5);
+    EXPECT_EQ(le->text().toStdString(), "2.000,50");
+}
+
 TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     ui::Form f;
     auto* valor = f.create<ui::NumberEdit>("E_Valor", &f);
@@ -378,7 +493,8 @@ TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     auto* ve = qobject_cast<QLineEdit*>(qt.widgetOf(valor));
     QTest::keyClicks(ve, "1234,5");
     EXPECT_DOUBLE_EQ(valor->valueOr(), 1234.5);
-    EXPECT_EQ(ve->text(), "1234,5");
+    EXPECT_EQ(ve->text(), "1.234,5");   // in the format's thousands groups while typed, the caret last
+    EXPECT_EQ(ve->cursorPosition(), int(ve->text().size()));
     valor->setValue(10);
     EXPECT_EQ(ve->text(), "10,00");
 

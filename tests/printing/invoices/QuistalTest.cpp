@@ -10,7 +10,8 @@ namespace {
 
 class Quistal : public Impressao {
 protected:
-    // Invoice 1 of a legal-entity customer with products, discount, body text, an
+    // Invoice 1 of a legal-entity customer with products, discount, the load's seal (a text row
+    // longer than a product's description), body text, an
     // observation of 300 characters and titles that wrap; invoice 2 of a foreign,
     // SUFRAMA-exempt customer.
     void duasNotas()
@@ -20,6 +21,7 @@ protected:
                    .unitario = 39.9, .total = 9994.95},
                   {.codigo = 2305, .descricao = "CONTRA FILE BOVINO", .peso = 120.25, .unitario = 24.5, .total = 2946.13},
                   {.descricao = "DESCONTO CONCEDIDO.......:  0,70%", .total = 90.68},
+                  {.descricao = "NUMERO DO LACRE..........:  LAC-2026-0001"},
                   {.observacao = "ENTREGAR NA DOCA 3\r\nAGENDAR COM ANTECEDENCIA"}});
         observacao(1, std::string(150, 'A') + std::string(150, 'B'));
         titulo(11, 1, 1, "PROV-1", "15/01/2027", 4283.47);
