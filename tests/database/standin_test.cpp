@@ -286,11 +286,11 @@ TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
 TEST(StandIn, HelperFunctionsOfTheBillingQueries) {
     auto db = standin::memoryDatabase();
     db.exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO) VALUES (3, 'TRUCK BAU 8T')");
-    auto r = db.query("SELECT KALDO.SO_NUMERO('12.345.678/0001-90'), KALDO.SO_NUMERO('abc'), "
+    auto r = db.query("SELECT KALDO.SO_NUMERO('12.345.678/0001-95'), KALDO.SO_NUMERO('abc'), "
                       "SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(:c), 1, 30) DESCRICAO, "
                       "KALDO_FRO.DESCRICAO_EQUIPAMENTO(4) FROM DUAL",
                       params({{"c", 3}}));
-    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000190", Value(), "TRUCK BAU 8T", Value()}));
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000195", Value(), "TRUCK BAU 8T", Value()}));
 }
 
 TEST(StandIn, AStatementEnablingTheRoleIsReportedWithoutItsPassword) {

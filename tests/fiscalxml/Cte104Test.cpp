@@ -41,7 +41,7 @@ TEST_F(Cte104, DocumentsCarriedUnderTheSender) {
     EXPECT_EQ(nf->Get_VProd(), "15200.50");
     EXPECT_EQ(nf->Get_LocRet()->Get_XMun(), "PINHAIS");
     EXPECT_EQ(rem->Get_InfNF()->Get_Item(1)->Get_NDoc(), "33211");
-    EXPECT_EQ(rem->Get_InfNFe()->Get_Item(0)->Get_Chave(), "41110187654321000166550010000332121000332125");
+    EXPECT_EQ(rem->Get_InfNFe()->Get_Item(0)->Get_Chave(), "41110187654321000198550010000332121000332128");
 
     // a new infNF goes after the infNFe, as the last child of rem
     rem->Get_InfNF()->Add()->Set_NDoc("1");
@@ -66,14 +66,14 @@ TEST_F(Cte104, ContainersAndSeals) {
 TEST(Cte104Comp, ComplementaryCte) {
     auto doc = documentWith(
         "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe><infCte versao=\"1.04\">"
-        "<infCteComp><chave>41110198765432000155570010000009871000009876</chave>"
+        "<infCteComp><chave>41110198765432000198570010000009871000009876</chave>"
         "<vPresComp><vTPrest>150.00</vTPrest><compComp><xNome>DIFERENCA FRETE</xNome><vComp>100.00</vComp></compComp>"
         "<compComp><xNome>PEDAGIO</xNome><vComp>50.00</vComp></compComp></vPresComp>"
         "<impComp><ICMSComp><ICMS20><CST>20</CST><pRedBC>10.00</pRedBC><vBC>135.00</vBC><pICMS>12.00</pICMS>"
         "<vICMS>16.20</vICMS></ICMS20></ICMSComp><vTotTrib>16.20</vTotTrib><infAdFisco>COMPL</infAdFisco></impComp>"
         "</infCteComp></infCte></CTe></cteProc>");
     auto comp = GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_InfCteComp();
-    EXPECT_EQ(comp->Get_Chave(), "41110198765432000155570010000009871000009876");
+    EXPECT_EQ(comp->Get_Chave(), "41110198765432000198570010000009871000009876");
     EXPECT_EQ(comp->Get_VPresComp()->Get_VTPrest(), "150.00");
     ASSERT_EQ(comp->Get_VPresComp()->Get_CompComp()->count(), 2);
     EXPECT_EQ(comp->Get_VPresComp()->Get_CompComp()->Get_Item(1)->Get_XNome(), "PEDAGIO");

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(Cte200, HeaderAndTaker) {
     EXPECT_EQ(root->Get_Versao(), "2.00");
-    EXPECT_EQ(inf->Get_Id(), "CTe35141012345678000190570010000045671000045678");
+    EXPECT_EQ(inf->Get_Id(), "CTe35141012345678000195570010000045671000045670");
     auto ide = inf->Get_Ide();
     EXPECT_EQ(ide->Get_CUF(), "35");
     EXPECT_EQ(ide->Get_CCT(), "00004567");
@@ -28,7 +28,7 @@ TEST_F(Cte200, HeaderAndTaker) {
     EXPECT_EQ(ide->Get_UFFim(), "GO");
     auto toma4 = ide->Get_Toma4();
     EXPECT_EQ(toma4->Get_Toma(), "4");
-    EXPECT_EQ(toma4->Get_CNPJ(), "03456789000155");
+    EXPECT_EQ(toma4->Get_CNPJ(), "03456789000188");
     EXPECT_EQ(toma4->Get_XNome(), "FRIGORIFICO BOA CARNE LTDA");
     EXPECT_EQ(toma4->Get_EnderToma()->Get_XPais(), "BRASIL");
     EXPECT_EQ(toma4->Get_Email(), "fiscal@boacarne.com.br");
@@ -61,19 +61,19 @@ TEST_F(Cte200, ComplementRouteAndSchedule) {
 
 TEST_F(Cte200, Parties) {
     auto emit = inf->Get_Emit();
-    EXPECT_EQ(emit->Get_CNPJ(), "12345678000190");
+    EXPECT_EQ(emit->Get_CNPJ(), "12345678000195");
     EXPECT_EQ(emit->Get_EnderEmit()->Get_Fone(), "1136450000");
     EXPECT_EQ(emit->Get_EnderEmit()->Get_CEP(), "05311000");
     auto rem = inf->Get_Rem();
     EXPECT_EQ(rem->Get_XNome(), "EMBALAGENS PAULISTA SA");
-    EXPECT_EQ(rem->Get_LocColeta()->Get_CNPJ(), "23456789000203");
+    EXPECT_EQ(rem->Get_LocColeta()->Get_CNPJ(), "23456789000276");
     auto dest = inf->Get_Dest();
     EXPECT_EQ(dest->Get_CNPJ(), "");
     EXPECT_EQ(dest->Get_CPF(), "01234567890");
     EXPECT_EQ(dest->Get_EnderDest()->Get_XLgr(), "FAZENDA SANTA RITA");
     EXPECT_NE(static_cast<binding::Node*>(rem->Get_EnderReme().get()),
               static_cast<binding::Node*>(dest->Get_EnderDest().get()));
-    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "45678901000133");
+    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "45678901000175");
 }
 
 TEST_F(Cte200, ValuesAndTaxes) {
@@ -113,7 +113,7 @@ TEST_F(Cte200, NormalCteGroup) {
     EXPECT_EQ(doc_->Get_InfOutros()->count(), 0);
     auto nfes = doc_->Get_InfNFe();
     ASSERT_EQ(nfes->count(), 3);
-    EXPECT_EQ(nfes->Get_Item(2)->Get_Chave(), "35141023456789000122550010000123471000123478");
+    EXPECT_EQ(nfes->Get_Item(2)->Get_Chave(), "35141023456789000195550010000123471000123470");
     auto units = nfes->Get_Item(0)->Get_InfUnidTransp();
     ASSERT_EQ(units->count(), 2);
     auto second = units->Get_Item(1);
@@ -131,7 +131,7 @@ TEST_F(Cte200, NormalCteGroup) {
     auto pap = ant->Get_EmiDocAnt(1)->Get_IdDocAnt()->Get_Item(0)->Get_IdDocAntPap();
     EXPECT_EQ(pap->Get_Item(0)->Get_NDoc(), "552");
     EXPECT_EQ(ant->Get_EmiDocAnt(0)->Get_IdDocAnt()->Get_Item(0)->Get_IdDocAntEle()->Get_Item(0)->Get_Chave(),
-              "35141034567890000111570010000001111000001112");
+              "35141034567890000130570010000001111000001118");
 
     EXPECT_EQ(norm->Get_Seg()->Get_Item(0)->Get_NApol(), "APL-2014-0099");
     EXPECT_EQ(norm->Get_InfModal()->Get_VersaoModal(), "2.00");
@@ -165,14 +165,14 @@ TEST_F(Cte200, ProtocolAndSignatures) {
     EXPECT_EQ(prot->Get_Versao(), "2.00");
     auto ip = prot->Get_InfProt();
     EXPECT_EQ(ip->Get_Id(), "CTe351140000123456");
-    EXPECT_EQ(ip->Get_ChCTe(), "35141012345678000190570010000045671000045678");
+    EXPECT_EQ(ip->Get_ChCTe(), "35141012345678000195570010000045671000045670");
     EXPECT_EQ(ip->Get_NProt(), "135140001234567");
     EXPECT_EQ(ip->Get_CStat(), "100");
     EXPECT_EQ(ip->Get_XMotivo(), "Autorizado o uso do CT-e");
 
     auto sig = root->Get_CTe()->Get_Signature();
     auto ref = sig->Get_SignedInfo()->Get_Reference();
-    EXPECT_EQ(ref->Get_URI(), "#CTe35141012345678000190570010000045671000045678");
+    EXPECT_EQ(ref->Get_URI(), "#CTe35141012345678000195570010000045671000045670");
     EXPECT_EQ(ref->Get_DigestValue(), "q3Vd8h2Xk5bRz1cP0mYt7uWn4sE=");
     EXPECT_EQ(ref->Get_DigestMethod()->Get_Algorithm(), "http://www.w3.org/2000/09/xmldsig#sha1");
     EXPECT_EQ(sig->Get_SignedInfo()->Get_SignatureMethod()->Get_Algorithm(),

@@ -32,7 +32,7 @@ protected:
 TEST_F(Nfe200, EnvelopeAndIdentification) {
     EXPECT_EQ(root->Get_Versao(), "2.00");
     EXPECT_EQ(inf->Get_Versao(), "2.00");
-    EXPECT_EQ(inf->Get_Id(), "NFe35130604567890000112550010000012341000012345");
+    EXPECT_EQ(inf->Get_Id(), "NFe35130604567890000179550010000012341000012349");
     auto ide = inf->Get_Ide();
     EXPECT_EQ(ide->Get_CUF(), "35");
     EXPECT_EQ(ide->Get_CNF(), "00001234");
@@ -47,7 +47,7 @@ TEST_F(Nfe200, EnvelopeAndIdentification) {
     EXPECT_EQ(ide->Get_CMunFG(), "3550308");
     EXPECT_EQ(ide->Get_TpImp(), "1");
     EXPECT_EQ(ide->Get_TpEmis(), "3");
-    EXPECT_EQ(ide->Get_CDV(), "5");
+    EXPECT_EQ(ide->Get_CDV(), "9");
     EXPECT_EQ(ide->Get_TpAmb(), "2");
     EXPECT_EQ(ide->Get_FinNFe(), "1");
     EXPECT_EQ(ide->Get_ProcEmi(), "0");
@@ -66,7 +66,7 @@ TEST_F(Nfe200, EnvelopeAndIdentification) {
     EXPECT_EQ(nfp->Get_Mod(), "04");
     EXPECT_EQ(nfp->Get_Serie(), "0");
     EXPECT_EQ(nfp->Get_NNF(), "77");
-    EXPECT_EQ(refs->Get_Item(1)->Get_RefCTe(), "35130512345678000190570010000045671000045678");
+    EXPECT_EQ(refs->Get_Item(1)->Get_RefCTe(), "35130512345678000195570010000045671000045674");
 }
 
 // The 2.00 model reads the emission date from dhEmi; a dEmi element is reached by no member.
@@ -93,7 +93,7 @@ TEST_F(Nfe200, EmissionDateIsBoundToDhEmi) {
 
 TEST_F(Nfe200, Parties) {
     auto emit = inf->Get_Emit();
-    EXPECT_EQ(emit->Get_CNPJ(), "04567890000112");
+    EXPECT_EQ(emit->Get_CNPJ(), "04567890000179");
     EXPECT_EQ(emit->Get_XNome(), "CURTUME PAULISTA LTDA");
     EXPECT_EQ(emit->Get_EnderEmit()->Get_XLgr(), "RUA DOS COUROS");
     EXPECT_EQ(emit->Get_EnderEmit()->Get_Nro(), "77");
@@ -103,7 +103,7 @@ TEST_F(Nfe200, Parties) {
     EXPECT_EQ(emit->Get_IE(), "110042490114");
     EXPECT_EQ(emit->Get_CRT(), "1");
     auto dest = inf->Get_Dest();
-    EXPECT_EQ(dest->Get_CNPJ(), "01987654000123");
+    EXPECT_EQ(dest->Get_CNPJ(), "01987654000113");
     EXPECT_EQ(dest->Get_XNome(), "FRIGORIFICO VALE VERDE S.A.");
     EXPECT_EQ(dest->Get_EnderDest()->Get_XCpl(), "KM 8");
     EXPECT_EQ(dest->Get_EnderDest()->Get_UF(), "MS");
@@ -112,7 +112,7 @@ TEST_F(Nfe200, Parties) {
     EXPECT_EQ(dest->Get_Email(), "nfe@valeverde.com.br");
     // writing CPF keeps the CNPJ
     dest->Set_CPF("12345678909");
-    EXPECT_EQ(dest->Get_CNPJ(), "01987654000123");
+    EXPECT_EQ(dest->Get_CNPJ(), "01987654000113");
     EXPECT_EQ(dest->Get_CPF(), "12345678909");
 }
 
@@ -345,7 +345,7 @@ TEST_F(Nfe200, AdditionalInformationExportPurchaseAndCane) {
 TEST_F(Nfe200, ProtocolAndSignature) {
     auto ip = root->Get_ProtNFe()->Get_InfProt();
     EXPECT_EQ(root->Get_ProtNFe()->Get_Versao(), "2.00");
-    EXPECT_EQ(ip->Get_ChNFe(), "35130604567890000112550010000012341000012345");
+    EXPECT_EQ(ip->Get_ChNFe(), "35130604567890000179550010000012341000012349");
     EXPECT_EQ(ip->Get_NProt(), "135130000987654");
     EXPECT_EQ(ip->Get_VerAplic(), "SP_NFE_PL_006q");
     EXPECT_EQ(ip->Get_CStat(), "100");

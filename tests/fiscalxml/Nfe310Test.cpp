@@ -35,7 +35,7 @@ protected:
 TEST_F(Nfe310, EnvelopeAndIdentification) {
     EXPECT_EQ(root->Get_Versao(), "3.10");
     EXPECT_EQ(inf->Get_Versao(), "3.10");
-    EXPECT_EQ(inf->Get_Id(), "NFe50170801987654000123550020000045671204567891");
+    EXPECT_EQ(inf->Get_Id(), "NFe50170801987654000113550020000045671204567898");
     auto ide = inf->Get_Ide();
     std::vector<std::pair<std::string, std::string>> got = {
         {ide->Get_CUF(), "50"},     {ide->Get_CNF(), "20456789"},
@@ -45,7 +45,7 @@ TEST_F(Nfe310, EnvelopeAndIdentification) {
         {ide->Get_DhSaiEnt(), "2017-08-14T11:00:00-04:00"},
         {ide->Get_TpNF(), "1"},     {ide->Get_IdDest(), "2"},
         {ide->Get_CMunFG(), "5002704"}, {ide->Get_TpImp(), "1"},
-        {ide->Get_TpEmis(), "1"},   {ide->Get_CDV(), "1"},
+        {ide->Get_TpEmis(), "1"},   {ide->Get_CDV(), "8"},
         {ide->Get_TpAmb(), "1"},    {ide->Get_FinNFe(), "1"},
         {ide->Get_IndFinal(), "0"}, {ide->Get_IndPres(), "9"},
         {ide->Get_ProcEmi(), "0"},  {ide->Get_VerProc(), "FAT 3.2"},
@@ -56,10 +56,10 @@ TEST_F(Nfe310, EnvelopeAndIdentification) {
     auto refs = ide->Get_NFref();
     EXPECT_EQ(refs.get(), ide->Get_NFref().get());
     ASSERT_EQ(refs->count(), 3);
-    EXPECT_EQ(refs->Get_Item(0)->Get_RefNFe(), "50170701987654000123550020000045001204567890");
+    EXPECT_EQ(refs->Get_Item(0)->Get_RefNFe(), "50170701987654000113550020000045001204567895");
     auto refNF = refs->Get_Item(1)->Get_RefNF();
     EXPECT_EQ(refNF->Get_AAMM(), "1706");
-    EXPECT_EQ(refNF->Get_CNPJ(), "01987654000123");
+    EXPECT_EQ(refNF->Get_CNPJ(), "01987654000113");
     EXPECT_EQ(refNF->Get_Mod(), "01");
     EXPECT_EQ(refNF->Get_NNF(), "881");  // its own nNF, not that of ide
     auto ecf = refs->Get_Item(2)->Get_RefECF();
@@ -80,7 +80,7 @@ TEST_F(Nfe310, EnvelopeAndIdentification) {
 
 TEST_F(Nfe310, Parties) {
     auto emit = inf->Get_Emit();
-    EXPECT_EQ(emit->Get_CNPJ(), "01987654000123");
+    EXPECT_EQ(emit->Get_CNPJ(), "01987654000113");
     EXPECT_EQ(emit->Get_XFant(), "VALE VERDE");
     EXPECT_EQ(emit->Get_IEST(), "110042490114");
     EXPECT_EQ(emit->Get_IM(), "99887");
@@ -120,7 +120,7 @@ TEST_F(Nfe310, Parties) {
     auto retirada = inf->Get_Retirada();
     auto entrega = inf->Get_Entrega();
     EXPECT_NE(static_cast<binding::Node*>(retirada.get()), static_cast<binding::Node*>(entrega.get()));
-    EXPECT_EQ(retirada->Get_CNPJ(), "01987654000204");
+    EXPECT_EQ(retirada->Get_CNPJ(), "01987654000202");
     EXPECT_EQ(entrega->Get_CPF(), "12345678909");
     retirada->Set_XLgr("AV NOVA");
     EXPECT_EQ(retirada->Get_XLgr(), "AV NOVA");
@@ -128,7 +128,7 @@ TEST_F(Nfe310, Parties) {
     EXPECT_EQ(entrega->Get_XMun(), "SAO PAULO");
 
     // several autXML: the member reaches the first
-    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "11222333000144");
+    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "11222333000262");
     EXPECT_EQ(inf->Get_AutXML()->Get_CPF(), "");
     EXPECT_EQ(occurrences(doc->xml(), "<autXML>"), 2);
 }
@@ -173,7 +173,7 @@ TEST_F(Nfe310, ItemsAndProducts) {
     EXPECT_EQ(di->Get_TpViaTransp(), "1");
     EXPECT_EQ(di->Get_VAFRMM(), "85.40");
     EXPECT_EQ(di->Get_TpIntermedio(), "2");
-    EXPECT_EQ(di->Get_CNPJ(), "04567890000112");
+    EXPECT_EQ(di->Get_CNPJ(), "04567890000179");
     EXPECT_EQ(di->Get_UFTerceiro(), "PR");
     EXPECT_EQ(di->Get_CExportador(), "EXP-77");
     auto adi = di->Get_Adi();
@@ -188,7 +188,7 @@ TEST_F(Nfe310, ItemsAndProducts) {
     EXPECT_EQ(exports->Get_Item(0)->Get_NDraw(), "20179999999");
     auto ind = exports->Get_Item(0)->Get_ExportInd();
     EXPECT_EQ(ind->Get_NRE(), "170123456789");
-    EXPECT_EQ(ind->Get_ChNFe(), "50170801987654000123550020000045001204567892");
+    EXPECT_EQ(ind->Get_ChNFe(), "50170801987654000113550020000045001204567899");
     EXPECT_EQ(ind->Get_QExport(), "600.0000");
     EXPECT_EQ(exports->Get_Item(1)->Get_NDraw(), "20178888888");
     exports->Add()->Set_NDraw("3");
@@ -351,7 +351,7 @@ TEST_F(Nfe310, SearchForTheIcmsGroupLeavesEmptyGroupsBehind) {
 TEST_F(Nfe310, IpiImportTaxIssqnAndReturnedTax) {
     IXMLTIpi ipi = tax(0)->Get_IPI();
     EXPECT_EQ(ipi->Get_ClEnq(), "A1");
-    EXPECT_EQ(ipi->Get_CNPJProd(), "01987654000123");
+    EXPECT_EQ(ipi->Get_CNPJProd(), "01987654000113");
     EXPECT_EQ(ipi->Get_CSelo(), "SELO-1");
     EXPECT_EQ(ipi->Get_QSelo(), "12");
     EXPECT_EQ(ipi->Get_CEnq(), "999");
@@ -466,7 +466,7 @@ TEST_F(Nfe310, Transport) {
     auto transp = inf->Get_Transp();
     EXPECT_EQ(transp->Get_ModFrete(), "0");
     auto carrier = transp->Get_Transporta();
-    EXPECT_EQ(carrier->Get_CNPJ(), "09876543000110");
+    EXPECT_EQ(carrier->Get_CNPJ(), "09876543000141");
     EXPECT_EQ(carrier->Get_XNome(), "TRANSPORTES FRIOS DO OESTE LTDA");
     EXPECT_EQ(carrier->Get_IE(), "283555666");
     EXPECT_EQ(carrier->Get_XEnder(), "AV DOS TRANSPORTES 900");
@@ -601,7 +601,7 @@ TEST_F(Nfe310, ProtocolAndSignature) {
     EXPECT_EQ(ip->Get_Id(), "ID150170000654321");
     EXPECT_EQ(ip->Get_TpAmb(), "1");
     EXPECT_EQ(ip->Get_VerAplic(), "MS_3.10");
-    EXPECT_EQ(ip->Get_ChNFe(), "50170801987654000123550020000045671204567891");
+    EXPECT_EQ(ip->Get_ChNFe(), "50170801987654000113550020000045671204567898");
     EXPECT_EQ(ip->Get_DhRecbto(), "2017-08-14T09:16:02-04:00");
     EXPECT_EQ(ip->Get_NProt(), "150170000654321");
     EXPECT_EQ(ip->Get_DigVal(), "dGVzdGUgZGUgZGlnZXN0bzMxMA==");
@@ -613,7 +613,7 @@ TEST_F(Nfe310, ProtocolAndSignature) {
     EXPECT_EQ(si->Get_CanonicalizationMethod()->Get_Algorithm(), "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
     EXPECT_EQ(si->Get_SignatureMethod()->Get_Algorithm(), "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
     auto ref = si->Get_Reference();
-    EXPECT_EQ(ref->Get_URI(), "#NFe50170801987654000123550020000045671204567891");
+    EXPECT_EQ(ref->Get_URI(), "#NFe50170801987654000113550020000045671204567898");
     EXPECT_EQ(ref->Get_DigestMethod()->Get_Algorithm(), "http://www.w3.org/2000/09/xmldsig#sha1");
     EXPECT_EQ(ref->Get_DigestValue(), "dGVzdGUgZGUgZGlnZXN0bzMxMA==");
     auto transforms = ref->Get_Transforms();

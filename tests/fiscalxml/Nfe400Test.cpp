@@ -23,7 +23,7 @@ protected:
 TEST_F(Nfe400, HeaderAndReferences) {
     EXPECT_EQ(root->Get_Versao(), "4.00");
     EXPECT_EQ(inf->Get_Versao(), "4.00");
-    EXPECT_EQ(inf->Get_Id(), "NFe52191103456789000155550010000077881123456780");
+    EXPECT_EQ(inf->Get_Id(), "NFe52191103456789000188550010000077881123456783");
     auto ide = inf->Get_Ide();
     EXPECT_EQ(ide->Get_DhEmi(), "2019-11-05T14:32:10-03:00");
     EXPECT_EQ(ide->Get_NNF(), "7788");
@@ -31,32 +31,32 @@ TEST_F(Nfe400, HeaderAndReferences) {
     EXPECT_EQ(ide->Get_Mod(), "55");
     auto refs = ide->Get_NFref();
     ASSERT_EQ(refs->count(), 2);
-    EXPECT_EQ(refs->Get_Item(0)->Get_RefNFe(), "52191003456789000155550010000077001123456781");
+    EXPECT_EQ(refs->Get_Item(0)->Get_RefNFe(), "52191003456789000188550010000077001123456780");
     EXPECT_EQ(refs->Get_Item(1)->Get_RefNFP()->Get_CPF(), "01234567890");
     EXPECT_EQ(refs->Get_Item(1)->Get_RefNFP()->Get_AAMM(), "1910");
     EXPECT_EQ(refs->Get_Item(0)->Get_RefNF()->Get_NNF(), "");  // absent alternative
     ide->Set_NatOp("VENDA DE PRODUCAO");
     EXPECT_EQ(ide->Get_NatOp(), "VENDA DE PRODUCAO");
-    refs->Add()->Set_RefCTe("52191012345678000190570010000045671000045678");
+    refs->Add()->Set_RefCTe("52191012345678000195570010000045671000045670");
     EXPECT_EQ(refs->count(), 3);
     EXPECT_EQ(occurrences(doc->xml(), "<NFref>"), 3);
 }
 
 TEST_F(Nfe400, Parties) {
     auto emit = inf->Get_Emit();
-    EXPECT_EQ(emit->Get_CNPJ(), "03456789000155");
+    EXPECT_EQ(emit->Get_CNPJ(), "03456789000188");
     EXPECT_EQ(emit->Get_EnderEmit()->Get_Fone(), "6235550101");
     EXPECT_EQ(emit->Get_CRT(), "3");
     auto dest = inf->Get_Dest();
-    EXPECT_EQ(dest->Get_CNPJ(), "01987654000123");
+    EXPECT_EQ(dest->Get_CNPJ(), "01987654000113");
     EXPECT_EQ(dest->Get_EnderDest()->Get_XCpl(), "KM 8");
     EXPECT_EQ(dest->Get_Email(), "nfe@valeverde.com.br");
     auto entrega = inf->Get_Entrega();
-    EXPECT_EQ(entrega->Get_CNPJ(), "01987654000204");
+    EXPECT_EQ(entrega->Get_CNPJ(), "01987654000202");
     EXPECT_EQ(entrega->Get_UF(), "MS");
     EXPECT_EQ(entrega->childNodes().findNode("fone")->text(), "6730001111");
     EXPECT_NE(static_cast<binding::Node*>(inf->Get_Retirada().get()), static_cast<binding::Node*>(entrega.get()));
-    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "11222333000144");
+    EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "11222333000262");
     // an alphanumeric CNPJ is held as any other
     dest->Set_CNPJ("12ABC34501DE35");
     EXPECT_EQ(GetnfeProc(documentWith(doc->xml()))->Get_NFe()->Get_InfNFe()->Get_Dest()->Get_CNPJ(), "12ABC34501DE35");
@@ -203,7 +203,7 @@ TEST_F(Nfe400, TotalsTransportBillingPayment) {
 
 TEST_F(Nfe400, ProtocolAndSignature) {
     auto ip = root->Get_ProtNFe()->Get_InfProt();
-    EXPECT_EQ(ip->Get_ChNFe(), "52191103456789000155550010000077881123456780");
+    EXPECT_EQ(ip->Get_ChNFe(), "52191103456789000188550010000077881123456783");
     EXPECT_EQ(ip->Get_NProt(), "152190000123456");
     EXPECT_EQ(ip->Get_XMotivo(), "Autorizado o uso da NF-e");
     auto sig = root->Get_NFe()->Get_Signature();

@@ -21,7 +21,7 @@ protected:
         cliente(10, "60701190000104");                // enabled
         cliente(20, "99888777000100");                // not enabled
         cliente(30, "12345678901", "SP", "F");        // a person
-        cliente(40, "22333444000155");                // unknown to the registry: exempt
+        cliente(40, "22333444000181");                // unknown to the registry: exempt
         cadastro.registra("60701190000104", "SP", Registro{.nome = "ALFA"});
         cadastro.registra("99888777000100", "SP", Registro{.situacao = "0", .nome = "BETA"});
         ui.onEveryModal("TF_FaturamentoConsultaClienteSefaz", [](ui::Form& f) { f.close(); });
@@ -54,7 +54,7 @@ TEST_F(ConsultaCliente, EachClientsAnswerIsRecordedAndABlockedClientStopsTheList
                      "ORDER BY CODIGO_CLIENTE"),
               (std::vector<std::vector<std::string>>{{"10", "Z", "Consulta Automática Sefaz", "6070119000010412062024.xml"},
                                                      {"20", "Z", "Consulta Automática Sefaz", "9988877700010012062024.xml"},
-                                                     {"40", "Z", "Consulta Automática Sefaz", "2233344400015512062024.xml"}}));
+                                                     {"40", "Z", "Consulta Automática Sefaz", "2233344400018112062024.xml"}}));
     EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, TIPO, MOTIVO, TIPO_MOTIVO, USUARIO FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
               (std::vector<std::vector<std::string>>{{"20", "B", "NEGATIVADO - INATIVO NA SEFAZ", "7", "FATURISTA"}}));
     const auto& l = d->redtResultado->lines();

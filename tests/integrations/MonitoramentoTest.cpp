@@ -30,8 +30,8 @@ protected:
         romaneio(500);
         exec("UPDATE KALDO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 9, ID_PESAGEM = 4, PLACA_VEICULO = 'ABC1D23' "
              "WHERE SEQUENCIAL_ROMANEIO = 500");
-        cliente(10, "11111111000111");
-        cliente(20, "22222222000122");
+        cliente(10, "11111111000191");
+        cliente(20, "22222222000191");
         exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, CODIGO_CLIENTE, CODIGO_LOCAL, ENDERECO, NUMERO, "
              "BAIRRO, CIDADE, LATITUDE, LONGITUDE) VALUES (60, 10, 'CD-60', 'RUA DO CD', '60', 'CENTRO', 'SANTOS', "
              "-23.9, -46.3)");
@@ -212,7 +212,7 @@ TEST_F(Monitoramento, DeliveriesGroupByPlaceOrClientAndListEachInvoiceOnce) {
             s += net::soap::text(net::soap::child(n, "Numero")) + " ";
         return s;
     };
-    EXPECT_EQ(net::soap::text(net::soap::child(entregas[0], "Codigo")), "11111111000111");
+    EXPECT_EQ(net::soap::text(net::soap::child(entregas[0], "Codigo")), "11111111000191");
     EXPECT_EQ(numeros(entregas[0]), "9051 9052 ");
     EXPECT_EQ(net::soap::text(net::soap::child(entregas[0], "Valor")), "1234.6");
     EXPECT_EQ(net::soap::text(net::soap::child(entregas[1], "Codigo")), "CD-60");

@@ -30,12 +30,12 @@ protected:
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (4, 'JOAO MOTORISTA', 40)");
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CPF_CNPJ, TIPO_ENTIDADE) VALUES (40, '12345678909', 'F')");
         exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) VALUES (6, "
-             "'TRANSPORTES SUL', '99888777000166')");
+             "'TRANSPORTES SUL', '99888777000100')");
         exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, CODIGO_VEICULO, "
              "CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA, DATA_SAIDA, OBSERVACOES) VALUES (10, 1, 'ABC 1234', 3, 4, 6, "
              ":saida, 'CARGA RESFRIADA')",
              binds({{"saida", rtl::DateTime::encode(2024, 3, 15, 15, 30).value}}));
-        cliente(20, "11.111.111/0001-11");
+        cliente(20, "11.111.111/0001-91");
         exec("UPDATE KALDO_FIN.CLIENTE SET ENDERECO = 'RUA DAS FLORES', NUMERO = '12', CIDADE = 'CAMPINAS', "
              "BAIRRO = 'CENTRO', CEP = '13000-000' WHERE CODIGO_CLIENTE = 20");
         pedido(100, 20, 2);
@@ -297,7 +297,7 @@ protected:
         nota(2, 101, "SP", 234.5);
         srv.on("GET", "/veiculo/ABC1234", Reply::json(R"({"veiculo":[{"codigo":"V1"}]})"));
         srv.on("GET", "/motorista/12345678909", Reply::json(R"({"motorista":[{"codigo":"M1"}]})"));
-        srv.on("GET", "/transportador/99888777000166", Reply::json(R"({"transportador":[{"codigo":"T1"}]})"));
+        srv.on("GET", "/transportador/99888777000100", Reply::json(R"({"transportador":[{"codigo":"T1"}]})"));
         srv.on("POST", "/viagem", Reply::json(R"({"viagem":{"cod_viagem":"555"},"mensagem":[]})"));
         srv.on("PUT", "/viagem/555/status", Reply::json(R"({"ok":true})", 201));
     }
@@ -711,10 +711,10 @@ TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
 }
 
 TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
-    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000188')");
+    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
     exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5");
     srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
-    srv.on("GET", "/transportadoras/55666777000188", Reply::json(R"({"success":true,"id":"TR1"})"));
+    srv.on("GET", "/transportadoras/55666777000181", Reply::json(R"({"success":true,"id":"TR1"})"));
     srv.on("POST", "/veiculos", Reply::json(R"({"success":true,"data":"VE1"})"));
     auto w = planejador();
     w->vCodigoVeiculoRoteirizador = 3;
@@ -741,7 +741,7 @@ TEST_F(RavexCadastros, ReferencePointAndVehicleAreUpdatedAtTheirRavexIds) {
     exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
          "STORED_PROCEDURE) VALUES (96, 5, 'alterarVeiculo', '/veiculos/')");
     exec("UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 'PT1'");
-    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000188')");
+    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
     exec("UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = 'VE1', TARA_KG = 7500.5, CODIGO_PROPRIETARIO = 8");
     srv.on("PUT", "/pontos/PT1", Reply::json(R"({"success":true,"id":"PT2"})"));
     srv.on("PUT", "/veiculos/VE1", Reply::json(R"({"success":true,"data":"VE2"})"));

@@ -47,7 +47,7 @@ protected:
              binds({{"d", rtl::DateTime::encode(2024, 6, 1, 6)}}));
         exec("INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL) VALUES (70, 80)");
         exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CNPJ_PROPRIEDADE, NIRF) "
-             "VALUES (80, 'FAZENDA BOA VISTA', '01.111.222/0001-33', 'N-9')");
+             "VALUES (80, 'FAZENDA BOA VISTA', '01.111.222/0001-44', 'N-9')");
         exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (1, 70)");
         exec("INSERT INTO KALDO_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (1, 1, 445566)");
         exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO) "
@@ -141,7 +141,7 @@ TEST_F(SafeTrace, EachOrderIsStoredAndSentAndTheLoadListMarkedSent) {
                      "<pesoCarcacaQuente>1,234.500</pesoCarcacaQuente>"),
               std::string::npos)
         << x;
-    EXPECT_NE(x.find("<cnpjPropriedade>1111222000133</cnpjPropriedade>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<cnpjPropriedade>1111222000144</cnpjPropriedade>"), std::string::npos) << x;
     EXPECT_NE(x.find("<nfPropriedade>3301</nfPropriedade><GTA>445566</GTA>"), std::string::npos) << x;
     EXPECT_EQ(notificacoes(), "");
 }

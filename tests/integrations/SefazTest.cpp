@@ -74,7 +74,7 @@ TEST_F(Sefaz, FailuresAllGiveMinusOneWithTheirReason) {
          }) {
         exec("DELETE FROM KALDO.CACHE_CADASTRO");   // rejections are kept a day too
         c.prepara();
-        EXPECT_EQ(consulta("11111111000111"), -1) << c.nome;
+        EXPECT_EQ(consulta("11111111000191"), -1) << c.nome;
         EXPECT_NE(janela->XMLCadastro.MotivoRetorno.find(c.motivo), std::string::npos)
             << c.nome << ": " << janela->XMLCadastro.MotivoRetorno;
     }
@@ -97,8 +97,8 @@ TEST_F(Sefaz, AnAnswerIsKeptADayAndOnlyWhenItHasAStatus) {
 
     // Longer than 4000 characters: read, not kept.
     exec("DELETE FROM KALDO.CACHE_CADASTRO");
-    cadastro.registra("22333444000155", "SP", Registro{.nome = std::string(4100, 'N')});
-    EXPECT_EQ(consulta("22333444000155"), 0);
+    cadastro.registra("22333444000181", "SP", Registro{.nome = std::string(4100, 'N')});
+    EXPECT_EQ(consulta("22333444000181"), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.CACHE_CADASTRO"), "0");
 }
 

@@ -92,8 +92,8 @@ TEST_F(SolicitacaoLimite, TheOrderWindowsRequestStartsPendingFromTheOrderWithThe
 
 TEST_F(SolicitacaoLimite, AnApprovedRequestCannotBeChangedARefusedOneCan) {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, TIPO_PESSOA, LIMITE_PEDIDO)"
-         " VALUES (900, 'MATRIZ ALFA', '45997418000100', 'J', 30000)");
-    exec("UPDATE KALDO_FIN.CLIENTE SET CGC_MATRIZ = '45997418000100' WHERE CODIGO_CLIENTE = 100");
+         " VALUES (900, 'MATRIZ ALFA', '45997418000234', 'J', 30000)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CGC_MATRIZ = '45997418000234' WHERE CODIGO_CLIENTE = 100");
     for (auto [situacao, travado] : {std::pair{"A", true}, std::pair{"C", false}}) {
         SCOPED_TRACE(situacao);
         exec("DELETE FROM KALDO_FIN.LIMITE_SOLICITACAO");

@@ -22,7 +22,7 @@ protected:
     void notaComItem(const std::string& situacao, double valorItens = 100, const std::string& extra = {},
                      const std::string& extraValores = {}) {
         nota(1, 101, situacao, "2024-06-10", ", TOTAL_PRODUTOS, CHAVE_ACESSO_NFE" + extra,
-             ", 100, '" + chaveNFe(101, "44555666000122") + "'" + extraValores);
+             ", 100, '" + chaveNFe(101, "44555666000181") + "'" + extraValores);
         exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'CAIXA PAPELAO')");
         exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
              "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, :v / 10, :v)",

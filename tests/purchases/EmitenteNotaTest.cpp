@@ -14,11 +14,11 @@ protected:
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
              "(902, 'SITIO BOA VISTA', '12345678909', 1)");
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
-             "(903, 'FRIGO INATIVO', '33444555000166', 0)");
+             "(903, 'FRIGO INATIVO', '33444555000181', 0)");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
              "(502, 'JOAO DA SILVA PRODUTOR', '12345678909', 902, 'MG', 'A')");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
-             "(503, 'FRIGO INATIVO LTDA', '33444555000166', 903, 'PR', 'A')");
+             "(503, 'FRIGO INATIVO LTDA', '33444555000181', 903, 'PR', 'A')");
         exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (77, 'UBERABA', 'MG'), (78, 'RIO VERDE', 'GO')");
         exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('38000000', 77), ('75900000', 78)");
         exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, ENDERECO, CEP, "
@@ -51,8 +51,8 @@ TEST_F(Emitente, TheCnpjFindsTheSupplierUnlessTheCodeWasAlreadyThere) {
         const char* mensagem;
     } casos[] = {
         {"12345678909", "502", "MG", nullptr},
-        {"99999999000199", "", "", nullptr},
-        {"33444555000166", "", "",
+        {"99999999000191", "", "", nullptr},
+        {"33444555000181", "", "",
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
         {"", "", "", nullptr},
     };
@@ -129,7 +129,7 @@ TEST_F(Emitente, AProducersPropertyShowsAndGivesTheInvoiceItsState) {
 
 TEST_F(Emitente, AReturnsIssuerIsTheCustomerLookedUpOnlyOnceShown) {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) VALUES "
-         "(9, 'MERCADO BOM PRECO', '55666777000188', 'RS', 901)");
+         "(9, 'MERCADO BOM PRECO', '55666777000181', 'RS', 901)");
     abre();
     w->HabilitaFornecedorOuCliente(1);
     EXPECT_EQ(tela().DBEdit1->dataField(), "CODIGO_CLIENTE");
@@ -142,7 +142,7 @@ TEST_F(Emitente, AReturnsIssuerIsTheCustomerLookedUpOnlyOnceShown) {
     w->DBEdit1Exit();
     EXPECT_EQ(s("CODIGO_FORNECEDOR"), "");
     EXPECT_EQ(s("RAZAO_SOCIAL_CLIENTE"), "MERCADO BOM PRECO");
-    EXPECT_EQ(s("CGC_CLIENTE"), "55666777000188");
+    EXPECT_EQ(s("CGC_CLIENTE"), "55666777000181");
     EXPECT_EQ(s("UF_CLIENTE_FORNECEDOR"), "RS");
     w->HabilitaFornecedorOuCliente(0);
     EXPECT_EQ(tela().DBEdtCNPJPessoa->dataField(), "CGC_FORNECEDOR");

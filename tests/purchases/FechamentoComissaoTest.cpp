@@ -18,7 +18,7 @@ protected:
              "(905, 905, 'OUTRO FORNECEDOR', 'OUTRO', 1)");
         exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 901, FANTASIA = 'EMBALAGENS' WHERE ID_ENTIDADE = 901");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
-             "(505, 'OUTRO FORNECEDOR LTDA', '77888999000100', 905, 'SP', 'A')");
+             "(505, 'OUTRO FORNECEDOR LTDA', '77888999000181', 905, 'SP', 'A')");
         exec("INSERT INTO KALDO_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, GERAR_TITULO) VALUES (1, 0), (2, 1)");
         // 1 CG ok; 2 FG ok; 3 kind generates its title; 4 tied to invoice 2; 5 other supplier; 6 tied to this invoice;
         // 7 before the start; 8 not closed and not typed

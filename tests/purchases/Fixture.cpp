@@ -34,7 +34,7 @@ Compras::Compras() {
     exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF, ID_PAIS) "
          "VALUES (1, 'FRIGORIFICO UM LTDA', '11.222.333/0001-81', 'SP', 1058)");
     exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF, ID_PAIS) "
-         "VALUES (2, 'FRIGORIFICO DO PRATA SA', '21.333.444/0001-90', 'RS', 598)");
+         "VALUES (2, 'FRIGORIFICO DO PRATA SA', '21.333.444/0001-19', 'RS', 598)");
     exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_PAIS_EMPRESA, ATIVA_NOTA_ENTRADA_UNIFICADA, CALCULO_FATURAMENTO) "
          "VALUES (1058, 1, 'N')");
     exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, "
@@ -55,9 +55,9 @@ Compras::Compras() {
          "IMPRIME_NOTA_DEVOLUCAO, ID_MODELO_DOCUMENTO_EFD, UTILIZA_PERMISSAO_USUARIO) "
          "VALUES (2, 'DEVOLUCAO DE CLIENTE', 1, 1, 1, 55, 0)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-         "VALUES (901, 'CASA DAS EMBALAGENS LTDA', '44555666000122', 1)");
+         "VALUES (901, 'CASA DAS EMBALAGENS LTDA', '44555666000181', 1)");
     exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) "
-         "VALUES (501, 'CASA DAS EMBALAGENS LTDA', '44555666000122', 901, 'SP', 'A')");
+         "VALUES (501, 'CASA DAS EMBALAGENS LTDA', '44555666000181', 901, 'SP', 'A')");
 }
 
 Compras::~Compras() {
@@ -101,7 +101,7 @@ void Compras::novaNotaValida(int numero) {
     q.append();
     q.fieldByName("CODIGO_FORNECEDOR").setInteger(501);
     q.fieldByName("RAZAO_SOCIAL_FORNECEDOR").setString("CASA DAS EMBALAGENS LTDA");
-    q.fieldByName("CGC_FORNECEDOR").setString("44555666000122");
+    q.fieldByName("CGC_FORNECEDOR").setString("44555666000181");
     q.fieldByName("UF_CLIENTE_FORNECEDOR").setString("SP");
     q.fieldByName("NOTA_ENTRADA").setInteger(numero);
     q.fieldByName("SERIE").setString("1");
@@ -110,7 +110,7 @@ void Compras::novaNotaValida(int numero) {
     q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(1);
     q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(55);
     q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("55");
-    q.fieldByName("CHAVE_ACESSO_NFE").setString(chaveNFe(numero, "44555666000122"));
+    q.fieldByName("CHAVE_ACESSO_NFE").setString(chaveNFe(numero, "44555666000181"));
     q.fieldByName("VALOR_TOTAL").setFloat(250);
 }
 
@@ -171,11 +171,11 @@ void Recebidos::recebido(int id, const std::string& chave, const std::string& es
     exec("INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
          "SITUACAO_NFE, TIPO_CONSULTA, DHEMI, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, XML_DOWNLOAD, "
          "CIENCIAOPERACAO_CONFIRMADA) VALUES (:id, 1, :chave, '1', :id, :sit, :esp, TO_DATE('2024-06-10', 'YYYY-MM-DD'), "
-         "'44555666000122', NULL, 250, :xml, 'N')",
+         "'44555666000181', NULL, 250, :xml, 'N')",
          binds({{"id", id}, {"chave", Value(chave)}, {"sit", Value(situacao)}, {"esp", Value(especie)},
                 {"xml", Value(xml ? "S" : "N")}}));
     if (xml) {
-        std::string t = especie == "CTE" ? xmlCTe(chave, "98765432000155") : xmlNFe(chave, "44555666000122");
+        std::string t = especie == "CTE" ? xmlCTe(chave, "98765432000198") : xmlNFe(chave, "44555666000181");
         exec("INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (:id, :chave, :xml)",
              binds({{"id", id}, {"chave", Value(chave)}, {"xml", Value(t)}}));
     }

@@ -112,7 +112,7 @@ protected:
     // The load lists' invoices go to a client of the supplier's entity (the window admits them).
     void clienteDoFornecedor() {
         exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
-             "VALUES (601, 'CASA DAS EMBALAGENS LTDA', '44555666000122', 901)");
+             "VALUES (601, 'CASA DAS EMBALAGENS LTDA', '44555666000181', 901)");
         exec("UPDATE KALDO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 601");
     }
     // Adds a row filled by `preenche` and saves it; false when refused.
@@ -201,7 +201,7 @@ TEST_F(Relacionados, EachKindOfDocumentIsListedWithItsIssuerAndFreight) {
     exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, VALOR_FRETE) "
          "VALUES (80, 5, 7), (81, 5, 9)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-         "VALUES (906, 77, 'JOSE PECUARISTA', '12345678901', 1)");
+         "VALUES (906, 77, 'JOSE PECUARISTA', '12345678909', 1)");
     exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, ID_ENTIDADE) "
          "VALUES (30, 'FAZENDA SAO JOSE', 906)");
     exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, NUMERO_DOCUMENTO, SERIE, ESPECIE) VALUES (40, 'A', 55, '1', 'CTE')");
@@ -256,10 +256,10 @@ protected:
         exec("INSERT INTO KALDO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
              "VALUES (50, 5, 'PECUARISTA')");
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
-             "(906, 77, 'JOSE PECUARISTA', '123.456.789-01', 1), (907, 78, 'MARIA CRIADORA', '98765432100', 1)");
+             "(906, 77, 'JOSE PECUARISTA', '123.456.789-09', 1), (907, 78, 'MARIA CRIADORA', '98765432100', 1)");
         exec("INSERT INTO KALDO_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (906, 50), (907, 50)");
         exec("INSERT INTO KALDO_PEC.PECUARISTA (ID_PECUARISTA, ID_ENTIDADE, POSSUI_CNPJ, CPF_CNPJ) "
-             "VALUES (40, 906, 0, '12345678901')");
+             "VALUES (40, 906, 0, '12345678909')");
         exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (77, 'BARRETOS', 'SP')");
         exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('14780000', 77)");
         exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, ID_ENTIDADE) VALUES "
@@ -292,7 +292,7 @@ protected:
 
 TEST_F(NotaProdutor, TheKeyMustCarryThePropertysCpfOrCnpjBeforeItsOwnCheck) {
     abre();
-    const std::string cpf = "00012345678901";
+    const std::string cpf = "00012345678909";
     struct Caso {
         const char* nome;
         Linha linha;
@@ -305,7 +305,7 @@ TEST_F(NotaProdutor, TheKeyMustCarryThePropertysCpfOrCnpjBeforeItsOwnCheck) {
         {"NF-e without key", {77, 30, 5, 321, "NFe", ""}, "A chave de acesso deve ser informada quando espécie for NFe! "},
         {"key of another CNPJ", {77, 30, 5, 321, "NFe", chaveNFe(321, "11222333000181")},
          "O CNPJ 11222333000181 informado na chave de acesso diverge do CNPJ cadastrado na Propriedade rural ou "
-         "Entidade 12345678901 !"},
+         "Entidade 12345678909 !"},
         {"key of another number", {77, 30, 5, 321, "NFe", chaveNFe(322, cpf)},
          "Divergencia entre Chave de Acesso e Informação Digitada na Nota: "},
         {"matching key", {77, 30, 5, 321, "NFe", chaveNFe(321, cpf)}, nullptr},
@@ -360,7 +360,7 @@ protected:
         notaComItem("A");
         exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_PAIS = '55', TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = 901");
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, CODIGO_PAIS, TIPO_ENTIDADE) VALUES "
-             "(910, 'IMPORTADORA DEL SUR', '0099', 1, '598', 'E'), (911, 'TRANSPORTES DO SUL LTDA', '55666777000188', 1, "
+             "(910, 'IMPORTADORA DEL SUR', '0099', 1, '598', 'E'), (911, 'TRANSPORTES DO SUL LTDA', '55666777000181', 1, "
              "'55', 'J')");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
              "(510, 'IMPORTADORA DEL SUR', '0099', 910, 'EX', 'A')");
@@ -389,7 +389,7 @@ TEST_F(EmitenteCampos, ThePlaceholdersShowOverEmptyIssuerEditsOnly) {
     EXPECT_FALSE(w->edtCNPJTransparente->visible());
     tela().DBEdit3->setFocus();   // leaving the CNPJ edit empty shows them again
     EXPECT_TRUE(w->edtCodTransparente->visible());
-    n().fieldByName("CGC_FORNECEDOR").setString("44555666000122");
+    n().fieldByName("CGC_FORNECEDOR").setString("44555666000181");
     w->ExibeCamposTransparentes();
     EXPECT_FALSE(w->edtCodTransparente->visible());
 }
@@ -400,7 +400,7 @@ TEST_F(EmitenteCampos, TheSuppliersCountryAndEntityTypeSetThePlateAndNumberMasks
         const char* cnpj;
         const char* placa;
         const char* numero;
-    } casos[] = {{"0099", "", ""}, {"44555666000122", "LLL 0A00", "000000000"}};
+    } casos[] = {{"0099", "", ""}, {"44555666000181", "LLL 0A00", "000000000"}};
     for (const Caso& c : casos) {
         n().fieldByName("CODIGO_FORNECEDOR").clear();
         w->DBEdit1Enter();

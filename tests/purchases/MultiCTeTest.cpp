@@ -9,7 +9,7 @@ namespace {
 
 struct MultiCTe : Recebidos {
     std::vector<TF_Nota_Entrada_Novo::ImportacaoDocumento> importados;
-    std::string chave = chaveNFe(41, "98765432000155", 57);
+    std::string chave = chaveNFe(41, "98765432000198", 57);
 
     MultiCTe() {
         exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
@@ -24,7 +24,7 @@ struct MultiCTe : Recebidos {
              "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_XML, CTE_FINALIZADO) VALUES (:id, :p, 41, '1', :k, "
              "TO_DATE(:e, 'YYYY-MM-DD'), 'A', :x, 0)",
              binds({{"id", id}, {"p", Value(protocolo)}, {"k", Value(k)}, {"e", Value(emissao)},
-                    {"x", xml ? Value(xmlCTe(k, "98765432000155")) : Value()}}));
+                    {"x", xml ? Value(xmlCTe(k, "98765432000198")) : Value()}}));
     }
     TF_Nota_Entrada_Novo& naMultiCTe() {
         auto& w = browser();
@@ -86,7 +86,7 @@ TEST_F(MultiCTe, ProblemsGoToTheCTeLogWithoutABox) {
         EXPECT_TRUE(ui.messages().empty());
         exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('2024-06-01', 'YYYY-MM-DD')");
         exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 3110, MULTICTE_OBJETO_CUSTO = 4");
-        exec("UPDATE KALDO_VEN.ITEM_MULTICTE SET CTE_XML = :x", binds({{"x", Value(xmlCTe(chave, "98765432000155"))}}));
+        exec("UPDATE KALDO_VEN.ITEM_MULTICTE SET CTE_XML = :x", binds({{"x", Value(xmlCTe(chave, "98765432000198"))}}));
     }
 }
 

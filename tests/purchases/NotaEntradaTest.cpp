@@ -174,7 +174,7 @@ TEST_F(Compras, AnInvoiceWithAPurchaseOrderIsNotDeleted) {
 
 TEST_F(Compras, ClosingAnInvoiceWithAReturnBulletinMarksTheBulletin) {
     exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SITUACAO) VALUES (9, 'A')");
-    nota(1, 101, "A", "2024-06-10", ", ID_BOLETIM_OCORRENCIA_DEV, CHAVE_ACESSO_NFE", ", 9, '" + chaveNFe(101, "44555666000122") + "'");
+    nota(1, 101, "A", "2024-06-10", ", ID_BOLETIM_OCORRENCIA_DEV, CHAVE_ACESSO_NFE", ", 9, '" + chaveNFe(101, "44555666000181") + "'");
     auto& w = browser();
     data::Query& q = *w.Q_Nota_Entrada;
     q.edit();
@@ -339,7 +339,7 @@ TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAs
 TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
     browser();
     novaNotaValida(777);
-    b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(chaveNFe(778, "44555666000122"));
+    b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(chaveNFe(778, "44555666000181"));
     janela->mostrando = true;
     EXPECT_FALSE(grava());
     EXPECT_EQ(janela->focoChave, 1);
@@ -352,7 +352,7 @@ TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
 // what the clerk can mend (it named neither).
 TEST_F(Compras, AnInvalidStateNamesBothStatesAndWhereTheIssuersComesFrom) {
     exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ) VALUES ('PR', 'PARANA', 41)");
-    std::string k = chaveNFe(777, "44555666000122").substr(2, 41);
+    std::string k = chaveNFe(777, "44555666000181").substr(2, 41);
     k = "41" + k;
     k += Rotinas::Modulo11(k, 9, false);
     struct Caso {

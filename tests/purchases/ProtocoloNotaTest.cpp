@@ -19,7 +19,7 @@ protected:
         exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'BANCO ITAU')");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, CODIGO_BANCO, CODIGO_AGENCIA, "
              "DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_CORRENTE, NOME_VENDEDOR) "
-             "VALUES (502, 'TRANSPORTES SUL', '55666777000133', 'SP', 341, 1234, '5', 98765, '0', 'JOAO VENDAS')");
+             "VALUES (502, 'TRANSPORTES SUL', '55666777000181', 'SP', 341, 1234, '5', 98765, '0', 'JOAO VENDAS')");
         exec("UPDATE KALDO_MAT.FORNECEDOR SET ENDERECO = 'RUA DAS CAIXAS', NUMERO = '10', CEP = '01001-000', "
              "BAIRRO = 'CENTRO', CIDADE = 'SAO PAULO', NOME_FANTASIA = 'EMBALAGENS' WHERE CODIGO_FORNECEDOR = 501");
         struct {
@@ -62,7 +62,7 @@ TEST_F(Protocolo, OneSectionPerTitleButTheAdvancesWithThePayeesBankOnlyWhereTher
     ASSERT_EQ(d.pages.size(), 2u);
     EXPECT_EQ(conta(d, "Protocolo de Pagamento"), 4);
     EXPECT_EQ(conta(d, "101-12"), 0);
-    for (const char* t : {"101-10", "101-11", "101-13", "101-14", "200,50", "1.500,50", "44.555.666/0001-22",
+    for (const char* t : {"101-10", "101-11", "101-13", "101-14", "200,50", "1.500,50", "44.555.666/0001-81",
                           "501 - CASA DAS EMBALAGENS LTDA", "RUA DAS CAIXAS, 10",
                           "CEP 01001-000 - CENTRO - SAO PAULO - SP", "1 - COMPRA DE INSUMOS"})
         EXPECT_GE(conta(d, t), 1) << t;

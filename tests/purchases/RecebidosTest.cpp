@@ -24,19 +24,19 @@ std::string situacaoSefaz(const std::string& cStat, const std::string& motivo) {
 } // namespace
 
 TEST_F(Recebidos, TheListShowsDocumentsWithoutInvoiceAndReadsACTeIssuerFromItsXml) {
-    recebido(1, chaveNFe(11, "44555666000122"));
-    recebido(2, chaveNFe(12, "98765432000155", 57), "CTE");
-    recebido(3, chaveNFe(13, "44555666000122"));
-    nota(1, 13, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", '" + chaveNFe(13, "44555666000122") + "'");
+    recebido(1, chaveNFe(11, "44555666000181"));
+    recebido(2, chaveNFe(12, "98765432000198", 57), "CTE");
+    recebido(3, chaveNFe(13, "44555666000181"));
+    nota(1, 13, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", '" + chaveNFe(13, "44555666000181") + "'");
     // two manifestations of the first: its row shows the latest, once
     for (auto [id, evento] : {std::pair{5, "1"}, std::pair{4, "CC"}})
         exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO) VALUES (:i, :k, :e)",
-             binds({{"i", Value(id)}, {"k", Value(chaveNFe(11, "44555666000122"))}, {"e", Value(evento)}}));
+             binds({{"i", Value(id)}, {"k", Value(chaveNFe(11, "44555666000181"))}, {"e", Value(evento)}}));
     auto& w = naImportacao();
     data::Query& q = *w.tela().Q_ImportaXML;
     EXPECT_EQ(q.recordCount(), 2);
     ASSERT_TRUE(q.locate("ID_MDECONSULTARETORNO", Value(2)));
-    EXPECT_EQ(q.fieldByName("CNPJ").asString(), "98765432000155");
+    EXPECT_EQ(q.fieldByName("CNPJ").asString(), "98765432000198");
     EXPECT_EQ(q.fieldByName("NOMEEMITENTE").asString(), "TRANSPORTES DO SUL LTDA");
     EXPECT_EQ(q.fieldByName("MDE").asString(), "Não");
     ASSERT_TRUE(q.locate("ID_MDECONSULTARETORNO", Value(1)));
@@ -60,8 +60,8 @@ TEST_F(Recebidos, MissingConnectionSettingsAreLoggedOneByOne) {
 }
 
 TEST_F(Recebidos, NFeAndCTeAreNeverTickedTogether) {
-    recebido(1, chaveNFe(11, "44555666000122"));
-    recebido(2, chaveNFe(12, "98765432000155", 57), "CTE");
+    recebido(1, chaveNFe(11, "44555666000181"));
+    recebido(2, chaveNFe(12, "98765432000198", 57), "CTE");
     auto& w = naImportacao();
     marca({2, 1});
     EXPECT_TRUE(logContem("Não é permitido selecionar NF-e e CTe simultaneamente!"));
@@ -69,8 +69,8 @@ TEST_F(Recebidos, NFeAndCTeAreNeverTickedTogether) {
 }
 
 TEST_F(Recebidos, ManifestationSendsOneEventPerKeyAndLogsTheAnswer) {
-    recebido(1, chaveNFe(11, "44555666000122"));
-    recebido(2, chaveNFe(12, "44555666000122"));
+    recebido(1, chaveNFe(11, "44555666000181"));
+    recebido(2, chaveNFe(12, "44555666000181"));
     auto& w = naImportacao();
     marca({1, 2});
     std::vector<std::string> eventos;
@@ -93,22 +93,22 @@ TEST_F(Recebidos, ManifestationSendsOneEventPerKeyAndLogsTheAnswer) {
 
 TEST_F(Recebidos, AnEventSentTwiceIsReportedAsAlreadyDone) {
     sefazResponde("573", "Rejeicao: Duplicidade de evento");
-    recebido(1, chaveNFe(11, "44555666000122"));
+    recebido(1, chaveNFe(11, "44555666000181"));
     auto& w = naImportacao();
-    w.EnviaManifestacao("NFE", {chaveNFe(11, "44555666000122")}, 0, "");
+    w.EnviaManifestacao("NFE", {chaveNFe(11, "44555666000181")}, 0, "");
     EXPECT_TRUE(logContem("Essa operação já foi executada!"));
 }
 
 TEST_F(Recebidos, KeysAreCheckedBeforeAnyEventGoesOut) {
     auto& w = naImportacao();
-    std::string boa = chaveNFe(11, "44555666000122");
+    std::string boa = chaveNFe(11, "44555666000181");
     w.EnviaManifestacao("NFE", {boa, boa.substr(0, 43) + "X"}, 0, "");
     EXPECT_EQ(sefaz.requestCount(), 0u);
     EXPECT_TRUE(logContem("Chave de acesso inválida"));
 }
 
 TEST_F(Recebidos, MoreThanFiftyKeysAreRefused) {
-    for (int i = 1; i <= 51; ++i) recebido(i, chaveNFe(100 + i, "44555666000122"));
+    for (int i = 1; i <= 51; ++i) recebido(i, chaveNFe(100 + i, "44555666000181"));
     auto& w = naImportacao();
     w.MarcarTodos(1);
     EXPECT_EQ(w.QtdeSelecionadas(), 51);
@@ -119,7 +119,7 @@ TEST_F(Recebidos, MoreThanFiftyKeysAreRefused) {
 }
 
 TEST_F(Recebidos, CTeInDisagreementOnlyOffersItsCancellationAndMixedOnesStop) {
-    std::string k1 = chaveNFe(21, "98765432000155", 57), k2 = chaveNFe(22, "98765432000155", 57);
+    std::string k1 = chaveNFe(21, "98765432000198", 57), k2 = chaveNFe(22, "98765432000198", 57);
     recebido(1, k1, "CTE");
     recebido(2, k2, "CTE");
     exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO) VALUES (1, :k, 'X')",
@@ -143,7 +143,7 @@ TEST_F(Recebidos, CTeInDisagreementOnlyOffersItsCancellationAndMixedOnesStop) {
 }
 
 TEST_F(Recebidos, IgnoredDocumentsLeaveTheListAndComeBackWhenShown) {
-    recebido(1, chaveNFe(11, "44555666000122"));
+    recebido(1, chaveNFe(11, "44555666000181"));
     auto& w = naImportacao();
     ui.answerNext("Deseja realmente marcar esse documento", ui::Result_Yes);
     w.btnIgnorarImportacaoClick();
@@ -156,7 +156,7 @@ TEST_F(Recebidos, IgnoredDocumentsLeaveTheListAndComeBackWhenShown) {
 }
 
 TEST_F(Recebidos, AForcedExportThatBringsNoXmlWarns) {
-    recebido(1, chaveNFe(11, "44555666000122"), "NFE", false);
+    recebido(1, chaveNFe(11, "44555666000181"), "NFE", false);
     sefaz.on("POST", "/NFeDistribuicaoDFe",
              net::testing::Reply::xml("<Envelope><Body><retDistDFeInt><cStat>137</cStat></retDistDFeInt></Body></Envelope>"));
     auto& w = naImportacao();
@@ -169,14 +169,14 @@ TEST_F(Recebidos, AForcedExportThatBringsNoXmlWarns) {
 TEST_F(Recebidos, AForcedExportKeepsTheGzippedDocumentOfTheDistribution) {
     const std::string xml =
         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-        "Id=\"NFe35240644555666000122550010000000111000000110\"><emit><xNome>CASA DAS EMBALAGENS LTDA</xNome></emit>"
+        "Id=\"NFe35240644555666000181550010000000111000000110\"><emit><xNome>CASA DAS EMBALAGENS LTDA</xNome></emit>"
         "</infNFe></NFe></nfeProc>";
     // made by the gzip and base64 of Python's standard library
     const std::string docZip =
-        "H4sIAAAAAAACAzWP7wqCMBTFX2XsAfbHtn2IOVhpEZgE9gJmGwnqZI708Vus7of7O3AO93DlZM3Nuw5s4zAtOXyFMO8xXtcVzc6HdrD90rUD6ieLHh"
-        "7HNARv45fW5ZAhQqCS9ckoGf1IcHnmMHLHM0YEY5xzIQQhhGYZ5xEkDaX0L74XzNgHJbfajUYddaNBoRtQXg+60ueybkB1L7TEyZc4pXFqjCLt3x/"
-        "qA/7kUY/RAAAA";
-    const std::string k1 = chaveNFe(11, "44555666000122"), k2 = chaveNFe(12, "44555666000122");
+        "H4sIAAAAAAACAzWP/QrCIBTFX0V8AD9KJcIJ1lYEawTrBdZSGmxzOGl7/Azr/nF/B87hHq4crbl514J16Mc5g68Qpj3Gy7KgyfnQ9Lab26ZH3WjRw+"
+        "OYhuBt/Ny4DDJECFSyOhklox8JLs8MRm75hhHBGOdcCEEIoTvKeQRJQyn9i+8FM3RBybVyg1FHXWuQ6xoU14Mu9bmoalDecy1x8iVOaZwao0j794f6"
+        "AO/8gb/RAAAA";
+    const std::string k1 = chaveNFe(11, "44555666000181"), k2 = chaveNFe(12, "44555666000181");
     recebido(1, k1, "NFE", false);
     recebido(2, k2, "NFE", false);
     sefaz.on("POST", "/NFeDistribuicaoDFe",
@@ -210,14 +210,14 @@ struct Geracao : Recebidos {
 
 TEST_F(Geracao, AnAuthorisedNFeOfAKnownSupplierOpensTheImport) {
     sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
-    recebido(1, chaveNFe(11, "44555666000122"));
+    recebido(1, chaveNFe(11, "44555666000181"));
     auto& w = prepara();
     marca({1});
     w.b_importa_notaClick();
     ASSERT_EQ(abertas.size(), 1u);
     EXPECT_EQ(abertas[0].codigoFornecedor, Value(501));
     EXPECT_EQ(abertas[0].ufEmpresa, "SP");
-    EXPECT_EQ(abertas[0].documento.cnpjEmitente, "44555666000122");
+    EXPECT_EQ(abertas[0].documento.cnpjEmitente, "44555666000181");
     EXPECT_FALSE(logContem("Não foi gerado Entrada"));
 }
 
@@ -243,7 +243,7 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
                     binds({{"k", Value(k)}})); },
          "Não é permitido gerar entrada quando o evento do Manifesto é"},
         {"layout 3.10", [this](const std::string& k) {
-             exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlNFe(k, "44555666000122", "3.10"))}})); },
+             exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlNFe(k, "44555666000181", "3.10"))}})); },
          "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: "},
         {"unknown supplier", [this](const std::string&) {
              exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '00000000000000'"); },
@@ -254,10 +254,10 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
         exec("DELETE FROM KALDO_FIS.MDE_CONSULTARETORNO");
         exec("DELETE FROM KALDO_FIS.MDE_XMLNFE");
         exec("DELETE FROM KALDO_NFE.HISTORICO_MANIFESTO");
-        exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000122'");
+        exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181'");
         exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u", binds({{"u", Value(sefaz.url())}}));
         sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
-        std::string k = chaveNFe(11, "44555666000122");
+        std::string k = chaveNFe(11, "44555666000181");
         recebido(1, k);
         c.prepara(k);
         b.reset();
@@ -277,11 +277,11 @@ TEST_F(Geracao, AnotherCompanysDocumentIsRefusedBeforeItsIssuerIsLookedUp) {
     sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
     sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
     exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '00000000000000'");   // no supplier of the NF-e either
-    const std::string nfe = chaveNFe(11, "44555666000122"), cte = chaveNFe(31, "98765432000155", 57);
+    const std::string nfe = chaveNFe(11, "44555666000181"), cte = chaveNFe(31, "98765432000198", 57);
     recebido(1, nfe);
     recebido(2, cte, "CTE");
     // the CT-e names its addressee, the company, as the one that takes it
-    std::string tomado = xmlCTe(cte, "98765432000155");
+    std::string tomado = xmlCTe(cte, "98765432000198");
     tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
     exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x WHERE CHAVE = :k", binds({{"x", Value(tomado)}, {"k", Value(cte)}}));
     struct Caso {
@@ -289,12 +289,12 @@ TEST_F(Geracao, AnotherCompanysDocumentIsRefusedBeforeItsIssuerIsLookedUp) {
         const char* cgc;
         const char* mensagem;   // nullptr: the import opens
     } casos[] = {
-        {1, "99.888.777/0001-66",
+        {1, "99.888.777/0001-00",
          "CNPJ do Destinatário da Nota não confere com a Empresa selecionada. Destinatário: 11.222.333/0001-81 - "
-         "Empresa: 99.888.777/0001-66 Chave de Acesso: "},
-        {2, "99.888.777/0001-66",
+         "Empresa: 99.888.777/0001-00 Chave de Acesso: "},
+        {2, "99.888.777/0001-00",
          "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de outra empresa. Tomador "
-         "(Destinatario): 11.222.333/0001-81 - Empresa: 99.888.777/0001-66 Chave de Acesso: "},
+         "(Destinatario): 11.222.333/0001-81 - Empresa: 99.888.777/0001-00 Chave de Acesso: "},
         {2, "11.222.333/0001-81", nullptr},
     };
     for (const Caso& c : casos) {
@@ -317,7 +317,7 @@ TEST_F(Geracao, AnotherCompanysDocumentIsRefusedBeforeItsIssuerIsLookedUp) {
 
 TEST_F(Geracao, ADocumentCancelledAtSefazIsMarkedCancelled) {
     sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("101", "Cancelamento homologado")));
-    std::string k = chaveNFe(31, "98765432000155", 57);
+    std::string k = chaveNFe(31, "98765432000198", 57);
     recebido(1, k, "CTE");
     auto& w = prepara();
     marca({1});
@@ -331,7 +331,7 @@ TEST_F(Geracao, ADocumentCancelledAtSefazIsMarkedCancelled) {
 TEST_F(Geracao, TheTaxAuthorityStandInAuthorisesKeysAndTellsTheCancelledOnes) {
     purchases::testing::SefazStandin autoridade;
     exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u", binds({{"u", Value(autoridade.url())}}));
-    const std::string autorizada = chaveNFe(11, "44555666000122"), cancelada = chaveNFe(12, "44555666000122");
+    const std::string autorizada = chaveNFe(11, "44555666000181"), cancelada = chaveNFe(12, "44555666000181");
     autoridade.situacao(cancelada, "101", "Cancelamento de NF-e homologado");
     recebido(1, autorizada);
     recebido(2, cancelada);
@@ -350,9 +350,9 @@ TEST_F(Geracao, TheTaxAuthorityStandInAuthorisesKeysAndTellsTheCancelledOnes) {
 
 TEST_F(Geracao, ACTeOfLayout200IsRefusedInTheCTeWording) {
     sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
-    const std::string k = chaveNFe(31, "98765432000155", 57);
+    const std::string k = chaveNFe(31, "98765432000198", 57);
     recebido(1, k, "CTE");
-    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlCTe(k, "98765432000155", "2.00"))}}));
+    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlCTe(k, "98765432000198", "2.00"))}}));
     auto& w = prepara();
     marca({1});
     w.b_importa_notaClick();
@@ -362,8 +362,8 @@ TEST_F(Geracao, ACTeOfLayout200IsRefusedInTheCTeWording) {
 }
 
 TEST_F(Geracao, TwoTickedDocumentsAreRefusedWithABox) {
-    recebido(1, chaveNFe(11, "44555666000122"));
-    recebido(2, chaveNFe(12, "44555666000122"));
+    recebido(1, chaveNFe(11, "44555666000181"));
+    recebido(2, chaveNFe(12, "44555666000181"));
     auto& w = prepara();
     marca({1, 2});
     w.b_importa_notaClick();
@@ -373,7 +373,7 @@ TEST_F(Geracao, TwoTickedDocumentsAreRefusedWithABox) {
 
 TEST_F(Geracao, AKeyAlreadyBookedIsRefusedWithItsInvoice) {
     sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
-    std::string k = chaveNFe(11, "44555666000122");
+    std::string k = chaveNFe(11, "44555666000181");
     recebido(1, k);
     auto& w = prepara();
     nota(1, 11, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", '" + k + "'");
@@ -401,7 +401,7 @@ TEST_F(Recebidos, ManualUploadPostsTheFileAndLogsTheAnswer) {
 // ---------------------------------------------------------------- history and export windows
 
 TEST_F(Recebidos, HistoryListsTheEventsOfTheKeyNewestFirst) {
-    std::string k = chaveNFe(11, "44555666000122");
+    std::string k = chaveNFe(11, "44555666000181");
     exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
          "WEBSERVICE_RETORNO) VALUES (1, :k, '2', TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'AUTORIZADA|1'), "
          "(2, :k, 'Z', TO_DATE('2024-06-05', 'YYYY-MM-DD'), NULL)",
@@ -420,7 +420,7 @@ TEST_F(Recebidos, HistoryListsTheEventsOfTheKeyNewestFirst) {
 }
 
 TEST_F(Recebidos, ExportWritesTheTickedXmlOnceAndUnticksEveryRow) {
-    std::string k1 = chaveNFe(11, "44555666000122"), k2 = chaveNFe(12, "44555666000122");
+    std::string k1 = chaveNFe(11, "44555666000181"), k2 = chaveNFe(12, "44555666000181");
     exec("INSERT INTO KALDO_FIS.PARAMETRO_LIVROS (CODIGO_EMPRESA, CAMINHO_BASE) VALUES (1, :c)", binds({{"c", Value(tmp)}}));
     nota(1, 11, "A", "2024-06-12", ", CHAVE_ACESSO_NFE", ", '" + k1 + "'");
     nota(2, 12, "A", "2024-06-12", ", CHAVE_ACESSO_NFE", ", '" + k2 + "'");
@@ -442,7 +442,7 @@ TEST_F(Recebidos, ExportWritesTheTickedXmlOnceAndUnticksEveryRow) {
     } catch (const rtl::Abort&) {
         ADD_FAILURE() << (ui.lastMessage() ? ui.lastMessage()->text : "");
     }
-    EXPECT_EQ(files::readTextFile(pasta / ("NF" + k1 + ".xml")), xmlNFe(k1, "44555666000122"));
+    EXPECT_EQ(files::readTextFile(pasta / ("NF" + k1 + ".xml")), xmlNFe(k1, "44555666000181"));
     EXPECT_EQ(files::readTextFile(pasta / ("NF" + k2 + ".xml")), "antigo");
     EXPECT_EQ(ui.lastMessage()->text, "Arquivos exportados com sucesso no caminho \"" + tmp + "\"!");
     x.Q_Nota_Entrada->first();

@@ -10,10 +10,10 @@ namespace {
 class Ressarcimento : public Detalhe {
 protected:
     void SetUp() override {
-        notaComItem("A");   // total 1500.50, supplier 501 (CNPJ 44555666000122), company 1
+        notaComItem("A");   // total 1500.50, supplier 501 (CNPJ 44555666000181), company 1
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, SITUACAO) VALUES "
-             "(503, 'CASA DAS EMBALAGENS FILIAL', '44555666000203', '44555666000122', 'A'), "
-             "(502, 'OUTRO FORNECEDOR', '99888777000166', NULL, 'A')");
+             "(503, 'CASA DAS EMBALAGENS FILIAL', '44555666000262', '44555666000181', 'A'), "
+             "(502, 'OUTRO FORNECEDOR', '99888777000100', NULL, 'A')");
         exec("INSERT INTO KALDO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (1, 3)");
         // 60: advance of 2000 that paid the invoice's 1500.50; of its refund of 100, 40 came back.
         // 61: a branch's contract title for a branch company, 200 of 300 used by the invoice.

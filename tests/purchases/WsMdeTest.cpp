@@ -25,7 +25,7 @@ const char* kResposta =
 
 struct WsMde : ::testing::Test {
     net::testing::StandinServer servidor;
-    std::string chave = chaveNFe(11, "44555666000122");
+    std::string chave = chaveNFe(11, "44555666000181");
     void responde() {
         std::string r = kResposta;
         r.replace(r.find("KEY"), 3, chave);

@@ -7,10 +7,10 @@
 class ConsultaSefaz : public Roteirizacao {
 protected:
     ConsultaSefaz() {
-        cliente({.codigo = 100, .cgc = "11.111.111/0001-11"});   // enabled
-        cliente({.codigo = 101, .razao = "BLOQUEADA", .cgc = "22.222.222/0001-22"});
+        cliente({.codigo = 100, .cgc = "11.111.111/0001-91"});   // enabled
+        cliente({.codigo = 101, .razao = "BLOQUEADA", .cgc = "22.222.222/0001-91"});
         cliente({.codigo = 102, .razao = "PESSOA", .tipoPessoa = "F", .cgc = "123.456.789-09"});
-        cliente({.codigo = 103, .razao = "SEM CADASTRO", .cgc = "33.333.333/0001-33"});
+        cliente({.codigo = 103, .razao = "SEM CADASTRO", .cgc = "33.333.333/0001-91"});
         pedido({.seq = 1, .cliente = 100, .categoria = 2});
         pedido({.seq = 2, .cliente = 101, .categoria = 2});
         pedido({.seq = 3, .cliente = 101, .categoria = 2});
@@ -64,18 +64,18 @@ TEST_F(ConsultaSefaz, BlockedClientsLeaveTheSelectionAndTheCheckIsRecorded) {
                                                  "4|     102-REP UM|HABILITADO|NÃO|Green",
                                                  "5|     103-REP UM|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"}));
     // Each order of the blocked client was queried on its own; the person was not queried.
-    EXPECT_EQ(consultas, (std::vector<std::string>{"11.111.111/0001-11 SP 1", "22.222.222/0001-22 SP 1",
-                                                   "22.222.222/0001-22 SP 1", "33.333.333/0001-33 SP 1"}));
+    EXPECT_EQ(consultas, (std::vector<std::string>{"11.111.111/0001-91 SP 1", "22.222.222/0001-91 SP 1",
+                                                   "22.222.222/0001-91 SP 1", "33.333.333/0001-91 SP 1"}));
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, SITUACAO_SINTEGRA FROM KALDO_VEN.PEDIDO ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1", "H"}, {"2", "B"}, {"3", "B"}, {"4", "H"}, {"5", ""}, {"6", ""}}));
     EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, HISTORICO, TIPO_CONSULTA, USUARIO, NOME_ARQUIVO, ARQUIVO FROM "
                      "KALDO_FIN.OCORRENCIA_CLIENTE ORDER BY SEQUENCIAL_OCORRENCIA_CLIENTE"),
               (std::vector<std::vector<std::string>>{
-                  {"100", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "11.111.111/0001-1112062024.xml",
+                  {"100", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "11.111.111/0001-9112062024.xml",
                    "<retConsCad>1</retConsCad>"},
-                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-2212062024.xml",
+                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-9112062024.xml",
                    "<retConsCad>2</retConsCad>"},
-                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-2212062024.xml",
+                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-9112062024.xml",
                    "<retConsCad>2</retConsCad>"}}));
     EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, MOTIVO, TIPO, TIPO_MOTIVO FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
               (std::vector<std::vector<std::string>>(2, {"101", "NEGATIVADO - INATIVO NA SEFAZ", "B", "7"})));
@@ -85,7 +85,7 @@ TEST_F(ConsultaSefaz, BlockedClientsLeaveTheSelectionAndTheCheckIsRecorded) {
 }
 
 TEST_F(ConsultaSefaz, ARegistryWithoutAnswerCountsAsExemptAndKeepsNoFile) {
-    cliente({.codigo = 104, .razao = "SEM RESPOSTA", .cgc = "44.444.444/0001-44"});
+    cliente({.codigo = 104, .razao = "SEM RESPOSTA", .cgc = "44.444.444/0001-91"});
     pedido({.seq = 7, .cliente = 104, .categoria = 2});
     janela().B_LocalizarClick();
     EXPECT_EQ(gera({7}), (std::vector<std::string>{"7|     104-REP UM|ISENTO|NÃO|Green"}));
@@ -107,7 +107,7 @@ TEST_F(ConsultaSefaz, OnlyTickedOrdersOfCategoriesWithTheCheckAreQueried) {
 TEST_F(ConsultaSefaz, TheRegistryIsAskedThroughTheEdocumentManager) {
     net::testing::StandinServer manager;
     integrations::testing::CadastroStandin registro(manager, "gerente", "s3nh@");
-    registro.registra("11.111.111/0001-11", "SP", {.nome = "CASA DE CARNES ALFA"});
+    registro.registra("11.111.111/0001-91", "SP", {.nome = "CASA DE CARNES ALFA"});
     exec("INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA) "
          "VALUES (1, '127.0.0.1', :p, 'MATRIZ', 'gerente', 's3nh@')",
          binds({{"p", manager.port()}}));

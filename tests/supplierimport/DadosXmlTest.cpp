@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kChaveNFe = "35240699888777000166550010000045671000045679";
+const char* const kChaveNFe = "35240699888777000100550010000045671000045676";
 
 std::string fixture(const char* nome) { return files::readTextFile(std::string(SUPPLIERIMPORT_FIXTURES) + "/" + nome); }
 
@@ -36,11 +36,11 @@ protected:
              "'segredo', ';', 1)",
              binds({{"porta", Value(std::to_string(servidor.port()))}}));
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA) VALUES (901, 'FRIGOMAQ', "
-             "'99888777000166', 'SP', 1)");
+             "'99888777000100', 'SP', 1)");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF) VALUES (501, "
-             "'FRIGOMAQ', '99888777000166', 901, 'SP')");
+             "'FRIGOMAQ', '99888777000100', 901, 'SP')");
         exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA) VALUES (902, 'TRANSPORTES', "
-             "'55444333000122', 'SP', 1)");
+             "'55444333000100', 'SP', 1)");
         d = std::make_unique<TF_Dados_XML_Novo>(nullptr);
         d->Registro = files::Settings(tmp / "registry.ini");
     }
@@ -139,7 +139,7 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
          "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
          "Entrada: 10/03/2024"},
         {"recipient of another company",
-         [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '55.666.777/0001-33'"); }, kChaveNFe,
+         [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '55.666.777/0001-81'"); }, kChaveNFe,
          "CNPJ do Destinatário da Nota não confere com a Empresa selecionada."},
         {"supplier not registered", [this] { exec("DELETE FROM KALDO_MAT.FORNECEDOR"); }, kChaveNFe,
          "Fornecedor não cadastrado"},
@@ -159,7 +159,7 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
         exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
         exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '11222333000181'");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF) SELECT 501, "
-             "'FRIGOMAQ', '99888777000166', 901, 'SP' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR)");
+             "'FRIGOMAQ', '99888777000100', 901, 'SP' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR)");
     }
     EXPECT_EQ(servidor.requestCount(), std::size(casos) - 1);   // none for the empty key
 }
@@ -212,7 +212,7 @@ TEST_F(DadosXml, ANotFoundReplyGivesTheStepsToTheUser) {
 }
 
 TEST_F(DadosXml, CTeFolderImportTakesTheLastMatchAndMovesItToTheBackup) {
-    const std::string chave = "35240655444333000122570010000008881000008885";
+    const std::string chave = "35240655444333000100570010000008881000008881";
     const fs::path origem = tmp / "entrada", backup = tmp / "lidos";
     fs::create_directories(origem);
     files::writeTextFile(origem / ("a-" + chave + ".xml"), "<nao-e-xml");

@@ -231,7 +231,7 @@ TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
 // related as such, the others with the data the CT-e gave.
 TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO, SERIE, "
-         "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (77, '35240611222333000181550010000077771000077775', 1, 1, '1', 7777, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (77, '35240611222333000181550010000077771000077777', 1, 1, '1', 7777, "
          "DATE '2024-06-01')");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
@@ -246,8 +246,8 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
               (std::vector<std::vector<std::string>>{
                   {"", "04", "NFP", "2", "321", "30/05/2024", "150.00"},
                   {"", "01", "NF", "3", "654", "31/05/2024", "80.00"},
-                  {"35240611222333000181550010000077771000077775", "NFe", "NFe", "1", "7777", "01/06/2024", ""},
-                  {"35240611222333000181550020000099991000099990", "NFe", "NFe", "", "", "", ""}}));
+                  {"35240611222333000181550010000077771000077777", "NFe", "NFe", "1", "7777", "01/06/2024", ""},
+                  {"35240611222333000181550020000099991000099995", "NFe", "NFe", "", "", "", ""}}));
     exec("UPDATE KALDO_MAT.PARAMETRO_IMPORT_XML_CTE SET ID_PARAMETRO_IMPORT_XML_CTE = 1000");
     // the V2 form takes a CT-e's entry CFOP by the direction of the supplier's
     exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
@@ -277,8 +277,8 @@ TEST_F(Geracoes, TheOlderFormsRelateTheCTesPaperAndProducerInvoices) {
               (std::vector<std::vector<std::string>>{
                   {"R", "41", "0", "NFP", "", "", "", ""},
                   {"I", "0", "0", "NF", "", "3", "654", "31/05/2024"},
-                  {"S", "0", "700", "NFE", "35240611222333000181550010000077771000077775", "", "", ""},
-                  {"I", "0", "0", "NFE", "35240611222333000181550020000099991000099990", "", "", ""}}));
+                  {"S", "0", "700", "NFE", "35240611222333000181550010000077771000077777", "", "", ""},
+                  {"I", "0", "0", "NFE", "35240611222333000181550020000099991000099995", "", "", ""}}));
 }
 
 // A CT-e bill without its original value: the V3 load takes the first price component's, the

@@ -36,7 +36,7 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     f->nEspecie = "NFE";
     EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
     ASSERT_TRUE(ui.lastMessage());
-    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-66");
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-00");
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_TRUE(f->RxMTitulos->isEmpty());
 }
@@ -44,7 +44,7 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
 // An NF-e addressed to another company stops the load, whatever brought it to the form (it
 // was booked into company 1); the stored CNPJ may carry its punctuation.
 TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
-    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000166", true}}) {
+    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000100", true}}) {
         exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '" + std::string(cgc) + "' WHERE CODIGO_EMPRESA = 1");
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
@@ -60,7 +60,7 @@ TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
         EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
         ASSERT_TRUE(ui.lastMessage());
         EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\r"
-                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-66");
+                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-00");
         EXPECT_TRUE(f->RxMTitulos->isEmpty());
     }
 }
@@ -70,7 +70,7 @@ TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
 TEST_F(Importacao, ACTeTakenByAnotherCompanyStopsTheLoad) {
     std::string tomado = fixture("cte300.xml");
     tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
-    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99888777000166' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99888777000100' WHERE CODIGO_EMPRESA = 1");
     for (auto [xml, recusa] : {std::pair{tomado, true}, {fixture("cte300.xml"), false}}) {
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
@@ -87,7 +87,7 @@ TEST_F(Importacao, ACTeTakenByAnotherCompanyStopsTheLoad) {
         ASSERT_TRUE(ui.lastMessage());
         EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de "
                                           "outra empresa.\rTomador (Destinatario): 11.222.333/0001-81 - Empresa: "
-                                          "99.888.777/0001-66");
+                                          "99.888.777/0001-00");
         EXPECT_TRUE(f->RxMTitulos->isEmpty());
     }
 }
@@ -187,7 +187,7 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
                      "ORIGEM, IMPORTADA, ID_MODELO_DOCUMENTO_EFD, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, "
                      "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TO_CHAR(DATA_ENTRADA, 'DD/MM/YYYY') FROM KALDO_MAT.NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"4567", "1", "NFe", "501",
-                                                      "35240699888777000166550010000045671000045679", "174,5", "158", "2",
+                                                      "35240699888777000100550010000045671000045676", "174,5", "158", "2",
                                                       "12,5", "5", "22,5", "C", "A", "M", "1", "55", "1", "COMPRADOR",
                                                       "07/03/2024", "12/06/2024"}}));
     // Two rows of one material make one item whose tax codes are its last row's; the credit
@@ -436,7 +436,7 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
 
 TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
-         "'35240611222333000181550010000077771000077775')");
+         "'35240611222333000181550010000077771000077777')");
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, MODELO_DOCUMENTO) VALUES (9, '01')");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'I', 77, 9)");
@@ -465,7 +465,7 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 4 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
          "SEQUENCIAL_CATEGORIA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', 3, "
-         "'35240611222333000181550020000099991000099990')");
+         "'35240611222333000181550020000099991000099995')");
     for (const char* proprio : {"", "55"}) {
         if (*proprio) exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 55");
         auto g = forma("cte300.xml", "CTE");
@@ -478,11 +478,11 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
-         "'35240611222333000181550010000077771000077775', 1, 1)");
+         "'35240611222333000181550010000077771000077777', 1, 1)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
-         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'A', '35240611222333000181550020000099991000099990')");
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'A', '35240611222333000181550020000099991000099995')");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 3100, OBJETO_CUSTO_FRETE = 77 WHERE "
          "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     auto f = forma("cte300.xml", "CTE");
@@ -495,7 +495,7 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     // A referenced entry invoice still open stops the booking before anything is written.
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_NE(ui.lastMessage()->text.find("não está \"FECHADA\"!\rChave de acesso: "
-                                          "35240611222333000181550020000099991000099990"),
+                                          "35240611222333000181550020000099991000099995"),
               std::string::npos);
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 50");
     f->B_GravaClick();
@@ -503,7 +503,7 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     EXPECT_EQ(linhas("SELECT ESPECIE, NOTA_ENTRADA, CODIGO_FORNECEDOR, VALOR_SERVICO, TOTAL_PRODUTOS, VALOR_TOTAL, "
                      "CHAVE_ACESSO_NFE, TIPO_FRETE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq),
               (std::vector<std::vector<std::string>>{
-                  {"CTe", "888", "502", "0", "0", "350", "35240655444333000122570010000008881000008885", "C"}}));
+                  {"CTe", "888", "502", "0", "0", "350", "35240655444333000100570010000008881000008881", "C"}}));
     // The CT-e's ICMS base is the document's total.
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO_ICMS, ICMS, "
                      "CREDITA_ICMS, CODIGO_UNIDADE_MEDIDA FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
@@ -514,8 +514,8 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     // The category relates the documents: the outgoing invoice found by its key, the other one as informed.
     EXPECT_EQ(linhas("SELECT TIPO, NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS "
                      "ORDER BY CHAVE_ACESSO"),
-              (std::vector<std::vector<std::string>>{{"S", "700", "NFE", "35240611222333000181550010000077771000077775"},
-                                                     {"I", "", "NFE", "35240611222333000181550020000099991000099990"}}));
+              (std::vector<std::vector<std::string>>{{"S", "700", "NFE", "35240611222333000181550010000077771000077777"},
+                                                     {"I", "", "NFE", "35240611222333000181550020000099991000099995"}}));
     EXPECT_EQ(valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                     seq),
               "NS");
@@ -529,11 +529,11 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
 
 TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
-         "'35240611222333000181550010000077771000077775', 1, 1)");
+         "'35240611222333000181550010000077771000077777', 1, 1)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
-         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099990')");
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099995')");
     // The referenced invoice: 70.00 and 30.00 of two groups with their own stock accounts.
     for (const char* sql : {
              "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL - 1000 WHERE "
@@ -713,9 +713,9 @@ TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
     exec("DELETE FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
-         "VALUES (51, 1, 'F', '35240611222333000181550010000077771000077775')");
+         "VALUES (51, 1, 'F', '35240611222333000181550010000077771000077777')");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
-         "VALUES (60, 1, 'F', '35240611222333000181550020000099991000099990')");
+         "VALUES (60, 1, 'F', '35240611222333000181550020000099991000099995')");
     auto f = forma("cte300.xml", "CTE");
     categoria(*f, "3");
     data::Dataset& d = *f->RxMemoryData;
@@ -1008,7 +1008,7 @@ TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) 
              "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
              "INSERT INTO KALDO.CONFIG_KALDO (INICIO_NOVA_DEV_FINANCEIRA) VALUES (DATE '2024-01-01')",
              "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (701, 901, "
-             "'FRIGOMAQ EMBALAGENS LTDA', '99888777000166')",
+             "'FRIGOMAQ EMBALAGENS LTDA', '99888777000100')",
              "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (5, 'CT')",
              "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, ID_ESPECIE_COBRANCA) VALUES (900, 5)",
              "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, OPERACAO, "
@@ -1297,9 +1297,9 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 0));
     exec("INSERT INTO KALDO_MAT.DIVERGENCIAS_SEFAZ VALUES (217, 'NF-e não consta na base de dados da SEFAZ')");
     exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (1, 1, TO_DATE('12/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
-         "'35240699888777000166550010000045671000045679', 217)");
+         "'35240699888777000100550010000045671000045676', 217)");
     exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (2, 1, TO_DATE('11/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
-         "'35240699888777000166550010000045681000045684', 217)");
+         "'35240699888777000100550010000045681000045681', 217)");
     auto f = forma("nfe400.xml", "NFE");
     std::vector<std::string> textos;
     ui.onModal<TF_Preview>([&](TF_Preview& p) {
@@ -1314,8 +1314,8 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     auto tem = [&](const std::string& s) { return std::find(textos.begin(), textos.end(), s) != textos.end(); };
     EXPECT_TRUE(tem("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"));
     EXPECT_TRUE(tem("FRIGORIFICO DEMO"));
-    EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
-    EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
+    EXPECT_TRUE(tem("35240699888777000100550010000045671000045676"));
+    EXPECT_FALSE(tem("35240699888777000100550010000045681000045681"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
     EXPECT_TRUE(tem("Usuário: " + U_KALDO::UsuarioAtual()));
 }
@@ -1323,11 +1323,11 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
 TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
-         "(51, 1, 'F', '35240611222333000181550010000077771000077775')");
+         "(51, 1, 'F', '35240611222333000181550010000077771000077777')");
     supplierimport::ImportacaoOculta o;
     o.empresa = 1;
     o.ufEmpresa = "SP";
-    o.chave = "35240655444333000122570010000008881000008885";
+    o.chave = "35240655444333000100570010000008881000008881";
     o.xml = fixture("cte300.xml");
     o.categoria = 3;
     o.conta = 4100;
@@ -1338,11 +1338,11 @@ TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
         FAIL();
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(std::string(e.what()).find("Atenção! Não foi encontrada a Nota de Entrada ou Saída"), 0u);
-        EXPECT_NE(std::string(e.what()).find("35240611222333000181550020000099991000099990"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("35240611222333000181550020000099991000099995"), std::string::npos);
     }
     EXPECT_TRUE(ui.messages().empty());
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
-         "(52, 1, 'F', '35240611222333000181550020000099991000099990')");
+         "(52, 1, 'F', '35240611222333000181550020000099991000099995')");
     supplierimport::ImportaCTeOculto(nullptr, o);
     EXPECT_FALSE(ImportacaoMultiCTeOculta);
     EXPECT_TRUE(ui.messages().empty());

@@ -87,7 +87,7 @@ TEST(LeituraDocumento, IpiPisAndCofinsGroups) {
 
 TEST(LeituraDocumento, NFeHeaderItemsAndDuplicatas) {
     Documento d = LeDocumento(fixture("nfe400.xml"), "NFE");
-    EXPECT_EQ(d.ChaveAcessoNFe, "NFe35240699888777000166550010000045671000045679");
+    EXPECT_EQ(d.ChaveAcessoNFe, "NFe35240699888777000100550010000045671000045676");
     EXPECT_EQ(d.DataEmissao, "07/03/2024");
     EXPECT_EQ(d.NumeroNota, "4567");
     EXPECT_EQ(d.Especie, "55");
@@ -96,7 +96,7 @@ TEST(LeituraDocumento, NFeHeaderItemsAndDuplicatas) {
     EXPECT_EQ(d.PesoBruto, "22.500");
     EXPECT_EQ(d.EspVol, "PALETE");
     EXPECT_EQ(d.PlacaTransporte, "ABC1D23");
-    EXPECT_EQ(d.CNPJEmitente, "99888777000166");
+    EXPECT_EQ(d.CNPJEmitente, "99888777000100");
     ASSERT_EQ(d.itens.size(), 3u);
     EXPECT_EQ(d.itens[2].icms.CstICMS, "102");
     EXPECT_EQ(d.itens[0].vOutro, "12.50");
@@ -107,7 +107,7 @@ TEST(LeituraDocumento, NFeHeaderItemsAndDuplicatas) {
 TEST(LeituraDocumento, CTeHeaderAndReferencedKeys) {
     Documento d = LeDocumento(fixture("cte300.xml"), "CTE");
     EXPECT_FALSE(d.nfe);
-    EXPECT_EQ(d.ChaveAcessoNFe, "35240655444333000122570010000008881000008885");
+    EXPECT_EQ(d.ChaveAcessoNFe, "35240655444333000100570010000008881000008881");
     EXPECT_EQ(d.Especie, "57");
     EXPECT_EQ(d.ValorTotal, "350.00");
     EXPECT_EQ(d.valorServico, "350.00");

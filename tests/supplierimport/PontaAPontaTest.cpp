@@ -67,7 +67,7 @@ TEST_F(PontaAPonta, TheSuppliersNFeAndItsCarriersCTeAreBookedWithTheirRows) {
     EXPECT_THROW(cte->B_GravaClick(), rtl::Abort);
     EXPECT_NE(ui.lastMessage()->text.find("não está \"FECHADA\""), std::string::npos);
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (88, "
-         "'35240699888777000166550010000045671000045679', 1, 0)");
+         "'35240699888777000100550010000045671000045676', 1, 0)");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'F', ID_NOTA_FISCAL = 88 WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota);
     cte = forma("cte400.xml", "CTE");
     categoria(*cte, "3");
@@ -76,7 +76,7 @@ TEST_F(PontaAPonta, TheSuppliersNFeAndItsCarriersCTeAreBookedWithTheirRows) {
     EXPECT_EQ(linhas("SELECT ESPECIE, NOTA_ENTRADA, CODIGO_FORNECEDOR, VALOR_TOTAL, CHAVE_ACESSO_NFE, "
                      "TIPO_DOCUMENTOS_RELACIONADOS FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + frete),
               (std::vector<std::vector<std::string>>{
-                  {"CTe", "912", "502", "180", "35240655444333000122570010000009121000009124", "NE"}}));
+                  {"CTe", "912", "502", "180", "35240655444333000100570010000009121000009125", "NE"}}));
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO FROM KALDO_MAT.ITEM_ENTRADA WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = " + frete),
               (std::vector<std::vector<std::string>>{{"2001", "180", "1353"}}));

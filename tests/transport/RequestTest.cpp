@@ -127,7 +127,7 @@ std::unique_ptr<C::CargaIntegracao> load(int produtos) {
         itens.push_back(std::move(p));
     }
     c->setProdutos(std::move(itens));
-    c->setRemetente(pessoa("99888777000166", "Frigorífico"));
+    c->setRemetente(pessoa("99888777000100", "Frigorífico"));
     auto tipoCarga = std::make_unique<EC::TipoCargaEmbarcador>();
     tipoCarga->setCodigoIntegracao("1");
     tipoCarga->setDescricao("RESFRIADO");
@@ -139,7 +139,7 @@ std::unique_ptr<C::CargaIntegracao> load(int produtos) {
     c->setTipoPagamento(DE::TipoPagamento::A_Pagar);
     c->setTipoTomador(DE::TipoTomador::Remetente);
     auto transportadora = std::make_unique<P::Empresa>();
-    transportadora->setCNPJ("55444333000122");
+    transportadora->setCNPJ("55444333000100");
     transportadora->setEndereco(endereco("Rodovia BR-282", "4204202"));
     transportadora->setLiberacaoParaPagamentoAutomatico(true);
     transportadora->setNomeFantasia("Transportes");

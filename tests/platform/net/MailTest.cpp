@@ -123,7 +123,7 @@ TEST(Mail, AttachmentsTravelAsPartsOfAMultipartMessage) {
     std::string pdf = "%PDF-1.4\n\x01\x02\xff binary\r\n.\r\nend";
     net::Mail mail{"nfe@planta.com.br", {"cliente@mercado.com.br"}, {}, {}, "", "NOTA FISCAL ELETRÔNICA : 1011",
                    "Segue em anexo o XML e o PDF", "text/plain", {}};
-    mail.attachments = {{"35240611222333000181550010000010111000000010.xml", "application/xml", "<nfeProc>ç</nfeProc>"},
+    mail.attachments = {{"35240611222333000181550010000010111000000017.xml", "application/xml", "<nfeProc>ç</nfeProc>"},
                         {"Danfe \"1011\".pdf", "application/pdf", pdf}};
     net::sendMail(settings(smtp), mail);
     auto mails = smtp.mails();
@@ -133,7 +133,7 @@ TEST(Mail, AttachmentsTravelAsPartsOfAMultipartMessage) {
     EXPECT_EQ(m.body(), "Segue em anexo o XML e o PDF");
     auto anexos = m.attachments();
     ASSERT_EQ(anexos.size(), 2u);
-    EXPECT_EQ(anexos[0].fileName, "35240611222333000181550010000010111000000010.xml");
+    EXPECT_EQ(anexos[0].fileName, "35240611222333000181550010000010111000000017.xml");
     EXPECT_EQ(anexos[0].data, "<nfeProc>ç</nfeProc>");
     EXPECT_EQ(anexos[1].fileName, "Danfe '1011'.pdf");
     EXPECT_EQ(anexos[1].contentType.rfind("application/pdf", 0), 0u);
@@ -154,7 +154,7 @@ TEST(Mail, AStandardReaderTakesTheMessageAsWrittenUnderTheBrazilianLocale) {
     net::Mail mail{"Frigorífico Três Irmãos <nfe@planta.com.br>", {"cliente@mercado.com.br", "fiscal@mercado.com.br"},
                    {}, {}, "", assunto, "Segue em anexo o XML e o PDF.\r\nAtenção: não responda.", "text/plain", {}};
     mail.attachments = {{"Nota fiscal nº 1011 — cópia.pdf", "application/pdf", pdf},
-                        {"35240611222333000181550010000010111000000010.xml", "application/xml", "<nfeProc>ç</nfeProc>"}};
+                        {"35240611222333000181550010000010111000000017.xml", "application/xml", "<nfeProc>ç</nfeProc>"}};
     net::sendMail(settings(smtp), mail);
     ASSERT_EQ(smtp.mails().size(), 1u);
 
@@ -194,7 +194,7 @@ print(json.dumps({
     };
     ASSERT_EQ(j["attachments"].size(), 2u) << r.out;
     EXPECT_EQ(j["attachments"][0], (std::vector<std::string>{"Nota fiscal nº 1011 — cópia.pdf", "application/pdf", hex(pdf)}));
-    EXPECT_EQ(j["attachments"][1], (std::vector<std::string>{"35240611222333000181550010000010111000000010.xml",
+    EXPECT_EQ(j["attachments"][1], (std::vector<std::string>{"35240611222333000181550010000010111000000017.xml",
                                                              "application/xml", hex("<nfeProc>ç</nfeProc>")}));
     EXPECT_TRUE(j["defects"].empty()) << r.out;
     // Each encoded word within its 75 characters.

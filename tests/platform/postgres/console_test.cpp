@@ -90,7 +90,7 @@ protected:
         // trip P+1's carrier has its CNPJ formatted, its CT-e's issuer the same digits bare; CT-e
         // 10(P+2) is another carrier's; CT-e 10(P+5)+4 has no issuer
         x("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (900001, 'TRANSPORTES UM', "
-          "'11.222.333/0001-81'), (900002, 'TRANSPORTES UM', '11222333000181'), (900003, 'OUTRA', '99888777000166')");
+          "'11.222.333/0001-81'), (900002, 'TRANSPORTES UM', '11222333000181'), (900003, 'OUTRA', '99888777000100')");
         x("UPDATE KALDO_FIS.CTE_VIAGEM SET EMITENTE_ID_ENTIDADE = 900001 WHERE ID_CTE_VIAGEM = " + std::to_string(P + 1));
         x("UPDATE KALDO_FIS.CTE SET EMITENTE_ID_ENTIDADE = 900002 WHERE ID_CTE_VIAGEM = " + std::to_string(P + 1));
         x("UPDATE KALDO_FIS.CTE SET EMITENTE_ID_ENTIDADE = 900003 WHERE ID_CTE = " + cte(2, 0));

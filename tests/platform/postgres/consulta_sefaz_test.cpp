@@ -42,7 +42,7 @@ protected:
             exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
                  "VALUES (:c, 'CLIENTE', :f, :cgc, 'SP', 'J')",
                  params({{"c", Value(c)}, {"f", Value("FANTASIA " + std::to_string(c))},
-                         {"cgc", Value(c == 10 ? "60701190000104" : "22333444000155")}}));
+                         {"cgc", Value(c == 10 ? "60701190000104" : "22333444000181")}}));
             exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_ROMANEIO, "
                  "SEQUENCIAL_CATEGORIA_PEDIDO, SITUACAO) VALUES (:s, 1, :c, 500, 1, 'A')",
                  params({{"s", Value(c / 10)}, {"c", Value(c)}}));

@@ -47,8 +47,8 @@ protected:
             exec("INSERT INTO KALDO_FIN.TESTE_BOLETO VALUES (:primeiro, :seq, TO_DATE('15/12/2026', 'DD/MM/YYYY'),"
                  " :numero, TO_DATE('14/01/2027', 'DD/MM/YYYY'), :valor, 25.5, TO_DATE('05/01/2027', 'DD/MM/YYYY'),"
                  " 1.43, '12.345.678/0001-95', 'FRIGORIFICO BOM CORTE', 'CASA DE CARNES PAMPA LTDA',"
-                 " '98.765.432/0001-10', 'RUA DAS PALMEIRAS, 1500', 'CENTRO', '79800-000',"
-                 " 'CASA DE CARNES PAMPA LTDA, 98.765.432/0001-10', '3310/27', 'MS', 27, 3310, 'DOURADOS', :minimo,"
+                 " '98.765.432/0001-98', 'RUA DAS PALMEIRAS, 1500', 'CENTRO', '79800-000',"
+                 " 'CASA DE CARNES PAMPA LTDA, 98.765.432/0001-98', '3310/27', 'MS', 27, 3310, 'DOURADOS', :minimo,"
                  " 4.9, ' ', 'COBRANCA SIMPLES', 0.0033)",
                  p);
             exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, SITUACAO)"
@@ -245,7 +245,7 @@ TEST_F(Boleto, MissingColumnFailsBeforeAnyTitleIsMarked)
 TEST_F(Boleto, DialogTitlesNameThePayerWithItsFormattedCnpj)
 {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ENDERECO, NUMERO, CIDADE, UF)"
-         " VALUES (3310, 'CASA DE CARNES PAMPA LTDA', '98765432000110', 'RUA DAS PALMEIRAS', '1500', 'DOURADOS', 'MS')");
+         " VALUES (3310, 'CASA DE CARNES PAMPA LTDA', '98765432000198', 'RUA DAS PALMEIRAS', '1500', 'DOURADOS', 'MS')");
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, CODIGO_BANCO) VALUES (2, 'CO', 1)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE)"
          " VALUES (1, 4471, 1, 3310)");
@@ -259,7 +259,7 @@ TEST_F(Boleto, DialogTitlesNameThePayerWithItsFormattedCnpj)
     titulos.paramByName("banco").setFloat(0);
     titulos.open();
     ASSERT_FALSE(titulos.isEmpty());
-    EXPECT_EQ(titulos.fieldByName("NOME_CGC_CLIENTE").asString(), "CASA DE CARNES PAMPA LTDA, 98.765.432/0001-10");
+    EXPECT_EQ(titulos.fieldByName("NOME_CGC_CLIENTE").asString(), "CASA DE CARNES PAMPA LTDA, 98.765.432/0001-98");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
     }
 
     void titulo(long long id, const std::string& numero, const char* vencimento, double valor, int indice,
-                const char* tipoPessoa = "J", const char* cgc = "98765432000110")
+                const char* tipoPessoa = "J", const char* cgc = "98765432000198")
     {
         exec("INSERT INTO KALDO_MAT.TESTE_MIVREL VALUES (:id, TO_DATE('15/03/2026', 'DD/MM/YYYY'), :numero,"
              " TO_DATE(:venc, 'DD/MM/YYYY'), 12.5, :valor, TO_DATE('10/04/2026', 'DD/MM/YYYY'), 1.43, 1, 4471, 8566.94,"

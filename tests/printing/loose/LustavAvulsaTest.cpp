@@ -78,7 +78,7 @@ TEST_F(LustavAvulsa, InvoiceIsNumberedAndCommittedBeforeItsFormsPrint)
 TEST_F(LustavAvulsa, RuralPropertyOfTheWindowReplacesTheClientsAddress)
 {
     exec("INSERT INTO KALDO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CEP, INSCRICAO_PRODUTOR, CNPJ) "
-         "VALUES (5, 'SITIO D''AGUA LIMPA', '13900000', 'P-77', '11222333000144')");
+         "VALUES (5, 'SITIO D''AGUA LIMPA', '13900000', 'P-77', '11222333000262')");
     janela.propriedadeRural = data::Value(5);
     insere({.seq = 1, .numero = 0});
     seleciona({1});
@@ -86,7 +86,7 @@ TEST_F(LustavAvulsa, RuralPropertyOfTheWindowReplacesTheClientsAddress)
     auto p = pagina();
     EXPECT_EQ(p[12].substr(23, 18), "SITIO D'AGUA LIMPA");
     EXPECT_EQ(p[12].substr(80, 1), ".");
-    EXPECT_EQ(p[10].substr(100, 14), "11222333000144");
+    EXPECT_EQ(p[10].substr(100, 14), "11222333000262");
     EXPECT_EQ(p[14].substr(101, 4), "P-77");
     EXPECT_EQ(campo("SELECT UF FROM KALDO_MAT.NOTA_SAIDA"), ".");
 }

@@ -86,7 +86,7 @@ TEST_F(YarvoAvulsa, CarrierDocumentByItsEntityType)
     insere({.seq = 1});
     seleciona({1});
     imprime();
-    EXPECT_EQ(pagina()[46].substr(127), "98.765.432/0001-10");
+    EXPECT_EQ(pagina()[46].substr(127), "98.765.432/0001-98");
 }
 
 } // namespace

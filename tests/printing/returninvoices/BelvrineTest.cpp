@@ -58,7 +58,7 @@ TEST_F(Belvrine, EighteenItemsLeaveASecondPageWithoutRows)
 TEST_F(Belvrine, RegisteredCnpjAndTheWorkstationsTime)
 {
     exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_FATURAMENTO = 'METODO_C'");
-    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '99.888.777/0001-66' WHERE ID_ENTIDADE = 1");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '99.888.777/0001-00' WHERE ID_ENTIDADE = 1");
     rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 9, 30, 15));
     insere({.id = 1});
     linhas(1, 1);

@@ -25,7 +25,7 @@ TEST_F(Lustav, TwentyOneRowsCarryToTheSecondPage)
     insere({.id = 1});
     linhas(1, 21);
     exec("INSERT INTO KALDO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, UF, CNPJ)"
-         " VALUES (7, 'ESTRADA DA SERRA KM 4', 'ITAPORA', '79890000', 'MS', '98765432000110')");
+         " VALUES (7, 'ESTRADA DA SERRA KM 4', 'ITAPORA', '79890000', 'MS', '98765432000198')");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 7");
     seleciona({1});
     imprime(ex_impressao_nota_devolucao_lustav);

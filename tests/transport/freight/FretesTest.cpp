@@ -352,7 +352,7 @@ TEST_F(Fretes, ConsigneeExitCopiesItsAddressAndPlacesShowTheirCity) {
         q.fieldByName("ID_ENTIDADE_CONSIGNATARIO").setValue(data::Value(200));
         d.Campo("ID_ENTIDADE_CONSIGNATARIO")->onExit();
         EXPECT_EQ(q.fieldByName("NOME_CONSIGNATARIO").asString(), "MERCADO BOM");
-        EXPECT_EQ(q.fieldByName("CPF_CNPJ_CONSIGNATARIO").asString(), "99.888.777/0001-66");
+        EXPECT_EQ(q.fieldByName("CPF_CNPJ_CONSIGNATARIO").asString(), "99.888.777/0001-00");
         q.fieldByName("TRANSPORTADORA").setValue(data::Value(4));
         d.Campo("TRANSPORTADORA")->onExit();
         EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").asString(), "RODO SUL");
@@ -422,7 +422,7 @@ TEST_F(Propriedades, SenderPropertyShowsOnOpeningAndAnUnknownOneChangesNothing) 
         q.fieldByName("ID_PROPRIEDADE_DESTINATARIO").setValue(data::Value(99));
         d.Campo("ID_PROPRIEDADE_DESTINATARIO")->onExit();
         EXPECT_EQ(q.fieldByName("ENDERECO_DESTINATARIO").asString(), "AV B 2");
-        EXPECT_EQ(d.lblCPFDestinatario->caption(), "99.888.777/0001-66");
+        EXPECT_EQ(d.lblCPFDestinatario->caption(), "99.888.777/0001-00");
         d.cbRuralRemetente->click();
         EXPECT_TRUE(q.fieldByName("ID_PROPRIEDADE_REMETENTE").isNull());
         EXPECT_FALSE(d.btnPropRemetente->visible());
