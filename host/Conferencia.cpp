@@ -16,6 +16,12 @@
 
 namespace host {
 
+namespace {
+// How long a write lock held while the windows' session is outside a transaction may be
+// another workstation's before it counts as left open.
+constexpr int kEsperaOutraEstacaoMs = 5000;
+} // namespace
+
 Conferencia::Conferencia(const std::string& db, data::Connection& janelas, std::function<void(const std::string&)> falha)
     : janelas_(janelas), falha_(std::move(falha)) {
     // another session of the database the windows' session is on: a server's, or a file's
@@ -41,16 +47,22 @@ Conferencia::~Conferencia() {
 
 std::string Conferencia::transacaoAberta() {
     if (trava_) {
-        // another connection takes the file's write lock at once, or some connection holds it
+        // another connection takes the file's write lock. The windows' session inside a
+        // transaction holds it for sure; otherwise another workstation may be writing for a
+        // moment: it is given a few seconds, which a transaction this host left open outlasts.
         auto* h = static_cast<sqlite3*>(trava_);
-        sqlite3_busy_timeout(h, 0);
+        auto* propria = static_cast<sqlite3*>(janelas_.nativeHandle());
+        const bool nossa = propria && !sqlite3_get_autocommit(propria);
+        sqlite3_busy_timeout(h, nossa ? 0 : kEsperaOutraEstacaoMs);
         const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
             return {};
         }
-        return rc == SQLITE_BUSY ? "o arquivo da base está travado para escrita por uma transação aberta"
-                                 : std::string("o arquivo da base não pôde ser travado: ") + sqlite3_errmsg(h);
+        if (rc == SQLITE_BUSY)
+            return nossa ? "a sessão das janelas está dentro de uma transação e o arquivo da base fica travado para escrita"
+                         : "o arquivo da base está travado para escrita por uma transação aberta";
+        return std::string("o arquivo da base não pôde ser travado: ") + sqlite3_errmsg(h);
     }
 #ifdef BRENVO_POSTGRES
     if (!outra_ || !janelas_.nativeHandle()) return {};

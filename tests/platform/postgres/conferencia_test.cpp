@@ -4,7 +4,9 @@
 // another session only once it is committed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/Conferencia.h"
@@ -52,6 +54,22 @@ TEST_P(ConferenciaDoHost, AStepThatLeavesATransactionOpenIsToldByItsName) {
     EXPECT_TRUE(conferencia.semTransacaoAberta("estrada, depois do commit"));
     EXPECT_TRUE(conferencia.leu("estrada, expedição", "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO", "o pedido expedido"));
     EXPECT_EQ(ditos.size(), 3u);
+}
+
+// Another workstation writing for a moment while the check runs is not the host's open work.
+TEST_P(ConferenciaDoHost, AnotherWorkstationsShortWriteIsNotTheHostsOpenTransaction) {
+    std::vector<std::string> ditos;
+    host::Conferencia conferencia(db->address(), db->conn(), [&](const std::string& t) { ditos.push_back(t); });
+    auto outra = db->another();
+    data::Params p;
+    outra->execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SITUACAO) VALUES (8, 'A')", p);
+    std::thread estacao([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outra->commit();
+    });
+    EXPECT_TRUE(conferencia.semTransacaoAberta("estrada, outra estação gravando"));
+    estacao.join();
+    EXPECT_EQ(ditos, std::vector<std::string>{});
 }
 
 BRENVO_BOTH_ENGINES(ConferenciaDoHost);
