@@ -114,6 +114,10 @@ public:
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
         roteiros_[classe].push_back(std::move(passos));
     }
+    // The same, ahead of the steps queued for that class.
+    void roteiroAntes(const std::string& classe, std::function<void(ui::Form&)> passos) {
+        roteiros_[classe].push_front(std::move(passos));
+    }
     // The answer the next message box gets without showing.
     void respondeProxima(ui::ModalResult r) { resposta_ = r; }
 
@@ -167,9 +171,9 @@ public:
                     // list is the one billed.
                     roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
                     auto foto = [this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); };
-                    long long r = conferencia_ ? host::percorreEstradaDemo(f, *conferencia_, foto) : 0;
+                    long long r = conferencia_ && conexao_ ? host::percorreEstradaDemo(f, *conexao_, *conferencia_, foto) : 0;
                     if (r > 0) host::usaRomaneioDemo(r);
-                    else if (r == 0) ++erros_;
+                    else ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     if (conferencia_) host::confereFaturamentoDemo(*conferencia_, host::romaneioDemo());
@@ -661,10 +665,17 @@ int main(int argc, char** argv) {
             long long notaDemo = 0;          // the first of them
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [&conexao, &notaDemo, &conferencia](ui::Form& f) {
+                driver.aposFaturar = [&conexao, &notaDemo, &conferencia, &driver](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
                     standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
                     conexao->commit();
+                    // notes another run left in processing (a host ended while it sent them) are
+                    // settled first
+                    if (!host::resolvePendentesDemo(
+                            f, *conexao, host::romaneioDemo(),
+                            [&driver](std::function<void(ui::Form&)> p) { driver.roteiroAntes("TF_eDoc", std::move(p)); },
+                            conferencia.get()))
+                        driver.falha("as notas deixadas em processamento não foram resolvidas");
                     host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                     if (conferencia) host::confereNFeDemo(*conferencia, host::romaneioDemo());
                     // Sent and authorised, its invoices are printed from the billed-invoice window,
