@@ -16,6 +16,12 @@
 
 namespace host {
 
+namespace {
+// How long the file's write lock may be held by another connection (a save of another
+// workstation on the same file) before the check says a transaction was left open (ms).
+constexpr int kEsperaOutraEstacao = 3000;
+} // namespace
+
 Conferencia::Conferencia(const std::string& db, data::Connection& janelas, std::function<void(const std::string&)> falha)
     : janelas_(janelas), falha_(std::move(falha)) {
     // another session of the database the windows' session is on: a server's, or a file's
@@ -41,9 +47,14 @@ Conferencia::~Conferencia() {
 
 std::string Conferencia::transacaoAberta() {
     if (trava_) {
-        // another connection takes the file's write lock at once, or some connection holds it
+        // the windows' session writing; else another connection takes the file's write lock, at
+        // once or within a few seconds (another workstation's save ends by then), or some
+        // connection holds it
+        if (auto* janelas = static_cast<sqlite3*>(janelas_.nativeHandle());
+            janelas && sqlite3_txn_state(janelas, "main") == SQLITE_TXN_WRITE)
+            return "a sessão das janelas tem uma transação de escrita aberta no arquivo da base";
         auto* h = static_cast<sqlite3*>(trava_);
-        sqlite3_busy_timeout(h, 0);
+        sqlite3_busy_timeout(h, kEsperaOutraEstacao);
         const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -408,8 +408,10 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
                  bool semTela) {
     long long nota = host::notaFaturadaDemo(c);
     if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::romaneioDemo(), nota);
+    host::numeracaoDaNotaDemo(c, nota);
     for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::romaneioDemo() : 0))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
+    if (c.transactionActive()) c.rollback();
 }
 
 const char* const kUso =
@@ -703,7 +705,9 @@ int main(int argc, char** argv) {
                 // The billed list's freight bills: generated from its invoices, then previewed.
                 driver.roteiro("TF_Nota_Faturada", [&](ui::Form& f) {
                     host::geraFreteDemo(f);
+                    host::numeracaoDaNotaDemo(*conexao, notaDemo);
                     host::imprimeNotasDemo(f);
+                    if (conexao->transactionActive()) conexao->rollback();
                     // the pages it printed, beside the printer port's bytes
                     for (const auto& a : host::gravaImpressoesJanela(f, layoutConfigurado(*conexao), pastaImpressao)) {
                         std::printf("brenvo_host: impressão %s\n", a.c_str());

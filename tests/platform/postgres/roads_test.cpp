@@ -433,6 +433,42 @@ TEST_P(Roads, EachDemoRunOnADatabaseEarlierRunsUsedBillsAListOfItsOwn) {
         << "the notes left in processing were not settled";
 }
 
+// Two workstations run the demo at the same moment on one new database: each walks the road on an
+// order and a load list of its own, bills, sends and prints it; the papers, the invoices and their
+// titles carry distinct numbers, and neither takes the other's writes on the file for a
+// transaction it left open; both hosts end.
+TEST_P(Roads, TwoHostsRunningTheDemoAtOnceEachBillAListOfTheirOwnWithDistinctNumbers) {
+    logs["a"], logs["b"];   // written by the two threads
+    auto a = std::async(std::launch::async, [&] { return host("--demo", {}, {}, "a"); });
+    auto b = std::async(std::launch::async, [&] { return host("--demo", {}, {}, "b"); });
+    const int rcA = a.get(), rcB = b.get();
+    std::set<std::string> numeros;
+    std::set<long long> listas;
+    for (const std::string nome : {"a", "b"}) {
+        SCOPED_TRACE(nome);
+        const std::string& log = logs[nome];
+        // the road, the billing, the send and the print of each; the later walks (purchases,
+        // receivables) meet the same seeded documents, which the other host may book meanwhile
+        EXPECT_NE(WEXITSTATUS(nome == "a" ? rcA : rcB), 124) << "the host never ended:\n" << log;
+        for (const char* falha : {"não aparece na aba", "Apto a Faturar", "A nota não foi impressa", "deixou uma transação aberta",
+                                  "não foi gravado", "ORA-"})
+            EXPECT_EQ(log.find(falha), std::string::npos) << falha << "\n" << log;
+        const long long romaneio = romaneioDaEstrada(log);
+        ASSERT_GT(romaneio, 0) << log;
+        listas.insert(romaneio);
+        EXPECT_NE(log.find("romaneio " + std::to_string(romaneio) + " impresso em \"Notas Faturadas\""), std::string::npos)
+            << log;
+        const auto n = numerosDoRomaneio(romaneio);
+        ASSERT_GE(n.size(), 2u);
+        const std::string nota = n[0];
+        EXPECT_TRUE(numeros.insert(nota).second) << "one number for two invoices: " << nota;
+        for (size_t i = 1; i < n.size(); i += 2) EXPECT_EQ(n[i].rfind(nota + "-", 0), 0u) << n[i];
+        EXPECT_NE(papeis(nome).find(std::string(6 - nota.size(), '0') + nota), std::string::npos) << papeis(nome);
+    }
+    EXPECT_EQ(listas.size(), 2u) << "both walks took one list";
+    EXPECT_EQ(numeros.size(), 2u);
+}
+
 // Two workstations' hosts on one server database at once, on one machine: the second one's
 // stand-ins leave the service addresses every workstation reads as the first one named them
 // (its windows use the first one's stand-ins meanwhile), and its end breaks nothing of the first
