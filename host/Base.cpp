@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -178,9 +180,13 @@ public:
         }
         if (fd_ >= 0) ::close(fd_);   // closing releases the flock
 #ifdef BRENVO_POSTGRES
+        // a session lost meanwhile took its locks with it
         if (servidor_) {
-            if (anunciou_) exec(("SELECT pg_advisory_unlock(" + std::to_string(kTravaInstalacaoServidor) + ")").c_str());
-            exec(("SELECT pg_advisory_unlock(" + std::to_string(kTravaAberturaServidor) + ")").c_str());
+            try {
+                if (anunciou_) exec("SELECT pg_advisory_unlock(" + std::to_string(kTravaInstalacaoServidor) + ")");
+                exec("SELECT pg_advisory_unlock(" + std::to_string(kTravaAberturaServidor) + ")");
+            } catch (const std::exception&) {
+            }
         }
 #endif
     }
@@ -190,7 +196,7 @@ public:
         anunciou_ = true;
         if (c_) {
 #ifdef BRENVO_POSTGRES
-            exec(("SELECT pg_advisory_lock(" + std::to_string(kTravaInstalacaoServidor) + ")").c_str());
+            exec("SELECT pg_advisory_lock(" + std::to_string(kTravaInstalacaoServidor) + ")");
 #endif
             return;
         }
@@ -207,7 +213,11 @@ public:
 
 private:
 #ifdef BRENVO_POSTGRES
-    void exec(const char* sql) { PQclear(PQexec(static_cast<PGconn*>(c_->nativeHandle()), sql)); }
+    // With the session's bounds: a server fallen silent ends it with ORA-03135.
+    std::optional<std::string> exec(const std::string& sql) {
+        auto r = postgres::serverCommand(*c_, sql);
+        return r.empty() ? std::nullopt : r[0];
+    }
 #endif
     // The one this host waits for announced an install or an update.
     bool instalando(bool servidor) {
@@ -220,10 +230,8 @@ private:
         }
 #ifdef BRENVO_POSTGRES
         const std::string chave = std::to_string(kTravaInstalacaoServidor);
-        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()), ("SELECT pg_try_advisory_lock_shared(" + chave + ")").c_str());
-        const bool livre = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
-        PQclear(r);
-        if (livre) exec(("SELECT pg_advisory_unlock_shared(" + chave + ")").c_str());
+        const bool livre = exec("SELECT pg_try_advisory_lock_shared(" + chave + ")") == "t";
+        if (livre) exec("SELECT pg_advisory_unlock_shared(" + chave + ")");
         return !livre;
 #else
         return false;
@@ -232,12 +240,7 @@ private:
     bool tenta(bool servidor) {
         if (!servidor) return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 #ifdef BRENVO_POSTGRES
-        PGresult* r = PQexec(static_cast<PGconn*>(c_->nativeHandle()),
-                             ("SELECT pg_try_advisory_lock(" + std::to_string(kTravaAberturaServidor) + ")").c_str());
-        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
-        std::string erro = PQresultStatus(r) == PGRES_TUPLES_OK ? std::string() : PQresultErrorMessage(r);
-        PQclear(r);
-        if (!erro.empty()) throw rtl::Exception("a base de dados não atende: " + erro);
+        const bool ok = exec("SELECT pg_try_advisory_lock(" + std::to_string(kTravaAberturaServidor) + ")") == "t";
         servidor_ = servidor_ || ok;
         return ok;
 #else

@@ -17,9 +17,9 @@
 namespace host {
 
 namespace {
-// How long a write lock held while the windows' session is outside a transaction may be
-// another workstation's before it counts as left open.
-constexpr int kEsperaOutraEstacaoMs = 5000;
+// How long the file's write lock may be held by another connection (a save of another
+// workstation on the same file) before the check says a transaction was left open (ms).
+constexpr int kEsperaOutraEstacao = 3000;
 } // namespace
 
 Conferencia::Conferencia(const std::string& db, data::Connection& janelas, std::function<void(const std::string&)> falha)
@@ -47,22 +47,21 @@ Conferencia::~Conferencia() {
 
 std::string Conferencia::transacaoAberta() {
     if (trava_) {
-        // another connection takes the file's write lock. The windows' session inside a
-        // transaction holds it for sure; otherwise another workstation may be writing for a
-        // moment: it is given a few seconds, which a transaction this host left open outlasts.
+        // the windows' session writing; else another connection takes the file's write lock, at
+        // once or within a few seconds (another workstation's save ends by then), or some
+        // connection holds it
+        if (auto* janelas = static_cast<sqlite3*>(janelas_.nativeHandle());
+            janelas && sqlite3_txn_state(janelas, "main") == SQLITE_TXN_WRITE)
+            return "a sessão das janelas tem uma transação de escrita aberta no arquivo da base";
         auto* h = static_cast<sqlite3*>(trava_);
-        auto* propria = static_cast<sqlite3*>(janelas_.nativeHandle());
-        const bool nossa = propria && !sqlite3_get_autocommit(propria);
-        sqlite3_busy_timeout(h, nossa ? 0 : kEsperaOutraEstacaoMs);
+        sqlite3_busy_timeout(h, kEsperaOutraEstacao);
         const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
             return {};
         }
-        if (rc == SQLITE_BUSY)
-            return nossa ? "a sessão das janelas está dentro de uma transação e o arquivo da base fica travado para escrita"
-                         : "o arquivo da base está travado para escrita por uma transação aberta";
-        return std::string("o arquivo da base não pôde ser travado: ") + sqlite3_errmsg(h);
+        return rc == SQLITE_BUSY ? "o arquivo da base está travado para escrita por uma transação aberta"
+                                 : std::string("o arquivo da base não pôde ser travado: ") + sqlite3_errmsg(h);
     }
 #ifdef BRENVO_POSTGRES
     if (!outra_ || !janelas_.nativeHandle()) return {};

@@ -225,6 +225,87 @@ void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
     clica(f, "b_eDoc");
 }
 
+namespace {
+
+// The notes of the demo company's billed load lists but :r left in processing once they had their
+// access key (a note without one, as the demo's list 1003 shows it, never went to the manager).
+const char* const kPendentes = "FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL "
+                               "WHERE NF.SITUACAO = 'P' AND NF.CHAVE_ACESSO IS NOT NULL AND NS.CODIGO_EMPRESA = 1 "
+                               "AND NS.SEQUENCIAL_ROMANEIO IS NOT NULL AND NS.SEQUENCIAL_ROMANEIO <> :r";
+
+// Whether the load list's row of the billing grid is ticked for the console.
+bool marcado(ui::Form& f, long long romaneio) {
+    auto* g = componente<ui::Grid>(f, "grdRomaneio");
+    if (!g || !g->view()->dataSet()) return false;
+    ui::GridView* v = g->view();
+    for (int linha : v->filteredRows())
+        if (data::valueAsInteger(v->value(linha, "SEQUENCIAL_ROMANEIO")) == romaneio)
+            return data::valueAsInteger(v->value(linha, "SELECAO_EDOC")) == 1;
+    return false;
+}
+
+} // namespace
+
+std::vector<long long> romaneiosEmProcessamento(data::Connection& c, long long romaneio, bool hoje) {
+    data::Params p;
+    p["r"].value = data::Value(romaneio);
+    data::ResultSet r;
+    c.execute(std::string("SELECT DISTINCT NS.SEQUENCIAL_ROMANEIO ") + kPendentes + " AND TRUNC(NF.DATA_SAIDA_ENTRADA) " +
+                  (hoje ? "=" : "<>") + " TRUNC(SYSDATE) ORDER BY 1",
+              p, &r);
+    std::vector<long long> out;
+    for (const auto& l : r.rows) out.push_back(data::valueAsInteger(l.at(0)));
+    return out;
+}
+
+bool resolvePendentesDemo(ui::Form& f, data::Connection& c, long long romaneio,
+                          const std::function<void(std::function<void(ui::Form&)>)>& console, Conferencia* conferencia) {
+    auto texto = [](const std::vector<long long>& v) {
+        std::string t;
+        for (long long r : v) t += (t.empty() ? "" : ", ") + std::to_string(r);
+        return t;
+    };
+    // the console takes the notes of its billing day only (the demo's: today)
+    if (const auto outroDia = romaneiosEmProcessamento(c, romaneio, false); !outroDia.empty())
+        std::printf("brenvo_host: notas deixadas em processamento em outro dia de faturamento nos romaneios %s: resolva-as "
+                    "no console com a data de faturamento delas\n",
+                    texto(outroDia).c_str());
+    const std::vector<long long> pendentes = romaneiosEmProcessamento(c, romaneio);
+    if (pendentes.empty()) return true;
+    const std::string lista = texto(pendentes);
+    std::printf("brenvo_host: notas deixadas em processamento nos romaneios %s: resolvidas antes do envio\n", lista.c_str());
+    liga(f, "cbFaturados");
+    liga(f, "cbAutorizados");
+    bool todos = true, algum = false;
+    for (long long r : pendentes) {
+        const bool ok = marcado(f, r) || marcaRomaneio(f, "grdRomaneio", "SELECAO_EDOC", r);
+        if (!ok)
+            std::fprintf(stderr, "brenvo_host: estrada: o romaneio %lld, com notas em processamento, não aparece na aba "
+                                 "\"Faturamento\"\n",
+                         r);
+        todos = todos && ok;
+        algum = algum || ok;
+    }
+    if (!algum) return false;
+    console([](ui::Form& e) {
+        clica(e, "btnAtualizaStatus");
+        resolvePendentesNoConsole(e);
+    });
+    clica(f, "b_eDoc");
+    for (long long r : pendentes)
+        if (marcado(f, r)) marcaRomaneio(f, "grdRomaneio", "SELECAO_EDOC", r);
+    if (conferencia) {
+        conferencia->semTransacaoAberta("estrada, \"Resolve\" das notas em processamento dos romaneios " + lista);
+        conferencia->leu("estrada, \"Resolve\" das notas em processamento dos romaneios " + lista,
+                         "SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END FROM KALDO_NFE.NOTA_FISCAL NF "
+                         "JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL "
+                         "WHERE NF.SITUACAO = 'P' AND NF.CHAVE_ACESSO IS NOT NULL AND NS.SEQUENCIAL_ROMANEIO IN (" +
+                             lista + ")",
+                         "as notas resolvidas, fora do processamento");
+    }
+    return todos;
+}
+
 // Asks the manager's status, settles the notes left in processing, selects every document of
 // the console's tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& f) {

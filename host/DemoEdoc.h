@@ -5,6 +5,7 @@
 // the company's manager settings pointing at it, and the clerk's steps that hand a billed
 // load list over to the console and send its NF-e there.
 #include <memory>
+#include <vector>
 
 #include "edoc/testing/ManagerStandin.h"
 #include "host/Conferencia.h"
@@ -58,6 +59,20 @@ void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
 
 // On the billing window: ticks the load list on the "Faturamento" tab and presses "eDoc".
 void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
+// The demo company's load lists but `romaneio` with notes a host left in processing (it ended
+// while it sent them, their access keys given), in order: of today's billing (`hoje`), or of
+// other days.
+std::vector<long long> romaneiosEmProcessamento(data::Connection& c, long long romaneio, bool hoje = true);
+// Before the demo sends `romaneio`: every other load list of the demo company with notes left in
+// processing on today's billing is handed to the console ("eDoc" with their rows ticked on the
+// "Faturamento" tab), where those notes are ticked alone and settled with "Resolve", which asks
+// the manager what it holds of them; the lists are unticked after. Those of other days (which
+// the console takes on their own billing day) are named on the terminal.
+// `console` queues the console's steps ahead of those queued already. With `conferencia`,
+// another session then reads none of them in processing. False when a list is not on the tab.
+bool resolvePendentesDemo(ui::Form& faturamento, data::Connection& c, long long romaneio,
+                          const std::function<void(std::function<void(ui::Form&)>)>& console,
+                          Conferencia* conferencia = nullptr);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
 // e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);

@@ -1,6 +1,7 @@
 #include "host/DemoEstrada.h"
 
 #include <cstdio>
+#include <map>
 
 #include "host/DemoJanelas.h"
 #include "platform/data/Dataset.h"
@@ -15,8 +16,8 @@ namespace {
 
 template <class T> T* componente(ui::Form& f, const char* nome) { return dynamic_cast<T*>(f.findComponent(nome)); }
 
-bool falha(const char* passo) {
-    std::fprintf(stderr, "brenvo_host: estrada: %s\n", passo);
+bool falha(const std::string& passo) {
+    std::fprintf(stderr, "brenvo_host: estrada: %s\n", passo.c_str());
     return false;
 }
 
@@ -34,13 +35,13 @@ bool marca(ui::Form& f, const char* grade, const char* chave, long long valor, c
 
 // "Expedição": the order typed and found (Enter), its dispatched quantity typed in the grid,
 // then "Concluir Expedição" by its key (F5).
-bool expede(ui::Form& f, const std::function<void(const std::string&)>& foto) {
+bool expede(ui::Form& f, long long numero, const std::function<void(const std::string&)>& foto) {
     mostraAba(f, "tbsExpedicao");
     auto* pedido = componente<ui::Edit>(f, "edtPedidoExpedicao");
     auto* grade = componente<ui::Grid>(f, "grdItemPedido");
     if (!pedido || !grade) return falha("a aba \"Expedição\" não tem o pedido e seus itens");
     pedido->setFocus();
-    pedido->setText(std::to_string(kPedidoEstrada));
+    pedido->setText(std::to_string(numero));
     f.sendKey(ui::key::Enter);
     data::Dataset* itens = grade->view()->dataSet();
     if (!itens || !itens->active() || itens->isEmpty()) return falha("o pedido não foi encontrado na expedição");
@@ -56,12 +57,12 @@ bool expede(ui::Form& f, const std::function<void(const std::string&)>& foto) {
 }
 
 // "Romaneio": the dispatched order ticked and added, the header filled, "Grava".
-bool monta(ui::Form& f, Conferencia& c, const std::function<void(const std::string&)>& foto) {
+bool monta(ui::Form& f, Conferencia& c, long long numero, const std::function<void(const std::string&)>& foto) {
     c.semTransacaoAberta("estrada, expedição (\"Concluir Expedição\", F5)");
-    if (c.valor("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(kPedidoEstrada)) != 1)
+    if (c.valor("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(numero)) != 1)
         return falha("o pedido expedido não ficou expedido (outra sessão da base não o lê expedido)");
     mostraAba(f, "tbsRomaneio");
-    if (!marca(f, "grdPedidosExpedidos", "SEQUENCIAL_PEDIDO", kPedidoEstrada, "SELECIONA"))
+    if (!marca(f, "grdPedidosExpedidos", "SEQUENCIAL_PEDIDO", numero, "SELECIONA"))
         return falha("o pedido expedido não aparece na aba \"Romaneio\"");
     if (auto* b = componente<ui::Button>(f, "btnAdicionar"); !b || !b->userClick())
         return falha("\"Adicionar\" não está disponível");
@@ -85,17 +86,76 @@ bool monta(ui::Form& f, Conferencia& c, const std::function<void(const std::stri
     return true;
 }
 
+long long proximo(data::Connection& c, const char* sequencia) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL", p, &r);
+    return data::valueAsInteger(r.rows.at(0).at(0));
+}
+
+// A copy of the row of `tabela` whose `chave` is `modelo`, every column as it is but those of
+// `outros` (column, the SQL of its value in the copy). False when the row is not there.
+bool copiaLinha(data::Connection& c, const std::string& tabela, const std::string& chave, const data::Value& modelo,
+                const std::map<std::string, std::string>& outros) {
+    data::Params p;
+    p["modelo"].value = modelo;
+    data::ResultSet r;
+    c.execute("SELECT * FROM " + tabela + " WHERE " + chave + " = :modelo", p, &r);
+    if (r.rows.size() != 1) return false;
+    std::string colunas, valores;
+    data::Params v;
+    for (size_t i = 0; i < r.columns.size(); ++i) {
+        const std::string& nome = r.columns[i].name;
+        colunas += (i ? ", " : "") + nome;
+        auto outro = outros.find(nome);
+        if (outro != outros.end()) {
+            valores += (i ? ", " : "") + outro->second;
+            continue;
+        }
+        const std::string bind = "C" + std::to_string(i);
+        valores += (i ? ", :" : ":") + bind;
+        v[bind].value = r.rows[0][i];
+    }
+    c.execute("INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + valores + ")", v);
+    return true;
+}
+
 } // namespace
 
-long long percorreEstradaDemo(ui::Form& f, Conferencia& c, const std::function<void(const std::string&)>& foto) {
-    if (c.valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO = " +
-                std::to_string(kPedidoEstrada)) > 0) {
-        std::printf("brenvo_host: estrada: o pedido %lld já foi faturado nesta base; a estrada não é percorrida de novo\n",
-                    kPedidoEstrada);
-        return -1;
+long long pedidoDaEstrada(data::Connection& c) {
+    const std::string numero = std::to_string(proximo(c, "KALDO_VEN.SQ_PEDIDO"));
+    // approved, on no list, nothing dispatched nor billed
+    if (!copiaLinha(c, "KALDO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", data::Value(kPedidoEstrada),
+                    {{"SEQUENCIAL_PEDIDO", numero}, {"NUMERO_PEDIDO", numero}, {"SEQUENCIAL_ROMANEIO", "NULL"},
+                     {"SITUACAO", "'A'"}, {"EXPEDIDO", "0"}, {"DATA_FATURAMENTO", "NULL"}, {"DATA_CANCELAMENTO", "NULL"},
+                     {"DATA_EMISSAO", "TRUNC(SYSDATE) - 1"}, {"DATA_ENTREGA", "TRUNC(SYSDATE) + 1"}})) {
+        c.rollback();
+        return 0;
     }
-    if (!expede(f, foto) || !monta(f, c, foto)) return 0;
-    const std::string pedido = std::to_string(kPedidoEstrada);
+    data::Params modelo;
+    modelo["modelo"].value = data::Value(kPedidoEstrada);
+    data::ResultSet itens;
+    c.execute("SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :modelo "
+              "ORDER BY SEQUENCIAL_ITEM_PEDIDO",
+              modelo, &itens);
+    for (const auto& item : itens.rows)
+        copiaLinha(c, "KALDO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", item.at(0),
+                   {{"SEQUENCIAL_ITEM_PEDIDO", std::to_string(proximo(c, "KALDO_VEN.SQ_ITEM_PEDIDO"))},
+                    {"SEQUENCIAL_PEDIDO", numero}, {"QUANTIDADE_EXPEDIDO", "0"}, {"QUANTIDADE_PESO", "0"},
+                    {"QUANTIDADE_PESO_BRUTO", "NULL"}, {"EXPEDIDO", "0"}});
+    c.commit();   // before the windows, and the other workstations, read it
+    return std::stoll(numero);
+}
+
+long long percorreEstradaDemo(ui::Form& f, data::Connection& conexao, Conferencia& c,
+                              const std::function<void(const std::string&)>& foto) {
+    const long long numero = pedidoDaEstrada(conexao);
+    if (!numero) {
+        falha("o pedido " + std::to_string(kPedidoEstrada) + " da demonstração não está nesta base");
+        return 0;
+    }
+    if (!expede(f, numero, foto) || !monta(f, c, numero, foto)) return 0;
+    const std::string pedido = std::to_string(numero);
     c.semTransacaoAberta("estrada, romaneio (\"Grava\")");
     long long romaneio = c.valor("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
     if (!romaneio) {

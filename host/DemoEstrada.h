@@ -7,20 +7,26 @@
 #include <string>
 
 #include "host/Conferencia.h"
+#include "platform/data/Connection.h"
 #include "platform/ui/Form.h"
 
 namespace host {
 
-// The demo order still to be dispatched that the road takes.
+// The demo's approved order still to be dispatched, the model of the road's orders.
 inline constexpr long long kPedidoEstrada = 10121;
 
-// Walks the road up to a closed load list on the billing window; `foto` takes a picture of
-// the window now under a name. After each step `conferencia` checks, as another workstation,
-// that no transaction was left open and that what the step wrote is there. Returns the new
-// load list's number (0 when a step failed; the step says which on the terminal), or -1 when
-// the road's order was already billed on this database (an earlier demo run walked it): the
-// road is not walked again.
-long long percorreEstradaDemo(ui::Form& faturamento, Conferencia& conferencia,
+// The order a run's road takes: a copy of order kPedidoEstrada (its client, items and prices;
+// approved, nothing dispatched) under the next order number, committed. Every run, and every
+// workstation running the demo at the same time, walks an order of its own; 0 when the model
+// is not in the database.
+long long pedidoDaEstrada(data::Connection& c);
+
+// Walks the road up to a closed load list on the billing window, on an order of its own
+// (pedidoDaEstrada on `conexao`, the windows' session); `foto` takes a picture of the window now
+// under a name. After each step `conferencia` checks, as another workstation, that no
+// transaction was left open and that what the step wrote is there. Returns the new load list's
+// number, or 0 when a step failed (the step says which on the terminal).
+long long percorreEstradaDemo(ui::Form& faturamento, data::Connection& conexao, Conferencia& conferencia,
                               const std::function<void(const std::string&)>& foto);
 
 // After the billing of `romaneio`: no transaction left open, and its invoices and its orders'

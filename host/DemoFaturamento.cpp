@@ -62,14 +62,28 @@ long long notaFaturadaDemo(data::Connection& c, long long romaneio) {
     data::ResultSet rs;
     c.execute("SELECT MIN(SEQUENCIAL_NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r", p, &rs);
     if (rs.rows.empty() || rs.rows[0][0].isNull()) return 0;
-    long long nota = data::valueAsInteger(rs.rows[0][0]);
+    return data::valueAsInteger(rs.rows[0][0]);
+}
+
+void numeracaoDaNotaDemo(data::Connection& c, long long nota) {
+    if (!nota) return;
+    c.commit();
+    c.startTransaction();
+    data::Params nenhum;
+    c.execute("LOCK TABLE KALDO_MAT.NOTA_SAIDA_SEQUENCIA IN EXCLUSIVE MODE", nenhum);
     data::Params n;
     n["n"].value = data::Value(nota);
-    c.execute("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = (SELECT NOTA_SAIDA - 1 FROM KALDO_MAT.NOTA_SAIDA "
-              "WHERE SEQUENCIAL_NOTA_SAIDA = :n) WHERE CODIGO_EMPRESA = (SELECT CODIGO_EMPRESA FROM KALDO_MAT.NOTA_SAIDA "
-              "WHERE SEQUENCIAL_NOTA_SAIDA = :n)",
-              n);
-    return nota;
+    const long long movido = c.execute(
+        "UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA S SET SEQUENCIA_NOTA = (SELECT N.NOTA_SAIDA - 1 FROM KALDO_MAT.NOTA_SAIDA N "
+        "WHERE N.SEQUENCIAL_NOTA_SAIDA = :n) WHERE S.CODIGO_EMPRESA = (SELECT N.CODIGO_EMPRESA FROM KALDO_MAT.NOTA_SAIDA N "
+        "WHERE N.SEQUENCIAL_NOTA_SAIDA = :n) AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA O, KALDO_MAT.NOTA_SAIDA N "
+        "WHERE N.SEQUENCIAL_NOTA_SAIDA = :n AND O.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND O.SITUACAO = 'I' "
+        "AND O.NOTA_SAIDA >= N.NOTA_SAIDA)",
+        n);
+    if (!movido)
+        std::printf("brenvo_host: outra estação já imprimiu notas de número acima do da nota de sequencial %lld: ela sai "
+                    "com o próximo número da empresa\n",
+                    nota);
 }
 
 } // namespace host

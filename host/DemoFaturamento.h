@@ -20,8 +20,14 @@ void faturaRomaneioDemo(ui::Form& faturamento, long long romaneio = romaneioDemo
 // The answers the demo gives to the questions of the billing: message text -> button.
 const std::map<std::string, std::string>& respostasDemo();
 
-// The first invoice billed for the list, 0 when it was not billed. The company's printed
-// form numbering is set to go on at that invoice's number, so that printing keeps it.
+// The first invoice billed for the list, 0 when it was not billed.
 long long notaFaturadaDemo(data::Connection& c, long long romaneio = romaneioDemo());
+// Before the demo prints `nota` (its sequential): the session's transaction opened with the
+// company's form counter locked, and the counter set to go on at the invoice's number (so that
+// printing keeps it) unless an invoice printed meanwhile holds that number or a later one (the
+// counter never goes back over them; the terminal says the invoice takes the company's next
+// number). The print numbers in that transaction, and another workstation's numbering waits for
+// it; the caller rolls back what a print that did not go out left.
+void numeracaoDaNotaDemo(data::Connection& c, long long nota);
 
 } // namespace host

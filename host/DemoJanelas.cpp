@@ -123,10 +123,19 @@ void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;
     mostraAba(f, "tsImportacaoXML");
+    // The CT-e 4518 carries the NF-e 23871: it is booked after that NF-e, by the run that booked
+    // it (another workstation's demo may book them meanwhile).
+    bool nfeDoCTe = false;
     for (int recebido : {9202, 9205, 9206}) {
         clica(f, "btnLocaliza");
         data::Query& q = *b->tela().Q_ImportaXML;
         if (!q.active() || !q.locate("ID_MDECONSULTARETORNO", data::Value(recebido))) continue;
+        if (recebido == 9206 && !nfeDoCTe) {
+            std::printf("brenvo_host: o CT-e recebido 4518 fica para quem importou a NF-e 23871 que ele transporta "
+                        "(outra estação)\n");
+            continue;
+        }
+        if (recebido == 9205) nfeDoCTe = true;
         ui::runUserAction([&] {
             q.edit();
             q.fieldByName("CHECK").setInteger(1);

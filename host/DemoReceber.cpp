@@ -30,9 +30,19 @@ void abreTituloReceberDemo(ui::Form& f) {
     for (ui::CheckBox* cb : {lista->CheckBox2, lista->CheckBox3})
         if (!cb->checked()) cb->userClick();
     lista->B_PesquisaClick();
-    if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9101))) return;
+    // the demo's manual title, or once an earlier run settled it another one still open
+    data::Query& q = *lista->Q_Titulo_Receber;
+    auto aberto = [&] { return q.fieldByName("DATA_BAIXA").isNull() && q.fieldByName("MANUAL").asInteger() == 1; };
+    if (!q.locate("CHAVE", data::Value(9101)) || !aberto()) {
+        q.first();
+        while (!q.eof() && !aberto()) q.next();
+        if (q.eof()) {
+            std::printf("brenvo_host: nenhum título manual em aberto para abrir na janela do título\n");
+            return;
+        }
+    }
     lista->B_AlteraClick();
-    lista->Q_Titulo_Receber->first();
+    q.first();
 }
 
 void substituiBoletoDemo(ui::Form& f) {

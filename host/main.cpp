@@ -115,6 +115,10 @@ public:
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
         roteiros_[classe].push_back(std::move(passos));
     }
+    // The same, ahead of the steps queued for that class.
+    void roteiroAntes(const std::string& classe, std::function<void(ui::Form&)> passos) {
+        roteiros_[classe].push_front(std::move(passos));
+    }
     // The answer the next message box gets without showing.
     void respondeProxima(ui::ModalResult r) { resposta_ = r; }
 
@@ -168,9 +172,9 @@ public:
                     // list is the one billed.
                     roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
                     auto foto = [this, &f](const std::string& nome) { salva(grab(f), nome, passo(f, nome)); };
-                    long long r = conferencia_ ? host::percorreEstradaDemo(f, *conferencia_, foto) : 0;
+                    long long r = conferencia_ && conexao_ ? host::percorreEstradaDemo(f, *conexao_, *conferencia_, foto) : 0;
                     if (r > 0) host::usaRomaneioDemo(r);
-                    else if (r == 0) ++erros_;
+                    else ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     if (conferencia_) host::confereFaturamentoDemo(*conferencia_, host::romaneioDemo());
@@ -405,8 +409,10 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
                  bool semTela) {
     long long nota = host::notaFaturadaDemo(c);
     if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::romaneioDemo(), nota);
+    host::numeracaoDaNotaDemo(c, nota);
     for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::romaneioDemo() : 0))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
+    if (c.transactionActive()) c.rollback();
 }
 
 const char* const kUso =
@@ -666,10 +672,17 @@ int main(int argc, char** argv) {
             long long notaDemo = 0;          // the first of them
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [&conexao, &notaDemo, &conferencia](ui::Form& f) {
+                driver.aposFaturar = [&conexao, &notaDemo, &conferencia, &driver](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
                     standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
                     conexao->commit();
+                    // notes another run left in processing (a host ended while it sent them) are
+                    // settled first
+                    if (!host::resolvePendentesDemo(
+                            f, *conexao, host::romaneioDemo(),
+                            [&driver](std::function<void(ui::Form&)> p) { driver.roteiroAntes("TF_eDoc", std::move(p)); },
+                            conferencia.get()))
+                        driver.falha("as notas deixadas em processamento não foram resolvidas");
                     host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                     if (conferencia) host::confereNFeDemo(*conferencia, host::romaneioDemo());
                     // Sent and authorised, its invoices are printed from the billed-invoice window,
@@ -697,7 +710,9 @@ int main(int argc, char** argv) {
                 // The billed list's freight bills: generated from its invoices, then previewed.
                 driver.roteiro("TF_Nota_Faturada", [&](ui::Form& f) {
                     host::geraFreteDemo(f);
+                    host::numeracaoDaNotaDemo(*conexao, notaDemo);
                     host::imprimeNotasDemo(f);
+                    if (conexao->transactionActive()) conexao->rollback();
                     // the pages it printed, beside the printer port's bytes
                     for (const auto& a : host::gravaImpressoesJanela(f, layoutConfigurado(*conexao), pastaImpressao)) {
                         std::printf("brenvo_host: impressão %s\n", a.c_str());

@@ -519,7 +519,7 @@ public:
     void loadServerRoutines() {
         server_.clear();
         routinesChanged();
-        Result r(PQexec(conn_, "SELECT name, is_function, params, result FROM brenvo.routines()"));
+        Result r(exec("SELECT name, is_function, params, result FROM brenvo.routines()"));
         if (!ok(r.r)) return;   // an extension without routines
         for (int i = 0; i < PQntuples(r.r); ++i) {
             dialect::Routine rt;
@@ -546,7 +546,7 @@ public:
     void installServerRoutines() {
         commit();
         needExtension();
-        simple("SELECT brenvo.install_routines()");
+        command("SELECT brenvo.install_routines()");
         forgetDatabaseTranslations();
         loadServerRoutines();
     }
@@ -573,6 +573,29 @@ public:
     }
 
     long long run(const std::string& sql, data::Params& params, data::ResultSet* out);
+
+    // A command of the server's own SQL (the install helpers' and the host's), its texts bound as
+    // $1, $2... (none: NULL; without any, several commands may go in one text), sent and waited
+    // for as the session's statements are: a server fallen silent ends it with ORA-03135, any
+    // other failure raises the server's error under `what` (the text itself when empty). Its
+    // rows, each column's text (none: NULL).
+    std::vector<std::vector<std::optional<std::string>>> command(const std::string& sql,
+                                                                 const std::vector<const char*>& values = {},
+                                                                 const std::string& what = {}) {
+        const std::string stmt = what.empty() ? sql : what;
+        return onServer(stmt, [&] {
+            std::vector<Oid> types(values.size(), kText);
+            Result r(values.empty() ? exec(sql.c_str())
+                                    : execParams(sql.c_str(), int(values.size()), types.data(), values.data(), nullptr, nullptr));
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), stmt);
+            std::vector<std::vector<std::optional<std::string>>> rows(size_t(PQntuples(r.r)));
+            for (int i = 0; i < PQntuples(r.r); ++i)
+                for (int j = 0; j < PQnfields(r.r); ++j)
+                    rows[size_t(i)].push_back(PQgetisnull(r.r, i, j) ? std::nullopt
+                                                                     : std::optional<std::string>(PQgetvalue(r.r, i, j)));
+            return rows;
+        });
+    }
 
     // Runs what a caller of the session asked for (a statement, a commit, package state) on
     // the server. A connection that went away is noticed before the work is sent: outside a
@@ -1051,7 +1074,7 @@ private:
         std::map<std::string, std::map<std::string, std::string>> read;
         std::vector<Oid> types{kTextArray, kTextArray};
         const char* vals[2] = {schemas.c_str(), names.c_str()};
-        Result r(PQexecParams(conn_, kTablesColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
+        Result r(execParams(kTablesColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr));
         if (ok(r.r))
             for (int i = 0; i < PQntuples(r.r); ++i) {
                 size_t at = size_t(std::atoll(PQgetvalue(r.r, i, 0)));
@@ -1096,10 +1119,12 @@ private:
         std::vector<std::string> out;
         if (txOpen_) simple("SAVEPOINT brenvo_d");
         std::string text = "SELECT * FROM (" + query + ") AS brenvo_d LIMIT 0";
-        Result r(PQprepare(conn_, "", text.c_str(), 0, nullptr));
+        sending();
+        Result r(PQsendPrepare(conn_, "", text.c_str(), 0, nullptr) ? lastResult() : nullptr);
         bool good = ok(r.r);
         if (good) {
-            Result d(PQdescribePrepared(conn_, ""));
+            sending();
+            Result d(PQsendDescribePrepared(conn_, "") ? lastResult() : nullptr);
             if (ok(d.r))
                 for (int i = 0; i < PQnfields(d.r); ++i) {
                     Oid t = PQftype(d.r, i);
@@ -1125,8 +1150,8 @@ private:
         std::string lower;
         for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
         const char* v = lower.c_str();
-        Result r(PQexecParams(conn_, "SELECT upper(schemaname) FROM pg_catalog.pg_sequences WHERE sequencename = $1", 1,
-                              types.data(), &v, nullptr, nullptr, 0));
+        Result r(execParams("SELECT upper(schemaname) FROM pg_catalog.pg_sequences WHERE sequencename = $1", 1, types.data(),
+                            &v, nullptr, nullptr));
         if (!ok(r.r) || PQntuples(r.r) != 1) return "";
         return std::string(PQgetvalue(r.r, 0, 0)) + "." + name;
     }
@@ -2075,53 +2100,64 @@ data::Driver withServer(data::Driver embedded) {
 
 namespace {
 
+// The session of a connection of this driver.
+SessionImpl& sessionOfDriver(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    if (!ci) fail("ORA-03114", "not connected to ORACLE");
+    return *ci->session();
+}
+
 // Whether the database has the function (the extension's version may lack it).
-bool hasFunction(PGconn* conn, const char* signature) {
-    std::vector<Oid> types{kText};
-    const char* vals[1] = {signature};
-    Result r(PQexecParams(conn, "SELECT pg_catalog.to_regprocedure($1) IS NOT NULL", 1, types.data(), vals, nullptr, nullptr, 0));
-    return ok(r.r) && PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
+bool hasFunction(SessionImpl& s, const char* signature) {
+    auto r = s.command("SELECT pg_catalog.to_regprocedure($1) IS NOT NULL", {signature});
+    return r.size() == 1 && r[0].at(0) == "t";
+}
+
+// The transaction of a failed "BEGIN; ...; COMMIT;" undone, on a connection still there.
+void undo(SessionImpl& s) {
+    if (PQstatus(s.conn()) != CONNECTION_OK) return;
+    try {
+        s.command("ROLLBACK");
+    } catch (const data::DatabaseError&) {
+    }
+}
+
+// Whether the server has the role (a name as the server keeps it).
+bool hasRole(SessionImpl& s, const std::string& name) {
+    return !s.command("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", {name.c_str()}).empty();
 }
 
 } // namespace
 
 void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role) {
     c.commit();
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    SessionImpl& s = sessionOfDriver(c);
+    PGconn* conn = s.conn();
     std::string name;
     for (char ch : user) name += char(std::tolower(static_cast<unsigned char>(ch)));
     char* verifier = PQencryptPasswordConn(conn, password.c_str(), name.c_str(), "scram-sha-256");
     if (!verifier) fail("ORA-28000", "the password could not be processed");
     std::string v = verifier;
     PQfreemem(verifier);
-    auto quoted = [&](const std::string& s, bool literal) {
-        char* q = literal ? PQescapeLiteral(conn, s.c_str(), s.size()) : PQescapeIdentifier(conn, s.c_str(), s.size());
+    auto quoted = [&](const std::string& t, bool literal) {
+        char* q = literal ? PQescapeLiteral(conn, t.c_str(), t.size()) : PQescapeIdentifier(conn, t.c_str(), t.size());
         if (!q) fail("ORA-00900", "invalid name");
         std::string out = q;
         PQfreemem(q);
         return out;
     };
-    auto exec = [&](const std::string& sql) {
-        Result r(PQexec(conn, sql.c_str()));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
-    };
+    auto exec = [&](const std::string& sql) { s.command(sql, {}, "CREATE USER " + user); };
     std::string group;
     for (char ch : role) group += char(std::tolower(static_cast<unsigned char>(ch)));
     // with the extension, its function makes it on the database owner's word (the owner needs
     // no right to make roles of the server)
-    if (hasFunction(conn, "brenvo.create_login(text,text,text)")) {
-        std::vector<Oid> types{kText, kText, kText};
-        const char* vals[3] = {name.c_str(), v.c_str(), group.empty() ? nullptr : group.c_str()};
-        Result r(PQexecParams(conn, "SELECT brenvo.create_login($1, $2, $3)", 3, types.data(), vals, nullptr, nullptr, 0));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
+    if (hasFunction(s, "brenvo.create_login(text,text,text)")) {
+        s.command("SELECT brenvo.create_login($1, $2, $3)", {name.c_str(), v.c_str(), group.empty() ? nullptr : group.c_str()},
+                  "CREATE USER " + user);
         return;
     }
-    std::vector<Oid> types{kText};
-    const char* vals[1] = {name.c_str()};
-    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
-                             nullptr, 0));
-    bool exists = ok(have.r) && PQntuples(have.r) == 1;
-    exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
+    exec(std::string(hasRole(s, name) ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " +
+         quoted(v, true));
     // the user's own schema, where its unqualified work tables go (as an Oracle user's schema)
     exec("CREATE SCHEMA IF NOT EXISTS " + quoted(name, false) + " AUTHORIZATION " + quoted(name, false));
     if (!group.empty()) exec("GRANT " + quoted(group, false) + " TO " + quoted(name, false));
@@ -2129,35 +2165,23 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
 
 void grantUse(data::Connection& c, const std::string& role) {
     c.commit();
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    SessionImpl& s = sessionOfDriver(c);
     std::string r;
     for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
-    char* q = PQescapeIdentifier(conn, r.c_str(), r.size());
+    char* q = PQescapeIdentifier(s.conn(), r.c_str(), r.size());
     if (!q) fail("ORA-00900", "invalid name");
     std::string quoted = q;
     PQfreemem(q);
-    auto exec = [&](const std::string& sql) {
-        Result res(PQexec(conn, sql.c_str()));
-        if (!ok(res.r)) throw serverError(res.r, PQerrorMessage(conn), "GRANT " + role);
-    };
-    std::vector<Oid> types{kText};
-    const char* vals[1] = {r.c_str()};
-    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
-                             nullptr, 0));
-    if (!(ok(have.r) && PQntuples(have.r) == 1)) {
-        if (hasFunction(conn, "brenvo.create_group(text)")) {
-            Result made(PQexecParams(conn, "SELECT brenvo.create_group($1)", 1, types.data(), vals, nullptr, nullptr, 0));
-            if (!ok(made.r)) throw serverError(made.r, PQerrorMessage(conn), "CREATE ROLE " + role);
-        } else {
-            exec("CREATE ROLE " + quoted + " NOLOGIN");
-        }
+    if (!hasRole(s, r)) {
+        if (hasFunction(s, "brenvo.create_group(text)")) s.command("SELECT brenvo.create_group($1)", {r.c_str()}, "CREATE ROLE " + role);
+        else s.command("CREATE ROLE " + quoted + " NOLOGIN", {}, "GRANT " + role);
     }
-    Result schemas(PQexec(conn, "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
-                                "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')"));
-    if (!ok(schemas.r)) throw serverError(schemas.r, PQerrorMessage(conn), "GRANT " + role);
+    auto schemas = s.command("SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
+                             "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')",
+                             {}, "GRANT " + role);
     std::string sql = "BEGIN;";
-    for (int i = 0; i < PQntuples(schemas.r); ++i) {
-        std::string n = PQgetvalue(schemas.r, i, 0);
+    for (const auto& row : schemas) {
+        const std::string& n = *row.at(0);
         sql += " GRANT USAGE ON SCHEMA " + n + " TO " + quoted + "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
                n + " TO " + quoted + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + n + " TO " + quoted +
                // and what this login makes there later (a sequence moved past the demo's keys)
@@ -2165,52 +2189,49 @@ void grantUse(data::Connection& c, const std::string& role) {
                "; ALTER DEFAULT PRIVILEGES IN SCHEMA " + n + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + quoted + ";";
     }
     try {
-        exec(sql + " COMMIT;");
+        s.command(sql + " COMMIT;", {}, "GRANT " + role);
     } catch (...) {
-        PQclear(PQexec(conn, "ROLLBACK"));
-        throw;
+            undo(s);
+            throw;
     }
 }
 
 void keepPrivate(data::Connection& c, const std::string& table) {
     c.commit();
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    SessionImpl& s = sessionOfDriver(c);
     std::string t;
     for (char ch : table) t += char(std::tolower(static_cast<unsigned char>(ch)));
-    std::vector<Oid> types{kText};
-    const char* vals[1] = {t.c_str()};
     // the table's grantees, and the text of the REVOKE for each
-    Result r(PQexecParams(conn,
-                          "SELECT pg_catalog.format('REVOKE ALL ON %s FROM %s', c.oid::pg_catalog.regclass, "
-                          "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(g.rolname) END) "
-                          "FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
-                          "LEFT JOIN pg_catalog.pg_roles g ON g.oid = a.grantee "
-                          "WHERE c.oid = pg_catalog.to_regclass($1) AND a.grantee <> c.relowner GROUP BY 1",
-                          1, types.data(), vals, nullptr, nullptr, 0));
-    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
-    for (int i = 0; i < PQntuples(r.r); ++i) {
-        Result x(PQexec(conn, PQgetvalue(r.r, i, 0)));
-        if (!ok(x.r)) throw serverError(x.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
-    }
+    auto revokes = s.command("SELECT pg_catalog.format('REVOKE ALL ON %s FROM %s', c.oid::pg_catalog.regclass, "
+                             "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(g.rolname) END) "
+                             "FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
+                             "LEFT JOIN pg_catalog.pg_roles g ON g.oid = a.grantee "
+                             "WHERE c.oid = pg_catalog.to_regclass($1) AND a.grantee <> c.relowner GROUP BY 1",
+                             {t.c_str()}, "REVOKE ALL ON " + table);
+    for (const auto& row : revokes) s.command(*row.at(0), {}, "REVOKE ALL ON " + table);
 }
 
 std::vector<std::string> tables(data::Connection& c) {
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
-    Result r(PQexec(conn, "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class c "
-                          "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                          "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN ('information_schema', 'brenvo') "
-                          "AND n.nspname !~ '^pg_' ORDER BY 1"));
-    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "tables");
     std::vector<std::string> out;
-    for (int i = 0; i < PQntuples(r.r); ++i) out.emplace_back(PQgetvalue(r.r, i, 0));
+    for (const auto& row : sessionOfDriver(c).command(
+             "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class c "
+             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+             "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN ('information_schema', 'brenvo') "
+             "AND n.nspname !~ '^pg_' ORDER BY 1",
+             {}, "tables"))
+        out.push_back(*row.at(0));
+    return out;
+}
+
+std::vector<std::optional<std::string>> serverCommand(data::Connection& c, const std::string& sql) {
+    std::vector<std::optional<std::string>> out;
+    for (auto& row : sessionOfDriver(c).command(sql)) out.push_back(row.empty() ? std::nullopt : std::move(row[0]));
     return out;
 }
 
 void analyze(data::Connection& c) {
     c.commit();
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
-    Result r(PQexec(conn, "VACUUM (ANALYZE)"));
-    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "VACUUM (ANALYZE)");
+    sessionOfDriver(c).command("VACUUM (ANALYZE)");
 }
 
 void createRowTrigger(data::Connection& c, const RowTrigger& t) {
@@ -2244,15 +2265,13 @@ void createRowTrigger(data::Connection& c, const RowTrigger& t) {
     c.commit();
     SessionImpl& s = *ci->session();
     std::string statement = s.engineText(t.statement);
-    PGconn* conn = s.conn();
-    char* lit = PQescapeLiteral(conn, statement.c_str(), statement.size());
+    char* lit = PQescapeLiteral(s.conn(), statement.c_str(), statement.size());
     if (!lit) fail("ORA-00900", "invalid statement");
     std::string quoted = lit;
     PQfreemem(lit);
     std::string sql = "CREATE OR REPLACE TRIGGER " + name(t.name, false) + " AFTER " + events + " ON " + name(t.table, true) +
                       " FOR EACH ROW" + when + " EXECUTE FUNCTION brenvo.row_trigger(" + quoted + ", '" + name(t.key, false) + "')";
-    Result r(PQexec(conn, sql.c_str()));
-    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE TRIGGER " + t.name);
+    s.command(sql, {}, "CREATE TRIGGER " + t.name);
 }
 
 void installRoutines(data::Connection& c) {
@@ -2294,41 +2313,39 @@ std::string scriptText(const char* script, const std::string& modulePath) {
 
 bool installExtension(data::Connection& c, const std::string& modulePath) {
     c.commit();
-    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
-    auto exec = [&](const std::string& sql) {
-        Result r(PQexec(conn, sql.c_str()));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
-    };
+    SessionImpl& s = sessionOfDriver(c);
+    PGconn* conn = s.conn();
     auto inTransaction = [&](const std::string& sql) {
         try {
-            exec("BEGIN; " + sql + " COMMIT;");
+            s.command("BEGIN; " + sql + " COMMIT;");
         } catch (...) {
-            PQclear(PQexec(conn, "ROLLBACK"));
+            undo(s);
             throw;
         }
     };
     auto single = [&](const char* sql) -> std::optional<std::string> {
-        Result r(PQexec(conn, sql));
-        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
-        if (PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) return std::nullopt;
-        return std::string(PQgetvalue(r.r, 0, 0));
+        auto r = s.command(sql);
+        if (r.size() != 1 || r[0].empty()) return std::nullopt;
+        return r[0][0];
     };
     bool changed = false;
     if (auto version = single("SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'")) {
         // an extension of the server's files: the server updates it from them
         if (*version != kExtensionVersion) {
             const std::string update = std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'";
-            Result r(PQexec(conn, update.c_str()));
-            // only the extension's owner updates it: the database's owner when it made it, else
-            // the superuser that did
-            if (!ok(r.r) && field(r.r, PG_DIAG_SQLSTATE) == "42501")
+            try {
+                s.command(update);
+            } catch (const data::DatabaseError& e) {
+                // only the extension's owner updates it: the database's owner when it made it,
+                // else the superuser that did
+                if (e.code() != "ORA-01031") throw;
                 fail("ORA-01031", "a extensão brenvo desta base de dados está na versão " + *version +
                                       ", mais antiga que a " + kExtensionVersion +
                                       " deste programa, e só quem a criou pode atualizá-la: peça ao administrador do "
                                       "servidor que rode ALTER EXTENSION brenvo UPDATE nesta base de dados (psql -d " +
                                       std::string(PQdb(conn) ? PQdb(conn) : "") + ") e abra o host de novo",
                      update);
-            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), update);
+            }
             changed = true;
         }
     } else if (single("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'")) {
@@ -2351,16 +2368,17 @@ bool installExtension(data::Connection& c, const std::string& modulePath) {
             changed = true;
         }
     } else {
-        Result r(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS brenvo"));
-        if (!ok(r.r)) {
-            if (modulePath.empty()) throw serverError(r.r, PQerrorMessage(conn), "CREATE EXTENSION brenvo");
-            // the module as built, its script run here
+        try {
+            s.command("CREATE EXTENSION IF NOT EXISTS brenvo", {}, "CREATE EXTENSION brenvo");
+        } catch (const data::DatabaseError&) {
+            // the module as built, its script run here (a server that fell silent is not asked again)
+            if (modulePath.empty() || PQstatus(conn) != CONNECTION_OK) throw;
             inTransaction("CREATE SCHEMA brenvo; " + scriptText(kExtensionScript, modulePath));
         }
         changed = true;
     }
     // the session that installed it uses it from now on
-    if (auto* ci = dynamic_cast<ConnectionImpl*>(&c)) ci->session()->extensionInstalled();
+    s.extensionInstalled();
     return changed;
 }
 

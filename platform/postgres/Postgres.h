@@ -9,6 +9,7 @@
 // rows), readers never wait, and a lock wait gives up after the lock timeout with ORA-00054.
 // Session language settings are the Brazilian ones, as on SQLite.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,12 @@ void analyze(data::Connection& c);
 // The tables and views of the connected database ("schema.name", lower case) outside the
 // server's own schemas and the extension's, whoever owns them; read only.
 std::vector<std::string> tables(data::Connection& c);
+
+// A statement of the server's own SQL, untranslated, on the connection's session (what the Oracle
+// dialect has no words for: the install's advisory locks), sent and waited for as the session's
+// statements are, so that a server fallen silent ends it with ORA-03135 (the next statement
+// connects again). The first column of each row (none: NULL).
+std::vector<std::optional<std::string>> serverCommand(data::Connection& c, const std::string& sql);
 
 // Puts the brenvo extension into the connected database, or brings an older one up to this
 // program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server

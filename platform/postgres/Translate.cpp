@@ -179,6 +179,59 @@ struct Rewriter {
         return t == "text" || t == "character varying" || t == "character";
     }
 
+    // A text by its kind alone: a string literal, a text column, or a call of a function that
+    // gives text (already rewritten: "brenvo.substr" or "UPPER" before its arguments).
+    bool isTextOperand(const std::vector<Node>& a) {
+        if (isStringLiteral(a) || isTextColumn(a)) return true;
+        if (a.size() != 2 || a[1].type != T::Group || (a[0].type != T::Raw && a[0].type != T::Ident)) return false;
+        std::string fn;
+        for (char c : a[0].text) fn += char(std::toupper(static_cast<unsigned char>(c)));
+        if (fn.rfind("BRENVO.", 0) == 0) fn = fn.substr(7);
+        static const std::set<std::string> text = {"SUBSTR", "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER", "INITCAP",
+                                                   "LPAD", "RPAD", "REPLACE", "TRANSLATE", "CHR", "TO_CHAR"};
+        return text.count(fn) > 0;
+    }
+
+    // Oracle's number functions read a text argument as the number it writes (ORA-01722 when it
+    // is none): TO_CHAR(c, 'FM990') and TRUNC(c) of a VARCHAR2 column convert c first. TO_CHAR
+    // of a text alone, and TRUNC or ROUND with a date format, keep it. `args`: the call's
+    // arguments, rewritten.
+    void numbersFromText(const std::string& fn, std::vector<Node>& args) {
+        auto parts = splitCommas(args);
+        if (parts.empty() || parts[0].empty()) return;
+        std::set<size_t> numbers;   // the arguments that are numbers
+        if (fn == "TO_CHAR") {
+            if (parts.size() >= 2) numbers = {0};
+        } else if (fn == "TRUNC" || fn == "ROUND") {
+            if (parts.size() == 1 || !isStringLiteral(parts[1])) numbers = {0};
+        } else if (fn == "MOD" || fn == "POWER") {
+            numbers = {0, 1};
+        } else if (fn == "ABS" || fn == "SIGN" || fn == "FLOOR" || fn == "CEIL") {
+            numbers = {0};
+        }
+        if (numbers.empty()) return;
+        std::vector<Node> out, arg;
+        size_t k = 0;
+        auto put = [&] {
+            if (numbers.count(k) && isTextOperand(arg))
+                out.push_back(raw("brenvo.to_number(" + render(arg) + ")", origOf(arg, 0, arg.size())));
+            else
+                out.insert(out.end(), arg.begin(), arg.end());
+            arg.clear();
+        };
+        for (Node& n : args) {
+            if (!isOp(n, ",")) {
+                arg.push_back(std::move(n));
+                continue;
+            }
+            put();
+            out.push_back(std::move(n));
+            ++k;
+        }
+        put();
+        args = std::move(out);
+    }
+
     // NVL(a, b): COALESCE, with a number literal given as text where a is text.
     std::string nvl(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
@@ -397,6 +450,7 @@ struct Rewriter {
                 }
             } else if (n.type == T::Ident && !n.name && !dotted) {
                 const std::string& t = n.text;
+                if (call) numbersFromText(t, lv[i + 1].kids);
                 if (!call && (t == "SYSDATE" || t == "SYSTIMESTAMP")) n = raw("brenvo.sysdate()", n.orig);
                 else if (!call && t == "USER") n = raw("brenvo.\"user\"()", n.orig);
                 else if (!call && t == "UID") n = raw("brenvo.uid()", n.orig);
@@ -525,8 +579,9 @@ struct Rewriter {
 
     // A UNION / INTERSECT / MINUS of branches with bare NULL items: the server types a set
     // operation's columns two branches at a time, so NULL beside NULL becomes text and then
-    // clashes with a later branch's number or date. The first branch's NULL takes the type of
-    // the first branch that has a value there (asked of the server).
+    // clashes with a later branch's number or date; and a SELECT DISTINCT branch types its NULL
+    // as text before it meets the others. Those NULLs take the type of the first branch that has
+    // a value there (asked of the server), as Oracle types a NULL by the other branches.
     static bool setOperator(const Node& n) { return isKwAny(n, {"UNION", "INTERSECT", "MINUS", "EXCEPT"}); }
 
     static void withoutBinds(std::vector<Node>& v) {
@@ -575,26 +630,33 @@ struct Rewriter {
         };
         std::vector<std::vector<std::pair<size_t, size_t>>> all;
         for (auto& b : branches) all.push_back(items(b));
-        if (all.size() < 3 || all[0].empty()) return;
+        if (all[0].empty()) return;
+        auto distinct = [&](size_t b) {
+            size_t k = branches[b].first + 1;
+            return k < branches[b].second && isKwAny(lv[k], {"DISTINCT", "UNIQUE"});
+        };
         std::map<size_t, std::vector<std::string>> described;
-        std::vector<std::pair<size_t, std::string>> casts;   // item of the first branch, type
+        std::vector<std::pair<size_t, std::string>> casts;   // token of a NULL item, type
         for (size_t k = 0; k < all[0].size(); ++k) {
-            if (!bareNull(all[0][k]) || all[1].size() <= k || !bareNull(all[1][k])) continue;
-            size_t j = 2;
+            // the first branch with a value there gives the column's type
+            size_t j = 0;
             while (j < all.size() && (all[j].size() <= k || bareNull(all[j][k]))) ++j;
             if (j >= all.size()) continue;
+            std::vector<size_t> typed;   // the branches whose NULL is typed here
+            if (j >= 2) typed.push_back(0);
+            for (size_t b = 0; b < all.size(); ++b)
+                if (b != j && all[b].size() > k && bareNull(all[b][k]) && distinct(b) && (b || j < 2)) typed.push_back(b);
+            if (typed.empty()) continue;
             if (!described.count(j)) {
                 std::vector<Node> b(lv.begin() + branches[j].first, lv.begin() + branches[j].second);
                 withoutBinds(b);
                 described[j] = ctx.describe(render(b));
             }
             const auto& types = described[j];
-            if (k < types.size() && !types[k].empty()) casts.push_back({k, types[k]});
+            if (k >= types.size() || types[k].empty()) continue;
+            for (size_t b : typed) casts.push_back({all[b][k].first, types[k]});
         }
-        for (auto it = casts.rbegin(); it != casts.rend(); ++it) {
-            size_t at = all[0][it->first].first;
-            lv[at] = raw("CAST(NULL AS " + it->second + ")", lv[at].orig);
-        }
+        for (const auto& [at, type] : casts) lv[at] = raw("CAST(NULL AS " + type + ")", lv[at].orig);
     }
 
     // A SELECT without GROUP BY, DISTINCT, set operators or aggregates.

@@ -453,14 +453,19 @@ TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
 // manifest, manifested and the manifest sent and authorised, with the invoice's weight.
 TEST_F(HostProgram, TheDemoManifestsTheListItBilledAfterPrintingItsInvoices) {
     ASSERT_EQ(roda("--demo"), 0) << log;
+    // the road's order: a copy of the demo's order 10121 the run made
+    const auto at = log.find("estrada: pedido ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const long long pedido = std::stoll(log.substr(at + 16));
     auto c = sqlite::openFile((dir / "demo.db").string());
     data::Params p;
+    p["p"].value = data::Value(pedido);
     data::ResultSet r;
     c->execute("SELECT R.SEQUENCIAL_ROMANEIO, N.SITUACAO, F.SITUACAO, M.SITUACAO_MDFE, M.TOTAL_PESO_BRUTO_CARGA "
                "FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
                "JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
                "JOIN KALDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-               "JOIN KALDO_FIS.MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 10121",
+               "JOIN KALDO_FIS.MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = :p",
                p, &r);
     ASSERT_EQ(r.rows.size(), 1u) << log;
     const auto& l = r.rows[0];

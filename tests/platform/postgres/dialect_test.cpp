@@ -394,6 +394,38 @@ TEST_P(Dialect, UnionBranchesWithNullsTakeTheTypeOfALaterBranch) {
     EXPECT_EQ(data::valueAsDateTime(r.rows[2][2]).value, 46373.0);
 }
 
+// A SELECT DISTINCT branch's NULL takes the type the other branches give the column, before
+// or after the branch that fills it.
+TEST_P(Dialect, ANullOfADistinctBranchTakesTheTypeOfTheOtherBranches) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR, DATA_PEDIDO) VALUES "
+             "(1, 'A', 2.5, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
+    db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
+    const char* casos[] = {
+        "SELECT SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO, NOME FROM KALDO_VEN.PEDIDO UNION ALL "
+        "SELECT DISTINCT 0, NULL, NULL, PRODUTO FROM KALDO_VEN.ITEM ORDER BY 1",
+        "SELECT DISTINCT 0, NULL, NULL, PRODUTO FROM KALDO_VEN.ITEM UNION ALL "
+        "SELECT SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO, NOME FROM KALDO_VEN.PEDIDO ORDER BY 1",
+        "SELECT 0, NULL, NULL, 'X' FROM DUAL UNION ALL SELECT DISTINCT 0, NULL, NULL, PRODUTO FROM KALDO_VEN.ITEM UNION ALL "
+        "SELECT SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO, NOME FROM KALDO_VEN.PEDIDO WHERE VALOR > :v ORDER BY 1, 4",
+    };
+    for (const char* sql : casos) {
+        SCOPED_TRACE(sql);
+        data::ResultSet r;
+        try {
+            r = db->query(sql, params({{"v", Value(1)}}));
+        } catch (const data::DatabaseError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ASSERT_GE(r.rows.size(), 2u);
+        EXPECT_EQ(data::valueAsString(r.rows[0][3]), "P1");
+        EXPECT_TRUE(r.rows[0][1].isNull());
+        EXPECT_EQ(data::valueAsFloat(r.rows.back()[1]), 2.5);
+        EXPECT_EQ(data::valueAsDateTime(r.rows.back()[2]).value, 46373.0);
+    }
+}
+
 TEST_P(Dialect, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
     db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
@@ -593,6 +625,54 @@ TEST_P(Dialect, OracleFunctions) {
     }
     EXPECT_EQ(db->errorOf("SELECT 1 / 0 FROM DUAL"), "ORA-01476");
     EXPECT_EQ(db->errorOf("SELECT TO_DATE('32/01/2026', 'DD/MM/YYYY') FROM DUAL"), "ORA-01847");
+}
+
+// Oracle's number functions read a text as the number it writes: a VARCHAR2 column, a text
+// literal or a text function's result.
+TEST_P(Dialect, NumberFunctionsReadATextAsItsNumber) {
+    db->exec("CREATE TABLE KALDO_VEN.CODIGO (SEQ NUMBER(10), CODIGO VARCHAR2(10), DATA DATE)");
+    db->exec("INSERT INTO KALDO_VEN.CODIGO (SEQ, CODIGO, DATA) VALUES (1, '5102.7', TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_VEN.CODIGO (SEQ, CODIGO) VALUES (2, '-12')");
+    db->exec("INSERT INTO KALDO_VEN.CODIGO (SEQ, CODIGO) VALUES (3, NULL)");
+    struct Case {
+        const char* expr;
+        Value one, two;
+    } cases[] = {
+        {"TO_CHAR(CODIGO, '9999999')", "    5103", "     -12"},
+        {"TO_CHAR(C.CODIGO, 'FM99990D00')", "5102,70", "-12,00"},
+        {"TO_CHAR(CODIGO)", "5102.7", "-12"},
+        {"TRUNC(CODIGO)", 5102, -12},
+        {"TRUNC(CODIGO, 1)", 5102.7, -12},
+        {"ROUND(C.CODIGO)", 5103, -12},
+        {"MOD(CODIGO, 100)", 2.7, -12},
+        {"ABS(CODIGO)", 5102.7, 12},
+        {"TRUNC(SUBSTR(CODIGO, 1, 3))", 510, -12},
+        {"TO_CHAR(SUBSTR(CODIGO, 1, 2), 'FM000')", "051", "-001"},
+        {"TO_CHAR(TRUNC(DATA), 'DD/MM')", "17/12", Value()},
+    };
+    for (const auto& c : cases) {
+        const std::string sql = std::string("SELECT ") + c.expr + " FROM KALDO_VEN.CODIGO C ORDER BY SEQ";
+        data::ResultSet r;
+        try {
+            r = db->query(sql);
+        } catch (const data::DatabaseError& e) {
+            ADD_FAILURE() << sql << ": " << e.what();
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 3u) << sql;
+        const Value* want[] = {&c.one, &c.two};
+        for (size_t i = 0; i < 2; ++i) {
+            if (want[i]->type() == data::ValueType::String)
+                EXPECT_EQ(data::valueAsString(r.rows[i][0]), want[i]->string()) << sql;
+            else if (want[i]->isNull())
+                EXPECT_TRUE(r.rows[i][0].isNull()) << sql;
+            else
+                EXPECT_NEAR(data::valueAsFloat(r.rows[i][0]), data::valueAsFloat(*want[i]), 1e-9) << sql;
+        }
+        EXPECT_TRUE(r.rows[2][0].isNull()) << sql;
+    }
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.CODIGO WHERE TRUNC(CODIGO) = 5102"), Value(1));
+    EXPECT_EQ(db->errorOf("SELECT TRUNC(NOME) FROM KALDO_VEN.PEDIDO UNION ALL SELECT TRUNC('ABC') FROM DUAL"), "ORA-01722");
 }
 
 // The rows of a long answer are read as the server sends them: every row arrives, and one

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "Engines.h"
 #include "HostRun.h"
 #include "OwnServer.h"
+#include "host/Base.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
 
@@ -130,6 +133,93 @@ TEST_P(ServerFaults, AStatementOnAFrozenServerIsGivenUpAndTheNextOneConnectsAgai
     data::ResultSet r;
     c->execute("SELECT COUNT(*) FROM KALDO.TESTE_GELO", p, &r);
     EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(0)), 0);
+}
+
+// The install's steps meet a frozen server as any statement does: each is given up within the
+// answer wait and says so in Portuguese, none waits for the server for good.
+TEST_P(ServerFaults, TheInstallStepsOnAFrozenServerAreGivenUp) {
+    OwnServer& srv = server();
+    Bounds b({2, 30, 2});
+    struct Passo {
+        const char* nome;
+        std::function<void(data::Connection&)> faz;
+    } passos[] = {
+        {"extension", [](data::Connection& c) { postgres::installExtension(c, BRENVO_PG_MODULE); }},
+        {"login", [](data::Connection& c) { postgres::createLogin(c, "joana", "Caixa-2", "KALDO_USER"); }},
+        {"grant", [](data::Connection& c) { postgres::grantUse(c, "KALDO_USER"); }},
+        {"private", [](data::Connection& c) { postgres::keepPrivate(c, "KALDO.CONFIG_KALDO"); }},
+        {"analyze", [](data::Connection& c) { postgres::analyze(c); }},
+        {"trigger",
+         [](data::Connection& c) {
+             postgres::createRowTrigger(c, {"TRG_TESTE_GELO", "KALDO.CONFIG_KALDO", "UPDATE", "", "CODIGO_EMPRESA",
+                                            "UPDATE KALDO.CONFIG_KALDO SET CODIGO_EMPRESA = :KEY WHERE 1 = 0"});
+         }},
+        {"routines", [](data::Connection& c) { postgres::installRoutines(c); }},
+        {"tables", [](data::Connection& c) { postgres::tables(c); }},
+        {"advisory lock", [](data::Connection& c) { postgres::serverCommand(c, "SELECT pg_try_advisory_lock(77)"); }},
+    };
+    std::vector<std::unique_ptr<data::Connection>> sessoes;
+    for (size_t i = 0; i < std::size(passos); ++i) sessoes.push_back(srv.open());
+    srv.freeze();
+    const auto t = Clock::now();
+    std::vector<std::future<std::string>> feitos;
+    for (size_t i = 0; i < std::size(passos); ++i)
+        feitos.push_back(std::async(std::launch::async, [&, i]() -> std::string {
+            try {
+                passos[i].faz(*sessoes[i]);
+            } catch (const data::DatabaseError& e) {
+                return e.code() + " " + e.what();
+            }
+            return "answered";
+        }));
+    bool todos = true;
+    for (auto& f : feitos) todos = f.wait_for(std::chrono::seconds(40)) == std::future_status::ready && todos;
+    const double esperou = secondsSince(t);
+    srv.thaw();
+    ASSERT_TRUE(todos) << "a step waited for the frozen server for good";
+    EXPECT_LT(esperou, 20.0);
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        SCOPED_TRACE(passos[i].nome);
+        const std::string what = feitos[i].get();
+        EXPECT_EQ(what.rfind("ORA-03135 ", 0), 0u) << what;
+        EXPECT_NE(what.find("verifique se o servidor está no ar e não travado"), std::string::npos) << what;
+    }
+}
+
+// A host waiting for another workstation that opens the database gives up when the server
+// freezes meanwhile, and says why, instead of waiting for it for good.
+TEST_P(ServerFaults, AHostWaitingForAnotherOneOnAFrozenServerGivesUpAndSaysWhy) {
+    OwnServer& srv = server();
+    auto outro = srv.open();
+    serverRows(*outro, "SELECT pg_advisory_lock(" + std::to_string(host::kTravaAberturaServidor) + ")");
+    const fs::path dir = fs::temp_directory_path() / ("brenvo-trava-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto esperando = std::async(std::launch::async, [&] {
+        return runHost({srv.uriOf("brenvo_conexao"), dir, "--print ex_ImpressaoNotaSaidaQuistal",
+                        "PGPASSFILE=/dev/null BRENVO_DB_PASSWORD='" + srv.password() +
+                            "' BRENVO_DB_TEMPO_CONEXAO=2 BRENVO_DB_TEMPO_RESPOSTA=2",
+                        120});
+    });
+    // the host tries the lock again and again
+    const std::string tenta = "SELECT COUNT(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                              "AND query LIKE 'SELECT pg_%advisory%'";
+    for (int i = 0; i < 300 && serverRows(*outro, tenta).at(0) == "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(serverRows(*outro, tenta).at(0), "0") << "the host never tried the lock:\n" << fileText(dir / "log.txt");
+    srv.freeze();
+    const auto t = Clock::now();
+    const bool terminou = esperando.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+    const double esperou = secondsSince(t);
+    srv.thaw();
+    outro.reset();   // its lock let go: a host that still waits goes on
+    auto [rc, log] = esperando.get();
+    fs::remove_all(dir);
+    ASSERT_TRUE(terminou) << "the host waited for the frozen server for good:\n" << log;
+    EXPECT_LT(esperou, 20.0) << log;
+    EXPECT_NE(rc, 0) << log;
+    EXPECT_NE(log.find("ORA-03135"), std::string::npos) << log;
+    EXPECT_NE(log.find("não respondeu em 2 segundos"), std::string::npos) << log;
 }
 
 // What the server is still working on is waited for past the answer wait: a statement that

@@ -74,7 +74,6 @@ struct Leiaute {
     Tipo tipo;
     void (*nota)(void*) = nullptr;
     void (*janela)(void*, void*) = nullptr;
-    bool soEmbutida = false;   // its item queries do not run on the server yet
 };
 
 rtl::DateTime relogio() { return rtl::DateTime::encode(2026, 12, 16, 8, 45); }
@@ -371,7 +370,7 @@ const Leiaute kLeiautes[] = {
     {"loose Mivrel", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_mivrel},
     {"loose Lustav", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_lustav},
     {"loose Quenlor", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_quenlor},
-    {"loose Wendal", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_wendal, true},
+    {"loose Wendal", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_wendal},
     {"return Lustav", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_lustav},
     {"return Mivrel", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_mivrel},
     {"return QuenlorNorte", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_quenlornorte},
@@ -384,7 +383,6 @@ const Leiaute kLeiautes[] = {
 TEST_P(ImpressaoAoMesmoTempo, TwoClerksNumberingAtPrintGetTwoNumbersOnPaperDocumentsAndTitles)
 {
     for (const Leiaute& l : kLeiautes) {
-        if (l.soEmbutida && postgres()) continue;
         SCOPED_TRACE(l.nome);
         const auto [da, dbB] = documentos(l.tipo);
         Balconista a(*db, "Balconista_A", da), b(*db, "Balconista_B", dbB);

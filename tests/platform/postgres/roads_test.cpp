@@ -24,6 +24,8 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "Engines.h"
@@ -127,6 +129,37 @@ protected:
             {"returns", count("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO")},
             {"planned routes", count("SELECT COUNT(*) FROM KALDO_VEN.RETORNO_ROTEIRIZADOR")},
         };
+    }
+
+    // The load list the log's demo run walked its road to ("pedido N expedido no romaneio R"),
+    // 0 when none.
+    static long long romaneioDaEstrada(const std::string& log) {
+        std::smatch m;
+        static const std::regex linha("estrada: pedido [0-9]+ expedido no romaneio ([0-9]+)");
+        return std::regex_search(log, m, linha) ? std::stoll(m[1]) : 0;
+    }
+    // The numbers of the load list's invoices and of their titles, as another session reads them.
+    std::vector<std::string> numerosDoRomaneio(long long romaneio) {
+        auto c = connect();
+        data::Params p;
+        p["r"].value = data::Value(romaneio);
+        data::ResultSet r;
+        c->execute("SELECT TO_CHAR(N.NOTA_SAIDA), T.NUMERO_TITULO FROM KALDO_MAT.NOTA_SAIDA N "
+                   "LEFT JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+                   "LEFT JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+                   "WHERE N.SEQUENCIAL_ROMANEIO = :r ORDER BY 1, 2",
+                   p, &r);
+        std::vector<std::string> out;
+        for (const auto& l : r.rows)
+            for (const auto& v : l) out.push_back(data::valueAsString(v));
+        return out;
+    }
+    // The pages a run's host printed ("ex_*.txt" of its output folder), joined.
+    std::string papeis(const std::string& name) {
+        std::string t;
+        for (const auto& e : fs::directory_iterator(dir / ("out-" + name)))
+            if (e.path().filename().string().rfind("ex_", 0) == 0 && e.path().extension() == ".txt") t += le(e.path());
+        return t;
     }
 
     fs::path dir = fs::temp_directory_path() / ("brenvo-roads-" + std::to_string(getpid()));
@@ -355,6 +388,85 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     EXPECT_NE(host("--print ex_ImpressaoNotaSaidaQuistal", withPassword, {}, "refused"), 0);
     EXPECT_NE(logs["refused"].find("não vai na linha de comando"), std::string::npos) << logs["refused"];
     EXPECT_EQ(logs["refused"].find(password), std::string::npos) << logs["refused"];
+}
+
+// The demo run again and again on one database: each run walks the road on an order of its own
+// and bills, sends and prints the load list it made. Notes a host left in processing on another
+// list (it ended while it sent them) are settled with "Resolve" before the next run sends its own.
+TEST_P(Roads, EachDemoRunOnADatabaseEarlierRunsUsedBillsAListOfItsOwn) {
+    std::vector<long long> romaneios;
+    for (int run = 1; run <= 3; ++run) {
+        const std::string nome = "run-" + std::to_string(run);
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(host("--demo", {}, {}, nome), 0) << logs[nome];
+        const std::string& log = logs[nome];
+        EXPECT_EQ(log.find("Apto a Faturar"), std::string::npos) << log;
+        EXPECT_EQ(log.find("mensagem(ns) de erro"), std::string::npos) << log;
+        const long long romaneio = romaneioDaEstrada(log);
+        ASSERT_GT(romaneio, 0) << log;
+        for (long long antes : romaneios) EXPECT_NE(romaneio, antes) << "a list an earlier run billed";
+        romaneios.push_back(romaneio);
+        EXPECT_NE(log.find("romaneio " + std::to_string(romaneio) + " impresso em \"Notas Faturadas\""), std::string::npos)
+            << log;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+                        "NF.ID_NOTA_FISCAL WHERE NF.SITUACAO = 'A' AND NS.SEQUENCIAL_ROMANEIO = " +
+                        std::to_string(romaneio)),
+                  1);
+        if (run == 2)
+            EXPECT_NE(log.find("notas deixadas em processamento nos romaneios " + std::to_string(romaneios[0]) +
+                               ": resolvidas antes do envio"),
+                      std::string::npos)
+                << log;
+        if (run == 1) {
+            // the host ended while it sent this list: its notes stay in processing
+            auto c = connect();
+            data::Params p;
+            c->execute("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL "
+                       "FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio) + ")",
+                       p);
+            c->commit();
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+                    "NF.ID_NOTA_FISCAL WHERE NF.SITUACAO = 'P' AND NS.SEQUENCIAL_ROMANEIO = " + std::to_string(romaneios[0])),
+              0)
+        << "the notes left in processing were not settled";
+}
+
+// Two workstations run the demo at the same moment on one new database: each walks the road on an
+// order and a load list of its own, bills, sends and prints it; the papers, the invoices and their
+// titles carry distinct numbers, and neither takes the other's writes on the file for a
+// transaction it left open; both hosts end.
+TEST_P(Roads, TwoHostsRunningTheDemoAtOnceEachBillAListOfTheirOwnWithDistinctNumbers) {
+    logs["a"], logs["b"];   // written by the two threads
+    auto a = std::async(std::launch::async, [&] { return host("--demo", {}, {}, "a"); });
+    auto b = std::async(std::launch::async, [&] { return host("--demo", {}, {}, "b"); });
+    const int rcA = a.get(), rcB = b.get();
+    std::set<std::string> numeros;
+    std::set<long long> listas;
+    for (const std::string nome : {"a", "b"}) {
+        SCOPED_TRACE(nome);
+        const std::string& log = logs[nome];
+        // the road, the billing, the send and the print of each; the later walks (purchases,
+        // receivables) meet the same seeded documents, which the other host may book meanwhile
+        EXPECT_NE(WEXITSTATUS(nome == "a" ? rcA : rcB), 124) << "the host never ended:\n" << log;
+        for (const char* falha : {"não aparece na aba", "Apto a Faturar", "A nota não foi impressa", "deixou uma transação aberta",
+                                  "não foi gravado", "ORA-"})
+            EXPECT_EQ(log.find(falha), std::string::npos) << falha << "\n" << log;
+        const long long romaneio = romaneioDaEstrada(log);
+        ASSERT_GT(romaneio, 0) << log;
+        listas.insert(romaneio);
+        EXPECT_NE(log.find("romaneio " + std::to_string(romaneio) + " impresso em \"Notas Faturadas\""), std::string::npos)
+            << log;
+        const auto n = numerosDoRomaneio(romaneio);
+        ASSERT_GE(n.size(), 2u);
+        const std::string nota = n[0];
+        EXPECT_TRUE(numeros.insert(nota).second) << "one number for two invoices: " << nota;
+        for (size_t i = 1; i < n.size(); i += 2) EXPECT_EQ(n[i].rfind(nota + "-", 0), 0u) << n[i];
+        EXPECT_NE(papeis(nome).find(std::string(6 - nota.size(), '0') + nota), std::string::npos) << papeis(nome);
+    }
+    EXPECT_EQ(listas.size(), 2u) << "both walks took one list";
+    EXPECT_EQ(numeros.size(), 2u);
 }
 
 // Two workstations' hosts on one server database at once, on one machine: the second one's
