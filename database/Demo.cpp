@@ -224,41 +224,13 @@ bool seedDemo(data::Connection& c) {
 }
 
 void advanceSequences(data::Connection& c) {
-    struct Chave {
-        const char* sequencia;
-        const char* tabela;
-        const char* coluna;
-    };
-    static const Chave chaves[] = {
-        {"KALDO_MAT.SQ_NOTA_SAIDA", "KALDO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA"},
-        {"KALDO_NFE.SQ_NOTA_FISCAL", "KALDO_NFE.NOTA_FISCAL", "ID_NOTA_FISCAL"},
-        {"KALDO_FIN.SQ_TITULO_RECEBER", "KALDO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
-        {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
-        {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
-        {"KALDO_VEN.SQ_PEDIDO", "KALDO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO"},
-        {"KALDO_VEN.SQ_ITEM_PEDIDO", "KALDO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
-        {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
-        {"KALDO_PEC.SQ_FRETE_CTRC", "KALDO_PEC.FRETE_CTRC", "ID_FRETE_CTRC"},
-        {"KALDO_PEC.SQ_FRETE_CTRC_NOTA", "KALDO_PEC.FRETE_CTRC_NOTA", "ID_FRETE_CTRC_NOTA"},
-        {"KALDO_MAT.SQ_NOTA_ENTRADA", "KALDO_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
-        {"KALDO_NFE.SQ_HISTORICO_MANIFESTO", "KALDO_NFE.HISTORICO_MANIFESTO", "ID_HISTORICO_MANIFESTO"},
-        {"KALDO_FIN.SQ_TITULO_PAGAR", "KALDO_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR"},
-        {"KALDO_FIN.SQ_CUSTO_TITULO_PAGAR", "KALDO_FIN.CUSTO_TITULO_PAGAR", "ID_CUSTO_TITULO_PAGAR"},
-        {"KALDO_FIN.SQ_HISTORICO_OCORRENCIA", "KALDO_FIN.HISTORICO_OCORRENCIA", "ID_HISTORICO_OCORRENCIA"},
-        {"KALDO_VEN.SQ_ITEM_PEDIDO", "KALDO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
-        {"KALDO_VEN.SQ_DEVOLUCAO_PEDIDO", "KALDO_VEN.DEVOLUCAO_PEDIDO", "ID_DEVOLUCAO_PEDIDO"},
-        {"KALDO_FIS.SQ_MDFE", "KALDO_FIS.MDFE", "ID_MDFE"},
-        {"KALDO_FIS.SQ_MDFE_DOCUMENTO", "KALDO_FIS.MDFE_DOCUMENTO", "ID_MDFE_DOCUMENTO"},
-        {"KALDO_FIS.SQ_MDFE_LOCAL_CARREGAMENTO", "KALDO_FIS.MDFE_LOCAL_CARREGAMENTO", "ID_MDFE_LOCAL_CARREGAMENTO"},
-        {"KALDO_FIS.SQ_MDFE_LACRE", "KALDO_FIS.MDFE_LACRE", "ID_MDFE_LACRE"},
-    };
-    for (const Chave& k : chaves) {
-        auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);
-        auto proximo = select(c, std::string("SELECT ") + k.sequencia + ".NEXTVAL FROM DUAL");
+    for (const ChaveSequencia& k : sequenceKeys()) {
+        auto maior = select(c, "SELECT NVL(MAX(" + k.coluna + "), 0) FROM " + k.tabela);
+        auto proximo = select(c, "SELECT " + k.sequencia + ".NEXTVAL FROM DUAL");
         long long m = data::valueAsInteger(maior.rows.at(0).at(0));
         if (data::valueAsInteger(proximo.rows.at(0).at(0)) > m) continue;
-        exec(c, std::string("DROP SEQUENCE ") + k.sequencia);
-        exec(c, std::string("CREATE SEQUENCE ") + k.sequencia + " START WITH " + std::to_string(m + 1));
+        exec(c, "DROP SEQUENCE " + k.sequencia);
+        exec(c, "CREATE SEQUENCE " + k.sequencia + " START WITH " + std::to_string(m + 1));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "database/Numeracao.h"
@@ -46,6 +47,7 @@ std::vector<std::string> ownTables(const std::string& donos) {
 // name, the type and its default, without the constraints.
 struct Coluna {
     std::string nome, tipo, padrao;
+    bool chavePrimaria = false;   // "... PRIMARY KEY" in its definition
     std::string chave() const {   // as the engine reports it: "DEFAULT" is DEFAULT
         return nome.size() > 1 && nome.front() == '"' ? nome.substr(1, nome.size() - 2) : upper(nome);
     }
@@ -86,6 +88,8 @@ std::vector<Coluna> columnsOf(const std::string& createTable, std::string& tabel
         if (!partes.empty() && partes.back().empty()) partes.pop_back();
         if (partes.size() < 2 || restricoes.count(upper(partes[0]))) continue;
         Coluna c{partes[0], partes[1], {}};
+        for (size_t k = 2; k + 1 < partes.size(); ++k)
+            if (upper(partes[k]) == "PRIMARY" && upper(partes[k + 1]) == "KEY") c.chavePrimaria = true;
         size_t k = 2;
         if (k < partes.size() && partes[k].front() == '(') c.tipo += partes[k++];   // "NUMBER (10)"
         if (k < partes.size() && upper(partes[k]) == "DEFAULT")
@@ -154,6 +158,41 @@ std::vector<std::string> statements(const std::string& text) {
     }
     if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
     return out;
+}
+
+const std::vector<ChaveSequencia>& sequenceKeys() {
+    static const std::vector<ChaveSequencia> chaves = [] {
+        std::vector<std::string> sequencias;
+        std::map<std::string, std::string> chavesDasTabelas;   // table -> its primary key's one column
+        for (const auto& [schema, text] : ddlFiles())
+            for (const auto& st : statements(text)) {
+                const std::string u = upper(st.substr(0, 16));
+                if (u.rfind("CREATE SEQUENCE ", 0) == 0) {
+                    size_t a = 16, b = st.find_first_of(" \t\r\n", a);
+                    sequencias.push_back(upper(st.substr(a, b == std::string::npos ? b : b - a)));
+                } else if (isTable(st)) {
+                    std::string tabela;
+                    std::string chave;
+                    int n = 0;
+                    for (const auto& col : columnsOf(st, tabela))
+                        if (col.chavePrimaria) {
+                            chave = upper(col.tipo).rfind("NUMBER", 0) == 0 ? col.chave() : "";
+                            ++n;
+                        }
+                    if (n == 1 && !chave.empty()) chavesDasTabelas[upper(tabela)] = chave;
+                }
+            }
+        std::vector<ChaveSequencia> out;
+        for (const auto& s : sequencias) {
+            const size_t ponto = s.find('.');
+            if (ponto == std::string::npos || s.compare(ponto + 1, 3, "SQ_") != 0) continue;
+            const std::string tabela = s.substr(0, ponto + 1) + s.substr(ponto + 4);
+            auto it = chavesDasTabelas.find(tabela);
+            if (it != chavesDasTabelas.end()) out.push_back({s, tabela, it->second});
+        }
+        return out;
+    }();
+    return chaves;
 }
 
 dialect::Session* sessionOf(data::Connection& c) {

@@ -163,9 +163,15 @@ bool seedDemoDevolucao(data::Connection& c);
 // closed with. Writes them once.
 bool seedDemoEstrada(data::Connection& c);
 
-// Moves the sequences that the billing packages take keys from past the keys already
-// written with values of their own (demo rows), so that the next key is free.
+// Moves the sequences past the keys already written with values of their own (demo rows, a
+// load of a plant's rows), so that each sequence's next key is free in its table.
 void advanceSequences(data::Connection& c);
+// The sequences of the DDL with the table they number: SCHEMA.SQ_X numbers SCHEMA.X, whose
+// primary key is one column of numbers.
+struct ChaveSequencia {
+    std::string sequencia, tabela, coluna;
+};
+const std::vector<ChaveSequencia>& sequenceKeys();
 
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();

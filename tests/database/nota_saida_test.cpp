@@ -284,6 +284,29 @@ TEST_F(NotaSaida, TwoClerksBillingAtOnceNeverShareAnInvoiceNumber) {
     EXPECT_EQ(chaves.size(), numeros.size());
 }
 
+// Rows loaded with keys of their own (a plant's year moved in, the demo) leave each sequence's
+// next key free once the sequences are advanced: a billing after them writes its invoice, NF-e
+// with its items, titles and tax lines under new keys.
+TEST_F(NotaSaida, ABillingAfterRowsLoadedWithTheirOwnKeysTakesFreeKeys) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, ID_NOTA_FISCAL) "
+             "VALUES (40, 40, 1, '2', 40)",
+             "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (40, 'A')",
+             "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL) VALUES (1, 40)",
+             "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL) VALUES (2, 40)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA) VALUES (3, 40)",
+             "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO) VALUES (5, '40-1')",
+         })
+        db.exec(sql);
+    standin::advanceSequences(db.connection());
+    romaneio(1);
+    pedido(11, 1, "A", true);
+    EXPECT_EQ(erro("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;"), "");
+    EXPECT_EQ(textos(q("SELECT COUNT(*), MIN(I.ID_ITEM_NOTA) FROM KALDO_NFE.ITEM_NOTA I JOIN KALDO_MAT.NOTA_SAIDA N "
+                       "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_ROMANEIO = 1")),
+              (Textos{{"2", "3"}}));
+}
+
 TEST_F(NotaSaida, EarlyBillingTiesTheOrdersToTheAdvanceInvoiceOnce) {
     romaneio(1);
     pedido(11, 1);
