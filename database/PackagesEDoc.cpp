@@ -52,6 +52,12 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
     return k + digitoChave(k);
 }
 
+std::string chaveComNumero(const std::string& chave, const std::string& numero) {
+    if (chave.size() != 44) return chave;
+    std::string k = chave.substr(0, 25) + zeros(numero, 9) + chave.substr(34, 9);
+    return k + digitoChave(k);
+}
+
 namespace {
 
 double centavos(double v) { return std::round(v * 100) / 100; }

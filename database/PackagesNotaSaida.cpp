@@ -4,7 +4,9 @@
 //
 // An invoice gets its number from the counter KALDO_MAT.NUMERACAO_NOTA_SAIDA (Numeracao.h): the
 // row stays locked by the billing transaction until it ends, so two sessions never get the
-// same number and a rolled-back billing gives its numbers back.
+// same number and a rolled-back billing gives its numbers back. A billing therefore writes its
+// invoices, NF-e and titles first and numbers them last, all of a series at once, so that the
+// counter is held only from then to the commit and other clerks' billings run meanwhile.
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -91,9 +93,16 @@ NotaNova notaNova(const std::vector<Value>& r, const Value& romaneio, DateTime s
     return n;
 }
 
-// Writes the invoice with its electronic document, items, tax lines and receivable titles;
-// returns its SEQUENCIAL_NOTA_SAIDA.
-long long gravaNota(sqlite::Session& s, const NotaNova& n) {
+// An invoice written without its number yet: numbered when the billing's work is done.
+struct NotaSemNumero {
+    long long seqNota = 0, idNfe = 0;
+    Value empresa;
+    std::string serie, chave;   // the NF-e's access key, made without the number
+};
+
+// Writes the invoice with its electronic document, items, tax lines and receivable titles,
+// without its number, which `numera` gives it; returns what it numbers.
+NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n) {
     auto cli = select(s, "SELECT C.RAZAO_SOCIAL, C.UF, E.CODIGO_ENTIDADE FROM KALDO_FIN.CLIENTE C "
                          "LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :c",
                       {{"c", n.cliente}});
@@ -112,7 +121,6 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
     std::string ufEmpresa = doc.rows.empty() ? "" : texto(doc.rows[0][2]);
     std::string naturezaPadrao = ufEmpresa.empty() || ufEmpresa == ufCliente ? "5101" : "6101";
 
-    long long numeroNota = proximoNumeroNota(s, n.empresa, serie);
     long long seqNota = nextval(s, "KALDO_MAT.SQ_NOTA_SAIDA");
     long long idNfe = nextval(s, "KALDO_NFE.SQ_NOTA_FISCAL");
 
@@ -184,13 +192,13 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
              {{"n", seqNota}, {"b", centavos(l.base)}, {"a", aliquota}, {"v", centavos(l.valor)}});
 
     double valorTotal = centavos(produtos + totalIpi + n.frete);
-    exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+    exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
             "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, VALOR_IPI, QUANTIDADE_VOLUMES, "
             "SITUACAO, SEQUENCIAL_ROMANEIO, PESO_BRUTO, PESO_LIQUIDO, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, "
             "TIPO_FRETE, FRETE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, ID_NOTA_FISCAL, PLACA_VEICULO, UF) "
-            "VALUES (:n, :num, :ped, :e, :esp, :serie, :saida, SYSDATE, :prod, :total, :ipi, :vol, 'G', :rom, :pb, :pl, "
+            "VALUES (:n, :ped, :e, :esp, :serie, :saida, SYSDATE, :prod, :total, :ipi, :vol, 'G', :rom, :pb, :pl, "
             ":cli, :transp, :tf, :frete, :cat, 'A', :id, :placa, :uf)",
-         {{"n", seqNota},         {"num", numeroNota},  {"ped", n.pedido},   {"e", n.empresa},
+         {{"n", seqNota},         {"ped", n.pedido},   {"e", n.empresa},
           {"esp", especie},       {"serie", serie},     {"saida", n.saida},  {"prod", centavos(produtos)},
           {"total", valorTotal},  {"ipi", centavos(totalIpi)}, {"vol", volumes}, {"rom", n.romaneio},
           {"pb", pesoBruto},      {"pl", pesoLiquido},  {"cli", n.cliente},  {"transp", n.transportadora},
@@ -198,9 +206,13 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
           {"placa", n.placa},     {"uf", ufCliente}});
     // Its NF-e in typing, with the items, under the id taken above.
     exec(s, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:n, 'A', 1); END;", {{"n", seqNota}});
+    NotaSemNumero semNumero{seqNota, idNfe, n.empresa, serie,
+                            texto(first(select(s, "SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                               {{"id", idNfe}})))};
 
-    // Receivable titles by the instalments of the payment condition (one at sight without one).
-    if (valorTotal <= 0) return seqNota;
+    // Receivable titles by the instalments of the payment condition (one at sight without one),
+    // numbered after the invoice ("<invoice>-<instalment>").
+    if (valorTotal <= 0) return semNumero;
     std::vector<int> dias;
     for (const auto& r : select(s, "SELECT QUANTIDADE_DIAS FROM KALDO_VEN.PARCELA_CONDICAO "
                                    "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :c ORDER BY QUANTIDADE_DIAS",
@@ -219,7 +231,7 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
                 "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                 "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, CODIGO_BANCO, MULTA, "
                 "MORA_DIARIA, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO, ORIGEM, MANUAL, "
-                "CODIGO_INDICE) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
+                "CODIGO_INDICE) VALUES (:t, NULL, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
                 "(SELECT CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
                 "(SELECT MULTA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
                 "(SELECT MORA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), :e, "
@@ -228,7 +240,6 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
              {{"t", titulo},
               {"e", n.empresa},
               {"parcela", static_cast<long long>(k + 1)},
-              {"num", std::to_string(numeroNota) + "-" + std::to_string(k + 1)},
               {"v", vencimento},
               {"valor", valor},
               {"esp", n.especieCobranca},
@@ -240,7 +251,36 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
                 "SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) VALUES (:p, :n, :t, 0)",
              {{"p", n.pedido}, {"n", seqNota}, {"t", titulo}});
     }
-    return seqNota;
+    return semNumero;
+}
+
+// Numbers the invoices written, in the order they were written: the numbers of each company's
+// series taken at once from its counter (held from now until the billing's transaction ends)
+// and written into the invoice, its NF-e (number and access key) and its titles.
+void numera(sqlite::Session& s, const std::vector<NotaSemNumero>& notas) {
+    std::vector<bool> feita(notas.size());
+    for (size_t i = 0; i < notas.size(); ++i) {
+        if (feita[i]) continue;
+        std::vector<size_t> daSerie;
+        for (size_t j = i; j < notas.size(); ++j)
+            if (!feita[j] && notas[j].serie == notas[i].serie && notas[j].empresa == notas[i].empresa) {
+                daSerie.push_back(j);
+                feita[j] = true;
+            }
+        long long numero = proximoNumero(s, kNumeracaoNotaSaida, {notas[i].empresa, Value(notas[i].serie)},
+                                         int(daSerie.size())) - (long long)daSerie.size();
+        for (size_t j : daSerie) {
+            const NotaSemNumero& n = notas[j];
+            const Value num(++numero);
+            exec(s, "UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :num WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                 {{"num", num}, {"n", n.seqNota}});
+            exec(s, "UPDATE KALDO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = :num, CHAVE_ACESSO = :chave WHERE ID_NOTA_FISCAL = :id",
+                 {{"num", num}, {"chave", Value(chaveComNumero(n.chave, std::to_string(numero)))}, {"id", n.idNfe}});
+            exec(s, "UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = TO_CHAR(:num) || '-' || TO_CHAR(PARCELA) "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                 {{"num", num}, {"n", n.seqNota}});
+        }
+    }
 }
 
 // The billing date of a call: the date given, else today's.
@@ -296,13 +336,18 @@ Value faturamento(RoutineCall& c) {
         if (pedidos.rows.empty())
             sqlite::raiseApplicationError(-20003, "O romaneio " + texto(romaneio) +
                                                       " não possui pedidos aprovados com itens a faturar.");
+        std::vector<NotaSemNumero> notas;
         for (const auto& p : pedidos.rows) {
             NotaNova n = notaNova(p, romaneio, saida);
-            if (numero(p[11]) == 1) {   // its goods are invoiced to the buyers
-                exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
-                     {{"d", saida}, {"p", n.pedido}});
-                continue;
-            }
+            // The order first: it is billed once, also when another workstation bills the list at
+            // the same time (that one's update waits for this one and then finds it billed).
+            if (exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d "
+                        "WHERE SEQUENCIAL_PEDIDO = :p AND SITUACAO = 'A'",
+                     {{"d", saida}, {"p", n.pedido}}) == 0)
+                sqlite::raiseApplicationError(-20006, "O pedido " + texto(n.pedido) + " (romaneio " + texto(romaneio) +
+                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
+                                                          "romaneio não foi faturado.");
+            if (numero(p[11]) == 1) continue;   // its goods are invoiced to the buyers
             // Weighed items bill their net weight; items sold by unit, their quantity.
             for (const auto& i : select(s,
                      "SELECT I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
@@ -323,10 +368,9 @@ Value faturamento(RoutineCall& c) {
                 it.desconto = numero(i[7]);
                 n.itens.push_back(it);
             }
-            gravaNota(s, n);
-            exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
-                 {{"d", saida}, {"p", n.pedido}});
+            notas.push_back(gravaNota(s, n));
         }
+        numera(s, notas);
     });
     return Value();
 }
@@ -348,6 +392,7 @@ Value geraNotaZazadari(RoutineCall& c) {
             "AND N.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND NVL(N.SITUACAO, 'G') <> 'C') "
             "ORDER BY D.ID_DISTRIBUICAO_ZAZADARI",
             {{"r", romaneio}});
+        std::vector<NotaSemNumero> notas;
         for (const auto& d : dist.rows) {
             NotaNova n = notaNova(d, romaneio, saida);
             n.frete = 0;   // the freight stays with the order, not with its buyers
@@ -368,8 +413,9 @@ Value geraNotaZazadari(RoutineCall& c) {
                 it.unitario = numero(i[3]);
                 n.itens.push_back(it);
             }
-            if (!n.itens.empty()) gravaNota(s, n);
+            if (!n.itens.empty()) notas.push_back(gravaNota(s, n));
         }
+        numera(s, notas);
     });
     return Value();
 }
