@@ -7,7 +7,10 @@ namespace billing {
 
 using ui::MsgType;
 
-const char* const kFamilia = "NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO";
+// NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO, written so that the keys'
+// indexes find the few lists
+const char* const kFamilia = "(R.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO OR (R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND "
+                             "R.SEQUENCIAL_ROMANEIO = :ROMANEIO))";
 
 std::vector<std::string> blocoFaturamento(bool familia) {
     if (!familia) return {"/*PRG# 4405*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:seq_romaneio); END;"};
