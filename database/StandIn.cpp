@@ -1,5 +1,7 @@
 #include "database/StandIn.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -132,6 +134,33 @@ void digest(std::uint64_t& h, const std::string& text) {
     h *= 1099511628211ull;
 }
 
+// The embedded file's planner statistics are the install's own: none, the lists' plans are made
+// without them. An ANALYZE of the file (an administrator's routine maintenance with the stock
+// sqlite3 tool) writes statistics from which the planner reads a year's lists through other
+// indexes (the billing window's "Localiza" over a plant's year six times slower): a session
+// opening the file takes them out again and plans as before. They are dropped on a connection
+// of their own, so that every session, this one too, reads the schema again with the estimates
+// of tables without statistics (a session keeps the row counts it read while they last).
+void estatisticasDaInstalacao(data::Connection& c) {
+    sqlite::Session* s = sqlite::sessionOf(c);
+    if (!s) return;
+    sqlite3* h = static_cast<sqlite3*>(s->nativeHandle());
+    const char* arquivo = sqlite3_db_filename(h, "main");
+    if (!arquivo || !*arquivo) return;   // a database in memory: nobody analyzes it
+    sqlite3_stmt* st = nullptr;
+    bool tem = false;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_stat1 LIMIT 1", -1, &st, nullptr) == SQLITE_OK)
+        tem = sqlite3_step(st) == SQLITE_ROW;   // no such table: a file never analyzed
+    sqlite3_finalize(st);
+    if (!tem) return;
+    sqlite3* outra = nullptr;
+    if (sqlite3_open_v2(arquivo, &outra, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(outra, 5000);   // a workstation writing: a later session does it
+        sqlite3_exec(outra, "DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(outra);
+}
+
 } // namespace
 
 // The texts of the triggers' rules (Triggers.cpp), for the schema's version.
@@ -246,6 +275,7 @@ void install(data::Connection& c) {
     }
 #endif
     installTriggers(c);
+    estatisticasDaInstalacao(c);
 }
 
 void useInstalled(data::Connection& c) {
@@ -256,6 +286,7 @@ void useInstalled(data::Connection& c) {
         for (auto& st : statements(text))
             if (isSessionTable(st)) c.execute(st, none);
     installPackages(*s);
+    estatisticasDaInstalacao(c);
 }
 
 std::string schemaVersion(const std::string& more) {
@@ -307,7 +338,7 @@ void analyze(data::Connection& c) {
 #ifdef BRENVO_POSTGRES
     if (onServer(c)) postgres::analyze(c);
 #endif
-    (void)c;
+    estatisticasDaInstalacao(c);
 }
 
 void markInstalled(data::Connection& c, const std::string& version) {

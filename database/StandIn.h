@@ -39,7 +39,8 @@ struct InstallState {
 InstallState installState(data::Connection& c);
 
 // The planner's statistics of the tables gathered again after an install or a load of rows (on a
-// server; the embedded engine plans without them). Commits.
+// server; the embedded engine plans without them: statistics an ANALYZE of the file wrote for the
+// KALDO tables are taken out, as every install and session opening the file does). Commits.
 void analyze(data::Connection& c);
 
 // The install mark: the last step of an install (and of the data that goes with it) or of an
