@@ -21,17 +21,20 @@
 // invoices of the list's family, the titles' numbers, the commit); lists a second, a billing's
 // median and p95 (goals on the server: clerks at once bill 3x the lists a second of one alone,
 // a billing's p95 among them at most 3x its median alone; a billing alone at most 1.5x the
-// embedded engine's).
+// embedded engine's). Then every search once more, after the administrator's routine
+// maintenance (ANALYZE of the file with the stock sqlite3 tool, VACUUM (ANALYZE) of the grown
+// server database; --no-analyze leaves it out): each beside its time before (goal 1.2x).
 //
 //   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep]
 //       [--workstations=8 (0: none)] [--clerks=8 (0: none)] [--billings=16 (each clerk's)]
-//       [--reuse=RUN] [benchmark flags]
+//       [--no-analyze] [--reuse=RUN] [benchmark flags]
 //
 // The databases are made for the run and dropped afterwards (--keep leaves them, for the
 // searches' plans: their names are printed; --reuse=RUN searches those of the run RUN again,
 // the number in their names, and keeps them). Without BRENVO_PG_URI only the embedded runs are
 // made.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -412,13 +415,16 @@ void use(const Engine& e, const Area& a, double scale) {
 // An opening's first time in a session is "<search>_primeira".
 std::string searchName(const Search& s, bool primeira) { return std::string(s.name) + (primeira ? "_primeira" : ""); }
 
-std::string benchName(const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false) {
-    return std::string(a.name) + "/" + searchName(s, primeira) + "/" + e.name + "/" + bench::scaleName(scale);
+// The searches timed again after the administrator's maintenance are "<...>/analisada".
+std::string benchName(const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false,
+                      bool analisada = false) {
+    return std::string(a.name) + "/" + searchName(s, primeira) + "/" + e.name + "/" + bench::scaleName(scale) +
+           (analisada ? "/analisada" : "");
 }
 
 // The search timed on the engine; `primeira`: an opening, each time in a new session.
-void add(const Engine& e, const Area& a, const Search& s, double scale, bool primeira) {
-    benchmark::RegisterBenchmark(benchName(a, s, e, scale, primeira).c_str(), [e, a, s, scale, primeira](benchmark::State& state) {
+void add(const Engine& e, const Area& a, const Search& s, double scale, bool primeira, bool analisada = false) {
+    benchmark::RegisterBenchmark(benchName(a, s, e, scale, primeira, analisada).c_str(), [e, a, s, scale, primeira](benchmark::State& state) {
         ui::testing::ScriptedDriver ui;
         ui.acknowledgeOkBoxes();
         gUi = &ui;
@@ -441,6 +447,19 @@ void add(const Engine& e, const Area& a, const Search& s, double scale, bool pri
         rtl::clearNow();
         gUi = nullptr;
     })->Unit(benchmark::kMillisecond);
+}
+
+// The administrator's routine maintenance of the database: ANALYZE of the file with the stock
+// sqlite3 tool (its own connection), VACUUM (ANALYZE) of the server's database.
+void maintain(const Engine& e, const Area& a, double scale) {
+    if (e.server) {
+        auto c = postgres::open(gUri, {}, databaseName(a, scale));
+        postgres::analyze(*c);   // VACUUM (ANALYZE)
+        return;
+    }
+    sqlite3* h = nullptr;
+    if (sqlite3_open(fileName(a, scale).c_str(), &h) == SQLITE_OK) sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
 }
 
 // ---- processes at once ----
@@ -706,6 +725,7 @@ int main(int argc, char** argv) {
     std::set<std::string> only;
     bool keep = false, reuse = false;
     int estacoes = 8, balconistas = 8, faturamentos = 16;
+    bool analisa = true;
     for (auto it = args.begin(); it != args.end();) {
         std::string a = *it;
         if (a.rfind("--reuse=", 0) == 0) {
@@ -721,6 +741,11 @@ int main(int argc, char** argv) {
         }
         if (a.rfind("--workstations=", 0) == 0) {
             estacoes = std::atoi(a.c_str() + 15);
+            it = args.erase(it);
+            continue;
+        }
+        if (a == "--no-analyze") {
+            analisa = false;
             it = args.erase(it);
             continue;
         }
@@ -781,10 +806,26 @@ int main(int argc, char** argv) {
         gDb->close();
         if (engines.size() > 1 && estacoes > 0 && scale == scales.front())
             workstationsAtOnce(engines[1], areas, scale, estacoes);
-        // last: it bills lists of the year
+        // it bills lists of the year: the year's database grows
         if (balconistas > 0 && scale == scales.front())
             for (const Area& a : areas)
                 if (std::string(a.name) == "ano") faturamento = billingSummary(engines, a, scale, balconistas, faturamentos);
+        // last, the searches again after the administrator's maintenance
+        if (analisa && scale == scales.front()) {
+            benchmark::ClearRegisteredBenchmarks();
+            for (const Area& a : areas)
+                for (const Engine& e : engines) maintain(e, a, scale);
+            for (const Area& a : areas)
+                for (const Search& s : a.searches)
+                    for (const Engine& e : engines) {
+                        add(e, a, s, scale, false, true);
+                        if (s.opening) add(e, a, s, scale, true, true);
+                    }
+            bench::RatioReporter depois;
+            benchmark::RunSpecifiedBenchmarks(&depois);
+            for (auto& [k, v] : depois.times) times[k] = v;
+            gDb->close();
+        }
         for (const Area& a : areas)
             for (const Engine& e : engines)
                 if (!keep) drop(e, a, scale);
@@ -794,8 +835,9 @@ int main(int argc, char** argv) {
     gDb = nullptr;
     db.reset();
 
-    auto time = [&](const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false) {
-        auto it = times.find(benchName(a, s, e, scale, primeira));
+    auto time = [&](const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false,
+                    bool analisada = false) {
+        auto it = times.find(benchName(a, s, e, scale, primeira, analisada));
         return it == times.end() ? 0.0 : it->second;
     };
     auto line = [](const std::string& what, double a, double b, double goal) {
@@ -819,6 +861,21 @@ int main(int argc, char** argv) {
                     const std::string at = search + " " + bench::scaleName(scale) + ", a workstation's first opening";
                     std::printf("%-62s %9.1f ms embedded %9.1f ms server\n", at.c_str(), time(a, s, engines[0], scale, true),
                                 engines.size() > 1 ? time(a, s, engines[1], scale, true) : 0.0);
+                }
+            for (double scale : scales)
+                for (bool primeira : {false, true}) {
+                    if (primeira && !s.opening) continue;
+                    const double emb = time(a, s, engines[0], scale, primeira, true);
+                    const double srv = engines.size() > 1 ? time(a, s, engines[1], scale, primeira, true) : 0;
+                    if (emb <= 0 && srv <= 0) continue;
+                    const std::string at = search + " " + bench::scaleName(scale) +
+                                           (primeira ? ", first opening" : "") + " after ANALYZE";
+                    std::printf("%-62s %9.1f ms embedded %9.1f ms server\n", at.c_str(), emb, srv);
+                    line(at + ": embedded / before", emb, time(a, s, engines[0], scale, primeira), 1.2);
+                    if (engines.size() > 1) {
+                        line(at + ": server / before", srv, time(a, s, engines[1], scale, primeira), 1.2);
+                        if (!primeira) line(at + ": server / embedded", srv, emb, s.opening ? 2 : 1.5);
+                    }
                 }
             if (engines.size() > 1)
                 for (double scale : scales)
