@@ -269,7 +269,7 @@ PlantYear generatePlantYear(data::Connection& c, double scale)
     return y;
 }
 
-std::vector<long long> addListsToBill(data::Connection& c, int company, int lists)
+std::vector<long long> addListsToBill(data::Connection& c, int company, int lists, rtl::DateTime day)
 {
     auto maior = [&](const char* sql) {
         data::Params none;
@@ -282,7 +282,7 @@ std::vector<long long> addListsToBill(data::Connection& c, int company, int list
     long long item = maior("SELECT MAX(SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO");
     const long long clientes = std::max(1LL, maior("SELECT MAX(CODIGO_CLIENTE) FROM KALDO_FIN.CLIENTE"));
     std::mt19937 rnd(20231231);
-    const rtl::DateTime dia = yearEnd();
+    const rtl::DateTime dia = day.dateOnly();
     Insert rom(c, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, TRANSBORDO_CARGA, "
                   "PLACA_VEICULO, UF_PLACA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, EXPEDIDO) "
                   "VALUES (:s, :e, :d, 'A', 0, :p, 'SP', :t, :v, :m, 1)");

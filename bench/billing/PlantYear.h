@@ -23,9 +23,9 @@ rtl::DateTime serverClock();
 // the sequences past the keys the rows took.
 PlantYear generatePlantYear(data::Connection& c, double scale);
 
-// `lists` more load lists of `company` ready to bill on the year's last day, each with 20
-// approved orders of three items, as the year's lists are; their keys, in order.
-std::vector<long long> addListsToBill(data::Connection& c, int company, int lists);
+// `lists` more load lists of `company` of the day `day`, ready to bill, each with 20 approved
+// orders of three items, as the year's lists are; their keys, in order.
+std::vector<long long> addListsToBill(data::Connection& c, int company, int lists, rtl::DateTime day);
 
 // What the order list joins beyond the billing road's rows (entities, a price table, a payment
 // condition), and a user (VENDAS) who sees every order.

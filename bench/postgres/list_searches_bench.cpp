@@ -627,11 +627,14 @@ struct Faturamentos {
 // billing `billings` lists of company 1 of the plant year in turn (new lists, made here): a
 // billing is "Faturar"'s transaction, tried again when a lock wait gives up.
 Faturamentos clerksBilling(const Engine& e, const Area& a, double scale, int clerks, int billings) {
+    // lists of a day of the year before, billed on that day: the year's searches timed after
+    // them find what they found before
+    const rtl::DateTime dia(bench::yearStart().value - 200);
     std::vector<long long> listas;
     {
         auto c = connect(e, a, scale);
         standin::useInstalled(*c);
-        listas = bench::addListsToBill(*c, 1, clerks * billings);
+        listas = bench::addListsToBill(*c, 1, clerks * billings, dia);
     }
     AoMesmoTempo r = aoMesmoTempo(
         clerks, std::string("billing on ") + e.name,
@@ -651,7 +654,7 @@ Faturamentos clerksBilling(const Engine& e, const Area& a, double scale, int cle
                     try {
                         db.startTransaction();
                         U_KALDO::detail::executa(billing::blocoFaturamento(true),
-                                                 {{"seq_romaneio", romaneio}, {"data", Value(bench::yearEnd())}});
+                                                 {{"seq_romaneio", romaneio}, {"data", Value(dia)}});
                         U_KALDO::detail::executa(billing::blocoNumeroTitulos(), {{"ROMANEIO", romaneio}});
                         db.commit();
                         break;
