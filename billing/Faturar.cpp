@@ -7,6 +7,52 @@ namespace billing {
 
 using ui::MsgType;
 
+// NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO, written so that the keys'
+// indexes find the few lists
+const char* const kFamilia = "(R.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO OR (R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND "
+                             "R.SEQUENCIAL_ROMANEIO = :ROMANEIO))";
+
+std::vector<std::string> blocoFaturamento(bool familia) {
+    if (!familia) return {"/*PRG# 4405*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:seq_romaneio); END;"};
+    return {"/*PRG# 4405*/ BEGIN",
+            "  FOR REG IN (SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO",
+            "               WHERE SEQUENCIAL_ROMANEIO = :seq_romaneio",
+            "                  OR SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio",
+            "               ORDER BY SEQUENCIAL_ROMANEIO) LOOP",
+            "    KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(REG.SEQUENCIAL_ROMANEIO, :data);",
+            "  END LOOP;",
+            "END;"};
+}
+
+std::vector<std::string> blocoNumeroTitulos() {
+    return {"/*PRG#8110*/ BEGIN",
+            "  FOR T IN (SELECT TR.SEQUENCIAL_TITULO_RECEBER,",
+            "                   CASE WHEN TR.VALOR = TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' END ||",
+            "                   TO_CHAR(NS.NOTA_SAIDA) || SUBSTR(TR.NUMERO_TITULO, KALDO.POS('-', TR.NUMERO_TITULO))",
+            "                   NUMERO_NOVO",
+            "              FROM KALDO_MAT.NOTA_SAIDA NS",
+            "              JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+            "              JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
+            "              JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+            "              LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP",
+            "                ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "              JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+            "                                                              AND RT.SEQUENCIAL_NOTA_SAIDA = "
+            "NS.SEQUENCIAL_NOTA_SAIDA",
+            "              JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
+            "             WHERE " + std::string(kFamilia),
+            "               AND NVL(NS.SITUACAO, 'G') <> 'I'",
+            "               AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1",
+            "               AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0",
+            "               AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A",
+            "                                WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP",
+            "    UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = T.NUMERO_NOVO",
+            "     WHERE SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
+            "       AND NVL(NUMERO_TITULO, ' ') <> T.NUMERO_NOVO;",
+            "  END LOOP;",
+            "END;"};
+}
+
 std::optional<Recusa> validaFaturar(const RomaneioFaturar& r) {
     if (r.horaSaidaFaturamento == 1) {
         std::string saida = rtl::trim(r.horarioSaida);

@@ -72,6 +72,14 @@ struct RomaneioAgrupar {
 // The checks of each list against the first ticked one, in order.
 std::optional<Recusa> validaAgrupamento(const RomaneioAgrupar& referencia, const RomaneioAgrupar& r);
 
+// What "Faturar" sends in its transaction, as texts with their binds: the invoices of the load
+// list (`familia`: of its family, with the billing date; binds seq_romaneio and data) and the
+// receivable titles' numbers after the invoices' (bind ROMANEIO).
+std::vector<std::string> blocoFaturamento(bool familia);
+std::vector<std::string> blocoNumeroTitulos();
+// The load list's family in a query of KALDO_VEN.ROMANEIO R (bind ROMANEIO).
+extern const char* const kFamilia;
+
 // The optional blocks of the inconsistent-documents query that a dashboard counter
 // (0 "Faturadas" .. 7 "Canceladas") switches on, and all of them.
 const std::vector<std::string>& blocosPainel(int contador);

@@ -23,6 +23,7 @@
 #include "platform/ui/Driver.h"
 
 using data::Value;
+using billing::kFamilia;
 using ui::MsgType;
 namespace consulta = U_KALDO::detail;
 
@@ -47,7 +48,6 @@ void* EntradaExportacao(const std::string& nome) {
 }
 
 // The orders of a list family: NVL(master, list) = :ROMANEIO.
-const char* kFamilia = "NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO";
 
 } // namespace
 
@@ -458,18 +458,9 @@ bool TF_Faturamento::faturar() {
         }
         rtl::DateTime data = DataFaturamentoEscolhida();
         if (frig)
-            consulta::executa({"/*PRG# 4405*/ BEGIN",
-                               "  FOR REG IN (SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO",
-                               "               WHERE SEQUENCIAL_ROMANEIO = :seq_romaneio",
-                               "                  OR SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio",
-                               "               ORDER BY SEQUENCIAL_ROMANEIO) LOOP",
-                               "    KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(REG.SEQUENCIAL_ROMANEIO, :data);",
-                               "  END LOOP;",
-                               "END;"},
-                              {{"seq_romaneio", romaneio}, {"data", Value(data)}});
+            consulta::executa(billing::blocoFaturamento(true), {{"seq_romaneio", romaneio}, {"data", Value(data)}});
         else
-            consulta::executa({"/*PRG# 4405*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:seq_romaneio); END;"},
-                              {{"seq_romaneio", romaneio}});
+            consulta::executa(billing::blocoFaturamento(false), {{"seq_romaneio", romaneio}});
 
         // 12. Boletos of the list's orders when the invoice carries their typeable line.
         Value contas = consulta::valor(
@@ -493,34 +484,7 @@ bool TF_Faturamento::faturar() {
         }
 
         // 13. Title numbers after the invoices'.
-        consulta::executa(
-            {"/*PRG#8110*/ BEGIN",
-             "  FOR T IN (SELECT TR.SEQUENCIAL_TITULO_RECEBER,",
-             "                   CASE WHEN TR.VALOR = TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' END ||",
-             "                   TO_CHAR(NS.NOTA_SAIDA) || SUBSTR(TR.NUMERO_TITULO, KALDO.POS('-', TR.NUMERO_TITULO))",
-             "                   NUMERO_NOVO",
-             "              FROM KALDO_MAT.NOTA_SAIDA NS",
-             "              JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-             "              JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
-             "              JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
-             "              LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP",
-             "                ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-             "              JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-             "                                                              AND RT.SEQUENCIAL_NOTA_SAIDA = "
-             "NS.SEQUENCIAL_NOTA_SAIDA",
-             "              JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
-             "             WHERE " + std::string(kFamilia),
-             "               AND NVL(NS.SITUACAO, 'G') <> 'I'",
-             "               AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1",
-             "               AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0",
-             "               AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A",
-             "                                WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP",
-             "    UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = T.NUMERO_NOVO",
-             "     WHERE SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
-             "       AND NVL(NUMERO_TITULO, ' ') <> T.NUMERO_NOVO;",
-             "  END LOOP;",
-             "END;"},
-            {{"ROMANEIO", romaneio}});
+        consulta::executa(billing::blocoNumeroTitulos(), {{"ROMANEIO", romaneio}});
 
         // 14. The carcass traders' invoices.
         if (frig) {

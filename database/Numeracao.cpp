@@ -3,7 +3,7 @@
 //
 // A number is taken by updating the counter's row before it is read: the row stays locked
 // until the transaction ends, so a second session taking the same key's next number waits and
-// then reads the number after it. A key without a row gets one inserted; the unique key makes
+// then reads the number after it; a transaction takes its numbers as late as it can. A key without a row gets one inserted; the unique key makes
 // a second session's insert wait for the first one's transaction and then fail (ORA-00001),
 // and that session updates the row the first one made.
 #include "database/Numeracao.h"
@@ -154,24 +154,25 @@ void juntaRepetidos(data::Connection& c, const Contador& k) {
 
 } // namespace
 
-long long proximoNumero(dialect::Session& s, const Contador& c, const std::vector<data::Value>& chave) {
+long long proximoNumero(dialect::Session& s, const Contador& c, const std::vector<data::Value>& chave, int quantos) {
     data::Params p;
     for (size_t i = 0; i < c.chave.size(); ++i) {
         if (i >= chave.size() || chave[i].isNull())
             throw data::DatabaseError("ORA-01400", "cannot insert NULL into (" + c.tabela + "." + c.chave[i] + ")");
         p[nomeChave(i)].value = chave[i];
     }
+    p["QUANTOS"].value = data::Value(quantos);
     const std::string onde = ondeChave(c);
     const std::string atualiza =
-        "UPDATE " + c.tabela + " SET " + c.ultimo + " = NVL(" + c.ultimo + ", " + c.vazio + ") + 1 WHERE " + onde;
+        "UPDATE " + c.tabela + " SET " + c.ultimo + " = NVL(" + c.ultimo + ", " + c.vazio + ") + :QUANTOS WHERE " + onde;
     if (s.execute(atualiza, p) == 0) {
         if (c.usado.empty()) throw data::DatabaseError("ORA-01403", "no data found (" + c.tabela + ")", atualiza);
         try {
             s.execute("INSERT INTO " + c.tabela + " (" + colunas(c.chave) + ", " + c.ultimo + ") SELECT " + valoresChave(c) +
-                          "NVL((" + c.usado + "), 0) + 1 FROM DUAL",
+                          "NVL((" + c.usado + "), 0) + :QUANTOS FROM DUAL",
                       p);
         } catch (const data::DatabaseError& e) {
-            // another session made the key's row meanwhile (and has ended): the number after its
+            // another session made the key's row meanwhile (and has ended): the numbers after its
             if (e.code() != "ORA-00001" || s.execute(atualiza, p) == 0) throw;
         }
     }

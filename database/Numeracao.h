@@ -28,12 +28,14 @@ extern const Contador kNumeracaoCTRC;        // freight bills and CT-e, per comp
 extern const Contador kNossoNumeroBanco;     // a bank's boleto numbers
 extern const Contador kNossoNumeroConta;     // an account's boleto numbers (its range's start)
 
-// The next number of the counter for the key. The counter's row stays locked by the
-// transaction until it ends (another session numbering the same key waits; a rollback gives
-// the number back). A key without a row gets one, from the documents' last number; of two
-// sessions making it at once, one makes it and the other waits for it and takes the next
-// number. ORA-01403 when a counter that makes no rows has none for the key.
-long long proximoNumero(dialect::Session& s, const Contador& c, const std::vector<data::Value>& chave);
+// The next number of the counter for the key; with `quantos`, that many numbers in a row, of
+// which the last is returned. The counter's row stays locked by the transaction until it ends
+// (another session numbering the same key waits; a rollback gives the numbers back), so a
+// transaction takes its numbers last, after the rest of its work. A key without a row gets
+// one, from the documents' last number; of two sessions making it at once, one makes it and
+// the other waits for it and takes the numbers after. ORA-01403 when a counter that makes no
+// rows has none for the key.
+long long proximoNumero(dialect::Session& s, const Contador& c, const std::vector<data::Value>& chave, int quantos = 1);
 
 // A unique key of the DDL that the rows of a database of an older stand-in refuse (ORA-00001
 // or ORA-01452 while it is made): a counter's key held by several rows (a counter without a

@@ -52,6 +52,12 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
     return k + digitoChave(k);
 }
 
+std::string chaveComNumero(const std::string& chave, const std::string& numero) {
+    if (chave.size() != 44) return chave;
+    std::string k = chave.substr(0, 25) + zeros(numero, 9) + chave.substr(34, 9);
+    return k + digitoChave(k);
+}
+
 namespace {
 
 double centavos(double v) { return std::round(v * 100) / 100; }
@@ -115,10 +121,10 @@ std::vector<IcmsItem> icmsDosItens(RoutineCall& c, const Value& nota, const data
 // The NF-e's items: those of the invoice with the nature, tax situation and ICMS it was billed
 // with; an invoice without items gives those of its order, and one billed without any tax line
 // the state rule (own state 12 %, other states not taxed here).
-void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota) {
+// `temItens`, `tributada`: whether the invoice has items and tax lines; `mesmoEstado`: whether
+// its client is of the company's state.
+void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota, bool temItens, bool tributada, bool mesmoEstado) {
     data::Params p = params({{"s", nota}});
-    bool temItens = !select(c, "SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :s", p).rows.empty();
-    bool tributada = !select(c, "SELECT 1 FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s", p).rows.empty();
     const std::string origem =
         temItens ? "SELECT I.ID_ITEM_SAIDA_PRODUTO ORDEM, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, I.VALOR_UNITARIO, "
                    "NVL(I.DESCONTO, 0) DESCONTO, TO_CHAR(I.CODIGO_NATUREZA_OPERACAO) NATUREZA, "
@@ -133,13 +139,7 @@ void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota) {
                    "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
                    "I.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
     auto itens = select(c, origem + " ORDER BY 1", p);
-    auto estado = select(c,
-                         "SELECT CASE WHEN C.UF = E.UF THEN 1 ELSE 0 END FROM KALDO_MAT.NOTA_SAIDA NS "
-                         "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA LEFT JOIN KALDO_FIN.CLIENTE C "
-                         "ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
-                         p);
-    const bool mesmoEstado = !estado.rows.empty() && data::valueAsInteger(estado.rows[0][0]) == 1;
-    std::vector<IcmsItem> icms = icmsDosItens(c, nota, itens);
+    std::vector<IcmsItem> icms = tributada ? icmsDosItens(c, nota, itens) : std::vector<IcmsItem>(itens.rows.size());
     int numero = 0;
     for (size_t k = 0; k < itens.rows.size(); ++k) {
         const auto& it = itens.rows[k];
@@ -254,21 +254,36 @@ void installPackagesEDoc(sqlite::Session& s) {
         "KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE",
         {{"P_SEQUENCIAL_NOTA", ParamDir::In}, {"P_ORIGEM", ParamDir::In}, {"P_GERAR_ITENS", ParamDir::In, true, Value(1)}},
         false, [](RoutineCall& c) {
+            // the invoice with what its items need: whether it has items and tax lines, whether
+            // its client is of the company's state; and whether its NF-e was made before
             auto ns = select(c,
                              "SELECT NS.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO, NS.SERIE, NS.NOTA_SAIDA, "
-                             "E.UF, E.CGC FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E "
-                             "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
+                             "E.UF, E.CGC, CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I "
+                             "WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) THEN 1 ELSE 0 END, "
+                             "CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIS.TRIBUTACAO_SAIDA T "
+                             "WHERE T.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) THEN 1 ELSE 0 END, "
+                             "CASE WHEN C.UF = E.UF THEN 1 ELSE 0 END, "
+                             "CASE WHEN EXISTS (SELECT 1 FROM KALDO_NFE.NOTA_FISCAL F WHERE F.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL) "
+                             "OR EXISTS (SELECT 1 FROM KALDO_NFE.ITEM_NOTA IT WHERE IT.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL) "
+                             "THEN 1 ELSE 0 END "
+                             "FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E "
+                             "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA LEFT JOIN KALDO_FIN.CLIENTE C "
+                             "ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
                              params({{"s", c.arg(0)}}));
             if (ns.rows.empty()) sqlite::raiseApplicationError(-20103, "Nota de saída não encontrada.");
             const auto& n = ns.rows[0];
             Value id = n[0];
-            if (id.isNull()) id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
-            // Generated again: the invoice's NF-e is made anew under its id (its number is once in
-            // the series); its payments, references and events stay with it.
-            data::Params antiga = params({{"id", id}});
-            c.session.execute("DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", antiga);
-            if (data::valueAsInteger(c.arg(2)) != 0)
-                c.session.execute("DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id", antiga);
+            const bool daNota = !id.isNull();   // the invoice names its NF-e's id already
+            if (!daNota) {
+                id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
+            } else if (data::valueAsInteger(n[10]) == 1) {
+                // Generated again: the invoice's NF-e is made anew under its id (its number is once
+                // in the series); its payments, references and events stay with it.
+                data::Params antiga = params({{"id", id}});
+                c.session.execute("DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", antiga);
+                if (data::valueAsInteger(c.arg(2)) != 0)
+                    c.session.execute("DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id", antiga);
+            }
             rtl::DateTime emissao = n[2].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[2]);
             std::string codigo = zeros(std::to_string(data::valueAsInteger(id) * 7919 % 99999989), 8);
             std::string chave =
@@ -318,9 +333,11 @@ void installPackagesEDoc(sqlite::Session& s) {
                 "NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA) "
                 "WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
                 p);
-            c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :id WHERE SEQUENCIAL_NOTA_SAIDA = :s", p);
+            if (!daNota)
+                c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :id WHERE SEQUENCIAL_NOTA_SAIDA = :s", p);
             if (data::valueAsInteger(c.arg(2)) == 0) return Value();
-            gerarItensNFe(c, id, c.arg(0));
+            gerarItensNFe(c, id, c.arg(0), data::valueAsInteger(n[7]) == 1, data::valueAsInteger(n[8]) == 1,
+                          data::valueAsInteger(n[9]) == 1);
             return Value();
         }));
 

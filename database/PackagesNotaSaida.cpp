@@ -4,7 +4,9 @@
 //
 // An invoice gets its number from the counter KALDO_MAT.NUMERACAO_NOTA_SAIDA (Numeracao.h): the
 // row stays locked by the billing transaction until it ends, so two sessions never get the
-// same number and a rolled-back billing gives its numbers back.
+// same number and a rolled-back billing gives its numbers back. A billing therefore writes its
+// invoices, NF-e and titles first and numbers them last, all of a series at once, so that the
+// counter is held only from then to the commit and other clerks' billings run meanwhile.
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -47,7 +49,25 @@ struct NotaNova {
     DateTime saida;
     double frete = 0;
     std::vector<ItemNota> itens;
+    // The client's state when the order's query read the client with it (a client not
+    // registered: `clienteLido` with `clienteCadastrado` false).
+    bool clienteLido = false, clienteCadastrado = false;
+    std::string ufCliente;
 };
+
+// What a billing reads once for all its invoices: the series and kind of each order category
+// of the company (with the company's state), the days of each payment condition, and the
+// bank, fine and interest of each charging species (tables of a few rows).
+struct Lidos {
+    struct Documento {
+        std::string serie, especie, ufEmpresa;
+    };
+    std::map<std::pair<std::string, std::string>, Documento> documentos;   // company, category
+    std::map<std::string, std::vector<int>> parcelas;                      // payment condition
+    std::map<std::string, std::vector<Value>> especies;                    // charging species
+};
+
+std::string chave(const Value& v) { return v.isNull() ? std::string("\x01") : texto(v); }
 
 // The columns of an invoice's header, in this order, that both the billing of a list and
 // the traders' invoices select.
@@ -91,49 +111,83 @@ NotaNova notaNova(const std::vector<Value>& r, const Value& romaneio, DateTime s
     return n;
 }
 
-// Writes the invoice with its electronic document, items, tax lines and receivable titles;
-// returns its SEQUENCIAL_NOTA_SAIDA.
-long long gravaNota(sqlite::Session& s, const NotaNova& n) {
-    auto cli = select(s, "SELECT C.RAZAO_SOCIAL, C.UF, E.CODIGO_ENTIDADE FROM KALDO_FIN.CLIENTE C "
-                         "LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :c",
-                      {{"c", n.cliente}});
-    if (cli.rows.empty())
+// An invoice written without its number yet: numbered when the billing's work is done.
+struct NotaSemNumero {
+    long long seqNota = 0, idNfe = 0;
+    Value empresa;
+    std::string serie, chave;   // the NF-e's access key, made without the number
+};
+
+// Writes the invoice with its electronic document, items, tax lines and receivable titles,
+// without its number, which `numera` gives it; returns what it numbers.
+NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
+    std::string ufCliente = n.ufCliente;
+    bool cadastrado = n.clienteCadastrado;
+    if (!n.clienteLido) {
+        auto cli = select(s, "SELECT C.UF FROM KALDO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :c", {{"c", n.cliente}});
+        cadastrado = !cli.rows.empty();
+        if (cadastrado) ufCliente = texto(cli.rows[0][0]);
+    }
+    if (!cadastrado)
         sqlite::raiseApplicationError(-20004, "O cliente " + texto(n.cliente) + " do pedido " + texto(n.pedido) +
                                                   " (romaneio " + texto(n.romaneio) + ") não está cadastrado.");
-    std::string ufCliente = texto(cli.rows[0][1]);
-    auto doc = select(s, "SELECT NVL(MAX(CP.SERIE), MAX(PA.SERIE)), NVL(MAX(CP.ESPECIE), MAX(PA.ESPECIE)), MAX(E.UF) "
-                         "FROM KALDO_FIS.EMPRESA E "
-                         "LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
-                         "LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
-                         "WHERE E.CODIGO_EMPRESA = :e",
-                      {{"e", n.empresa}, {"cat", n.categoria}});
-    std::string serie = doc.rows.empty() || doc.rows[0][0].isNull() ? "1" : texto(doc.rows[0][0]);
-    std::string especie = doc.rows.empty() || doc.rows[0][1].isNull() ? "NFE" : texto(doc.rows[0][1]);
-    std::string ufEmpresa = doc.rows.empty() ? "" : texto(doc.rows[0][2]);
+    auto achado = lidos.documentos.find({chave(n.empresa), chave(n.categoria)});
+    if (achado == lidos.documentos.end()) {
+        auto doc = select(s, "SELECT NVL(MAX(CP.SERIE), MAX(PA.SERIE)), NVL(MAX(CP.ESPECIE), MAX(PA.ESPECIE)), MAX(E.UF) "
+                             "FROM KALDO_FIS.EMPRESA E "
+                             "LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+                             "LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+                             "WHERE E.CODIGO_EMPRESA = :e",
+                          {{"e", n.empresa}, {"cat", n.categoria}});
+        Lidos::Documento d;
+        d.serie = doc.rows.empty() || doc.rows[0][0].isNull() ? "1" : texto(doc.rows[0][0]);
+        d.especie = doc.rows.empty() || doc.rows[0][1].isNull() ? "NFE" : texto(doc.rows[0][1]);
+        d.ufEmpresa = doc.rows.empty() ? "" : texto(doc.rows[0][2]);
+        achado = lidos.documentos.emplace(std::make_pair(chave(n.empresa), chave(n.categoria)), d).first;
+    }
+    const std::string serie = achado->second.serie, especie = achado->second.especie;
+    const std::string& ufEmpresa = achado->second.ufEmpresa;
     std::string naturezaPadrao = ufEmpresa.empty() || ufEmpresa == ufCliente ? "5101" : "6101";
 
-    long long numeroNota = proximoNumeroNota(s, n.empresa, serie);
     long long seqNota = nextval(s, "KALDO_MAT.SQ_NOTA_SAIDA");
     long long idNfe = nextval(s, "KALDO_NFE.SQ_NOTA_FISCAL");
 
-    // Items and their ICMS rule (product group, order category, client's state region).
+    // The ICMS rule of the items' products (product group, order category, client's state
+    // region), read for all of them at once: the first rule of each product.
+    std::map<std::string, std::vector<Value>> regras;
+    if (!n.itens.empty()) {
+        std::string lista;
+        data::Params pr = params({{"cat", n.categoria}, {"uf", Value(ufCliente)}});
+        std::map<std::string, bool> vistos;
+        for (const ItemNota& i : n.itens) {
+            if (vistos[chave(i.produto)]) continue;
+            vistos[chave(i.produto)] = true;
+            const std::string nome = "p" + std::to_string(pr.size() - 2);
+            lista += (lista.empty() ? ":" : ", :") + nome;
+            pr[nome].value = i.produto;
+        }
+        data::ResultSet r;
+        s.execute("SELECT PR.SEQUENCIAL_PRODUTO, IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, "
+                  "PR.ALIQUOTA_IPI, PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
+                  "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
+                  " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+                  " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
+                  "WHERE PR.SEQUENCIAL_PRODUTO IN (" + lista + ")",
+                  pr, &r);
+        for (auto& linha : r.rows) regras.emplace(chave(linha[0]), std::vector<Value>(linha.begin() + 1, linha.end()));
+    }
+
+    // Items and their ICMS rule.
     struct Imposto { double base = 0, valor = 0; };
     std::map<std::pair<std::string, double>, Imposto> icms;   // nature, rate
     std::map<double, Imposto> ipi;                             // rate
     double produtos = 0, totalIpi = 0, pesoLiquido = 0, pesoBruto = 0, volumes = 0;
     for (const ItemNota& i : n.itens) {
-        auto regra = select(s,
-            "SELECT IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, PR.ALIQUOTA_IPI, "
-            "PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
-            "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
-            " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
-            " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
-            "WHERE PR.SEQUENCIAL_PRODUTO = :p",
-            {{"p", i.produto}, {"cat", n.categoria}, {"uf", ufCliente}});
-        if (regra.rows.empty())
+        auto regra = regras.find(chave(i.produto));
+        if (regra == regras.end())
             sqlite::raiseApplicationError(-20005, "O produto " + texto(i.produto) + " do pedido " + texto(n.pedido) +
                                                       " (romaneio " + texto(n.romaneio) + ") não está cadastrado.");
-        const auto& rg = regra.rows[0];
+        const auto& rg = regra->second;
         double aliquota = numero(rg[0]), aliquotaIpi = numero(rg[3]);
         std::string cst = rg[1].isNull() ? "000" : texto(rg[1]);
         std::string natureza = rg[2].isNull() ? naturezaPadrao : texto(rg[2]);
@@ -184,30 +238,47 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
              {{"n", seqNota}, {"b", centavos(l.base)}, {"a", aliquota}, {"v", centavos(l.valor)}});
 
     double valorTotal = centavos(produtos + totalIpi + n.frete);
-    exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+    exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
             "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, VALOR_IPI, QUANTIDADE_VOLUMES, "
             "SITUACAO, SEQUENCIAL_ROMANEIO, PESO_BRUTO, PESO_LIQUIDO, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, "
             "TIPO_FRETE, FRETE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, ID_NOTA_FISCAL, PLACA_VEICULO, UF) "
-            "VALUES (:n, :num, :ped, :e, :esp, :serie, :saida, SYSDATE, :prod, :total, :ipi, :vol, 'G', :rom, :pb, :pl, "
+            "VALUES (:n, :ped, :e, :esp, :serie, :saida, SYSDATE, :prod, :total, :ipi, :vol, 'G', :rom, :pb, :pl, "
             ":cli, :transp, :tf, :frete, :cat, 'A', :id, :placa, :uf)",
-         {{"n", seqNota},         {"num", numeroNota},  {"ped", n.pedido},   {"e", n.empresa},
+         {{"n", seqNota},         {"ped", n.pedido},   {"e", n.empresa},
           {"esp", especie},       {"serie", serie},     {"saida", n.saida},  {"prod", centavos(produtos)},
           {"total", valorTotal},  {"ipi", centavos(totalIpi)}, {"vol", volumes}, {"rom", n.romaneio},
           {"pb", pesoBruto},      {"pl", pesoLiquido},  {"cli", n.cliente},  {"transp", n.transportadora},
           {"tf", n.tipoFrete},    {"frete", n.frete},   {"cat", n.categoria}, {"id", idNfe},
-          {"placa", n.placa},     {"uf", ufCliente}});
+          {"placa", n.placa},     {"uf", Value(ufCliente)}});
     // Its NF-e in typing, with the items, under the id taken above.
     exec(s, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:n, 'A', 1); END;", {{"n", seqNota}});
+    NotaSemNumero semNumero{seqNota, idNfe, n.empresa, serie,
+                            texto(first(select(s, "SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                               {{"id", idNfe}})))};
 
-    // Receivable titles by the instalments of the payment condition (one at sight without one).
-    if (valorTotal <= 0) return seqNota;
-    std::vector<int> dias;
-    for (const auto& r : select(s, "SELECT QUANTIDADE_DIAS FROM KALDO_VEN.PARCELA_CONDICAO "
-                                   "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :c ORDER BY QUANTIDADE_DIAS",
-                                {{"c", n.condicao}})
-                            .rows)
-        dias.push_back(int(numero(r[0])));
-    if (dias.empty()) dias.push_back(0);
+    // Receivable titles by the instalments of the payment condition (one at sight without one),
+    // numbered after the invoice ("<invoice>-<instalment>").
+    if (valorTotal <= 0) return semNumero;
+    auto condicao = lidos.parcelas.find(chave(n.condicao));
+    if (condicao == lidos.parcelas.end()) {
+        std::vector<int> d;
+        for (const auto& r : select(s, "SELECT QUANTIDADE_DIAS FROM KALDO_VEN.PARCELA_CONDICAO "
+                                       "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :c ORDER BY QUANTIDADE_DIAS",
+                                    {{"c", n.condicao}})
+                                .rows)
+            d.push_back(int(numero(r[0])));
+        if (d.empty()) d.push_back(0);
+        condicao = lidos.parcelas.emplace(chave(n.condicao), d).first;
+    }
+    const std::vector<int>& dias = condicao->second;
+    auto daEspecie = lidos.especies.find(chave(n.especieCobranca));
+    if (daEspecie == lidos.especies.end()) {
+        auto r = select(s, "SELECT CODIGO_BANCO, MULTA, MORA, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO "
+                           "FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp",
+                        {{"esp", n.especieCobranca}});
+        daEspecie = lidos.especies.emplace(chave(n.especieCobranca), r.rows.empty() ? std::vector<Value>(5) : r.rows[0]).first;
+    }
+    const std::vector<Value>& cobranca = daEspecie->second;
     double parcela = std::floor(valorTotal * 100 / double(dias.size())) / 100, resto = valorTotal;
     for (size_t k = 0; k < dias.size(); ++k) {
         double valor = k + 1 == dias.size() ? centavos(resto) : parcela;
@@ -219,16 +290,16 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
                 "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                 "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, CODIGO_BANCO, MULTA, "
                 "MORA_DIARIA, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO, ORIGEM, MANUAL, "
-                "CODIGO_INDICE) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
-                "(SELECT CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
-                "(SELECT MULTA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
-                "(SELECT MORA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), :e, "
-                "(SELECT SEQUENCIAL_ESPECIE_TITULO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
-                "(SELECT CODIGO_EMPENHO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), 'F', 0, 1)",
+                "CODIGO_INDICE) VALUES (:t, NULL, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
+                ":banco, :multa, :mora, :e, :especie_titulo, :empenho, 'F', 0, 1)",
              {{"t", titulo},
+              {"banco", cobranca[0]},
+              {"multa", cobranca[1]},
+              {"mora", cobranca[2]},
+              {"especie_titulo", cobranca[3]},
+              {"empenho", cobranca[4]},
               {"e", n.empresa},
               {"parcela", static_cast<long long>(k + 1)},
-              {"num", std::to_string(numeroNota) + "-" + std::to_string(k + 1)},
               {"v", vencimento},
               {"valor", valor},
               {"esp", n.especieCobranca},
@@ -240,7 +311,36 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
                 "SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) VALUES (:p, :n, :t, 0)",
              {{"p", n.pedido}, {"n", seqNota}, {"t", titulo}});
     }
-    return seqNota;
+    return semNumero;
+}
+
+// Numbers the invoices written, in the order they were written: the numbers of each company's
+// series taken at once from its counter (held from now until the billing's transaction ends)
+// and written into the invoice, its NF-e (number and access key) and its titles.
+void numera(sqlite::Session& s, const std::vector<NotaSemNumero>& notas) {
+    std::vector<bool> feita(notas.size());
+    for (size_t i = 0; i < notas.size(); ++i) {
+        if (feita[i]) continue;
+        std::vector<size_t> daSerie;
+        for (size_t j = i; j < notas.size(); ++j)
+            if (!feita[j] && notas[j].serie == notas[i].serie && notas[j].empresa == notas[i].empresa) {
+                daSerie.push_back(j);
+                feita[j] = true;
+            }
+        long long numero = proximoNumero(s, kNumeracaoNotaSaida, {notas[i].empresa, Value(notas[i].serie)},
+                                         int(daSerie.size())) - (long long)daSerie.size();
+        for (size_t j : daSerie) {
+            const NotaSemNumero& n = notas[j];
+            const Value num(++numero);
+            exec(s, "UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :num WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                 {{"num", num}, {"n", n.seqNota}});
+            exec(s, "UPDATE KALDO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = :num, CHAVE_ACESSO = :chave WHERE ID_NOTA_FISCAL = :id",
+                 {{"num", num}, {"chave", Value(chaveComNumero(n.chave, std::to_string(numero)))}, {"id", n.idNfe}});
+            exec(s, "UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = TO_CHAR(:num) || '-' || TO_CHAR(PARCELA) "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                 {{"num", num}, {"n", n.seqNota}});
+        }
+    }
 }
 
 // The billing date of a call: the date given, else today's.
@@ -284,10 +384,14 @@ Value faturamento(RoutineCall& c) {
             sqlite::raiseApplicationError(-20002, "A data de faturamento " + data(saida) +
                                                       " não está aberta: o romaneio " + texto(romaneio) +
                                                       " não foi faturado.");
+        // The orders with their client's state (the client's code again: null when it is not
+        // registered), and the items to bill of all of them, read at once.
         auto pedidos = select(s,
             "SELECT " + cabecalho("P.CODIGO_CLIENTE", "P.ID_ESPECIE_COBRANCA") + ", " + kDistribuido +
-            " FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            ", C.CODIGO_CLIENTE, C.UF FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R "
+            "ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
             "LEFT JOIN KALDO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+            "LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
             "WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A' "
             "AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
             "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0) "
@@ -296,37 +400,49 @@ Value faturamento(RoutineCall& c) {
         if (pedidos.rows.empty())
             sqlite::raiseApplicationError(-20003, "O romaneio " + texto(romaneio) +
                                                       " não possui pedidos aprovados com itens a faturar.");
+        // Weighed items bill their net weight; items sold by unit, their quantity.
+        std::map<std::string, std::vector<ItemNota>> itens;   // by order
+        for (const auto& i : select(s,
+                 "SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
+                 "I.QUANTIDADE_FATURAR, NVL(I.QUANTIDADE_PESO, 0), I.QUANTIDADE_PESO_BRUTO, NVL(I.VALOR_UNITARIO, 0), "
+                 "NVL(I.DESCONTO, 0) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO IN (SELECT P.SEQUENCIAL_PEDIDO "
+                 "FROM KALDO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A') "
+                 "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0 "
+                 "ORDER BY I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO",
+                 {{"r", romaneio}})
+                                  .rows) {
+            ItemNota it;
+            it.produto = i[1];
+            it.itemPedido = i[2];
+            it.tipoUnidade = texto(i[3]);
+            double peso = numero(i[5]);
+            it.quantidade = it.tipoUnidade == "U" || peso <= 0 ? numero(i[4]) : peso;
+            it.peso = peso > 0 ? peso : it.quantidade;
+            it.pesoBruto = i[6].isNull() ? it.peso : numero(i[6]);
+            it.unitario = numero(i[7]);
+            it.desconto = numero(i[8]);
+            itens[chave(i[0])].push_back(it);
+        }
+        Lidos lidos;
+        std::vector<NotaSemNumero> notas;
         for (const auto& p : pedidos.rows) {
             NotaNova n = notaNova(p, romaneio, saida);
-            if (numero(p[11]) == 1) {   // its goods are invoiced to the buyers
-                exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
-                     {{"d", saida}, {"p", n.pedido}});
-                continue;
-            }
-            // Weighed items bill their net weight; items sold by unit, their quantity.
-            for (const auto& i : select(s,
-                     "SELECT I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
-                     "I.QUANTIDADE_FATURAR, NVL(I.QUANTIDADE_PESO, 0), I.QUANTIDADE_PESO_BRUTO, NVL(I.VALOR_UNITARIO, 0), "
-                     "NVL(I.DESCONTO, 0) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :p "
-                     "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0 ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
-                     {{"p", n.pedido}})
-                                      .rows) {
-                ItemNota it;
-                it.produto = i[0];
-                it.itemPedido = i[1];
-                it.tipoUnidade = texto(i[2]);
-                double peso = numero(i[4]);
-                it.quantidade = it.tipoUnidade == "U" || peso <= 0 ? numero(i[3]) : peso;
-                it.peso = peso > 0 ? peso : it.quantidade;
-                it.pesoBruto = i[5].isNull() ? it.peso : numero(i[5]);
-                it.unitario = numero(i[6]);
-                it.desconto = numero(i[7]);
-                n.itens.push_back(it);
-            }
-            gravaNota(s, n);
-            exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
-                 {{"d", saida}, {"p", n.pedido}});
+            // The order first: it is billed once, also when another workstation bills the list at
+            // the same time (that one's update waits for this one and then finds it billed).
+            if (exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d "
+                        "WHERE SEQUENCIAL_PEDIDO = :p AND SITUACAO = 'A'",
+                     {{"d", saida}, {"p", n.pedido}}) == 0)
+                sqlite::raiseApplicationError(-20006, "O pedido " + texto(n.pedido) + " (romaneio " + texto(romaneio) +
+                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
+                                                          "romaneio não foi faturado.");
+            if (numero(p[11]) == 1) continue;   // its goods are invoiced to the buyers
+            n.clienteLido = true;
+            n.clienteCadastrado = !p[12].isNull();
+            n.ufCliente = p[13].isNull() ? std::string() : texto(p[13]);
+            n.itens = std::move(itens[chave(n.pedido)]);
+            notas.push_back(gravaNota(s, n, lidos));
         }
+        numera(s, notas);
     });
     return Value();
 }
@@ -348,6 +464,8 @@ Value geraNotaZazadari(RoutineCall& c) {
             "AND N.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND NVL(N.SITUACAO, 'G') <> 'C') "
             "ORDER BY D.ID_DISTRIBUICAO_ZAZADARI",
             {{"r", romaneio}});
+        Lidos lidos;
+        std::vector<NotaSemNumero> notas;
         for (const auto& d : dist.rows) {
             NotaNova n = notaNova(d, romaneio, saida);
             n.frete = 0;   // the freight stays with the order, not with its buyers
@@ -368,8 +486,9 @@ Value geraNotaZazadari(RoutineCall& c) {
                 it.unitario = numero(i[3]);
                 n.itens.push_back(it);
             }
-            if (!n.itens.empty()) gravaNota(s, n);
+            if (!n.itens.empty()) notas.push_back(gravaNota(s, n, lidos));
         }
+        numera(s, notas);
     });
     return Value();
 }

@@ -53,6 +53,9 @@ char digitoChave(const std::string& chave43);
 std::string codigoUF(const std::string& uf);
 std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,
                         const std::string& serie, const std::string& numero, int forma, const std::string& codigo);
+// The access key with the document's number in its place and its check digit again (a text
+// that is no key stays as it is).
+std::string chaveComNumero(const std::string& chave, const std::string& numero);
 
 // Runs a query in the routine's session.
 inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, data::Params p = {}) {

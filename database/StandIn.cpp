@@ -1,8 +1,11 @@
 #include "database/StandIn.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "database/Numeracao.h"
@@ -46,6 +49,7 @@ std::vector<std::string> ownTables(const std::string& donos) {
 // name, the type and its default, without the constraints.
 struct Coluna {
     std::string nome, tipo, padrao;
+    bool chavePrimaria = false;   // "... PRIMARY KEY" in its definition
     std::string chave() const {   // as the engine reports it: "DEFAULT" is DEFAULT
         return nome.size() > 1 && nome.front() == '"' ? nome.substr(1, nome.size() - 2) : upper(nome);
     }
@@ -86,6 +90,8 @@ std::vector<Coluna> columnsOf(const std::string& createTable, std::string& tabel
         if (!partes.empty() && partes.back().empty()) partes.pop_back();
         if (partes.size() < 2 || restricoes.count(upper(partes[0]))) continue;
         Coluna c{partes[0], partes[1], {}};
+        for (size_t k = 2; k + 1 < partes.size(); ++k)
+            if (upper(partes[k]) == "PRIMARY" && upper(partes[k + 1]) == "KEY") c.chavePrimaria = true;
         size_t k = 2;
         if (k < partes.size() && partes[k].front() == '(') c.tipo += partes[k++];   // "NUMBER (10)"
         if (k < partes.size() && upper(partes[k]) == "DEFAULT")
@@ -128,6 +134,33 @@ void digest(std::uint64_t& h, const std::string& text) {
     h *= 1099511628211ull;
 }
 
+// The embedded file's planner statistics are the install's own: none, the lists' plans are made
+// without them. An ANALYZE of the file (an administrator's routine maintenance with the stock
+// sqlite3 tool) writes statistics from which the planner reads a year's lists through other
+// indexes (the billing window's "Localiza" over a plant's year six times slower): a session
+// opening the file takes them out again and plans as before. They are dropped on a connection
+// of their own, so that every session, this one too, reads the schema again with the estimates
+// of tables without statistics (a session keeps the row counts it read while they last).
+void estatisticasDaInstalacao(data::Connection& c) {
+    sqlite::Session* s = sqlite::sessionOf(c);
+    if (!s) return;
+    sqlite3* h = static_cast<sqlite3*>(s->nativeHandle());
+    const char* arquivo = sqlite3_db_filename(h, "main");
+    if (!arquivo || !*arquivo) return;   // a database in memory: nobody analyzes it
+    sqlite3_stmt* st = nullptr;
+    bool tem = false;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_stat1 LIMIT 1", -1, &st, nullptr) == SQLITE_OK)
+        tem = sqlite3_step(st) == SQLITE_ROW;   // no such table: a file never analyzed
+    sqlite3_finalize(st);
+    if (!tem) return;
+    sqlite3* outra = nullptr;
+    if (sqlite3_open_v2(arquivo, &outra, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(outra, 5000);   // a workstation writing: a later session does it
+        sqlite3_exec(outra, "DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(outra);
+}
+
 } // namespace
 
 // The texts of the triggers' rules (Triggers.cpp), for the schema's version.
@@ -154,6 +187,41 @@ std::vector<std::string> statements(const std::string& text) {
     }
     if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
     return out;
+}
+
+const std::vector<ChaveSequencia>& sequenceKeys() {
+    static const std::vector<ChaveSequencia> chaves = [] {
+        std::vector<std::string> sequencias;
+        std::map<std::string, std::string> chavesDasTabelas;   // table -> its primary key's one column
+        for (const auto& [schema, text] : ddlFiles())
+            for (const auto& st : statements(text)) {
+                const std::string u = upper(st.substr(0, 16));
+                if (u.rfind("CREATE SEQUENCE ", 0) == 0) {
+                    size_t a = 16, b = st.find_first_of(" \t\r\n", a);
+                    sequencias.push_back(upper(st.substr(a, b == std::string::npos ? b : b - a)));
+                } else if (isTable(st)) {
+                    std::string tabela;
+                    std::string chave;
+                    int n = 0;
+                    for (const auto& col : columnsOf(st, tabela))
+                        if (col.chavePrimaria) {
+                            chave = upper(col.tipo).rfind("NUMBER", 0) == 0 ? col.chave() : "";
+                            ++n;
+                        }
+                    if (n == 1 && !chave.empty()) chavesDasTabelas[upper(tabela)] = chave;
+                }
+            }
+        std::vector<ChaveSequencia> out;
+        for (const auto& s : sequencias) {
+            const size_t ponto = s.find('.');
+            if (ponto == std::string::npos || s.compare(ponto + 1, 3, "SQ_") != 0) continue;
+            const std::string tabela = s.substr(0, ponto + 1) + s.substr(ponto + 4);
+            auto it = chavesDasTabelas.find(tabela);
+            if (it != chavesDasTabelas.end()) out.push_back({s, tabela, it->second});
+        }
+        return out;
+    }();
+    return chaves;
 }
 
 dialect::Session* sessionOf(data::Connection& c) {
@@ -216,6 +284,7 @@ void install(data::Connection& c) {
     }
 #endif
     installTriggers(c);
+    estatisticasDaInstalacao(c);
 }
 
 void advanceSequence(data::Connection& c, const std::string& sequence, const std::string& table,
@@ -239,6 +308,7 @@ void useInstalled(data::Connection& c) {
         for (auto& st : statements(text))
             if (isSessionTable(st)) c.execute(st, none);
     installPackages(*s);
+    estatisticasDaInstalacao(c);
 }
 
 std::string schemaVersion(const std::string& more) {
@@ -325,7 +395,7 @@ void analyze(data::Connection& c) {
 #ifdef BRENVO_POSTGRES
     if (onServer(c)) postgres::analyze(c);
 #endif
-    (void)c;
+    estatisticasDaInstalacao(c);
 }
 
 void markInstalled(data::Connection& c, const std::string& version) {

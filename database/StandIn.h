@@ -47,7 +47,8 @@ Owner ownerOf(const std::vector<std::string>& tables);
 std::vector<std::string> foreignTables(const std::vector<std::string>& tables);
 
 // The planner's statistics of the tables gathered again after an install or a load of rows (on a
-// server; the embedded engine plans without them). Commits.
+// server; the embedded engine plans without them: statistics an ANALYZE of the file wrote for the
+// KALDO tables are taken out, as every install and session opening the file does). Commits.
 void analyze(data::Connection& c);
 
 // The install mark: the last step of an install (and of the data that goes with it) or of an
@@ -171,13 +172,19 @@ bool seedDemoDevolucao(data::Connection& c);
 // closed with. Writes them once.
 bool seedDemoEstrada(data::Connection& c);
 
-// Moves the sequences that the billing packages take keys from past the keys already
-// written with values of their own (demo rows), so that the next key is free.
+// Moves the sequences past the keys already written with values of their own (demo rows, a
+// load of a plant's rows), so that each sequence's next key is free in its table.
 void advanceSequences(data::Connection& c);
 // Moves one sequence past the largest value of a table's key column (SCHEMA.NAME names); a
 // table without rows leaves it as it is.
 void advanceSequence(data::Connection& c, const std::string& sequence, const std::string& table,
                      const std::string& column);
+// The sequences of the DDL with the table they number: SCHEMA.SQ_X numbers SCHEMA.X, whose
+// primary key is one column of numbers.
+struct ChaveSequencia {
+    std::string sequencia, tabela, coluna;
+};
+const std::vector<ChaveSequencia>& sequenceKeys();
 
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();

@@ -699,7 +699,10 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
             c->footerFormat = formato;
         }
     cxGridPedido->addDetail(cxGridItem, "SEQUENCIAL_PEDIDO", "SEQUENCIAL_PEDIDO");
-    B_Expandir->onClick = [this] { cxGridPedido->fullExpand(); };
+    B_Expandir->onClick = [this] {
+        AbreItens();
+        cxGridPedido->fullExpand();
+    };
     B_Retrair->onClick = [this] { cxGridPedido->fullCollapse(); };
 
     ComboPeriodo->onChange = [this] { ComboPeriodoCloseUp(); };
@@ -969,15 +972,18 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
     for (auto [campo, formato] : {std::pair{"DESCONTO_PROMOCIONAL", ",0.000000"}, std::pair{"DESCONTO_ESPECIAL", ",0.00"},
                                   std::pair{"DESCONTO_DUPLICATA", ",0.00"}, std::pair{"VALOR_FRETE", ",0.00"}})
         if (data::Field* f = MainTable->findField(campo)) f->setDisplayFormat(formato);
-    if (MainTable->isEmpty()) {
-        Q_ItemPedido->close();
-        return;
-    }
+    // The items are read when the clerk expands them ("Expandir Ítens"), or now when they are
+    // expanded already: a search reads the orders alone.
+    Q_ItemPedido->close();
+    if (!MainTable->isEmpty() && cxGridPedido->detailsExpanded()) AbreItens();
+}
+
+void TF_DigitacaoPedido::AbreItens() {
+    if (!MainTable->active() || MainTable->isEmpty() || Q_ItemPedido->active()) return;
     // The listed orders' items in one read, narrowed as the search narrowed the orders, with
     // the list's own binds; the list's outer level (situations, a field) may leave out orders
     // of that union, whose items are then hidden.
     data::Bookmark marca = MainTable->bookmark();
-    Q_ItemPedido->close();
     Q_ItemPedido->setFiltered(false);
     Q_ItemPedido->sql.setText(SqlItemPedido);
     U_KALDO::SubstituiTextoSQL(*Q_ItemPedido, "/*FILTRO*/", itensDaBusca(MainTable->text()));
@@ -1003,7 +1009,6 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
         Q_ItemPedido->setFiltered(true);
     }
     if (MainTable->bookmarkValid(marca)) MainTable->gotoBookmark(marca);
-    MainTable->first();
 }
 
 void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {

@@ -159,6 +159,8 @@ public:
     void cbTodasSituacoesClick();
     void Marca(int modo);   // 1 every row shown, 0 none, -1 inverted
     void MainTableAfterOpen();
+    // The listed orders' items (the grid's detail level), read when they are expanded.
+    void AbreItens();
     void cxGridPedidoFocusedRecordChanged();
 
 private:

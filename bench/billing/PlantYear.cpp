@@ -1,5 +1,8 @@
 #include "bench/billing/PlantYear.h"
 
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -259,10 +262,59 @@ PlantYear generatePlantYear(data::Connection& c, double scale)
         }
     }
     c.commit();
+    standin::advanceSequences(c);
     y.orders = pedido;
     y.items = item;
     y.invoices = nota;
     return y;
+}
+
+std::vector<long long> addListsToBill(data::Connection& c, int company, int lists, rtl::DateTime day)
+{
+    auto maior = [&](const char* sql) {
+        data::Params none;
+        data::ResultSet r;
+        c.execute(sql, none, &r);
+        return r.rows.empty() || r.rows[0][0].isNull() ? 0LL : data::valueAsInteger(r.rows[0][0]);
+    };
+    long long romaneio = maior("SELECT MAX(SEQUENCIAL_ROMANEIO) FROM KALDO_VEN.ROMANEIO");
+    long long pedido = maior("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO");
+    long long item = maior("SELECT MAX(SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO");
+    const long long clientes = std::max(1LL, maior("SELECT MAX(CODIGO_CLIENTE) FROM KALDO_FIN.CLIENTE"));
+    std::mt19937 rnd(20231231);
+    const rtl::DateTime dia = day.dateOnly();
+    Insert rom(c, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, TRANSBORDO_CARGA, "
+                  "PLACA_VEICULO, UF_PLACA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, EXPEDIDO) "
+                  "VALUES (:s, :e, :d, 'A', 0, :p, 'SP', :t, :v, :m, 1)");
+    Insert ped(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+                  "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
+                  "CODIGO_REPRESENTANTE, EXPEDIDO, ID_ESPECIE_COBRANCA, SEQUENCIAL_REGIAO_VENDA) "
+                  "VALUES (:s, :s, :e, :r, :o, 'A', :de, :dt, :cat, :cli, :rep, 1, :esp, :rv)");
+    Insert ite(c, "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                  "QUANTIDADE, QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, "
+                  "TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:s, :p, :pr, :q, :q, :q, :q, :q, 1, 'KG', :vu)");
+    std::vector<long long> out;
+    c.startTransaction();
+    for (int l = 0; l < lists; ++l) {
+        const long long r = ++romaneio;
+        rom("s", r)("e", company)("d", rtl::DateTime(dia.value + 0.4))("p", text("QWZ" + std::to_string(1000 + l % 9000)))(
+            "t", 1 + int(rnd() % 20))("v", 1 + int(rnd() % 60))("m", 1 + int(rnd() % 100))
+            .run();
+        for (int k = 0; k < 20; ++k) {
+            const long long p = ++pedido;
+            ped("s", p)("e", company)("r", r)("o", k + 1)("de", rtl::DateTime(dia.value - 2))("dt", rtl::DateTime(dia.value + 1))(
+                "cat", 1 + int(rnd() % 5))("cli", 1 + (long long)(rnd() % clientes))("rep", 1 + int(rnd() % 60))(
+                "esp", 1 + int(rnd() % 4))("rv", 1 + int(rnd() % 30))
+                .run();
+            for (int n = 0; n < 3; ++n)
+                ite("s", ++item)("p", p)("pr", 1 + int(rnd() % 200))("q", 100.0 + int(rnd() % 900))(
+                    "vu", 18.5 + int(rnd() % 200) / 10.0)
+                    .run();
+        }
+        out.push_back(r);
+    }
+    c.commit();
+    return out;
 }
 
 // What the order list joins beyond the billing road's rows, and a user who sees every order.

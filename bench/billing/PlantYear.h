@@ -3,6 +3,7 @@
 // two companies with 200,000 orders, 600,000 order items and 190,000 invoices for 5,000
 // clients, dated through 2023. Scale s multiplies the year's traffic (not the years).
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/rtl/DateTime.h"
@@ -18,8 +19,13 @@ rtl::DateTime yearStart();
 rtl::DateTime yearEnd();
 rtl::DateTime serverClock();
 
-// Writes the rows into an installed stand-in (schemas and packages already there).
+// Writes the rows into an installed stand-in (schemas and packages already there), and moves
+// the sequences past the keys the rows took.
 PlantYear generatePlantYear(data::Connection& c, double scale);
+
+// `lists` more load lists of `company` of the day `day`, ready to bill, each with 20 approved
+// orders of three items, as the year's lists are; their keys, in order.
+std::vector<long long> addListsToBill(data::Connection& c, int company, int lists, rtl::DateTime day);
 
 // What the order list joins beyond the billing road's rows (entities, a price table, a payment
 // condition), and a user (VENDAS) who sees every order.

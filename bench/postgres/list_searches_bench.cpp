@@ -1,28 +1,40 @@
 // The list windows' searches on the embedded database and on a PostgreSQL server side by side,
-// each engine built from the same rows at each scale (1x and 2x unless told):
-//   ano       a year of a large plant (bench::generatePlantYear at 0.2 a scale): the billing
-//             window's "Localiza" (every state, the whole year), its opening search "Hoje" in a
-//             new session and again in one that opened it before, the order list's "Este Mês",
-//             its search by order number and an order's "Editar Pedido"
-//   pagar     the payables list's "Abertos" and "Todos" (24,000 titles a scale)
+// each engine built from the same rows at each scale (1x and 2x unless told; x1 is the plant
+// year of every area, as the embedded benches have it):
+//   ano       a year of a large plant (bench::generatePlantYear): the billing window's
+//             "Localiza" (every state, the whole year), its opening search "Hoje", the order
+//             list's "Este Mês", its search by order number and an order's "Editar Pedido"//   pagar     the payables list's "Abertos" and "Todos" (24,000 titles a scale)
 //   receber   the receivables list's "Abertos", "Todos" and a number prefix (24,000 titles)
 //   compras   the purchase-invoice browser's opening, a year of every situation and a year of
 //             received documents (40,000 invoices, 30,000 received documents)
-//   console   the e-document console's lists of a load list, a trip, an MDF-e and a CT-e (4,000 lists)
-// The summary gives each search's server / embedded ratio (goal 1.5x, openings 2x and under
-// 20 ms) and the server's cost of each doubling (goal 2.1x). Then, on the server at the first
-// scale, workstations searching at once: each workstation a process of its own with its own
-// session, all searching together, each search's median beside its median alone (goal 1.5x;
-// the console, whose manager stand-in lives in this process, is left out).
+//   console   the e-document console's lists of a load list, a trip, an MDF-e and a CT-e (12,000 lists)
+// An opening (a window opened with its search) is timed twice: a workstation's first one, in a
+// session that has not opened it yet (its statements planned then), and one within a session
+// that opened it before. The summary gives each search's server / embedded ratio (goal 1.5x,
+// openings within the session 2x and under 20 ms; first openings have no goal) and the
+// server's cost of each doubling (goal 2.1x). Then, on the server at the first scale,
+// workstations searching at once: each workstation a process of its own with its own session,
+// all searching together, each search's median beside its median alone (goal 1.5x; the
+// console, whose manager stand-in lives in this process, is left out). Last, on the plant year
+// on both engines, clerks billing load lists of company 1 at once, each a process with its own
+// session, beside one clerk alone: a billing is what "Faturar" sends in its transaction (the
+// invoices of the list's family, the titles' numbers, the commit); lists a second, a billing's
+// median and p95 (goals on the server: clerks at once bill 3x the lists a second of one alone,
+// a billing's p95 among them at most 3x its median alone; a billing alone at most 1.5x the
+// embedded engine's). Then every search once more, after the administrator's routine
+// maintenance (ANALYZE of the file with the stock sqlite3 tool, VACUUM (ANALYZE) of the grown
+// server database; --no-analyze leaves it out): each beside its time before (goal 1.2x).
 //
 //   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=1,2] [--only=ano,pagar,...] [--keep]
-//       [--workstations=8 (0: none)] [--reuse=RUN] [benchmark flags]
+//       [--workstations=8 (0: none)] [--clerks=8 (0: none)] [--billings=16 (each clerk's)]
+//       [--no-analyze] [--reuse=RUN] [benchmark flags]
 //
 // The databases are made for the run and dropped afterwards (--keep leaves them, for the
 // searches' plans: their names are printed; --reuse=RUN searches those of the run RUN again,
 // the number in their names, and keeps them). Without BRENVO_PG_URI only the embedded runs are
 // made.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +58,7 @@
 #include "bench/payables/Titulos.h"
 #include "bench/purchases/Notas.h"
 #include "bench/receivables/Titulos.h"
+#include "billing/Faturar.h"
 #include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
 #include "database/StandIn.h"
@@ -53,6 +66,7 @@
 #include "edoc/testing/ManagerStandin.h"
 #include "framework/shell/Library.h"
 #include "framework/routines/Chaves.h"
+#include "framework/routines/Consulta.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Database.h"
@@ -89,12 +103,13 @@ edoc::testing::ManagerStandin& manager() {
 }
 
 // A search: `setup` readies its window on the session of gDb and gives what one search does
-// (the rows it found); `fresh`: each search on a new session of the process.
+// (the rows it found). An opening's search opens its window: it is timed in a new session of
+// the process each time (the workstation's first opening) and in a session that opened it
+// before.
 struct Search {
     const char* name;
     bool opening = false;
     std::function<std::function<long long()>()> setup;
-    bool fresh = false;
 };
 
 struct Area {
@@ -152,7 +167,7 @@ std::function<long long()> pedidos(std::function<void(TF_DigitacaoPedido&)> prep
 Area ano() {
     Area a{"ano",
            [](data::Connection& c, double s) {
-               bench::generatePlantYear(c, 0.2 * s);
+               bench::generatePlantYear(c, s);
                bench::completeOrderList(c);
            },
            [](dialect::Session& s) {
@@ -172,13 +187,7 @@ Area ano() {
            {}};
     a.searches = {
         {"faturamento_localiza", false, localiza},
-        {"faturamento_abre_hoje", true, [] { return std::function<long long()>(abreFaturamento); }, true},
-        // the window opened again in a session that opened it before
-        {"faturamento_abre_hoje_de_novo", true,
-         [] {
-             abreFaturamento();
-             return std::function<long long()>(abreFaturamento);
-         }},
+        {"faturamento_abre_hoje", true, [] { return std::function<long long()>(abreFaturamento); }},
         {"pedidos_este_mes", false, [] { return pedidos([](TF_DigitacaoPedido& l) { l.ComboPeriodo->select(4); }); }},
         {"pedidos_numero", false,
          [] {
@@ -303,7 +312,7 @@ Area notasEntrada() {
 
 // ---- the e-document console ----
 
-constexpr int kRomaneiosConsole = 4000;
+constexpr int kRomaneiosConsole = bench::console::kRomaneios;
 
 // The console on the list `clausula` holds `chave` (the load list's, the trip's or the MDF-e's).
 std::function<long long()> console(int clausula, int chave, void (TF_eDoc::*gerencia)(), data::Query* TelaEDoc::*lista) {
@@ -403,12 +412,19 @@ void use(const Engine& e, const Area& a, double scale) {
     a.company();
 }
 
-std::string benchName(const Area& a, const Search& s, const Engine& e, double scale) {
-    return std::string(a.name) + "/" + s.name + "/" + e.name + "/" + bench::scaleName(scale);
+// An opening's first time in a session is "<search>_primeira".
+std::string searchName(const Search& s, bool primeira) { return std::string(s.name) + (primeira ? "_primeira" : ""); }
+
+// The searches timed again after the administrator's maintenance are "<...>/analisada".
+std::string benchName(const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false,
+                      bool analisada = false) {
+    return std::string(a.name) + "/" + searchName(s, primeira) + "/" + e.name + "/" + bench::scaleName(scale) +
+           (analisada ? "/analisada" : "");
 }
 
-void add(const Engine& e, const Area& a, const Search& s, double scale) {
-    benchmark::RegisterBenchmark(benchName(a, s, e, scale).c_str(), [e, a, s, scale](benchmark::State& state) {
+// The search timed on the engine; `primeira`: an opening, each time in a new session.
+void add(const Engine& e, const Area& a, const Search& s, double scale, bool primeira, bool analisada = false) {
+    benchmark::RegisterBenchmark(benchName(a, s, e, scale, primeira, analisada).c_str(), [e, a, s, scale, primeira](benchmark::State& state) {
         ui::testing::ScriptedDriver ui;
         ui.acknowledgeOkBoxes();
         gUi = &ui;
@@ -416,8 +432,9 @@ void add(const Engine& e, const Area& a, const Search& s, double scale) {
         long long rows = 0;
         {
             std::function<long long()> search = s.setup();
+            if (s.opening && !primeira) search();   // the session opened it before
             for (auto _ : state) {
-                if (s.fresh) {
+                if (primeira) {
                     state.PauseTiming();
                     use(e, a, scale);
                     state.ResumeTiming();
@@ -432,7 +449,20 @@ void add(const Engine& e, const Area& a, const Search& s, double scale) {
     })->Unit(benchmark::kMillisecond);
 }
 
-// ---- workstations at once ----
+// The administrator's routine maintenance of the database: ANALYZE of the file with the stock
+// sqlite3 tool (its own connection), VACUUM (ANALYZE) of the server's database.
+void maintain(const Engine& e, const Area& a, double scale) {
+    if (e.server) {
+        auto c = postgres::open(gUri, {}, databaseName(a, scale));
+        postgres::analyze(*c);   // VACUUM (ANALYZE)
+        return;
+    }
+    sqlite3* h = nullptr;
+    if (sqlite3_open(fileName(a, scale).c_str(), &h) == SQLITE_OK) sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// ---- processes at once ----
 
 // Writes or reads the whole of `n` bytes (a pipe between this process and its workstations).
 void escreve(int fd, const void* p, size_t n) {
@@ -453,12 +483,24 @@ bool le(int fd, void* p, size_t n) {
     return true;
 }
 
-// `n` workstations, each a process with its own session: each readies the search's window
-// and searches once, then all search together `vezes` times; the median of each one's
-// searches in ms (negative: that workstation failed).
-std::vector<double> workstations(const Engine& e, const Area& a, const Search& s, double scale, int n, int vezes) {
+// What `n` processes at once did: each one's times in ms (empty: it failed), and the wall time
+// from their start together to the last one's end, in seconds.
+struct AoMesmoTempo {
+    std::vector<std::vector<double>> tempos;
+    double segundos = 0;
+    bool falhou() const {
+        return std::any_of(tempos.begin(), tempos.end(), [](const std::vector<double>& t) { return t.empty(); });
+    }
+};
+
+// `n` processes, each with its own session (this one holds none meanwhile): each readies
+// itself with `prepara`(i), then all start together and each runs `roda`(i), which gives its
+// times. A process whose work throws is reported failed, with its error on standard error.
+AoMesmoTempo aoMesmoTempo(int n, const std::string& nome, const std::function<void(int)>& prepara,
+                          const std::function<std::vector<double>(int)>& roda) {
+    AoMesmoTempo out;
     int pronto[2], vai[2], volta[2];
-    if (::pipe(pronto) || ::pipe(vai) || ::pipe(volta)) return {};
+    if (::pipe(pronto) || ::pipe(vai) || ::pipe(volta)) return out;
     std::fflush(nullptr);
     std::vector<pid_t> filhos;
     for (int i = 0; i < n; ++i) {
@@ -470,31 +512,23 @@ std::vector<double> workstations(const Engine& e, const Area& a, const Search& s
         ::close(pronto[0]);
         ::close(vai[1]);
         ::close(volta[0]);
-        double mediana = -1;
+        std::vector<double> t;
         char c = 1;
+        bool avisou = false;
         try {
-            ui::testing::ScriptedDriver ui;
-            ui.acknowledgeOkBoxes();
-            gUi = &ui;
-            use(e, a, scale);
-            std::function<long long()> search = s.setup();
-            search();
+            prepara(i);
             escreve(pronto[1], &c, 1);
+            avisou = true;
             le(vai[0], &c, 1);
-            std::vector<double> t;
-            for (int k = 0; k < vezes; ++k) {
-                if (s.fresh) use(e, a, scale);
-                const auto t0 = std::chrono::steady_clock::now();
-                search();
-                t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            }
-            std::sort(t.begin(), t.end());
-            mediana = t[t.size() / 2];
+            t = roda(i);
         } catch (const std::exception& x) {
-            std::fprintf(stderr, "workstation %d of %s/%s: %s\n", i + 1, a.name, s.name, x.what());
-            escreve(pronto[1], &c, 1);
+            std::fprintf(stderr, "process %d of %s: %s\n", i + 1, nome.c_str(), x.what());
+            t.clear();
+            if (!avisou) escreve(pronto[1], &c, 1);
         }
-        escreve(volta[1], &mediana, sizeof mediana);
+        const std::uint32_t k = std::uint32_t(t.size());
+        escreve(volta[1], &k, sizeof k);
+        escreve(volta[1], t.data(), t.size() * sizeof(double));
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -504,21 +538,58 @@ std::vector<double> workstations(const Engine& e, const Area& a, const Search& s
     char c;
     for (size_t i = 0; i < filhos.size(); ++i) le(pronto[0], &c, 1);
     const std::string todos(filhos.size(), '\1');
+    const auto t0 = std::chrono::steady_clock::now();
     escreve(vai[1], todos.data(), todos.size());
-    std::vector<double> r;
     for (size_t i = 0; i < filhos.size(); ++i) {
-        double m = -1;
-        if (le(volta[0], &m, sizeof m)) r.push_back(m);
+        std::uint32_t k = 0;
+        if (!le(volta[0], &k, sizeof k)) break;
+        std::vector<double> t(k);
+        if (!le(volta[0], t.data(), k * sizeof(double))) break;
+        out.tempos.push_back(std::move(t));
     }
+    out.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (pid_t p : filhos) ::waitpid(p, nullptr, 0);
     for (int fd : {pronto[0], vai[1], volta[0]}) ::close(fd);
-    return r;
+    if (out.tempos.size() < size_t(n)) out.tempos.resize(size_t(n));   // the missing ones failed
+    return out;
 }
 
-double mediana(std::vector<double> v) {
+double quantil(std::vector<double> v, double q) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+double mediana(std::vector<double> v) { return quantil(std::move(v), 0.5); }
+
+double ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// `n` workstations searching `vezes` times each, together: each one's median in ms.
+std::vector<double> workstations(const Engine& e, const Area& a, const Search& s, double scale, int n, int vezes) {
+    auto search = std::make_shared<std::function<long long()>>();
+    AoMesmoTempo r = aoMesmoTempo(
+        n, std::string(a.name) + "/" + s.name,
+        [&](int) {
+            auto* ui = new ui::testing::ScriptedDriver;   // the process's, until it ends
+            ui->acknowledgeOkBoxes();
+            gUi = ui;
+            use(e, a, scale);
+            *search = s.setup();
+            (*search)();
+        },
+        [&](int) {
+            std::vector<double> t;
+            for (int k = 0; k < vezes; ++k) {
+                const auto t0 = std::chrono::steady_clock::now();
+                (*search)();
+                t.push_back(ms(t0));
+            }
+            return std::vector<double>{mediana(t)};
+        });
+    std::vector<double> out;
+    for (const auto& t : r.tempos) out.push_back(t.empty() ? -1 : t[0]);
+    return out;
 }
 
 // Each search of the server alone (one workstation) and `n` at once.
@@ -544,14 +615,120 @@ void workstationsAtOnce(const Engine& e, const std::vector<Area>& areas, double 
     }
 }
 
+// ---- clerks billing at once ----
+
+// Lists billed a second and a billing's times, of one run of clerks.
+struct Faturamentos {
+    double porSegundo = -1, mediana = -1, p95 = -1;
+    int tentativas = 0;   // billings tried again after a lock wait gave up (ORA-00054)
+};
+
+// `clerks` clerks at once, each a process with its own session as the host leaves it, each
+// billing `billings` lists of company 1 of the plant year in turn (new lists, made here): a
+// billing is "Faturar"'s transaction, tried again when a lock wait gives up.
+Faturamentos clerksBilling(const Engine& e, const Area& a, double scale, int clerks, int billings) {
+    // lists of a day of the year before, billed on that day: the year's searches timed after
+    // them find what they found before
+    const rtl::DateTime dia(bench::yearStart().value - 200);
+    std::vector<long long> listas;
+    {
+        auto c = connect(e, a, scale);
+        standin::useInstalled(*c);
+        listas = bench::addListsToBill(*c, 1, clerks * billings, dia);
+    }
+    AoMesmoTempo r = aoMesmoTempo(
+        clerks, std::string("billing on ") + e.name,
+        [&](int) {
+            auto* ui = new ui::testing::ScriptedDriver;
+            gUi = ui;
+            use(e, a, scale);
+        },
+        [&](int i) {
+            std::vector<double> t;
+            data::Database& db = *gDb;
+            int outras = 0;
+            for (int k = 0; k < billings; ++k) {
+                const Value romaneio(listas[size_t(i * billings + k)]);
+                const auto t0 = std::chrono::steady_clock::now();
+                for (;;) {
+                    try {
+                        db.startTransaction();
+                        U_KALDO::detail::executa(billing::blocoFaturamento(true),
+                                                 {{"seq_romaneio", romaneio}, {"data", Value(dia)}});
+                        U_KALDO::detail::executa(billing::blocoNumeroTitulos(), {{"ROMANEIO", romaneio}});
+                        db.commit();
+                        break;
+                    } catch (const data::DatabaseError& x) {
+                        if (db.inTransaction()) db.rollback();
+                        if (x.code() != "ORA-00054") throw;
+                        ++outras;
+                    }
+                }
+                t.push_back(ms(t0));
+            }
+            t.push_back(-outras);   // the last value: the billings tried again
+            return t;
+        });
+    Faturamentos f;
+    if (r.falhou()) return f;
+    std::vector<double> todos;
+    for (auto& t : r.tempos) {
+        f.tentativas += int(-t.back());
+        todos.insert(todos.end(), t.begin(), t.end() - 1);
+    }
+    f.porSegundo = double(todos.size()) / r.segundos;
+    f.mediana = mediana(todos);
+    f.p95 = quantil(todos, 0.95);
+    return f;
+}
+
 } // namespace
+
+// The clerks' billing on both engines, alone and at once, as the summary's lines.
+std::vector<std::string> billingSummary(const std::vector<Engine>& engines, const Area& a, double scale, int clerks,
+                                        int billings) {
+    std::vector<std::string> out;
+    char b[256];
+    std::map<std::string, Faturamentos> sozinho;
+    std::printf("\nclerks billing load lists of company 1, %s (%d billings each):\n", bench::scaleName(scale).c_str(),
+                billings);
+    for (const Engine& e : engines) {
+        const Faturamentos um = clerksBilling(e, a, scale, 1, billings);
+        const Faturamentos juntos = clerksBilling(e, a, scale, clerks, billings);
+        sozinho[e.name] = um;
+        if (um.porSegundo < 0 || juntos.porSegundo < 0) {
+            std::snprintf(b, sizeof b, "billing on %s: failed", e.name.c_str());
+            out.push_back(b);
+            continue;
+        }
+        std::printf("%-11s one clerk: %6.1f lists/s, median %6.1f ms, p95 %6.1f ms;  %d at once: %6.1f lists/s, "
+                    "median %6.1f ms, p95 %6.1f ms (%d tried again)\n",
+                    e.name.c_str(), um.porSegundo, um.mediana, um.p95, clerks, juntos.porSegundo, juntos.mediana,
+                    juntos.p95, juntos.tentativas);
+        const double vazao = juntos.porSegundo / um.porSegundo, espera = juntos.p95 / um.mediana;
+        std::snprintf(b, sizeof b, "%-62s %7.2fx%s", ("billing: " + std::to_string(clerks) + " clerks' lists a second / one clerk's, " + e.name).c_str(),
+                      vazao, e.server ? (vazao < 3 ? " (goal at least 3x)  under" : " (goal at least 3x)") : "");
+        out.push_back(b);
+        std::snprintf(b, sizeof b, "%-62s %7.2fx%s", ("billing: p95 among " + std::to_string(clerks) + " / median alone, " + e.name).c_str(),
+                      espera, e.server ? (espera > 3 ? " (goal 3x)  over" : " (goal 3x)") : "");
+        out.push_back(b);
+    }
+    if (engines.size() > 1 && sozinho[engines[0].name].mediana > 0 && sozinho[engines[1].name].mediana > 0) {
+        const double r = sozinho[engines[1].name].mediana / sozinho[engines[0].name].mediana;
+        std::snprintf(b, sizeof b, "%-62s %7.2fx (goal 1.5x)%s", "billing alone: server / embedded (median)", r,
+                      r > 1.5 ? "  over" : "");
+        out.push_back(b);
+    }
+    return out;
+}
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     const std::vector<double> scales = bench::takeScales(args, {1, 2});
     std::set<std::string> only;
     bool keep = false, reuse = false;
-    int estacoes = 8;
+    int estacoes = 8, balconistas = 8, faturamentos = 16;
+    bool analisa = true;
     for (auto it = args.begin(); it != args.end();) {
         std::string a = *it;
         if (a.rfind("--reuse=", 0) == 0) {
@@ -567,6 +744,21 @@ int main(int argc, char** argv) {
         }
         if (a.rfind("--workstations=", 0) == 0) {
             estacoes = std::atoi(a.c_str() + 15);
+            it = args.erase(it);
+            continue;
+        }
+        if (a == "--no-analyze") {
+            analisa = false;
+            it = args.erase(it);
+            continue;
+        }
+        if (a.rfind("--clerks=", 0) == 0) {
+            balconistas = std::atoi(a.c_str() + 9);
+            it = args.erase(it);
+            continue;
+        }
+        if (a.rfind("--billings=", 0) == 0) {
+            faturamentos = std::max(1, std::atoi(a.c_str() + 11));
             it = args.erase(it);
             continue;
         }
@@ -598,6 +790,7 @@ int main(int argc, char** argv) {
     auto db = std::make_unique<data::Database>("Data_Base");
     gDb = db.get();
     std::map<std::string, double> times;
+    std::vector<std::string> faturamento;   // the billing's summary lines
     for (double scale : scales) {
         benchmark::ClearRegisteredBenchmarks();
         for (const Area& a : areas)
@@ -606,13 +799,36 @@ int main(int argc, char** argv) {
         // each search on one engine beside the same on the other, interleaved
         for (const Area& a : areas)
             for (const Search& s : a.searches)
-                for (const Engine& e : engines) add(e, a, s, scale);
+                for (const Engine& e : engines) {
+                    add(e, a, s, scale, false);
+                    if (s.opening) add(e, a, s, scale, true);
+                }
         bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         for (auto& [k, v] : reporter.times) times[k] = v;
         gDb->close();
         if (engines.size() > 1 && estacoes > 0 && scale == scales.front())
             workstationsAtOnce(engines[1], areas, scale, estacoes);
+        // it bills lists of the year: the year's database grows
+        if (balconistas > 0 && scale == scales.front())
+            for (const Area& a : areas)
+                if (std::string(a.name) == "ano") faturamento = billingSummary(engines, a, scale, balconistas, faturamentos);
+        // last, the searches again after the administrator's maintenance
+        if (analisa && scale == scales.front()) {
+            benchmark::ClearRegisteredBenchmarks();
+            for (const Area& a : areas)
+                for (const Engine& e : engines) maintain(e, a, scale);
+            for (const Area& a : areas)
+                for (const Search& s : a.searches)
+                    for (const Engine& e : engines) {
+                        add(e, a, s, scale, false, true);
+                        if (s.opening) add(e, a, s, scale, true, true);
+                    }
+            bench::RatioReporter depois;
+            benchmark::RunSpecifiedBenchmarks(&depois);
+            for (auto& [k, v] : depois.times) times[k] = v;
+            gDb->close();
+        }
         for (const Area& a : areas)
             for (const Engine& e : engines)
                 if (!keep) drop(e, a, scale);
@@ -622,8 +838,9 @@ int main(int argc, char** argv) {
     gDb = nullptr;
     db.reset();
 
-    auto time = [&](const Area& a, const Search& s, const Engine& e, double scale) {
-        auto it = times.find(benchName(a, s, e, scale));
+    auto time = [&](const Area& a, const Search& s, const Engine& e, double scale, bool primeira = false,
+                    bool analisada = false) {
+        auto it = times.find(benchName(a, s, e, scale, primeira, analisada));
         return it == times.end() ? 0.0 : it->second;
     };
     auto line = [](const std::string& what, double a, double b, double goal) {
@@ -635,13 +852,34 @@ int main(int argc, char** argv) {
         for (const Search& s : a.searches) {
             const std::string search = std::string(a.name) + "/" + s.name;
             for (double scale : scales) {
-                const std::string at = search + " " + bench::scaleName(scale);
+                const std::string at = search + " " + bench::scaleName(scale) + (s.opening ? ", within the session" : "");
                 const double emb = time(a, s, engines[0], scale);
                 const double srv = engines.size() > 1 ? time(a, s, engines[1], scale) : 0;
                 std::printf("%-62s %9.1f ms embedded %9.1f ms server%s\n", at.c_str(), emb, srv,
                             s.opening && srv > 20 ? "  (goal under 20 ms: over)" : "");
                 line(at + ": server / embedded", srv, emb, s.opening ? 2 : 1.5);
             }
+            if (s.opening)
+                for (double scale : scales) {
+                    const std::string at = search + " " + bench::scaleName(scale) + ", a workstation's first opening";
+                    std::printf("%-62s %9.1f ms embedded %9.1f ms server\n", at.c_str(), time(a, s, engines[0], scale, true),
+                                engines.size() > 1 ? time(a, s, engines[1], scale, true) : 0.0);
+                }
+            for (double scale : scales)
+                for (bool primeira : {false, true}) {
+                    if (primeira && !s.opening) continue;
+                    const double emb = time(a, s, engines[0], scale, primeira, true);
+                    const double srv = engines.size() > 1 ? time(a, s, engines[1], scale, primeira, true) : 0;
+                    if (emb <= 0 && srv <= 0) continue;
+                    const std::string at = search + " " + bench::scaleName(scale) +
+                                           (primeira ? ", first opening" : "") + " after ANALYZE";
+                    std::printf("%-62s %9.1f ms embedded %9.1f ms server\n", at.c_str(), emb, srv);
+                    line(at + ": embedded / before", emb, time(a, s, engines[0], scale, primeira), 1.2);
+                    if (engines.size() > 1) {
+                        line(at + ": server / before", srv, time(a, s, engines[1], scale, primeira), 1.2);
+                        if (!primeira) line(at + ": server / embedded", srv, emb, s.opening ? 2 : 1.5);
+                    }
+                }
             if (engines.size() > 1)
                 for (double scale : scales)
                     for (double d : scales)
@@ -649,6 +887,7 @@ int main(int argc, char** argv) {
                             line(search + " server " + bench::scaleName(d) + " / " + bench::scaleName(scale) + " (doubling)",
                                  time(a, s, engines[1], d), time(a, s, engines[1], scale), 2.1);
         }
+    for (const std::string& l : faturamento) std::printf("%s\n", l.c_str());
     benchmark::Shutdown();
     return 0;
 }

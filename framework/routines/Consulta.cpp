@@ -6,7 +6,7 @@ namespace U_KALDO::detail {
 
 namespace {
 
-std::unique_ptr<data::Query> prepara(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+std::unique_ptr<data::Query> prepara(const std::vector<std::string>& sql, std::initializer_list<Bind> binds)
 {
     auto q = std::make_unique<data::Query>("Data_Base");
     q->sql = sql;
@@ -31,6 +31,11 @@ data::Value valor(std::initializer_list<std::string> sql, std::initializer_list<
 }
 
 void executa(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+{
+    prepara(sql, binds)->execSql();
+}
+
+void executa(const std::vector<std::string>& sql, std::initializer_list<Bind> binds)
 {
     prepara(sql, binds)->execSql();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/data/Query.h"
 
@@ -19,6 +20,7 @@ std::unique_ptr<data::Query> abre(std::initializer_list<std::string> sql, std::i
 data::Value valor(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds = {});
 // Runs a statement that returns no rows.
 void executa(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds = {});
+void executa(const std::vector<std::string>& sql, std::initializer_list<Bind> binds = {});
 
 // How a command's writes on "Data_Base" end, unless the caller holds a transaction (then they
 // are the caller's): `semTransacao`, statements stored as they are sent, committed also when

@@ -4,6 +4,9 @@
 // multi-CT-e and CT-e loads, trip monitoring, MDF-e), over the searches a clerk makes; and
 // the searches read no large table whole.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
 
 #include "bench/billing/PlantYear.h"
 #include "billing/Romaneios.h"
@@ -147,6 +150,38 @@ TEST_F(RomaneiosComoAntes, TheYearsSearchReadsNoLargeTableWhole) {
     prepara(q, billing::SqlRomaneio(), buscas()[0]);
     EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
         << support::planoDe(mem.session(), q.text());
+}
+
+// An administrator's ANALYZE of the file (routine maintenance with the stock sqlite3 tool, in a
+// process of its own) leaves the plans as they were: a session opening the file plans the year's
+// search as before, and so does one that was open meanwhile.
+TEST(RomaneiosNoArquivo, TheYearsSearchKeepsItsPlanAfterTheFileIsAnalyzed) {
+    const std::string arquivo = ::testing::TempDir() + "/romaneios_analisados.db";
+    for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
+    data::Query q;
+    q.sql = billing::SqlRomaneio();
+    for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS", "CANCELADOS"}) q.paramByName(p).setInteger(1);
+    q.paramByName("DATA_INICIAL").setDateTime(bench::yearStart());
+    q.paramByName("DATA_FINAL").setDateTime(bench::yearEnd());
+    q.paramByName("CODIGO_EMPRESA").setInteger(0);
+    auto aberta = sqlite::openFile(arquivo);
+    standin::install(*aberta);
+    bench::generatePlantYear(*aberta, 0.01);
+    const std::string antes = support::planoDe(*sqlite::sessionOf(*aberta), q.text());
+
+    sqlite3* ferramenta = nullptr;
+    ASSERT_EQ(sqlite3_open(arquivo.c_str(), &ferramenta), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(ferramenta, "ANALYZE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(ferramenta);
+
+    auto nova = sqlite::openFile(arquivo);
+    standin::useInstalled(*nova);
+    EXPECT_EQ(support::planoDe(*sqlite::sessionOf(*nova), q.text()), antes);
+    EXPECT_EQ(support::varreduras(*sqlite::sessionOf(*nova), q.text()), std::vector<std::string>{});
+    EXPECT_EQ(support::planoDe(*sqlite::sessionOf(*aberta), q.text()), antes);
+    nova.reset();
+    aberta.reset();
+    for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
 }
 
 namespace {

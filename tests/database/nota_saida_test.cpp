@@ -2,10 +2,14 @@
 // titles, numbering under concurrency, early billing, the traders' invoices and the
 // billing-day control.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <thread>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "tests/database/Binds.h"
 #include "platform/data/Field.h"
@@ -217,6 +221,63 @@ TEST_F(NotaSaida, RefusalsNameTheLoadListAndLeaveNothingBehind) {
     EXPECT_EQ(q("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA").rows[0][0], Value(1));
 }
 
+// The invoice counter is held from the moment of numbering to the commit, so a billing writes
+// everything else first: the list's invoices, NF-e, items and titles, then the numbers of each
+// series at once (two series here, by the orders' categories), in the order the invoices were
+// written, into the invoice, its NF-e and key, and its titles.
+TEST_F(NotaSaida, ABillingTakesTheCounterOncePerSeriesAfterWritingItsInvoices) {
+    db.exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, SERIE) VALUES (2, '9')");
+    romaneio(1);
+    for (int p : {11, 12, 13}) pedido(p, 1);
+    db.exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 12");
+    std::vector<std::string> enviados;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* st, void*) {
+            std::string t = sqlite3_sql(static_cast<sqlite3_stmt*>(st));
+            std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            static_cast<std::vector<std::string>*>(ctx)->push_back(t);
+            return 0;
+        },
+        &enviados);
+    db.exec("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;");
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+
+    auto ultimo = [&](const char* a, const char* b) {
+        long n = -1;
+        for (size_t i = 0; i < enviados.size(); ++i)
+            if (enviados[i].find(a) != std::string::npos && enviados[i].find(b) != std::string::npos) n = long(i);
+        return n;
+    };
+    auto primeiro = [&](const char* a) {
+        for (size_t i = 0; i < enviados.size(); ++i)
+            if (enviados[i].find(a) != std::string::npos) return long(i);
+        return -1L;
+    };
+    const long contador = primeiro("NUMERACAO_NOTA_SAIDA");
+    ASSERT_GE(contador, 0);
+    EXPECT_GT(contador, ultimo("INSERT", "TITULO_RECEBER"));
+    EXPECT_GT(contador, ultimo("INSERT", "ITEM_NOTA"));
+    EXPECT_GT(contador, ultimo("INSERT", "NOTA_FISCAL"));
+    EXPECT_EQ(std::count_if(enviados.begin(), enviados.end(),
+                            [](const std::string& t) { return t.find("UPDATE") != std::string::npos &&
+                                                              t.find("NUMERACAO_NOTA_SAIDA") != std::string::npos; }),
+              2)
+        << "once per series";
+
+    EXPECT_EQ(textos(q("SELECT N.SEQUENCIAL_PEDIDO, N.SERIE, N.NOTA_SAIDA, F.NUMERO_DOCUMENTO, SUBSTR(F.CHAVE_ACESSO, 23, 12), "
+                       "T.NUMERO_TITULO FROM KALDO_MAT.NOTA_SAIDA N JOIN KALDO_NFE.NOTA_FISCAL F "
+                       "ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KALDO_FIN.TITULO_RECEBER T "
+                       "ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND T.PARCELA = 3 ORDER BY 1")),
+              (Textos{{"11", "2", "1", "1", "002000000001", "1-3"},
+                      {"12", "9", "1", "1", "009000000001", "1-3"},
+                      {"13", "2", "2", "2", "002000000002", "2-3"}}));
+    for (const auto& r : q("SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL").rows) {
+        const std::string k = data::valueAsString(r[0]);
+        EXPECT_EQ(k.back(), standin::digitoChave(k.substr(0, 43))) << k;
+    }
+}
+
 TEST_F(NotaSaida, TwoClerksBillingAtOnceNeverShareAnInvoiceNumber) {
     const int listas = 6;
     for (int r = 1; r <= listas; ++r) {
@@ -282,6 +343,29 @@ TEST_F(NotaSaida, TwoClerksBillingAtOnceNeverShareAnInvoiceNumber) {
         chaves.insert(data::valueAsInteger(numeros[i][1]));
     }
     EXPECT_EQ(chaves.size(), numeros.size());
+}
+
+// Rows loaded with keys of their own (a plant's year moved in, the demo) leave each sequence's
+// next key free once the sequences are advanced: a billing after them writes its invoice, NF-e
+// with its items, titles and tax lines under new keys.
+TEST_F(NotaSaida, ABillingAfterRowsLoadedWithTheirOwnKeysTakesFreeKeys) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, ID_NOTA_FISCAL) "
+             "VALUES (40, 40, 1, '2', 40)",
+             "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (40, 'A')",
+             "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL) VALUES (1, 40)",
+             "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL) VALUES (2, 40)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA) VALUES (3, 40)",
+             "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO) VALUES (5, '40-1')",
+         })
+        db.exec(sql);
+    standin::advanceSequences(db.connection());
+    romaneio(1);
+    pedido(11, 1, "A", true);
+    EXPECT_EQ(erro("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;"), "");
+    EXPECT_EQ(textos(q("SELECT COUNT(*), MIN(I.ID_ITEM_NOTA) FROM KALDO_NFE.ITEM_NOTA I JOIN KALDO_MAT.NOTA_SAIDA N "
+                       "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_ROMANEIO = 1")),
+              (Textos{{"2", "3"}}));
 }
 
 TEST_F(NotaSaida, EarlyBillingTiesTheOrdersToTheAdvanceInvoiceOnce) {

@@ -326,6 +326,7 @@ Itens itens(const Busca& b) {
     Itens r;
     data::Query& pedidos = *l->MainTable;
     if (!pedidos.isEmpty()) {
+        l->B_Expandir->click();   // the items are read when the clerk expands them
         r.lidos = support::linhasDe(*l->Q_ItemPedido);
         std::vector<data::Value> chaves;
         for (pedidos.first(); !pedidos.eof(); pedidos.next()) chaves.push_back(pedidos.fieldValue("SEQUENCIAL_PEDIDO"));

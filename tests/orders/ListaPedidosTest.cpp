@@ -92,6 +92,28 @@ TEST_F(ListaPedidos, AnOrderWithTwoInvoicesIsListedTwice) {
     EXPECT_EQ(lista->MainTable->fieldByName("CONDICAO_PEDIDO").asString(), "FATURADO");
 }
 
+// A search reads the orders; their items are read when the clerk expands them, and again with
+// each search while they stay expanded.
+TEST_F(ListaPedidos, TheItemsAreReadWhenTheClerkExpandsThem) {
+    pedido(1, 2);
+    pedido(2, 1);
+    mostra();
+    EXPECT_EQ(lista->MainTable->recordCount(), 2);
+    EXPECT_FALSE(lista->Q_ItemPedido->active());
+    lista->B_Expandir->click();
+    ASSERT_TRUE(lista->cxGridPedido->detailsExpanded());
+    EXPECT_EQ(lista->Q_ItemPedido->recordCount(), 3);
+    EXPECT_EQ(lista->cxGridPedido->detailRows(0, lista->cxGridItem).size() +
+                  lista->cxGridPedido->detailRows(1, lista->cxGridItem).size(),
+              3u);
+    exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 2");
+    lista->Localiza();
+    EXPECT_EQ(lista->Q_ItemPedido->recordCount(), 2);
+    lista->B_Retrair->click();
+    lista->Localiza();
+    EXPECT_FALSE(lista->Q_ItemPedido->active());
+}
+
 TEST_F(ListaPedidos, SearchingByNumberIgnoresThePeriodAndTheSituations) {
     pedido(1);
     pedido(2);

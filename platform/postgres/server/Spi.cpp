@@ -312,7 +312,7 @@ void setupParams(ParseState* ps, void* arg) {
 }
 
 struct Plan {
-    SPIPlanPtr plan = nullptr;
+    SPIPlanPtr plan = nullptr;    // null when it could not be prepared without its binds' types
     PlanParams* params = nullptr;
     bool typedOnly = false;   // its binds must take the values' own types
 };
@@ -518,17 +518,32 @@ private:
         if (typed)
             for (size_t i = 0; i < tr.binds.size(); ++i) p.params->types[i] = typeOfValue(params.find(tr.binds[i])->second.value);
         Plan* out = &p;
-        inSubtransaction(orig, [&] {
-            SPIPrepareOptions o;
-            std::memset(&o, 0, sizeof o);
-            o.parserSetup = setupParams;
-            o.parserSetupArg = out->params;
-            o.parseMode = RAW_PARSE_DEFAULT;
-            out->plan = SPI_prepare_extended(tr.sql.c_str(), &o);
-            if (!out->plan)
-                throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(SPI_result), orig);
-            SPI_keepplan(out->plan);
-        });
+        try {
+            inSubtransaction(orig, [&] {
+                SPIPrepareOptions o;
+                std::memset(&o, 0, sizeof o);
+                o.parserSetup = setupParams;
+                o.parserSetupArg = out->params;
+                o.parseMode = RAW_PARSE_DEFAULT;
+                // a statement whose binds are no range runs with the plan made once, as the
+                // workstation's do: a routine's key lookups are planned once per session, not for
+                // each of their first runs
+                if (tr.rangePlaces.empty()) o.cursorOptions = CURSOR_OPT_GENERIC_PLAN;
+                out->plan = SPI_prepare_extended(tr.sql.c_str(), &o);
+                if (!out->plan)
+                    throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(SPI_result), orig);
+                SPI_keepplan(out->plan);
+            });
+        } catch (const data::DatabaseError& e) {
+            // binds the parser cannot type by themselves: kept as such, so that the statement
+            // is prepared with the values' own types from now on, not tried again each time
+            if (!typed && !tr.binds.empty() && (e.code() == "ORA-00932" || e.code() == "ORA-00904")) {
+                p.typedOnly = true;
+                if (plans_.size() > 1000) plans_.clear();
+                plans_[key] = p;
+            }
+            throw;
+        }
         if (plans_.size() > 1000) plans_.clear();   // the plans kept stay allocated; rare
         return plans_[key] = p;
     }

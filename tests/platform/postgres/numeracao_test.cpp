@@ -127,6 +127,31 @@ TEST_P(Numeracao, EightClerksBillingAtOnceGetEveryNumberOnceFromOneCounter) {
         << "one counter row for the series";
 }
 
+// Eight clerks bill the same list at once (a list ticked on several workstations): it is billed
+// once, the others are told it was billed, and no number is spent on them.
+TEST_P(Numeracao, EightClerksBillingOneListAtOnceBillItOnce) {
+    db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')");
+    for (int p = 10; p <= 11; ++p) {
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                 "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, 1, 'A', 20, 1, 30)",
+                 params({{"p", p}}));
+        db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                 "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
+                 params({{"p", p}}));
+    }
+    db->conn().commit();
+    auto erros = aoMesmoTempo(1, [](data::Connection& c, int, int) {
+        data::Params p;
+        c.execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;", p);
+    });
+    ASSERT_EQ(erros.size(), size_t(kBalconistas - 1));
+    for (const std::string& e : erros)
+        EXPECT_TRUE(e.find("ORA-20003") != std::string::npos || e.find("ORA-20006") != std::string::npos) << e;
+    EXPECT_EQ(numeros("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1"), deUmA(2));
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 2);
+    EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA"), std::vector<long long>{2});
+}
+
 // The numbers the windows take from the database, each written into its document in the same
 // transaction: three each, at once.
 TEST_P(Numeracao, EightClerksTakingNFeAndCTeNumbersAtOnceGetEachOnce) {
