@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/StandIn.h"
+#include "host/Ligacoes.h"
 #include "host/Seed.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
@@ -179,6 +180,8 @@ std::string baseEscolhida(const std::string& db) {
 std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
 
 Base abreBase(const std::string& db, const Abertura& a) {
+    // the links first: the database's sessions attach them as they open
+    for (const std::string& recusa : configuraLigacoes()) std::printf("brenvo_host: %s\n", recusa.c_str());
     Base b;
     const bool servidor = ehEndereco(db);
     std::string modulo;

@@ -26,7 +26,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/data/Links.h"
 #include "platform/data/PackedRow.h"
+#include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/dialect/Tree.h"
@@ -1789,6 +1791,10 @@ private:
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    // the links of a statement are known to the workstation
+    if (sql.find('@') != std::string::npos)
+        for (const std::string& link : dialect::linkUse(sql).links)
+            if (!data::databaseLink(link)) throw dialect::errors::linkNotConfigured(link, sql);
     return onServer(sql, [&] {
         followWorkstationClock();
         return runOne(sql, params, out);
