@@ -258,6 +258,7 @@ Base abreBase(const std::string& db, const Abertura& a) {
             standin::useInstalled(c);
         }
         completaRotinas(c);
+        instalaLigacoes(c, instala || atualiza);
         senhaDoPapel(c);
         if (semeia && a.semeia) a.semeia(c);
         if (instala || atualiza) standin::markInstalled(c, versao);

@@ -3,6 +3,11 @@
 #include "host/Base.h"
 #include "platform/data/Links.h"
 #include "platform/files/Settings.h"
+#ifdef BRENVO_POSTGRES
+#include "platform/postgres/Postgres.h"
+#endif
+
+#include <cstdio>
 
 namespace host {
 
@@ -23,6 +28,21 @@ std::vector<std::string> configuraLigacoes() {
         data::setDatabaseLink(l.name, l.address, l.password);
     }
     return recusadas;
+}
+
+void instalaLigacoes([[maybe_unused]] data::Connection& c, [[maybe_unused]] bool sempre) {
+#ifdef BRENVO_POSTGRES
+    if (!postgres::sessionOf(c)) return;
+    try {
+        if (sempre || !postgres::linksInstalled(c)) postgres::installLinks(c);
+    } catch (const std::exception& e) {
+        c.rollback();
+        std::printf("brenvo_host: as ligações com outros bancos de dados não foram instaladas nesta base (%s); os "
+                    "comandos que leem este e o outro banco juntos ficam recusados até o host do dono da base "
+                    "instalá-las\n",
+                    e.what());
+    }
+#endif
 }
 
 } // namespace host

@@ -35,6 +35,7 @@
 #include "platform/plsql/Interpreter.h"
 #include "platform/postgres/Common.h"
 #include "platform/postgres/Internal.h"
+#include "platform/postgres/Links.h"
 #include "platform/postgres/Wire.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
@@ -276,9 +277,9 @@ struct Prepared {
     bool typed = false;         // prepared with the values' own types
 };
 
-class SessionImpl : public dialect::Session, public plsql::Host {
+class SessionImpl : public dialect::Session, public plsql::Host, public LinkSession {
 public:
-    SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns) {
+    SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns), links_(*this) {
         lockTimeout_ = gLockTimeout;
         setUp();
         state_.user = user_;
@@ -451,13 +452,29 @@ public:
     void* nativeHandle() const override { return conn_; }
 
     // ---- plsql::Host ----
-    bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
+    // "PKG.FN@LINK": the linked database's routine (its session tells whether it has it).
+    bool hasRoutine(const std::string& name) const override {
+        return Links::isLinked(name) || findRoutine(name) != nullptr;
+    }
     data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override {
+        if (Links::isLinked(name)) return links_.call(name, args);
         const dialect::Routine* r = findRoutine(name);
         if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
         return dialect::invoke(*r, *this, args);
     }
+    // The work done over links is committed with the session's own, in two phases.
     void commit() override {
+        if (links_.workOpen()) {
+            links_.commit([&] { commitLocal(); }, [&] { rollbackLocal(); }, txOpen_);
+            return;
+        }
+        commitLocal();
+    }
+    void rollback() override {
+        links_.rollback();
+        rollbackLocal();
+    }
+    void commitLocal() {
         explicit_ = false;
         if (!txOpen_) return;
         txOpen_ = false;
@@ -471,7 +488,7 @@ public:
             fail(e.code(), dialect::errors::lostTransaction(m.substr(m.find(": ") + 2)), "COMMIT");
         }
     }
-    void rollback() override {
+    void rollbackLocal() {
         explicit_ = false;
         if (!txOpen_) return;
         txOpen_ = false;
@@ -500,8 +517,52 @@ public:
         loadServerRoutines();
     }
     bool inTransaction() const { return explicit_; }
-    // The caller's transaction, or the one the server opened for a change or a lock.
-    bool transactionActive() const { return explicit_ || txOpen_; }
+    // The caller's transaction, or the one the server opened for a change or a lock (here or
+    // over a link).
+    bool transactionActive() const { return explicit_ || txOpen_ || links_.workOpen(); }
+
+    // ---- LinkSession: this session as a linked one, or as the coordinator of its links ----
+    long long linkRun(const std::string& sql, data::Params& params, data::ResultSet* out) override {
+        return run(sql, params, out);
+    }
+    data::Value linkCall(const std::string& routine, std::vector<dialect::RoutineArg>& args) override {
+        return onServer(routine, [&] { return callRoutine(routine, args); });
+    }
+    bool linkWorkOpen() const override { return txOpen_; }
+    void linkBegin() override {
+        onServer("BEGIN", [&] {
+            begin();
+            return 0;
+        });
+    }
+    void linkCommit() override { commitFromClient(); }
+    void linkRollback() override { rollback(); }
+    void linkPrepare(const std::string& gid) override {
+        onServer("PREPARE TRANSACTION", [&] {
+            if (!txOpen_) return 0;
+            char* q = PQescapeLiteral(conn_, gid.c_str(), gid.size());
+            if (!q) fail("ORA-00900", "invalid transaction name");
+            const std::string sql = std::string("PREPARE TRANSACTION ") + q;
+            PQfreemem(q);
+            Result r(exec(sql.c_str()));
+            txOpen_ = false;
+            explicit_ = false;
+            ++commits_;
+            planMode_.reset();
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), "PREPARE TRANSACTION");
+            // a transaction that had failed ends in ROLLBACK
+            if (std::strcmp(PQcmdStatus(r.r), "PREPARE TRANSACTION") != 0)
+                fail("ORA-02091", "transaction rolled back", "PREPARE TRANSACTION");
+            return 0;
+        });
+    }
+    void linkSavepoint(const std::string& name) override { simple("SAVEPOINT " + name); }
+    void linkRollbackTo(const std::string& name) override {
+        planMode_.reset();
+        simple("ROLLBACK TO SAVEPOINT " + name);
+    }
+    void linkRelease(const std::string& name) override { simple("RELEASE SAVEPOINT " + name); }
+    PGconn* linkHandle() const override { return conn_; }
     PGconn* conn() const { return conn_; }
 
     void copyRoutinesFrom(const SessionImpl& other) {
@@ -627,6 +688,8 @@ private:
     // The transaction the server ended with the connection (a caller's transaction that had
     // written nothing yet goes on).
     void forgetTransaction() {
+        // the work over links was part of the transaction that went: it goes too
+        if (txOpen_) links_.abandon();
         if (txOpen_) explicit_ = false;
         txOpen_ = false;
         planMode_.reset();
@@ -1730,9 +1793,11 @@ private:
         const auto commits = commits_, begins = begins_;
         userLookup_.reset();
         if (inside) simple("SAVEPOINT brenvo_b");
+        const Links::Mark linked = links_.blockStart();
         try {
             plsql::runBlock(interpreter_, sql, params, *this);
         } catch (...) {
+            links_.blockEnd(linked, true, commits != commits_);
             if (inside && commits == commits_) {
                 planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_b"));
@@ -1742,6 +1807,7 @@ private:
             }
             throw;
         }
+        links_.blockEnd(linked, false, commits != commits_);
         if (inside && commits == commits_) simple("RELEASE SAVEPOINT brenvo_b");
         return 0;
     }
@@ -1788,13 +1854,13 @@ private:
     std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
     PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock
+    Links links_;                           // its database links (ended first: their sessions roll back)
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
-    // the links of a statement are known to the workstation
+    // a statement that names a link runs where the link leads, unless it reads both databases
     if (sql.find('@') != std::string::npos)
-        for (const std::string& link : dialect::linkUse(sql).links)
-            if (!data::databaseLink(link)) throw dialect::errors::linkNotConfigured(link, sql);
+        if (std::optional<long long> n = links_.run(sql, params, out)) return *n;
     return onServer(sql, [&] {
         followWorkstationClock();
         return runOne(sql, params, out);
@@ -2117,6 +2183,13 @@ dialect::Session* sessionOf(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     return ci ? ci->session() : nullptr;
 }
+
+namespace detail {
+LinkSession* linkSessionOf(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    return ci ? ci->session() : nullptr;
+}
+} // namespace detail
 
 dialect::Session* sessionOf(PGconn* handle) {
     std::lock_guard<std::mutex> g(registry().mutex);

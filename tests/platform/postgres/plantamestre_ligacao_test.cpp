@@ -2,11 +2,16 @@
 // routines, inside the session's transaction, on both engines.
 #include "PlantaMestre.h"
 
+#include <libpq-fe.h>
+
+#include "platform/postgres/Postgres.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace engines {
 
-void PlantaMestreTest::instalaLigacoes(data::Connection&) {}
+void PlantaMestreTest::instalaLigacoes(data::Connection& c) {
+    if (postgres::sessionOf(c)) postgres::installLinks(c);
+}
 
 namespace {
 
@@ -154,6 +159,118 @@ TEST_P(PlantaMestreLigacao, ALinkWithoutAnAddressIsRefusedAndOneThatLeadsNowhere
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlantaMestreLigacao,
                          ::testing::Values(engines::Engine::SQLite, engines::Engine::PostgreSQL), engines::engineName);
+
+} // namespace
+} // namespace engines
+
+// The server's two-phase commit over a link when a side goes away in the middle.
+namespace engines {
+namespace {
+
+class PlantaMestreServidor : public PlantaMestreLigacao {
+protected:
+    void TearDown() override {
+        postgres::testing::onTwoPhaseStep({});
+        PlantaMestreLigacao::TearDown();
+    }
+    // The sessions of a database (its server process ids), from another session.
+    static void encerra(Db& d, data::Connection& c) {
+        auto admin = d.another();
+        serverRows(*admin, "SELECT pg_catalog.pg_terminate_backend(" +
+                               std::to_string(PQbackendPID(static_cast<PGconn*>(c.nativeHandle()))) + ")");
+    }
+    std::string situacao(Db& d, int pedido) {
+        auto outra = d.another();
+        return valor(*outra, "SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(pedido));
+    }
+    std::vector<std::string> preparadas() {
+        auto outra = master->another();
+        return serverRows(*outra, "SELECT gid FROM pg_catalog.pg_prepared_xacts");
+    }
+    // The master plant's server ends every other session of its database (a restart, an
+    // administrator): the link's among them.
+    void encerraLigacao() {
+        auto admin = master->another();
+        serverRows(*admin, "SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity WHERE "
+                           "datname = pg_catalog.current_database() AND pid <> pg_catalog.pg_backend_pid()");
+    }
+    // One change on each side, in one transaction.
+    void mudaOsDois() {
+        exec(local->conn(), "UPDATE KALDO_VEN.PEDIDO@MASTER SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 10");
+        exec(local->conn(), "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 20");
+    }
+};
+
+TEST_P(PlantaMestreServidor, ALinkedSessionKilledInTheMiddleUndoesTheWholeTransaction) {
+    data::Connection& c = local->conn();
+    mudaOsDois();
+    encerraLigacao();
+    const std::string e = erro(c, "UPDATE KALDO_VEN.PEDIDO@MASTER SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 10");
+    EXPECT_EQ(e.substr(0, 9), "ORA-02050") << e;
+    // what is left here is not committed alone
+    const std::string commit = [&] {
+        try {
+            c.commit();
+        } catch (const data::DatabaseError& x) {
+            return std::string(x.what());
+        }
+        return std::string();
+    }();
+    EXPECT_EQ(commit.substr(0, 9), "ORA-02050") << commit;
+    EXPECT_FALSE(c.transactionActive());
+    EXPECT_EQ(situacao(*master, 10), "A");
+    EXPECT_EQ(situacao(*local, 20), "A");
+}
+
+TEST_P(PlantaMestreServidor, ThisSessionKilledInTheMiddleLeavesNothingOverTheLink) {
+    data::Connection& c = local->conn();
+    mudaOsDois();
+    encerra(*local, c);
+    EXPECT_NE(erro(c, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 20"), "");
+    c.rollback();
+    EXPECT_EQ(situacao(*master, 10), "A");
+    EXPECT_EQ(situacao(*local, 20), "A");
+    // the session goes on, its link too
+    mudaOsDois();
+    c.commit();
+    EXPECT_EQ(situacao(*master, 10), "F");
+    EXPECT_EQ(situacao(*local, 20), "F");
+}
+
+TEST_P(PlantaMestreServidor, APreparedPartWhoseCommitNeverCameIsUndoneWhenTheLinkOpensAgain) {
+    data::Connection& c = local->conn();
+    mudaOsDois();
+    postgres::testing::onTwoPhaseStep([&](const std::string& passo) {
+        if (passo == "preparada") encerra(*local, c);   // this side stops before its commit
+    });
+    EXPECT_THROW(c.commit(), data::DatabaseError);
+    postgres::testing::onTwoPhaseStep({});
+    EXPECT_EQ(preparadas().size(), 1u);
+    EXPECT_EQ(situacao(*local, 20), "A");
+    // the next use of the link reads the decision: none, so the master plant's part is undone
+    EXPECT_EQ(valor(c, "SELECT SITUACAO FROM KALDO_VEN.PEDIDO@MASTER WHERE SEQUENCIAL_PEDIDO = 10"), "A");
+    EXPECT_TRUE(preparadas().empty());
+    EXPECT_EQ(situacao(*master, 10), "A");
+}
+
+TEST_P(PlantaMestreServidor, ACommittedDecisionCommitsThePreparedPartWhenTheLinkOpensAgain) {
+    data::Connection& c = local->conn();
+    mudaOsDois();
+    postgres::testing::onTwoPhaseStep([&](const std::string& passo) {
+        if (passo != "decidida") return;
+        encerraLigacao();   // the master plant's session goes away after this side committed
+    });
+    c.commit();   // committed here: the rest follows from the decision
+    postgres::testing::onTwoPhaseStep({});
+    EXPECT_EQ(situacao(*local, 20), "F");
+    EXPECT_EQ(preparadas().size(), 1u);
+    EXPECT_EQ(valor(c, "SELECT SITUACAO FROM KALDO_VEN.PEDIDO@MASTER WHERE SEQUENCIAL_PEDIDO = 10"), "F");
+    EXPECT_TRUE(preparadas().empty());
+    EXPECT_EQ(situacao(*master, 10), "F");
+    EXPECT_TRUE(serverRows(*local->another(), "SELECT gid FROM brenvo_link.decisao").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlantaMestreServidor, ::testing::Values(engines::Engine::PostgreSQL), engines::engineName);
 
 } // namespace
 } // namespace engines
