@@ -24,6 +24,8 @@ namespace {
 const char* const kLocal = "LOCAL";
 const char* const kRemoto = "REMOTO";
 const char* const kConfirmacao = ".:: Confirmação ::.";
+const char* const kCaixaJaMovida = "Uma das caixas já saiu do pedido de origem (outra estação a transferiu): nada foi "
+                                   "transferido. Atualize as listas e repita.";
 
 bool confirmaSelecionadas() {
     return ui::messageBox("Deseja transferir as caixas selecionadas e atualizar as quantidades dos itens de pedido "
@@ -132,7 +134,11 @@ std::string copiaLote(bool paraRemoto) {
            "             NULL, NULL, l.distribuido, NULL, NULL, 1, l.id_lote_validade, USER, l.id_item_prateleira,\n"
            "             l.codigo_almoxarifado\n"
            "        FROM " + origem + " l WHERE l.id_item_pedido_lote = :id_item_pedido_lote;\n"
-           "      DELETE FROM " + origem + " WHERE id_item_pedido_lote = :id_item_pedido_lote;\n";
+           "      DELETE FROM " + origem + " WHERE id_item_pedido_lote = :id_item_pedido_lote;\n"
+           // another workstation moved the box meanwhile: its copy is the only one
+           "      IF SQL%ROWCOUNT = 0 THEN\n"
+           "        RAISE_APPLICATION_ERROR(-20001, '" + std::string(kCaixaJaMovida) + "');\n"
+           "      END IF;\n";
 }
 
 // The block that re-hangs one batch under the receiving item, by where the two orders live.

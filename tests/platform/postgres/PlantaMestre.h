@@ -12,6 +12,7 @@
 #include "Engines.h"
 #include "platform/data/Field.h"
 #include "platform/data/Links.h"
+#include "platform/postgres/Postgres.h"
 
 namespace engines {
 
@@ -33,7 +34,9 @@ protected:
     }
     bool postgres() const { return GetParam() == Engine::PostgreSQL; }
     // The links of the workstation put into its database (on the server: its foreign tables).
-    static void instalaLigacoes(data::Connection& c);
+    static void instalaLigacoes(data::Connection& c) {
+        if (postgres::sessionOf(c)) postgres::installLinks(c);
+    }
 
     // The first value of a query on a session, as text ("<nenhuma>" without rows).
     static std::string valor(data::Connection& c, const std::string& sql, data::Params p = {}) {

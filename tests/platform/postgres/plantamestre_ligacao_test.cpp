@@ -9,10 +9,6 @@
 
 namespace engines {
 
-void PlantaMestreTest::instalaLigacoes(data::Connection& c) {
-    if (postgres::sessionOf(c)) postgres::installLinks(c);
-}
-
 namespace {
 
 class PlantaMestreLigacao : public PlantaMestreTest {
