@@ -181,7 +181,8 @@ std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
 
 Base abreBase(const std::string& db, const Abertura& a) {
     // the links first: the database's sessions attach them as they open
-    for (const std::string& recusa : configuraLigacoes()) std::printf("brenvo_host: %s\n", recusa.c_str());
+    if (!a.semLigacoes)
+        for (const std::string& recusa : configuraLigacoes()) std::printf("brenvo_host: %s\n", recusa.c_str());
     Base b;
     const bool servidor = ehEndereco(db);
     std::string modulo;
@@ -258,7 +259,7 @@ Base abreBase(const std::string& db, const Abertura& a) {
             standin::useInstalled(c);
         }
         completaRotinas(c);
-        instalaLigacoes(c, instala || atualiza);
+        if (!a.semLigacoes) instalaLigacoes(c, instala || atualiza);
         senhaDoPapel(c);
         if (semeia && a.semeia) a.semeia(c);
         if (instala || atualiza) standin::markInstalled(c, versao);

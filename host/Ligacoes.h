@@ -18,4 +18,12 @@ std::vector<std::string> configuraLigacoes();
 // login) says so and goes on, as the link's statements will. Nothing for a file.
 void instalaLigacoes(data::Connection& c, bool sempre);
 
+// The demo's master plant: a database of its own beside the demo's (the file master.db in its
+// folder, or the database <name>_matriz on its server, which the first login that may makes),
+// with the stand-in and its demo rows (standin::seedDemoMatriz, which takes back the box a
+// run moved there). The link MASTER leads there for the run, whatever the settings say (the
+// demo never writes into a real master plant); on a server `planta` (the demo's database) gets
+// the link's foreign tables when it lacks them. Returns its address.
+std::string preparaMatrizDemo(data::Connection& planta, const std::string& db);
+
 } // namespace host
