@@ -40,6 +40,10 @@ public:
 // The session of a connection of this driver (nullptr for others).
 LinkSession* linkSessionOf(data::Connection& c);
 
+// A new connection with the parameters of `c` (the same server, database and login); the
+// caller checks its status and PQfinishes it.
+PGconn* connectLike(PGconn* c);
+
 // What the translator asks of the session while it rewrites a statement.
 struct TranslateContext {
     std::function<bool(const std::string&)> isRoutine;             // qualified name, upper case

@@ -28,7 +28,9 @@ struct Conn {
         PQfreemem(q);
         return out;
     }
-    std::vector<std::string> column(const std::string& sql, const std::vector<std::string>& values = {}) const {
+    // `shown`: the statement as an error names it (one holding a password is not repeated).
+    std::vector<std::string> column(const std::string& sql, const std::vector<std::string>& values = {},
+                                    const std::string& shown = {}) const {
         std::vector<const char*> v;
         for (const auto& x : values) v.push_back(x.c_str());
         PGresult* r = v.empty() ? PQexec(c, sql.c_str())
@@ -41,11 +43,12 @@ struct Conn {
         PQclear(r);
         if (!good) {
             while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-            throw data::DatabaseError("ORA-02019", "a instalação das ligações deste banco de dados parou: " + error, sql);
+            throw data::DatabaseError("ORA-02019", "a instalação das ligações deste banco de dados parou: " + error,
+                                      shown.empty() ? sql : shown);
         }
         return out;
     }
-    void run(const std::string& sql) const { column(sql); }
+    void run(const std::string& sql, const std::string& shown = {}) const { column(sql, {}, shown); }
 };
 
 // The links that lead to a server.
@@ -131,9 +134,20 @@ void installLinks(data::Connection& c) {
                 db.run("ALTER SERVER " + server + " OPTIONS (SET host " + db.quoted(r.host, true) + ", SET port " +
                        db.quoted(r.port, true) + ", SET dbname " + db.quoted(r.database, true) + ")");
             db.run("DROP USER MAPPING IF EXISTS FOR PUBLIC SERVER " + server);
-            db.run("CREATE USER MAPPING FOR PUBLIC SERVER " + server + " OPTIONS (user " + db.quoted(r.user, true) +
-                   (r.password.empty() ? std::string() : ", password " + db.quoted(r.password, true)) + ")");
-            // only the database's owner and the server's superusers read the mapping's password
+            // the mapping holds the link's password (postgres_fdw logs on with it; only the server's
+            // superusers read it back): the statement that carries it is kept out of the server's
+            // log where this login may say so
+            db.run("SAVEPOINT brenvo_sem_log");
+            try {
+                db.run("SET LOCAL log_statement = 'none'; SET LOCAL log_min_duration_statement = -1");
+                db.run("RELEASE SAVEPOINT brenvo_sem_log");
+            } catch (const data::DatabaseError&) {
+                db.run("ROLLBACK TO SAVEPOINT brenvo_sem_log");
+            }
+            const std::string mapeamento = "CREATE USER MAPPING FOR PUBLIC SERVER " + server + " OPTIONS (user " +
+                                           db.quoted(r.user, true);
+            db.run(mapeamento + (r.password.empty() ? std::string() : ", password " + db.quoted(r.password, true)) + ")",
+                   mapeamento + (r.password.empty() ? ")" : ", password ********)"));
             for (const auto& schema : r.schemas) {
                 const std::string local = db.quoted(lower(r.link.name) + "__" + schema, false);
                 db.run("DROP SCHEMA IF EXISTS " + local + " CASCADE");

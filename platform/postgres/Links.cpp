@@ -102,6 +102,21 @@ const char* const kNotInstalled =
 
 } // namespace
 
+PGconn* connectLike(PGconn* c) {
+    PQconninfoOption* options = PQconninfo(c);
+    std::vector<const char*> keys, values;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val && *o->val) {
+            keys.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* out = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(options);
+    return out;
+}
+
 Links::~Links() {
     for (auto& [name, l] : linked_)
         if (l.s && l.s->linkWorkOpen()) try {
@@ -437,17 +452,7 @@ void Links::recover(Linked& l) {
     if (gids->rows() > 0) {
         // the decisions are read on a connection of their own: a coordinator still at work
         // holds its decision's row, and its prepared transaction is left to it
-        PQconninfoOption* options = PQconninfo(local_.linkHandle());
-        std::vector<const char*> keys, values;
-        for (PQconninfoOption* o = options; o && o->keyword; ++o)
-            if (o->val && *o->val) {
-                keys.push_back(o->keyword);
-                values.push_back(o->val);
-            }
-        keys.push_back(nullptr);
-        values.push_back(nullptr);
-        PGconn* aux = PQconnectdbParams(keys.data(), values.data(), 0);
-        PQconninfoFree(options);
+        PGconn* aux = connectLike(local_.linkHandle());
         if (PQstatus(aux) != CONNECTION_OK) {
             PQfinish(aux);
             return;

@@ -878,17 +878,7 @@ private:
             watcher_ = nullptr;
         }
         if (!watcher_) {
-            PQconninfoOption* options = PQconninfo(conn_);
-            std::vector<const char*> keys, values;
-            for (PQconninfoOption* o = options; o && o->keyword; ++o)
-                if (o->val && *o->val) {
-                    keys.push_back(o->keyword);
-                    values.push_back(o->val);
-                }
-            keys.push_back(nullptr);
-            values.push_back(nullptr);
-            watcher_ = PQconnectdbParams(keys.data(), values.data(), 0);
-            PQconninfoFree(options);
+            watcher_ = connectLike(conn_);
             if (PQstatus(watcher_) != CONNECTION_OK) return false;
         }
         const std::string pid = std::to_string(PQbackendPID(conn_));

@@ -181,7 +181,8 @@ protected:
     }
     std::vector<std::string> preparadas() {
         auto outra = master->another();
-        return serverRows(*outra, "SELECT gid FROM pg_catalog.pg_prepared_xacts");
+        return serverRows(*outra, "SELECT gid FROM pg_catalog.pg_prepared_xacts WHERE database = "
+                                  "pg_catalog.current_database()");
     }
     // The master plant's server ends every other session of its database (a restart, an
     // administrator): the link's among them.

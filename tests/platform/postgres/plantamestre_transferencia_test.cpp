@@ -136,7 +136,9 @@ protected:
             EXPECT_EQ(serverRows(*s, "SELECT COUNT(*) FROM pg_catalog.pg_stat_activity WHERE state LIKE "
                                      "'idle in transaction%' AND datname = pg_catalog.current_database()"),
                       std::vector<std::string>{"0"});
-            EXPECT_EQ(serverRows(*s, "SELECT COUNT(*) FROM pg_catalog.pg_prepared_xacts"), std::vector<std::string>{"0"});
+            EXPECT_EQ(serverRows(*s, "SELECT COUNT(*) FROM pg_catalog.pg_prepared_xacts WHERE database = "
+                                     "pg_catalog.current_database()"),
+                      std::vector<std::string>{"0"});
         }
     }
 
@@ -398,7 +400,9 @@ TEST_P(PlantaMestreServidorParado, TheBoxesReachTheMasterPlantOnceWhenItsServerC
     db.connection().rollback();
     auto outra = own->open();
     EXPECT_EQ(texto(*outra, "SELECT COUNT(DISTINCT NUMERO_CAIXA) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), "3");
-    EXPECT_EQ(serverRows(*outra, "SELECT COUNT(*) FROM pg_catalog.pg_prepared_xacts"), std::vector<std::string>{"0"});
+    EXPECT_EQ(serverRows(*outra, "SELECT COUNT(*) FROM pg_catalog.pg_prepared_xacts WHERE database = "
+                                 "pg_catalog.current_database()"),
+              std::vector<std::string>{"0"});
     db.close();
 }
 
