@@ -1,5 +1,6 @@
 // Moving the shipped boxes of an order to another one and back.
 #include "Fixture.h"
+#include "Listas.h"
 
 #include "platform/ui/Form.h"
 #include "platform/rtl/Exceptions.h"
@@ -178,12 +179,7 @@ class Movimento : public TransferenciaCaixas {
 protected:
     Movimento() {
         j = new Janela(nullptr);
-        j->nedtPedOrigem->setValue(10);
-        j->nedtPedOrigemExit();
-        j->nedtPedDestino->setValue(20);
-        j->nedtPedDestinoExit();
-        j->Edt_ItemOrigemExit();
-        j->Edt_ItemDestinoExit();
+        abreListas(*j, 10, 20);
     }
     ~Movimento() override { j->release(); }
     void move(const std::string& linkPara) {

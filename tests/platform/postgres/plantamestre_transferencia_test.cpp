@@ -23,6 +23,7 @@
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "returns/U_ExportacaoProdutosExpedidos.h"
 #include "tests/platform/postgres/OwnServer.h"
+#include "tests/returns/Listas.h"
 
 namespace engines {
 
@@ -303,12 +304,7 @@ TEST_P(PlantaMestreFalha, ASideThatGoesAwayInTheMiddleLeavesEveryBoxOnce) {
 TEST_P(PlantaMestreFalha, ABoxAnotherWorkstationMovesMeanwhileIsNeverCopiedTwice) {
     // this clerk's window shows the boxes of order 10 beside the master plant's order 20
     ui::Released<Janela> j(new Janela(nullptr));
-    j->nedtPedOrigem->setValue(10);
-    j->nedtPedOrigemExit();
-    j->nedtPedDestino->setValue(20);
-    j->nedtPedDestinoExit();
-    j->Edt_ItemOrigemExit();
-    j->Edt_ItemDestinoExit();
+    abreListas(*j, 10, 20);
     ASSERT_EQ(j->Q_Origem->recordCount(), 3);
     // another workstation moves box 5001 there too, and commits while this one is moving it
     auto outra = local->another();

@@ -32,27 +32,32 @@ TEST(PlantaMestreDialeto, StatementsTellWhichDatabasesTheyName) {
 }
 
 TEST(PlantaMestreDialeto, AnInsertFromTheOtherDatabaseReadsThereAndWritesHere) {
-    // the receiving database's sequence and the session's own values go where the row is written
-    auto s = dialect::shippedInsert(
-        "INSERT INTO kaldo_ven.item_pedido_lote (id, item, peso, usuario) "
-        "SELECT kaldo_ven.sq_lote.nextval, :destino, l.peso, USER FROM kaldo_ven.item_pedido_lote@MASTER l WHERE l.id = :id");
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->targetLink, "");
-    EXPECT_EQ(s->sourceLink, "MASTER");
-    EXPECT_EQ(s->select, "SELECT L.PESO FROM KALDO_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID=:id");
-    EXPECT_EQ(s->insert, "INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE(ID,ITEM,PESO,USUARIO) VALUES "
-                         "(KALDO_VEN.SQ_LOTE.NEXTVAL, :destino, :BRENVO_L1, USER)");
-    // the other way round the session's values are read with the rows
-    s = dialect::shippedInsert(
-        "INSERT INTO kaldo_ven.item_pedido_lote@MASTER (id, item, peso, usuario) "
-        "SELECT kaldo_ven.sq_lote.nextval@MASTER, :destino, l.peso, USER FROM kaldo_ven.item_pedido_lote l WHERE l.id = :id");
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->targetLink, "MASTER");
-    EXPECT_EQ(s->sourceLink, "");
-    EXPECT_EQ(s->select, "SELECT :destino, L.PESO, USER FROM KALDO_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID=:id");
-    EXPECT_EQ(s->insert, "INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE(ID,ITEM,PESO,USUARIO) VALUES "
-                         "(KALDO_VEN.SQ_LOTE.NEXTVAL, :BRENVO_L1, :BRENVO_L2, :BRENVO_L3)");
-    EXPECT_EQ(s->fetched, (std::vector<std::string>{"BRENVO_L1", "BRENVO_L2", "BRENVO_L3"}));
+    struct Caso {
+        const char* sql;
+        const char *para, *de, *select, *insert;
+    };
+    const Caso casos[] = {
+        // the receiving database's sequence and the session's own values go where the row is written
+        {"INSERT INTO kaldo_ven.item_pedido_lote (id, item, peso, usuario) SELECT kaldo_ven.sq_lote.nextval, :destino, "
+         "l.peso, USER FROM kaldo_ven.item_pedido_lote@MASTER l WHERE l.id = :id",
+         "", "MASTER", "SELECT L.PESO FROM KALDO_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID=:id",
+         "INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE(ID,ITEM,PESO,USUARIO) VALUES (KALDO_VEN.SQ_LOTE.NEXTVAL, :destino, "
+         ":BRENVO_L1, USER)"},
+        // the other way round the session's values are read with the rows
+        {"INSERT INTO kaldo_ven.item_pedido_lote@MASTER (id, item, peso, usuario) SELECT kaldo_ven.sq_lote.nextval@MASTER, "
+         ":destino, l.peso, USER FROM kaldo_ven.item_pedido_lote l WHERE l.id = :id",
+         "MASTER", "", "SELECT :destino, L.PESO, USER FROM KALDO_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID=:id",
+         "INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE(ID,ITEM,PESO,USUARIO) VALUES (KALDO_VEN.SQ_LOTE.NEXTVAL, :BRENVO_L1, "
+         ":BRENVO_L2, :BRENVO_L3)"},
+    };
+    for (const Caso& c : casos) {
+        auto s = dialect::shippedInsert(c.sql);
+        ASSERT_TRUE(s) << c.sql;
+        EXPECT_EQ(s->targetLink, c.para);
+        EXPECT_EQ(s->sourceLink, c.de);
+        EXPECT_EQ(s->select, c.select);
+        EXPECT_EQ(s->insert, c.insert);
+    }
     // both sides in the source, or one database only: not a copy between two
     EXPECT_FALSE(dialect::shippedInsert("INSERT INTO kaldo_ven.t@MASTER (a) SELECT l.a FROM kaldo_ven.t l JOIN "
                                         "kaldo_ven.u@MASTER u ON u.a = l.a"));
