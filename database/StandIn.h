@@ -168,6 +168,12 @@ bool seedDemoFrete(data::Connection& c);
 // Demo rows of the returns (after seedDemoNotasFaturadas): the reasons of sales returns, the
 // company's instruction codes for returns and the commission account of the returned order 10211.
 bool seedDemoDevolucao(data::Connection& c);
+// Demo rows of the box transfer between plants (after seedDemo): the plant's open order 10301
+// with three shipped boxes (those a run moved away written again). seedDemoMatriz: the master
+// plant's database gets the company, the client and product and order 20301 that takes a box
+// (and loses the boxes an earlier run moved there). Each returns whether it wrote anything.
+bool seedDemoPlantaMestre(data::Connection& c);
+bool seedDemoMatriz(data::Connection& c);
 // Demo rows of the main road (after seedDemo): the transport operation types a load list is
 // closed with. Writes them once.
 bool seedDemoEstrada(data::Connection& c);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/StandIn.h"
+#include "host/Ligacoes.h"
 #include "host/Seed.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
@@ -334,6 +335,9 @@ std::string versaoEsquema() { return standin::schemaVersion(ddlHost()); }
 std::string arquivoAvisoInstalacao(const std::string& db) { return fs::absolute(fs::path(db)).string() + "-instalando"; }
 
 Base abreBase(const std::string& db, const Abertura& a) {
+    // the links first: the database's sessions attach them as they open
+    if (!a.semLigacoes)
+        for (const std::string& recusa : configuraLigacoes()) std::printf("brenvo_host: %s\n", recusa.c_str());
     Base b;
     const bool servidor = ehServidor(db);
     std::string modulo;
@@ -465,6 +469,7 @@ Base abreBase(const std::string& db, const Abertura& a) {
             standin::useInstalled(c);
         }
         completaRotinas(c);
+        if (!a.semLigacoes) instalaLigacoes(c, instala || atualiza);
         senhaDoPapel(c);
         if (semeia && a.semeia) a.semeia(c);
         if (instala || atualiza) standin::markInstalled(c, versao);

@@ -40,6 +40,8 @@ struct Abertura {
     std::string demo;
     // Every page of a file checked at opening (--verifica-base).
     bool verifica = false;
+    // Opened without the workstation's database links (the demo's master plant).
+    bool semLigacoes = false;
     // Writes the demo data: into an empty database (or one whose install did not end) before its
     // install is marked whole, and into a demo database when the demo is asked for.
     std::function<void(data::Connection&)> semeia;

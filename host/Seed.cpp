@@ -206,6 +206,7 @@ void semeiaDemonstracao(data::Connection& c, const std::string& db, const std::s
     standin::seedDemoDocumentos(c);
     standin::seedDemoFrete(c);
     standin::seedDemoDevolucao(c);
+    standin::seedDemoPlantaMestre(c);
     standin::seedDemoEstrada(c);
     standin::seedDemoRoteirizacao(c, pastaRoteirizacao);
 }

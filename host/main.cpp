@@ -44,6 +44,7 @@
 #include "host/DemoDevolucao.h"
 #include "host/DemoDistribuir.h"
 #include "host/DemoPedidoDevolucao.h"
+#include "host/DemoPlantaMestre.h"
 #include "host/DemoDacte.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoEstrada.h"
@@ -60,6 +61,7 @@
 #include "host/DemoRoteirizacao.h"
 #include "host/DemoSefaz.h"
 #include "host/ImpressaoDemo.h"
+#include "host/Ligacoes.h"
 #include "host/MenuHost.h"
 #include "host/Registro.h"
 #include "host/Seed.h"
@@ -603,6 +605,8 @@ int main(int argc, char** argv) {
         host::Base base = host::abreBase(o.db, abertura);
         conexao = std::move(base.conexao);
         demonstracao = base.conteudo == host::Conteudo::Demonstracao;
+        // the demo's master plant, a database of its own that the box transfer reaches over MASTER
+        if (o.demo && demonstracao && o.print.empty() && !o.roteirizacao) host::preparaMatrizDemo(*conexao, o.db);
         // Without a real manager the console talks to the stand-in (and its mail and registry
         // services) on this machine while the host runs; the same for the tax authority. They
         // answer at the addresses the shared rows name (another host's stand-ins on this machine
@@ -877,6 +881,12 @@ int main(int argc, char** argv) {
                 });
                 driver.roteiro("TF_AprovacaoTituloPagarDetalhe", [](ui::Form& f) { host::detalhesDevolucaoDemo(f); });
                 host::mostraDevolucaoDemo();
+                // a shipped box of order 10301 moved to the master plant's order 20301, in its database
+                driver.roteiro("TF_ExportacaoProdutosExpedidos", [&driver](ui::Form& f) {
+                    host::transfereCaixaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); },
+                                             [&driver, &f](const std::string& nome) { driver.fotografa(f, nome); });
+                });
+                host::mostraTransferenciaDemo();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

@@ -6,6 +6,7 @@
 #include "framework/routines/Sessao.h"
 #include "integrations/Gravacao.h"
 #include "integrations/U_Notify.h"
+#include "platform/data/Links.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -149,43 +150,54 @@ std::vector<caixa> caixas(double pedido, const std::string& numeroPedido, bool a
     return out;
 }
 
+// The tables of the entry query's template that hold the slaughter rows: in another unit's
+// database, read over its link, when the lots were boned from what that unit sent.
+// `ligacao` is the suffix after each of their names ("" or "@" and the link).
+struct Abate {
+    std::string ligacao;
+    std::string operator()(const char* tabela) const { return std::string(tabela) + ligacao; }
+};
+
 // The columns of one slaughter row behind a boning lot: TP the boning lot, F its family, PD
 // its weighing and LE the quarter's lot that it weighed.
-constexpr const char* kColunasEntrada =
-    "SELECT TP.ID_TABELA_PCP NUMERO_PEDIDO, LA.DATA_ABATE, LA.SEQUENCIA LOTE_ABATE,"
-    "       RA.SEQUENCIAL_ABATE SEQUENCIAL_ABATE_LOTE, RA.SEXO, Q.BANDA, RA.QTDE_DENTES,"
-    "       QC.DESCRICAO ACABAMENTO, NVL(CP.PESO1, CP.PESO2) PESO_CARCACA_QUENTE,"
-    "       PD.DATA_MOVIMENTO DATA_DESOSSA, PD.ID_PESAGEM_DESOSSA LOTE_DESOSSA, F.DESCRICAO NOME_QUARTO,"
-    "       E.SIF SIF_FRIGORIFICO, E.RAZAO_SOCIAL RAZAO_SOCIAL_FRIGORIFICO, E.CGC CNPJ_FRIGORIFICO,"
-    "       E.UF UF_FRIGORIFICO, E.CIDADE MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO NOME_PROPRIEDADE,"
-    "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NOT NULL THEN PRR.DESCRICAO ELSE ET.NOME END RAZAO_SOCIAL_PROPRIEDADE,"
-    "       NVL(PRR.CNPJ_PROPRIEDADE, ET.CPF_CNPJ) CNPJ_PROPRIEDADE, CD.UF UF_PROPRIEDADE,"
-    "       CD.DESCRICAO MUNICIPIO_PROPRIEDADE, CD.LATITUDE LATITUDE_PROPRIEDADE,"
-    "       CD.LONGITUDE LONGITUDE_PROPRIEDADE, PRR.NIRF NIRF_PROPRIEDADE, PRR.NUMERO_CAR CAR,"
-    "       PRR.ID_PROPRIEDADE_RURAL CODIGO_PROPRIEDADE,"
-    "       (SELECT MAX(NFP.NUMERO) FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR NFP"
-    "         WHERE NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) NF_PROPRIEDADE,"
-    "       (SELECT MAX(G.NUMERO_GTA) FROM KALDO_PEC.GTA G"
-    "          JOIN KALDO_PEC.RECEBIMENTO_GADO RG ON RG.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO"
-    "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) GTA,"
-    "       LE.CODIGO_SIF SIF_DESOSSA,"
-    "       (SELECT MAX(GE.DESCRICAO) FROM KALDO_PEC.ITEM_RECEBIMENTO_GADO IRG"
-    "          JOIN KALDO_PEC.RECEBIMENTO_GADO RG ON RG.ID_RECEBIMENTO_GADO = IRG.ID_RECEBIMENTO_GADO"
-    "          JOIN KALDO_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = IRG.ID_ESPECIE_GADO"
-    "          JOIN KALDO_PEC.GRUPO_ESPECIE GE ON GE.ID_GRUPO_ESPECIE = EG.ID_GRUPO_ESPECIE"
-    "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) TIPO_PROTEINA";
+std::string colunasEntrada(const Abate& a) {
+    return "SELECT TP.ID_TABELA_PCP NUMERO_PEDIDO, LA.DATA_ABATE, LA.SEQUENCIA LOTE_ABATE,"
+           "       RA.SEQUENCIAL_ABATE SEQUENCIAL_ABATE_LOTE, RA.SEXO, Q.BANDA, RA.QTDE_DENTES,"
+           "       QC.DESCRICAO ACABAMENTO, NVL(CP.PESO1, CP.PESO2) PESO_CARCACA_QUENTE,"
+           "       PD.DATA_MOVIMENTO DATA_DESOSSA, PD.ID_PESAGEM_DESOSSA LOTE_DESOSSA, F.DESCRICAO NOME_QUARTO,"
+           "       E.SIF SIF_FRIGORIFICO, E.RAZAO_SOCIAL RAZAO_SOCIAL_FRIGORIFICO, E.CGC CNPJ_FRIGORIFICO,"
+           "       E.UF UF_FRIGORIFICO, E.CIDADE MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO NOME_PROPRIEDADE,"
+           "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NOT NULL THEN PRR.DESCRICAO ELSE ET.NOME END RAZAO_SOCIAL_PROPRIEDADE,"
+           "       NVL(PRR.CNPJ_PROPRIEDADE, ET.CPF_CNPJ) CNPJ_PROPRIEDADE, CD.UF UF_PROPRIEDADE,"
+           "       CD.DESCRICAO MUNICIPIO_PROPRIEDADE, CD.LATITUDE LATITUDE_PROPRIEDADE,"
+           "       CD.LONGITUDE LONGITUDE_PROPRIEDADE, PRR.NIRF NIRF_PROPRIEDADE, PRR.NUMERO_CAR CAR,"
+           "       PRR.ID_PROPRIEDADE_RURAL CODIGO_PROPRIEDADE,"
+           "       (SELECT MAX(NFP.NUMERO) FROM " + a("KALDO_PEC.NOTA_FISCAL_PRODUTOR") + " NFP"
+           "         WHERE NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) NF_PROPRIEDADE,"
+           "       (SELECT MAX(G.NUMERO_GTA) FROM " + a("KALDO_PEC.GTA") + " G"
+           "          JOIN " + a("KALDO_PEC.RECEBIMENTO_GADO") + " RG ON RG.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO"
+           "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) GTA,"
+           "       LE.CODIGO_SIF SIF_DESOSSA,"
+           "       (SELECT MAX(GE.DESCRICAO) FROM " + a("KALDO_PEC.ITEM_RECEBIMENTO_GADO") + " IRG"
+           "          JOIN " + a("KALDO_PEC.RECEBIMENTO_GADO") + " RG ON RG.ID_RECEBIMENTO_GADO = IRG.ID_RECEBIMENTO_GADO"
+           "          JOIN " + a("KALDO_PEC.ESPECIE_GADO") + " EG ON EG.ID_ESPECIE_GADO = IRG.ID_ESPECIE_GADO"
+           "          JOIN " + a("KALDO_PEC.GRUPO_ESPECIE") + " GE ON GE.ID_GRUPO_ESPECIE = EG.ID_GRUPO_ESPECIE"
+           "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) TIPO_PROTEINA";
+}
 
 // The slaughter tables behind the quarter Q: the animal, its lot, purchase order and farm.
-constexpr const char* kAbateDoQuarto =
-    "  JOIN KALDO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO"
-    "  JOIN KALDO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE"
-    "  JOIN KALDO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE"
-    "  JOIN KALDO_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"
-    "  JOIN KALDO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL";
-constexpr const char* kPesagemAbate =
-    "  LEFT JOIN KALDO_PEC.CARCACA_PESAGEM CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE AND CP.BANDA = 1"
-    "  LEFT JOIN KALDO_PEC.QUALIDADE_CARCACA QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA"
-    "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = RA.CODIGO_EMPRESA";
+std::string abateDoQuarto(const Abate& a) {
+    return "  JOIN KALDO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO"
+           "  JOIN " + a("KALDO_PEC.REGISTRO_ABATE") + " RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE"
+           "  JOIN " + a("KALDO_PEC.LOTE_ABATE") + " LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE"
+           "  JOIN " + a("KALDO_PEC.ORDEM_COMPRA_GADO") + " OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO"
+           "  JOIN " + a("KALDO_PEC.PROPRIEDADE_RURAL") + " PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL";
+}
+std::string pesagemAbate(const Abate& a) {
+    return "  LEFT JOIN " + a("KALDO_PEC.CARCACA_PESAGEM") + " CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE AND CP.BANDA = 1"
+           "  LEFT JOIN " + a("KALDO_PEC.QUALIDADE_CARCACA") + " QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA"
+           "  JOIN " + a("KALDO_FIS.EMPRESA") + " E ON E.CODIGO_EMPRESA = RA.CODIGO_EMPRESA";
+}
 // The boning lots of the order's boxes.
 constexpr const char* kLotesDoPedido =
     "(SELECT lt.ID_TABELA_PCP FROM KALDO_VEN.ITEM_PEDIDO ip"
@@ -193,40 +205,82 @@ constexpr const char* kLotesDoPedido =
     "   JOIN KALDO_PCP.LOTE_ENTRADA lt ON lt.ID_LOTE = ipl.ID_LOTE"
     "  WHERE ip.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
 
-// The slaughter rows behind the order's boning lots, read on the plant's own tables: those of
-// the quarters that the boning weighed, and, for a boning of an intermediate product (its lot
-// has no quarter), those of the earlier boning of the quarters that produced that lot.
+// The lot template: the slaughter rows of the quarters that the order's boning lots weighed.
+std::vector<std::string> loteDoAbate(const Abate& a) {
+    return {colunasEntrada(a),
+            "  FROM KALDO_PCP.TABELA_PCP TP",
+            "  JOIN KALDO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA",
+            "  JOIN KALDO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO",
+            "  JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO",
+            "  JOIN KALDO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE = PD.ID_LOTE",
+            abateDoQuarto(a),
+            "  LEFT JOIN " + a("KALDO_VEN.ENTIDADE") + " ET ON ET.ID_ENTIDADE = PRR.ID_ENTIDADE",
+            "  LEFT JOIN " + a("KALDO_FIN.CEP") + " CEP ON CEP.CEP = PRR.CEP",
+            "  LEFT JOIN " + a("KALDO_FIN.CIDADE") + " CD ON CD.ID_CIDADE = CEP.CODIGO_CIDADE",
+            pesagemAbate(a),
+            std::string(" WHERE TP.ID_TABELA_PCP IN ") + kLotesDoPedido};
+}
+
+// The link of the unit that sent the received lots the order's boning lots consumed (the first
+// one), "" when none did: those of the quarters a boning weighed, directly or through an
+// earlier boning of an intermediate product.
+std::string ligacaoDaUnidade(double pedido) {
+    const std::string quartos = " JOIN KALDO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE = PD.ID_LOTE AND LE.ID_QUARTEIO IS NOT NULL";
+    data::Query q;
+    q.sql = {"/*PRG# 4406*/ SELECT DISTINCT U.DBLINK FROM KALDO.UNIDADE U",
+             "  JOIN KALDO_VEN.CONSISTENCIA_ITEM_RECEPCAO CR ON CR.CODIGO_EMPRESA_ORIGEM = U.CODIGO_EMPRESA",
+             " WHERE U.DBLINK IS NOT NULL AND CR.NUMERO_CAIXA IN (",
+             "   SELECT LE.NUMERO_CAIXA FROM KALDO_PCP.TABELA_PCP TP",
+             "     JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO" + quartos,
+             std::string("    WHERE TP.ID_TABELA_PCP IN ") + kLotesDoPedido,
+             "   UNION",
+             "   SELECT LE.NUMERO_CAIXA FROM KALDO_PCP.TABELA_PCP TPF",
+             "     JOIN KALDO_PEC.PESAGEM_DESOSSA PDF ON PDF.ID_ORDEM_PRODUCAO = TPF.ID_ORDEM_PRODUCAO",
+             "     JOIN KALDO_PCP.LOTE_ENTRADA LI ON LI.ID_LOTE = PDF.ID_LOTE AND LI.ID_QUARTEIO IS NULL",
+             "     JOIN KALDO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = LI.ID_TABELA_PCP",
+             "     JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO" + quartos,
+             std::string("    WHERE TPF.ID_TABELA_PCP IN ") + kLotesDoPedido + ")",
+             " ORDER BY 1"};
+    q.paramByName("SEQUENCIAL_PEDIDO").setFloat(pedido);
+    q.open();
+    if (q.isEmpty()) return {};
+    const std::string link = rtl::trim(q.fieldByName("DBLINK").asString());
+    // the unit's link goes into the statement's text: it must be a name, nothing else
+    if (!data::validLinkName(link))
+        throw rtl::Exception("o DBLINK \"" + link + "\" da unidade não é um nome de ligação (só letras, números e _)");
+    return link;
+}
+
+// The slaughter rows behind the order's boning lots: those of the quarters that the boning
+// weighed, on the plant's own tables and, for lots another unit sent, on that unit's over its
+// link (the same lot once); and, for a boning of an intermediate product (its lot has no
+// quarter), those of the earlier boning of the quarters that produced that lot.
 void entradas(double pedido, struct pedido& p) {
     data::Query q;
-    q.sql = {std::string("/*PRG# 4406*/ ") + kColunasEntrada,
-             "  FROM KALDO_PCP.TABELA_PCP TP",
-             "  JOIN KALDO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA",
-             "  JOIN KALDO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO",
-             "  JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO",
-             "  JOIN KALDO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE = PD.ID_LOTE",
-             kAbateDoQuarto,
-             "  LEFT JOIN KALDO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = PRR.ID_ENTIDADE",
-             "  LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PRR.CEP",
-             "  LEFT JOIN KALDO_FIN.CIDADE CD ON CD.ID_CIDADE = CEP.CODIGO_CIDADE",
-             kPesagemAbate,
-             std::string(" WHERE TP.ID_TABELA_PCP IN ") + kLotesDoPedido,
-             " UNION",
-             kColunasEntrada,
-             "  FROM KALDO_PCP.TABELA_PCP TPF",
-             "  JOIN KALDO_PEC.PESAGEM_DESOSSA PDF ON PDF.ID_ORDEM_PRODUCAO = TPF.ID_ORDEM_PRODUCAO",
-             "  JOIN KALDO_PCP.LOTE_ENTRADA LI ON LI.ID_LOTE = PDF.ID_LOTE AND LI.ID_QUARTEIO IS NULL",
-             "  JOIN KALDO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = LI.ID_TABELA_PCP",
-             "  JOIN KALDO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA",
-             "  JOIN KALDO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO",
-             "  JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO",
-             "  JOIN KALDO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE = PD.ID_LOTE",
-             kAbateDoQuarto,
-             "  LEFT JOIN KALDO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO",
-             "  JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PRR.CEP",
-             "  JOIN KALDO_FIN.CIDADE CD ON CD.ID_CIDADE = CEP.CODIGO_CIDADE",
-             kPesagemAbate,
-             std::string(" WHERE TPF.ID_TABELA_PCP IN ") + kLotesDoPedido,
-             " ORDER BY 1, 11, 4, 6"};
+    q.sql = {"/*PRG# 4406*/ "};
+    for (const std::string& l : loteDoAbate(Abate{})) q.sql.add(l);
+    if (const std::string link = ligacaoDaUnidade(pedido); !link.empty()) {
+        q.sql.add(" UNION");
+        for (const std::string& l : loteDoAbate(Abate{"@" + link})) q.sql.add(l);
+    }
+    const Abate proprio;
+    for (const std::string& l : {std::string(" UNION"), colunasEntrada(proprio),
+                                 std::string("  FROM KALDO_PCP.TABELA_PCP TPF"),
+                                 std::string("  JOIN KALDO_PEC.PESAGEM_DESOSSA PDF ON PDF.ID_ORDEM_PRODUCAO = TPF.ID_ORDEM_PRODUCAO"),
+                                 std::string("  JOIN KALDO_PCP.LOTE_ENTRADA LI ON LI.ID_LOTE = PDF.ID_LOTE AND LI.ID_QUARTEIO IS NULL"),
+                                 std::string("  JOIN KALDO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = LI.ID_TABELA_PCP"),
+                                 std::string("  JOIN KALDO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA"),
+                                 std::string("  JOIN KALDO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = TP.ID_ORDEM_PRODUCAO"),
+                                 std::string("  JOIN KALDO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO"),
+                                 std::string("  JOIN KALDO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE = PD.ID_LOTE"),
+                                 abateDoQuarto(proprio),
+                                 std::string("  LEFT JOIN KALDO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO"),
+                                 std::string("  JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PRR.CEP"),
+                                 std::string("  JOIN KALDO_FIN.CIDADE CD ON CD.ID_CIDADE = CEP.CODIGO_CIDADE"),
+                                 pesagemAbate(proprio),
+                                 std::string(" WHERE TPF.ID_TABELA_PCP IN ") + kLotesDoPedido,
+                                 std::string(" ORDER BY 1, 11, 4, 6")})
+        q.sql.add(l);
     q.paramByName("SEQUENCIAL_PEDIDO").setFloat(pedido);
     q.open();
     for (q.first(); !q.eof(); q.next()) {

@@ -24,6 +24,8 @@ namespace {
 const char* const kLocal = "LOCAL";
 const char* const kRemoto = "REMOTO";
 const char* const kConfirmacao = ".:: Confirmação ::.";
+const char* const kCaixaJaMovida = "Uma das caixas já saiu do pedido de origem (outra estação a transferiu): nada foi "
+                                   "transferido. Atualize as listas e repita.";
 
 bool confirmaSelecionadas() {
     return ui::messageBox("Deseja transferir as caixas selecionadas e atualizar as quantidades dos itens de pedido "
@@ -132,7 +134,11 @@ std::string copiaLote(bool paraRemoto) {
            "             NULL, NULL, l.distribuido, NULL, NULL, 1, l.id_lote_validade, USER, l.id_item_prateleira,\n"
            "             l.codigo_almoxarifado\n"
            "        FROM " + origem + " l WHERE l.id_item_pedido_lote = :id_item_pedido_lote;\n"
-           "      DELETE FROM " + origem + " WHERE id_item_pedido_lote = :id_item_pedido_lote;\n";
+           "      DELETE FROM " + origem + " WHERE id_item_pedido_lote = :id_item_pedido_lote;\n"
+           // another workstation moved the box meanwhile: its copy is the only one
+           "      IF SQL%ROWCOUNT = 0 THEN\n"
+           "        RAISE_APPLICATION_ERROR(-20001, '" + std::string(kCaixaJaMovida) + "');\n"
+           "      END IF;\n";
 }
 
 // The block that re-hangs one batch under the receiving item, by where the two orders live.
@@ -183,7 +189,8 @@ std::vector<std::string> sqlItemDestino(bool remoto) {
 
 TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(ui::Component* owner) : TF_Single_Form(owner) {
     setCaption("Exportação de Produtos Expedidos");
-    setWidth(1260);
+    // both halves show every column of their box lists
+    setWidth(1540);
     setHeight(620);
     Q_Origem = create<data::Query>("Q_Origem");
     Q_Destino = create<data::Query>("Q_Destino");
@@ -226,7 +233,7 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(ui::Component* ow
 void TF_ExportacaoProdutosExpedidos::criaMetade(bool origem) {
     auto* grupo = create<ui::GroupBox>(origem ? "gbOrigem" : "gbDestino", this, origem ? " Origem " : " Destino ");
     grupo->setAlign(origem ? ui::Align::Left : ui::Align::Client);
-    grupo->setWidth(595);
+    grupo->setWidth(730);
     auto* painel = create<ui::Panel>(origem ? "Panel4" : "Panel3", grupo);
     painel->setAlign(ui::Align::Top);
     painel->setHeight(70);

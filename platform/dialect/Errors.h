@@ -90,13 +90,45 @@ inline data::DatabaseError serverSilent(int seconds, bool workLost, const std::s
                    detail),
         stmt);
 }
+/// @name Database links
+// A statement names a link that the workstation's settings do not give an address.
+inline data::DatabaseError linkNotConfigured(const std::string& link, const std::string& stmt) {
+    return data::DatabaseError("ORA-02019",
+                               "descrição de conexão para o banco de dados remoto não encontrada: a ligação " + link +
+                                   " não está configurada nesta estação (seção DatabaseLinks das configurações, veja "
+                                   "\"Settings\" no README)",
+                               stmt);
+}
+// The database a link leads to does not answer (a server down, a file that cannot be opened):
+// nothing of the statement was done on either side.
+inline data::DatabaseError linkUnreachable(const std::string& link, const std::string& where, const std::string& stmt,
+                                           const std::string& detail = {}) {
+    return data::DatabaseError("ORA-12541",
+                               withDetail("o banco de dados da ligação " + link + " não responde" +
+                                              (where.empty() ? std::string() : " em " + where) +
+                                              ": verifique se ele está no ar e se a rede até ele funciona; nada "
+                                              "desta operação foi gravado",
+                                          detail),
+                               stmt);
+}
+// The link's database went away while this session's transaction had work there: the whole
+// transaction is undone on both sides.
+inline data::DatabaseError linkLost(const std::string& link, const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError("ORA-02050",
+                               withDetail("a conexão com o banco de dados da ligação " + link +
+                                              " caiu durante a transação: o trabalho em andamento foi desfeito nos "
+                                              "dois bancos de dados; confira os dados e faça a operação de novo",
+                                          detail),
+                               stmt);
+}
+
 inline data::DatabaseError logonDenied(const std::string& detail = {}) {
     return data::DatabaseError("ORA-01017", withDetail("usuário ou senha inválidos: acesso negado ao banco de dados", detail));
 }
 // A fault of the connection itself: what the clerk is told needs no database.
 inline bool isConnectionFault(const std::string& code) {
     return code == "ORA-03113" || code == "ORA-03114" || code == "ORA-03135" || code == "ORA-12541" ||
-           code == "ORA-12170" || code == "ORA-01017";
+           code == "ORA-12170" || code == "ORA-01017" || code == "ORA-02050";
 }
 
 /// @name Statements and values

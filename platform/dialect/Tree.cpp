@@ -39,7 +39,10 @@ std::vector<Node> tokenize(const std::string& s) {
         unsigned char c = s[i];
         if (std::isspace(c)) { ++i; continue; }
         if (c == '@' && !out.empty() && (out.back().type == T::Ident || out.back().type == T::QIdent)) {
-            i = skipDatabaseLink(s, i);
+            std::string link;
+            i = readDatabaseLink(s, i, link);
+            if (link.empty()) syntax("database link name expected after @", s);
+            out.back().link = link;
             continue;
         }
         if (c == '-' && i + 1 < n && s[i + 1] == '-') {
@@ -236,6 +239,7 @@ std::vector<Node> joinNames(std::vector<Node> in) {
                 nm.parts.push_back(in[j + 2].type == T::QIdent ? in[j + 2].parts[0] : in[j + 2].text);
                 nm.text += "." + in[j + 2].text;
                 nm.orig += "." + in[j + 2].orig;
+                if (!in[j + 2].link.empty()) nm.link = in[j + 2].link;
                 j += 2;
             }
             if (j + 2 < in.size() + 1 && j + 1 < in.size() && isOp(in[j + 1], ".") && j + 2 < in.size() &&
@@ -386,6 +390,7 @@ bool parseSimpleBlock(const std::string& sql, std::vector<SimpleStep>& steps) {
                 st.routine += "." + t[i + 1].text;
                 i += 2;
             }
+            if (!t[i - 1].link.empty()) st.routine += "@" + t[i - 1].link;   // the linked database's routine
             if (op("(")) {
                 ++i;
                 if (op(")")) ++i;

@@ -28,12 +28,14 @@ struct Node {
     std::vector<std::string> parts;   // dotted name parts (Ident with dots)
     bool name = false;                // a (possibly dotted) name
     std::string callName, callArgs;   // a routine call: its name and argument text
+    std::string link;                 // the database link after the name ("MASTER"), upper case
 };
 
 // Raises ORA-00900 for text the translator cannot read.
 [[noreturn]] void syntax(const std::string& what, const std::string& sql);
 
-// Tokens of a statement (identifiers upper case, comments dropped, the MASTER link dropped).
+// Tokens of a statement (identifiers upper case, comments dropped; a database link after a
+// name goes onto the name's token).
 std::vector<Node> tokenize(const std::string& s);
 // Nests parenthesised runs into Group nodes.
 std::vector<Node> nest(const std::vector<Node>& toks, size_t& i, bool inner, const std::string& sql);
@@ -57,7 +59,7 @@ std::string quoteText(const std::string& s);
 std::vector<std::vector<Node>> splitCommas(const std::vector<Node>& v);
 long long numberAfter(const std::vector<Node>& lv, size_t i, const std::string& sql);
 
-// Joins identifier chains (A.B.C) into one name node.
+// Joins identifier chains (A.B.C) into one name node (with the link of its last part).
 std::vector<Node> joinNames(std::vector<Node> in);
 // The column a lone name refers to: (alias or "", column), or empty when it is no column.
 std::optional<std::pair<std::string, std::string>> columnRef(const Node& c);

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/files/Errors.h"
 #include "platform/files/FileIO.h"
@@ -194,5 +197,49 @@ std::string installationSetting(const char* environmentVariable, const std::stri
 std::string rolePassword() { return installationSetting("BRENVO_KALDO_USER_ROLE_PASSWORD", kRolePassword); }
 
 std::string pdfPrinter() { return installationSetting("BRENVO_IMPRESSORA_PDF", kPdfPrinter); }
+
+std::vector<DatabaseLinkSetting> databaseLinkSettings() {
+    std::map<std::string, DatabaseLinkSetting> links;
+    auto upper = [](std::string t) {
+        for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    try {
+        const Settings s;
+        const std::string suffix = ".PASSWORD";
+        for (const std::string& name : s.valueNames(kDatabaseLinksKey)) {
+            const std::string n = upper(name);
+            if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                const std::string link = n.substr(0, n.size() - suffix.size());
+                links[link].name = link;
+                links[link].password = s.readString(kDatabaseLinksKey, name);
+            } else {
+                links[n].name = n;
+                links[n].address = s.readString(kDatabaseLinksKey, name);
+            }
+        }
+    } catch (const std::exception&) {
+        // an unreadable file holds no link
+    }
+    const std::string prefix = "BRENVO_DB_LINK_", secret = "_PASSWORD";
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq == std::string::npos || entry.rfind(prefix, 0) != 0 || eq + 1 == entry.size()) continue;
+        std::string n = upper(entry.substr(prefix.size(), eq - prefix.size()));
+        const std::string value = entry.substr(eq + 1);
+        if (n.size() > secret.size() && n.compare(n.size() - secret.size(), secret.size(), secret) == 0) {
+            n.resize(n.size() - secret.size());
+            links[n].password = value;
+        } else {
+            links[n].address = value;
+        }
+        links[n].name = n;
+    }
+    std::vector<DatabaseLinkSetting> out;
+    for (auto& [name, l] : links)
+        if (!l.address.empty()) out.push_back(std::move(l));
+    return out;
+}
 
 } // namespace files

@@ -61,6 +61,21 @@ std::string installationSetting(const char* environmentVariable, const std::stri
                                 const std::string& def = {});
 // The password of the database role KALDO_USER; "" when the installation has none.
 std::string rolePassword();
+/// The workstation's database links (the databases of other plants that statements reach
+/// with "name@LINK"): section "Software\Varquel\Brenvo\DatabaseLinks", one value per link
+/// named after it, holding the other database's address (a file of the embedded engine, or a
+/// server's "postgresql://user@host:port/database" without a password); the value
+/// "<LINK>.Password" holds the link's server password (without it, the PostgreSQL password
+/// file). The environment variables BRENVO_DB_LINK_<LINK> and BRENVO_DB_LINK_<LINK>_PASSWORD
+/// give a link too, and win over the file.
+inline constexpr const char* kDatabaseLinksKey = "Software\\Varquel\\Brenvo\\DatabaseLinks";
+struct DatabaseLinkSetting {
+    std::string name;       // upper case
+    std::string address;
+    std::string password;
+};
+std::vector<DatabaseLinkSetting> databaseLinkSettings();
+
 /// The CUPS queue that PDF documents (boletos, templates, DANFE, receipts) print on, apart
 /// from the raw printer ports (value `ImpressoraPDF`, environment variable
 /// BRENVO_IMPRESSORA_PDF); "" for the workstation's default queue.

@@ -21,6 +21,7 @@ struct Token {
     size_t end = 0;
     int line = 1;
     int col = 1;
+    std::string link;    // a database link after the name ("MASTER")
 };
 
 bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
@@ -48,7 +49,13 @@ std::vector<Token> lex(const std::string& s) {
         unsigned char c = s[i];
         if (std::isspace(c)) { advanceTo(i + 1); continue; }
         if (c == '@' && !out.empty() && (out.back().t == T::Ident || out.back().t == T::QIdent)) {
-            advanceTo(dialect::skipDatabaseLink(s, i));
+            std::string link;
+            size_t e = dialect::readDatabaseLink(s, i, link);
+            if (link.empty()) failAt(s, line, int(i - lineStart + 1), "PLS-00103: database link name expected after @");
+            // the link stays with the name: in the statements' text and in the routine called
+            out.back().link = link;
+            advanceTo(e);
+            out.back().end = e;
             continue;
         }
         if (s.compare(i, 2, "--") == 0) {
@@ -212,6 +219,10 @@ private:
     std::string ident() {
         if (cur().t != T::Ident && cur().t != T::QIdent) unexpected("an identifier");
         return toks_[p_++].up;
+    }
+    // "@LINK" of the name just read (a routine of the linked database), or "".
+    std::string linkOfLastName() const {
+        return p_ > 0 && !toks_[p_ - 1].link.empty() ? "@" + toks_[p_ - 1].link : std::string();
     }
 
     // ---- scopes ----
@@ -713,6 +724,7 @@ private:
             ++p_;
             e->name += "." + ident();
         }
+        e->name += linkOfLastName();
         if (isOp(":=")) unsupported(cur(), "assignment to a package variable");
         if (isOp("(")) {
             size_t close = matchParen(p_);
@@ -1028,6 +1040,7 @@ private:
             ++p_;
             name += "." + ident();
         }
+        name += linkOfLastName();
         size_t last = p_ - 1;
         if (isOp("(")) {
             size_t close = matchParen(p_);

@@ -5,11 +5,44 @@
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/dialect/Session.h"
 #include "platform/dialect/Tree.h"
+
+typedef struct pg_conn PGconn;
 
 namespace postgres::detail {
 
 using namespace dialect;
+
+// What the database links of a session (Links.cpp) ask of a session of this driver: the
+// session that coordinates them and each session on a linked database.
+class LinkSession {
+public:
+    virtual ~LinkSession() = default;
+    // A statement or a routine in the Oracle dialect, as the session's caller runs it.
+    virtual long long linkRun(const std::string& sql, data::Params& params, data::ResultSet* out) = 0;
+    virtual data::Value linkCall(const std::string& routine, std::vector<dialect::RoutineArg>& args) = 0;
+    // A transaction of the session is open (work neither committed nor rolled back).
+    virtual bool linkWorkOpen() const = 0;
+    // Opens the session's transaction when none is (its work from now on is inside it).
+    virtual void linkBegin() = 0;
+    virtual void linkCommit() = 0;
+    virtual void linkRollback() = 0;
+    // Ends the transaction prepared for a two-phase commit under `gid` (PREPARE TRANSACTION):
+    // the transaction is then the server's, until COMMIT PREPARED or ROLLBACK PREPARED.
+    virtual void linkPrepare(const std::string& gid) = 0;
+    // SAVEPOINT, ROLLBACK TO SAVEPOINT and RELEASE of the open transaction.
+    virtual void linkSavepoint(const std::string& name) = 0;
+    virtual void linkRollbackTo(const std::string& name) = 0;
+    virtual void linkRelease(const std::string& name) = 0;
+    virtual PGconn* linkHandle() const = 0;
+};
+// The session of a connection of this driver (nullptr for others).
+LinkSession* linkSessionOf(data::Connection& c);
+
+// A new connection with the parameters of `c` (the same server, database and login); the
+// caller checks its status and PQfinishes it.
+PGconn* connectLike(PGconn* c);
 
 // What the translator asks of the session while it rewrites a statement.
 struct TranslateContext {

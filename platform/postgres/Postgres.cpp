@@ -27,13 +27,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/data/Links.h"
 #include "platform/data/PackedRow.h"
+#include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/dialect/Tree.h"
 #include "platform/plsql/Interpreter.h"
 #include "platform/postgres/Common.h"
 #include "platform/postgres/Internal.h"
+#include "platform/postgres/Links.h"
 #include "platform/postgres/Wire.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
@@ -282,9 +285,9 @@ struct Prepared {
     bool typed = false;         // prepared with the values' own types
 };
 
-class SessionImpl : public dialect::Session, public plsql::Host {
+class SessionImpl : public dialect::Session, public plsql::Host, public LinkSession {
 public:
-    SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns) {
+    SessionImpl(PGconn* c, bool owns) : conn_(c), owns_(owns), links_(*this) {
         lockTimeout_ = gLockTimeout;
         setUp();
         state_.user = user_;
@@ -457,13 +460,29 @@ public:
     void* nativeHandle() const override { return conn_; }
 
     // ---- plsql::Host ----
-    bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
+    // "PKG.FN@LINK": the linked database's routine (its session tells whether it has it).
+    bool hasRoutine(const std::string& name) const override {
+        return Links::isLinked(name) || findRoutine(name) != nullptr;
+    }
     data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override {
+        if (Links::isLinked(name)) return links_.call(name, args);
         const dialect::Routine* r = findRoutine(name);
         if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
         return dialect::invoke(*r, *this, args);
     }
+    // The work done over links is committed with the session's own, in two phases.
     void commit() override {
+        if (links_.workOpen()) {
+            links_.commit([&] { commitLocal(); }, [&] { rollbackLocal(); }, txOpen_);
+            return;
+        }
+        commitLocal();
+    }
+    void rollback() override {
+        links_.rollback();
+        rollbackLocal();
+    }
+    void commitLocal() {
         explicit_ = false;
         if (!txOpen_) return;
         txOpen_ = false;
@@ -477,7 +496,7 @@ public:
             fail(e.code(), dialect::errors::lostTransaction(m.substr(m.find(": ") + 2)), "COMMIT");
         }
     }
-    void rollback() override {
+    void rollbackLocal() {
         explicit_ = false;
         if (!txOpen_) return;
         txOpen_ = false;
@@ -506,8 +525,52 @@ public:
         loadServerRoutines();
     }
     bool inTransaction() const { return explicit_; }
-    // The caller's transaction, or the one the server opened for a change or a lock.
-    bool transactionActive() const { return explicit_ || txOpen_; }
+    // The caller's transaction, or the one the server opened for a change or a lock (here or
+    // over a link).
+    bool transactionActive() const { return explicit_ || txOpen_ || links_.workOpen(); }
+
+    // ---- LinkSession: this session as a linked one, or as the coordinator of its links ----
+    long long linkRun(const std::string& sql, data::Params& params, data::ResultSet* out) override {
+        return run(sql, params, out);
+    }
+    data::Value linkCall(const std::string& routine, std::vector<dialect::RoutineArg>& args) override {
+        return onServer(routine, [&] { return callRoutine(routine, args); });
+    }
+    bool linkWorkOpen() const override { return txOpen_; }
+    void linkBegin() override {
+        onServer("BEGIN", [&] {
+            begin();
+            return 0;
+        });
+    }
+    void linkCommit() override { commitFromClient(); }
+    void linkRollback() override { rollback(); }
+    void linkPrepare(const std::string& gid) override {
+        onServer("PREPARE TRANSACTION", [&] {
+            if (!txOpen_) return 0;
+            char* q = PQescapeLiteral(conn_, gid.c_str(), gid.size());
+            if (!q) fail("ORA-00900", "invalid transaction name");
+            const std::string sql = std::string("PREPARE TRANSACTION ") + q;
+            PQfreemem(q);
+            Result r(exec(sql.c_str()));
+            txOpen_ = false;
+            explicit_ = false;
+            ++commits_;
+            planMode_.reset();
+            if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), "PREPARE TRANSACTION");
+            // a transaction that had failed ends in ROLLBACK
+            if (std::strcmp(PQcmdStatus(r.r), "PREPARE TRANSACTION") != 0)
+                fail("ORA-02091", "transaction rolled back", "PREPARE TRANSACTION");
+            return 0;
+        });
+    }
+    void linkSavepoint(const std::string& name) override { simple("SAVEPOINT " + name); }
+    void linkRollbackTo(const std::string& name) override {
+        planMode_.reset();
+        simple("ROLLBACK TO SAVEPOINT " + name);
+    }
+    void linkRelease(const std::string& name) override { simple("RELEASE SAVEPOINT " + name); }
+    PGconn* linkHandle() const override { return conn_; }
     PGconn* conn() const { return conn_; }
 
     void copyRoutinesFrom(const SessionImpl& other) {
@@ -661,6 +724,8 @@ private:
     // The transaction the server ended with the connection (a caller's transaction that had
     // written nothing yet goes on).
     void forgetTransaction() {
+        // the work over links was part of the transaction that went: it goes too
+        if (txOpen_) links_.abandon();
         if (txOpen_) explicit_ = false;
         txOpen_ = false;
         planMode_.reset();
@@ -878,17 +943,7 @@ private:
     std::optional<std::string> askWatcher(const char* sql) {
         if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) dropWatcher();
         if (!watcher_) {
-            PQconninfoOption* options = PQconninfo(conn_);
-            std::vector<const char*> keys, values;
-            for (PQconninfoOption* o = options; o && o->keyword; ++o)
-                if (o->val && *o->val) {
-                    keys.push_back(o->keyword);
-                    values.push_back(o->val);
-                }
-            keys.push_back(nullptr);
-            values.push_back(nullptr);
-            watcher_ = PQconnectdbParams(keys.data(), values.data(), 0);
-            PQconninfoFree(options);
+            watcher_ = connectLike(conn_);
             if (PQstatus(watcher_) != CONNECTION_OK) {
                 dropWatcher();
                 return std::nullopt;
@@ -1834,9 +1889,11 @@ private:
         const auto commits = commits_, begins = begins_;
         userLookup_.reset();
         if (inside) simple("SAVEPOINT brenvo_b");
+        const Links::Mark linked = links_.blockStart();
         try {
             plsql::runBlock(interpreter_, sql, params, *this);
         } catch (...) {
+            links_.blockEnd(linked, true, commits != commits_);
             if (inside && commits == commits_) {
                 planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_b"));
@@ -1846,6 +1903,7 @@ private:
             }
             throw;
         }
+        links_.blockEnd(linked, false, commits != commits_);
         if (inside && commits == commits_) simple("RELEASE SAVEPOINT brenvo_b");
         return 0;
     }
@@ -1894,9 +1952,13 @@ private:
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
     bool unanswered_ = false;               // the running work was given up: the server fell silent
     PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock, or still works
+    Links links_;                           // its database links (ended first: their sessions roll back)
 };
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    // a statement that names a link runs where the link leads, unless it reads both databases
+    if (sql.find('@') != std::string::npos)
+        if (std::optional<long long> n = links_.run(sql, params, out)) return *n;
     return onServer(sql, [&] {
         followWorkstationClock();
         return runOne(sql, params, out);
@@ -2284,6 +2346,13 @@ dialect::Session* sessionOf(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     return ci ? ci->session() : nullptr;
 }
+
+namespace detail {
+LinkSession* linkSessionOf(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    return ci ? ci->session() : nullptr;
+}
+} // namespace detail
 
 dialect::Session* sessionOf(PGconn* handle) {
     std::lock_guard<std::mutex> g(registry().mutex);

@@ -8,6 +8,7 @@
 // rows they change (so another session's open window blocks only a writer of the very same
 // rows), readers never wait, and a lock wait gives up after the lock timeout with ORA-00054.
 // Session language settings are the Brazilian ones, as on SQLite.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,5 +124,25 @@ std::vector<std::optional<std::string>> serverCommand(data::Connection& c, const
 // path (a superuser's session, as in tests). Returns whether it installed or updated it
 // (the stand-in is installed again then); nothing is done when it is current.
 bool installExtension(data::Connection& c, const std::string& modulePath = {});
+
+// The workstation's links (data/Links.h) that lead to a server's database, put into the
+// connected database by its owner: for each link the postgres_fdw foreign server of its address
+// ("brenvo_link_<link>") with the link's login as the user mapping of every local user, and the
+// linked database's KALDO schemas imported as foreign tables into schemas named
+// "<link>__<schema>" (what a statement that reads both databases reads of the linked one; made
+// again at each install, so they follow the linked database's tables); and the table where the
+// two-phase commits over links record their decisions (schema brenvo_link). The server's
+// superuser puts postgres_fdw into the database (CREATE EXTENSION postgres_fdw) when the owner
+// may not. ORA-12541 for a link whose server does not answer. Commits.
+void installLinks(data::Connection& c);
+// Whether every such link of the workstation has its foreign tables in the database.
+bool linksInstalled(data::Connection& c);
+
+namespace testing {
+// Called at the steps of a two-phase commit over links ("preparada": the linked parts are
+// prepared, this database's commit comes next; "decidida": committed here, the prepared
+// parts are committed next), for tests that stop a server there.
+void onTwoPhaseStep(std::function<void(const std::string&)> hook);
+} // namespace testing
 
 } // namespace postgres

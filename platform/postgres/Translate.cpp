@@ -128,6 +128,11 @@ bool isStringLiteral(const std::vector<Node>& a) { return a.size() == 1 && a[0].
 // A number literal written as text: DECODE(x, 1, 'A', 2, 0) gives '0' as Oracle does.
 std::string asText(const std::vector<Node>& a) { return quoteText(render(a)); }
 
+// The schema where a linked database's schema has its foreign tables: "MASTER__KALDO_VEN".
+std::string linkedSchema(const std::string& schema, const std::string& link) {
+    return link.empty() ? schema : link + "__" + schema;
+}
+
 struct Rewriter {
     const TranslateContext& ctx;
     const std::string& sql;
@@ -412,6 +417,7 @@ struct Rewriter {
             if (!prev || !(isKwAny(*prev, {"FROM", "JOIN"}) || isOp(*prev, ","))) continue;
             std::string schema = upper(n.parts[0]), table = upper(n.parts[1]);
             if (!isSchema(schema)) continue;
+            schema = linkedSchema(schema, n.link);
             std::string alias = table;
             const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
             if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
@@ -516,6 +522,11 @@ struct Rewriter {
                 for (auto& p : n.parts) P.push_back(upper(p));
                 std::string last = P.back();
                 bool star = n.text.size() > 2 && n.text.compare(n.text.size() - 2, 2, ".*") == 0;
+                if (!n.link.empty() && !star && (last == "NEXTVAL" || last == "CURRVAL" || !routineName(P).empty()))
+                    throw data::DatabaseError("ORA-02070",
+                                              "um comando que lê os dois bancos de dados não chama sequências nem rotinas "
+                                              "da ligação " + n.link + " (" + n.orig + ")",
+                                              sql);
                 if (!star && (last == "NEXTVAL" || last == "CURRVAL") && P.size() >= 2) {
                     std::string seq;
                     for (size_t k = 0; k + 1 < P.size(); ++k) seq += (k ? "." : "") + P[k];
@@ -541,7 +552,8 @@ struct Rewriter {
                 } else if (P.size() >= 2 && isSchema(P[0])) {
                     bool tableCtx = prev && (isKwAny(*prev, {"FROM", "JOIN", "UPDATE", "INTO", "TABLE"}) ||
                                              (isKw(*prev, "DELETE")) || (isOp(*prev, ",") && inFromList(out)));
-                    std::string table = tableText(P[0], P[1]);
+                    // a linked database's table: its foreign table here
+                    std::string table = n.link.empty() ? tableText(P[0], P[1]) : linkedSchema(P[0], n.link) + "." + P[1];
                     std::string rest;
                     for (size_t k = 2; k < P.size(); ++k) rest += "." + P[k];
                     if (star) rest += ".*";
@@ -549,7 +561,7 @@ struct Rewriter {
                         std::string alias = P[1];
                         if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
                         else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
-                        levelTables.push_back({alias, P[0] + "." + P[1]});
+                        levelTables.push_back({alias, linkedSchema(P[0], n.link) + "." + P[1]});
                         // a session table keeps the name it is known by
                         bool aliased = (next && isAliasToken(*next)) || (next && isKw(*next, "AS"));
                         if (table.rfind("pg_temp.", 0) == 0 && !aliased && !isKw(*prev, "INTO")) table += " AS " + P[1];

@@ -23,6 +23,14 @@ struct TranslateContext {
     std::function<std::string(const std::string&)> resolveRoutine; // "PKG.FN" -> "KALDO.PKG.FN" or ""
     std::function<std::string(const std::string&, const std::string&)> columnType;   // table, column -> "NUMBER(10)", "" unknown
     std::function<std::vector<std::string>(const std::string&)> sysdateDefaults;     // table -> columns DEFAULT SYSDATE
+    // A name followed by "@LINK": the schema the link's database is attached under, once the
+    // session has attached it (ORA-02019 for a link the workstation does not know, ORA-12541
+    // for one whose file cannot be opened).
+    std::function<std::string(const std::string&)> linkSchema;
+    // A routine of a linked database runs: its names without a link are that database's
+    // (but for the session-private tables, which `isPrivate` tells by their flat name).
+    std::string defaultLink;
+    std::function<bool(const std::string&)> isPrivate;
 };
 
 // What a column's declared type lets it hold: a text of `length` characters (VARCHAR2(n),
@@ -107,6 +115,12 @@ struct Translation {
 std::string pipeName(const std::string& routine);
 // "KALDO_VEN.PEDIDO" -> "KALDO_VEN__PEDIDO"; "KALDO.DUAL" -> "DUAL".
 std::string flatName(const std::string& schema, const std::string& name);
+// A table of a linked database as the translation names it among its tables: "MASTER.KALDO_VEN__PEDIDO"
+// (flat names hold no "."); linkOfTable/tableOfLinked take it apart ("" and the name itself
+// for a table of the session's own database).
+std::string linkedTable(const std::string& link, const std::string& flat);
+std::string linkOfTable(const std::string& table);
+std::string tableOfLinked(const std::string& table);
 
 // The Oracle error for an SQLite result code and message.
 data::DatabaseError sqliteError(int code, const std::string& msg, const std::string& stmt);

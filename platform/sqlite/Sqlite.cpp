@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/data/Links.h"
+#include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
 #include "platform/sqlite/Internal.h"
 #ifdef BRENVO_HAVE_PLSQL
@@ -271,6 +274,7 @@ public:
             exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
                  "INCREMENT_BY INTEGER NOT NULL)");
         if (owns_ && sharedFile_) addColumnChecks();
+        refreshLinks();
         std::lock_guard<std::mutex> g(gRegistryMutex);
         gSessions[db_] = this;
     }
@@ -283,6 +287,7 @@ public:
         for (auto& [k, v] : cache_)
             for (auto& c : v) sqlite3_finalize(c.stmt);
         if (seqDb_) sqlite3_close_v2(seqDb_);
+        closeLinkSequences();
         if (owns_) {
             sqlite3_close_v2(db_);
         } else {
@@ -313,11 +318,12 @@ public:
         if (r.empty()) return nullptr;
         return &routines_.find(r)->second;
     }
+    // A linked database's routine keeps the package state of that database's session.
     data::Value get(const std::string& key) const override {
-        auto it = vars_.find(key);
+        auto it = vars_.find(stateKey(key));
         return it == vars_.end() ? data::Value() : it->second;
     }
-    void set(const std::string& key, data::Value v) override { vars_[key] = std::move(v); }
+    void set(const std::string& key, data::Value v) override { vars_[stateKey(key)] = std::move(v); }
     void setSysdate(data::Value fixed) override {
         if (fixed.isNull()) sysdate_.reset();
         else if (fixed.type() == data::ValueType::DateTime) sysdate_ = fixed.dateTime().value;
@@ -351,8 +357,53 @@ public:
     std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
-    bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
+    // "PKG.FN@LINK": the routine of the linked database (the same stand-in's).
+    bool hasRoutine(const std::string& name) const override { return findRoutine(dialect::splitLink(name).first) != nullptr; }
     data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override;
+
+    /// @name Database links
+    // The links attached on the handle follow the workstation's (data/Links.h): attached when
+    // the session opens and again whenever they change, outside a transaction (the engine
+    // attaches no file inside one). A link's file is never created: it must be a database.
+    void refreshLinks() {
+        const auto version = data::databaseLinksVersion();
+        if (version == linksSeen_ || writing()) return;
+        for (const auto& [l, schema] : attached_)
+            if (schema != "main") quiet(("DETACH DATABASE \"" + l + "\"").c_str());
+        attached_.clear();
+        closeLinkSequences();
+        forgetTranslations();
+        linksSeen_ = version;
+        for (const auto& l : data::databaseLinks()) {
+            std::string why;
+            attachLink(l, why);   // one that cannot be opened now is tried again when a statement names it
+        }
+    }
+    // The schema a link's database is attached under ("\"MASTER\""; "main" for a link that
+    // leads back to the session's own file).
+    std::string linkSchema(const std::string& link) {
+        auto it = attached_.find(link);
+        if (it == attached_.end()) {
+            auto l = data::databaseLink(link);
+            if (!l) throw errors::linkNotConfigured(link, translating_);
+            std::string why;
+            if (!attachLink(*l, why)) throw errors::linkUnreachable(link, l->address, translating_, why);
+            it = attached_.find(link);
+        }
+        return it->second;
+    }
+    // Runs `f` as the linked database's routine: its statements name that database's objects.
+    template <class F>
+    auto underLink(const std::string& link, F f) -> decltype(f()) {
+        linkSchema(link);
+        struct Restore {
+            std::string& at;
+            std::string was;
+            ~Restore() { at = was; }
+        } restore{link_, link_};
+        link_ = link;
+        return f();
+    }
     // A transaction that an error ended cannot be committed: the caller learns that nothing
     // of it was saved.
     void commit() override {
@@ -413,6 +464,72 @@ public:
 
 private:
     friend void sessionFunction(sqlite3_context*, int, sqlite3_value**);
+
+    std::string stateKey(const std::string& key) const { return link_.empty() ? key : "@" + link_ + "|" + key; }
+
+    // Attaches the link's file under its name; false (and why) when it is no database that
+    // can be opened for writing.
+    bool attachLink(const data::DatabaseLink& l, std::string& why) {
+        if (!data::validLinkName(l.name)) {
+            why = "nome de ligação inválido";
+            return false;
+        }
+        if (isAttached(l.name)) {
+            attached_[l.name] = "\"" + l.name + "\"";
+            return true;
+        }
+        sqlite3* probe = nullptr;
+        int rc = sqlite3_open_v2(l.address.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = probe ? sqlite3_errmsg(probe) : "cannot open";
+            sqlite3_close_v2(probe);
+            return false;
+        }
+        const char* mine = sqlite3_db_filename(db_, "main");
+        const char* theirs = sqlite3_db_filename(probe, "main");
+        const bool loopback = (mine && theirs && *mine && std::strcmp(mine, theirs) == 0) || sameFile(l.address, mine);
+        sqlite3_close_v2(probe);
+        if (loopback) {
+            attached_[l.name] = "main";   // a link that leads back to this database
+            return true;
+        }
+        if (writing()) {
+            why = "a ligação se abre fora de uma transação: confirme ou desfaça o trabalho em andamento e repita";
+            return false;
+        }
+        sqlite3_stmt* st = nullptr;
+        const std::string attach = "ATTACH DATABASE ?1 AS \"" + l.name + "\"";
+        rc = sqlite3_prepare_v2(db_, attach.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, l.address.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+        }
+        if (rc != SQLITE_OK) why = sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) return false;
+        attached_[l.name] = "\"" + l.name + "\"";
+        return true;
+    }
+    static bool sameFile(const std::string& a, const char* b) {
+        struct stat x {}, y {};
+        return b && *b && ::stat(a.c_str(), &x) == 0 && ::stat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    }
+    bool isAttached(const std::string& name) {
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_database_list WHERE name = ?1 COLLATE NOCASE", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    }
+    void closeLinkSequences() {
+        for (auto& [link, h] : linkSeqDb_) sqlite3_close_v2(h.db);
+        linkSeqDb_.clear();
+    }
 
     void exec(const std::string& sql) {
         char* err = nullptr;
@@ -614,19 +731,19 @@ private:
 
     // Sequences moved in this session stay past every value handed out, whatever was undone.
     void keepSequences() {
-        sqlite3_stmt* st = nullptr;
-        if (seqTouched_.empty() ||
-            sqlite3_prepare_v2(db_, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = CASE WHEN INCREMENT_BY < 0 "
-                                    "THEN MIN(NEXT_VALUE, ?2) ELSE MAX(NEXT_VALUE, ?2) END WHERE NAME = ?1",
-                               -1, &st, nullptr) != SQLITE_OK)
-            return;
-        for (const auto& [key, next] : seqTouched_) {
+        for (const auto& [touched, next] : seqTouched_) {
+            auto [key, link] = dialect::splitLink(touched);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_,
+                                   ("UPDATE " + sequenceTable(link) + " SET NEXT_VALUE = CASE WHEN INCREMENT_BY < 0 "
+                                    "THEN MIN(NEXT_VALUE, ?2) ELSE MAX(NEXT_VALUE, ?2) END WHERE NAME = ?1").c_str(),
+                                   -1, &st, nullptr) != SQLITE_OK)
+                continue;
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(st, 2, next);
             sqlite3_step(st);
-            sqlite3_reset(st);
+            sqlite3_finalize(st);
         }
-        sqlite3_finalize(st);
     }
 
     // Rows of session-private tables change outside the write transaction (they need no
@@ -702,9 +819,19 @@ private:
     }
 
     std::shared_ptr<const Translation> translation(const std::string& sql) {
-        auto it = translations_.find(sql);
+        // under a linked database's routine the same text names that database's objects
+        const std::string key = link_.empty() ? sql : "@" + link_ + "\n" + sql;
+        auto it = translations_.find(key);
         if (it != translations_.end()) return it->second;
+        struct Translating {
+            std::string& text;
+            ~Translating() { text.clear(); }
+        } translating{translating_};
+        translating_ = sql;
         TranslateContext ctx;
+        ctx.linkSchema = [this](const std::string& link) { return linkSchema(link); };
+        ctx.defaultLink = link_;
+        ctx.isPrivate = [this](const std::string& flat) { return isPrivateTable(flat); };
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
@@ -754,7 +881,7 @@ private:
         }
         auto t = std::make_shared<const Translation>(std::move(tr));
         if (translations_.size() > 2000) forgetTranslations();
-        translations_[sql] = t;
+        translations_[key] = t;
         return t;
     }
 
@@ -988,7 +1115,10 @@ private:
         auto& cols = columnTypes_[table];
         if (cols.empty()) {
             sqlite3_stmt* st = nullptr;
-            std::string q = "PRAGMA table_info(\"" + table + "\")";
+            // a linked database's table ("MASTER.KALDO_VEN__PEDIDO"): its attached schema's
+            const std::string link = linkOfTable(table);
+            std::string q = link.empty() ? "PRAGMA table_info(\"" + table + "\")"
+                                         : "PRAGMA \"" + link + "\".table_info(\"" + tableOfLinked(table) + "\")";
             if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
                 auto& clock = sysdateColumns_[table];
                 clock.clear();
@@ -1115,10 +1245,16 @@ private:
         readCells(st, cols, sink);
     }
 
-    long long nextval(const std::string& name, bool next) {
-        std::string key = seqKey(name);
+    // A sequence of a linked database is named "SEQ@LINK" (or its name alone, under that
+    // database's routine): it moves in that database's sequence table.
+    long long nextval(const std::string& nameIn, bool next) {
+        auto [name, link] = dialect::splitLink(nameIn);
+        if (link.empty()) link = link_;
+        if (!link.empty()) linkSchema(link);
+        std::string key = seqKey(name, link);
+        const std::string touched = link.empty() ? key : key + "@" + link;
         if (!next) {
-            auto it = currval_.find(key);
+            auto it = currval_.find(touched);
             if (it == currval_.end())
                 fail("ORA-08002", "sequence " + key + ".CURRVAL is not yet defined in this session");
             return it->second;
@@ -1126,15 +1262,21 @@ private:
         // Outside a write transaction a file's sequence moves on a connection of its own, in
         // a transaction as short as the statement; inside one it moves with the transaction
         // and is kept past its values if the transaction is undone.
-        long long v = sharedFile_ && !writing() ? autonomousNext(key) : localNext(key);
-        currval_[key] = v;
+        long long v = sharedFile_ && !writing() ? autonomousNext(key, link) : localNext(key, link);
+        currval_[touched] = v;
         return v;
     }
 
+    // The sequence table of the session's database ("" link) or of a linked one.
+    std::string sequenceTable(const std::string& link) {
+        return link.empty() ? "BRENVO_SEQUENCE" : linkSchema(link) + ".BRENVO_SEQUENCE";
+    }
+
     // Reads and moves a sequence on `db`, whose write lock the caller holds or takes here.
-    static long long moveSequence(sqlite3* db, const std::string& key, long long& inc) {
+    static long long moveSequence(sqlite3* db, const std::string& key, long long& inc, const std::string& table) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT NEXT_VALUE, INCREMENT_BY FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, ("SELECT NEXT_VALUE, INCREMENT_BY FROM " + table + " WHERE NAME = ?1").c_str(), -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         int rc = sqlite3_step(st);
         bool found = rc == SQLITE_ROW;
@@ -1144,7 +1286,7 @@ private:
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             throw sqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db), "SELECT " + key + ".NEXTVAL FROM DUAL");
         if (!found) fail("ORA-02289", "sequence does not exist (" + key + ")");
-        sqlite3_prepare_v2(db, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = ?2 WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, ("UPDATE " + table + " SET NEXT_VALUE = ?2 WHERE NAME = ?1").c_str(), -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, v + inc);
         rc = sqlite3_step(st);
@@ -1154,54 +1296,65 @@ private:
         return v;
     }
 
-    long long localNext(const std::string& key) {
+    long long localNext(const std::string& key, const std::string& link) {
         long long inc = 1;
         long long v;
         try {
-            v = moveSequence(db_, key, inc);
+            v = moveSequence(db_, key, inc, sequenceTable(link));
         } catch (const data::DatabaseError& e) {
             noteLoss(e.what());
             throw;
         }
-        seqTouched_[key] = v + inc;
+        seqTouched_[link.empty() ? key : key + "@" + link] = v + inc;
         return v;
     }
 
-    long long autonomousNext(const std::string& key) {
-        if (!seqDb_) {
-            if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &seqDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) != SQLITE_OK) {
-                std::string m = seqDb_ ? sqlite3_errmsg(seqDb_) : "cannot open";
-                sqlite3_close_v2(seqDb_);
-                seqDb_ = nullptr;
+    long long autonomousNext(const std::string& key, const std::string& link) {
+        sqlite3** handle = &seqDb_;
+        LockWait* wait = &seqWait_;
+        std::string file = sqlite3_db_filename(db_, "main");
+        if (!link.empty()) {
+            auto& h = linkSeqDb_[link];
+            handle = &h.db;
+            wait = &h.wait;
+            const std::string schema = linkSchema(link);
+            const char* f = sqlite3_db_filename(db_, schema == "main" ? "main" : link.c_str());
+            file = f ? f : "";
+        }
+        if (!*handle) {
+            if (sqlite3_open_v2(file.c_str(), handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                std::string m = *handle ? sqlite3_errmsg(*handle) : "cannot open";
+                sqlite3_close_v2(*handle);
+                *handle = nullptr;
                 fail("ORA-01031", "sem permissão para gravar no arquivo da base de dados (" + m + ")");
             }
-            prepareHandle(seqDb_, seqWait_);
+            prepareHandle(*handle, *wait);
         }
+        sqlite3* h = *handle;
         auto run = [&](const char* sql) {
-            if (sqlite3_exec(seqDb_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-                throw sqliteError(sqlite3_extended_errcode(seqDb_), sqlite3_errmsg(seqDb_),
-                                  "SELECT " + key + ".NEXTVAL FROM DUAL");
+            if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(sqlite3_extended_errcode(h), sqlite3_errmsg(h), "SELECT " + key + ".NEXTVAL FROM DUAL");
         };
         run("BEGIN IMMEDIATE");
         try {
             long long inc = 1;
-            long long v = moveSequence(seqDb_, key, inc);
+            long long v = moveSequence(h, key, inc, "BRENVO_SEQUENCE");
             run("COMMIT");
             return v;
         } catch (...) {
-            sqlite3_exec(seqDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
     }
 
-    std::string seqKey(const std::string& nameIn) {
+    std::string seqKey(const std::string& nameIn, const std::string& link = {}) {
         std::string name = upper(nameIn);
         if (name.find('.') != std::string::npos) return name;
         // an unqualified name: the one sequence of that name in any schema
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT NAME FROM BRENVO_SEQUENCE WHERE NAME = ?1 OR NAME LIKE '%.' || ?1", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(db_,
+                           ("SELECT NAME FROM " + sequenceTable(link) + " WHERE NAME = ?1 OR NAME LIKE '%.' || ?1").c_str(),
+                           -1, &st, nullptr);
         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         std::string found = name;
         if (sqlite3_step(st) == SQLITE_ROW) found = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -1294,6 +1447,15 @@ private:
     std::map<std::string, long long> seqTouched_;   // past the values this session handed out
     sqlite3* seqDb_ = nullptr;              // moves a file's sequences outside a write transaction
     LockWait seqWait_;
+    struct LinkSequences {
+        sqlite3* db = nullptr;              // the same for a linked database's file
+        LockWait wait;
+    };
+    std::map<std::string, LinkSequences> linkSeqDb_;
+    std::string link_;                      // a linked database's routine runs: its link
+    std::map<std::string, std::string> attached_;   // the links attached on the handle: their schemas
+    unsigned long long linksSeen_ = ~0ULL;  // the workstation's links they were attached for
+    std::string translating_;               // the statement being translated
     std::unordered_map<std::string, bool> privateTables_;
     bool privateSaved_ = false;             // copies of the session-private tables are kept
     std::map<std::string, Routine, CiLess> routines_;
@@ -1337,6 +1499,7 @@ long long SessionImpl::execute(const std::string& sql, data::Params& params, dat
 }
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    if (depth_ == 0) refreshLinks();
     ++depth_;
     try {
         long long n = runOne(sql, params, out);
@@ -1436,9 +1599,11 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
 }
 
 data::Value SessionImpl::callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) {
-    const Routine* r = findRoutine(name);
-    if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
-    return dialect::invoke(*r, *this, args);
+    auto [base, link] = dialect::splitLink(name);
+    const Routine* r = findRoutine(base);
+    if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(base) + "' must be declared");
+    if (link.empty()) return dialect::invoke(*r, *this, args);
+    return underLink(link, [&] { return dialect::invoke(*r, *this, args); });
 }
 
 // ---- session SQL functions --------------------------------------------------
@@ -1537,19 +1702,22 @@ void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
 void fnCall(sqlite3_context* c, int argc, sqlite3_value** a) {
     guarded(c, [&] {
         SessionImpl* s = sessionOfContext(c);
+        const std::string called = argText(a[0]);
+        auto [name, link] = dialect::splitLink(called);   // "PKG.FN@LINK": the linked database's
         auto* r = static_cast<const Routine*>(sqlite3_get_auxdata(c, 0));
         if (!r) {
-            r = s->findRoutine(argText(a[0]));
+            r = s->findRoutine(name);
             if (!r) {
                 std::vector<plsql::RoutineArg> none;
-                s->callRoutine(argText(a[0]), none);   // raises the unknown routine's error
+                s->callRoutine(called, none);   // raises the unknown routine's error
                 return;
             }
             sqlite3_set_auxdata(c, 0, const_cast<Routine*>(r), nullptr);
         }
         std::vector<plsql::RoutineArg> args(size_t(argc > 0 ? argc - 1 : 0));
         for (int i = 1; i < argc; ++i) args[size_t(i - 1)].value = valueOf(a[i]);
-        resultOf(c, dialect::invoke(*r, *s, args));
+        if (link.empty()) resultOf(c, dialect::invoke(*r, *s, args));
+        else resultOf(c, s->underLink(link, [&] { return dialect::invoke(*r, *s, args); }));
     });
 }
 long long& slot(sqlite3_context* c, sqlite3_value* s) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/data/Connection.h"
+#include "platform/dialect/Errors.h"
 #include "platform/dialect/Rules.h"
 #include "platform/sqlite/Internal.h"
 
@@ -20,6 +21,16 @@ std::string pipeName(const std::string& routine) {
 std::string flatName(const std::string& schema, const std::string& name) {
     if (name == "DUAL") return "DUAL";
     return schema + "__" + name;
+}
+
+std::string linkedTable(const std::string& link, const std::string& flat) { return link.empty() ? flat : link + "." + flat; }
+std::string linkOfTable(const std::string& table) {
+    auto dot = table.find('.');
+    return dot == std::string::npos ? "" : table.substr(0, dot);
+}
+std::string tableOfLinked(const std::string& table) {
+    auto dot = table.find('.');
+    return dot == std::string::npos ? table : table.substr(dot + 1);
 }
 
 const char* const kStockSysdate = "(julianday('now', 'localtime') - 2415018.5)";
@@ -234,12 +245,24 @@ struct Rewriter {
     bool schema = false;      // a table's definition: what it holds is evaluated by the stock tool too
 
 
-    std::string seqCall(const std::vector<std::string>& parts) {
-        // parts: [schema.]seq.NEXTVAL
+    std::string seqCall(const std::vector<std::string>& parts, const std::string& link) {
+        // parts: [schema.]seq.NEXTVAL; a linked database's sequence is named "SEQ@LINK"
         std::string seqName;
         for (size_t k = 0; k + 1 < parts.size(); ++k) seqName += (k ? "." : "") + upper(parts[k]);
+        if (!link.empty()) seqName += "@" + link;
         const std::string& op = upper(parts.back());
         return std::string(op == "NEXTVAL" ? "brenvo_nextval(" : "brenvo_currval(") + quoteText(seqName) + ")";
+    }
+
+    // The link a name reaches: its own, or the one its routine runs under (never for a
+    // session-private table); "" for the session's own database.
+    std::string linkOf(const Node& n, const std::string& flat = {}) {
+        std::string link = n.link;
+        if (link.empty() && !ctx.defaultLink.empty() && !(ctx.isPrivate && !flat.empty() && ctx.isPrivate(flat)))
+            link = ctx.defaultLink;
+        if (!link.empty() && !ctx.linkSchema) throw errors::linkNotConfigured(link, sql);
+        if (!link.empty()) ctx.linkSchema(link);
+        return link;
     }
 
     std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table of the current level
@@ -393,18 +416,21 @@ struct Rewriter {
                 std::string last = P.back();
                 bool star = n.text.size() > 2 && n.text.compare(n.text.size() - 2, 2, ".*") == 0;
                 if (!star && (last == "NEXTVAL" || last == "CURRVAL") && P.size() >= 2) {
-                    n = raw(seqCall(P), n.orig);
+                    n = raw(seqCall(P, linkOf(n)), n.orig);
                 } else if (!star && routineName(P) != "") {
                     std::string q = routineName(P);
+                    // a routine of a linked database runs there: "KALDO.PKG.FN@MASTER"
+                    const std::string link = linkOf(n);
+                    const std::string called = link.empty() ? q : q + "@" + link;
                     if (call) {
                         Node g = std::move(lv[i + 1]);
                         ++i;
                         std::string args = render(g.kids);
                         std::string orig = n.orig + origOf(g);
-                        n = raw("brenvo_call(" + quoteText(q) + (args.empty() ? "" : ", " + args) + ")", orig);
+                        n = raw("brenvo_call(" + quoteText(called) + (args.empty() ? "" : ", " + args) + ")", orig);
                         n.callArgs = args;
                     } else {
-                        n = raw("brenvo_call(" + quoteText(q) + ")", n.orig);
+                        n = raw("brenvo_call(" + quoteText(called) + ")", n.orig);
                     }
                     n.callName = q;
                     tr.routines.push_back(q);
@@ -418,9 +444,12 @@ struct Rewriter {
                         } else {
                             bool tableCtx = prev && (isKwAny(*prev, {"FROM", "JOIN", "UPDATE", "DELETE"}) ||
                                                      (isOp(*prev, ",") && inFromList(out)));
-                            std::string text = flat;
+                            // a table of a linked database: its attached schema's
+                            const std::string link = flat == "DUAL" ? "" : linkOf(n, flat);
+                            std::string text = link.empty() ? flat : ctx.linkSchema(link) + "." + flat;
+                            flat = linkedTable(link, flat);
                             bool aliased = (next && isAliasToken(*next)) || (next && isKw(*next, "AS"));
-                            if (tableCtx && flat != P[1] && !aliased) text += " AS " + P[1];
+                            if (tableCtx && text != P[1] && !aliased) text += " AS " + P[1];
                             if (tableCtx && next && isAliasToken(*next)) text += " AS";   // UPDATE T A needs AS
                             if (tableCtx) {
                                 std::string alias = P[1];
@@ -1021,14 +1050,25 @@ std::string flatOf(const Node& n) {
     return upper(n.text);
 }
 
-// Reads "S.T" or "T" at lv[i]; returns the flat table name and moves i past it.
+// What the statement being translated is translated for (the link its names without one
+// reach, when a linked database's routine runs it).
+thread_local const TranslateContext* tContext = nullptr;
+
+// Reads "S.T" or "T" at lv[i]; returns the flat table name (of a linked database's table,
+// as linkedTable names it) and moves i past it.
 std::string tableAt(const std::vector<Node>& lv, size_t& i) {
     if (i >= lv.size() || lv[i].type != T::Ident) return "";
     std::string a = lv[i].text;
     if (i + 2 < lv.size() && isOp(lv[i + 1], ".") && lv[i + 2].type == T::Ident) {
         std::string b = lv[i + 2].text;
         i += 3;
-        return isSchema(a) ? flatName(a, b) : b;
+        if (!isSchema(a)) return b;
+        const std::string flat = flatName(a, b);
+        std::string link = lv[i - 1].link;
+        if (link.empty() && tContext && !tContext->defaultLink.empty() &&
+            !(tContext->isPrivate && tContext->isPrivate(flat)))
+            link = tContext->defaultLink;
+        return linkedTable(link, flat);
     }
     ++i;
     return a;
@@ -1200,6 +1240,11 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
 
 
 Translation translate(const std::string& sql, const TranslateContext& ctx) {
+    struct Context {
+        explicit Context(const TranslateContext* c) : was(tContext) { tContext = c; }
+        ~Context() { tContext = was; }
+        const TranslateContext* was;
+    } context(&ctx);
     Translation tr;
     auto toks = tokenize(sql);
     while (!toks.empty() && isOp(toks.back(), ";")) toks.pop_back();

@@ -20,7 +20,9 @@
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "host/Base.h"
+#include "host/Ligacoes.h"
 #include "host/Registro.h"
+#include "platform/data/Links.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Settings.h"
@@ -48,6 +50,32 @@ TEST(Host, HandOffRowsComeInOrderAndCarryNoPassword) {
                                                      {"*BDE*DEFAULT COMPANY", "7", "2"},
                                                      {"*BDE*SERVER NAME", "/dados/demo.db", "3"},
                                                      {"*BDE*USER NAME", "DEMO", "4"}}));
+}
+
+// The workstation's links: one whose address carries a password, or whose name a statement
+// cannot write after "@", is left out and named; the others lead where the settings say.
+TEST(Host, LinksWithAPasswordInTheAddressOrABadNameAreLeftOut) {
+    const fs::path pasta = fs::temp_directory_path() / ("brenvo-ligacoes-" + std::to_string(::getpid()));
+    fs::create_directories(pasta);
+    const char* antes = std::getenv("XDG_CONFIG_HOME");
+    const std::string anterior = antes ? antes : "";
+    ::setenv("XDG_CONFIG_HOME", pasta.c_str(), 1);
+    files::Settings().writeString(files::kDatabaseLinksKey, "MASTER", "/srv/brenvo/matriz.db");
+    files::Settings().writeString(files::kDatabaseLinksKey, "FILIAL", "postgresql://elo:segredo@filial:5432/brenvo");
+    files::Settings().writeString(files::kDatabaseLinksKey, "UNI-2", "/srv/uni2.db");
+    data::clearDatabaseLinks();
+    const auto recusadas = host::configuraLigacoes();
+    ASSERT_EQ(recusadas.size(), 2u);
+    EXPECT_NE(recusadas[0].find("FILIAL"), std::string::npos);
+    EXPECT_EQ(recusadas[0].find("segredo"), std::string::npos) << recusadas[0];
+    EXPECT_NE(recusadas[1].find("UNI-2"), std::string::npos);
+    ASSERT_TRUE(data::databaseLink("master"));
+    EXPECT_EQ(data::databaseLink("MASTER")->address, "/srv/brenvo/matriz.db");
+    EXPECT_FALSE(data::databaseLink("FILIAL"));
+    data::clearDatabaseLinks();
+    if (antes) ::setenv("XDG_CONFIG_HOME", anterior.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(pasta);
 }
 
 // A password never travels in the server's address, and an address is printed without one.

@@ -1,16 +1,21 @@
 #pragma once
-// A fresh in-memory stand-in reached as "Data_Base", the scripted driver and helpers that
-// write orders with their items and shipped boxes.
+// A fresh in-memory stand-in reached as "Data_Base", the master plant's database (another
+// one in memory) behind the link MASTER, the scripted driver and helpers that write orders
+// with their items and shipped boxes.
 #include "tests/support/StandInTest.h"
+
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/data/Links.h"
 #include "platform/rtl/DateTime.h"
 
 class Devolucao : public StandInTest {
 protected:
     Devolucao() {
+        data::setDatabaseLink("MASTER", std::string("file:") + sqlite3_db_filename(mestre.handle(), "main") + "?vfs=memdb");
         mem.session().setUser("EXPEDICAO", 7);
         rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 10, 31));
         exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
@@ -21,7 +26,10 @@ protected:
         produto(2, "2002", "ALCATRA BOVINA");
         produto(3, "3003", "TRASEIRO BOVINO");
     }
-    ~Devolucao() override { rtl::clearNow(); }
+    ~Devolucao() override {
+        rtl::clearNow();
+        data::clearDatabaseLinks();
+    }
 
     void produto(int seq, const char* codigo, const char* descricao, int composicao = 0) {
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ROMANEIO_COMPOSICAO) "
@@ -51,5 +59,8 @@ protected:
         return linhas("SELECT L.NUMERO_CAIXA, L.SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO_LOTE L "
                       "ORDER BY L.NUMERO_CAIXA");
     }
+
+    // The master plant's database, which the link MASTER leads to.
+    standin::MemoryDatabase mestre = standin::memoryDatabase();
 
 };

@@ -1,5 +1,6 @@
 // Moving the shipped boxes of an order to another one and back.
 #include "Fixture.h"
+#include "Listas.h"
 
 #include "platform/ui/Form.h"
 #include "platform/rtl/Exceptions.h"
@@ -178,12 +179,7 @@ class Movimento : public TransferenciaCaixas {
 protected:
     Movimento() {
         j = new Janela(nullptr);
-        j->nedtPedOrigem->setValue(10);
-        j->nedtPedOrigemExit();
-        j->nedtPedDestino->setValue(20);
-        j->nedtPedDestinoExit();
-        j->Edt_ItemOrigemExit();
-        j->Edt_ItemDestinoExit();
+        abreListas(*j, 10, 20);
     }
     ~Movimento() override { j->release(); }
     void move(const std::string& linkPara) {
@@ -194,12 +190,31 @@ protected:
     Janela* j;
 };
 
+// Order 20's twin in the master plant's database takes the boxes moved there.
+void itemNaMatriz(standin::MemoryDatabase& m) {
+    m.exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+           "EXPEDIDO) VALUES (201, 20, 1, 10, 0)");
+    m.connection().commit();
+}
+
+// The rows of a query on the master plant's database, each value as text.
+std::vector<std::vector<std::string>> naMatriz(standin::MemoryDatabase& m, const std::string& sql) {
+    std::vector<std::vector<std::string>> r;
+    for (auto& row : m.query(sql).rows) {
+        r.emplace_back();
+        for (auto& v : row) r.back().push_back(data::valueAsString(v));
+    }
+    return r;
+}
+
 TEST_F(Movimento, AcrossPlantsTheBatchIsCopiedUnderANewKeyAndTheSourceRowGoes) {
-    for (int i = 0; i < 100; ++i) valor("SELECT KALDO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
+    itemNaMatriz(mestre);
+    for (int i = 0; i < 100; ++i) mestre.query("SELECT KALDO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
     move("REMOTO");
-    auto r = linhas("SELECT ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, LIBERADO, USUARIO_CRIACAO, "
-                    "ID_LOTE_VALIDADE, NVL(SEQUENCIAL_CONTA_CORRENTE, -1) FROM KALDO_VEN.ITEM_PEDIDO_LOTE "
-                    "ORDER BY NUMERO_CAIXA");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), "0");
+    auto r = naMatriz(mestre, "SELECT ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, LIBERADO, USUARIO_CRIACAO, "
+                              "ID_LOTE_VALIDADE, NVL(SEQUENCIAL_CONTA_CORRENTE, -1) FROM KALDO_VEN.ITEM_PEDIDO_LOTE "
+                              "ORDER BY NUMERO_CAIXA");
     ASSERT_EQ(r.size(), 3u);
     for (size_t k = 0; k < r.size(); ++k) {
         EXPECT_GT(std::stoi(r[k][0]), 100);
@@ -214,13 +229,15 @@ TEST_F(Movimento, AcrossPlantsTheBatchIsCopiedUnderANewKeyAndTheSourceRowGoes) {
 
 TEST_F(Movimento, AFailureOnTheThirdBoxLeavesNothingOfTheCall) {
     // The receiving plant's sequence runs into a key already taken on the third copy.
-    pedido(50, 200);
-    item(501, 50, 2);
-    caixa(103, 501, 2, 9999);
-    for (int i = 0; i < 100; ++i) valor("SELECT KALDO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
+    itemNaMatriz(mestre);
+    for (int i = 0; i < 100; ++i) mestre.query("SELECT KALDO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
+    mestre.exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+                "NUMERO_CAIXA, QUANTIDADE) VALUES (103, 501, 2, 9999, 1)");
+    mestre.connection().commit();
     EXPECT_ANY_THROW(move("REMOTO"));
-    EXPECT_EQ(caixas(),
-              (std::vector<std::vector<std::string>>{{"5001", "101"}, {"5002", "101"}, {"5003", "101"}, {"9999", "501"}}));
+    EXPECT_EQ(caixas(), (std::vector<std::vector<std::string>>{{"5001", "101"}, {"5002", "101"}, {"5003", "101"}}));
+    EXPECT_EQ(naMatriz(mestre, "SELECT NUMERO_CAIXA FROM KALDO_VEN.ITEM_PEDIDO_LOTE"),
+              (std::vector<std::vector<std::string>>{{"9999"}}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.CONTROLE_ETIQUETA"), "0");
     EXPECT_EQ(j->Q_Origem->recordCount(), 3);   // the lists show the unchanged state
     EXPECT_EQ(j->Q_Destino->recordCount(), 0);
@@ -247,13 +264,18 @@ TEST_F(Movimento, RefusalsComeBeforeAnythingIsWritten) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = 101"), "3");
 }
 
-TEST_F(Devolucao, TheMasterLinkLeadsBackToThisDatabaseAndNoOtherLinkExists) {
+TEST_F(Devolucao, TheMasterLinkLeadsToTheMasterPlantsDatabaseAndNoOtherLinkExists) {
     pedido(10);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO@MASTER P WHERE P.SEQUENCIAL_PEDIDO = 10"), "1");
+    mestre.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+                "VALUES (70, 1, 100, 'A')");
+    mestre.connection().commit();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO@MASTER P WHERE P.SEQUENCIAL_PEDIDO = 10"), "0");
     exec("BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE@master; "
-         "UPDATE kaldo_ven.pedido@MASTER SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 10; "
+         "UPDATE kaldo_ven.pedido@MASTER SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 70; "
          "KALDO.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER; END;");
-    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10"), "F");
+    EXPECT_EQ(naMatriz(mestre, "SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 70"),
+              (std::vector<std::vector<std::string>>{{"F"}}));
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10"), "A");
     try {
         valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO@FILIAL");
         ADD_FAILURE() << "an unknown link was accepted";

@@ -202,6 +202,26 @@ TEST(Settings, InstallationSettingsComeFromTheEnvironmentThenTheFile) {
     EXPECT_EQ(files::rolePassword(), "do-ambiente");
 }
 
+TEST(Settings, DatabaseLinksComeFromTheirSectionAndTheEnvironment) {
+    TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", dir.path.string());
+    EnvVar filial("BRENVO_DB_LINK_FILIAL", "postgresql://elo@filial:5432/brenvo");
+    EnvVar senha("BRENVO_DB_LINK_FILIAL_PASSWORD", "do-ambiente");
+    files::Settings().writeString(files::kDatabaseLinksKey, "master", "/srv/matriz.db");
+    files::Settings().writeString(files::kDatabaseLinksKey, "Master.Password", "segredo");
+    files::Settings().writeString(files::kDatabaseLinksKey, "SEMENDERECO.Password", "x");
+    auto links = files::databaseLinkSettings();
+    ASSERT_EQ(links.size(), 2u);   // a password without an address is no link
+    EXPECT_EQ(links[0].name, "FILIAL");
+    EXPECT_EQ(links[0].address, "postgresql://elo@filial:5432/brenvo");
+    EXPECT_EQ(links[0].password, "do-ambiente");
+    EXPECT_EQ(links[1].name, "MASTER");
+    EXPECT_EQ(links[1].address, "/srv/matriz.db");
+    EXPECT_EQ(links[1].password, "segredo");
+    EnvVar outro("BRENVO_DB_LINK_MASTER", "/srv/outra.db");
+    EXPECT_EQ(files::databaseLinkSettings()[1].address, "/srv/outra.db");
+}
+
 TEST(Clipboard, BufferUntilABackendIsPlugged) {
     files::setClipboardText("linha 1\tcoluna");
     EXPECT_EQ(files::clipboardText(), "linha 1\tcoluna");

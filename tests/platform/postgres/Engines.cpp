@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include "database/StandIn.h"
@@ -29,19 +30,19 @@ std::atomic<int> gCount{0};
 // The template database of this test program: the extension put in once, dropped when the
 // tests end.
 std::mutex gTemplateMutex;
-std::string gTemplate[2];   // empty, stand-in
+std::map<std::pair<std::string, bool>, std::string> gTemplates;   // (server, stand-in) -> template
 
-std::string templateDatabase(bool standIn) {
+std::string templateDatabase(const std::string& server, bool standIn) {
     std::lock_guard<std::mutex> g(gTemplateMutex);
-    std::string& t = gTemplate[standIn ? 1 : 0];
+    std::string& t = gTemplates[{server, standIn}];
     if (!t.empty()) return t;
     std::string name = "brenvo_tpl_" + std::to_string(::getpid()) + (standIn ? "_s" : "");
-    auto admin = postgres::open(serverUri());
+    auto admin = postgres::open(server);
     data::Params p;
     admin->execute("DROP DATABASE IF EXISTS " + name, p);
     admin->execute("CREATE DATABASE " + name, p);
     t = name;
-    auto c = postgres::open(serverUri(), {}, name);
+    auto c = postgres::open(server, {}, name);
     postgres::installExtension(*c, BRENVO_PG_MODULE);
     if (standIn) standin::install(*c);
     return name;
@@ -49,10 +50,10 @@ std::string templateDatabase(bool standIn) {
 
 struct DropTemplate : ::testing::Environment {
     void TearDown() override {
-        for (auto& t : gTemplate) {
+        for (auto& [key, t] : gTemplates) {
             if (t.empty()) continue;
             try {
-                auto a = postgres::open(serverUri());
+                auto a = postgres::open(key.first);
                 data::Params q;
                 a->execute("DROP DATABASE IF EXISTS " + t + " WITH (FORCE)", q);
             } catch (...) {
@@ -79,6 +80,11 @@ std::string serverUri() {
     return u ? u : "";
 }
 
+std::string masterServerUri() {
+    const char* u = std::getenv("BRENVO_PG_MASTER_URI");
+    return u ? u : "";
+}
+
 std::vector<std::string> serverRows(data::Connection& c, const std::string& sql) {
     PGresult* r = PQexec(static_cast<PGconn*>(c.nativeHandle()), sql.c_str());
     std::vector<std::string> out;
@@ -98,7 +104,9 @@ std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-Db::Db(Engine e, bool standIn) : engine_(e) {
+Db::Db(Engine e, bool standIn) : Db(e, standIn, serverUri()) {}
+
+Db::Db(Engine e, bool standIn, const std::string& server) : engine_(e), server_(server) {
     int n = ++gCount;
     if (e == Engine::SQLite) {
         // a file, so that other sessions can open it
@@ -111,12 +119,17 @@ Db::Db(Engine e, bool standIn) : engine_(e) {
         }
         return;
     }
-    std::string tpl = templateDatabase(standIn);
+    std::string tpl = templateDatabase(server_, standIn);
     database_ = "brenvo_t" + std::to_string(::getpid()) + "_" + std::to_string(n);
-    auto admin = postgres::open(serverUri());
+    auto admin = postgres::open(server_);
     data::Params p;
     admin->execute("CREATE DATABASE " + database_ + " TEMPLATE " + tpl, p);
-    c_ = postgres::open(serverUri(), {}, database_);
+    c_ = postgres::open(server_, {}, database_);
+}
+
+std::string Db::address() const {
+    if (engine_ == Engine::SQLite) return file_;
+    return server_.substr(0, server_.rfind('/') + 1) + database_;
 }
 
 Db::~Db() {
@@ -126,7 +139,7 @@ Db::~Db() {
         return;
     }
     try {
-        auto admin = postgres::open(serverUri());
+        auto admin = postgres::open(server_);
         data::Params p;
         admin->execute("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)", p);
     } catch (...) {
@@ -143,7 +156,7 @@ dialect::Session& Db::sessionOf(data::Connection& c) {
 std::unique_ptr<data::Connection> Db::another() {
     if (engine_ == Engine::SQLite)
         return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), "KALDO", "kaldo");
-    return postgres::open(serverUri(), {}, database_);
+    return postgres::open(server_, {}, database_);
 }
 
 std::string Db::address() const {

@@ -23,6 +23,8 @@ enum class Engine { SQLite, PostgreSQL };
 
 // The server given to the tests, "" when none.
 std::string serverUri();
+// A second server, the master plant's (BRENVO_PG_MASTER_URI), "" when none.
+std::string masterServerUri();
 
 // The server's own answer to `sql` on the session of `c`, untranslated (PostgreSQL only): the
 // first column of each row as the server writes it. serverRun: a command, checked to run.
@@ -34,6 +36,8 @@ void serverRun(data::Connection& c, const std::string& sql);
 class Db {
 public:
     explicit Db(Engine e, bool standIn = false);
+    // On another server than the tests' own (PostgreSQL; ignored for SQLite).
+    Db(Engine e, bool standIn, const std::string& server);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -62,9 +66,12 @@ public:
     }
     // The Oracle error code a statement raises, or "" when it runs.
     std::string errorOf(const std::string& sql, data::Params p = {});
+    // Where another program reaches the database: the file, or the server's address of it.
+    std::string address() const;
 
 private:
     Engine engine_;
+    std::string server_;     // PostgreSQL: the server
     std::string file_;       // SQLite: the database file
     std::string database_;   // PostgreSQL: the database made for the test
     std::unique_ptr<data::Connection> c_;

@@ -72,6 +72,7 @@ protected:
         auto admin = postgres::open(serverUri());
         data::Params p;
         admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
+        admin->execute("DROP DATABASE IF EXISTS " + database + "_matriz WITH (FORCE)", p);
         admin->execute("CREATE DATABASE " + database, p);
         std::string base = serverUri();
         db = base.substr(0, base.rfind('/') + 1) + database;
@@ -83,6 +84,8 @@ protected:
             auto admin = postgres::open(serverUri());
             data::Params p;
             admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
+            // and the demo's master plant beside it
+            admin->execute("DROP DATABASE IF EXISTS " + database + "_matriz WITH (FORCE)", p);
         } catch (...) {
         }
     }
