@@ -18,7 +18,7 @@ protected:
         exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, INTEGRA_SAFE_TRACE, URL_SAFE_TRACE, USUARIO_SAFE_TRACE, "
              "SENHA_SAFE_TRACE, DESTINATARIO_SAFE_TRACE) VALUES (1, 1, :url, ' frigo ', ' segredo ', 'qualidade@frigo.com')",
              binds({{"url", servico.url()}}));
-        cliente(10, "01.234.567/0001-89");
+        cliente(10, "01.234.567/0001-95");
         exec("UPDATE KALDO_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1");
         exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (500, 1)");
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
@@ -129,7 +129,7 @@ TEST_F(SafeTrace, EachOrderIsStoredAndSentAndTheLoadListMarkedSent) {
                      "<pesoLiquidoProduto>1,234.500</pesoLiquidoProduto><idCaixa>100200301</idCaixa>"
                      "<dataDesossa>2024-06-03 07:15:00 UTC</dataDesossa><loteDesossa><inter>2024-06-01 UTC</inter>"
                      "</loteDesossa><sifFrigorifico>1234</sifFrigorifico><numeroNota>7510</numeroNota>"
-                     "<palete>88</palete><cnpjDestino>1234567000189</cnpjDestino></caixa>"),
+                     "<palete>88</palete><cnpjDestino>1234567000195</cnpjDestino></caixa>"),
               std::string::npos)
         << x;
     // Two boxes of one boning lot, its animal listed once; the farm's number loses its leading zero.

@@ -159,12 +159,6 @@ std::unique_ptr<data::Connection> Db::another() {
     return postgres::open(server_, {}, database_);
 }
 
-std::string Db::address() const {
-    if (engine_ == Engine::SQLite) return file_;
-    const std::string base = serverUri();
-    return base.substr(0, base.rfind('/') + 1) + database_;
-}
-
 std::unique_ptr<data::Connection> Db::login(const std::string& user, const std::string& password) {
     if (engine_ == Engine::SQLite) return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), user, password);
     return postgres::openSession(static_cast<PGconn*>(c_->nativeHandle()), user, password);

@@ -66,8 +66,6 @@ public:
     }
     // The Oracle error code a statement raises, or "" when it runs.
     std::string errorOf(const std::string& sql, data::Params p = {});
-    // Where another program reaches the database: the file, or the server's address of it.
-    std::string address() const;
 
 private:
     Engine engine_;

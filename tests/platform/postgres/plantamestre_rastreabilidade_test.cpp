@@ -26,10 +26,10 @@ protected:
         data::Connection &l = local->conn(), &u = master->conn();
         auto x = [](data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); };
         x(l, "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
-             "VALUES (1, 'FRIGORIFICO UM', '11.111.111/0001-11', '1234', 'SP', 'BARRETOS')");
+             "VALUES (1, 'FRIGORIFICO UM', '11.111.111/0001-91', '1234', 'SP', 'BARRETOS')");
         x(l, "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, INTEGRA_SAFE_TRACE) VALUES (1, 1)");
         x(l, "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, ATIVO_SAFE_TRACE) "
-             "VALUES (10, 'MERCADO', '01.234.567/0001-89', 1)");
+             "VALUES (10, 'MERCADO', '01.234.567/0001-95', 1)");
         x(l, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (500, 1)");
         x(l, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE) "
              "VALUES (51, 1, 500, 10)");
@@ -69,11 +69,11 @@ protected:
         x(l, "INSERT INTO KALDO.UNIDADE (CODIGO_UNIDADE, CODIGO_EMPRESA, DESCRICAO, DBLINK) VALUES (2, 2, 'UNIDADE DOIS', "
              "'MASTER')");
         // each plant's animal, where it was slaughtered
-        abate(l, 1, 50, 60, 70, 80, "FAZENDA DA PLANTA", "01.111.222/0001-33");
+        abate(l, 1, 50, 60, 70, 80, "FAZENDA DA PLANTA", "01.111.222/0001-44");
         l.commit();   // (on the embedded engine a session's write holds the linked file's lock too)
         x(u, "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
-             "VALUES (2, 'FRIGORIFICO DOIS', '22.222.222/0001-22', '5678', 'MS', 'CAMPO GRANDE')");
-        abate(u, 2, 150, 160, 170, 180, "FAZENDA DA UNIDADE", "02.333.444/0001-55");
+             "VALUES (2, 'FRIGORIFICO DOIS', '22.222.222/0001-91', '5678', 'MS', 'CAMPO GRANDE')");
+        abate(u, 2, 150, 160, 170, 180, "FAZENDA DA UNIDADE", "02.333.444/0001-74");
         u.commit();
         auto s = local->another();
         local->sessionOf(*s).setUser("FATURISTA", 3);
@@ -130,7 +130,7 @@ TEST_P(PlantaMestreRastreabilidade, LotsFromAnotherUnitReadItsSlaughterRowsOverI
     EXPECT_EQ(recebido.loteDesossa, "32");
     EXPECT_EQ(recebido.nomePropriedade, "FAZENDA DA UNIDADE");
     EXPECT_EQ(recebido.razaosocialFrigorifico, "FRIGORIFICO DOIS");
-    EXPECT_EQ(recebido.cnpjPropriedade, 2333444000155);
+    EXPECT_EQ(recebido.cnpjPropriedade, 2333444000174);
     EXPECT_EQ(recebido.GTA, "170000");
     EXPECT_EQ(recebido.sifDesossa, "5678");
     EXPECT_EQ(recebido.idBanda, "B");
