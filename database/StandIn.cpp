@@ -290,14 +290,39 @@ void install(data::Connection& c) {
 void advanceSequence(data::Connection& c, const std::string& sequence, const std::string& table,
                      const std::string& column) {
     data::Params none;
-    data::ResultSet maior, proximo;
+    data::ResultSet maior;
     c.execute("SELECT NVL(MAX(" + column + "), 0) FROM " + table, none, &maior);
     const long long m = data::valueAsInteger(maior.rows.at(0).at(0));
     if (m <= 0) return;
-    c.execute("SELECT " + sequence + ".NEXTVAL FROM DUAL", none, &proximo);
-    if (data::valueAsInteger(proximo.rows.at(0).at(0)) > m) return;
-    c.execute("DROP SEQUENCE " + sequence, none);
-    c.execute("CREATE SEQUENCE " + sequence + " START WITH " + std::to_string(m + 1), none);
+    // moved forward in place, never dropped: another workstation may be taking its values
+    // meanwhile (a sequence already past the key is left as it is)
+    const std::string nome = upper(sequence);
+#ifdef BRENVO_POSTGRES
+    if (onServer(c)) {
+        const size_t ponto = nome.find('.');
+        std::string esquema = ponto == std::string::npos ? "public" : nome.substr(0, ponto);
+        std::string seq = ponto == std::string::npos ? nome : nome.substr(ponto + 1);
+        // names of the DDL's own sequences: letters, digits and underscores only
+        for (auto* t : {&esquema, &seq})
+            for (auto& ch : *t) {
+                if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+                    throw data::DatabaseError("ORA-02289", "sequence does not exist (" + sequence + ")");
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            }
+        postgres::serverCommand(
+            c, "SELECT pg_catalog.setval(pg_catalog.quote_ident(s.schemaname) || '.' || pg_catalog.quote_ident(s.sequencename), " +
+                   std::to_string(m) + ", true) FROM pg_catalog.pg_sequences s WHERE s.schemaname = '" + esquema +
+                   "' AND s.sequencename = '" + seq +
+                   "' AND CASE WHEN s.last_value IS NULL THEN s.start_value ELSE s.last_value + s.increment_by END <= " +
+                   std::to_string(m));
+        return;
+    }
+#endif
+    data::Params p;
+    p["n"].value = data::Value(nome);
+    p["v"].value = data::Value(m + 1);
+    c.execute("UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = :v WHERE NAME = :n AND NEXT_VALUE < :v", p);
+    c.commit();
 }
 
 void useInstalled(data::Connection& c) {

@@ -61,6 +61,9 @@ std::vector<data::DatabaseLink> serverLinks() {
 
 std::string serverName(const std::string& link) { return "brenvo_link_" + lower(link); }
 
+// The advisory lock under which a host installs the links.
+constexpr long long kTravaLigacoes = 4242424244;
+
 } // namespace
 
 bool linksInstalled(data::Connection& c) {
@@ -112,6 +115,8 @@ void installLinks(data::Connection& c) {
     const bool role = !db.column("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'kaldo_user'").empty();
     db.run("BEGIN");
     try {
+        // one workstation at a time puts them in (the next one finds them, and renews them)
+        db.run("SELECT pg_catalog.pg_advisory_xact_lock(" + std::to_string(kTravaLigacoes) + ")");
         if (db.column("SELECT 1 FROM pg_catalog.pg_extension WHERE extname = 'postgres_fdw'").empty())
             db.run("CREATE EXTENSION postgres_fdw");
         // the decisions of the two-phase commits over links, and this database's name in them
