@@ -81,7 +81,12 @@ std::string preparaMatrizDemo(data::Connection& planta, const std::string& db) {
             std::string erro = PQresultStatus(r) == PGRES_COMMAND_OK ? std::string() : PQresultErrorMessage(r);
             const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
             const bool outroFez = estado && std::string(estado) == "42P04";   // made meanwhile by another host
+            const bool semDireito = estado && std::string(estado) == "42501";
             PQclear(r);
+            if (semDireito)
+                throw rtl::Exception("o banco de dados da planta mestre da demonstração (" + nome + ") não existe e o login " +
+                                     PQuser(c) + " não pode criá-lo: o superusuário do servidor o cria (createdb -E UTF8 -O " +
+                                     PQuser(c) + " " + nome + ")");
             if (!erro.empty() && !outroFez)
                 throw rtl::Exception("o banco de dados da planta mestre da demonstração (" + nome +
                                      ") não foi feito (o host do dono da base o faz na primeira demonstração): " + erro);

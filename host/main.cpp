@@ -594,6 +594,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::Conferencia> conferencia;            // the walks' checks from another session
     host::EnderecosDemo enderecos;                             // where the stand-ins answer
     bool demonstracao = false;   // the demo's database (else a plant's)
+    bool comMatriz = false;      // the demo's master plant was made: the box transfer is walked
     long long boletosAntes = 0;  // the boletos filed before this run: not written again
     try {
         host::Abertura abertura;
@@ -606,7 +607,15 @@ int main(int argc, char** argv) {
         conexao = std::move(base.conexao);
         demonstracao = base.conteudo == host::Conteudo::Demonstracao;
         // the demo's master plant, a database of its own that the box transfer reaches over MASTER
-        if (o.demo && demonstracao && o.print.empty() && !o.roteirizacao) host::preparaMatrizDemo(*conexao, o.db);
+        // (a login that may not make it, as the README's server owner, leaves the transfer out)
+        if (o.demo && demonstracao && o.print.empty() && !o.roteirizacao) try {
+                host::preparaMatrizDemo(*conexao, o.db);
+                comMatriz = true;
+            } catch (const rtl::Exception& e) {
+                conexao->rollback();
+                std::printf("brenvo_host: %s; a transferência de caixas entre plantas fica fora desta demonstração\n",
+                            e.what());
+            }
         // Without a real manager the console talks to the stand-in (and its mail and registry
         // services) on this machine while the host runs; the same for the tax authority. They
         // answer at the addresses the shared rows name (another host's stand-ins on this machine
@@ -882,11 +891,13 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_AprovacaoTituloPagarDetalhe", [](ui::Form& f) { host::detalhesDevolucaoDemo(f); });
                 host::mostraDevolucaoDemo();
                 // a shipped box of order 10301 moved to the master plant's order 20301, in its database
-                driver.roteiro("TF_ExportacaoProdutosExpedidos", [&driver](ui::Form& f) {
-                    host::transfereCaixaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); },
-                                             [&driver, &f](const std::string& nome) { driver.fotografa(f, nome); });
-                });
-                host::mostraTransferenciaDemo();
+                if (comMatriz) {
+                    driver.roteiro("TF_ExportacaoProdutosExpedidos", [&driver](ui::Form& f) {
+                        host::transfereCaixaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); },
+                                                 [&driver, &f](const std::string& nome) { driver.fotografa(f, nome); });
+                    });
+                    host::mostraTransferenciaDemo();
+                }
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

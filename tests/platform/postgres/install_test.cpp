@@ -176,6 +176,13 @@ TEST(ServerInstall, TheReadmesStepsInstallWithAnOwnerThatIsNoSuperuserAndAClerkW
     EXPECT_EQ(rcCaixa, 0) << logCaixa;
     EXPECT_NE(logCaixa.find("imagem "), std::string::npos) << logCaixa;
     EXPECT_EQ(logCaixa.find("ORA-"), std::string::npos) << logCaixa;
+    // the owner's demo walks the roads; the master plant's database, which this owner may not
+    // make, is only left out, and said so
+    auto [rcDemo, logDemo] = host("dono", dono + "brenvo", senhaDono, "--demo");
+    EXPECT_EQ(rcDemo, 0) << logDemo;
+    EXPECT_NE(logDemo.find("a transferência de caixas entre plantas fica fora desta demonstração"), std::string::npos)
+        << logDemo;
+    EXPECT_EQ(logDemo.find("ORA-"), std::string::npos) << logDemo;
     // what the owner may do through the extension, a clerk may not
     EXPECT_NE(valor("postgresql://demo@" + servidor + "brenvo", "Demo-dos-testes-1",
                     "SELECT brenvo.create_login('intruso', 'SCRAM-SHA-256$4096:x', 'kaldo_user')")
