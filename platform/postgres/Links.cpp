@@ -252,8 +252,9 @@ void Links::foreignTablesInstalled(const std::string& link, const std::string& s
 }
 
 data::Value Links::call(const std::string& routine, std::vector<dialect::RoutineArg>& args) {
-    auto [name, link] = dialect::splitLink(routine);
-    Linked& l = linked(link, routine);
+    const auto parts = dialect::splitLink(routine);
+    const std::string& name = parts.first;
+    Linked& l = linked(parts.second, routine);
     return onLink(l, routine, [&] { return l.s->linkCall(name, args); });
 }
 
