@@ -138,8 +138,19 @@ double Numerador::toma(const data::Value& empresa, bool semMilhao, const std::st
 
 double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std::string& comentario)
 {
-    p_.OpcoesPreview.BotaoImprimir = print::Inativo;
-    return proxima(empresa, semMilhao, comentario);
+    return pelaRegra(false, [&] { return proxima(empresa, semMilhao, comentario); });
+}
+
+double Numerador::pelaRegra(bool marca, const std::function<double()>& le)
+{
+    if (!marca) {
+        p_.OpcoesPreview.BotaoImprimir = print::Inativo;
+        return le();
+    }
+    trava();
+    double n = 0;
+    executa(nullptr, [&] { n = le(); });
+    return n;
 }
 
 void Numerador::confereNaoImpressa(const Documento& d)

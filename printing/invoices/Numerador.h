@@ -47,6 +47,10 @@ public:
     // The number the company's next document would take, taken by none (a preview); the job
     // that shows it cannot be printed from its preview.
     double prevista(const data::Value& empresa, bool semMilhao = false, const std::string& comentario = {});
+    // A number of the layout's own rule, read by `le`: when the document is marked with it
+    // (`marca`), under the counter's lock in the run's transaction, so that what another
+    // workstation numbered before is committed and seen; else only foreseen, as prevista.
+    double pelaRegra(bool marca, const std::function<double()>& le);
     // The counter's lock, for a run that reads its next number elsewhere.
     void trava();
 

@@ -1,6 +1,6 @@
 // Dremvik return invoices: the Cralvin continuation form on a 166-column page, lower on
-// the sheet; without form control a new return takes the company's next series-6 number.
-#include <map>
+// the sheet; without form control a new return takes the company's next series-6 number,
+// under the counter's lock of the run's numbering.
 #include <string>
 
 #include "framework/routines/Consulta.h"
@@ -79,33 +79,35 @@ protected:
         if (controla.isNull() || data::valueAsFloat(controla) != 0) return;
         // A return printed before keeps its entry invoice's number.
         if (texto("SITUACAO_DEVOLUCAO") == "I") return;
-        // A company without series-6 invoices starts at 1.
-        data::Value proxima = U_KALDO::detail::valor(
-            {"SELECT NVL(MAX(nota_entrada), 0) + 1 numero_nota",
-             "FROM (",
-             "SELECT MAX(nota_entrada) nota_entrada",
-             "FROM kaldo_mat.nota_entrada",
-             "WHERE codigo_empresa = :codigo_empresa",
-             "AND serie = '6'",
-             "AND especie = 'NF'",
-             "UNION ALL",
-             "SELECT MAX(nota_saida) nota_entrada",
-             "FROM kaldo_mat.nota_saida",
-             "WHERE codigo_empresa = :codigo_empresa",
-             "AND serie = '6'",
-             "AND especie = 'NF' )"},
-            {{"codigo_empresa", principal.fieldValue("CODIGO_EMPRESA")}});
-        nota = data::valueAsFloat(proxima);
-        // Returns numbered earlier in this job are written when it ends: a later one of the
-        // company takes the number after theirs.
-        const std::string empresa = texto("CODIGO_EMPRESA");
-        auto anterior = numeros_.find(empresa);
-        if (anterior != numeros_.end() && nota <= anterior->second) nota = anterior->second + 1;
-        if (deveMarcar()) numeros_[empresa] = nota;
+        // One more than the company's highest series-6 number, among its invoices and the
+        // returns numbered so (whose number is not their entry invoice's), earlier ones of this
+        // job too. A company without any starts at 1.
+        const data::Value empresa = principal.fieldValue("CODIGO_EMPRESA");
+        nota = numerador.pelaRegra(deveMarcar(), [&] {
+            return data::valueAsFloat(U_KALDO::detail::valor(
+                {"SELECT NVL(MAX(nota_entrada), 0) + 1 numero_nota",
+                 "FROM (",
+                 "SELECT MAX(nota_entrada) nota_entrada",
+                 "FROM kaldo_mat.nota_entrada",
+                 "WHERE codigo_empresa = :codigo_empresa",
+                 "AND serie = '6'",
+                 "AND especie = 'NF'",
+                 "UNION ALL",
+                 "SELECT MAX(nota_saida) nota_entrada",
+                 "FROM kaldo_mat.nota_saida",
+                 "WHERE codigo_empresa = :codigo_empresa",
+                 "AND serie = '6'",
+                 "AND especie = 'NF'",
+                 "UNION ALL",
+                 "SELECT MAX(dc.numero_nota_entrada) nota_entrada",
+                 "FROM kaldo_ven.devolucao_cliente dc",
+                 "JOIN kaldo_mat.nota_entrada ne ON ne.sequencial_nota_entrada = dc.sequencial_nota_entrada",
+                 "WHERE ne.codigo_empresa = :codigo_empresa",
+                 "AND dc.situacao = 'I'",
+                 "AND dc.numero_nota_entrada <> NVL(ne.nota_entrada, 0) )"},
+                {{"codigo_empresa", empresa}}));
+        });
     }
-
-private:
-    std::map<std::string, double> numeros_;   // last number given in the job, by company
 };
 
 } // namespace

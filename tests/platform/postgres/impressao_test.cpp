@@ -54,6 +54,7 @@ void ex_impressao_nota_avulsa_wendal(void*, void*);
 void ex_impressao_nota_devolucao_lustav(void*, void*);
 void ex_impressao_nota_devolucao_mivrel(void*, void*);
 void ex_impressao_nota_devolucao_quenlornorte(void*, void*);
+void ex_impressao_nota_devolucao_dremvik(void*, void*);
 }
 
 using namespace engines;
@@ -489,6 +490,55 @@ TEST_P(ImpressaoAoMesmoTempo, TheSameInvoicePrintedByTwoClerksKeepsTheFirstNumbe
         semErroDoBanco();
 
         desfazImpressao();
+    }
+}
+
+// The Dremvik returns number by the company's series-6 invoices: the second clerk, printing while
+// the first one's paper goes out, takes the number after the first one's, not the same again.
+TEST_P(ImpressaoAoMesmoTempo, TwoClerksPrintingDremvikReturnsTakeTwoSeriesSixNumbers)
+{
+    const Leiaute dremvik{"return Dremvik", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_dremvik};
+    const long long serieSeis = contador + 100;
+    db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, ESPECIE,"
+             " SITUACAO) VALUES (99001, :n, 1, '6', 'NF', 'I')",
+             params({{"n", serieSeis}}));
+    db->conn().commit();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "first run" : "after an earlier run");
+        Balconista a(*db, "Balconista_A", kDevolucaoA), b(*db, "Balconista_B", kDevolucaoB);
+        a.aoImprimir([&] { b.imprime(dremvik); });
+        a.imprime(dremvik);
+
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        EXPECT_FALSE(a.abortou || b.abortou);
+        const long long na = numeroDe(Tipo::Devolucao, kDevolucaoA), nb = numeroDe(Tipo::Devolucao, kDevolucaoB);
+        // The returns printed in the first run count as series-6 numbers given.
+        const long long primeiro = serieSeis + 1 + 2 * vez;
+        EXPECT_EQ(na, primeiro);
+        EXPECT_EQ(nb, primeiro + 1);
+        EXPECT_TRUE(impressa(Tipo::Devolucao, kDevolucaoA));
+        EXPECT_TRUE(impressa(Tipo::Devolucao, kDevolucaoB));
+        EXPECT_TRUE(noPapel(a.impressos(), na));
+        EXPECT_TRUE(noPapel(b.impressos(), nb));
+        EXPECT_FALSE(noPapel(b.impressos(), na));
+        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
+                                               "WHERE CODIGO_EMPRESA = 1")),
+                  nb);
+        semErroDoBanco();
+
+        if (vez == 1) break;
+        // The two printed returns kept as copies; the two themselves new again.
+        db->exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+                 " ESPECIE, SERIE, SITUACAO) SELECT SEQUENCIAL_NOTA_ENTRADA + 80000, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+                 " ESPECIE, SERIE, SITUACAO FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA IN (10211, 10212)");
+        db->exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA, SITUACAO,"
+                 " TIPO_NOTA, NUMERO_NOTA_ENTRADA) SELECT ID_DEVOLUCAO_CLIENTE + 80000, SEQUENCIAL_NOTA_ENTRADA + 80000,"
+                 " 'I', TIPO_NOTA, NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE"
+                 " WHERE ID_DEVOLUCAO_CLIENTE IN (10211, 10212)");
+        db->exec("UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'A', NUMERO_NOTA_ENTRADA = NULL"
+                 " WHERE ID_DEVOLUCAO_CLIENTE IN (10211, 10212)");
+        db->conn().commit();
     }
 }
 
