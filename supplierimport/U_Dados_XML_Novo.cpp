@@ -14,6 +14,7 @@
 #include "platform/rtl/Text.h"
 #include "purchases/DocumentoRecebido.h"
 #include "purchases/JanelaNotaEntrada.h"
+#include "supplierimport/ChaveCadastrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -385,16 +386,8 @@ void TF_Dados_XML_Novo::importaNFe() {
 }
 
 bool TF_Dados_XML_Novo::confereNFe(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
-    auto n = U_KALDO::detail::abre({"/*PRG# 1755*/ SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA",
-                                    " WHERE CODIGO_EMPRESA = :empresa AND CHAVE_ACESSO_NFE = :chave"},
-                                   {{"empresa", codEmpresa}, {"chave", Value(edt_ChaveAcesso->text())}});
-    if (!n->isEmpty()) {
-        Value entrada = n->fieldByName("DATA_ENTRADA").value();
-        ui::messageDlg("Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: " +
-                           n->fieldByName("NOTA_ENTRADA").asString() + "\rData de Entrada: " +
-                           (entrada.isNull() ? std::string()
-                                             : rtl::formatDateTime("dd/mm/yyyy", data::valueAsDateTime(entrada))),
-                       ui::MsgType::Error, ui::Buttons_OK);
+    if (auto recusa = supplierimport::chaveJaCadastrada(codEmpresa, edt_ChaveAcesso->text())) {
+        ui::messageDlg(*recusa, ui::MsgType::Error, ui::Buttons_OK);
         return false;
     }
     const std::string cgc = data::valueAsString(U_KALDO::detail::valor(

@@ -16,6 +16,7 @@
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "supplierimport/CamposForm.h"
+#include "supplierimport/ChaveCadastrada.h"
 #include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
@@ -537,65 +538,79 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // the older forms: services by the document's kind, not by the category
     const bool servico = pol.vinculosCategoria ? vCategoriaServico == 1 : !nfe;
     const double totalProdutos = ValorXmlOuZero(doc.TotalProdutos);
-    executa({"/*PRG# 1754*/ BEGIN",
-             " INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
-             "CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE,",
-             "   ID_MODELO_DOCUMENTO_EFD, DATA_EMISSAO, DATA_ENTRADA, DATA_LIVRO, SENHA, SEQUENCIAL_CATEGORIA_ENTRADA, "
-             "USUARIO, TIPO_FRETE, UF,",
-             "   DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
-             "SUBSTITUICAO_ICMS, TOTAL_PRODUTOS, VALOR_SERVICO,",
-             "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
-             "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
-             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
-             "ID_CONTRATO, VENCIMENTO_PARCELA,",
-             "   CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
-             "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO,",
-             "   COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, ACERTO_PESSOA_JURIDICA)",
-             " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
-             ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
-             "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
-             "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
-             "SYSDATE, :contrato, :vencimento_parcela, :tipo_ligacao, :grupo_tensao, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);",
-             " END;"},
-            {{"seq", Value(seq)},
-             {"fornecedor", devolucao ? Value() : Value(codFornec)},
-             {"cliente", devolucao ? cliente : Value()},
-             {"empresa", Value(CodigoEmpresa)},
-             {"nota", Value(codigo(doc.NumeroNota))},
-             {"serie", Value(doc.Serie)},
-             {"especie", Value(especie)},
-             {"modelo", modelo},
-             {"emissao", Value(edt_DataEmi->date()->dateOnly())},
-             {"entrada", Value(*edt_Data->date())},
-             {"livro", Value(edt_Data->date()->dateOnly())},
-             {"senha", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_SENHA_NOTA")))},
-             {"categoria", SeqCategoriaEntrada},
-             {"usuario", Value(U_KALDO::UsuarioAtual())},
-             {"tipo_frete", Value(std::string(!nfe || doc.modFrete == "0" ? "C" : "F"))},
-             {"uf", Value(UF)},
-             {"despesas", Value(ValorXmlOuZero(doc.DespesasAcessorias))},
-             {"total", Value(ValorXmlOuZero(doc.ValorTotal))},
-             {"descontos", Value(ValorXmlOuZero(doc.Descontos))},
-             {"ipi", Value(ValorXmlOuZero(doc.ValorIPINota))},
-             {"frete", Value(ValorXmlOuZero(doc.ValorFrete))},
-             {"peso_bruto", Value(ValorXmlOuZero(doc.PesoBruto))},
-             {"peso_liquido", Value(ValorXmlOuZero(doc.PesoLiquido))},
-             {"st", Value(ValorXmlOuZero(doc.SubstituicaoICMS))},
-             {"produtos", Value(servico ? 0.0 : totalProdutos)},
-             {"servico", Value(servico ? ValorXml(nfe ? doc.TotalProdutos : doc.valorServico) : 0.0)},
-             {"volumes", Value(doc.EspVol)},
-             {"placa", Value(doc.PlacaTransporte)},
-             {"uf_placa", Value(doc.UFTransportadora)},
-             {"chave", Value(Substitui(doc.ChaveAcessoNFe, "NFe", ""))},
-             {"origem", cidade(doc.cMunicipioOrigem)},
-             {"destino", cidade(doc.cMunicipioDestino)},
-             {"modalidade", pol.vinculosCategoria && vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
-             {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
-             {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
-                                        ? Value(edtDataVencimento->date()->dateOnly())
-                                        : Value()},
-             {"tipo_ligacao", tipoLigacao},
-             {"grupo_tensao", grupoTensao}});
+    const std::string chave = Substitui(doc.ChaveAcessoNFe, "NFe", "");
+    try {
+        executa({"/*PRG# 1754*/ BEGIN",
+                 " INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
+                 "CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE,",
+                 "   ID_MODELO_DOCUMENTO_EFD, DATA_EMISSAO, DATA_ENTRADA, DATA_LIVRO, SENHA, SEQUENCIAL_CATEGORIA_ENTRADA, "
+                 "USUARIO, TIPO_FRETE, UF,",
+                 "   DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
+                 "SUBSTITUICAO_ICMS, TOTAL_PRODUTOS, VALOR_SERVICO,",
+                 "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
+                 "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
+                 "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
+                 "ID_CONTRATO, VENCIMENTO_PARCELA,",
+                 "   CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
+                 "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO,",
+                 "   COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, ACERTO_PESSOA_JURIDICA)",
+                 " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
+                 ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
+                 "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
+                 "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
+                 "SYSDATE, :contrato, :vencimento_parcela, :tipo_ligacao, :grupo_tensao, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);",
+                 " END;"},
+                {{"seq", Value(seq)},
+                 {"fornecedor", devolucao ? Value() : Value(codFornec)},
+                 {"cliente", devolucao ? cliente : Value()},
+                 {"empresa", Value(CodigoEmpresa)},
+                 {"nota", Value(codigo(doc.NumeroNota))},
+                 {"serie", Value(doc.Serie)},
+                 {"especie", Value(especie)},
+                 {"modelo", modelo},
+                 {"emissao", Value(edt_DataEmi->date()->dateOnly())},
+                 {"entrada", Value(*edt_Data->date())},
+                 {"livro", Value(edt_Data->date()->dateOnly())},
+                 {"senha", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_SENHA_NOTA")))},
+                 {"categoria", SeqCategoriaEntrada},
+                 {"usuario", Value(U_KALDO::UsuarioAtual())},
+                 {"tipo_frete", Value(std::string(!nfe || doc.modFrete == "0" ? "C" : "F"))},
+                 {"uf", Value(UF)},
+                 {"despesas", Value(ValorXmlOuZero(doc.DespesasAcessorias))},
+                 {"total", Value(ValorXmlOuZero(doc.ValorTotal))},
+                 {"descontos", Value(ValorXmlOuZero(doc.Descontos))},
+                 {"ipi", Value(ValorXmlOuZero(doc.ValorIPINota))},
+                 {"frete", Value(ValorXmlOuZero(doc.ValorFrete))},
+                 {"peso_bruto", Value(ValorXmlOuZero(doc.PesoBruto))},
+                 {"peso_liquido", Value(ValorXmlOuZero(doc.PesoLiquido))},
+                 {"st", Value(ValorXmlOuZero(doc.SubstituicaoICMS))},
+                 {"produtos", Value(servico ? 0.0 : totalProdutos)},
+                 {"servico", Value(servico ? ValorXml(nfe ? doc.TotalProdutos : doc.valorServico) : 0.0)},
+                 {"volumes", Value(doc.EspVol)},
+                 {"placa", Value(doc.PlacaTransporte)},
+                 {"uf_placa", Value(doc.UFTransportadora)},
+                 {"chave", Value(chave)},
+                 {"origem", cidade(doc.cMunicipioOrigem)},
+                 {"destino", cidade(doc.cMunicipioDestino)},
+                 {"modalidade", pol.vinculosCategoria && vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
+                 {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
+                 {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
+                                            ? Value(edtDataVencimento->date()->dateOnly())
+                                            : Value()},
+                 {"tipo_ligacao", tipoLigacao},
+                 {"grupo_tensao", grupoTensao}});
+    } catch (const data::DatabaseError& e) {
+        // the document's key in an invoice another workstation booked since the form was opened:
+        // the unique key refused it (after that booking's commit), and nothing of this one stays
+        if (e.code() != "ORA-00001") throw;
+        db.rollbackActive();
+        SequencialNotaEntrada = 0;
+        auto cadastrada = chaveJaCadastrada(Value(CodigoEmpresa), chave);
+        if (!cadastrada) throw;
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(*cadastrada);
+        ui::messageDlg(*cadastrada, ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
     verificaOrdemCompraDireta();
     gravaOrdensCompraAnimais(seq);
     gravaBoletinsOcorrencia(seq);

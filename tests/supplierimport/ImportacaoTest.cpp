@@ -244,6 +244,8 @@ TEST_F(Importacao, TheHeaderStartsItsTotalsAtZeroAndTakesTheEnergyCodesForItsMod
         EXPECT_EQ(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                         std::to_string(int(f->SequencialNotaEntrada))),
                   "0");
+        // the next case books the same document: this one's key leaves it
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL");
     }
 }
 

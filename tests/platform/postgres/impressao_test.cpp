@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Engines.h"
+#include "Estacao.h"
 #include "database/StandIn.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Database.h"
@@ -84,19 +85,14 @@ rtl::DateTime relogio() { return rtl::DateTime::encode(2026, 12, 16, 8, 45); }
 class Balconista {
 public:
     // `chave`: the document the clerk selects under key 0.
-    Balconista(Db& db, std::string nome, long long chave) : nome_(std::move(nome)), base_(nome_)
+    Balconista(Db& db, std::string nome, long long chave) : estacao_(db, std::move(nome), "DEMO", data::Value(relogio()))
     {
-        auto c = db.another();
-        dialect::Session& s = db.sessionOf(*c);
-        s.setUser("DEMO", 100);
-        s.setSysdate(data::Value(relogio()));
-        base_.attach(std::move(c));
         janela.PrintDialog1.onExecute = [] { return true; };
         avulsa.PrintDialog1.onExecute = [] { return true; };
         devolucao.PrintDialog1.onExecute = [] { return true; };
         devolucao.devolucaoAtual = data::Value(chave);
         vez([&] {
-            base_.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+            estacao_.base().execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
             printing::preencheConsultasJanela(janela);
             U_KALDO::LimpaClausulaIn(0);
             U_KALDO::InsereClausulaIn(0, data::Value(chave));
@@ -104,30 +100,12 @@ public:
             janela.Q_Nota_Fiscal.close();
             janela.Q_Nota_Fiscal.paramByName("romaneio").setValue(data::Value(kRomaneio));
             janela.Q_Nota_Fiscal.open();
-            base_.commitActive();
+            estacao_.base().commitActive();
         });
     }
 
-    // The clerk's turn: its session is "Data_Base" until it ends, then the one before it again.
-    template <class F> void vez(F&& f)
-    {
-        data::Database* antes = data::Database::find("Data_Base");
-        base_.setDatabaseName("Data_Base");
-        struct Volta {
-            Balconista& b;
-            data::Database* antes;
-            ~Volta()
-            {
-                b.base_.setDatabaseName(b.nome_);
-                if (antes && antes != &b.base_) {
-                    const std::string n = antes->databaseName();
-                    antes->setDatabaseName(n + "~");
-                    antes->setDatabaseName(n);
-                }
-            }
-        } volta{*this, antes};
-        f();
-    }
+    // The clerk's turn: its session is "Data_Base" until it ends.
+    template <class F> void vez(F&& f) { estacao_.vez(std::forward<F>(f)); }
 
     // Prints through the layout's entry point, as the window does; a failure that leaves it is kept.
     void imprime(const Leiaute& l)
@@ -181,8 +159,7 @@ public:
     std::string erro;
 
 private:
-    std::string nome_;
-    data::Database base_;
+    Estacao estacao_;
 };
 
 // Whether one of the jobs' pages shows the number, whole (with or without leading zeros).
