@@ -125,12 +125,31 @@ void installPackagesReceber(sqlite::Session& s) {
                           {"P_TIPO_VALOR", ParamDir::In}},
                          false, [](RoutineCall& c) {
                              const Value origem = c.arg(0);
-                             if (select(c.session, "SELECT 1 FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
-                                        {{"t", origem}}).rows.empty())
+                             // the source's row held to the end of the transaction: a second
+                             // generation from it waits for this one and then sees its title
+                             if (exec(c.session, "UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_TITULO_RECEBER = "
+                                                 "SEQUENCIAL_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                      {{"t", origem}}) == 0)
                                  throw data::DatabaseError("ORA-20001", "Título de origem não encontrado!");
+                             const Value gerado = first(select(
+                                 c.session,
+                                 "SELECT MIN(D.SEQUENCIAL_TITULO_DESTINO) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER O "
+                                 "JOIN KALDO_FIN.ITEM_CONVERSAO_RECEBER D ON D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO "
+                                 "JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_DESTINO "
+                                 "WHERE O.SEQUENCIAL_TITULO_ORIGEM = :t AND O.ORIGEM = 'B'",
+                                 {{"t", origem}}));
+                             if (!gerado.isNull())
+                                 throw data::DatabaseError("ORA-20001", "O título já foi convertido na chave " +
+                                                                            data::valueAsString(gerado) +
+                                                                            ". Desfaça essa conversão antes de gerar outra.");
                              const std::string valor = data::valueAsString(c.arg(8)) == "VA"
                                                            ? "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))"
                                                            : "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))";
+                             if (numero(first(select(c.session, "SELECT " + valor + " FROM KALDO_FIN.TITULO_RECEBER T "
+                                                                "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                                                     {{"t", origem}}))) <= 0)
+                                 throw data::DatabaseError("ORA-20001", "O título não tem valor em aberto para converter "
+                                                                        "(já foi recebido ou baixado): nenhum título foi gerado.");
                              const Value novo = select(c.session, "SELECT KALDO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").rows.at(0).at(0);
                              exec(c.session,
                                   "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, "

@@ -9,6 +9,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Verificacoes.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -255,7 +256,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow() {
                                    : data::valueAsDateTime(vencimento));
     v_numero_titulo = ProximoNumero(chave());
     edtTitulo->setText(v_numero_titulo);
-    Estado(false);
+    // a title converted before opens on its conversion, to be undone, never converted twice
+    ReabreGerado();
+    Estado(!Q_TituloReceberGerado->isEmpty());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormClose() {
@@ -502,22 +505,33 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::B_GravarClick() {
         const std::string s = rtl::trim(t);
         return s.empty() ? Value() : Value(rtl::strToFloatDef(s, 0));
     };
-    U_KALDO::detail::executa(
-        {"BEGIN",
-         "  kaldo_fin.pkg_titulo_receber.gera_titulo_complementar(:p_sequencial_titulo_receber, :p_numero_titulo,",
-         "    :p_conta_contabil, :p_especie_cobranca, :p_banco, :p_conta_corrente, :p_data_vencimento,",
-         "    :p_origem_processo, :p_tipo_valor);",
-         "  COMMIT;",
-         "END;"},
-        {{"p_sequencial_titulo_receber", Value(chave())},
-         {"p_numero_titulo", Value(rtl::trim(edtTitulo->text()))},
-         {"p_conta_contabil", valorOuNulo(edtContaContabil->text())},
-         {"p_especie_cobranca", valorOuNulo(edtEspecieCobranca->text())},
-         {"p_banco", banco},
-         {"p_conta_corrente", Value(v_sequencial_conta_corrente)},
-         {"p_data_vencimento", Value(edtDataVencimento->dateOr().dateOnly())},
-         {"p_origem_processo", Value(v_origem_processo)},
-         {"p_tipo_valor", Value(std::string(cxRadioGroupValor->itemIndex() == 0 ? "VA" : "VT"))}});
+    try {
+        U_KALDO::detail::executa(
+            {"BEGIN",
+             "  kaldo_fin.pkg_titulo_receber.gera_titulo_complementar(:p_sequencial_titulo_receber, :p_numero_titulo,",
+             "    :p_conta_contabil, :p_especie_cobranca, :p_banco, :p_conta_corrente, :p_data_vencimento,",
+             "    :p_origem_processo, :p_tipo_valor);",
+             "  COMMIT;",
+             "END;"},
+            {{"p_sequencial_titulo_receber", Value(chave())},
+             {"p_numero_titulo", Value(rtl::trim(edtTitulo->text()))},
+             {"p_conta_contabil", valorOuNulo(edtContaContabil->text())},
+             {"p_especie_cobranca", valorOuNulo(edtEspecieCobranca->text())},
+             {"p_banco", banco},
+             {"p_conta_corrente", Value(v_sequencial_conta_corrente)},
+             {"p_data_vencimento", Value(edtDataVencimento->dateOr().dateOnly())},
+             {"p_origem_processo", Value(v_origem_processo)},
+             {"p_tipo_valor", Value(std::string(cxRadioGroupValor->itemIndex() == 0 ? "VA" : "VT"))}});
+    } catch (const data::DatabaseError& e) {
+        // the database's refusal (converted meanwhile, nothing open): told, nothing kept
+        data::Database::byName("Data_Base").rollbackActive();
+        const std::string motivo = U_KALDO::MensagemErroPkg(e.what());
+        if (motivo.empty() || motivo == e.what()) throw;
+        ui::messageDlg(motivo, ui::MsgType::Warning, ui::Buttons_OK);
+        ReabreGerado();
+        Estado(!Q_TituloReceberGerado->isEmpty());
+        throw rtl::Abort();
+    }
     ReabreGerado();
     if (Q_TituloReceberGerado->isEmpty()) return;
     ui::messageDlg("Conversão realizada com sucesso! Gerado a Chave " +

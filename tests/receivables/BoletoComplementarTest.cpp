@@ -114,6 +114,51 @@ TEST_F(BoletoComplementar, GeneratesTheNewTitleAndUndoesIt) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A title converted before opens on its conversion; a window opened before the conversion (or
+// pressed twice) cannot convert it again, nor convert a title settled meanwhile into a title of
+// nothing: the clerk is told why in Portuguese and nothing is written or left open.
+TEST_F(BoletoComplementar, ATitleIsConvertedOnceAndNeverIntoATitleOfNothing) {
+    titulo({.chave = 901, .numero = "1234-1", .valor = 800, .vencimento = rtl::DateTime::encode(2024, 7, 1),
+            .banco = 237, .conta = 2371});
+    titulo({.chave = 902, .numero = "1235-1", .valor = 300, .vencimento = rtl::DateTime::encode(2024, 7, 1),
+            .banco = 237, .conta = 2371});
+    auto& w = abre(901);
+    TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar antes(nullptr, *lista->Q_Titulo_Receber);
+    antes.show();
+    w.B_Gravar->click();
+    const std::string nova = texto("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER");
+    ASSERT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), "3");
+
+    antes.B_Gravar->userClick();
+    EXPECT_EQ(ui.lastMessage()->text, "O título já foi convertido na chave " + nova +
+                                          ". Desfaça essa conversão antes de gerar outra.");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), "3");
+    EXPECT_EQ(antes.B_Gravar->caption(), "&Desfazer") << "it shows the conversion it met";
+
+    delete janelaComplementar;
+    janelaComplementar = nullptr;
+    lista->release();
+    lista = nullptr;
+    auto& depois = abre(901);
+    EXPECT_EQ(depois.B_Gravar->caption(), "&Desfazer");
+    EXPECT_TRUE(depois.b_detalhe->enabled());
+
+    // settled by another workstation while the window was open
+    delete janelaComplementar;
+    janelaComplementar = nullptr;
+    lista->release();
+    lista = nullptr;
+    auto& outra = abre(902);
+    EXPECT_EQ(outra.B_Gravar->caption(), "&Gravar");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 300, DATA_BAIXA = SYSDATE WHERE SEQUENCIAL_TITULO_RECEBER = 902");
+    outra.B_Gravar->userClick();
+    EXPECT_EQ(ui.lastMessage()->text, "O título não tem valor em aberto para converter (já foi recebido ou baixado): "
+                                      "nenhum título foi gerado.");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), "3");
+    EXPECT_EQ(outra.B_Gravar->caption(), "&Gravar");
+    for (const std::string& m : ui.messageTexts()) EXPECT_EQ(m.find("ORA-"), std::string::npos) << m;
+}
+
 TEST_F(BoletoComplementar, RefusesAnUnknownBankOrAnAccountOfAnotherBank) {
     titulo({.chave = 1, .numero = "7-1", .banco = 237, .conta = 2371});
     auto& w = abre(1);

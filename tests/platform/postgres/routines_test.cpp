@@ -360,4 +360,48 @@ TEST_P(Routines, ABillingThatMeetsAnotherWorkstationsRowsKeepsTheLockCode) {
     EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")), 1);
 }
 
+// A title's substitute or complementary title is generated once: a second generation on the same
+// title (a window opened before the first, a second workstation) is refused, and so is one on a
+// title with nothing open (settled meanwhile); neither writes anything.
+TEST_P(Routines, ATitleIsConvertedOnceAndNeverIntoATitleOfNothing) {
+    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_CLIENTE, "
+             "CODIGO_EMPRESA, DATA_VENCIMENTO) VALUES (5, '50-1', 800, 10, 1, TRUNC(SYSDATE) + 5)");
+    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, VALOR_RECEBIDO, "
+             "DATA_BAIXA, CODIGO_CLIENTE, CODIGO_EMPRESA, DATA_VENCIMENTO) VALUES (6, '60-1', 300, 300, SYSDATE, 10, 1, "
+             "TRUNC(SYSDATE) + 5)");
+    db->conn().commit();
+    const std::string gera = "BEGIN KALDO_FIN.PKG_TITULO_RECEBER.GERA_TITULO_COMPLEMENTAR(:t, :n, NULL, NULL, 237, 0, "
+                             "TRUNC(SYSDATE) + 10, 'S', 'VA'); COMMIT; END;";
+    db->exec(gera, params({{"t", Value(5)}, {"n", Value("50-2")}}));
+    auto gerados = [&] {
+        return data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER "
+                                            "NOT IN (5, 6)"));
+    };
+    ASSERT_EQ(gerados(), 1);
+    const long long novo = data::valueAsInteger(
+        db->one("SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER NOT IN (5, 6)"));
+    EXPECT_EQ(data::valueAsFloat(db->one("SELECT VALOR FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :k",
+                                         params({{"k", Value(novo)}}))),
+              800);
+    struct Caso {
+        long long titulo;
+        const char* texto;
+    } casos[] = {
+        {5, "já foi convertido na chave"},
+        {6, "não tem valor em aberto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        try {
+            db->exec(gera, params({{"t", Value(c.titulo)}, {"n", Value("X-2")}}));
+            ADD_FAILURE() << "generated again";
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(e.code(), "ORA-20001");
+            EXPECT_NE(std::string(e.what()).find(c.texto), std::string::npos) << e.what();
+        }
+        db->conn().rollback();
+        EXPECT_EQ(gerados(), 1);
+    }
+}
+
 BRENVO_BOTH_ENGINES(Routines);
