@@ -119,6 +119,26 @@ void historicoNotaEntrada(ui::Form& f) {
 // "Gerar Nota Entrada": NF-e 77502, then the packaging NF-e 23871 from Minas Gerais, then the
 // CT-e 4518 of its freight, which the import takes once that invoice is closed. The tax
 // authority's stand-in finds each key authorised and the import opens on it.
+namespace {
+// Whether the packaging NF-e 23871 was booked by this run's import.
+bool embalagensLancadas = false;
+} // namespace
+
+bool feitoPorOutraEstacao(const std::string& mensagem) {
+    static const char* const kRecusas[] = {
+        // the received document, booked by the other demo since this one listed it
+        "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema",
+        // the shipped box, moved by the other demo since this one listed it
+        "Uma das caixas já saiu do pedido de origem (outra estação a transferiu)",
+    };
+    for (const char* r : kRecusas)
+        if (mensagem.find(r) != std::string::npos) {
+            std::printf("brenvo_host: passo já feito por outra estação: %s\n", r);
+            return true;
+        }
+    return false;
+}
+
 void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;
@@ -135,13 +155,15 @@ void importaNotaDemo(ui::Form& f) {
                         "(outra estação)\n");
             continue;
         }
-        if (recebido == 9205) nfeDoCTe = true;
         ui::runUserAction([&] {
             q.edit();
             q.fieldByName("CHECK").setInteger(1);
             q.post();
         });
+        embalagensLancadas = false;
         clica(f, "b_importa_nota");
+        // booked here, not refused because another workstation booked it first
+        if (recebido == 9205) nfeDoCTe = embalagensLancadas;
     }
     // then an invoice typed by hand
     mostraAba(f, "tsNotasEntrada");
@@ -185,6 +207,7 @@ void lancaEmbalagensDemo(ui::Form& f) {
             if (d.state() != data::DatasetState::Browse) d.post();
         });
     clica(f, "B_Grava");
+    embalagensLancadas = v3->SequencialNotaEntrada > 0;
 }
 
 // The carrier's CT-e: its fatura and its duplicata both came as titles, the duplicata without a

@@ -32,6 +32,9 @@ void historicoNotaEntrada(ui::Form& f);
 // On the shown browser: the received NF-e 77502, NF-e 23871 and CT-e 4518 of "Importação XML", each ticked
 // in turn and "Gerar Nota Entrada"; then "Novo" for an invoice typed by hand.
 void importaNotaDemo(ui::Form& f);
+// A refusal the demo meets when another workstation's demo on the same database did that step
+// first (booked the same received document): told on the terminal, not a failure of the run.
+bool feitoPorOutraEstacao(const std::string& mensagem);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
 // On the import form of NF-e 23871: the purchase category, the own materials typed, "&Importar".

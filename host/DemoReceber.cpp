@@ -63,8 +63,14 @@ void substituiBoletoDemo(TF_Titulo_Receber_Novo_Detalhe& janela) {
 }
 
 void geraBoletoSubstitutoDemo(ui::Form& f) {
-    if (auto* w = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(&f))
-        ui::runUserAction([&] { w->B_Gravar->click(); });
+    auto* w = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(&f);
+    if (!w) return;
+    // converted already (another workstation's demo on this database): its conversion stays
+    if (w->B_Gravar->caption() != "&Gravar") {
+        std::printf("brenvo_host: o boleto substituto do título já foi gerado (outra estação)\n");
+        return;
+    }
+    ui::runUserAction([&] { w->B_Gravar->click(); });
 }
 
 void homologaContaDemo(data::Connection& c) {

@@ -131,10 +131,10 @@ public:
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") {
-            ++erros_;
             // the error dialog's text goes to the log like every message box's
-            if (auto* m = dynamic_cast<ui::Memo*>(f.findComponent("Memo1")))
-                std::fprintf(stderr, "brenvo_host: mensagem: %s\n", m->text().c_str());
+            auto* m = dynamic_cast<ui::Memo*>(f.findComponent("Memo1"));
+            if (m) std::fprintf(stderr, "brenvo_host: mensagem: %s\n", m->text().c_str());
+            if (!m || !host::feitoPorOutraEstacao(m->text())) ++erros_;
         }
         // The first window opens on a session with nothing left to commit.
         if (conexao_ && !primeiraAberta_) {
@@ -195,7 +195,7 @@ public:
     }
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
-        if (req.type == ui::MsgType::Error) ++erros_;
+        if (req.type == ui::MsgType::Error && !host::feitoPorOutraEstacao(req.text)) ++erros_;
         if (resposta_ != ui::Result_None) {
             noteMessage(req);
             return std::exchange(resposta_, ui::Result_None);

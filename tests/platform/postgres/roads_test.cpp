@@ -452,7 +452,9 @@ TEST_P(Roads, TwoHostsRunningTheDemoAtOnceEachBillAListOfTheirOwnWithDistinctNum
         const std::string& log = logs[nome];
         // the road, the billing, the send and the print of each; the later walks (purchases,
         // receivables) meet the same seeded documents, which the other host may book meanwhile
-        EXPECT_NE(WEXITSTATUS(nome == "a" ? rcA : rcB), 124) << "the host never ended:\n" << log;
+        const int rc = nome == "a" ? rcA : rcB;
+        EXPECT_NE(WEXITSTATUS(rc), 124) << "the host never ended:\n" << log;
+        EXPECT_EQ(rc, 0) << "each host ends well:\n" << log;
         for (const char* falha : {"não aparece na aba", "Apto a Faturar", "A nota não foi impressa", "deixou uma transação aberta",
                                   "não foi gravado", "ORA-"})
             EXPECT_EQ(log.find(falha), std::string::npos) << falha << "\n" << log;
