@@ -212,6 +212,13 @@ private:
             j_.FocaChaveAcesso();
             throw rtl::Abort();
         }
+        // the supplier's document is booked once in the company
+        if (auto repetida = purchases::ChaveJaCadastrada(v("CODIGO_EMPRESA"), t("CHAVE_ACESSO_NFE"),
+                                                         v("SEQUENCIAL_NOTA_ENTRADA"))) {
+            divergencia(*repetida);
+            j_.FocaChaveAcesso();
+            throw rtl::Abort();
+        }
         if (!purchases::SerieNumerica(t("SERIE"))) {
             divergencia("Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!");
             j_.FocaSerie();

@@ -13,8 +13,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "purchases/DocumentoRecebido.h"
+#include "purchases/Importacao.h"
 #include "purchases/JanelaNotaEntrada.h"
-#include "supplierimport/ChaveCadastrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -386,7 +386,7 @@ void TF_Dados_XML_Novo::importaNFe() {
 }
 
 bool TF_Dados_XML_Novo::confereNFe(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
-    if (auto recusa = supplierimport::chaveJaCadastrada(codEmpresa, edt_ChaveAcesso->text())) {
+    if (auto recusa = purchases::ChaveJaCadastrada(codEmpresa, edt_ChaveAcesso->text())) {
         ui::messageDlg(*recusa, ui::MsgType::Error, ui::Buttons_OK);
         return false;
     }

@@ -16,7 +16,6 @@
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "supplierimport/CamposForm.h"
-#include "supplierimport/ChaveCadastrada.h"
 #include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
@@ -605,7 +604,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (e.code() != "ORA-00001") throw;
         db.rollbackActive();
         SequencialNotaEntrada = 0;
-        auto cadastrada = chaveJaCadastrada(Value(CodigoEmpresa), chave);
+        auto cadastrada = purchases::ChaveJaCadastrada(Value(CodigoEmpresa), chave);
         if (!cadastrada) throw;
         if (ImportacaoMultiCTeOculta) throw rtl::Exception(*cadastrada);
         ui::messageDlg(*cadastrada, ui::MsgType::Error, ui::Buttons_OK);

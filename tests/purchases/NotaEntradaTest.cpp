@@ -274,6 +274,13 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
         {"inactive supplier entity",
          [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901"); },
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema."},
+        // the supplier's document booked already in the company, under another number (last: it stays)
+        {"key of another invoice of the company",
+         [this](data::Query& q, JanelaTeste&) {
+             nota(50, 555, "F", "2024-06-10", ", CHAVE_ACESSO_NFE",
+                  ", '" + q.fieldByName("CHAVE_ACESSO_NFE").asString() + "'");
+         },
+         "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 555"},
     };
     for (const Recusa& c : casos) {
         SCOPED_TRACE(c.caso);
