@@ -392,6 +392,34 @@ TEST_P(Numeracao, AnOlderDatabaseGetsItsKeysOrIsToldWhichNumbersRepeat) {
     EXPECT_EQ(data::valueAsInteger(db->one("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL")), 10);
 }
 
+// A supplier's document booked twice in a company in an older database is named by its key; the
+// same key in another company, and invoices without a key, are not repeats.
+TEST_P(Numeracao, AnOlderDatabasesDocumentBookedTwiceIsNamed) {
+    db->exec("DROP INDEX KALDO_MAT.UK_NOTA_ENTRADA_CHAVE");
+    for (int k : {1, 2, 3, 4, 5})
+        db->exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, "
+                 "CHAVE_ACESSO_NFE, ORIGEM) VALUES (:k, :e, :k, :c, 'M')",
+                 params({{"k", k}, {"e", k == 3 ? 2 : 1}, {"c", k >= 4 ? Value() : Value("3524")}}));
+    db->conn().commit();
+    try {
+        standin::install(db->conn());
+        ADD_FAILURE() << "installed over a document booked twice";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01452");
+        EXPECT_NE(std::string(e.what()).find("UK_NOTA_ENTRADA_CHAVE de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, "
+                                             "CHAVE_ACESSO_NFE) não pode ser criada porque há números repetidos: "
+                                             "CODIGO_EMPRESA 1, CHAVE_ACESSO_NFE 3524 (2 linhas)."),
+                  std::string::npos)
+            << e.what();
+    }
+    db->conn().rollback();
+    db->exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
+    db->conn().commit();
+    standin::install(db->conn());
+    EXPECT_EQ(db->errorOf("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = '3524' WHERE SEQUENCIAL_NOTA_ENTRADA = 2"),
+              "ORA-00001");
+}
+
 // The company's own entry invoices repeated in an older database are named by their columns;
 // a supplier's invoice with the same number is not one of them.
 TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
