@@ -447,8 +447,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                 {"ALIQUOTA", "Alíquota"},
                                 {"IMPOSTO_CREDITADO", "Valor"}});
 
-    // The distribution and the titles share the tab's height half and half, as laid out.
+    // The distribution beside the titles, each with the tab's whole height: one above the other
+    // they left no row of either on a 768-line screen.
     GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
+    GrCusto->setAlign(ui::Align::Left);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
     criaDistribuicao();
     criaFrete();
@@ -460,6 +462,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
     pnTitulos->setAlign(ui::Align::Right);
+    pnTitulos->setWidth(110);   // a column of buttons beside the titles
     b_add_vencimento = create<ui::Button>("b_add_vencimento", pnTitulos, "Adicionar");
     b_modifica_vencimento = create<ui::Button>("b_modifica_vencimento", pnTitulos, "Modificar");
     b_exclui_vencimento = create<ui::Button>("b_exclui_vencimento", pnTitulos, "Excluir");

@@ -94,3 +94,48 @@ TEST_F(TelaPequena, TheItemsGridAndItsButtonsFitA1366x768Screen) {
     w->hide();
     qt.sync();
 }
+
+// The financial tab on that screen: the cost distribution and the titles each show a whole row
+// with their buttons in sight (the distribution was left with no row at all and the titles with
+// their header only).
+TEST_F(TelaPequena, TheFinancialTabShowsTheDistributionAndTheTitlesOnA1366x768Screen) {
+    notaComItem("A", 200);
+    exec("UPDATE KALDO.CONFIG_KALDO SET DATA_SISTEMA_CUSTO_NE = TO_DATE('2024-01-01', 'YYYY-MM-DD')");
+    for (int i = 1; i <= 2; ++i) {
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, MULTA, "
+             "MORA_DIARIA, CODIGO_FORNECEDOR, CODIGO_EMPRESA, ORIGEM, SEQUENCIAL_NOTA_ENTRADA) "
+             "VALUES (:c, '101-' || :c, TO_DATE('2024-07-10', 'YYYY-MM-DD') + 30 * :c, 100, 0, 0, 501, 1, 'M', 1)",
+             binds({{"c", i}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM) "
+             "VALUES (:i, 1, 100, 'M')",
+             binds({{"i", i}}));
+    }
+    abre();
+    w->show();
+    qt.sync();
+    tela().PageControl1->selectPage(dynamic_cast<ui::TabSheet*>(w->findComponent("TabSheetFinanceiro")));
+    qt.sync();
+    ASSERT_TRUE(tela().GrCusto->visible());
+    QWidget* janela = qt.widgetOf(tela().grd_Titulo)->window();
+    janela->resize(1366, 768);
+    qt.sync();
+    for (ui::Grid* g : {tela().grd_Custo, tela().grd_Titulo}) {
+        SCOPED_TRACE(g->name());
+        auto* t = qt.widgetOf(g)->findChild<QTableView*>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(visivel(g), naJanela(g));
+        const QRect linha = t->visualRect(t->model()->index(1, 0));
+        EXPECT_TRUE(linha.isValid() && t->viewport()->rect().contains(linha));
+    }
+    for (const char* nome : {"b_add_vencimento", "b_modifica_vencimento", "b_exclui_vencimento"}) {
+        SCOPED_TRACE(nome);
+        auto* b = dynamic_cast<ui::Button*>(w->findComponent(nome));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(visivel(b), naJanela(b));
+        EXPECT_GE(naJanela(b).height(), 20);
+    }
+    if (std::getenv("BRENVO_TELAS")) qt.screenshot(*w, std::string(std::getenv("BRENVO_TELAS")) + "/financeiro-768.png");
+    w->Cancela();
+    w->hide();
+    qt.sync();
+}
