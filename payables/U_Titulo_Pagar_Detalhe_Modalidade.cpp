@@ -1926,7 +1926,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        if (f.dataType() == data::FieldType::Float) valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
+        // an amount as the clerk reads it ("1.560,40"), other numbers as "0.##"
+        const bool quantia = rtl::upper(nome).rfind("VALOR", 0) == 0;
+        if (f.dataType() == data::FieldType::Float)
+            valor = rtl::formatFloat(quantia ? "#,##0.00" : "0.##", f.isNull() ? 0.0 : f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
@@ -1955,8 +1958,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(int todas) {
         if (nome.empty()) return;
         // a field the grid shows blank stays empty
         std::string valor = Q_Grid->fieldByName("VALOR_CAMPO").asString();
+        // as typed: a number takes its thousands groups and its decimal comma
         if (vazio(valor)) campo(nome.c_str()).clear();
-        else campo(nome.c_str()).setString(valor);
+        else campo(nome.c_str()).setText(valor);
     };
     if (!todas) return escreve();
     for (Q_Grid->first(); !Q_Grid->eof(); Q_Grid->next()) escreve();

@@ -88,6 +88,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     // Header.
     Panel1 = create<ui::Panel>("Panel1", this);
     Panel1->setAlign(ui::Align::Top);
+    // the height the category gives it without an expense contract, from the start: the tabs below
+    // keep their place when a category is typed
+    Panel1->setHeight(220);
     pnTopoEsquerdo = create<ui::Panel>("pnTopoEsquerdo", Panel1);
     pnTopoEsquerdo->setAlign(ui::Align::Left);
     DBEdit5 = campoRotulado(*this, "DBEdit5", pnTopoEsquerdo, "Empresa", ds, "CODIGO_EMPRESA");
@@ -182,6 +185,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
     DBEdtDestino = campoRotulado(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
     btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
+    // the two modalities share a row above the carrier's, so the tab stays low on a 768-line screen
+    pnlModalidadeFrete->setAlign(ui::Align::Left);
+    pnlModalidadeTransporte->setAlign(ui::Align::Client);
+    Panel4->setAlign(ui::Align::Bottom);
     DBEdtEmpenho = campoRotulado(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
     DBEdtObjetoCusto = campoRotulado(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
     DBEdtTipoLigacao = campoRotulado(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
@@ -373,6 +380,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
 
     grd_OrdemCompra = grade(*this, "grd_OrdemCompra", GroupBox1, DS_Ordem_Compra_Entregue,
                             {{"NUMERO_ORDEM_COMPRA", "Ordem"}, {"ANO_ORDEM_COMPRA", "Ano"}, {"DATA_EMISSAO", "Emissão"}});
+    // a few orders at a time: the header leaves the height to the items below
+    grd_OrdemCompra->setAlign(ui::Align::None);
+    grd_OrdemCompra->setHeight(64);
 
     // Lower tabs.
     pnBottom = create<ui::Panel>("pnBottom", this);
@@ -392,11 +402,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GroupBox2 = create<ui::GroupBox>("GroupBox2", TabSheetItens, "Pesquisa");
     GroupBox2->setAlign(ui::Align::Top);
     edtPesquisaItem = create<ui::Edit>("edtPesquisaItem", GroupBox2);
-    Panel7 = create<ui::Panel>("Panel7", TabSheetItens);
+    // the item buttons on the search's row, the grid below them takes the tab's height and width
+    Panel7 = create<ui::Panel>("Panel7", GroupBox2);
     Panel7->setAlign(ui::Align::Right);
     b_add_item = create<ui::Button>("b_add_item", Panel7, "Adicionar");
     b_modifica_item = create<ui::Button>("b_modifica_item", Panel7, "Modificar");
     b_exclui_item = create<ui::Button>("b_exclui_item", Panel7, "Excluir");
+    Panel7->setWidth(680);
     grd_ItensEntrada = grade(*this, "grd_ItensEntrada", TabSheetItens, DS_Item_Entrada,
                              {{"CODIGO_MATERIAL", "Material"},
                               {"NOME_MATERIAL", "Descrição"},
@@ -435,8 +447,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                 {"ALIQUOTA", "Alíquota"},
                                 {"IMPOSTO_CREDITADO", "Valor"}});
 
-    // The distribution and the titles share the tab's height half and half, as laid out.
+    // The distribution beside the titles, each with the tab's whole height: one above the other
+    // they left no row of either on a 768-line screen.
     GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
+    GrCusto->setAlign(ui::Align::Left);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
     criaDistribuicao();
     criaFrete();
@@ -448,6 +462,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
     pnTitulos->setAlign(ui::Align::Right);
+    pnTitulos->setWidth(110);   // a column of buttons beside the titles
     b_add_vencimento = create<ui::Button>("b_add_vencimento", pnTitulos, "Adicionar");
     b_modifica_vencimento = create<ui::Button>("b_modifica_vencimento", pnTitulos, "Modificar");
     b_exclui_vencimento = create<ui::Button>("b_exclui_vencimento", pnTitulos, "Excluir");
@@ -487,8 +502,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEditPesoLiquido = campoRotulado(*this, "DBEditPesoLiquido", PnlPeso, "Peso Líquido", ds, "PESO_LIQUIDO");
     Panel35 = create<ui::Panel>("Panel35", pnBottom);
     Panel35->setAlign(ui::Align::Client);
-    create<ui::Label>("lb_DBMemo1", Panel35, " Observação ");
+    // the caption beside the remarks, not above them: the items above keep the height
+    create<ui::Label>("lb_DBMemo1", Panel35, " Observação ")->setAlign(ui::Align::Left);
     DBMemo1 = create<ui::DbMemo>("DBMemo1", Panel35);
+    DBMemo1->setAlign(ui::Align::Client);
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField("OBSERVACOES");
 

@@ -88,7 +88,9 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
     DS_Total_Custo = fonte(*this, "DS_Total_Custo", Q_Total_Custo);
 
-    Panel16->setAlign(ui::Align::Top);
+    // its buttons a column beside the grid, which keeps the group's height
+    Panel16->setAlign(ui::Align::Right);
+    Panel16->setWidth(150);
     b_AdicionaCusto = create<ui::Button>("b_AdicionaCusto", Panel16, "Adiciona registro");
     b_ModificaCusto = create<ui::Button>("b_ModificaCusto", Panel16, "Modifica registro");
     b_ExcluiCusto = create<ui::Button>("b_ExcluiCusto", Panel16, "Exclui registro");

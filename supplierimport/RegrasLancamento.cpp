@@ -31,7 +31,8 @@ std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe
         "Estado! Por favor, verifique!",
         " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização em "
         "Exportação! Por favor, verifique!"};
-    return prefixo + " - O CFOP informado " + cfopPara + fim[exigido - '1'];
+    // without a prefix the text begins at once (it began with an empty " - ")
+    return (prefixo.empty() ? "" : prefixo + " - ") + "O CFOP informado " + cfopPara + fim[exigido - '1'];
 }
 
 namespace {

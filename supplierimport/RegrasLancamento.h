@@ -42,7 +42,8 @@ double CustoProporcional(double rateio, const LinhaItem& l, bool comImpostos = t
 
 // The refusal of an own CFOP for the supplier's one, or nothing. NF-e: a supplier CFOP
 // beginning 5, 6 or 7 needs an own one beginning 1, 2 or 3. CT-e: same state needs 1,
-// another state 2, unless the category's interstate exception applies.
+// another state 2, unless the category's interstate exception applies. The text follows
+// `prefixo` and " - " when there is a prefix.
 std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe, const std::string& cfopPara,
                                              const std::string& ufEmitente, const std::string& ufDestinatario,
                                              bool excecaoInterestadual, const std::string& prefixo);

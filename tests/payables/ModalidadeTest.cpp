@@ -196,12 +196,19 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");   // numbers as "0.##"
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // amounts as the clerk reads them
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");        // other numbers as "0.##"
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
         grade.edit();
-        grade.fieldByName("VALOR_CAMPO").setString("1560,40");
+        grade.fieldByName("VALOR_CAMPO").setString("1.560,40");
+        m.SetaValorCampoBoleto(1);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
+        bancoBoleto->exit();   // builds the grid again
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1.560,40");   // it read "1560,4"
+        grade.edit();
+        grade.fieldByName("VALOR_CAMPO").setString("1560,4");
         m.SetaValorCampoBoleto(1);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
         // an amount that is not a number reaches the error dialog; the bank split before it stays
@@ -212,9 +219,9 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
         EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
         EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
-        // the grid is built again: an empty amount shows 0, an empty text a blank
+        // the grid is built again: an empty amount shows 0,00, an empty text a blank
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0,00");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
     });

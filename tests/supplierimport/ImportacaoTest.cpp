@@ -398,7 +398,7 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
              d.fieldByName("CfopPara").setString("2102");
              d.post();
          },
-         "Erro ao importar nota 4567 -  - O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
+         "Erro ao importar nota 4567 - O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
          "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!"},
         {"titles against the total",
          [](auto& f) {
@@ -749,7 +749,7 @@ TEST_F(Importacao, TypedTaxCodesAreChecked) {
     };
     const Caso casos[] = {
         {"CfopPara", "2102",
-         " - O CFOP informado 2102 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "O CFOP informado 2102 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
          "utilização Dentro do Estado! Por favor, verifique!"},
         {"CfopPara", "1949", "CFOP Inválido, ou não cadastrado!"},
         {"IcmsPara", "999", "ICMS inválido."},

@@ -30,9 +30,13 @@ TEST(RegrasLancamento, CfopDirection) {
             continue;
         }
         ASSERT_TRUE(r) << c.de << " " << c.para;
-        EXPECT_EQ(r->rfind(std::string(" - O CFOP informado ") + c.para + " está inválido", 0), 0u) << *r;
+        // no prefix, no empty part before the text (it read " - O CFOP informado ...")
+        EXPECT_EQ(r->rfind(std::string("O CFOP informado ") + c.para + " está inválido", 0), 0u) << *r;
         EXPECT_NE(r->find(c.fim), std::string::npos) << *r;
     }
+    auto r = RecusaCfopEntrada(false, "6353", "2353", "SP", "SP", false, "3388");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->rfind("3388 - O CFOP informado 2353 está inválido", 0), 0u) << *r;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/qt/QtDriver.h"
 #include "tests/supplierimport/GradeQt.h"
 #include "tests/supplierimport/Fixture.h"
+#include "supplierimport/AbreImportacao.h"
 
 // Font caches of the system libraries live for the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -171,4 +172,37 @@ TEST_F(Tela, TheCategorysGroupsMoveNoFieldOfTheHeader) {
     ASSERT_TRUE(w.gbOrdemCompra->visible());
     EXPECT_EQ(campo->mapTo(campo->window(), QPoint(0, 0)), antes);
     EXPECT_TRUE(qt.widgetOf(w.gbOrdemCompra)->isVisible());
+}
+
+// The transport platform's CT-e booked unattended, refused and then booked: no window of the
+// import is left behind (shown or hidden), and the refusal comes back as its text.
+TEST_F(Tela, TheUnattendedBookingLeavesNoWindowBehind) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(52, 1, 'F', '35240611222333000181550020000099991000099995')");
+    supplierimport::ImportacaoOculta o;
+    o.empresa = 1;
+    o.ufEmpresa = "SP";
+    o.chave = "35240655444333000100570010000008881000008881";
+    o.xml = fixture("cte300.xml");
+    o.categoria = 3;
+    o.conta = 4100;
+    o.objetoCusto = 12;
+    qt.sync();
+    const QWidgetList antes = QApplication::topLevelWidgets();
+    auto janelasNovas = [&] {
+        qt.sync();
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += !antes.contains(w);
+        return n;
+    };
+    // the NF-e it carries not booked yet
+    EXPECT_THROW(supplierimport::ImportaCTeOculto(nullptr, o), rtl::Exception);
+    EXPECT_EQ(janelasNovas(), 0);
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(51, 1, 'F', '35240611222333000181550010000077771000077777')");
+    supplierimport::ImportaCTeOculto(nullptr, o);
+    EXPECT_EQ(janelasNovas(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 888"), "1");
+    EXPECT_TRUE(ui.messages().empty());
 }
