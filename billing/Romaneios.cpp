@@ -163,11 +163,12 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         " GROUP BY RB.CODIGO_VEICULO",
         "), DOCUMENTOS_ROMANEIO AS (",
         // per list, each part counted once for the search: its multi-CT-e items, the carcass
-        // traders' orders, and the CT-e of its outgoing invoices (one row per list and part,
-        // summed to one row per list, so the lists are joined to one table)
-        "SELECT D.SEQUENCIAL_ROMANEIO, MIN(D.INTEGRADOS) INTEGRADOS, SUM(D.CTES_MULTI) CTES_MULTI,",
-        "       SUM(D.CTES_MULTI_AUTORIZADOS) CTES_MULTI_AUTORIZADOS, SUM(D.ZAZADARI) ZAZADARI, SUM(D.CTES) CTES,",
-        "       SUM(D.CTES_AUTORIZADOS) CTES_AUTORIZADOS",
+        // traders' orders, and the CT-e of its outgoing invoices (one row per list and part, each
+        // count on its part's row and 0 on the others, so the greatest is the count and keeps
+        // its type; the lists are joined to one table)
+        "SELECT D.SEQUENCIAL_ROMANEIO, MIN(D.INTEGRADOS) INTEGRADOS, MAX(D.CTES_MULTI) CTES_MULTI,",
+        "       MAX(D.CTES_MULTI_AUTORIZADOS) CTES_MULTI_AUTORIZADOS, MAX(D.ZAZADARI) ZAZADARI, MAX(D.CTES) CTES,",
+        "       MAX(D.CTES_AUTORIZADOS) CTES_AUTORIZADOS",
         "  FROM (",
         "SELECT IM.SEQUENCIAL_ROMANEIO,",
         "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
