@@ -74,8 +74,8 @@ std::string especie(const char* tipo) {
 // the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
 // company): their orders (PEDIDOS_BUSCA), the order counts of each list (CONTAGENS_ROMANEIO)
 // summed per master list (CONTAGENS), the last exit date and the counts of each list's invoices
-// (NOTAS_ROMANEIO), its multi-CT-e items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions
-// (VEICULOS).
+// (NOTAS_ROMANEIO), the vehicles' descriptions (VEICULOS), and its multi-CT-e items, carcass
+// traders' orders and CT-e (DOCUMENTOS_ROMANEIO).
 //
 // A list's invoices are counted in one grouped read of the invoice index, the printed ones in the
 // millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
@@ -155,20 +155,49 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "  FROM ROMANEIOS_BUSCA RB",
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
         " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
-        "), MULTI_CTE_ROMANEIO AS (",
-        "SELECT IM.SEQUENCIAL_ROMANEIO,",
-        "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
-        "       COUNT(IM.CTE_CHAVE_ACESSO) CTES,",
-        "       COUNT(CASE WHEN IM.CTE_CHAVE_ACESSO IS NOT NULL AND IM.CTE_SITUACAO = 'A' THEN 1 END) CTES_AUTORIZADOS",
-        "  FROM KALDO_VEN.ITEM_MULTICTE IM",
-        " WHERE IM.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
-        " GROUP BY IM.SEQUENCIAL_ROMANEIO",
         "), VEICULOS AS (",
         // a vehicle's description once for all its lists
         "SELECT RB.CODIGO_VEICULO, SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(RB.CODIGO_VEICULO), 1, 100) VEICULO_DESCRICAO",
         "  FROM ROMANEIOS_BUSCA RB",
         " WHERE RB.CODIGO_VEICULO IS NOT NULL",
         " GROUP BY RB.CODIGO_VEICULO",
+        "), DOCUMENTOS_ROMANEIO AS (",
+        // per list, each part counted once for the search: its multi-CT-e items, the carcass
+        // traders' orders, and the CT-e of its outgoing invoices (one row per list and part, each
+        // count on its part's row and 0 on the others, so the greatest is the count and keeps
+        // its type; the lists are joined to one table)
+        "SELECT D.SEQUENCIAL_ROMANEIO, MIN(D.INTEGRADOS) INTEGRADOS, MAX(D.CTES_MULTI) CTES_MULTI,",
+        "       MAX(D.CTES_MULTI_AUTORIZADOS) CTES_MULTI_AUTORIZADOS, MAX(D.ZAZADARI) ZAZADARI, MAX(D.CTES) CTES,",
+        "       MAX(D.CTES_AUTORIZADOS) CTES_AUTORIZADOS",
+        "  FROM (",
+        "SELECT IM.SEQUENCIAL_ROMANEIO,",
+        "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
+        "       COUNT(IM.CTE_CHAVE_ACESSO) CTES_MULTI,",
+        "       COUNT(CASE WHEN IM.CTE_CHAVE_ACESSO IS NOT NULL AND IM.CTE_SITUACAO = 'A' THEN 1 END) CTES_MULTI_AUTORIZADOS,",
+        "       0 ZAZADARI, 0 CTES, 0 CTES_AUTORIZADOS",
+        "  FROM KALDO_VEN.ITEM_MULTICTE IM",
+        " WHERE IM.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
+        " GROUP BY IM.SEQUENCIAL_ROMANEIO",
+        "UNION ALL",
+        "SELECT PZ.SEQUENCIAL_ROMANEIO, NULL, 0, 0, COUNT(*), 0, 0",
+        "  FROM KALDO_VEN.PEDIDO PZ",
+        "  JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
+        "  JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
+        " WHERE PZ.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
+        "   AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
+        "   AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR",
+        "        JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO WHERE TR.COMPOSICAO = 'R')",
+        " GROUP BY PZ.SEQUENCIAL_ROMANEIO",
+        "UNION ALL",
+        "SELECT NC.SEQUENCIAL_ROMANEIO, NULL, 0, 0, 0, COUNT(DISTINCT CV.ID_CTE),",
+        "       COUNT(DISTINCT CASE WHEN CT.SITUACAO = 'A' THEN CV.ID_CTE END)",
+        "  FROM KALDO_MAT.NOTA_SAIDA NC",
+        "  JOIN KALDO_FIS.CTE_VIAGEM_PEDIDO CV ON CV.SEQUENCIAL_NOTA_SAIDA = NC.SEQUENCIAL_NOTA_SAIDA",
+        "  LEFT JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = CV.ID_CTE",
+        " WHERE NC.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
+        " GROUP BY NC.SEQUENCIAL_ROMANEIO",
+        "  ) D",
+        " GROUP BY D.SEQUENCIAL_ROMANEIO",
         ")",
     });
     return l;
@@ -180,13 +209,6 @@ const char* kSemDevolucao =
     "R.SEQUENCIAL_ROMANEIO NOT IN (SELECT PD.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO PD JOIN KALDO_MAT.NOTA_SAIDA ND_NS "
     "ON ND_NS.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO JOIN KALDO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_SAIDA = "
     "ND_NS.SEQUENCIAL_NOTA_SAIDA WHERE PD.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB))";
-
-// The CT-e of list R's outgoing invoices (`condicao` narrows them), counted once each.
-std::string ctes(const std::string& juncao, const std::string& condicao) {
-    return "(SELECT COUNT(DISTINCT CV.ID_CTE) FROM KALDO_FIS.CTE_VIAGEM_PEDIDO CV"
-           " JOIN KALDO_MAT.NOTA_SAIDA NC ON NC.SEQUENCIAL_NOTA_SAIDA = CV.SEQUENCIAL_NOTA_SAIDA" +
-           juncao + " WHERE NC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO" + condicao + ")";
-}
 
 // Layer 2: the load lists with their counts and the columns the window shows, reading the
 // aggregates of agregados().
@@ -206,19 +228,18 @@ Linhas romaneios(const std::string& filtroRomaneio) {
         "       RV.NOME DESCRICAO_REGIAO_VENDA,",
         // 'I' when the list has multi-CT-e items and every one is integrated
         "       CASE WHEN MC.INTEGRADOS = 1 THEN 'I' ELSE 'P' END MULTI_CTE,",
-        "       " + SqlZazadari("R.SEQUENCIAL_ROMANEIO") + " ZAZADARI,",
+        "       NVL(MC.ZAZADARI, 0) ZAZADARI,",
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,",
         "       T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE,",
         "       FM.NOME MOTORISTA_NOME, FE.NOME ENTREGADOR_NOME, FE2.NOME ENTREGADOR_NOME2,",
         "       VD.VEICULO_DESCRICAO,",
         "       SE.CODIGO_SETOR_ENTREGA, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA,",
-        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES, 0)",
+        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES_MULTI, 0)",
         "            WHEN NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0) = 0 THEN 0",
-        "            ELSE " + ctes("", "") + " END QTD_CTE,",
-        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES_AUTORIZADOS, 0)",
+        "            ELSE NVL(MC.CTES, 0) END QTD_CTE,",
+        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES_MULTI_AUTORIZADOS, 0)",
         "            WHEN NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0) = 0 THEN 0",
-        "            ELSE " + ctes(" JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = CV.ID_CTE", " AND CT.SITUACAO = 'A'") +
-            " END QTD_CTE_AUTORIZADOS,",
+        "            ELSE NVL(MC.CTES_AUTORIZADOS, 0) END QTD_CTE_AUTORIZADOS,",
         "       (SELECT A.NUMERO || ' - ' || A.NOME FROM KALDO_VEN.ARMAZEM_EXPORTACAO A",
         "         WHERE A.ID_ARMAZEM_EXPORTACAO = R.ID_ARMAZEM_EXPORTACAO) DESC_ARMAZEM,",
         "       NE.NOTA_ENTRADA, NE.DATA_EMISSAO,",
@@ -264,7 +285,7 @@ Linhas romaneios(const std::string& filtroRomaneio) {
         "  FROM KALDO_VEN.ROMANEIO R",
         "  LEFT JOIN CONTAGENS C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN NOTAS_ROMANEIO NR ON NR.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN MULTI_CTE_ROMANEIO MC ON MC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN DOCUMENTOS_ROMANEIO MC ON MC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN VEICULOS VD ON VD.CODIGO_VEICULO = R.CODIGO_VEICULO",
         "  LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
         "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA",

@@ -105,7 +105,8 @@ TEST_F(RomaneiosComoAntes, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRep
     prepara(novo, billing::SqlRomaneio(), buscas()[0]);
     antes.open();
     novo.open();
-    for (const char* c : {"NOTAS_FISCAIS", "NOTAS_IMPRESSAS", "PEDIDOS", "PEDIDOS_FATURADOS", "DATA_FATURAMENTO"})
+    for (const char* c : {"NOTAS_FISCAIS", "NOTAS_IMPRESSAS", "PEDIDOS", "PEDIDOS_FATURADOS", "DATA_FATURAMENTO",
+                          "ZAZADARI", "QTD_CTE", "QTD_CTE_AUTORIZADOS"})
         EXPECT_EQ(novo.fieldByName(c).dataType(), antes.fieldByName(c).dataType()) << c;
 }
 

@@ -19,14 +19,18 @@ using rtl::DateTime;
 
 namespace {
 
-support::Linhas abre(const std::vector<std::string>& sql, const DateTime& inicial, const DateTime& final_, int empresa) {
-    data::Query q;
+void abre(data::Query& q, const std::vector<std::string>& sql, const DateTime& inicial, const DateTime& final_, int empresa) {
     q.sql = sql;
     q.paramByName("DATA_INICIAL").setDateTime(inicial);
     q.paramByName("DATA_FINAL").setDateTime(final_);
     q.paramByName("CODIGO_EMPRESA").setInteger(empresa);
     for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(p).setInteger(1);
     q.open();
+}
+
+support::Linhas abre(const std::vector<std::string>& sql, const DateTime& inicial, const DateTime& final_, int empresa) {
+    data::Query q;
+    abre(q, sql, inicial, final_, empresa);
     return support::linhasDe(q);
 }
 
@@ -93,6 +97,14 @@ TEST_F(RomaneiosNoServidor, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyRe
         support::esperaMesmasLinhas(naoFaturados(billing::SqlRomaneiosNaoFaturados(), empresa),
                                     naoFaturados(billing::referencia::SqlRomaneiosNaoFaturados(), empresa),
                                     "lists to bill, company " + std::to_string(empresa));
+    }
+    {
+        // the counts worked out once for the search keep the field types of the subqueries they replaced
+        data::Query novo, antes;
+        abre(novo, billing::SqlRomaneio(), ano, fim, 0);
+        abre(antes, billing::referencia::SqlRomaneio(), ano, fim, 0);
+        for (const char* c : {"ZAZADARI", "QTD_CTE", "QTD_CTE_AUTORIZADOS", "NOTAS_FISCAIS"})
+            EXPECT_EQ(novo.fieldByName(c).dataType(), antes.fieldByName(c).dataType()) << c;
     }
     for (DateTime dia : {DateTime::encode(2023, 12, 20), DateTime::encode(2023, 12, 21), bench::yearEnd()})
         for (int empresa : {1, 2})
