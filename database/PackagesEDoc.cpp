@@ -141,6 +141,7 @@ void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota, bool temI
     auto itens = select(c, origem + " ORDER BY 1", p);
     std::vector<IcmsItem> icms = tributada ? icmsDosItens(c, nota, itens) : std::vector<IcmsItem>(itens.rows.size());
     int numero = 0;
+    std::vector<std::vector<Value>> linhas;
     for (size_t k = 0; k < itens.rows.size(); ++k) {
         const auto& it = itens.rows[k];
         double liquido = data::valueAsFloat(it[6]), bruto = centavos(data::valueAsFloat(it[2]) * data::valueAsFloat(it[3]));
@@ -163,37 +164,28 @@ void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota, bool temI
         Value cstIpi = !it[13].isNull() ? Value(texto(it[13]).substr(texto(it[13]).size() > 2 ? 1 : 0, 2))
                        : ipi > 0        ? Value("50")
                                         : Value();
-        data::Params q = params({{"id", id},
-                                {"item", Value(++numero)},
-                                {"produto", it[1]},
-                                {"qtd", it[2]},
-                                {"unit", it[3]},
-                                {"desc", it[4]},
-                                {"cfop", Value(cfop)},
-                                {"origem", Value(cst.size() >= 3 && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0)},
-                                {"cst", Value(cst.size() >= 3 ? cst : "0" + cst)},
-                                {"base", Value(t.base)},
-                                {"aliquota", Value(t.aliquota)},
-                                {"icms", Value(t.valor)},
-                                {"reducao", reducao > 0 ? Value(reducao) : Value()},
-                                {"ipi", ipi > 0 ? Value(ipi) : Value()},
-                                {"aliquota_ipi", ipi > 0 ? it[12] : Value()},
-                                {"base_ipi", ipi > 0 ? Value(liquido) : Value()},
-                                {"cst_ipi", cstIpi},
-                                {"s", nota}});
-        c.session.execute(
-            "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
-            "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
-            "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
-            "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, PERCENTUAL_REDUCAO_BC, BASE_ICMS, ALIQUOTA_ICMS, "
-            "VALOR_ICMS, CST_IPI, BASE_IPI, ALIQUOTA_IPI, VALOR_IPI, CST_PIS, CST_COFINS) "
-            "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, :item, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
-            "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
-            ":cfop, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), :qtd, :qtd, :unit, :unit, "
-            "ROUND(:qtd * :unit, 2), :desc, :origem, :cst, 3, :reducao, :base, :aliquota, :icms, :cst_ipi, :base_ipi, "
-            ":aliquota_ipi, :ipi, '07', '07' FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :produto",
-            q);
+        linhas.push_back({Value(++numero), it[1], it[2], it[3], it[4], Value(cfop),
+                          Value(cst.size() >= 3 && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0),
+                          Value(cst.size() >= 3 ? cst : "0" + cst), reducao > 0 ? Value(reducao) : Value(),
+                          Value(t.base), Value(t.aliquota), Value(t.valor), cstIpi, ipi > 0 ? Value(liquido) : Value(),
+                          ipi > 0 ? it[12] : Value(), ipi > 0 ? Value(ipi) : Value()});
     }
+    // the items in as few statements as their number allows (a product not registered gives none)
+    insereLinhas(
+        c.session,
+        "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
+        "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
+        "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
+        "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, PERCENTUAL_REDUCAO_BC, BASE_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, CST_IPI, BASE_IPI, ALIQUOTA_IPI, VALOR_IPI, CST_PIS, CST_COFINS) "
+        "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, V.C0, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
+        "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
+        "V.C5, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), V.C2, V.C2, V.C3, V.C3, "
+        "ROUND(V.C2 * V.C3, 2), V.C4, V.C6, V.C7, 3, V.C8, V.C9, V.C10, V.C11, V.C12, V.C13, V.C14, V.C15, '07', '07' "
+        "FROM (%LINHAS%) V JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = V.C1",
+        {"NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER",
+         "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER", "NUMBER"},
+        linhas, params({{"id", id}}));
 }
 
 } // namespace
