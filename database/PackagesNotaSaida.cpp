@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "database/NotaSaida.h"
@@ -61,9 +62,47 @@ struct Lidos {
     std::map<std::pair<std::string, std::string>, Documento> documentos;   // company, category
     std::map<std::string, std::vector<int>> parcelas;                      // payment condition
     std::map<std::string, std::vector<Value>> especies;                    // charging species
+    // the ICMS rules by category and client's state: the products read, the rule of each
+    struct Regras {
+        std::set<std::string> lidos;
+        std::map<std::string, std::vector<Value>> porProduto;
+    };
+    std::map<std::pair<std::string, std::string>, Regras> regras;
 };
 
 std::string chave(const Value& v) { return v.isNull() ? std::string("\x01") : texto(v); }
+
+// The ICMS rule of products (product group, order category, client's state region): the first
+// rule of each product, read once per category and state for the products not read yet, a run
+// of them by each statement; a product not registered has none.
+const std::map<std::string, std::vector<Value>>& regrasIcms(sqlite::Session& s, Lidos& lidos, const Value& categoria,
+                                                            const std::string& uf, const std::vector<Value>& produtos) {
+    Lidos::Regras& r = lidos.regras[{chave(categoria), uf}];
+    std::vector<Value> faltam;
+    for (const Value& p : produtos)
+        if (r.lidos.insert(chave(p)).second) faltam.push_back(p);
+    for (size_t feitos = 0; size_t n : lotes(faltam.size())) {
+        data::Params pr = params({{"cat", categoria}, {"uf", Value(uf)}});
+        std::string lista;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nome = "p" + std::to_string(k);
+            lista += (k ? ", :" : ":") + nome;
+            pr[nome].value = faltam[feitos + k];
+        }
+        data::ResultSet rs;
+        s.execute("SELECT PR.SEQUENCIAL_PRODUTO, IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, "
+                  "PR.ALIQUOTA_IPI, PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
+                  "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
+                  " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+                  " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
+                  "WHERE PR.SEQUENCIAL_PRODUTO IN (" + lista + ")",
+                  pr, &rs);
+        for (auto& linha : rs.rows)
+            r.porProduto.emplace(chave(linha[0]), std::vector<Value>(linha.begin() + 1, linha.end()));
+        feitos += n;
+    }
+    return r.porProduto;
+}
 
 // The columns of an invoice's header, in this order, that both the billing of a list and
 // the traders' invoices select.
@@ -150,30 +189,10 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
     const long long seqNota = data::valueAsInteger(chaves.rows.at(0).at(0));
     const long long idNfe = data::valueAsInteger(chaves.rows.at(0).at(1));
 
-    // The ICMS rule of the items' products (product group, order category, client's state
-    // region), read for all of them at once: the first rule of each product.
-    std::map<std::string, std::vector<Value>> regras;
-    if (!n.itens.empty()) {
-        std::string lista;
-        data::Params pr = params({{"cat", n.categoria}, {"uf", Value(ufCliente)}});
-        std::map<std::string, bool> vistos;
-        for (const ItemNota& i : n.itens) {
-            if (vistos[chave(i.produto)]) continue;
-            vistos[chave(i.produto)] = true;
-            const std::string nome = "p" + std::to_string(pr.size() - 2);
-            lista += (lista.empty() ? ":" : ", :") + nome;
-            pr[nome].value = i.produto;
-        }
-        data::ResultSet r;
-        s.execute("SELECT PR.SEQUENCIAL_PRODUTO, IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, "
-                  "PR.ALIQUOTA_IPI, PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
-                  "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
-                  " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
-                  " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
-                  "WHERE PR.SEQUENCIAL_PRODUTO IN (" + lista + ")",
-                  pr, &r);
-        for (auto& linha : r.rows) regras.emplace(chave(linha[0]), std::vector<Value>(linha.begin() + 1, linha.end()));
-    }
+    // The ICMS rule of the items' products.
+    std::vector<Value> daNota;
+    for (const ItemNota& i : n.itens) daNota.push_back(i.produto);
+    const auto& regras = regrasIcms(s, lidos, n.categoria, ufCliente, daNota);
 
     // Items and their ICMS rule.
     struct Imposto { double base = 0, valor = 0; };
@@ -372,6 +391,40 @@ void numera(sqlite::Session& s, std::vector<NotaSemNumero>& notas) {
     }
 }
 
+// The orders first, a run of them by each statement: each is billed once, also when another
+// workstation bills the list at the same time (its lock waits for this one's, in the orders'
+// order, and then finds them billed). `pedidos`: the rows of the billing's orders (column 3).
+void faturaPedidos(sqlite::Session& s, const std::vector<std::vector<Value>>& pedidos, const Value& romaneio,
+                   DateTime saida) {
+    for (size_t feitos = 0; size_t n : lotes(pedidos.size())) {
+        data::Params p;
+        std::string lista;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nome = "P" + std::to_string(k);
+            lista += (k ? ", :" : ":") + nome;
+            p[nome].value = pedidos[feitos + k].at(3);
+        }
+        data::ResultSet r;
+        s.execute("SELECT SEQUENCIAL_PEDIDO, SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (" + lista +
+                      ") ORDER BY SEQUENCIAL_PEDIDO FOR UPDATE",
+                  p, &r);
+        std::map<std::string, std::string> situacao;
+        for (const auto& linha : r.rows) situacao[chave(linha[0])] = linha[1].isNull() ? std::string() : texto(linha[1]);
+        for (size_t k = 0; k < n; ++k) {
+            const Value& pedido = pedidos[feitos + k].at(3);
+            if (situacao[chave(pedido)] != "A")
+                sqlite::raiseApplicationError(-20006, "O pedido " + texto(pedido) + " (romaneio " + texto(romaneio) +
+                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
+                                                          "romaneio não foi faturado.");
+        }
+        p["d"].value = Value(saida);
+        s.execute("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO IN (" + lista +
+                      ")",
+                  p);
+        feitos += n;
+    }
+}
+
 // The billing date of a call: the date given, else today's.
 DateTime dataFaturamento(RoutineCall& c, const Value& v) {
     return (v.isNull() ? c.session.sysdate() : data::valueAsDateTime(v)).dateOnly();
@@ -452,18 +505,20 @@ Value faturamento(RoutineCall& c) {
             it.desconto = numero(i[8]);
             itens[chave(i[0])].push_back(it);
         }
+        faturaPedidos(s, pedidos.rows, romaneio, saida);
         Lidos lidos;
+        // the ICMS rules of the invoices' products, once for each category and client's state
+        std::map<std::pair<std::string, std::string>, std::pair<Value, std::vector<Value>>> grupos;
+        for (const auto& p : pedidos.rows) {
+            if (numero(p[11]) == 1 || p[12].isNull()) continue;
+            auto& g = grupos[{chave(p[5]), p[13].isNull() ? std::string() : texto(p[13])}];
+            g.first = p[5];
+            for (const ItemNota& i : itens[chave(p[3])]) g.second.push_back(i.produto);
+        }
+        for (const auto& [k, g] : grupos) regrasIcms(s, lidos, g.first, k.second, g.second);
         std::vector<NotaSemNumero> notas;
         for (const auto& p : pedidos.rows) {
             NotaNova n = notaNova(p, romaneio, saida);
-            // The order first: it is billed once, also when another workstation bills the list at
-            // the same time (that one's update waits for this one and then finds it billed).
-            if (exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d "
-                        "WHERE SEQUENCIAL_PEDIDO = :p AND SITUACAO = 'A'",
-                     {{"d", saida}, {"p", n.pedido}}) == 0)
-                sqlite::raiseApplicationError(-20006, "O pedido " + texto(n.pedido) + " (romaneio " + texto(romaneio) +
-                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
-                                                          "romaneio não foi faturado.");
             if (numero(p[11]) == 1) continue;   // its goods are invoiced to the buyers
             n.clienteLido = true;
             n.clienteCadastrado = !p[12].isNull();
