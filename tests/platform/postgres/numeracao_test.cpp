@@ -14,6 +14,7 @@
 #include "Engines.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/postgres/Postgres.h"
 
 using namespace engines;
 using data::Value;
@@ -206,6 +207,51 @@ TEST_P(Numeracao, AListOfMoreInvoicesAndItemsThanOneStatementTakesIsWrittenWhole
                       "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_PEDIDO = 1 ORDER BY I.ID_ITEM_NOTA"),
               deUmA(itens));
     EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA"), itens + pedidos - 1);
+}
+
+// A new database's billing day on the server: the invoices' items are empty when the clerk's
+// session plans its statements and fill as it bills; once they have grown, the billing reads
+// them by their index, not the whole table again at each invoice.
+TEST_P(Numeracao, ADaysBillingReadsTheInvoicesItemsByIndexOnceTheyHaveGrown) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's plans";
+    const int listas = 50, pedidos = 20;
+    for (int r = 1; r <= listas; ++r) {
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
+                 params({{"r", r}}));
+        for (int k = 0; k < pedidos; ++k) {
+            const int p = r * 100 + k;
+            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
+                     params({{"p", p}, {"r", r}}));
+            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
+                     params({{"p", p}}));
+        }
+    }
+    db->conn().commit();
+    postgres::analyze(db->conn());   // the day starts with the invoices' tables empty
+    auto clerk = db->another();
+    auto fatura = [&](int de, int ate) {
+        for (int r = de; r <= ate; ++r) {
+            data::Params p = params({{"r", r}});
+            clerk->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:r); END;", p);
+            clerk->commit();
+        }
+        postgres::serverCommand(*clerk, "SELECT pg_catalog.pg_stat_force_next_flush()");
+        clerk->commit();
+    };
+    auto varreduras = [&] {
+        postgres::serverCommand(db->conn(), "SELECT pg_catalog.pg_stat_clear_snapshot()");
+        auto r = postgres::serverCommand(db->conn(), "SELECT seq_scan FROM pg_catalog.pg_stat_user_tables "
+                                                     "WHERE schemaname = 'kaldo_ven' AND relname = 'item_saida_produto'");
+        db->conn().commit();
+        return r.empty() || !r[0] ? -1LL : std::stoll(*r[0]);
+    };
+    fatura(1, listas - 5);
+    const long long antes = varreduras();
+    fatura(listas - 4, listas);
+    EXPECT_EQ(varreduras(), antes) << "the last lists' invoices read their items by index";
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_VEN.ITEM_SAIDA_PRODUTO"), listas * pedidos);
 }
 
 // The numbers the windows take from the database, each written into its document in the same
