@@ -25,32 +25,35 @@ std::vector<std::string> blocoFaturamento(bool familia) {
 }
 
 std::vector<std::string> blocoNumeroTitulos() {
-    return {"/*PRG#8110*/ BEGIN",
-            "  FOR T IN (SELECT TR.SEQUENCIAL_TITULO_RECEBER,",
-            "                   CASE WHEN TR.VALOR = TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' END ||",
-            "                   TO_CHAR(NS.NOTA_SAIDA) || SUBSTR(TR.NUMERO_TITULO, KALDO.POS('-', TR.NUMERO_TITULO))",
-            "                   NUMERO_NOVO",
-            "              FROM KALDO_MAT.NOTA_SAIDA NS",
-            "              JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-            "              JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
-            "              JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
-            "              LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP",
-            "                ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-            "              JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-            "                                                              AND RT.SEQUENCIAL_NOTA_SAIDA = "
-            "NS.SEQUENCIAL_NOTA_SAIDA",
-            "              JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
-            "             WHERE " + std::string(kFamilia),
-            "               AND NVL(NS.SITUACAO, 'G') <> 'I'",
-            "               AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1",
-            "               AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0",
-            "               AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A",
-            "                                WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP",
-            "    UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = T.NUMERO_NOVO",
-            "     WHERE SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
-            "       AND NVL(NUMERO_TITULO, ' ') <> T.NUMERO_NOVO;",
-            "  END LOOP;",
-            "END;"};
+    // the invoices' titles of the family, in production, of invoices still to be sent; one
+    // statement for all of them
+    const std::vector<std::string> titulos = {
+        "              FROM KALDO_MAT.NOTA_SAIDA NS",
+        "              JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        "              JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
+        "              JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+        "              LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP",
+        "                ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "              JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                                                              AND RT.SEQUENCIAL_NOTA_SAIDA = "
+        "NS.SEQUENCIAL_NOTA_SAIDA",
+        "             WHERE " + std::string(kFamilia),
+        "               AND NVL(NS.SITUACAO, 'G') <> 'I'",
+        "               AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1",
+        "               AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0",
+        "               AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A",
+        "                                WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)"};
+    std::vector<std::string> out = {
+        "/*PRG#8110*/ UPDATE KALDO_FIN.TITULO_RECEBER TR",
+        "   SET NUMERO_TITULO = CASE WHEN TR.VALOR = TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' END ||",
+        "       TO_CHAR((SELECT MAX(NS.NOTA_SAIDA)"};
+    out.insert(out.end(), titulos.begin(), titulos.end());
+    out.push_back("               AND RT.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)) ||");
+    out.push_back("       SUBSTR(TR.NUMERO_TITULO, KALDO.POS('-', TR.NUMERO_TITULO))");
+    out.push_back(" WHERE TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER");
+    out.insert(out.end(), titulos.begin(), titulos.end());
+    out.back() += ")";
+    return out;
 }
 
 std::optional<Recusa> validaFaturar(const RomaneioFaturar& r) {

@@ -118,6 +118,12 @@ std::vector<IcmsItem> icmsDosItens(RoutineCall& c, const Value& nota, const data
     return r;
 }
 
+// What an NF-e's item takes of its product, after the item's own columns (14 to 18): null
+// columns when the product is not registered.
+const char* const kProduto =
+    "P.SEQUENCIAL_PRODUTO PRODUTO_CADASTRADO, P.CODIGO_PRODUTO, NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO) "
+    "DESCRICAO_PRODUTO, P.CLASSIFICACAO_FISCAL, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG') UNIDADE";
+
 // The NF-e's items: those of the invoice with the nature, tax situation and ICMS it was billed
 // with; an invoice without items gives those of its order, and one billed without any tax line
 // the state rule (own state 12 %, other states not taxed here).
@@ -130,17 +136,21 @@ void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota, bool temI
                    "NVL(I.DESCONTO, 0) DESCONTO, TO_CHAR(I.CODIGO_NATUREZA_OPERACAO) NATUREZA, "
                    "ROUND(I.QUANTIDADE * I.VALOR_UNITARIO, 2) - NVL(I.DESCONTO, 0) LIQUIDO, I.ALIQUOTA_ICMS, "
                    "I.BASE_ICMS, I.VALOR_ICMS, I.CODIGO_SITUACAO_TRIBUTARIA, NVL(I.VALOR_IPI, 0), "
-                   "NVL(I.ALIQUOTA_IPI, 0), I.SITUACAO_IPI FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I "
-                   "WHERE I.SEQUENCIAL_NOTA_SAIDA = :s"
+                   "NVL(I.ALIQUOTA_IPI, 0), I.SITUACAO_IPI, " + std::string(kProduto) +
+                       " FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I LEFT JOIN KALDO_VEN.PRODUTO P "
+                       "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :s"
                  : "SELECT I.SEQUENCIAL_ITEM_PEDIDO ORDEM, I.SEQUENCIAL_PRODUTO, "
                    "NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) QUANTIDADE, I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) DESCONTO, "
                    "NULL NATUREZA, ROUND(NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) * I.VALOR_UNITARIO, 2) - NVL(I.DESCONTO, 0) "
-                   "LIQUIDO, NULL ALIQUOTA, NULL BASE, NULL VALOR, NULL CST, 0 IPI, 0 ALIQUOTA_IPI, NULL CST_IPI "
-                   "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
-                   "I.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
+                   "LIQUIDO, NULL ALIQUOTA, NULL BASE, NULL VALOR, NULL CST, 0 IPI, 0 ALIQUOTA_IPI, NULL CST_IPI, " +
+                       std::string(kProduto) +
+                       " FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
+                       "I.SEQUENCIAL_PEDIDO LEFT JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                       "WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
     auto itens = select(c, origem + " ORDER BY 1", p);
     std::vector<IcmsItem> icms = tributada ? icmsDosItens(c, nota, itens) : std::vector<IcmsItem>(itens.rows.size());
     int numero = 0;
+    std::vector<std::vector<Value>> linhas;
     for (size_t k = 0; k < itens.rows.size(); ++k) {
         const auto& it = itens.rows[k];
         double liquido = data::valueAsFloat(it[6]), bruto = centavos(data::valueAsFloat(it[2]) * data::valueAsFloat(it[3]));
@@ -163,37 +173,31 @@ void gerarItensNFe(RoutineCall& c, const Value& id, const Value& nota, bool temI
         Value cstIpi = !it[13].isNull() ? Value(texto(it[13]).substr(texto(it[13]).size() > 2 ? 1 : 0, 2))
                        : ipi > 0        ? Value("50")
                                         : Value();
-        data::Params q = params({{"id", id},
-                                {"item", Value(++numero)},
-                                {"produto", it[1]},
-                                {"qtd", it[2]},
-                                {"unit", it[3]},
-                                {"desc", it[4]},
-                                {"cfop", Value(cfop)},
-                                {"origem", Value(cst.size() >= 3 && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0)},
-                                {"cst", Value(cst.size() >= 3 ? cst : "0" + cst)},
-                                {"base", Value(t.base)},
-                                {"aliquota", Value(t.aliquota)},
-                                {"icms", Value(t.valor)},
-                                {"reducao", reducao > 0 ? Value(reducao) : Value()},
-                                {"ipi", ipi > 0 ? Value(ipi) : Value()},
-                                {"aliquota_ipi", ipi > 0 ? it[12] : Value()},
-                                {"base_ipi", ipi > 0 ? Value(liquido) : Value()},
-                                {"cst_ipi", cstIpi},
-                                {"s", nota}});
-        c.session.execute(
-            "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
-            "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
-            "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
-            "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, PERCENTUAL_REDUCAO_BC, BASE_ICMS, ALIQUOTA_ICMS, "
-            "VALOR_ICMS, CST_IPI, BASE_IPI, ALIQUOTA_IPI, VALOR_IPI, CST_PIS, CST_COFINS) "
-            "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, :item, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
-            "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
-            ":cfop, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), :qtd, :qtd, :unit, :unit, "
-            "ROUND(:qtd * :unit, 2), :desc, :origem, :cst, 3, :reducao, :base, :aliquota, :icms, :cst_ipi, :base_ipi, "
-            ":aliquota_ipi, :ipi, '07', '07' FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :produto",
-            q);
+        ++numero;
+        if (it[14].isNull()) continue;   // a product not registered gives no item
+        const std::string ncm = digitos(texto(it[17]));
+        linhas.push_back({Value(numero), it[1], it[2], it[3], it[4], Value(cfop),
+                          Value(cst.size() >= 3 && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0),
+                          Value(cst.size() >= 3 ? cst : "0" + cst), reducao > 0 ? Value(reducao) : Value(),
+                          Value(t.base), Value(t.aliquota), Value(t.valor), cstIpi, ipi > 0 ? Value(liquido) : Value(),
+                          ipi > 0 ? it[12] : Value(), ipi > 0 ? Value(ipi) : Value(), it[15], it[16],
+                          Value(ncm.empty() ? std::string("02012010") : ncm), it[18]});
     }
+    // the items in as few statements as their number allows
+    insereLinhas(
+        c.session,
+        "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
+        "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
+        "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
+        "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, PERCENTUAL_REDUCAO_BC, BASE_ICMS, ALIQUOTA_ICMS, "
+        "VALOR_ICMS, CST_IPI, BASE_IPI, ALIQUOTA_IPI, VALOR_IPI, CST_PIS, CST_COFINS) "
+        "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, V.C0, V.C1, V.C16, V.C17, V.C18, V.C5, V.C19, V.C19, V.C2, V.C2, "
+        "V.C3, V.C3, ROUND(V.C2 * V.C3, 2), V.C4, V.C6, V.C7, 3, V.C8, V.C9, V.C10, V.C11, V.C12, V.C13, V.C14, V.C15, "
+        "'07', '07' FROM (%LINHAS%) V",
+        {"NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER",
+         "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER", "NUMBER", "VARCHAR2(4000)", "VARCHAR2(4000)",
+         "VARCHAR2(4000)", "VARCHAR2(4000)"},
+        linhas, params({{"id", id}}));
 }
 
 } // namespace

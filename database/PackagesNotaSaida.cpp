@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "database/NotaSaida.h"
@@ -27,10 +28,6 @@ using data::ParamDir;
 using data::Value;
 using rtl::DateTime;
 using sqlite::RoutineCall;
-
-long long nextval(sqlite::Session& s, const std::string& sequence) {
-    return data::valueAsInteger(first(select(s, "SELECT " + sequence + ".NEXTVAL FROM DUAL")));
-}
 
 std::string texto(const Value& v) { return data::valueAsString(v); }
 double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
@@ -65,9 +62,47 @@ struct Lidos {
     std::map<std::pair<std::string, std::string>, Documento> documentos;   // company, category
     std::map<std::string, std::vector<int>> parcelas;                      // payment condition
     std::map<std::string, std::vector<Value>> especies;                    // charging species
+    // the ICMS rules by category and client's state: the products read, the rule of each
+    struct Regras {
+        std::set<std::string> lidos;
+        std::map<std::string, std::vector<Value>> porProduto;
+    };
+    std::map<std::pair<std::string, std::string>, Regras> regras;
 };
 
 std::string chave(const Value& v) { return v.isNull() ? std::string("\x01") : texto(v); }
+
+// The ICMS rule of products (product group, order category, client's state region): the first
+// rule of each product, read once per category and state for the products not read yet, a run
+// of them by each statement; a product not registered has none.
+const std::map<std::string, std::vector<Value>>& regrasIcms(sqlite::Session& s, Lidos& lidos, const Value& categoria,
+                                                            const std::string& uf, const std::vector<Value>& produtos) {
+    Lidos::Regras& r = lidos.regras[{chave(categoria), uf}];
+    std::vector<Value> faltam;
+    for (const Value& p : produtos)
+        if (r.lidos.insert(chave(p)).second) faltam.push_back(p);
+    for (size_t feitos = 0; size_t n : lotes(faltam.size())) {
+        data::Params pr = params({{"cat", categoria}, {"uf", Value(uf)}});
+        std::string lista;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nome = "p" + std::to_string(k);
+            lista += (k ? ", :" : ":") + nome;
+            pr[nome].value = faltam[feitos + k];
+        }
+        data::ResultSet rs;
+        s.execute("SELECT PR.SEQUENCIAL_PRODUTO, IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, "
+                  "PR.ALIQUOTA_IPI, PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
+                  "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
+                  " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+                  " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
+                  "WHERE PR.SEQUENCIAL_PRODUTO IN (" + lista + ")",
+                  pr, &rs);
+        for (auto& linha : rs.rows)
+            r.porProduto.emplace(chave(linha[0]), std::vector<Value>(linha.begin() + 1, linha.end()));
+        feitos += n;
+    }
+    return r.porProduto;
+}
 
 // The columns of an invoice's header, in this order, that both the billing of a list and
 // the traders' invoices select.
@@ -149,39 +184,22 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
     const std::string& ufEmpresa = achado->second.ufEmpresa;
     std::string naturezaPadrao = ufEmpresa.empty() || ufEmpresa == ufCliente ? "5101" : "6101";
 
-    long long seqNota = nextval(s, "KALDO_MAT.SQ_NOTA_SAIDA");
-    long long idNfe = nextval(s, "KALDO_NFE.SQ_NOTA_FISCAL");
+    // the invoice's and its NF-e's keys in one statement
+    const auto chaves = select(s, "SELECT KALDO_MAT.SQ_NOTA_SAIDA.NEXTVAL, KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+    const long long seqNota = data::valueAsInteger(chaves.rows.at(0).at(0));
+    const long long idNfe = data::valueAsInteger(chaves.rows.at(0).at(1));
 
-    // The ICMS rule of the items' products (product group, order category, client's state
-    // region), read for all of them at once: the first rule of each product.
-    std::map<std::string, std::vector<Value>> regras;
-    if (!n.itens.empty()) {
-        std::string lista;
-        data::Params pr = params({{"cat", n.categoria}, {"uf", Value(ufCliente)}});
-        std::map<std::string, bool> vistos;
-        for (const ItemNota& i : n.itens) {
-            if (vistos[chave(i.produto)]) continue;
-            vistos[chave(i.produto)] = true;
-            const std::string nome = "p" + std::to_string(pr.size() - 2);
-            lista += (lista.empty() ? ":" : ", :") + nome;
-            pr[nome].value = i.produto;
-        }
-        data::ResultSet r;
-        s.execute("SELECT PR.SEQUENCIAL_PRODUTO, IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, "
-                  "PR.ALIQUOTA_IPI, PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
-                  "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
-                  " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
-                  " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
-                  "WHERE PR.SEQUENCIAL_PRODUTO IN (" + lista + ")",
-                  pr, &r);
-        for (auto& linha : r.rows) regras.emplace(chave(linha[0]), std::vector<Value>(linha.begin() + 1, linha.end()));
-    }
+    // The ICMS rule of the items' products.
+    std::vector<Value> daNota;
+    for (const ItemNota& i : n.itens) daNota.push_back(i.produto);
+    const auto& regras = regrasIcms(s, lidos, n.categoria, ufCliente, daNota);
 
     // Items and their ICMS rule.
     struct Imposto { double base = 0, valor = 0; };
     std::map<std::pair<std::string, double>, Imposto> icms;   // nature, rate
     std::map<double, Imposto> ipi;                             // rate
     double produtos = 0, totalIpi = 0, pesoLiquido = 0, pesoBruto = 0, volumes = 0;
+    std::vector<std::vector<Value>> linhas;
     for (const ItemNota& i : n.itens) {
         auto regra = regras.find(chave(i.produto));
         if (regra == regras.end())
@@ -206,28 +224,21 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
         pesoLiquido += i.peso;
         pesoBruto += i.pesoBruto;
         volumes += i.tipoUnidade == "U" ? i.quantidade : 0;
-        exec(s, "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
-                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, DESCONTO, PESO, "
-                "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, VALOR_IPI, CODIGO_UNIDADE_MEDIDA, ALIQUOTA_IPI, "
-                "ALIQUOTA_ICMS, BASE_ICMS, VALOR_ICMS) "
-                "VALUES (KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :n, :p, :q, :v, :t, :d, :peso, :cst, :nat, :ipi, :u, :ai, "
-                ":ai_icms, :b_icms, :v_icms)",
-             {{"n", seqNota},
-              {"p", i.produto},
-              {"q", i.quantidade},
-              {"v", i.unitario},
-              {"t", i.tipoUnidade},
-              {"d", i.desconto},
-              {"peso", i.peso},
-              {"cst", cst},
-              {"nat", natureza},
-              {"ipi", valorIpi},
-              {"u", rg[4]},
-              {"ai", aliquotaIpi},
-              {"ai_icms", aliquota},
-              {"b_icms", aliquota > 0 ? centavos(total) : 0.0},
-              {"v_icms", valorIcms}});
+        linhas.push_back({i.produto, i.quantidade, i.unitario, Value(i.tipoUnidade), i.desconto, i.peso, Value(cst),
+                          Value(natureza), valorIpi, rg[4], aliquotaIpi, aliquota,
+                          aliquota > 0 ? centavos(total) : 0.0, valorIcms});
     }
+    // the items in as few statements as their number allows, in their order
+    insereLinhas(s,
+                 "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+                 "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, DESCONTO, PESO, "
+                 "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, VALOR_IPI, CODIGO_UNIDADE_MEDIDA, ALIQUOTA_IPI, "
+                 "ALIQUOTA_ICMS, BASE_ICMS, VALOR_ICMS) "
+                 "SELECT KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :n, V.C0, V.C1, V.C2, V.C3, V.C4, V.C5, V.C6, V.C7, "
+                 "V.C8, V.C9, V.C10, V.C11, V.C12, V.C13 FROM (%LINHAS%) V",
+                 {"NUMBER", "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER", "VARCHAR2(4000)", "NUMBER", "NUMBER",
+                  "VARCHAR2(4000)", "NUMBER", "NUMBER", "NUMBER", "NUMBER"},
+                 linhas, params({{"n", seqNota}}));
     for (const auto& [chave, l] : icms)
         exec(s, "INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "
                 "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (:n, 1, :nat, :b, :a, :v)",
@@ -252,12 +263,10 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
           {"placa", n.placa},     {"uf", Value(ufCliente)}});
     // Its NF-e in typing, with the items, under the id taken above.
     exec(s, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:n, 'A', 1); END;", {{"n", seqNota}});
-    NotaSemNumero semNumero{seqNota, idNfe, n.empresa, serie,
-                            texto(first(select(s, "SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
-                                               {{"id", idNfe}})))};
+    NotaSemNumero semNumero{seqNota, idNfe, n.empresa, serie, {}};
 
     // Receivable titles by the instalments of the payment condition (one at sight without one),
-    // numbered after the invoice ("<invoice>-<instalment>").
+    // numbered after the invoice ("<invoice>-<instalment>") and tied to its order by `numera`.
     if (valorTotal <= 0) return semNumero;
     auto condicao = lidos.parcelas.find(chave(n.condicao));
     if (condicao == lidos.parcelas.end()) {
@@ -283,17 +292,15 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
     for (size_t k = 0; k < dias.size(); ++k) {
         double valor = k + 1 == dias.size() ? centavos(resto) : parcela;
         resto -= valor;
-        long long titulo = nextval(s, "KALDO_FIN.SQ_TITULO_RECEBER");
         DateTime vencimento = n.saida.addDays(dias[k]);
         // Bank, fine and interest of the charging species; company of the invoice.
         exec(s, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, "
                 "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                 "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, CODIGO_BANCO, MULTA, "
                 "MORA_DIARIA, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO, ORIGEM, MANUAL, "
-                "CODIGO_INDICE) VALUES (:t, NULL, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
+                "CODIGO_INDICE) VALUES (KALDO_FIN.SQ_TITULO_RECEBER.NEXTVAL, NULL, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
                 ":banco, :multa, :mora, :e, :especie_titulo, :empenho, 'F', 0, 1)",
-             {{"t", titulo},
-              {"banco", cobranca[0]},
+             {{"banco", cobranca[0]},
               {"multa", cobranca[1]},
               {"mora", cobranca[2]},
               {"especie_titulo", cobranca[3]},
@@ -307,17 +314,40 @@ NotaSemNumero gravaNota(sqlite::Session& s, const NotaNova& n, Lidos& lidos) {
               {"rep", n.representante},
               {"emi", n.saida},
               {"n", seqNota}});
-        exec(s, "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
-                "SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) VALUES (:p, :n, :t, 0)",
-             {{"p", n.pedido}, {"n", seqNota}, {"t", titulo}});
     }
     return semNumero;
 }
 
 // Numbers the invoices written, in the order they were written: the numbers of each company's
 // series taken at once from its counter (held from now until the billing's transaction ends)
-// and written into the invoice, its NF-e (number and access key) and its titles.
-void numera(sqlite::Session& s, const std::vector<NotaSemNumero>& notas) {
+// and written into the invoices, their NF-e (number and access key) and their titles, a run of
+// invoices by each statement. Before it, the titles are tied to their invoice's order and the
+// access keys made without the number are read.
+void numera(sqlite::Session& s, std::vector<NotaSemNumero>& notas) {
+    for (size_t feitas = 0; size_t n : lotes(notas.size())) {
+        data::Params p;
+        std::string ids, seqs;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nome = "I" + std::to_string(k), seq = "S" + std::to_string(k);
+            ids += (k ? ", :" : ":") + nome;
+            seqs += (k ? ", :" : ":") + seq;
+            p[nome].value = Value(notas[feitas + k].idNfe);
+            p[seq].value = Value(notas[feitas + k].seqNota);
+        }
+        s.execute("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
+                  "SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) SELECT NS.SEQUENCIAL_PEDIDO, T.SEQUENCIAL_NOTA_SAIDA, "
+                  "T.SEQUENCIAL_TITULO_RECEBER, 0 FROM KALDO_FIN.TITULO_RECEBER T JOIN KALDO_MAT.NOTA_SAIDA NS "
+                  "ON NS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE T.SEQUENCIAL_NOTA_SAIDA IN (" + seqs + ")",
+                  p);
+        std::map<long long, std::string> chaves;
+        data::ResultSet lidas;
+        s.execute("SELECT ID_NOTA_FISCAL, CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (" + ids + ")", p,
+                  &lidas);
+        for (const auto& r : lidas.rows)
+            chaves[data::valueAsInteger(r[0])] = r[1].isNull() ? std::string() : texto(r[1]);
+        for (size_t k = 0; k < n; ++k) notas[feitas + k].chave = chaves[notas[feitas + k].idNfe];
+        feitas += n;
+    }
     std::vector<bool> feita(notas.size());
     for (size_t i = 0; i < notas.size(); ++i) {
         if (feita[i]) continue;
@@ -329,17 +359,69 @@ void numera(sqlite::Session& s, const std::vector<NotaSemNumero>& notas) {
             }
         long long numero = proximoNumero(s, kNumeracaoNotaSaida, {notas[i].empresa, Value(notas[i].serie)},
                                          int(daSerie.size())) - (long long)daSerie.size();
-        for (size_t j : daSerie) {
-            const NotaSemNumero& n = notas[j];
-            const Value num(++numero);
-            exec(s, "UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :num WHERE SEQUENCIAL_NOTA_SAIDA = :n",
-                 {{"num", num}, {"n", n.seqNota}});
-            exec(s, "UPDATE KALDO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = :num, CHAVE_ACESSO = :chave WHERE ID_NOTA_FISCAL = :id",
-                 {{"num", num}, {"chave", Value(chaveComNumero(n.chave, std::to_string(numero)))}, {"id", n.idNfe}});
-            exec(s, "UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = TO_CHAR(:num) || '-' || TO_CHAR(PARCELA) "
-                    "WHERE SEQUENCIAL_NOTA_SAIDA = :n",
-                 {{"num", num}, {"n", n.seqNota}});
+        for (size_t feitas = 0; size_t n : lotes(daSerie.size())) {
+            // CASE <key> WHEN :K0 THEN :N0 ... END and the keys' list, for each kind of key
+            data::Params p;
+            std::string numeroNota, numeroNfe, chaveNfe, notasLista, nfeLista;
+            for (size_t k = 0; k < n; ++k) {
+                const NotaSemNumero& nota = notas[daSerie[feitas + k]];
+                const std::string i = std::to_string(k), num = k ? ":N" + i : "CAST(:N" + i + " AS NUMBER)";
+                p["K" + i].value = Value(nota.seqNota);
+                p["F" + i].value = Value(nota.idNfe);
+                p["N" + i].value = Value(++numero);
+                p["C" + i].value = Value(chaveComNumero(nota.chave, std::to_string(numero)));
+                numeroNota += " WHEN :K" + i + " THEN " + num;
+                numeroNfe += " WHEN :F" + i + " THEN " + num;
+                chaveNfe += " WHEN :F" + i + " THEN " + (k ? ":C" + i : "CAST(:C" + i + " AS VARCHAR2(4000))");
+                notasLista += (k ? ", :K" : ":K") + i;
+                nfeLista += (k ? ", :F" : ":F") + i;
+            }
+            s.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = CASE SEQUENCIAL_NOTA_SAIDA" + numeroNota +
+                        " END WHERE SEQUENCIAL_NOTA_SAIDA IN (" + notasLista + ")",
+                 p);
+            s.execute("UPDATE KALDO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = CASE ID_NOTA_FISCAL" + numeroNfe +
+                        " END, CHAVE_ACESSO = CASE ID_NOTA_FISCAL" + chaveNfe + " END WHERE ID_NOTA_FISCAL IN (" + nfeLista +
+                        ")",
+                 p);
+            s.execute("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = TO_CHAR(CASE SEQUENCIAL_NOTA_SAIDA" + numeroNota +
+                        " END) || '-' || TO_CHAR(PARCELA) WHERE SEQUENCIAL_NOTA_SAIDA IN (" + notasLista + ")",
+                 p);
+            feitas += n;
         }
+    }
+}
+
+// The orders first, a run of them by each statement: each is billed once, also when another
+// workstation bills the list at the same time (its lock waits for this one's, in the orders'
+// order, and then finds them billed). `pedidos`: the rows of the billing's orders (column 3).
+void faturaPedidos(sqlite::Session& s, const std::vector<std::vector<Value>>& pedidos, const Value& romaneio,
+                   DateTime saida) {
+    for (size_t feitos = 0; size_t n : lotes(pedidos.size())) {
+        data::Params p;
+        std::string lista;
+        for (size_t k = 0; k < n; ++k) {
+            const std::string nome = "P" + std::to_string(k);
+            lista += (k ? ", :" : ":") + nome;
+            p[nome].value = pedidos[feitos + k].at(3);
+        }
+        data::ResultSet r;
+        s.execute("SELECT SEQUENCIAL_PEDIDO, SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (" + lista +
+                      ") ORDER BY SEQUENCIAL_PEDIDO FOR UPDATE",
+                  p, &r);
+        std::map<std::string, std::string> situacao;
+        for (const auto& linha : r.rows) situacao[chave(linha[0])] = linha[1].isNull() ? std::string() : texto(linha[1]);
+        for (size_t k = 0; k < n; ++k) {
+            const Value& pedido = pedidos[feitos + k].at(3);
+            if (situacao[chave(pedido)] != "A")
+                sqlite::raiseApplicationError(-20006, "O pedido " + texto(pedido) + " (romaneio " + texto(romaneio) +
+                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
+                                                          "romaneio não foi faturado.");
+        }
+        p["d"].value = Value(saida);
+        s.execute("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO IN (" + lista +
+                      ")",
+                  p);
+        feitos += n;
     }
 }
 
@@ -423,18 +505,20 @@ Value faturamento(RoutineCall& c) {
             it.desconto = numero(i[8]);
             itens[chave(i[0])].push_back(it);
         }
+        faturaPedidos(s, pedidos.rows, romaneio, saida);
         Lidos lidos;
+        // the ICMS rules of the invoices' products, once for each category and client's state
+        std::map<std::pair<std::string, std::string>, std::pair<Value, std::vector<Value>>> grupos;
+        for (const auto& p : pedidos.rows) {
+            if (numero(p[11]) == 1 || p[12].isNull()) continue;
+            auto& g = grupos[{chave(p[5]), p[13].isNull() ? std::string() : texto(p[13])}];
+            g.first = p[5];
+            for (const ItemNota& i : itens[chave(p[3])]) g.second.push_back(i.produto);
+        }
+        for (const auto& [k, g] : grupos) regrasIcms(s, lidos, g.first, k.second, g.second);
         std::vector<NotaSemNumero> notas;
         for (const auto& p : pedidos.rows) {
             NotaNova n = notaNova(p, romaneio, saida);
-            // The order first: it is billed once, also when another workstation bills the list at
-            // the same time (that one's update waits for this one and then finds it billed).
-            if (exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d "
-                        "WHERE SEQUENCIAL_PEDIDO = :p AND SITUACAO = 'A'",
-                     {{"d", saida}, {"p", n.pedido}}) == 0)
-                sqlite::raiseApplicationError(-20006, "O pedido " + texto(n.pedido) + " (romaneio " + texto(romaneio) +
-                                                          ") foi faturado ou alterado por outra estação de trabalho: o "
-                                                          "romaneio não foi faturado.");
             if (numero(p[11]) == 1) continue;   // its goods are invoiced to the buyers
             n.clienteLido = true;
             n.clienteCadastrado = !p[12].isNull();

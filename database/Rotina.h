@@ -1,5 +1,6 @@
 #pragma once
 // A package routine of the stand-in, as the package files declare them.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -83,6 +84,44 @@ inline data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds 
 inline long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
     data::Params p = params(b);
     return s.execute(sql, p);
+}
+
+// Rows written by few statements instead of one each: `insercao` is an INSERT ... SELECT over
+// the values' view V, its columns C0, C1, ... where it says %LINHAS% ("INSERT INTO T (ID, A, B)
+// SELECT SEQ.NEXTVAL, V.C0, V.C1 FROM (%LINHAS%) V"), `tipos` the SQL type of each column and
+// `comuns` binds of the text itself. The rows go in runs of at most 32 (`lotes`), in their
+// order, so that the statement has at most 32 texts, each planned once, whatever the rows.
+inline void insereLinhas(sqlite::Session& s, const std::string& insercao, const std::vector<std::string>& tipos,
+                         const std::vector<std::vector<data::Value>>& linhas, const data::Params& comuns = {}) {
+    const std::string marca = "%LINHAS%";
+    for (size_t feitas = 0; feitas < linhas.size();) {
+        const size_t n = std::min<size_t>(32, linhas.size() - feitas);
+        data::Params p = comuns;
+        std::string v;
+        for (size_t r = 0; r < n; ++r) {
+            v += r ? " UNION ALL SELECT " : "SELECT ";
+            for (size_t c = 0; c < tipos.size(); ++c) {
+                const std::string nome = "L" + std::to_string(r) + "_" + std::to_string(c);
+                if (c) v += ", ";
+                // the first row's casts give the view's columns their types
+                v += r ? ":" + nome : "CAST(:" + nome + " AS " + tipos[c] + ") C" + std::to_string(c);
+                p[nome].value = linhas[feitas + r].at(c);
+            }
+            v += " FROM DUAL";
+        }
+        std::string sql = insercao;
+        sql.replace(sql.find(marca), marca.size(), v);
+        s.execute(sql, p);
+        feitas += n;
+    }
+}
+
+// Runs of at most 32 of `n` items: the sizes of the statements that name several rows each.
+inline std::vector<size_t> lotes(size_t n) {
+    std::vector<size_t> out;
+    for (; n > 32; n -= 32) out.push_back(32);
+    if (n) out.push_back(n);
+    return out;
 }
 
 // The first column of the first row, or null when there is none.

@@ -16,7 +16,9 @@
 extern "C" {
 #include "postgres.h"
 
+#include "access/relation.h"
 #include "access/xact.h"
+#include "catalog/pg_class.h"
 #include "catalog/pg_proc.h"
 #include "catalog/pg_type.h"
 #include "executor/spi.h"
@@ -34,6 +36,7 @@ extern "C" {
 #include "parser/parse_coerce.h"
 #include "rewrite/rewriteHandler.h"
 #include "rewrite/rewriteManip.h"
+#include "storage/bufmgr.h"
 #include "tcop/tcopprot.h"
 #include "utils/catcache.h"
 #include "utils/syscache.h"
@@ -315,7 +318,58 @@ struct Plan {
     SPIPlanPtr plan = nullptr;    // null when it could not be prepared without its binds' types
     PlanParams* params = nullptr;
     bool typedOnly = false;   // its binds must take the values' own types
+    // the pages of its tables when its plan was made (none yet: not run since it was prepared),
+    // and its runs since
+    std::vector<std::pair<Oid, BlockNumber>> tables;
+    unsigned runs = 0;
 };
+
+// The statement prepared as the session keeps it: with the plan made once when its binds are
+// no range.
+SPIPlanPtr prepareKept(const Translation& tr, PlanParams* params) {
+    SPIPrepareOptions o;
+    std::memset(&o, 0, sizeof o);
+    o.parserSetup = setupParams;
+    o.parserSetupArg = params;
+    o.parseMode = RAW_PARSE_DEFAULT;
+    // a statement whose binds are no range runs with the plan made once, as the workstation's
+    // do: a routine's key lookups are planned once per session, not for each of their first runs
+    if (tr.rangePlaces.empty()) o.cursorOptions = CURSOR_OPT_GENERIC_PLAN;
+    SPIPlanPtr plan = SPI_prepare_extended(tr.sql.c_str(), &o);
+    if (plan) SPI_keepplan(plan);
+    return plan;
+}
+
+// Pages of a table now; 0 when it is gone.
+BlockNumber pagesOf(Oid table) {
+    Relation r = try_relation_open(table, AccessShareLock);
+    if (!r) return 0;
+    BlockNumber n = RelationGetNumberOfBlocks(r);
+    relation_close(r, AccessShareLock);
+    return n;
+}
+
+// Notes the pages of the tables the statement reads or writes, as its plan is made now.
+void notePages(Plan& p) {
+    p.tables.clear();
+    ListCell* s;
+    foreach (s, SPI_plan_get_plan_sources(p.plan)) {
+        ListCell* r;
+        foreach (r, static_cast<CachedPlanSource*>(lfirst(s))->relationOids)
+            if (get_rel_relkind(lfirst_oid(r)) == RELKIND_RELATION) p.tables.emplace_back(lfirst_oid(r), 0);
+    }
+    for (auto& t : p.tables) t.second = pagesOf(t.first);
+    if (p.tables.empty()) p.tables.emplace_back(InvalidOid, 0);   // nothing to watch
+}
+
+// A table of the plan grew past twice its pages (and two more) since the plan was made: a
+// table that was empty or small then (a new database's invoices and titles, filled by the day's
+// billings) is read by an index now, not scanned whole at every run.
+bool outgrown(const Plan& p) {
+    for (const auto& [table, pages] : p.tables)
+        if (table != InvalidOid && pagesOf(table) >= 2 * pages + 2) return true;
+    return false;
+}
 
 class SpiSession : public dialect::Session, public plsql::Host {
 public:
@@ -520,19 +574,9 @@ private:
         Plan* out = &p;
         try {
             inSubtransaction(orig, [&] {
-                SPIPrepareOptions o;
-                std::memset(&o, 0, sizeof o);
-                o.parserSetup = setupParams;
-                o.parserSetupArg = out->params;
-                o.parseMode = RAW_PARSE_DEFAULT;
-                // a statement whose binds are no range runs with the plan made once, as the
-                // workstation's do: a routine's key lookups are planned once per session, not for
-                // each of their first runs
-                if (tr.rangePlaces.empty()) o.cursorOptions = CURSOR_OPT_GENERIC_PLAN;
-                out->plan = SPI_prepare_extended(tr.sql.c_str(), &o);
+                out->plan = prepareKept(tr, out->params);
                 if (!out->plan)
                     throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(SPI_result), orig);
-                SPI_keepplan(out->plan);
             });
         } catch (const data::DatabaseError& e) {
             // binds the parser cannot type by themselves: kept as such, so that the statement
@@ -604,6 +648,19 @@ private:
                 if (x.isnull) x.value = Datum(0);
             }
             pl->numParams = n;
+            // the plan is made by its first run; made again, every sixteenth run, once its tables
+            // have outgrown the sizes it was made for
+            if (p->runs++ % 16 == 0) {
+                if (p->tables.empty()) {
+                    notePages(*p);
+                } else if (outgrown(*p)) {
+                    if (SPIPlanPtr again = prepareKept(tr, p->params)) {
+                        SPI_freeplan(p->plan);
+                        p->plan = again;
+                        notePages(*p);
+                    }
+                }
+            }
             SPIExecuteOptions o;
             std::memset(&o, 0, sizeof o);
             o.params = pl;

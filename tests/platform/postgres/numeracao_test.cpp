@@ -14,6 +14,7 @@
 #include "Engines.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/postgres/Postgres.h"
 
 using namespace engines;
 using data::Value;
@@ -150,6 +151,107 @@ TEST_P(Numeracao, EightClerksBillingOneListAtOnceBillItOnce) {
     EXPECT_EQ(numeros("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1"), deUmA(2));
     EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 2);
     EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA"), std::vector<long long>{2});
+}
+
+// A list of more invoices, and an invoice of more items, than one statement writes: numbered in
+// the order billed, each number in its NF-e and access key and in its title, each title tied to
+// its order, every item in its invoice and its NF-e in order.
+TEST_P(Numeracao, AListOfMoreInvoicesAndItemsThanOneStatementTakesIsWrittenWholeAndInOrder) {
+    const int pedidos = 40, itens = 35;
+    db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')");
+    for (int p = 1; p <= pedidos; ++p) {
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                 "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO, ORDEM_CARREGAMENTO) "
+                 "VALUES (:p, 1, 1, 'A', 20, 1, 30, :p)",
+                 params({{"p", p}}));
+        for (int i = 1; i <= (p == 1 ? itens : 1); ++i)
+            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) "
+                     "VALUES (:i, :p, 1, 40, :peso, 'K', 20)",
+                     params({{"i", p * 100 + i}, {"p", p}, {"peso", 400 + i}}));
+    }
+    db->conn().commit();
+    auto clerk = db->another();
+    data::Params p;
+    clerk->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;", p);
+    clerk->commit();
+
+    EXPECT_EQ(numeros("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_PEDIDO"), deUmA(pedidos));
+    for (const auto& r : db->query("SELECT N.NOTA_SAIDA, F.NUMERO_DOCUMENTO, F.CHAVE_ACESSO FROM KALDO_MAT.NOTA_SAIDA N "
+                                   "JOIN KALDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL")
+                             .rows) {
+        const std::string numero = data::valueAsString(r.at(0)), chave = data::valueAsString(r.at(2));
+        EXPECT_EQ(data::valueAsString(r.at(1)), numero);
+        ASSERT_EQ(chave.size(), size_t(44)) << chave;
+        EXPECT_EQ(std::stoll(chave.substr(25, 9)), std::stoll(numero)) << chave;
+    }
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL"), pedidos);
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER T JOIN KALDO_MAT.NOTA_SAIDA N "
+                       "ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA "
+                       "WHERE T.NUMERO_TITULO = TO_CHAR(N.NOTA_SAIDA) || '-1'"),
+              pedidos);
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R JOIN KALDO_MAT.NOTA_SAIDA N "
+                       "ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA AND N.SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO "
+                       "JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+                       "AND T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA"),
+              pedidos);
+    // the first order's items, in their order: the weights 401.. in the invoice, 1.. in the NF-e
+    std::vector<long long> pesos;
+    for (const auto& r : db->query("SELECT I.PESO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                                   "ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_PEDIDO = 1 "
+                                   "ORDER BY I.ID_ITEM_SAIDA_PRODUTO")
+                             .rows)
+        pesos.push_back(data::valueAsInteger(r.at(0)) - 400);
+    EXPECT_EQ(pesos, deUmA(itens));
+    EXPECT_EQ(numeros("SELECT I.NUMERO_ITEM FROM KALDO_NFE.ITEM_NOTA I JOIN KALDO_MAT.NOTA_SAIDA N "
+                      "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_PEDIDO = 1 ORDER BY I.ID_ITEM_NOTA"),
+              deUmA(itens));
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA"), itens + pedidos - 1);
+}
+
+// A new database's billing day on the server: the invoices' items are empty when the clerk's
+// session plans its statements and fill as it bills; once they have grown, the billing reads
+// them by their index, not the whole table again at each invoice.
+TEST_P(Numeracao, ADaysBillingReadsTheInvoicesItemsByIndexOnceTheyHaveGrown) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's plans";
+    const int listas = 50, pedidos = 20;
+    for (int r = 1; r <= listas; ++r) {
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
+                 params({{"r", r}}));
+        for (int k = 0; k < pedidos; ++k) {
+            const int p = r * 100 + k;
+            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
+                     params({{"p", p}, {"r", r}}));
+            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
+                     params({{"p", p}}));
+        }
+    }
+    db->conn().commit();
+    postgres::analyze(db->conn());   // the day starts with the invoices' tables empty
+    auto clerk = db->another();
+    auto fatura = [&](int de, int ate) {
+        for (int r = de; r <= ate; ++r) {
+            data::Params p = params({{"r", r}});
+            clerk->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:r); END;", p);
+            clerk->commit();
+        }
+        postgres::serverCommand(*clerk, "SELECT pg_catalog.pg_stat_force_next_flush()");
+        clerk->commit();
+    };
+    auto varreduras = [&] {
+        postgres::serverCommand(db->conn(), "SELECT pg_catalog.pg_stat_clear_snapshot()");
+        auto r = postgres::serverCommand(db->conn(), "SELECT seq_scan FROM pg_catalog.pg_stat_user_tables "
+                                                     "WHERE schemaname = 'kaldo_ven' AND relname = 'item_saida_produto'");
+        db->conn().commit();
+        return r.empty() || !r[0] ? -1LL : std::stoll(*r[0]);
+    };
+    fatura(1, listas - 5);
+    const long long antes = varreduras();
+    fatura(listas - 4, listas);
+    EXPECT_EQ(varreduras(), antes) << "the last lists' invoices read their items by index";
+    EXPECT_EQ(contagem("SELECT COUNT(*) FROM KALDO_VEN.ITEM_SAIDA_PRODUTO"), listas * pedidos);
 }
 
 // The numbers the windows take from the database, each written into its document in the same
