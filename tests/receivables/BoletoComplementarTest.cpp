@@ -44,6 +44,14 @@ protected:
         exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (6, 'CA', 'CARTEIRA')");
     }
     ~BoletoComplementar() override { delete janelaComplementar; }
+    // The open window and its list closed, the window opened again on another title.
+    TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& reabre(int chave) {
+        delete janelaComplementar;
+        janelaComplementar = nullptr;
+        lista->release();
+        lista = nullptr;
+        return abre(chave);
+    }
     TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& abre(int chave) {
         naChave(chave);
         janelaComplementar = new TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar(nullptr, *lista->Q_Titulo_Receber);
@@ -70,11 +78,7 @@ TEST_F(BoletoComplementar, DueDateIsTodayWhenPastAndKeptWhenAhead) {
     titulo({.chave = 1, .numero = "50-1", .vencimento = rtl::DateTime::encode(2024, 6, 1)});
     titulo({.chave = 2, .numero = "60-1", .vencimento = rtl::DateTime::encode(2024, 7, 1)});
     EXPECT_EQ(abre(1).edtDataVencimento->dateOr().value, hoje.value);
-    delete janelaComplementar;
-    janelaComplementar = nullptr;
-    lista->release();
-    lista = nullptr;
-    EXPECT_EQ(abre(2).edtDataVencimento->dateOr().value, rtl::DateTime::encode(2024, 7, 1).value);
+    EXPECT_EQ(reabre(2).edtDataVencimento->dateOr().value, rtl::DateTime::encode(2024, 7, 1).value);
 }
 
 TEST_F(BoletoComplementar, GeneratesTheNewTitleAndUndoesIt) {
@@ -135,20 +139,12 @@ TEST_F(BoletoComplementar, ATitleIsConvertedOnceAndNeverIntoATitleOfNothing) {
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), "3");
     EXPECT_EQ(antes.B_Gravar->caption(), "&Desfazer") << "it shows the conversion it met";
 
-    delete janelaComplementar;
-    janelaComplementar = nullptr;
-    lista->release();
-    lista = nullptr;
-    auto& depois = abre(901);
+    auto& depois = reabre(901);
     EXPECT_EQ(depois.B_Gravar->caption(), "&Desfazer");
     EXPECT_TRUE(depois.b_detalhe->enabled());
 
     // settled by another workstation while the window was open
-    delete janelaComplementar;
-    janelaComplementar = nullptr;
-    lista->release();
-    lista = nullptr;
-    auto& outra = abre(902);
+    auto& outra = reabre(902);
     EXPECT_EQ(outra.B_Gravar->caption(), "&Gravar");
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 300, DATA_BAIXA = SYSDATE WHERE SEQUENCIAL_TITULO_RECEBER = 902");
     outra.B_Gravar->userClick();

@@ -29,6 +29,19 @@ namespace {
 
 std::string fixture(const char* nome) { return files::readTextFile(std::string(SUPPLIERIMPORT_FIXTURES) + "/" + nome); }
 
+// The transport platform's CT-e 3.00 of the fixtures, to be booked unattended in company 1.
+inline supplierimport::ImportacaoOculta cteDaPlataforma() {
+    supplierimport::ImportacaoOculta o;
+    o.empresa = 1;
+    o.ufEmpresa = "SP";
+    o.chave = "35240655444333000100570010000008881000008881";
+    o.xml = fixture("cte300.xml");
+    o.categoria = 3;
+    o.conta = 4100;
+    o.objetoCusto = 12;
+    return o;
+}
+
 class Importacao : public StandInTest {
 protected:
     Importacao() {

@@ -180,14 +180,7 @@ TEST_F(Tela, TheUnattendedBookingLeavesNoWindowBehind) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
          "(52, 1, 'F', '35240611222333000181550020000099991000099995')");
-    supplierimport::ImportacaoOculta o;
-    o.empresa = 1;
-    o.ufEmpresa = "SP";
-    o.chave = "35240655444333000100570010000008881000008881";
-    o.xml = fixture("cte300.xml");
-    o.categoria = 3;
-    o.conta = 4100;
-    o.objetoCusto = 12;
+    supplierimport::ImportacaoOculta o = cteDaPlataforma();
     qt.sync();
     const QWidgetList antes = QApplication::topLevelWidgets();
     auto janelasNovas = [&] {

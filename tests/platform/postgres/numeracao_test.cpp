@@ -44,6 +44,19 @@ struct Numeracao : StandInTest {
         db->conn().commit();
     }
 
+    // The install over this database is refused naming the repeated rows (text), and leaves
+    // no transaction of its own.
+    void installIsRefusedNaming(const std::string& text, const char* why) {
+        try {
+            standin::install(db->conn());
+            ADD_FAILURE() << why;
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(e.code(), "ORA-01452");
+            EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+        }
+        db->conn().rollback();
+    }
+
     // Each clerk in a session of its own, all starting together: `vez`(session, clerk, turn)
     // runs `vezes` times per clerk, each turn one transaction that commits, taken again when
     // the lock wait gives up (ORA-00054). The errors of the turns that failed otherwise.
@@ -471,18 +484,10 @@ TEST_P(Numeracao, AnOlderDatabaseGetsItsKeysOrIsToldWhichNumbersRepeat) {
                  "VALUES (:k, 1, 'NFE', '7', :n)",
                  params({{"k", k}, {"n", k == 3 ? 9 : 8}}));
     db->conn().commit();
-    try {
-        standin::install(db->conn());
-        ADD_FAILURE() << "installed over repeated invoice numbers";
-    } catch (const data::DatabaseError& e) {
-        EXPECT_EQ(e.code(), "ORA-01452");
-        EXPECT_NE(std::string(e.what()).find("KALDO_MAT.NOTA_SAIDA (CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_SAIDA) não pode ser "
-                                             "criada porque há números repetidos: CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 7, "
-                                             "NOTA_SAIDA 8 (2 linhas). Cada documento fiscal tem o seu número"),
-                  std::string::npos)
-            << e.what();
-    }
-    db->conn().rollback();
+    installIsRefusedNaming("KALDO_MAT.NOTA_SAIDA (CODIGO_EMPRESA, ESPECIE, SERIE, NOTA_SAIDA) não pode ser "
+                           "criada porque há números repetidos: CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 7, "
+                           "NOTA_SAIDA 8 (2 linhas). Cada documento fiscal tem o seu número",
+                           "installed over repeated invoice numbers");
     EXPECT_EQ(numeros("SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA"), std::vector<long long>{9})
         << "one row, with the last number given";
     db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 7 WHERE SEQUENCIAL_NOTA_SAIDA = 2");
@@ -503,18 +508,10 @@ TEST_P(Numeracao, AnOlderDatabasesDocumentBookedTwiceIsNamed) {
                  "CHAVE_ACESSO_NFE, ORIGEM) VALUES (:k, :e, :k, :c, 'M')",
                  params({{"k", k}, {"e", k == 3 ? 2 : 1}, {"c", k >= 4 ? Value() : Value("3524")}}));
     db->conn().commit();
-    try {
-        standin::install(db->conn());
-        ADD_FAILURE() << "installed over a document booked twice";
-    } catch (const data::DatabaseError& e) {
-        EXPECT_EQ(e.code(), "ORA-01452");
-        EXPECT_NE(std::string(e.what()).find("UK_NOTA_ENTRADA_CHAVE de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, "
-                                             "CHAVE_ACESSO_NFE) não pode ser criada porque há números repetidos: "
-                                             "CODIGO_EMPRESA 1, CHAVE_ACESSO_NFE 3524 (2 linhas)."),
-                  std::string::npos)
-            << e.what();
-    }
-    db->conn().rollback();
+    installIsRefusedNaming("UK_NOTA_ENTRADA_CHAVE de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, "
+                           "CHAVE_ACESSO_NFE) não pode ser criada porque há números repetidos: "
+                           "CODIGO_EMPRESA 1, CHAVE_ACESSO_NFE 3524 (2 linhas).",
+                           "installed over a document booked twice");
     db->exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
     db->conn().commit();
     standin::install(db->conn());
@@ -531,18 +528,10 @@ TEST_P(Numeracao, AnOlderDatabasesRepeatedOwnEntryInvoicesAreNamed) {
                  "ORIGEM) VALUES (:k, 1, 'NFE', '3', 8, :o)",
                  params({{"k", k}, {"o", k == 3 ? "M" : "D"}}));
     db->conn().commit();
-    try {
-        standin::install(db->conn());
-        ADD_FAILURE() << "installed over repeated entry invoice numbers";
-    } catch (const data::DatabaseError& e) {
-        EXPECT_EQ(e.code(), "ORA-01452");
-        EXPECT_NE(std::string(e.what()).find("UK_NOTA_ENTRADA_PROPRIA de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, ESPECIE, "
-                                             "SERIE, NOTA_ENTRADA) não pode ser criada porque há números repetidos: "
-                                             "CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 3, NOTA_ENTRADA 8 (2 linhas)."),
-                  std::string::npos)
-            << e.what();
-    }
-    db->conn().rollback();
+    installIsRefusedNaming("UK_NOTA_ENTRADA_PROPRIA de KALDO_MAT.NOTA_ENTRADA (CODIGO_EMPRESA, ESPECIE, "
+                           "SERIE, NOTA_ENTRADA) não pode ser criada porque há números repetidos: "
+                           "CODIGO_EMPRESA 1, ESPECIE NFE, SERIE 3, NOTA_ENTRADA 8 (2 linhas).",
+                           "installed over repeated entry invoice numbers");
     db->exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 9 WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
     db->conn().commit();
     standin::install(db->conn());
