@@ -44,6 +44,21 @@ struct Numeracao : StandInTest {
         db->conn().commit();
     }
 
+    // Load list `romaneio` of company 1 with the approved orders `pedidos`, one item each (its
+    // key the order's), ready to bill.
+    void listaComPedidos(int romaneio, const std::vector<int>& pedidos) {
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
+                 params({{"r", romaneio}}));
+        for (int p : pedidos) {
+            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
+                     params({{"p", p}, {"r", romaneio}}));
+            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
+                     params({{"p", p}}));
+        }
+    }
+
     // The install over this database is refused naming the repeated rows (text), and leaves
     // no transaction of its own.
     void installIsRefusedNaming(const std::string& text, const char* why) {
@@ -117,18 +132,7 @@ struct Numeracao : StandInTest {
 
 // Eight clerks bill the first lists of the series at once: sixteen invoices, sixteen numbers.
 TEST_P(Numeracao, EightClerksBillingAtOnceGetEveryNumberOnceFromOneCounter) {
-    for (int r = 1; r <= kBalconistas; ++r) {
-        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
-                 params({{"r", r}}));
-        for (int p = r * 10; p <= r * 10 + 1; ++p) {
-            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
-                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
-                     params({{"p", p}, {"r", r}}));
-            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
-                     params({{"p", p}}));
-        }
-    }
+    for (int r = 1; r <= kBalconistas; ++r) listaComPedidos(r, {r * 10, r * 10 + 1});
     db->conn().commit();
     auto erros = aoMesmoTempo(1, [](data::Connection& c, int k, int) {
         data::Params p = params({{"r", k + 1}});
@@ -144,15 +148,7 @@ TEST_P(Numeracao, EightClerksBillingAtOnceGetEveryNumberOnceFromOneCounter) {
 // Eight clerks bill the same list at once (a list ticked on several workstations): it is billed
 // once, the others are told it was billed, and no number is spent on them.
 TEST_P(Numeracao, EightClerksBillingOneListAtOnceBillItOnce) {
-    db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')");
-    for (int p = 10; p <= 11; ++p) {
-        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
-                 "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, 1, 'A', 20, 1, 30)",
-                 params({{"p", p}}));
-        db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                 "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
-                 params({{"p", p}}));
-    }
+    listaComPedidos(1, {10, 11});
     db->conn().commit();
     auto erros = aoMesmoTempo(1, [](data::Connection& c, int, int) {
         data::Params p;
@@ -229,17 +225,9 @@ TEST_P(Numeracao, ADaysBillingReadsTheInvoicesItemsByIndexOnceTheyHaveGrown) {
     if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's plans";
     const int listas = 50, pedidos = 20;
     for (int r = 1; r <= listas; ++r) {
-        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (:r, 1, 'ABC1234')",
-                 params({{"r", r}}));
-        for (int k = 0; k < pedidos; ++k) {
-            const int p = r * 100 + k;
-            db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
-                     "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:p, 1, :r, 'A', 20, 1, 30)",
-                     params({{"p", p}, {"r", r}}));
-            db->exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                     "QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:p, :p, 1, 40, 400, 'K', 20)",
-                     params({{"p", p}}));
-        }
+        std::vector<int> doRomaneio;
+        for (int k = 0; k < pedidos; ++k) doRomaneio.push_back(r * 100 + k);
+        listaComPedidos(r, doRomaneio);
     }
     db->conn().commit();
     postgres::analyze(db->conn());   // the day starts with the invoices' tables empty
