@@ -196,9 +196,10 @@ std::string sqlNcm(Desenho d)
 
 // Printed state, the titles renumbered after the invoice number (a title without "-"
 // takes the number alone) and the company's sequence; commits. Without a number the
-// titles and the sequence are left alone.
-const char* const kMarcacao =
-    "BEGIN"
+// titles and the sequence are left alone. The sequence only moves forward: an older invoice
+// printed again leaves it where it is.
+const std::string kMarcacao =
+    std::string("BEGIN") +
     " UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
     " IF :nota IS NOT NULL THEN"
     "  UPDATE KALDO_FIN.TITULO_RECEBER"
@@ -206,7 +207,7 @@ const char* const kMarcacao =
     "         CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
     "   WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER"
     "          FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
-    "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
+    "  " + AVANCA_CONTADOR +
     " END IF;"
     " COMMIT;"
     "END;";

@@ -40,6 +40,25 @@ TEST_F(Avulsa, CralvinCarriesToASecondFormAndMarksAfterTheJob)
               4712);
 }
 
+// An invoice numbered below the company's counter (4700) leaves the counter where it is:
+// setting it back would hand the numbers in between out again.
+TEST_F(Avulsa, AnInvoiceBelowTheCounterLeavesTheCounterWhereItWas)
+{
+    insere({.seq = 1, .numero = 4650});
+    itens(1, curtos(1));
+    titulo(11, 1, "PROV-1", "15/01/2027");
+    seleciona({1});
+    ui.answerPrint();
+
+    imprime(ex_impressao_nota_avulsa_dremvik);
+
+    EXPECT_EQ(situacao(1), "I");
+    EXPECT_EQ(data::valueAsString(valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER")), "4650-1");
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"
+                                       " WHERE CODIGO_EMPRESA = 1")),
+              4700);
+}
+
 TEST_F(Avulsa, DremvikCarriesAfterTenItems)
 {
     insere({.seq = 1, .numero = 815});
