@@ -14,6 +14,7 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_LiberacaoPreco.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
 #include "transport/freight/U_Fretes_CTRC.h"
 
 namespace host {
@@ -90,6 +91,8 @@ std::vector<EntradaMenu> entradasMenu(std::function<void()> faturamento) {
         // the return wizard and its follow-ups (instructions, settlement of titles, the
         // replacement order) take the return typed there
         {"&Vendas", "&Devolução de Produtos", abreLista<TF_DevolucaoMercadoria>},
+        // shipped boxes moved between orders, of this plant or of the master plant over its link
+        {"&Vendas", "&Exportação de Produtos Expedidos", abreLista<TF_ExportacaoProdutosExpedidos>},
         {"&Compras", "&Notas de Entrada",
          [] {
              RegistraNotaEntradaDetalhe();

@@ -11,6 +11,7 @@
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_LiberacaoPreco.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/support/StandInTest.h"
 #include "transport/freight/U_Fretes_CTRC.h"
@@ -37,8 +38,9 @@ TEST_F(MenuHost, TheFreightBillsOpenFromTheMenuAndTheBillingThroughTheLibrary) {
     EXPECT_EQ(grupos, (std::vector<std::string>{"&Faturamento", "&Vendas", "&Compras", "F&inanceiro"}));
     // the windows a clerk opens by hand, each with its entry
     for (const char* item : {"Faturamento de Romaneios", "Notas Faturadas", "Conhecimentos de Transporte (CTRC)",
-                             "Pedidos de Venda", "Liberação de Preço", "Devolução de Produtos", "Notas de Entrada",
-                             "Títulos a Pagar", "Títulos a Receber"})
+                             "Pedidos de Venda", "Liberação de Preço", "Devolução de Produtos",
+                             "Exportação de Produtos Expedidos", "Notas de Entrada", "Títulos a Pagar",
+                             "Títulos a Receber"})
         EXPECT_NE(menu.item(item), nullptr) << item;
 
     ui::MenuItem* fretes = menu.item("Conhecimentos de Transporte (CTRC)");
@@ -50,6 +52,15 @@ TEST_F(MenuHost, TheFreightBillsOpenFromTheMenuAndTheBillingThroughTheLibrary) {
         f.setModalResult(ui::Result_Cancel);
     });
     EXPECT_TRUE(fretes->userClick());
+    EXPECT_TRUE(aberta);
+
+    aberta = false;
+    ui.onModal<TF_ExportacaoProdutosExpedidos>([&](TF_ExportacaoProdutosExpedidos& f) {
+        aberta = true;
+        EXPECT_EQ(f.caption(), "Exportação de Produtos Expedidos");
+        f.setModalResult(ui::Result_Cancel);
+    });
+    EXPECT_TRUE(menu.item("Exportação de Produtos Expedidos")->userClick());
     EXPECT_TRUE(aberta);
 
     ui::MenuItem* faturamento = menu.item("Faturamento de Romaneios");
