@@ -210,11 +210,21 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
     Value pedido = Q_Pedido->active() && !Q_Pedido->isEmpty() ? Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO") : Value();
     data::Database& db = data::Database::byName("Data_Base");
     try {
+        if (!db.inTransaction()) db.startTransaction();
+        // An item shown with the order's quantities, none typed for it, is dispatched with what
+        // the grid shows: left unstored, its order could never be billed.
+        if (!pedido.isNull() && Q_Item_Pedido->active())
+            for (Q_Item_Pedido->first(); !Q_Item_Pedido->eof(); Q_Item_Pedido->next())
+                if (Q_Item_Pedido->fieldByName("QUANTIDADE_FATURAR").isNull()) {
+                    Q_Item_Pedido->edit();
+                    Q_Item_Pedido->post();   // its checks, then stored in this transaction
+                }
         consulta::executa({"/*PRG# 4405*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1",
                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                           {{"SEQUENCIAL_PEDIDO", pedido}});
         db.commitActive();
     } catch (...) {
+        if (Q_Item_Pedido->active() && Q_Item_Pedido->state() != data::DatasetState::Browse) Q_Item_Pedido->cancel();
         db.rollbackActive();
         throw;
     }

@@ -278,6 +278,50 @@ TEST_F(Acoes, ConcludingExpeditionMarksEveryItemAndClearsTheOrder) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Concluding without typing stores the quantities the grid shows for the items none was typed
+// for, so the order can be billed; a typed one keeps its own. A shown quantity the item's
+// checks refuse leaves every item as it was.
+TEST_F(Acoes, ConcludingExpeditionStoresTheShownQuantitiesOfItemsNoneWasTypedFor) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, '100')");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, EXPEDIDO) VALUES (7, 1, 'A', 0)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
+         " MODO_EMBARQUE, EXPEDIDO) VALUES (71, 7, 1, 5, 'B', 0)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
+         " MODO_EMBARQUE, EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_FATURAR, QUANTIDADE_PESO)"
+         " VALUES (73, 7, 1, 5, 'B', 0, 3, 3, 3.5)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
+         " MODO_EMBARQUE, EXPEDIDO) VALUES (72, 7, 1, 5, 'L', 0)");
+    auto itens = [&] {
+        return query("SELECT SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_FATURAR, QUANTIDADE_PESO, EXPEDIDO"
+                     "  FROM KALDO_VEN.ITEM_PEDIDO ORDER BY 1").rows;
+    };
+    auto& f = abre();
+
+    // refused: a negative ordered quantity shows a negative dispatch
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = -1 WHERE SEQUENCIAL_ITEM_PEDIDO = 71");
+    auto antes = itens();
+    f.edtPedidoExpedicao->setText("7");
+    f.btnLocalizaPedidosClick();
+    ui.answerNext("Deseja concluir a expedição do pedido?", ui::Result_Yes);
+    f.btnConcluirExpedicao->userClick();
+    EXPECT_EQ(ui.lastMessage()->text, "A \"quantidade\" não pode ser menor que zero!");
+    EXPECT_EQ(itens(), antes);
+    EXPECT_FALSE(db.inTransaction());
+
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5 WHERE SEQUENCIAL_ITEM_PEDIDO = 71");
+    f.btnLocalizaPedidosClick();
+    ui.answerNext("Deseja concluir a expedição do pedido?", ui::Result_Yes);
+    f.btnConcluirExpedicao->click();
+    auto r = itens();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0], (std::vector<Value>{Value(71), Value(5.0), Value(5.0), Value(5.0), Value(1)}));
+    EXPECT_EQ(r[1], (std::vector<Value>{Value(72), Value(), Value(), Value(), Value(1)}));
+    EXPECT_EQ(r[2], (std::vector<Value>{Value(73), Value(3.0), Value(3.0), Value(3.5), Value(1)}));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Acoes, ExpeditionLoginChecksWhenThePasswordIsLeft) {
     data::Driver d;
     d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
