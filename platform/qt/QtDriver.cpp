@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QComboBox>
@@ -955,6 +956,15 @@ bool QtDriver::Impl::runMnemonic(ui::Form* f, int vk) {
             return true;
         }
     }
+    // then the titles of the window's menu bar: Alt and the letter opens that menu
+    Binding* fb = bindingOf(f);
+    QMenuBar* bar = fb && fb->w ? fb->w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar)
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled() && mnemonicOf(ss(a->text())) == vk) {
+                bar->setActiveAction(a);
+                return true;
+            }
     return false;
 }
 

@@ -804,6 +804,44 @@ TEST_F(QtWindow, ModalWindowClosedByItsTimer) {
     EXPECT_FALSE(qt.window(dlg)->isVisible());
 }
 
+// Alt and a title's letter opens that menu of the window's bar, as the mouse does; a hidden
+// or disabled title and a letter no title has open nothing, and a control's letter goes first.
+TEST_F(QtWindow, AltAndATitlesLetterOpensItsMenu) {
+    auto* menu = w->create<ui::Menu>("MainMenu1");
+    auto* faturamento = menu->addItem("Grupo1", "&Faturamento");
+    int abertas = 0;
+    auto* romaneios = w->create<ui::MenuItem>("Item1");
+    romaneios->setCaption("Faturamento de &Romaneios");
+    romaneios->onClick = [&] { ++abertas; };
+    faturamento->add(romaneios);
+    menu->addItem("Grupo2", "&Vendas")->enabled = false;
+    menu->addItem("Grupo3", "&Compras")->visible = false;
+    menu->addItem("Grupo4", "&Exclusões");
+    w->setMainMenu(menu);
+    auto* bar = qt.window(*w)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QLineEdit* obs = widget<QLineEdit>(w->E_Obs);
+    auto aberto = [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m ? m->title() : QString();
+    };
+
+    for (Qt::Key k : {Qt::Key_V, Qt::Key_C, Qt::Key_Z}) {
+        QTest::keyClick(obs, k, Qt::AltModifier);
+        EXPECT_EQ(aberto(), QString()) << k;
+    }
+    QTest::keyClick(obs, Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(aberto(), "&Faturamento");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(aberto(), QString());
+
+    // "&Exclui" of the window takes Alt+E before the menu's "&Exclusões"
+    qt.onNextDialog([&](QWidget* d) { qobject_cast<QMessageBox*>(d)->defaultButton()->click(); });
+    QTest::keyClick(obs, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(aberto(), QString());
+}
+
 TEST_F(QtWindow, MenusAndBarsFollowTheModelAtOnce) {
     auto* menu = w->create<ui::Menu>("MainMenu1");
     auto* arquivo = menu->addItem("Arquivo1", "&Arquivo");
