@@ -189,8 +189,8 @@ std::vector<std::string> sqlItemDestino(bool remoto) {
 
 TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(ui::Component* owner) : TF_Single_Form(owner) {
     setCaption("Exportação de Produtos Expedidos");
-    // both halves show every column of their box lists
-    setWidth(1540);
+    // two equal halves on a 1366 x 768 screen; a box list wider than its half scrolls
+    setWidth(1360);
     setHeight(620);
     Q_Origem = create<data::Query>("Q_Origem");
     Q_Destino = create<data::Query>("Q_Destino");
@@ -233,7 +233,7 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(ui::Component* ow
 void TF_ExportacaoProdutosExpedidos::criaMetade(bool origem) {
     auto* grupo = create<ui::GroupBox>(origem ? "gbOrigem" : "gbDestino", this, origem ? " Origem " : " Destino ");
     grupo->setAlign(origem ? ui::Align::Left : ui::Align::Client);
-    grupo->setWidth(730);
+    grupo->setWidth(640);
     auto* painel = create<ui::Panel>(origem ? "Panel4" : "Panel3", grupo);
     painel->setAlign(ui::Align::Top);
     painel->setHeight(70);

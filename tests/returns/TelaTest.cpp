@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
@@ -14,6 +16,17 @@
 
 // Font caches of the system libraries live for the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+// The offscreen screen of a clerk's 1366 x 768 monitor, before the first window.
+const bool telaDoBalconista = [] {
+    const auto f = std::filesystem::temp_directory_path() / "brenvo-transferencia-tela-1366.json";
+    std::ofstream(f) << "{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1366, \"height\": 768, "
+                        "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + f.string()).c_str(), 1);
+    return true;
+}();
+} // namespace
 
 TEST(TelaTransferencia, ShowsBothOrdersBoxesAndTheMoveButtons) {
     standin::MemoryDatabase mem = standin::memoryDatabase();
@@ -56,5 +69,28 @@ TEST(TelaTransferencia, ShowsBothOrdersBoxesAndTheMoveButtons) {
     EXPECT_EQ(mover->text(), ">>");
     EXPECT_TRUE(mover->isEnabled());
     EXPECT_TRUE(qt.screenshot(*w, (std::filesystem::temp_directory_path() / "brenvo_transferencia.png").string()));
+    w->release();
+}
+
+// On a 1366 x 768 screen the window and both halves lie on the screen, the halves alike wide
+// (the destination's right part lay off the screen).
+TEST(TelaTransferencia, BothHalvesFitA1366x768Screen) {
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    db.attach(sqlite::attach(mem.handle()));
+    qt::QtDriver qt;
+    auto* w = new TF_ExportacaoProdutosExpedidos(nullptr);
+    w->show();
+    qt.sync();
+    QWidget* janela = qt.widgetOf(w->cxGridOrigem)->window();
+    EXPECT_LE(janela->frameGeometry().width(), 1366);
+    auto naJanela = [&](ui::Control* c) {
+        QWidget* x = qt.widgetOf(c);
+        return QRect(x->mapTo(janela, QPoint(0, 0)), x->size());
+    };
+    const QRect origem = naJanela(w->cxGridOrigem), destino = naJanela(w->cxGridDestino);
+    EXPECT_LE(destino.right(), janela->width());
+    EXPECT_NEAR(origem.width(), destino.width(), 4);
+    EXPECT_GT(origem.width(), 600);
     w->release();
 }
