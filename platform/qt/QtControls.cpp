@@ -1511,6 +1511,8 @@ public:
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
         t = new GridTable;
+        // the focus the program gives the grid is its table's: the current cell shows its frame
+        box->setFocusProxy(t);
         model = new GridModel(d, grid());
         model->setParent(t);
         t->setModel(model);

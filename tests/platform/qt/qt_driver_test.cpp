@@ -565,6 +565,23 @@ TEST_F(QtWindow, QtOwnButtonsSpeakPortuguese) {
     EXPECT_EQ(texts, (QSet<QString>{"Sim", "Não", "Cancelar", "OK"}));
 }
 
+// Tab into a grid gives its table Qt's focus, so its current cell draws the focus frame and a
+// clerk sees where the arrows and Space act (the frame came with a click only).
+TEST_F(QtWindow, AGridReachedByTheKeyboardShowsItsCurrentCell) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    w->E_Obs->setFocus();
+    qt.sync();
+    ASSERT_NE(t->window()->focusWidget(), t);
+    w->Grid1->setFocus();
+    qt.sync();
+    EXPECT_EQ(t->window()->focusWidget(), t);
+    EXPECT_TRUE(t->currentIndex().isValid());
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(t->currentIndex().row(), 1);
+    EXPECT_EQ(w->T_Pedido->recNo(), 2);
+}
+
 TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     QTableView* t = table();
     ASSERT_NE(t, nullptr);
