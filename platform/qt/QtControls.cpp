@@ -1751,6 +1751,30 @@ public:
     }
     bool queued = false;
     bool remeasure = false;       // values changed since the columns were measured
+    // The table's current cell follows the view's focused row and column; the cell.
+    QModelIndex syncCurrent() {
+        int focused = view()->focusedDataRow();
+        int colIdx = 0;
+        for (int i = 0; i < int(model->cols.size()); ++i)
+            if (model->cols[size_t(i)] == view()->focusedColumn()) colIdx = i;
+        for (int i = 0; i < int(model->rows.size()); ++i)
+            if (!model->rows[size_t(i)].isGroup && model->rows[size_t(i)].dataRow == focused) {
+                QModelIndex want = model->index(i, colIdx);
+                if (t->currentIndex() != want) {
+                    bool was = pushing;
+                    pushing = true;
+                    t->setCurrentIndex(want);
+                    pushing = was;
+                }
+                return want;
+            }
+        return {};
+    }
+    // Reached by the keyboard: the current cell shows its frame at once.
+    void focusGiven() override {
+        syncCurrent();
+        t->viewport()->update();
+    }
     void refresh() override {
         queued = false;
         if (view()->updating()) return;
@@ -1766,23 +1790,7 @@ public:
                 emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
         }
         if (model->columnCount()) emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
-        int focused = view()->focusedDataRow();
-        int colIdx = 0;
-        for (int i = 0; i < int(model->cols.size()); ++i)
-            if (model->cols[size_t(i)] == view()->focusedColumn()) colIdx = i;
-        QModelIndex want;
-        for (int i = 0; i < int(model->rows.size()); ++i)
-            if (!model->rows[size_t(i)].isGroup && model->rows[size_t(i)].dataRow == focused) {
-                want = model->index(i, colIdx);
-                if (t->currentIndex() != want) {
-                    bool was = pushing;
-                    pushing = true;
-                    t->setCurrentIndex(want);
-                    pushing = was;
-                }
-                break;
-            }
-        syncEditor(want);
+        syncEditor(syncCurrent());
         t->viewport()->update();
         bandBar->update();
         footer->update();

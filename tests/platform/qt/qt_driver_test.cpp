@@ -571,6 +571,9 @@ TEST_F(QtWindow, AGridReachedByTheKeyboardShowsItsCurrentCell) {
     QTableView* t = table();
     ASSERT_NE(t, nullptr);
     w->E_Obs->setFocus();
+    // the rows change, as a search's do, before the grid is reached
+    w->T_Pedido->appendRecord({14, "EPSILON", "P", 10.0, "N"});
+    w->T_Pedido->first();
     qt.sync();
     ASSERT_NE(t->window()->focusWidget(), t);
     w->Grid1->setFocus();
