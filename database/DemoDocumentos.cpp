@@ -150,9 +150,8 @@ bool seedDemoLeituraExpedicao(data::Connection& c, long long romaneio) {
                 q["peso"].value = 18.75 + caixa;
                 exec(c, "INSERT INTO KALDO_VEN.LEITURA_EXPEDICAO (ID_LEITURA_EXPEDICAO, SEQUENCIAL_NOTA_SAIDA, "
                         "SEQUENCIAL_PRODUTO, CODIGO_BARRAS, NUMERO_CAIXA, QUANTIDADE, PESO_LIQUIDO, PESO_BRUTO, "
-                        "DATA_PRODUCAO, DATA_VALIDADE, DATA_LEITURA) SELECT NVL(MAX(ID_LEITURA_EXPEDICAO), 0) + 1, :n, "
-                        "302, :b, :cx, 1, :peso, :peso + 0.4, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 89, SYSDATE "
-                        "FROM KALDO_VEN.LEITURA_EXPEDICAO",
+                        "DATA_PRODUCAO, DATA_VALIDADE, DATA_LEITURA) VALUES (KALDO_VEN.SQ_LEITURA_EXPEDICAO.NEXTVAL, :n, "
+                        "302, :b, :cx, 1, :peso, :peso + 0.4, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 89, SYSDATE)",
                      q);
             }
         c.commit();
