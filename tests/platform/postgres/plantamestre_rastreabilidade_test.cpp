@@ -1,7 +1,9 @@
 // Traceability of boxes boned from what another unit sent: that unit's slaughter rows read
-// over its link, the plant's own read here, each lot once, on both engines.
+// over its link, the plant's own read here, each lot once, on both engines; an intermediate
+// boning takes the unit's link but reads its earlier boning on the plant's tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "PlantaMestre.h"
@@ -136,6 +138,76 @@ TEST_P(PlantaMestreRastreabilidade, LotsFromAnotherUnitReadItsSlaughterRowsOverI
     EXPECT_EQ(recebido.idBanda, "B");
     EXPECT_EQ(p.tipoProteina, "BOVINO");
     EXPECT_FALSE(db.transactionActive());
+}
+
+// Order 52 of load list 501 ships two boxes of lot 302, boned from the intermediate lot 93 that
+// boning 301 made of two quarters: 42, of unit 2's animal 150 (box 777002), and 43, of the
+// plant's animal 50. The unit's link is looked up through that earlier boning, but the earlier
+// boning's slaughter rows are read on the plant's own tables only.
+TEST_P(PlantaMestreRastreabilidade, AnIntermediateBoningOfAnotherUnitsQuarterTakesItsLinkAndReadsTheEarlierBoningHere) {
+    data::Connection& l = local->conn();
+    auto x = [&](const std::string& sql, data::Params p = {}) { l.execute(sql, p); };
+    x("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (501, 1)");
+    x("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE) "
+      "VALUES (52, 1, 501, 10)");
+    x("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
+      "VALUES (2, 7520, 52, 'I')");
+    x("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) VALUES (52, 52, 1)");
+    x("INSERT INTO KALDO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO) VALUES (33)");
+    x("INSERT INTO KALDO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO) VALUES (35)");
+    x("INSERT INTO KALDO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_FAMILIA, ID_ORDEM_PRODUCAO) VALUES (301, 1, 33)");
+    x("INSERT INTO KALDO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_FAMILIA, ID_ORDEM_PRODUCAO) VALUES (302, 1, 35)");
+    for (int k = 1; k <= 2; ++k) {
+        x("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, NUMERO_CAIXA, ID_TABELA_PCP, DATA_PRODUCAO, CODIGO_SIF) "
+          "VALUES (:l, :l, 302, :d, '1234')",
+          params({{"l", 5200 + k}, {"d", rtl::DateTime::encode(2024, 6, 4, 7)}}));
+        x("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO) "
+          "VALUES (:l, 52, :l, 18)",
+          params({{"l", 5200 + k}}));
+    }
+    x("INSERT INTO KALDO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE, BANDA) VALUES (42, 150, 'A')");
+    x("INSERT INTO KALDO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE, BANDA) VALUES (43, 50, 'B')");
+    x("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_QUARTEIO, CODIGO_SIF, NUMERO_CAIXA, ID_ITEM_RECEPCAO_PRODUTO) "
+      "VALUES (92, 42, '5678', 777002, 9)");
+    x("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_QUARTEIO, CODIGO_SIF) VALUES (94, 43, '1234')");
+    x("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_TABELA_PCP, CODIGO_SIF) VALUES (93, 301, '1234')");
+    for (auto [pd, op, lote] : {std::array{34, 33, 92}, std::array{37, 33, 94}, std::array{36, 35, 93}})
+        x("INSERT INTO KALDO_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, ID_LOTE, DATA_MOVIMENTO) "
+          "VALUES (:pd, :op, :l, :d)",
+          params({{"pd", pd}, {"op", op}, {"l", lote}, {"d", rtl::DateTime::encode(2024, 6, 3, 9)}}));
+    x("INSERT INTO KALDO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_CAIXA, "
+      "CODIGO_EMPRESA_ORIGEM) VALUES (2, 777002, 2)");
+    // the earlier boning joins the farm's postal code and city
+    x("UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET CEP = '14780000' WHERE ID_PROPRIEDADE_RURAL = 80");
+    x("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (1, 'BARRETOS', 'SP')");
+    x("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('14780000', 1)");
+    l.commit();
+
+    auto r = integrations::CarregaRomaneioSafeTrace(501, 0);
+    ASSERT_EQ(r.pedidos.size(), 1u);
+    const auto& p = r.pedidos[0];
+    EXPECT_EQ(p.caixas.size(), 2u);
+    // two boxes of lot 302: the plant's animal once, from the earlier boning; unit 2's animal
+    // has no slaughter row on the plant's tables
+    ASSERT_EQ(p.entradas.size(), 1u);
+    const auto& e = p.entradas[0];
+    EXPECT_EQ(e.numeroPedido, "301");
+    EXPECT_EQ(e.loteDesossa, "37");
+    EXPECT_EQ(e.idBanda, "B");
+    EXPECT_EQ(e.nomePropriedade, "FAZENDA DA PLANTA");
+    EXPECT_EQ(e.municipioPropriedade, "BARRETOS");
+    EXPECT_EQ(p.tipoProteina, "BOVINO");
+
+    // the link comes from the earlier boning's quarter: one that leads nowhere fails the build
+    x("UPDATE KALDO.UNIDADE SET DBLINK = 'FILIAL'");
+    l.commit();
+    try {
+        integrations::CarregaRomaneioSafeTrace(501, 0);
+        ADD_FAILURE() << "FILIAL";
+    } catch (const std::exception& ex) {
+        EXPECT_NE(std::string(ex.what()).find("ORA-02019"), std::string::npos) << ex.what();
+    }
+    db.connection().rollback();
 }
 
 TEST_P(PlantaMestreRastreabilidade, AUnitsLinkThatIsNoNameOrLeadsNowhereFailsTheOrdersBuild) {
