@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ void ex_impressao_nota_avulsa_mivrel(void*, void*);
 void ex_impressao_nota_avulsa_lustav(void*, void*);
 void ex_impressao_nota_avulsa_quenlor(void*, void*);
 void ex_impressao_nota_avulsa_wendal(void*, void*);
+void ex_impressao_nota_avulsa_quenlornorte(void*, void*);
+void ex_impressao_nota_avulsa_drubix(void*, void*);
 void ex_impressao_nota_devolucao_lustav(void*, void*);
 void ex_impressao_nota_devolucao_mivrel(void*, void*);
 void ex_impressao_nota_devolucao_quenlornorte(void*, void*);
@@ -76,6 +79,9 @@ struct Leiaute {
     Tipo tipo;
     void (*nota)(void*) = nullptr;
     void (*janela)(void*, void*) = nullptr;
+    long long empresa = 1;        // the company of the documents
+    bool repassa = false;         // the entry point hands them to the company's own form and ends silently
+    bool numeroNoPapel = true;    // the form prints the document's number
 };
 
 rtl::DateTime relogio() { return rtl::DateTime::encode(2026, 12, 16, 8, 45); }
@@ -191,8 +197,7 @@ struct ImpressaoAoMesmoTempo : StandInTest {
         standin::seedDemoNotasFaturadas(db->conn());
         copiaAvulsaEDevolucao();
         db->conn().commit();
-        contador = data::valueAsInteger(
-            db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"));
+        contador = contadorDe(1);
         porta = ::testing::TempDir() + "brenvo_impressao_" + std::to_string(::getpid()) + ".prn";
         print::clearPorts();
         for (const char* p : {"LPT1", "LPT2", "LPT3"}) print::configurePort(p, print::Destination{"", "", porta});
@@ -301,7 +306,25 @@ struct ImpressaoAoMesmoTempo : StandInTest {
         for (const std::string& m : ui.messageTexts()) EXPECT_EQ(m.find("ORA-"), std::string::npos) << m;
     }
 
-    // The documents unprinted again and the counter where the demo left it.
+    // The company's counter.
+    long long contadorDe(long long empresa)
+    {
+        return data::valueAsInteger(db->one(
+            "SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :e", params({{"e", empresa}})));
+    }
+    // The loose invoices moved to `empresa`, which gets a counter where company 1's stands.
+    void empresaDasAvulsas(long long empresa)
+    {
+        db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = :e WHERE SEQUENCIAL_NOTA_SAIDA IN (10215, 10216)",
+                 params({{"e", empresa}}));
+        db->exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA) SELECT :e, :n FROM DUAL"
+                 " WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :e)",
+                 params({{"e", empresa}, {"n", contador}}));
+        db->conn().commit();
+        empresas.insert(empresa);
+    }
+
+    // The documents unprinted again, of company 1, and the counters where the demo left company 1's.
     void desfazImpressao()
     {
         db->exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = NULL"
@@ -316,15 +339,18 @@ struct ImpressaoAoMesmoTempo : StandInTest {
                  "      WHERE SEQUENCIAL_NOTA_SAIDA IN (10215, 10216))");
         db->exec("UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'A', NUMERO_NOTA_ENTRADA = NULL"
                  " WHERE ID_DEVOLUCAO_CLIENTE IN (10211, 10212)");
-        db->exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :n WHERE CODIGO_EMPRESA = 1",
-                 params({{"n", contador}}));
+        for (long long e : empresas)
+            db->exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :n WHERE CODIGO_EMPRESA = :e",
+                     params({{"n", contador}, {"e", e}}));
         db->conn().commit();
+        empresaDasAvulsas(1);
     }
 
     ui::testing::ScriptedDriver ui;
     LockWait espera{2000};   // a clerk waiting for the other one gives up soon
     std::string porta;
     long long contador = 0;   // the company's counter after the demo
+    std::set<long long> empresas{1};   // the companies whose counters the test moves
 };
 
 const Leiaute kLeiautes[] = {
@@ -349,6 +375,13 @@ const Leiaute kLeiautes[] = {
     {"loose Lustav", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_lustav},
     {"loose Quenlor", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_quenlor},
     {"loose Wendal", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_wendal},
+    {"loose QuenlorNorte", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_quenlornorte},
+    {"loose Drubix", Tipo::Avulsa, nullptr, ex_impressao_nota_avulsa_drubix},
+    {.nome = "loose Quindral (Mivrel, company 3)", .tipo = Tipo::Avulsa, .janela = ex_impressao_nota_avulsa_mivrel,
+     .empresa = 3, .repassa = true},
+    // Nubrask's form has no place for the number.
+    {.nome = "loose Nubrask (Mivrel, company 7)", .tipo = Tipo::Avulsa, .janela = ex_impressao_nota_avulsa_mivrel,
+     .empresa = 7, .repassa = true, .numeroNoPapel = false},
     {"return Lustav", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_lustav},
     {"return Mivrel", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_mivrel},
     {"return QuenlorNorte", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_quenlornorte},
@@ -362,6 +395,7 @@ TEST_P(ImpressaoAoMesmoTempo, TwoClerksNumberingAtPrintGetTwoNumbersOnPaperDocum
 {
     for (const Leiaute& l : kLeiautes) {
         SCOPED_TRACE(l.nome);
+        empresaDasAvulsas(l.empresa);
         const auto [da, dbB] = documentos(l.tipo);
         Balconista a(*db, "Balconista_A", da), b(*db, "Balconista_B", dbB);
         a.aoImprimir([&] { b.imprime(l); });
@@ -369,24 +403,27 @@ TEST_P(ImpressaoAoMesmoTempo, TwoClerksNumberingAtPrintGetTwoNumbersOnPaperDocum
 
         EXPECT_EQ(a.erro, "");
         EXPECT_EQ(b.erro, "");
-        EXPECT_FALSE(a.abortou || b.abortou);
+        EXPECT_EQ(a.abortou, l.repassa);
+        EXPECT_EQ(b.abortou, l.repassa);
         const long long na = numeroDe(l.tipo, da), nb = numeroDe(l.tipo, dbB);
         EXPECT_NE(na, 0);
         EXPECT_NE(nb, 0);
         EXPECT_NE(na, nb) << "one number for two documents";
         EXPECT_TRUE(impressa(l.tipo, da));
         EXPECT_TRUE(impressa(l.tipo, dbB));
-        EXPECT_TRUE(noPapel(a.impressos(), na)) << "the first paper carries its document's number";
-        EXPECT_TRUE(noPapel(b.impressos(), nb)) << "the second paper carries its document's number";
+        EXPECT_FALSE(a.impressos().empty());
+        EXPECT_FALSE(b.impressos().empty());
+        if (l.numeroNoPapel) {
+            EXPECT_TRUE(noPapel(a.impressos(), na)) << "the first paper carries its document's number";
+            EXPECT_TRUE(noPapel(b.impressos(), nb)) << "the second paper carries its document's number";
+        }
         EXPECT_FALSE(noPapel(a.impressos(), nb));
         EXPECT_FALSE(noPapel(b.impressos(), na));
         if (l.tipo != Tipo::Devolucao) {
             for (const std::string& t : titulosDe(da)) EXPECT_EQ(t.rfind(std::to_string(na) + "-", 0), 0u) << t;
             for (const std::string& t : titulosDe(dbB)) EXPECT_EQ(t.rfind(std::to_string(nb) + "-", 0), 0u) << t;
         }
-        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
-                                               "WHERE CODIGO_EMPRESA = 1")),
-                  std::max(na, nb));
+        EXPECT_EQ(contadorDe(l.empresa), std::max(na, nb));
         semErroDoBanco();
 
         desfazImpressao();
@@ -456,10 +493,7 @@ TEST_P(ImpressaoAoMesmoTempo, TheSameInvoicePrintedByTwoClerksKeepsTheFirstNumbe
         EXPECT_TRUE(b.abortou);
         EXPECT_TRUE(b.impressos().empty()) << "no second paper";
         for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
-        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
-                                               "WHERE CODIGO_EMPRESA = 1")),
-                  n)
-            << "no number taken and lost";
+        EXPECT_EQ(contadorDe(1), n) << "no number taken and lost";
         ASSERT_NE(ui.lastMessage(), nullptr);
         EXPECT_NE(ui.lastMessage()->text.find("outra estação acabou de imprimi-la com o número " + std::to_string(n)),
                   std::string::npos)
@@ -499,9 +533,7 @@ TEST_P(ImpressaoAoMesmoTempo, TwoClerksPrintingDremvikReturnsTakeTwoSeriesSixNum
         EXPECT_TRUE(noPapel(a.impressos(), na));
         EXPECT_TRUE(noPapel(b.impressos(), nb));
         EXPECT_FALSE(noPapel(b.impressos(), na));
-        EXPECT_EQ(data::valueAsInteger(db->one("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
-                                               "WHERE CODIGO_EMPRESA = 1")),
-                  nb);
+        EXPECT_EQ(contadorDe(1), nb);
         semErroDoBanco();
 
         if (vez == 1) break;
