@@ -100,6 +100,32 @@ void serverRun(data::Connection& c, const std::string& sql) {
     PQclear(r);
 }
 
+void cadastraFaturamento(Db& db) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, CGC) VALUES (1, 'FRIGORIFICO', 'SP', "
+             "'11222333000181')",
+             // a new series: no invoice has it yet
+             "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) VALUES (1, '7', 'NFE')",
+             "INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('MG', 3)",
+             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9, 900, 'MERCADO')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, UF) VALUES (20, 9, 'MERCADO', 'MG')",
+             "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ALIQUOTA_IPI) VALUES (1, '100', 0)",
+             "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (30)",
+             "INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (1, 30, 30)",
+             "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, CODIGO_IBGE, DESCRICAO, UF) VALUES (1, '3550308', 'SAO PAULO', 'SP')",
+         })
+        db.exec(sql);
+}
+
+void ligaJanelasDoFaturista(Db& db, data::Database& janelas, std::optional<data::Value> agora) {
+    auto c = db.another();
+    db.sessionOf(*c).setUser("FATURISTA", 7);
+    if (agora) db.sessionOf(*c).setSysdate(*agora);
+    janelas.attach(std::move(c));
+    janelas.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    janelas.commitActive();
+}
+
 std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }

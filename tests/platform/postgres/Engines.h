@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Database.h"
 #include "platform/dialect/Session.h"
 
 namespace data {
@@ -121,6 +123,13 @@ protected:
 };
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);
+
+// The registers a billing of company 1 needs: the company, its NF-e series 7, a client of MG, a
+// product, a 30-day payment condition and the city of the company.
+void cadastraFaturamento(Db& db);
+// Attaches to `janelas` another session of `db` for the clerk FATURISTA (employee 7) in company 1,
+// as the host hands the library its database; `agora` is that session's clock.
+void ligaJanelasDoFaturista(Db& db, data::Database& janelas, std::optional<data::Value> agora = std::nullopt);
 
 #define BRENVO_BOTH_ENGINES(suite)                                                                           \
     INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                                 \

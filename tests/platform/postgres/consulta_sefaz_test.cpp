@@ -48,11 +48,7 @@ protected:
                  params({{"s", Value(c / 10)}, {"c", Value(c)}}));
         }
         cadastro.registra("60701190000104", "SP", integrations::testing::Registro{.nome = "ALFA"});
-        auto c = db->another();
-        db->sessionOf(*c).setUser("FATURISTA", 7);
-        janelas.attach(std::move(c));
-        janelas.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-        janelas.commitActive();
+        ligaJanelasDoFaturista(*db, janelas);
         ui.onEveryModal("TF_FaturamentoConsultaClienteSefaz", [](ui::Form& f) { f.close(); });
     }
     void TearDown() override {

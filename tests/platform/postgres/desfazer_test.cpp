@@ -22,21 +22,10 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         if (IsSkipped()) return;
-        for (const char* sql : {
-                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, UF, CGC) "
-                 "VALUES (1, 'FRIGORIFICO', 'FRIG', 'SP', '11222333000181')",
-                 "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) VALUES (1, '7', 'NFE')",
-                 "INSERT INTO KALDO.CONFIG_KALDO (FORMA_FATURAMENTO) VALUES ('P')",
-                 "INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('MG', 3)",
-                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9, 900, 'MERCADO')",
-                 "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, UF) VALUES (20, 9, 'MERCADO', 'MG')",
-                 "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ALIQUOTA_IPI) VALUES (1, '100', 0)",
-                 "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (30)",
-                 "INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (1, 30, 30)",
-                 "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, CODIGO_IBGE, DESCRICAO, UF) VALUES (1, '3550308', 'SAO PAULO', 'SP')",
-                 "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')",
-             })
-            db->exec(sql);
+        cadastraFaturamento(*db);
+        db->exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG' WHERE CODIGO_EMPRESA = 1");
+        db->exec("INSERT INTO KALDO.CONFIG_KALDO (FORMA_FATURAMENTO) VALUES ('P')");
+        db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO) VALUES (1, 1, 'ABC1234')");
         // two approved orders of one item each, billed by the plant: NF-e 1 and 2 of series 7
         for (int p : {10, 11}) {
             db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
@@ -49,12 +38,7 @@ protected:
         }
         db->exec("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(1); END;");
         db->conn().commit();
-        // the windows' session, as the host hands it to the library
-        auto c = db->another();
-        db->sessionOf(*c).setUser("FATURISTA", 7);
-        janelas.attach(std::move(c));
-        janelas.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-        janelas.commitActive();
+        ligaJanelasDoFaturista(*db, janelas);
         outra = db->another();
         ui.acknowledgeOkBoxes();
     }

@@ -27,20 +27,7 @@ struct Numeracao : StandInTest {
     void SetUp() override {
         StandInTest::SetUp();
         if (!db) return;
-        for (const char* sql : {
-                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, CGC) VALUES (1, 'FRIGORIFICO', 'SP', "
-                 "'11222333000181')",
-                 // a new series: no invoice has it yet
-                 "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) VALUES (1, '7', 'NFE')",
-                 "INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('MG', 3)",
-                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9, 900, 'MERCADO')",
-                 "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, UF) VALUES (20, 9, 'MERCADO', 'MG')",
-                 "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ALIQUOTA_IPI) VALUES (1, '100', 0)",
-                 "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (30)",
-                 "INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (1, 30, 30)",
-                 "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, CODIGO_IBGE, DESCRICAO, UF) VALUES (1, '3550308', 'SAO PAULO', 'SP')",
-             })
-            db->exec(sql);
+        cadastraFaturamento(*db);
         db->conn().commit();
     }
 

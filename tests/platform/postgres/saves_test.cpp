@@ -36,12 +36,7 @@ protected:
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, '100', 'PICANHA')");
         exec("INSERT INTO KALDO.CONFIG_KALDO (FORMA_FATURAMENTO, ATIVA_LOG_AUDITORIA) VALUES ('N', 1)");
         // the windows' session, as the host hands it to the library
-        auto c = db->another();
-        db->sessionOf(*c).setUser("FATURISTA", 7);
-        db->sessionOf(*c).setSysdate(Value(kAgora));
-        janelas.attach(std::move(c));
-        janelas.execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-        janelas.commitActive();
+        ligaJanelasDoFaturista(*db, janelas, Value(kAgora));
         outra = db->another();
         ui.acknowledgeOkBoxes();
     }
