@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/Sessions.h"
 #include "platform/files/Settings.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
@@ -46,6 +48,10 @@ Conferencia::~Conferencia() {
 }
 
 std::string Conferencia::transacaoAberta() {
+    // the windows' other sessions (the e-document service's, a login confirmation's)
+    for (const data::Database* d : data::databasesWithOpenChanges())
+        if (d->handle() != janelas_.nativeHandle())
+            return "a sessão \"" + d->databaseName() + "\" das janelas tem uma alteração sem commit nem rollback";
     if (trava_) {
         // the windows' session writing; else another connection takes the file's write lock, at
         // once or within a few seconds (another workstation's save ends by then), or some

@@ -77,6 +77,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/OpenWrites.h"
 #include "supplierimport/AbreImportacao.h"
 
 namespace fs = std::filesystem;
@@ -643,6 +644,8 @@ int main(int argc, char** argv) {
             conferencia = std::make_unique<host::Conferencia>(o.db, *conexao,
                                                               [&driver](const std::string& t) { driver.falha(t); });
             driver.usaConferencia(conferencia.get());
+            // a box over an open write fails the walk too (a clerk's run only logs it)
+            ui::setOpenWriteHandler([&driver](const std::string& t) { driver.falha(t); });
         }
         // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});

@@ -4,6 +4,7 @@
 // through it, the stand-in database's SYSDATE) of a workstation at São Paulo, so nothing depends
 // on the day the suite runs nor on the machine's zone. A test of the clock itself sets the clock
 // it needs, or clearNow() for the real one (and setWorkstationZone("") for the machine's zone).
+// A box or dialog shown while a database session holds a write open fails the test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TimeZone.h"
+#include "platform/ui/OpenWrites.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ public:
     void OnTestStart(const testing::TestInfo&) override {
         rtl::setNow(rtl::DateTime::encode(2026, 12, 18, 10, 0, 0));
         rtl::setWorkstationZone("America/Sao_Paulo");
+        ui::setOpenWriteHandler([](const std::string& message) { ADD_FAILURE() << message; });
     }
 };
 

@@ -9,21 +9,22 @@
 
 namespace {
 
-// Makes the change and applies the table's updates in the open transaction or in one
-// of its own, calling onCommit before the commit; on failure rolls back, restores the
-// window's state and rethrows.
+// Makes the change (the record's checks run there, with their boxes, before anything is
+// written), then applies the table's updates in the open transaction or in one of its own,
+// calling onCommit before the commit; on failure rolls back, restores the window's state and
+// rethrows.
 template <class Change, class Restore>
 void aplicaEmTransacao(data::Query& tabela, const std::function<void(bool)>& onCommit, bool exclusao, Change muda,
                        Restore restaura) {
     data::Database& db = tabela.database();
-    if (!db.inTransaction()) db.startTransaction();
     try {
         muda();
+        if (!db.inTransaction()) db.startTransaction();
         tabela.applyUpdates();
         if (onCommit) onCommit(exclusao);
-        if (db.inTransaction()) db.commit();
+        if (db.transactionActive()) db.commit();
     } catch (...) {
-        if (db.inTransaction()) db.rollback();
+        if (db.transactionActive()) db.rollback();
         restaura();
         throw;
     }

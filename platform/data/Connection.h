@@ -86,6 +86,9 @@ public:
     // caller started, or the one the session's first change (or lock) opened, as Oracle's
     // session transaction, until commit or rollback. Every driver answers it alike.
     virtual bool transactionActive() const = 0;
+    // A change or lock of the session is neither committed nor rolled back: what another
+    // session may wait on. A transaction the caller started that changed nothing yet holds none.
+    virtual bool changesHeld() const { return transactionActive(); }
 
     // The engine's own handle (sqlite3* for the stand-in), to hand to another Database.
     virtual void* nativeHandle() const = 0;

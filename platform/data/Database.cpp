@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/data/Query.h"
+#include "platform/data/Sessions.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -21,6 +22,13 @@ Driver& driverSlot()
 std::map<std::string, Database*, NameLess>& registry()
 {
     static std::map<std::string, Database*, NameLess> r;
+    return r;
+}
+
+// Every database alive, in the order made (the registry keeps one per name).
+std::vector<Database*>& everyDatabase()
+{
+    static std::vector<Database*> r;
     return r;
 }
 
@@ -40,6 +48,7 @@ Database::Database(std::string databaseName, std::string aliasName)
     : name_(std::move(databaseName)), alias_(std::move(aliasName))
 {
     registry()[name_] = this;
+    everyDatabase().push_back(this);
 }
 
 Database::~Database()
@@ -48,6 +57,21 @@ Database::~Database()
     auto& r = registry();
     auto it = r.find(name_);
     if (it != r.end() && it->second == this) r.erase(it);
+    std::erase(everyDatabase(), this);
+}
+
+std::vector<const Database*> databasesWithOpenChanges()
+{
+    std::vector<const Database*> abertas;
+    std::vector<void*> sessoes;
+    for (const Database* d : everyDatabase()) {
+        if (!d->connected() || !d->connection().changesHeld()) continue;
+        void* h = d->handle();
+        if (h && std::find(sessoes.begin(), sessoes.end(), h) != sessoes.end()) continue;
+        sessoes.push_back(h);
+        abertas.push_back(d);
+    }
+    return abertas;
 }
 
 Database* Database::find(const std::string& databaseName)

@@ -528,6 +528,7 @@ public:
     // The caller's transaction, or the one the server opened for a change or a lock (here or
     // over a link).
     bool transactionActive() const { return explicit_ || txOpen_ || links_.workOpen(); }
+    bool changesHeld() const { return txOpen_ || links_.workOpen(); }
 
     // ---- LinkSession: this session as a linked one, or as the coordinator of its links ----
     long long linkRun(const std::string& sql, data::Params& params, data::ResultSet* out) override {
@@ -2017,6 +2018,7 @@ public:
     void rollback() override { s_->rollback(); }
     bool inTransaction() const override { return s_->inTransaction(); }
     bool transactionActive() const override { return s_->transactionActive(); }
+    bool changesHeld() const override { return s_->changesHeld(); }
     void* nativeHandle() const override { return s_->conn(); }
     SessionImpl* session() const { return s_.get(); }
 

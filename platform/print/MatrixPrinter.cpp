@@ -4,6 +4,7 @@
 
 #include "platform/print/Output.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/OpenWrites.h"
 
 namespace print {
 
@@ -118,6 +119,7 @@ void MatrixPrinter::Fechar() {
         job_.beforeOutput = beforeOutput;
         finish(JobEnd::Previewed);
         bool printed = false;
+        if (previewHandler()) ui::checkOpenWrites("pré-visualização \"" + Titulo + "\"");
         try {
             printed = previewHandler() && previewHandler()(done_.back());
         } catch (...) {

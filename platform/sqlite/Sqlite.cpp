@@ -449,6 +449,7 @@ public:
     void startTransaction() { explicit_ = true; }
     bool inTransaction() const { return explicit_ || lost_; }
     bool transactionActive() const { return inTransaction() || writing(); }
+    bool changesHeld() const { return writing(); }
 
     const std::string& uri() const { return uri_; }
     void copySetupFrom(const SessionImpl& other) {
@@ -1888,6 +1889,7 @@ public:
     void rollback() override { s_->rollback(); }
     bool inTransaction() const override { return s_->inTransaction(); }
     bool transactionActive() const override { return s_->transactionActive(); }
+    bool changesHeld() const override { return s_->changesHeld(); }
     void* nativeHandle() const override { return s_->handle(); }
     SessionImpl* session() const { return s_.get(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/OpenWrites.h"
 #include "platform/ui/Text.h"
 
 namespace ui {
@@ -134,6 +135,7 @@ ModalResult messageBox(MessageRequest req) {
     if (req.buttons.empty()) req.buttons = Buttons_OK;
     for (MessageLog* l : logs()) l->messages_.push_back(req);
     if (ModalResult r; MessageLog::held(req, r)) return r;
+    checkOpenWrites("\"" + req.text + "\"");
     return driver().messageBox(req);
 }
 
@@ -168,6 +170,7 @@ ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButt
     r.checkBoxChecked = checked;
     for (MessageLog* l : logs()) l->messages_.push_back(r);
     if (ModalResult a; MessageLog::held(r, a)) return a;
+    checkOpenWrites("\"" + r.text + "\"");
     ModalResult res = driver().messageBox(r);
     checked = r.checkBoxChecked;
     return res;
@@ -181,6 +184,7 @@ bool inputQuery(const std::string& title, const std::vector<std::string>& prompt
     r.prompts = prompts;
     r.values = values;
     r.values.resize(prompts.size());
+    checkOpenWrites("caixa de entrada \"" + title + "\"");
     if (!driver().inputQuery(r)) return false;
     values = r.values;
     return true;
@@ -224,6 +228,7 @@ bool FileDialog::execute() {
     req_.fileName = fileName;
     req_.multiSelect = multiSelect;
     req_.files.clear();
+    checkOpenWrites("diálogo de arquivo \"" + title + "\"");
     if (!driver().fileDialog(req_)) return false;
     fileName = req_.fileName;
     files = req_.files;
@@ -238,6 +243,7 @@ bool PrintDialog::execute() {
     r.printer = printer;
     r.fromPage = fromPage;
     r.toPage = toPage;
+    checkOpenWrites("diálogo de impressão");
     if (!driver().printDialog(r)) return false;
     copies = r.copies;
     printer = r.printer;

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/OpenWrites.h"
 #include "platform/ui/Text.h"
 
 namespace ui {
@@ -35,6 +36,15 @@ const std::function<void(const std::exception&)>& exceptionHandler() { return ha
 namespace {
 int userActionDepth = 0;
 const Component* userActionSource = nullptr;
+// Windows up, in the order shown, and the modal ones, innermost last: whose a box is.
+std::vector<const Form*>& shownForms() {
+    static std::vector<const Form*> v;
+    return v;
+}
+std::vector<const Form*>& modalForms() {
+    static std::vector<const Form*> v;
+    return v;
+}
 std::function<void(const Component*)>& userActionObserver() {
     static std::function<void(const Component*)> o;
     return o;
@@ -48,6 +58,13 @@ UserActionScope::~UserActionScope() {
     if (--userActionDepth == 0 && userActionObserver()) userActionObserver()(std::exchange(userActionSource, nullptr));
 }
 void setUserActionObserver(std::function<void(const Component*)> observer) { userActionObserver() = std::move(observer); }
+
+const Form* currentWindow() {
+    if (!modalForms().empty()) return modalForms().back();
+    if (auto* f = dynamic_cast<const Form*>(userActionSource)) return f;
+    if (auto* c = dynamic_cast<const Control*>(userActionSource); c && c->form()) return c->form();
+    return shownForms().empty() ? nullptr : shownForms().back();
+}
 
 void runUserAction(const std::function<void()>& action, const Component* source) {
     UserActionScope scope(source);
@@ -140,6 +157,8 @@ Form::Form(Component* owner) : Control(owner) {
 }
 
 Form::~Form() {
+    std::erase(shownForms(), this);
+    std::erase(modalForms(), this);
     if (visible()) {
         initVisible(false);
         driver().hideForm(*this);
@@ -204,6 +223,8 @@ void Form::created() {
 void Form::doShow() {
     created();
     setVisible(true);
+    std::erase(shownForms(), this);
+    shownForms().push_back(this);
     if (onShow) onShow();
     if (!active_ || !active_->canFocus()) focusFirst();
     // The window is up when it activates: a refusal there leaves it open.
@@ -237,6 +258,12 @@ ModalResult Form::showModal() {
         }
     } reset{this};
     doShow();
+    checkOpenWrites("janela modal " + (className().empty() ? name() : className()));
+    modalForms().push_back(this);
+    struct Pop {
+        Form* f;
+        ~Pop() { std::erase(modalForms(), f); }
+    } pop{this};
     ModalResult r = driver().showModal(*this);
     if (r != Result_None) modalResult_ = r;
     return modalResult_;
@@ -245,6 +272,7 @@ ModalResult Form::showModal() {
 void Form::hideWindow() {
     if (!visible()) return;
     setVisible(false);
+    std::erase(shownForms(), this);
     if (onHide) onHide();
     driver().hideForm(*this);
 }

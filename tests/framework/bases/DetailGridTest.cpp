@@ -7,6 +7,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/OpenWrites.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST_F(DetailGrid, CallersTransactionIsCommittedWithTheRow) {
         f.E_Nome->setText("ALFA 2");
         f.B_Grava->click();
     });
-    w.AlteraRegistro(q);
+    {
+        ui::BoxesInHeldTransaction chamador("the caller's transaction goes on in the record's window");
+        w.AlteraRegistro(q);
+    }
     EXPECT_FALSE(db.inTransaction());
     db.rollback();
     EXPECT_EQ(nome(1), "ALFA 2");
