@@ -363,13 +363,19 @@ void TF_Banco_Detalhe::ExcluiTipoClick() {
     Value campos = U_KALDO::detail::valor({"--PRG# 3467", "SELECT NVL(COUNT(1), 0) FROM KALDO_FIN.CONFIG_BOLETO",
                                            " WHERE ID_TIPO_CODBAR = :tipo"},
                                           {{"tipo", tipo}});
-    if (data::valueAsInteger(campos) > 0) {
-        if (ui::messageBox("Existem registros de campos para esse tipo de CodBar.\rDeseja excluir eles para poder continuar?",
-                           ".:: Confirmação ::.", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-            return;
+    const bool comCampos = data::valueAsInteger(campos) > 0;
+    if (comCampos &&
+        ui::messageBox("Existem registros de campos para esse tipo de CodBar.\rDeseja excluir eles para poder continuar?",
+                       ".:: Confirmação ::.", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    // Both questions before anything is deleted: the fields go with the type, in its transaction,
+    // or stay with it.
+    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes) return;
+    ui::MessageLog respondida(ui::MessageLog::Boxes::Held);
+    respondida.answer("Deseja excluir registro?", ui::Result_Yes);
+    if (comCampos)
         U_KALDO::detail::executa({"--PRG# 3467", "DELETE FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :tipo"},
                                  {{"tipo", tipo}});
-    }
     F_TipoCodBar->ExcluiRegistro(*Q_TipoCodBar);
     if (lista_.Q_Banco->state() == data::DatasetState::Browse) lista_.Q_Banco->edit();
 }

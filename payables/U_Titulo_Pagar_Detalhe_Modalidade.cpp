@@ -10,6 +10,7 @@
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
@@ -2093,16 +2094,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
         std::string t = rtl::trim(texto(c));
         return t.empty() ? Value() : Value(data::valueAsFloat(Value(t)));
     };
-    U_KALDO::detail::executa(
-        {"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET codigo_banco = :banco, codigo_agencia = :agencia,",
-         "       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta, digito_conta_corrente = :digito_conta",
-         " WHERE codigo_fornecedor = :fornecedor"},
-        {{"banco", numero("CODIGO_BANCO_FORNECEDOR")},
-         {"agencia", numero("CODIGO_AGENCIA_FORNECEDOR")},
-         {"digito_agencia", Value(texto("DIGITO_AGENCIA_FORNECEDOR"))},
-         {"conta", numero("CONTA_CORRENTE_FORNECEDOR")},
-         {"digito_conta", Value(texto("DIGITO_CONTA_FORNECEDOR"))},
-         {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+    // the supplier's account is stored at once, before the clerk is told
+    data::Database::byName("Data_Base").runInTransaction([&] {
+        U_KALDO::detail::executa(
+            {"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET codigo_banco = :banco, codigo_agencia = :agencia,",
+             "       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta, digito_conta_corrente = :digito_conta",
+             " WHERE codigo_fornecedor = :fornecedor"},
+            {{"banco", numero("CODIGO_BANCO_FORNECEDOR")},
+             {"agencia", numero("CODIGO_AGENCIA_FORNECEDOR")},
+             {"digito_agencia", Value(texto("DIGITO_AGENCIA_FORNECEDOR"))},
+             {"conta", numero("CONTA_CORRENTE_FORNECEDOR")},
+             {"digito_conta", Value(texto("DIGITO_CONTA_FORNECEDOR"))},
+             {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+    });
     ui::messageDlg("Dados atualizados!", ui::MsgType::Warning, ui::Buttons_OK);
 }
 
@@ -2117,11 +2121,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
     if (pix) ConfereChave();
     try {
         if (!pix) return AtualizaContaFornecedor();
-        U_KALDO::detail::executa({"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET tipo_chave = :tipo_chave,",
-                                  "       chave_pix = :chave_pix WHERE codigo_fornecedor = :fornecedor"},
-                                 {{"tipo_chave", Value(texto("TIPO_CHAVE"))},
-                                  {"chave_pix", Value(texto("CHAVE_PIX"))},
-                                  {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+        data::Database::byName("Data_Base").runInTransaction([&] {
+            U_KALDO::detail::executa({"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET tipo_chave = :tipo_chave,",
+                                      "       chave_pix = :chave_pix WHERE codigo_fornecedor = :fornecedor"},
+                                     {{"tipo_chave", Value(texto("TIPO_CHAVE"))},
+                                      {"chave_pix", Value(texto("CHAVE_PIX"))},
+                                      {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+        });
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception&) {

@@ -50,8 +50,9 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
         Q_AgenciaBoleto->paramByName("SEQUENCIAL_CONTA_CORRENTE").setValue(q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT"));
         Q_AgenciaBoleto->paramByName("SEQ_CONTA_CORRESPONDENTE").setValue(q.fieldValue("SEQ_CONTA_CORRESPONDENTE"));
         Q_AgenciaBoleto->open();
-        // Each title's number is written once its boleto went to the printer or the preview; what
-        // the session holds already is committed first, as drawing the number always did.
+        // Each title's number is written once its boleto is filled, before the printer or the
+        // preview waits for the clerk; what the session holds already is committed first, as
+        // drawing the number always did.
         db.commit();
         db.startTransaction();
         try {
@@ -60,6 +61,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
                 if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
                 ImprimeBoletoCobreBemX();
                 if (db.inTransaction()) db.commit();
+                avisaFaixaNossoNumero();
                 continue;   // printed; the next title follows
             }
             PreencheBoleto(0, true);
@@ -69,12 +71,13 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
             gbBoleto.ImprimeComprovanteEntrega =
                 !Q_ParametrosFinanceiro->isEmpty() &&
                 Q_ParametrosFinanceiro->fieldByName("IMPRIME_COMPROVANTE_ENTREGA").asInteger() == 1;
-            if (Imprimir == 1) gbBoleto.Imprimir();
-            else gbBoleto.Visualizar();
             if (db.inTransaction()) db.commit();
         } catch (...) {
             if (db.inTransaction()) db.rollback();
             throw;
         }
+        avisaFaixaNossoNumero();
+        if (Imprimir == 1) gbBoleto.Imprimir();
+        else gbBoleto.Visualizar();
     }
 }

@@ -443,7 +443,8 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
             sorteiaNossoNumero();
             if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
             ImprimeBoletoCobreBemX();
-            if (db.inTransaction()) db.commit();
+            db.commitActive();
+            avisaFaixaNossoNumero();
             return {};   // printed, nothing filed; the next title follows
         }
         NumeroBoletoTitulo.clear();
@@ -453,7 +454,7 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
 
         VDivergenciaHomologacao = false;
         if (ImpressaoBoletoPelaTelaTituloReceber && homologacaoRecusa()) {
-            db.commit();   // the check's outcome stays; no number was drawn
+            db.commitActive();   // the check's outcome stays; no number was drawn
             return {};
         }
 
@@ -471,7 +472,8 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
         for (const auto& l : gbBoleto.Instrucoes) mensagem += l + "\r\n";
         GravaBoletoGerado(caminho, origem, mensagem, local, linhas, gbBoleto.LinhaDigitavel(), justificativa,
                           q.fieldByName("VALOR").asFloat(), titulo);
-        if (db.inTransaction()) db.commit();
+        db.commitActive();
+        avisaFaixaNossoNumero();
         resultado = true;
         if (origem == "A") {
             if (!GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), notifica)) resultado = imprimeFinal = false;
@@ -480,7 +482,7 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
         }
         return caminho;
     } catch (...) {
-        if (db.inTransaction()) db.rollback();
+        db.rollbackActive();
         throw;
     }
 }
@@ -503,15 +505,18 @@ std::string TF_eDocImpressaoBoleto::ChaveHomologacaoTitulo(double titulo) {
                                        V_DadosAgenciaBoleto);
 }
 
-// The title's nosso número drawn in the open transaction, and the range warning of its account.
+// The title's nosso número drawn in the open transaction.
 void TF_eDocImpressaoBoleto::sorteiaNossoNumero() {
     auto& q = *Q_Impressao_Boleto_Laser;
     NumeroBoletoTitulo = GeraNossoNumero();
     const bool correspondente = !Banco_Correspondente.isNull();
     banco_NN = correspondente ? Banco_Correspondente : q.fieldValue("CODIGO_BANCO");
     sequencial_conta = correspondente ? q.fieldValue("SEQ_CONTA_CORRESPONDENTE") : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");
-    billing::AcabouFaixaNN(banco_NN, sequencial_conta);
 }
+
+// The range warning of the account the last number came from, once that number is stored
+// (the warning waits for the clerk; the counter's row is free by then).
+void TF_eDocImpressaoBoleto::avisaFaixaNossoNumero() { billing::AcabouFaixaNN(banco_NN, sequencial_conta); }
 
 // The homologation check of the title; a refused title gets the error, the divergence report
 // and no boleto.
@@ -540,6 +545,8 @@ void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
     auto recusa = [this](billing::RecusaCobreBemX r) {
         const std::string t = billing::TextoRecusaCobreBemX(r, NumeroBoletoTitulo);
         if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(t);
+        // the refused boleto's number goes back before the clerk is told
+        data::Database::byName("Data_Base").rollbackActive();
         ui::messageDlg(r == billing::RecusaCobreBemX::SemPastaImagens ? t + " " : t, ui::MsgType::Error, ui::Buttons_OK);
         throw rtl::Abort();
     };

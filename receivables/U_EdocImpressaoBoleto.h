@@ -130,6 +130,7 @@ private:
     [[noreturn]] void falha(const std::string& texto);
     // Produces, files and notifies the current title's boleto; "" when refused.
     void sorteiaNossoNumero();
+    void avisaFaixaNossoNumero();
     bool homologacaoRecusa();
     std::string produzBoleto(const std::string& origem, int opcaoValor, const std::string& justificativa,
                              bool notifica, bool& resultado, bool& imprimeFinal);

@@ -12,6 +12,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/OpenWrites.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -898,6 +899,12 @@ void TF_Instrucao_Titulo::b_confirmarClick() {
         Q_Titulo->open();
         b_adiciona->setEnabled(!Q_Titulo->isEmpty());
     }
+    if (propria) {
+        ui::messageBox("Operação confirmada !", ".:: Informação ::.", ui::MsgType::Information);
+        return;
+    }
+    // the return wizard's transaction holds the instructions until the wizard saves the return
+    ui::BoxesInHeldTransaction assistente("a devolução grava as instruções ao gravar o assistente");
     ui::messageBox("Operação confirmada !", ".:: Informação ::.", ui::MsgType::Information);
 }
 

@@ -667,6 +667,8 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
                 d->showModal();
                 janela.lote.vMostrouTelaImpressaoBoleto = true;
             } else {
+                // nor does its preview
+                data::Database::byName("Data_Base").commitActive();
                 ui::Released<TF_eDocImpressaoBoleto> motor(new TF_eDocImpressaoBoleto(this));
                 motor->ImpressaoBoletoPelaTelaTituloReceber = true;
                 motor->Empresa = q.fieldByName("CODIGO_EMPRESA").asFloat();
@@ -678,6 +680,8 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
             InsereInconsistencia(titulo, e.what());
         }
     }
+    // the reasons recorded are stored before the clerk is told them
+    data::Database::byName("Data_Base").commitActive();
     if (janela.lote.vErroHomologacao) {
         ui::Released<TF_Rel_DivergenciaHomologacao> r(new TF_Rel_DivergenciaHomologacao(this));
         r->Pr_ImprimeDivergenciaHomologacao();

@@ -211,6 +211,8 @@ void CompararCamposHomologacao(const std::vector<std::string>& antigos, const st
         RegistrarDivergenciaHomologacao("ALTERAÇÃO NA QUANTIDADE DE REGISTRO QUE COMPÕEM A CHAVE",
                                         std::to_string(static_cast<long>(antigos.size()) - 1),
                                         std::to_string(static_cast<long>(novos.size()) - 1));
+        // the divergence found is stored before the clerk is told
+        data::Database::byName("Data_Base").commitActive();
         ui::messageBox("Houve Alteração na quantidade de registro que compõem a chave de homologação!", ".:: Erro ::.",
                        ui::MsgType::Warning, ui::Buttons_OK);
         return;
@@ -245,6 +247,8 @@ void ValidarHomologacaoBoleto(TF_eDocImpressaoBoleto& g) {
                                             g.V_PostoAgencia, g.V_DadosAgenciaBoleto);
     if (Homologacao.Homologado.empty() || Homologacao.Homologado == "0") {
         GravarChaveHomologacao(atual.empty() ? std::string() : U_KALDO::Criptografa("E", atual, ""));
+        // the key is stored before the clerk is told
+        data::Database::byName("Data_Base").commitActive();
         ui::messageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", ui::MsgType::Warning,
                        ui::Buttons_OK);
     } else {

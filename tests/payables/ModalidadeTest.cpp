@@ -719,14 +719,18 @@ TEST_F(TiposCodBar, NewFieldsAreNumberedWithinTheBarCodeFieldsAndMustNameAModali
 }
 
 TEST_F(TiposCodBar, DeletingATypeWithFieldsAsksFirst) {
-    auto exclui = [&](ui::ModalResult resposta) {
+    auto exclui = [&](ui::ModalResult resposta, ui::ModalResult doRegistro = ui::Result_Yes) {
         naBanco(1, [&](TF_Banco_Detalhe& d) {
             ui.answerNext("Existem registros de campos para esse tipo de CodBar.", resposta);
-            if (resposta == ui::Result_Yes) ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+            if (resposta == ui::Result_Yes) ui.answerNext("Deseja excluir registro?", doRegistro);
             controle<ui::Button>(d, "btnExcluiTipo")->click();
         });
     };
     exclui(ui::Result_No);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
+    // a "Não" to the record's question deletes nothing, not even the fields a later commit would take
+    exclui(ui::Result_Yes, ui::Result_No);
+    data::Database::byName("Data_Base").commitActive();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
     exclui(ui::Result_Yes);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 0);
