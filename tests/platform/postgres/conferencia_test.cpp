@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/Conferencia.h"
+#include "platform/data/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/ScriptedDriver.h"
@@ -54,6 +55,20 @@ TEST_P(ConferenciaDoHost, AStepThatLeavesATransactionOpenIsToldByItsName) {
     EXPECT_TRUE(conferencia.semTransacaoAberta("estrada, depois do commit"));
     EXPECT_TRUE(conferencia.leu("estrada, expedição", "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO", "o pedido expedido"));
     EXPECT_EQ(ditos.size(), 3u);
+}
+
+// The windows' other sessions (the e-document service's own) are checked as the main one is.
+TEST_P(ConferenciaDoHost, AnotherSessionOfTheWindowsIsCheckedToo) {
+    std::vector<std::string> ditos;
+    host::Conferencia conferencia(db->address(), db->conn(), [&](const std::string& t) { ditos.push_back(t); });
+    data::Database servico("EdocNFSe");
+    servico.attach(db->another());
+    servico.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SITUACAO) VALUES (9, 'A')");
+    EXPECT_FALSE(conferencia.semTransacaoAberta("estrada, chave da NFS-e"));
+    ASSERT_EQ(ditos.size(), 1u);
+    EXPECT_TRUE(contem(ditos[0], "a sessão \"EdocNFSe\" das janelas tem uma alteração sem commit nem rollback")) << ditos[0];
+    servico.commit();
+    EXPECT_TRUE(conferencia.semTransacaoAberta("estrada, depois do commit"));
 }
 
 // Another workstation writing for a moment while the check runs is not the host's open work.
