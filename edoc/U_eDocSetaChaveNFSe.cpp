@@ -1,5 +1,6 @@
 #include "edoc/U_eDocSetaChaveNFSe.h"
 
+#include "platform/data/Database.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -66,7 +67,8 @@ void TF_eDocSetaChaveNFSe::B_OKClick() {
     Q_SetaChave->paramByName("data").setDateTime(hoje);
     Q_SetaChave->paramByName("nnota").setString(nfse);
     Q_SetaChave->paramByName("nrps").setString(nfse);
-    Q_SetaChave->execSql();
+    // the service's own session commits the key before the clerk is told
+    Database1->runInTransaction([this] { Q_SetaChave->execSql(); });
     ui::messageDlg("Ok, chave aplicada!", ui::MsgType::Information, ui::Buttons_OK);
     TFilter::B_OKClick();
 }

@@ -17,6 +17,7 @@ protected:
     NFSe() {
         manager_db.exec("CREATE TABLE \"TspdNFSe\" (nrps VARCHAR(10), situacao VARCHAR(20), nprotocolo VARCHAR(100), "
                         "dtautorizacao DATE, nnota VARCHAR(10), codverificacao VARCHAR(20))");
+        manager_db.connection().commit();   // the manager's rows as another program left them
         edocNFSe.attach(sqlite::attach(manager_db.handle()));
         exec("UPDATE KALDO_FIS.EMPRESA SET INSCRICAO_MUNICIPAL = '12345', EMAIL_FINANCEIRO = 'fin@frigum.com.br'");
         for (int i : {1, 2}) nota(5000 + i, i == 1 ? 1 : 0);
@@ -83,6 +84,7 @@ protected:
 
 TEST_F(NFSe, SendingABatchAsksForTheKeysResolvesTheRpsAndAuthorisesTheNotes) {
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao) VALUES ('5002', 'REJEITADA')");
+    manager_db.connection().commit();   // the manager's rows as another program left them
     abre([](TF_eDoc& f) { f.tela().btnEnvia->userClick(); });
     for (auto id : ids) EXPECT_EQ(situacao(id), "A");
     EXPECT_TRUE(contem("NFSe 5001 adicionada ao lote."));
@@ -162,7 +164,9 @@ TEST_F(NFSe, ResolveRecordsTheCancellationTheCityMade) {
 
 TEST_F(NFSe, TheKeyDialogNeedsEightCharactersAndChangesOnlyRejectedRps) {
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao, nprotocolo) VALUES ('77', 'ENVIADA', 'ORIGINAL')");
+    manager_db.connection().commit();   // the manager's rows as another program left them
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao) VALUES ('78', 'REJEITADA')");
+    manager_db.connection().commit();   // the manager's rows as another program left them
     TF_eDocSetaChaveNFSe d(nullptr);
     d.edNFSe->setText("77");
     d.edChave->setText("ABC-12");
