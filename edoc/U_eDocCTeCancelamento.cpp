@@ -138,10 +138,10 @@ void TF_eDoc::cancelarCTe(double id_cte) {
         db.commit();
         setarSituacaoCTeCancelado(chave, "N", id);
     } catch (const std::exception&) {
+        db.rollbackActive();   // undone before the clerk is told
         ui::messageDlg("Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em vermelho no "
                        "campo \"Progresso\" !",
                        MsgType::Error, ui::Buttons_OK);
-        if (db.inTransaction()) db.rollback();
         throw;
     }
 }

@@ -261,6 +261,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, std::int64_t id) {
         }
         mensagemCancelamento.clear();
     } catch (const std::exception& e) {
+        db.rollbackActive();   // undone before the clerk is told
         if (!Q_ParametrosVendas->active()) {
             Q_ParametrosVendas->paramByName("codigo_empresa").setInteger(empresaAtiva());
             Q_ParametrosVendas->open();
@@ -274,7 +275,6 @@ void TF_eDoc::cancelarNFe(const std::string& chave, std::int64_t id) {
             ui::messageDlg("Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r" +
                                std::string(e.what()),
                            MsgType::Error, ui::Buttons_OK);
-        if (db.inTransaction()) db.rollback();
         throw;
     }
 }

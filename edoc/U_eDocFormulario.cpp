@@ -186,11 +186,11 @@ void TF_eDoc::cancelarNotaImpressa(std::int64_t id) {
         cancelarNFeBanco(id, Q_cancelamento->fieldByName("DATA_CANCELAMENTO_NFE").asDateTime());
         db.commit();
     } catch (const std::exception& e) {
+        db.rollbackActive();   // undone before the clerk is told
         if (data::valueAsInteger(U_KALDO::ConfigValue("CODIGO_PAIS_EMPRESA")) != 5860)
             ui::messageDlg("Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em vermelho no "
                            "campo \"\"Progresso\"\" !",
                            MsgType::Error, ui::Buttons_OK);
-        if (db.inTransaction()) db.rollback();
         throw rtl::Exception(e.what());
     }
 }

@@ -142,9 +142,9 @@ void TF_eDoc::CancelarNFCe(double id, const std::string& chave_Acesso, const std
                 if (banco.inTransaction()) banco.rollback();
             }
         } catch (const std::exception& e) {
+            banco.rollbackActive();   // undone before the clerk is told
             ui::messageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgType::Error,
                            ui::Buttons_OK);
-            if (banco.inTransaction()) banco.rollback();
             logNFCe(mmFita, "   " + std::string(e.what()), ui::clRed, id);
             abortar = true;
         }

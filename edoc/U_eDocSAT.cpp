@@ -136,9 +136,9 @@ void TF_eDoc::CancelarCFe(double id_Cupom, const std::string& chave_Acesso, cons
                 if (banco.inTransaction()) banco.rollback();
             }
         } catch (const std::exception& e) {
+            banco.rollbackActive();   // undone before the clerk is told
             ui::messageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgType::Error,
                            ui::Buttons_OK);
-            if (banco.inTransaction()) banco.rollback();
             log("   " + std::string(e.what()), ui::clRed);
             abortar = true;
         }
