@@ -6,6 +6,7 @@
 
 #include "framework/routines/Chaves.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/OpenWrites.h"
 #include "returns/PedidoDevolucao.h"
 #include "returns/RegrasPedidoDevolucao.h"
 #include "returns/U_DevolucaoDigitacaoPedido.h"
@@ -173,6 +174,8 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // the case's set-up is undone after it: a transaction of the test's own, held on purpose
+        ui::BoxesInHeldTransaction doCaso("o caso desfaz a sua preparação");
         mem.connection().startTransaction();
         mem.exec(c.prepara, {});
         preenche();

@@ -17,7 +17,13 @@ protected:
         mem.session().setUser("VENDAS", 42);
     }
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // The rows as the plant left them: committed, unless the test holds a transaction of its own.
+    long long exec(const std::string& sql, data::Params p = {})
+    {
+        long long n = mem.exec(sql, std::move(p));
+        if (!mem.connection().inTransaction() && mem.connection().transactionActive()) mem.connection().commit();
+        return n;
+    }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     long long count(const std::string& from) { return query("SELECT COUNT(*) FROM " + from).rows.at(0).at(0).integer(); }
 
