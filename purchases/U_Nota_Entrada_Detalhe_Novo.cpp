@@ -1,6 +1,8 @@
 // The purchase-invoice window: creation, show, editable areas, save, new and close.
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "platform/data/Database.h"
@@ -573,7 +575,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Novo1->onClick = [this] { B_NovoClick(); };
     onShow = [this] { FormShow(); };
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
-    OnCommit = [this](bool exclusao) { EnviaWebHookReclassificacao(exclusao); };
+    OnCommit = [this](bool exclusao) {
+        for (auto& escreve : std::exchange(comAGravacao_, {})) escreve();
+        EnviaWebHookReclassificacao(exclusao);
+    };
     FirstTabField = DBEdit1;
     ligaGravacaoItens();
     ligaPesquisaEmitente();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/bases/U_DetailGrid.h"
 #include "payables/Satelites.h"
@@ -437,6 +438,9 @@ public:
 
     /// @name State (see the window's fields)
     std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
+    // Writes of the closing or reopening that go with its save, in its transaction after the
+    // record's checks (none is written when a check refuses).
+    std::vector<std::function<void()>> comAGravacao_;
     int v_credito_icms_ativo_permanente = 0;
     bool v_nf_importacao_cat108 = false;
     double new_total_produtos = 0, old_total_produtos = 0, new_descontos = 0, old_descontos = 0,

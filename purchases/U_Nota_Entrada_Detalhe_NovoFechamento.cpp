@@ -106,6 +106,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia(bool mostraDivergencias)
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
+    // what waits for the save is dropped when a check refuses before it
+    struct Descarta {
+        std::vector<std::function<void()>>& v;
+        ~Descarta() { v.clear(); }
+    } descarta{comAGravacao_};
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
     bool fechar = b_conferir_nota->caption() == "&Fechar Nota";
@@ -143,8 +148,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         }
     }
     if (lotesDevolucao() > 0)
-        executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER",
-                 " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
+        comAGravacao_.push_back([this] {
+            executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER",
+                     " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
+        });
     std::vector<Value> lembrados;
     for (const char* c : kCamposSituacao) lembrados.push_back(campo(c));
 
@@ -251,17 +258,22 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaRecepcaoFisicaDevolucao() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreNota() {
-    Value chave = chaveNota();
-    executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
-             "  KALDO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:nota);",
-             "  UPDATE KALDO_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
-             "   WHERE NUMERO_NOTA_ENTRADA = :numero AND SERIE = :serie;",
-             "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
-            {{"nota", chave}, {"numero", campo("NOTA_ENTRADA")}, {"serie", campo("SERIE")}});
-    if (lotesDevolucao() > 0)
-        executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
-                 " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
+    // refused before anything is written: the titles' approvals read nothing the reopening writes
     verificaReabertura();
+    Value chave = chaveNota();
+    comAGravacao_.push_back([this, chave, numero = campo("NOTA_ENTRADA"), serie = campo("SERIE")] {
+        executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                 "  KALDO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:nota);",
+                 "  UPDATE KALDO_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
+                 "   WHERE NUMERO_NOTA_ENTRADA = :numero AND SERIE = :serie;",
+                 "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
+                {{"nota", chave}, {"numero", numero}, {"serie", serie}});
+    });
+    if (lotesDevolucao() > 0)
+        comAGravacao_.push_back([this] {
+            executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
+                     " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
+        });
     editaNota();
     data::Query& n = nota();
     n.fieldByName("SITUACAO").setString("A");
