@@ -1,10 +1,6 @@
 #include "host/DemoDacte.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "host/DemoEdoc.h"
-#include "platform/files/Shell.h"
 #include "platform/ui/Controls.h"
 
 namespace host {
@@ -25,28 +21,15 @@ bool mostraViagem(ui::Form& f) {
 
 } // namespace
 
-void enviaCTeComDacteNoConsole(ui::Form& f, const std::string& pasta) {
+void enviaCTeComDacteNoConsole(ui::Form& f, PreviasDemo& previas) {
     if (!mostraViagem(f)) return;
     // Before sending: the conference DACTE in the page viewer.
     clica(f, "b_SelecionarTodos");
     clica(f, "btnPreview");
     enviaCTeDaViagemNoConsole(f);
-    // Authorised: the manager's DACTE, which the desktop would open, is kept beside the pictures.
-    namespace fs = std::filesystem;
-    files::setShellLauncher([&pasta](const std::vector<std::string>& argv) {
-        if (argv.size() < 2 || pasta.empty()) return false;
-        const fs::path origem = argv.back();
-        const fs::path destino = fs::path(pasta) / ("dacte-" + origem.filename().string());
-        std::error_code ec;
-        fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
-        if (ec) return false;
-        std::printf("brenvo_host: DACTE autorizado %s\n", destino.c_str());
-        return true;
-    });
+    // Authorised: the manager's DACTE.
     mostraViagem(f);
-    clica(f, "b_SelecionarTodos");
-    clica(f, "btnPreview");
-    files::setShellLauncher(nullptr);
+    previas.visualiza(f, "DACTE");
 }
 
 // The viewer's own handler (the library's code) draws the pages: this program's copy of the

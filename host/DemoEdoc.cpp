@@ -323,13 +323,14 @@ void enviaCTeDaViagemNoConsole(ui::Form& f) {
     enviaDocumentosNoConsole(f);
 }
 
-void enviaNotasNoConsole(ui::Form& f) {
+void enviaNotasNoConsole(ui::Form& f, PreviasDemo* previas) {
     enviaDocumentosNoConsole(f);
     // The authorised notes go to the clients' addresses and to the manager's printer.
     clica(f, "b_SelecionarTodos");
     clica(f, "btnReenvia");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnImprime");
+    if (previas) previas->visualiza(f, "DANFE");
 }
 
 void monitoraViagemNoConsole(ui::Form& f) {
