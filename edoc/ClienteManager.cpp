@@ -82,7 +82,7 @@ void ClienteManager::baixar(const std::string& endereco, const std::string& arqu
     if (e.find("://") == std::string::npos)
         throw ErroComunicacao("O Manager eDoc não devolveu o endereço do documento: " + e.substr(0, 200), false);
     // only the manager's own server is asked: it gets the login as every call does
-    if (!net::parseAddress(e) || !net::sameServer(serverURL_, e))
+    if (!net::sameServer(serverURL_, e))
         throw ErroComunicacao("O Manager eDoc indicou um endereço de documento que não é o seu: " + e.substr(0, 200), false);
     net::Request r;
     r.method = net::Method::Get;

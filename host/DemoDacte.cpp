@@ -1,6 +1,10 @@
 #include "host/DemoDacte.h"
 
+#include <cstdio>
+
 #include "host/DemoEdoc.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Controls.h"
 
 namespace host {
@@ -19,6 +23,22 @@ bool mostraViagem(ui::Form& f) {
     return true;
 }
 
+// Ticks the CT-e rows of the trip's tab as a clerk clicks their boxes ("Selecionar Todos" ticks
+// the load list's tab while it shows, and the console ticks only a CT-e still to be sent);
+// false when the tab lists none.
+bool marcaCTe(ui::Form& f) {
+    auto* g = dynamic_cast<ui::Grid*>(f.findComponent("cxGridViagem"));
+    ui::GridView* v = g ? g->view() : nullptr;
+    if (!v || !v->dataSet() || !v->dataSet()->active()) return false;
+    bool algum = false;
+    for (int linha : v->filteredRows()) {
+        if (v->value(linha, "ID_CTE").isNull()) continue;
+        if (data::valueAsInteger(v->value(linha, "SEL")) != 1) v->clickCell(linha, v->columnByFieldName("SEL"));
+        algum = true;
+    }
+    return algum;
+}
+
 } // namespace
 
 void enviaCTeComDacteNoConsole(ui::Form& f, PreviasDemo& previas) {
@@ -29,7 +49,8 @@ void enviaCTeComDacteNoConsole(ui::Form& f, PreviasDemo& previas) {
     enviaCTeDaViagemNoConsole(f);
     // Authorised: the manager's DACTE.
     mostraViagem(f);
-    previas.visualiza(f, "DACTE");
+    if (marcaCTe(f)) previas.visualiza(f, "DACTE");
+    else std::printf("brenvo_host: a aba \"Viagem\" não lista CT-e: nenhum DACTE a visualizar\n");
 }
 
 // The viewer's own handler (the library's code) draws the pages: this program's copy of the
