@@ -171,8 +171,8 @@ void Numerador::confereNaoImpressa(const Documento& d)
     });
     std::string recusa;
     if (!existe)
-        recusa = "A nota não foi impressa: o faturamento dela foi desfeito em outra estação. Nada foi gravado; "
-                 "atualize a lista de notas.";
+        recusa = "A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação. "
+                 "Nada foi gravado; atualize a lista de notas.";
     else if (data::valueAsString(situacao) == "I" && !numero.isNull())
         recusa = "A nota não foi impressa: outra estação acabou de imprimi-la com o número " +
                  data::valueAsString(numero) + ". Nada foi gravado; atualize a lista de notas.";

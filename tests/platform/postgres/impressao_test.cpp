@@ -671,14 +671,14 @@ TEST_P(DesfazerEnquantoImprime, AnUndoWhileTheInvoiceIsPrintedWaitsForThePrintAn
         std::string recusa;
         EXPECT_TRUE(enquantoSai(a, kQuistal, [&] { recusa = c.desfaz(); })) << "the undo did not wait for the print";
 
+        EXPECT_NE(recusa.find(c.recusa), std::string::npos) << recusa;
+        ASSERT_EQ(notasDoRomaneio(), 2) << "the printed invoice was removed";
         EXPECT_EQ(a.erro, "");
         EXPECT_FALSE(a.abortou);
         const long long n = numeroDe(Tipo::Nota, kNotaA);
         ASSERT_NE(n, 0);
         EXPECT_TRUE(impressa(Tipo::Nota, kNotaA));
         EXPECT_TRUE(noPapel(a.impressos(), n));
-        EXPECT_NE(recusa.find(c.recusa), std::string::npos) << recusa;
-        EXPECT_EQ(notasDoRomaneio(), 2);
         EXPECT_EQ(situacaoDoPedido(kNotaA), "F");
         for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
 
@@ -713,7 +713,7 @@ TEST_P(DesfazerEnquantoImprime, APrintWhileTheBillingIsUndoneWaitsForTheUndoAndP
         EXPECT_TRUE(a.abortou);
         EXPECT_TRUE(a.impressos().empty()) << "a paper for an invoice no longer there";
         ASSERT_NE(ui.lastMessage(), nullptr);
-        EXPECT_NE(ui.lastMessage()->text.find("A nota não foi impressa: o faturamento dela foi desfeito em outra estação"),
+        EXPECT_NE(ui.lastMessage()->text.find("A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação"),
                   std::string::npos)
             << ui.lastMessage()->text;
         EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n",
