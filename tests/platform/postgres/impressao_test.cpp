@@ -713,7 +713,8 @@ TEST_P(DesfazerEnquantoImprime, APrintWhileTheBillingIsUndoneWaitsForTheUndoAndP
         EXPECT_TRUE(a.abortou);
         EXPECT_TRUE(a.impressos().empty()) << "a paper for an invoice no longer there";
         ASSERT_NE(ui.lastMessage(), nullptr);
-        EXPECT_NE(ui.lastMessage()->text.find("A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação"),
+        EXPECT_NE(ui.lastMessage()->text.find(
+                      "A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação"),
                   std::string::npos)
             << ui.lastMessage()->text;
         EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n",
