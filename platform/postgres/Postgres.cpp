@@ -31,6 +31,7 @@
 #include "platform/data/PackedRow.h"
 #include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
+#include "platform/dialect/LockWaits.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/dialect/Tree.h"
 #include "platform/plsql/Interpreter.h"
@@ -868,8 +869,12 @@ private:
     // lock timeout (inside a routine, which names what it was doing).
     void sending() {
         nextLockCheck_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeout_ + kLockCheckDelay);
+        waitTold_ = false;
     }
     static constexpr int kLockCheckDelay = 150;   // ms
+    // While someone listens for lock waits (dialect::onLockWait), how often a statement under
+    // way is looked at until it is found waiting.
+    static constexpr int kWaitWatchDelay = 20;   // ms
 
     // Waits until the server's answer can be read. A statement found waiting for another
     // session's lock once the lock wait has passed since it was sent is cancelled (and raises
@@ -894,6 +899,8 @@ private:
             };
             const bool lockWatch = lockTimeout_ > 0 && !lockCancelled_;
             if (lockWatch) until(nextLockCheck_);
+            const bool waitWatch = !waitTold_ && dialect::lockWaitWatched();
+            if (waitWatch) until(steady_clock::now() + milliseconds(kWaitWatchDelay));
             if (answerMs > 0 && !unanswered_) until(heard + milliseconds(answerMs - checkMs));
             pollfd p{PQsocket(conn_), POLLIN, 0};
             if (p.fd < 0) return;
@@ -914,6 +921,10 @@ private:
                     continue;
                 }
                 heard = steady_clock::now();
+            }
+            if (waitWatch && waitingForLock(steady_clock::now() + milliseconds(watcherBoundMs()))) {
+                waitTold_ = true;
+                dialect::lockWaitStarted();
             }
             if (lockWatch && now >= nextLockCheck_) {
                 if (waitingForLock(std::min(answerEnd, steady_clock::now() + milliseconds(watcherBoundMs())))) {
@@ -1978,6 +1989,7 @@ private:
     int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
     std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
+    bool waitTold_ = false;                 // the listener of lock waits was told the running statement waits
     bool unanswered_ = false;               // the running work was given up: the server fell silent
     PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock, or still works
     Links links_;                           // its database links (ended first: their sessions roll back)
