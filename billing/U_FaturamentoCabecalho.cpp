@@ -238,21 +238,18 @@ void TF_Faturamento::b_veiculoClick() {
 void TF_Faturamento::DBEdit2Exit() {
     auto& h = *Q_RomaneioTMP;
     if (!editando(h)) return;
-    if (h.fieldByName("SEQUENCIAL_TRANSPORTADORA").isNull()) {
+    // no carrier: no name and no CT-e order of one (a code of none is refused on release)
+    auto semTransportadora = [&h] {
         h.fieldByName("RAZAO_SOCIAL").clear();
-        return;
-    }
+        h.fieldByName("ID_CTE_PEDIDO").clear();
+    };
+    if (h.fieldByName("SEQUENCIAL_TRANSPORTADORA").isNull()) return semTransportadora();
     data::Query q;
     q.sql = {"/*PRG#4407*/ SELECT RAZAO_SOCIAL, GERAR_CONHECIMENTO_TRANSPORTE, ID_ENTIDADE FROM KALDO_VEN.TRANSPORTADORA",
              " WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA"};
     q.paramByName("SEQUENCIAL_TRANSPORTADORA").setValue(h.fieldValue("SEQUENCIAL_TRANSPORTADORA"));
     q.open();
-    if (q.isEmpty()) {
-        // a code that names no carrier is refused, as the vehicle's is
-        h.fieldByName("RAZAO_SOCIAL").clear();
-        ui::messageDlg("Atenção! Transportadora não localizada. Verifique!", MsgType::Warning, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
+    if (q.isEmpty()) return semTransportadora();
     h.fieldByName("RAZAO_SOCIAL").setValue(q.fieldValue("RAZAO_SOCIAL"));
     if (U_KALDO::EntidadeAtiva(q.fieldByName("ID_ENTIDADE").asInteger()) == 0) {
         ui::messageDlg("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
@@ -267,19 +264,12 @@ void TF_Faturamento::FuncionarioExit(int qual) {
     const char* codigo[] = {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "CODIGO_ENTREGADOR2"};
     const char* nome[] = {"MOTORISTA_NOME", "ENTREGADOR_NOME", "ENTREGADOR_NOME2"};
     const char* quem[] = {"Esse Motorista", "Esse Entregador 1", "Esse Entregador 2"};
-    const char* naoLocalizado[] = {"Atenção! Motorista não localizado. Verifique!",
-                                   "Atenção! Entregador 1 não localizado. Verifique!",
-                                   "Atenção! Entregador 2 não localizado. Verifique!"};
     Value nomeLido = h.fieldByName(codigo[qual]).isNull()
                          ? Value()
                          : U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", "",
                                                  h.fieldValue(codigo[qual]));
     h.fieldByName(nome[qual]).setValue(nomeLido);
-    if (nomeLido.isNull()) {
-        if (h.fieldByName(codigo[qual]).isNull()) return;
-        ui::messageDlg(naoLocalizado[qual], MsgType::Warning, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
+    if (nomeLido.isNull()) return;   // a code of nobody is refused on release
     Value entidade = U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "ID_ENTIDADE", "CODIGO_FUNCIONARIO", "",
                                            h.fieldValue(codigo[qual]));
     if (U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0) {
@@ -315,6 +305,7 @@ void TF_Faturamento::DBEdit7Exit() {
             throw rtl::Abort();
         }
         h.fieldByName("VEICULO_DESCRICAO").setValue(q.fieldValue("DESCRICAO"));
+        h.fieldByName("CAPACIDADE_CARGA").setValue(q.fieldValue("CAPACIDADE_CARGA"));
         if (DBEdit8->canFocus()) DBEdit8->setFocus();
     }
     // The vehicle's standing crew fills an empty crew.

@@ -78,10 +78,10 @@ void TF_Faturamento::CriaAbaExpedicao() {
     v->addColumn("CODIGO_PRODUTO", "Produto")->readOnly = true;
     v->addColumn("DESCRICAO_PRODUTO", "Descrição")->readOnly = true;
     for (auto [campo, rot, banda, formato] :
-         // the footer's sums with the decimals of their cells
+         // the footer sums weights to the gram and quantities in whole units
          {std::tuple{"PESO_VENDIDO", "Peso", 1, "###,###,##0.000"},
-          std::tuple{"QTD_VENDIDO", "Quantidade", 1, "###,###,##0.00"},
-          std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0.00"},
+          std::tuple{"QTD_VENDIDO", "Quantidade", 1, "###,###,##0"},
+          std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0"},
           std::tuple{"QUANTIDADE_PESO", "Peso", 2, "###,###,##0.000"}}) {
         auto* c = v->addColumn(campo, rot);
         c->band = banda;

@@ -47,6 +47,7 @@ const Coluna kColunasCabecalho[] = {
     {"CODIGO_ENTREGADOR2", FieldType::Integer},  {"RAZAO_SOCIAL", FieldType::String},
     {"VEICULO_DESCRICAO", FieldType::String},    {"MOTORISTA_NOME", FieldType::String},
     {"ENTREGADOR_NOME", FieldType::String},      {"ENTREGADOR_NOME2", FieldType::String},
+    {"ID_CTE_PEDIDO", FieldType::Integer},       {"CAPACIDADE_CARGA", FieldType::Float},
 };
 
 // The order columns, as a select list over PEDIDO P (client C, agent R, commission type T).
@@ -101,6 +102,7 @@ void executa(const std::vector<std::string>& sql, std::initializer_list<std::pai
 
 void TF_Faturamento::CriaAbaRomaneio() {
     ComboRomaneio->style = ui::ComboStyle::DropDownList;
+    ComboRomaneio->listColumns = {"Número", "Data", "Qtde. Pedidos", "Observação"};
     btnAdicionar->setHint("Adicionar pedidos ao romaneio");
     btnRemover->setHint("Remover pedidos do romaneio");
 
@@ -391,11 +393,16 @@ void TF_Faturamento::ReabreRomaneiosNaoFaturados() {
     Q_RomaneiosNaoFaturados->close();
     Q_RomaneiosNaoFaturados->paramByName("codigo_empresa").setInteger(std::int64_t(EmpresaCombo()));
     Q_RomaneiosNaoFaturados->open();
-    std::vector<std::string> itens;
-    for (Q_RomaneiosNaoFaturados->first(); !Q_RomaneiosNaoFaturados->eof(); Q_RomaneiosNaoFaturados->next())
-        itens.push_back(Q_RomaneiosNaoFaturados->fieldByName("SEQUENCIAL_ROMANEIO").asString());
-    ComboRomaneio->setItems(itens);
-    ComboRomaneio->setItemIndex(itens.empty() ? -1 : 0);
+    std::vector<std::vector<std::string>> linhas;
+    data::Query& q = *Q_RomaneiosNaoFaturados;
+    for (q.first(); !q.eof(); q.next()) {
+        data::Field& data = q.fieldByName("DATA");
+        linhas.push_back({q.fieldByName("SEQUENCIAL_ROMANEIO").asString(),
+                          data.isNull() ? std::string() : rtl::formatDateTime("dd/mm/yyyy", data.asDateTime()),
+                          q.fieldByName("QTDE_PEDIDOS").asString(), q.fieldByName("OBSERVACOES").asString()});
+    }
+    ComboRomaneio->setRows(linhas);
+    ComboRomaneio->setItemIndex(linhas.empty() ? -1 : 0);
 }
 
 void TF_Faturamento::CarregaRomaneio() {

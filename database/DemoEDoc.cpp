@@ -86,9 +86,9 @@ bool seedDemoEDoc(data::Connection& c) {
                 "CEP = NVL(CEP, '01001000') "
                 "WHERE CODIGO_EMPRESA = 1");
         const char* cidades[] = {
-            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9001, 'São Paulo', 'SP', '3550308')",
-            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9002, 'Porto Alegre', 'RS', '4314902')",
-            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9003, 'Belo Horizonte', 'MG', '3106200')",
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE, CODIGO_MUNICIPIO_IBGE) VALUES (9001, 'São Paulo', 'SP', '3550308', 3550308)",
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE, CODIGO_MUNICIPIO_IBGE) VALUES (9002, 'Porto Alegre', 'RS', '4314902', 4314902)",
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE, CODIGO_MUNICIPIO_IBGE) VALUES (9003, 'Belo Horizonte', 'MG', '3106200', 3106200)",
         };
         for (const char* s : cidades) exec(c, s);
         struct Cliente {

@@ -63,7 +63,9 @@ Value tributacao(RoutineCall& c) {
 // Undoes the billing of a load list, or of one of its orders: the invoices go with their
 // items, tax lines, titles and electronic documents, the batches they claimed are free
 // again and the orders are approved again. Nothing is undone when one invoice is printed,
-// authorised or in processing at the authority, or has a settled title.
+// authorised or in processing at the authority, or has a settled title. The invoices, their
+// NF-e and titles are held before their state is read: a print numbering one of them at the
+// same moment is waited for and its mark seen, and a print that comes later finds it gone.
 Value desfazerFaturamento(RoutineCall& c) {
     sqlite::Session& s = c.session;
     Value romaneio = c.arg(0), pedido = c.arg(1);
@@ -78,6 +80,20 @@ Value desfazerFaturamento(RoutineCall& c) {
             for (size_t at = sql.find(de); at != std::string::npos; at = sql.find(de, at)) sql.replace(at, de.size(), para);
         return sql;
     };
+    auto comFiltro = [&](std::string sql) {
+        for (size_t at = sql.find("%FILTRO%"); at != std::string::npos; at = sql.find("%FILTRO%", at))
+            sql.replace(at, 8, filtro);
+        return sql;
+    };
+    for (const char* retidos :
+         {"SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA N WHERE %FILTRO% ORDER BY 1 FOR UPDATE",
+          "SELECT NF.ID_NOTA_FISCAL FROM KALDO_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL "
+          "FROM KALDO_MAT.NOTA_SAIDA N WHERE %FILTRO%) ORDER BY 1 FOR UPDATE",
+          "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN "
+          "%TITULOS% ORDER BY 1 FOR UPDATE"}) {
+        data::Params q = p;
+        s.execute(comNotas(comFiltro(retidos)), q);
+    }
     auto lista = select(s,
                         comNotas("SELECT N.NOTA_SAIDA, NVL(N.SITUACAO, 'G'), NVL(NF.SITUACAO, 'D'), "
                                  "(SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER T WHERE T.DATA_BAIXA IS NOT NULL AND "
@@ -127,11 +143,9 @@ Value desfazerFaturamento(RoutineCall& c) {
         "AND SEQUENCIAL_ROMANEIO = :r AND (:p IS NULL OR SEQUENCIAL_PEDIDO = :p)",
         "DELETE FROM KALDO_MAT.NOTA_SAIDA N WHERE %FILTRO%",
     };
-    for (std::string sql : passos) {
-        for (size_t at = sql.find("%FILTRO%"); at != std::string::npos; at = sql.find("%FILTRO%", at))
-            sql.replace(at, 8, filtro);
+    for (const char* sql : passos) {
         data::Params q = p;
-        s.execute(comNotas(sql), q);
+        s.execute(comNotas(comFiltro(sql)), q);
     }
     return Value();
 }

@@ -1,10 +1,10 @@
 #include "edoc/ClienteManager.h"
 
-#include <cctype>
-
 #include "platform/files/Settings.h"
+#include "platform/net/Address.h"
 #include "platform/net/Errors.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 
 namespace edoc {
 
@@ -78,17 +78,17 @@ std::string ClienteManager::postTexto(const std::string& caminho, const std::str
 }
 
 void ClienteManager::baixar(const std::string& endereco, const std::string& arquivo) const {
-    std::string e = endereco;
-    while (!e.empty() && (e.back() == '\r' || e.back() == '\n' || e.back() == ' ')) e.pop_back();
-    while (!e.empty() && e.front() == ' ') e.erase(e.begin());
-    std::string esquema = e.substr(0, e.find(':'));
-    for (char& c : esquema) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (esquema != "http" && esquema != "https")
+    const std::string e = rtl::trim(endereco);
+    if (e.find("://") == std::string::npos)
         throw ErroComunicacao("O Manager eDoc não devolveu o endereço do documento: " + e.substr(0, 200), false);
+    // only the manager's own server is asked: it gets the login as every call does
+    if (!net::sameServer(serverURL_, e))
+        throw ErroComunicacao("O Manager eDoc indicou um endereço de documento que não é o seu: " + e.substr(0, 200), false);
     net::Request r;
     r.method = net::Method::Get;
     r.url = e;
     r.service = "Manager eDoc";
+    r.cookie = cookie_;
     r.downloadTo = arquivo;
     r.connectTimeout = conexao_;
     r.timeout = resposta_;

@@ -36,7 +36,8 @@ public:
 
     // POST of serverURL + `caminho` with a body the caller built (already encoded).
     std::string postTexto(const std::string& caminho, const std::string& corpo) const;
-    // Downloads the file at an address the manager gave (http or https only) into `arquivo`.
+    // Downloads the file at an address the manager gave into `arquivo`: an http or https
+    // address of the manager's own server only, however it is written.
     void baixar(const std::string& endereco, const std::string& arquivo) const;
 
     // Time allowed to connect and for a whole call (installation settings

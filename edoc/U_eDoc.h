@@ -919,7 +919,6 @@ private:
     void criaAverbacaoCTe();
     static bool contem999OuContingencia(const std::string& linha);
     static std::string descricaoSituacaoMDFe(const std::string& letra);
-    void baixarDoManager(const std::string& endereco, const std::string& destino);
     void ligaEventos();
     static bool mostrando(const ui::TabSheet* aba);
     edoc::Aba abaDoManager() const;

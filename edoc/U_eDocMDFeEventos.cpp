@@ -515,10 +515,8 @@ void TF_eDoc::previewMDFe() {
             }
             std::string chave = selecao.fieldByName("CHAVE_ACESSO").asString();
             std::string destino = GetNomeDiretorioTemp() + U_KALDO::NomeArquivoValido(chave) + ".pdf";
-            std::string endereco = manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) + "&Url=1");
-            validaException(endereco);
-            baixarDoManager(rtl::trim(endereco), destino);
-            arquivos.push_back(destino);
+            arquivos.push_back(
+                baixarPdf("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + Rotinas::CodificaURL(chave) + "&Url=1", destino));
         }
         const std::string aviso =
             "Os Documentos " + pulados + " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
@@ -532,16 +530,6 @@ void TF_eDoc::previewMDFe() {
         if (!pulados.empty())
             ui::messageDlg(aviso + "\rOS outros Documentos Selecionados foram impressos!", MsgType::Warning, ui::Buttons_OK);
     });
-}
-
-// Only the manager's own addresses are fetched: a reply naming another host is refused.
-void TF_eDoc::baixarDoManager(const std::string& endereco, const std::string& destino) {
-    const std::string& base = manager_.serverURL();
-    if (endereco.compare(0, base.size() + 1, base + "/") != 0)
-        throw rtl::Exception("O Manager eDoc indicou um endereço de documento que não é o seu: " + endereco);
-    std::string pdf = manager_.get(endereco.substr(base.size()));
-    std::ofstream f(destino, std::ios::binary);
-    if (!(f << pdf)) throw rtl::Exception("Não foi possível gravar o arquivo " + destino + ".");
 }
 
 // Access key -----------------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "host/DemoDacte.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "host/DemoEdoc.h"
-#include "platform/files/Shell.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Controls.h"
 
 namespace host {
@@ -23,30 +23,34 @@ bool mostraViagem(ui::Form& f) {
     return true;
 }
 
+// Ticks the CT-e rows of the trip's tab as a clerk clicks their boxes ("Selecionar Todos" ticks
+// the load list's tab while it shows, and the console ticks only a CT-e still to be sent);
+// false when the tab lists none.
+bool marcaCTe(ui::Form& f) {
+    auto* g = dynamic_cast<ui::Grid*>(f.findComponent("cxGridViagem"));
+    ui::GridView* v = g ? g->view() : nullptr;
+    if (!v || !v->dataSet() || !v->dataSet()->active()) return false;
+    bool algum = false;
+    for (int linha : v->filteredRows()) {
+        if (v->value(linha, "ID_CTE").isNull()) continue;
+        if (data::valueAsInteger(v->value(linha, "SEL")) != 1) v->clickCell(linha, v->columnByFieldName("SEL"));
+        algum = true;
+    }
+    return algum;
+}
+
 } // namespace
 
-void enviaCTeComDacteNoConsole(ui::Form& f, const std::string& pasta) {
+void enviaCTeComDacteNoConsole(ui::Form& f, PreviasDemo& previas) {
     if (!mostraViagem(f)) return;
     // Before sending: the conference DACTE in the page viewer.
     clica(f, "b_SelecionarTodos");
     clica(f, "btnPreview");
     enviaCTeDaViagemNoConsole(f);
-    // Authorised: the manager's DACTE, which the desktop would open, is kept beside the pictures.
-    namespace fs = std::filesystem;
-    files::setShellLauncher([&pasta](const std::vector<std::string>& argv) {
-        if (argv.size() < 2 || pasta.empty()) return false;
-        const fs::path origem = argv.back();
-        const fs::path destino = fs::path(pasta) / ("dacte-" + origem.filename().string());
-        std::error_code ec;
-        fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
-        if (ec) return false;
-        std::printf("brenvo_host: DACTE autorizado %s\n", destino.c_str());
-        return true;
-    });
+    // Authorised: the manager's DACTE.
     mostraViagem(f);
-    clica(f, "b_SelecionarTodos");
-    clica(f, "btnPreview");
-    files::setShellLauncher(nullptr);
+    if (marcaCTe(f)) previas.visualiza(f, "DACTE");
+    else std::printf("brenvo_host: a aba \"Viagem\" não lista CT-e: nenhum DACTE a visualizar\n");
 }
 
 // The viewer's own handler (the library's code) draws the pages: this program's copy of the

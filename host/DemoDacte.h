@@ -3,14 +3,15 @@
 // authorised DACTE that the manager hands back once it was sent.
 #include <string>
 
+#include "host/DemoPrevias.h"
 #include "platform/ui/Form.h"
 
 namespace host {
 
 // On the console opened on a load list: brings its trip's tab forward, previews the CT-e's
 // conference DACTE (the page viewer that opens is photographed), sends the CT-e and previews
-// it again; the manager's DACTE that opens then is kept in `pasta` as "dacte-<key>.pdf".
-void enviaCTeComDacteNoConsole(ui::Form& console, const std::string& pasta);
+// it again: the manager's DACTE that opens then is kept by `previas`.
+void enviaCTeComDacteNoConsole(ui::Form& console, PreviasDemo& previas);
 // On the page viewer: its pages drawn, as going to the page number does.
 void desenhaVisualizacao(ui::Form& visualizador);
 

@@ -48,6 +48,17 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
     edoc::testing::Credenciais login{data::valueAsString(linha[0]), data::valueAsString(linha[1]),
                                      data::valueAsString(linha[2]), senhaLinha.empty() ? senhaManager() : senhaLinha};
     auto manager = std::make_unique<edoc::testing::ManagerStandin>(login);
+    // a manager keeps what it authorised: the stand-in starts with the company's authorised CT-e
+    // and MDF-e of earlier runs, whose DACTE and DAMDFE the console previews
+    data::ResultSet autorizados;
+    c.execute("SELECT 'cte', CHAVE_ACESSO, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE "
+              "WHERE SITUACAO = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL "
+              "UNION ALL SELECT 'mdfe', CHAVE_ACESSO, NUMERO_MDFE FROM KALDO_FIS.MDFE "
+              "WHERE SITUACAO_MDFE = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL",
+              p, &autorizados);
+    for (const auto& d : autorizados.rows)
+        manager->documentoCTeMDFe(data::valueAsString(d[0]), data::valueAsString(d[1]), "AUTORIZADA",
+                                  data::valueAsString(d[2]));
     const int porta = portaLocal(data::valueAsString(linha[3]) + ":" + data::valueAsString(linha[4]));
     const EnderecoDemo& e = *enderecos.emplace_back(std::make_unique<EnderecoDemo>(porta, manager->port()));
     if (e.porta() != porta || senhaLinha.empty()) {
@@ -323,13 +334,14 @@ void enviaCTeDaViagemNoConsole(ui::Form& f) {
     enviaDocumentosNoConsole(f);
 }
 
-void enviaNotasNoConsole(ui::Form& f) {
+void enviaNotasNoConsole(ui::Form& f, PreviasDemo* previas) {
     enviaDocumentosNoConsole(f);
     // The authorised notes go to the clients' addresses and to the manager's printer.
     clica(f, "b_SelecionarTodos");
     clica(f, "btnReenvia");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnImprime");
+    if (previas) previas->visualiza(f, "DANFE");
 }
 
 void monitoraViagemNoConsole(ui::Form& f) {

@@ -9,6 +9,7 @@
 
 #include "edoc/testing/ManagerStandin.h"
 #include "host/Conferencia.h"
+#include "host/DemoPrevias.h"
 #include "host/EnderecoDemo.h"
 #include "integrations/testing/CadastroStandin.h"
 #include "integrations/testing/MonitoramentoViagemStandin.h"
@@ -74,8 +75,9 @@ bool resolvePendentesDemo(ui::Form& faturamento, data::Connection& c, long long 
                           const std::function<void(std::function<void(ui::Form&)>)>& console,
                           Conferencia* conferencia = nullptr);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
-// e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
-void enviaNotasNoConsole(ui::Form& console);
+// e-mails the notes to their clients ("Reenvia Email"), prints them ("Imprime") and, with
+// `previas`, previews their DANFE.
+void enviaNotasNoConsole(ui::Form& console, PreviasDemo* previas = nullptr);
 // On the console, with the authorised load lists handed over again: their notes are selected
 // and their trips go to the delivery-monitoring service ("Monitoramento", confirmed).
 void monitoraViagemNoConsole(ui::Form& console);

@@ -47,6 +47,7 @@
 #include "host/DemoPlantaMestre.h"
 #include "host/DemoDacte.h"
 #include "host/DemoEdoc.h"
+#include "host/DemoPrevias.h"
 #include "host/DemoEstrada.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
@@ -563,11 +564,13 @@ int main(int argc, char** argv) {
             qt::showPages(doc.title, paginas);
         }});
     }
-    if (offscreen)
-        files::setFileViewer([&driver](const fs::path& f) {
-            driver.fotografaVisualizacao();
-            return qt::showPdfFile(f);
-        });
+    // the manager's documents the console's previews open are kept in the output folder
+    host::PreviasDemo previas(o.out, [&driver](const std::string& t) { driver.falha(t); });
+    files::setFileViewer([&driver, &previas, offscreen](const fs::path& f) {
+        previas.aberto(f);
+        if (offscreen) driver.fotografaVisualizacao();
+        return qt::showPdfFile(f);
+    });
     // No printer here: printed PDFs go to the output folder, as the printer ports do.
     host::pdfsEmArquivos(o.out.empty() ? std::string("out") : o.out);
     host::portasEmArquivos(fs::absolute(o.out.empty() ? fs::path("out") : fs::path(o.out)).string());
@@ -708,7 +711,7 @@ int main(int argc, char** argv) {
                     conexao->commit();
                     host::abreNotasFaturadas(std::to_string(host::romaneioDemo()));
                 };
-                driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
+                driver.roteiro("TF_eDoc", [&previas](ui::Form& f) { host::enviaNotasNoConsole(f, &previas); });
             }
             // Then "Editar Pedido" opens the order window on an order of the pending list.
             // On it, its item's price is released below the table.
@@ -771,12 +774,14 @@ int main(int argc, char** argv) {
                                          " não aparece na aba \"MDFe\"");
                     });
                     // the CT-e's conference DACTE is previewed before it is sent, the authorised one after
-                    driver.roteiro("TF_eDoc", [&pastaImpressao](ui::Form& f) {
-                        host::enviaCTeComDacteNoConsole(f, pastaImpressao);
-                    });
+                    driver.roteiro("TF_eDoc", [&previas](ui::Form& f) { host::enviaCTeComDacteNoConsole(f, previas); });
                     driver.roteiro("TF_Preview", [](ui::Form& f) { host::desenhaVisualizacao(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
-                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
+                    // the MDF-e sent, the console previews its DAMDFE
+                    driver.roteiro("TF_eDoc", [&previas](ui::Form& f) {
+                        host::enviaDocumentosNoConsole(f);
+                        previas.visualiza(f, "DAMDFE");
+                    });
                     executa_faturamento(nullptr, 1);
                     if (integracoes) {
                         // With trip monitoring at PathFind, "Monitoramento" on the billed load list

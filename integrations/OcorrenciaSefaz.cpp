@@ -29,7 +29,7 @@ std::string emLinhas(const std::string& xml) {
 
 std::string linhaErroConsulta(const std::exception& e) {
     if (auto* d = dynamic_cast<const data::DatabaseError*>(&e))
-        for (const char* codigo : {"ORA-00054", "ORA-00060", "ORA-03113", "ORA-03114"})
+        for (const char* codigo : {"ORA-00054", "ORA-00060", "ORA-03113", "ORA-03114", "ORA-03135", "ORA-12170"})
             if (d->code() == codigo) return d->what();
     return "***ERRO NA CONSULTA A SEFAZ***";
 }

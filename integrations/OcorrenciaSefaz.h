@@ -20,7 +20,8 @@ void GravaConsultaSefaz(const data::Value& cliente, const std::string& cgc, cons
 
 // The result line of a client whose check raised: "***ERRO NA CONSULTA A SEFAZ***", unless the
 // database itself stopped it (another workstation holding the rows past the lock wait, a
-// deadlock, the connection lost), which is told in its own words.
+// deadlock, the connection lost, a server fallen silent on a statement or on the logon made
+// again), which is told in its own words.
 std::string linhaErroConsulta(const std::exception& e);
 
 } // namespace integrations

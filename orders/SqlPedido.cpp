@@ -23,7 +23,7 @@ std::string condicaoCabeNaTabela(const std::string& cond) {
 std::optional<std::string> recusaEnderecoCliente(const Value& codigoCliente) {
     if (codigoCliente.isNull()) return std::nullopt;
     auto entidade = consulta::abre(
-        {"/*PRG# 0263*/ SELECT E.CEP, CI.ID_CIDADE, CI.DESCRICAO, CI.CODIGO_IBGE FROM KALDO_VEN.ENTIDADE E",
+        {"/*PRG# 0263*/ SELECT E.CEP, CI.ID_CIDADE, CI.DESCRICAO, CI.CODIGO_MUNICIPIO_IBGE FROM KALDO_VEN.ENTIDADE E",
          "  LEFT JOIN KALDO_FIN.CEP C ON C.CEP = E.CEP",
          "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE",
          " WHERE E.CODIGO_ENTIDADE = :CLIENTE",
@@ -39,10 +39,10 @@ std::optional<std::string> recusaEnderecoCliente(const Value& codigoCliente) {
         if (entidade->fieldByName("ID_CIDADE").isNull())
             return "Verifique o cadastro de CEP!\rCidade não informada para o CEP da entidade do cliente!\rCEP: " +
                    entidade->fieldByName("CEP").asString();
-        if (entidade->fieldByName("CODIGO_IBGE").isNull()) return cidade(*entidade);
+        if (entidade->fieldByName("CODIGO_MUNICIPIO_IBGE").isNull()) return cidade(*entidade);
     }
     auto cliente = consulta::abre(
-        {"/*PRG# 0263*/ SELECT CL.CEP, CI.ID_CIDADE, CI.DESCRICAO, CI.CODIGO_IBGE FROM KALDO_FIN.CLIENTE CL",
+        {"/*PRG# 0263*/ SELECT CL.CEP, CI.ID_CIDADE, CI.DESCRICAO, CI.CODIGO_MUNICIPIO_IBGE FROM KALDO_FIN.CLIENTE CL",
          "  LEFT JOIN KALDO_FIN.CEP C ON C.CEP = CL.CEP",
          "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE",
          " WHERE CL.CODIGO_CLIENTE = :CLIENTE"},
@@ -53,7 +53,7 @@ std::optional<std::string> recusaEnderecoCliente(const Value& codigoCliente) {
     if (cliente->fieldByName("ID_CIDADE").isNull())
         return "Verifique o cadastro de CEP!\rCidade não informada para o CEP do cliente!\rCEP: " +
                cliente->fieldByName("CEP").asString();
-    if (cliente->fieldByName("CODIGO_IBGE").isNull()) return cidade(*cliente);
+    if (cliente->fieldByName("CODIGO_MUNICIPIO_IBGE").isNull()) return cidade(*cliente);
     return std::nullopt;
 }
 

@@ -10,9 +10,13 @@ namespace {
 const char* const kCategoria =
     "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = R.SEQUENCIAL_CATEGORIA_ENTRADA"
     "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = R.ID_CLASSIFICACAO_FISCAL";
-const char* const kEnquadramento =
+// The establishment class means one thing for ICMS and another for PIS/COFINS.
+const char* const kEnquadramentoICMS =
     " CASE R.ENQUADRAMENTO_ESTABELECIMENTO WHEN 0 THEN 'Nulo' WHEN 1 THEN 'Consumidor' WHEN 2 THEN 'Simples Nacional' "
     "END DESCRICAO_ENQUADRAMENTO,";
+const char* const kEnquadramentoPISCOFINS =
+    " CASE R.ENQUADRAMENTO_ESTABELECIMENTO WHEN 1 THEN 'Pessoa Jurídica' WHEN 2 THEN 'Pessoa Física' "
+    "WHEN 3 THEN 'Consumidor Final' END DESCRICAO_ENQUADRAMENTO,";
 
 } // namespace
 
@@ -27,7 +31,7 @@ TF_Nota_Entrada_Detalhe_Item_RegrasImposto::TF_Nota_Entrada_Detalhe_Item_RegrasI
     Q_ICMS->sql = {std::string("/*PRG# 1754*/ SELECT R.*, C.DESCRICAO DESCRICAO_CATEGORIA_ENTRADA, CF.CODIGO_NCM,") +
                        " CASE R.NATUREZA_ESTABELECIMENTO WHEN 0 THEN 'Nulo' WHEN 1 THEN 'Distribuidor' WHEN 2 THEN "
                        "'Fabricante' WHEN 3 THEN 'Operador Logístico' WHEN 4 THEN 'Importador' END DESCRICAO_NATUREZA," +
-                       kEnquadramento +
+                       kEnquadramentoICMS +
                        " CASE WHEN R.DIFAL_FORMA_CALCULO = 'D' THEN 'Base Dupla (Por Dentro)' ELSE 'Base Única (Por "
                        "Fora)' END DESCRICAO_DIFAL_FORMA_CALCULO, 0 SELECIONADO",
                    std::string("  FROM KALDO_FIS.PARAMETRO_IMP_ENT_ICMS R") + kCategoria,
@@ -43,7 +47,7 @@ TF_Nota_Entrada_Detalhe_Item_RegrasImposto::TF_Nota_Entrada_Detalhe_Item_RegrasI
     Q_PISCOFINS = create<data::Query>("Q_PISCOFINS");
     Q_PISCOFINS->sql = {std::string("/*PRG# 1754*/ SELECT R.*, C.DESCRICAO DESCRICAO_CATEGORIA_ENTRADA, CF.CODIGO_NCM, "
                                     "F.RAZAO_SOCIAL, F.CGC,") +
-                            kEnquadramento + " 0 SELECIONADO",
+                            kEnquadramentoPISCOFINS + " 0 SELECIONADO",
                         std::string("  FROM KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS R") + kCategoria, fornecedor,
                         " WHERE R.ID_PARAMETRO_IMP_ENT_PISCOFINS = :id_parametro_imp_ent_piscofins"};
     ICMS = criaQuadro("grpICMS", " ICMS ");

@@ -1267,6 +1267,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
     if (!b_modifica_item->enabled() || Q_Item_Entrada->isEmpty()) return;
+    // a stored item keeps its material; its warehouse may still change
+    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem()) {
+        janela->tela().DBEdit11->setEnabled(true);
+        janela->tela().b_almoxarifado->setEnabled(true);
+        janela->tela().b_fornecedor->setEnabled(false);
+    }
+    Q_Item_Entrada->fieldByName("CODIGO_MATERIAL").setReadOnly(true);
+    ImportacaoGravando = false;
     if (abreItem)
         abreItem(*Q_Item_Entrada, false);
     else

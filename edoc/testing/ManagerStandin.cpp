@@ -395,8 +395,19 @@ bool ManagerStandin::loginValido(const Request& req) const {
            campos["SENHA"] == login_.senha;
 }
 
+void ManagerStandin::enderecoDocumentos(const std::string& base) {
+    std::lock_guard l(mutex_);
+    enderecoDocumentos_ = base;
+}
+
+std::string ManagerStandin::enderecoDe(const std::string& caminho) const {
+    if (!enderecoDocumentos_.empty()) return enderecoDocumentos_ + caminho;
+    return alcancado_.empty() ? server_.url(caminho) : "http://" + alcancado_ + caminho;
+}
+
 ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
     std::lock_guard l(mutex_);
+    alcancado_ = req.header("Host");
     if (!loginValido(req)) return erro("EspdManLoginException", "Usuário, senha ou grupo inválidos.");
     const std::string& p = req.path;
     for (const char* tipo : {"cte", "mdfe"}) {
@@ -1140,7 +1151,7 @@ ManagerStandin::Reply ManagerStandin::imprime(const std::string& tipo, const std
         r.contentType = "application/pdf";
         return r;
     });
-    return Reply::text(server_.url(caminho));
+    return Reply::text(enderecoDe(caminho));
 }
 
 ManagerStandin::Reply ManagerStandin::inutiliza(const std::string& tipo, const std::map<std::string, std::string>& campos) {
@@ -1393,7 +1404,7 @@ ManagerStandin::Reply ManagerStandin::trataCTeMDFe(const Request& req, const std
     if (operacao == "imprime") {
         Documento* d = procura();
         if (!d) return erro("EspdManCTeHandleNotFoundException", rotulo + " não foi encontrado para a chave " + chave + ".");
-        if (tipo != "cte") return Reply::text(server_.url("/ManagerAPIWeb/" + tipo + "/pdf?ChaveNota=" + chave));
+        if (tipo != "cte") return Reply::text(enderecoDe("/ManagerAPIWeb/" + tipo + "/pdf?ChaveNota=" + chave));
         // the DACTE's address is downloaded without the manager's login
         const std::string caminho = "/ManagerAPIWeb/pdf/" + chave + ".pdf";
         const std::string conteudo =
@@ -1403,7 +1414,7 @@ ManagerStandin::Reply ManagerStandin::trataCTeMDFe(const Request& req, const std
             r.contentType = "application/pdf";
             return r;
         });
-        return Reply::text(server_.url(caminho));
+        return Reply::text(enderecoDe(caminho));
     }
     if (operacao == "pdf") {
         Documento* d = procura();

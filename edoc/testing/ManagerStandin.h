@@ -128,6 +128,9 @@ public:
         bool pdf = false;
     };
     std::vector<Impressao> impressoes() const;
+    // The base its PDFs' addresses are written with ("http://localhost:<port>", as a manager
+    // names itself); by default the address the request came to.
+    void enderecoDocumentos(const std::string& base);
     // A small valid PDF of the document (what the PDF address serves).
     static std::string pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas);
     static std::vector<std::string> linhasDanfe(const Documento& d);
@@ -202,6 +205,8 @@ private:
     bool loginValido(const Request& req) const;
 
     mutable std::mutex mutex_;
+    std::string enderecoDocumentos_, alcancado_;   // the set base; the request's own
+    std::string enderecoDe(const std::string& caminho) const;
     Credenciais login_;
     std::string d_;
     std::deque<Proximo> proximos_;

@@ -41,8 +41,9 @@ public:
 LinkSession* linkSessionOf(data::Connection& c);
 
 // A new connection with the parameters of `c` (the same server, database and login); the
-// caller checks its status and PQfinishes it.
-PGconn* connectLike(PGconn* c);
+// caller checks its status and PQfinishes it. `startOnly`: begun without waiting, for the
+// caller to complete with PQconnectPoll.
+PGconn* connectLike(PGconn* c, bool startOnly = false);
 
 // What the translator asks of the session while it rewrites a statement.
 struct TranslateContext {

@@ -102,7 +102,7 @@ const char* const kNotInstalled =
 
 } // namespace
 
-PGconn* connectLike(PGconn* c) {
+PGconn* connectLike(PGconn* c, bool startOnly) {
     PQconninfoOption* options = PQconninfo(c);
     std::vector<const char*> keys, values;
     for (PQconninfoOption* o = options; o && o->keyword; ++o)
@@ -112,7 +112,8 @@ PGconn* connectLike(PGconn* c) {
         }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* out = PQconnectdbParams(keys.data(), values.data(), 0);
+    PGconn* out = startOnly ? PQconnectStartParams(keys.data(), values.data(), 0)
+                            : PQconnectdbParams(keys.data(), values.data(), 0);
     PQconninfoFree(options);
     return out;
 }

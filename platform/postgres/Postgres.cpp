@@ -31,6 +31,7 @@
 #include "platform/data/PackedRow.h"
 #include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
+#include "platform/dialect/LockWaits.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/dialect/Tree.h"
 #include "platform/plsql/Interpreter.h"
@@ -869,20 +870,27 @@ private:
     // lock timeout (inside a routine, which names what it was doing).
     void sending() {
         nextLockCheck_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeout_ + kLockCheckDelay);
+        waitTold_ = false;
     }
     static constexpr int kLockCheckDelay = 150;   // ms
+    // While someone listens for lock waits (dialect::onLockWait), how often a statement under
+    // way is looked at until it is found waiting.
+    static constexpr int kWaitWatchDelay = 20;   // ms
 
     // Waits until the server's answer can be read. A statement found waiting for another
     // session's lock once the lock wait has passed since it was sent is cancelled (and raises
     // ORA-00054): the lock wait is the statement's whole wait, not one for each lock it queues
-    // behind, as the server's own lock_timeout counts it. A server silent for the answer wait
-    // is asked, on a connection of its own, whether it still works on the statement (a long
-    // one, or a list it is still reading, goes on); one that does not answer that either, or
-    // works on nothing of this session's, is given up: the connection is shut and the
-    // statement fails with it (ORA-03135).
+    // behind, as the server's own lock_timeout counts it. A server silent for most of the answer
+    // wait is asked, on a connection of its own, whether it still works on the statement (a long
+    // one, or a list it is still reading, goes on); one that does not answer that either within
+    // the rest of the wait, or works on nothing of this session's, is given up: the connection
+    // is shut and the statement fails with it (ORA-03135). The whole wait, the check's logon
+    // and question included, stays within the answer wait.
     void awaitAnswer() {
         using namespace std::chrono;
         const int answerMs = registry().answerSeconds * 1000;
+        // the part of the answer wait kept for the check: at most the logon's bound
+        const int checkMs = std::min(watcherBoundMs(), answerMs / 3);
         auto heard = steady_clock::now();
         while (PQisBusy(conn_)) {
             int wait = -1;
@@ -892,7 +900,9 @@ private:
             };
             const bool lockWatch = lockTimeout_ > 0 && !lockCancelled_;
             if (lockWatch) until(nextLockCheck_);
-            if (answerMs > 0 && !unanswered_) until(heard + milliseconds(answerMs));
+            const bool waitWatch = !waitTold_ && dialect::lockWaitWatched();
+            if (waitWatch) until(steady_clock::now() + milliseconds(kWaitWatchDelay));
+            if (answerMs > 0 && !unanswered_) until(heard + milliseconds(answerMs - checkMs));
             pollfd p{PQsocket(conn_), POLLIN, 0};
             if (p.fd < 0) return;
             int rc = ::poll(&p, 1, wait);
@@ -904,16 +914,21 @@ private:
                 continue;
             }
             const auto now = steady_clock::now();
-            if (answerMs > 0 && !unanswered_ && now >= heard + milliseconds(answerMs)) {
-                if (!stillWorking()) {
+            const auto answerEnd = answerMs > 0 ? heard + milliseconds(answerMs) : steady_clock::time_point::max();
+            if (answerMs > 0 && !unanswered_ && now >= heard + milliseconds(answerMs - checkMs)) {
+                if (!stillWorking(answerEnd)) {
                     unanswered_ = true;
                     ::shutdown(PQsocket(conn_), SHUT_RDWR);   // libpq reads the connection's end next
                     continue;
                 }
                 heard = steady_clock::now();
             }
+            if (waitWatch && waitingForLock(steady_clock::now() + milliseconds(watcherBoundMs()))) {
+                waitTold_ = true;
+                dialect::lockWaitStarted();
+            }
             if (lockWatch && now >= nextLockCheck_) {
-                if (waitingForLock()) {
+                if (waitingForLock(std::min(answerEnd, steady_clock::now() + milliseconds(watcherBoundMs())))) {
                     lockCancelled_ = true;
                     if (PGcancel* c = PQgetCancel(conn_)) {
                         char why[256];
@@ -927,42 +942,40 @@ private:
         }
     }
 
+    // How long a question on the second connection may take, its logon included.
+    static int watcherBoundMs() { return (registry().connectSeconds > 0 ? registry().connectSeconds.load() : 10) * 1000; }
+
     // Whether the session's server process waits for another's lock.
-    bool waitingForLock() {
-        auto r = askWatcher("SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0");
+    bool waitingForLock(std::chrono::steady_clock::time_point deadline) {
+        auto r = askWatcher("SELECT pg_catalog.cardinality(pg_catalog.pg_blocking_pids($1::integer)) > 0", deadline);
         return r && *r == "t";
     }
     // Whether the server still runs the session's statement.
-    bool stillWorking() {
-        auto r = askWatcher("SELECT state FROM pg_catalog.pg_stat_activity WHERE pid = $1::integer");
+    bool stillWorking(std::chrono::steady_clock::time_point deadline) {
+        auto r = askWatcher("SELECT state FROM pg_catalog.pg_stat_activity WHERE pid = $1::integer", deadline);
         return r && *r == "active";
     }
 
     // The first value `sql` gives for the session's server process ($1), asked on a second
     // connection of the same login (made the first time it is needed): "" for no rows; none when
-    // the server does not answer within the logon's bound (the connection is let go then).
-    std::optional<std::string> askWatcher(const char* sql) {
+    // the server does not answer, the logon included, by `deadline` (the connection is let go then).
+    std::optional<std::string> askWatcher(const char* sql, std::chrono::steady_clock::time_point deadline) {
+        using namespace std::chrono;
+        auto left = [&] {
+            return int(std::max<long long>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+        };
         if (watcher_ && PQstatus(watcher_) != CONNECTION_OK) dropWatcher();
-        if (!watcher_) {
-            watcher_ = connectLike(conn_);
-            if (PQstatus(watcher_) != CONNECTION_OK) {
-                dropWatcher();
-                return std::nullopt;
-            }
-        }
+        if (!watcher_ && !connectWatcher(left)) return std::nullopt;
         const std::string pid = std::to_string(PQbackendPID(conn_));
         const char* v = pid.c_str();
         if (!PQsendQueryParams(watcher_, sql, 1, nullptr, &v, nullptr, nullptr, 0)) {
             dropWatcher();
             return std::nullopt;
         }
-        using namespace std::chrono;
-        const int bound = registry().connectSeconds > 0 ? registry().connectSeconds.load() : 10;
-        const auto deadline = steady_clock::now() + seconds(bound);
         while (PQisBusy(watcher_)) {
             pollfd p{PQsocket(watcher_), POLLIN, 0};
-            const int left = int(std::max<long long>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
-            int rc = p.fd < 0 ? -1 : ::poll(&p, 1, left);
+            const int ms = left();
+            int rc = p.fd < 0 || ms == 0 ? 0 : ::poll(&p, 1, ms);
             if (rc < 0 && errno == EINTR) continue;
             if (rc <= 0 || !PQconsumeInput(watcher_)) {
                 dropWatcher();
@@ -976,6 +989,32 @@ private:
             PQclear(r);
         }
         return out;
+    }
+    // The second connection's logon, given up when `left` (milliseconds still allowed) runs out.
+    template <class Left>
+    bool connectWatcher(Left left) {
+        watcher_ = connectLike(conn_, true);
+        if (!watcher_ || PQstatus(watcher_) == CONNECTION_BAD) {
+            dropWatcher();
+            return false;
+        }
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK) {
+            if (state == PGRES_POLLING_FAILED) {
+                dropWatcher();
+                return false;
+            }
+            pollfd p{PQsocket(watcher_), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            const int ms = left();
+            int rc = p.fd < 0 || ms == 0 ? 0 : ::poll(&p, 1, ms);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc <= 0) {
+                dropWatcher();
+                return false;
+            }
+            state = PQconnectPoll(watcher_);
+        }
+        return true;
     }
     void dropWatcher() {
         if (watcher_) PQfinish(watcher_);
@@ -1951,6 +1990,7 @@ private:
     int lockTimeout_ = 30000;               // ms a statement may wait for other sessions' locks
     std::chrono::steady_clock::time_point nextLockCheck_;   // when the running statement's lock wait is looked at
     bool lockCancelled_ = false;            // the running work was cancelled past its lock wait
+    bool waitTold_ = false;                 // the listener of lock waits was told the running statement waits
     bool unanswered_ = false;               // the running work was given up: the server fell silent
     PGconn* watcher_ = nullptr;             // asks whether the session waits for a lock, or still works
     Links links_;                           // its database links (ended first: their sessions roll back)

@@ -31,10 +31,12 @@ void setLockTimeout(int milliseconds);
 // - connectSeconds bounds a logon (and a connection made again): ORA-12170 past it;
 // - keepaliveSeconds of silence on a connection have the system check that the server's
 //   machine is there (three checks, a third of it apart), so a peer gone is noticed;
-// - answerSeconds without a word from the server while a statement waits has the server asked,
-//   on a connection of its own bounded by connectSeconds, whether it still works on it: a long
-//   statement or a list it is sending goes on, a server that does not answer is given up with
-//   ORA-03135 (the connection shut, an open transaction lost; the next statement connects again).
+// - answerSeconds bound a statement's wait for a server that says nothing: after most of it in
+//   silence (all but a third, or connectSeconds when less) the server is asked, on a connection
+//   of its own whose logon and question take the rest, whether it still works on it: a long
+//   statement or a list it is sending goes on (the wait starts again), a server that does not
+//   answer is given up with ORA-03135 once answerSeconds have passed (the connection shut, an
+//   open transaction lost; the next statement connects again).
 // The address's own libpq settings (connect_timeout, keepalives...) win.
 struct Timeouts {
     int connectSeconds = 10;

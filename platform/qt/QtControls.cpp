@@ -925,17 +925,30 @@ public:
 
 // The open list of a combo: a row reached with the keys is picked at once, as Return picks it
 // (a row under the mouse is only highlighted).
-class PickList : public QListView {
+template <class View>
+class PickView : public View {
 public:
-    explicit PickList(QComboBox* cb) : combo(cb) { cb->setView(this); }
+    explicit PickView(QComboBox* cb) : combo(cb) { cb->setView(this); }
     QComboBox* combo;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        QModelIndex before = currentIndex();
-        QListView::keyPressEvent(e);
-        QModelIndex now = currentIndex();
+        QModelIndex before = this->currentIndex();
+        View::keyPressEvent(e);
+        QModelIndex now = this->currentIndex();
         if (now.isValid() && now != before && (now.flags() & Qt::ItemIsEnabled)) combo->setCurrentIndex(now.row());
+    }
+};
+using PickList = PickView<QListView>;
+
+// The open list of a combo of several columns: a table with the columns' captions.
+class PickTable : public PickView<QTableView> {
+public:
+    explicit PickTable(QComboBox* cb) : PickView<QTableView>(cb) {
+        verticalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setShowGrid(false);
     }
 };
 
@@ -948,7 +961,10 @@ public:
         cbx = new QComboBox;
         cbx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
-        new PickList(cbx);
+        if (combo()->listColumns.empty())
+            new PickList(cbx);
+        else
+            new PickTable(cbx);
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
             d->action([this, i] { combo()->select(i); });
@@ -974,10 +990,30 @@ public:
         pushing = true;
         if (all || p == ui::Prop::Items) {
             cbx->clear();
+            auto* m = qobject_cast<QStandardItemModel*>(cbx->model());
+            const auto& colunas = combo()->listColumns;
+            if (m && !colunas.empty()) {
+                m->setColumnCount(int(colunas.size()));
+                for (size_t k = 0; k < colunas.size(); ++k) m->setHorizontalHeaderItem(int(k), new QStandardItem(qs(colunas[k])));
+            }
             for (size_t i = 0; i < combo()->items().size(); ++i) {
-                cbx->addItem(qs(combo()->items()[i]));
-                if (!combo()->itemEnabled(int(i)))
-                    if (auto* m = qobject_cast<QStandardItemModel*>(cbx->model())) m->item(int(i))->setEnabled(false);
+                if (m && !colunas.empty()) {
+                    QList<QStandardItem*> celulas;
+                    for (size_t k = 0; k < colunas.size(); ++k) {
+                        const auto& r = combo()->rows()[i];
+                        celulas.append(new QStandardItem(qs(k < r.size() ? r[k] : std::string())));
+                    }
+                    m->appendRow(celulas);
+                } else {
+                    cbx->addItem(qs(combo()->items()[i]));
+                }
+                if (!combo()->itemEnabled(int(i)) && m) m->item(int(i))->setEnabled(false);
+            }
+            if (auto* t = qobject_cast<QTableView*>(cbx->view())) {
+                t->resizeColumnsToContents();
+                int largura = 0;
+                for (int k = 0; k < t->model()->columnCount(); ++k) largura += t->columnWidth(k);
+                t->setMinimumWidth(std::min(largura + 24, 640));
             }
         }
         if (all || p == ui::Prop::Items || p == ui::Prop::ItemIndex || p == ui::Prop::Text || p == ui::Prop::Value) {

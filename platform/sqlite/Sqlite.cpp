@@ -31,6 +31,7 @@
 #include "platform/data/Links.h"
 #include "platform/dialect/DatabaseLink.h"
 #include "platform/dialect/Errors.h"
+#include "platform/dialect/LockWaits.h"
 #include "platform/sqlite/Internal.h"
 #ifdef BRENVO_HAVE_PLSQL
 #include "platform/plsql/Interpreter.h"
@@ -219,7 +220,10 @@ struct LockWait {
 int waitForLock(void* p, int tries) {
     auto* w = static_cast<LockWait*>(p);
     auto now = std::chrono::steady_clock::now();
-    if (tries == 0) w->since = now;
+    if (tries == 0) {
+        w->since = now;
+        if (w->timeoutMs > 0 && dialect::lockWaitWatched()) dialect::lockWaitStarted();
+    }
     auto left = std::chrono::milliseconds(w->timeoutMs) - (now - w->since);
     if (left <= std::chrono::steady_clock::duration::zero()) return 0;
     std::chrono::steady_clock::duration nap = std::chrono::microseconds(tries < 50 ? 100 : tries < 200 ? 1000 : 10000);

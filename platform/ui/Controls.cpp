@@ -618,14 +618,27 @@ ComboBox::ComboBox(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void ComboBox::setItems(std::vector<std::string> items) {
     items_ = std::move(items);
+    rows_.clear();
+    for (const std::string& i : items_) rows_.push_back({i});
     disabled_.assign(items_.size(), false);
     if (itemIndex_ >= int(items_.size())) itemIndex_ = -1;
     if (style == ComboStyle::DropDownList) text_ = itemIndex_ >= 0 ? items_[size_t(itemIndex_)] : "";
     changed(Prop::Items);
 }
 
+void ComboBox::setRows(std::vector<std::vector<std::string>> rows) {
+    std::vector<std::string> items;
+    for (auto& r : rows) {
+        if (r.empty()) r.emplace_back();
+        items.push_back(r.front());
+    }
+    setItems(std::move(items));
+    rows_ = std::move(rows);
+}
+
 void ComboBox::addItem(const std::string& s) {
     items_.push_back(s);
+    rows_.push_back({s});
     disabled_.push_back(false);
     changed(Prop::Items);
 }

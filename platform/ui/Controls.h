@@ -294,6 +294,7 @@ protected:
 
 private:
     std::vector<std::string> items_;
+    std::vector<std::vector<std::string>> rows_;
     std::vector<bool> disabled_;
     int itemIndex_ = -1;
 };
@@ -307,6 +308,11 @@ public:
     void setItems(std::vector<std::string> items);
     void addItem(const std::string& s);
     void clearItems() { setItems({}); }
+    // A list of several columns: their captions, and per item its cells (the first cell is
+    // the item's text, the one the combo shows once chosen).
+    std::vector<std::string> listColumns;
+    void setRows(std::vector<std::vector<std::string>> rows);
+    const std::vector<std::vector<std::string>>& rows() const { return rows_; }
     // Values stored per item (data-aware combos); empty: the item texts.
     std::vector<std::string> values;
     ComboStyle style = ComboStyle::DropDown;
@@ -325,6 +331,7 @@ public:
 
 private:
     std::vector<std::string> items_;
+    std::vector<std::vector<std::string>> rows_;
     std::vector<bool> disabled_;
     int itemIndex_ = -1;
 };

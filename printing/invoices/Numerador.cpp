@@ -157,20 +157,28 @@ void Numerador::confereNaoImpressa(const Documento& d)
 {
     if (d.notaSaida.isNull()) return;
     trava();
+    bool existe = false;
     data::Value situacao, numero;
+    // held until the run commits: an undo of its billing waits for the mark, or the run for the undo
     executa(nullptr, [&] {
         auto q = U_KALDO::detail::abre(
-            {"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :chave"},
+            {"SELECT SITUACAO, NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :chave FOR UPDATE"},
             {{"chave", d.notaSaida}});
         if (q->isEmpty()) return;
+        existe = true;
         situacao = q->fieldValue("SITUACAO");
         numero = q->fieldValue("NOTA_SAIDA");
     });
-    if (data::valueAsString(situacao) != "I" || numero.isNull()) return;
+    std::string recusa;
+    if (!existe)
+        recusa = "A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação. "
+                 "Nada foi gravado; atualize a lista de notas.";
+    else if (data::valueAsString(situacao) == "I" && !numero.isNull())
+        recusa = "A nota não foi impressa: outra estação acabou de imprimi-la com o número " +
+                 data::valueAsString(numero) + ". Nada foi gravado; atualize a lista de notas.";
+    if (recusa.empty()) return;
     desfaz();
-    ui::messageDlg("A nota não foi impressa: outra estação acabou de imprimi-la com o número " +
-                       data::valueAsString(numero) + ". Nada foi gravado; atualize a lista de notas.",
-                   ui::MsgType::Error, ui::Buttons_OK);
+    ui::messageDlg(recusa, ui::MsgType::Error, ui::Buttons_OK);
     throw rtl::Abort();
 }
 

@@ -22,9 +22,9 @@ public:
     using Vinculo = std::pair<const char*, data::Value>;
 
     // The document a write gives its number: told in a refusal. The outgoing invoice
-    // (SEQUENCIAL_NOTA_SAIDA) the write numbers, when given, must still be without a printed
-    // number under the counter's lock: another workstation may have printed it since the run
-    // read it.
+    // (SEQUENCIAL_NOTA_SAIDA) the write numbers, when given, must still be there without a
+    // printed number under the counter's lock: another workstation may have printed it, or
+    // undone its billing, since the run read it.
     struct Documento {
         double numero = 0;
         data::Value empresa;
@@ -67,7 +67,8 @@ public:
 private:
     void abre();
     void desfaz();
-    // The invoice of `d` printed meanwhile: told, and the run ends silently.
+    // Holds the invoice of `d` for the run. Printed meanwhile, or removed by an undo of its
+    // billing: told, and the run ends silently.
     void confereNaoImpressa(const Documento& d);
     // Runs a step of the run's transaction. A refusal the clerk can act on (the number of `d` in
     // another document; the counter or the rows held by another workstation beyond the lock

@@ -156,10 +156,6 @@ TEST_F(Digitacao, HeaderChecksRefuseWhatTheColumnsAndLookupsWouldNotHold)
     h.fieldByName("UF_PLACA").setString("SP");
     w->cmbUFExit();
     for (const Caso& c : {Caso{"plate off its mask", w->DBEdit1, "ab-12", "Atenção! Placa do veículo inválida. Verifique!"},
-                          Caso{"carrier that does not exist", w->DBEdit2, "999",
-                               "Atenção! Transportadora não localizada. Verifique!"},
-                          Caso{"driver that does not exist", w->DBEdit8, "999",
-                               "Atenção! Motorista não localizado. Verifique!"},
                           Caso{"letters in a code", w->DBEdit2, "abc", nullptr}}) {
         ui.clearRecords();
         erros.clear();
@@ -190,6 +186,22 @@ TEST_F(Digitacao, HeaderChecksRefuseWhatTheColumnsAndLookupsWouldNotHold)
 
     ASSERT_FALSE(w->Q_ModalidadePadrao->isEmpty());
     ASSERT_TRUE(w->dblkModalidadeFrete->select(1));
+    // A carrier of nobody leaves its field; the release refuses it.
+    ui.clearRecords();
+    w->pgcRomaneio->selectPage(w->tbsTransporte);
+    w->DBEdit2->setFocus();
+    w->typeText("999");
+    w->sendKey(ui::key::Tab);
+    EXPECT_FALSE(w->DBEdit2->focused());
+    EXPECT_TRUE(ui.messageTexts().empty());
+    w->pgcRomaneio->selectPage(w->tbsDadosRomaneio);
+    ui.clearRecords();
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Atenção! Transportadora não localizada. Verifique!"});
+    EXPECT_EQ(w->pgcRomaneio->activePage(), w->tbsTransporte);
+    EXPECT_TRUE(w->DBEdit2->focused());
+    h.edit();
+    h.fieldByName("SEQUENCIAL_TRANSPORTADORA").clear();
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
     w->btnGravaRomaneioClick();
     EXPECT_EQ(query("SELECT CODIGO_MODALIDADE_FRETE FROM KALDO_VEN.ROMANEIO WHERE PLACA_VEICULO = 'FRZ 2A19'").rows.size(),

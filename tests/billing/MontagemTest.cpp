@@ -150,9 +150,15 @@ TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
 TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)
 {
     romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
+    exec("UPDATE KALDO_VEN.ROMANEIO SET OBSERVACOES = 'Carga fria' WHERE SEQUENCIAL_ROMANEIO = 50");
     pedido(250, 50, "A");
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     ASSERT_EQ(w->ComboRomaneio->items(), (std::vector<std::string>{"Novo", "50"}));
+    // the list shows each list's date, orders and remarks beside its number
+    EXPECT_EQ(w->ComboRomaneio->listColumns,
+              (std::vector<std::string>{"Número", "Data", "Qtde. Pedidos", "Observação"}));
+    EXPECT_EQ(w->ComboRomaneio->rows()[1], (std::vector<std::string>{"50", "12/06/2024", "1", "Carga fria"}));
+    EXPECT_EQ(w->ComboRomaneio->rows()[0], (std::vector<std::string>{"Novo", "", "", ""}));
     w->ComboRomaneio->select(1);
     EXPECT_EQ(w->edtRomaneio->text(), "50");
     EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{250}));
@@ -252,8 +258,8 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
 
 TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
 {
-    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO, NUMERO_PLACA, UF_PLACA) "
-         "VALUES (3, 'BAU', 'A', 'XYZ9K88', 'PR')");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO, NUMERO_PLACA, UF_PLACA, "
+         "CAPACIDADE_CARGA) VALUES (3, 'BAU', 'A', 'XYZ9K88', 'PR', 14000)");
     exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO) VALUES (4, 'VELHO', 'I')");
     exec("INSERT INTO KALDO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA, CODIGO_ENTREGADOR) "
          "VALUES (3, 30, 0)");
@@ -277,6 +283,7 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     h.fieldByName("CODIGO_VEICULO").setInteger(3);
     w->DBEdit7Exit();
     EXPECT_EQ(h.fieldByName("VEICULO_DESCRICAO").asString(), "BAU");
+    EXPECT_DOUBLE_EQ(h.fieldByName("CAPACIDADE_CARGA").asFloat(), 14000);
     EXPECT_EQ(h.fieldByName("CODIGO_MOTORISTA").asInteger(), 30);
     EXPECT_EQ(h.fieldByName("MOTORISTA_NOME").asString(), "ZE");
     EXPECT_TRUE(h.fieldByName("CODIGO_ENTREGADOR").isNull());
@@ -308,6 +315,58 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(h.fieldByName("CODIGO_ENTREGADOR2").asInteger(), 30);
     EXPECT_EQ(h.fieldByName("ENTREGADOR_NOME2").asString(), nome);   // the exit did not run
+}
+
+// A carrier or crew code of nobody is not refused on leaving it (the release refuses it): the
+// name goes, and with the carrier the CT-e order it had.
+TEST_F(Montagem, CarrierAndCrewCodesOfNobodyClearTheirNames)
+{
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (70, 'RAPIDO SUL', 1)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
+         "VALUES (7, 'RAPIDO SUL TRANSPORTES', 70)");
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    w->btnAdicionarClick();
+    auto& h = *w->Q_RomaneioTMP;
+    h.edit();
+    ui.clearRecords();
+    struct Caso {
+        const char* nome;
+        Value codigo;
+        const char* razao;   // nullptr: cleared
+        bool pedidoCTe;
+    };
+    for (const Caso& c : {Caso{"a carrier found keeps the CT-e order", Value(7), "RAPIDO SUL TRANSPORTES", true},
+                          Caso{"a carrier of nobody", Value(999), nullptr, false},
+                          Caso{"no carrier", Value(), nullptr, false}}) {
+        h.fieldByName("RAZAO_SOCIAL").setString("ANTERIOR");
+        h.fieldByName("ID_CTE_PEDIDO").setInteger(77);
+        h.fieldByName("SEQUENCIAL_TRANSPORTADORA").setValue(c.codigo);
+        w->DBEdit2Exit();
+        EXPECT_EQ(h.fieldByName("RAZAO_SOCIAL").isNull(), c.razao == nullptr) << c.nome;
+        if (c.razao) EXPECT_EQ(h.fieldByName("RAZAO_SOCIAL").asString(), c.razao) << c.nome;
+        EXPECT_EQ(h.fieldByName("ID_CTE_PEDIDO").isNull(), !c.pedidoCTe) << c.nome;
+    }
+    for (int qual : {0, 1, 2}) {
+        const char* codigo[] = {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "CODIGO_ENTREGADOR2"};
+        const char* nome[] = {"MOTORISTA_NOME", "ENTREGADOR_NOME", "ENTREGADOR_NOME2"};
+        h.fieldByName(nome[qual]).setString("ANTERIOR");
+        h.fieldByName(codigo[qual]).setInteger(999);
+        w->FuncionarioExit(qual);
+        EXPECT_TRUE(h.fieldByName(nome[qual]).isNull()) << codigo[qual];
+    }
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+// The dispatch grid's footers: weights to the gram, quantities in whole units.
+TEST_F(Montagem, DispatchFootersSumQuantitiesInWholeUnits)
+{
+    auto* v = w->grdItemPedido->view();
+    for (auto [campo, formato] : {std::pair{"PESO_VENDIDO", "###,###,##0.000"}, {"QTD_VENDIDO", "###,###,##0"},
+                                  {"QUANTIDADE_EXPEDIDO", "###,###,##0"}, {"QUANTIDADE_PESO", "###,###,##0.000"}}) {
+        ASSERT_NE(v->columnByFieldName(campo), nullptr) << campo;
+        EXPECT_EQ(v->columnByFieldName(campo)->footerFormat, formato) << campo;
+    }
 }
 
 TEST_F(Montagem, CarcassTraderOrdersAreNeverAdded)

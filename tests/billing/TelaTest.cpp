@@ -210,7 +210,7 @@ TEST_F(Tela, TabGoesFromTheDispatchedQuantityToItsWeight)
                                                   "WHERE SEQUENCIAL_PEDIDO = 10121").rows.at(0).at(0)),
                      510);
     ui::GridView* v = w->grdItemPedido->view();
-    EXPECT_EQ(v->footerText(v->columnByFieldName("QUANTIDADE_EXPEDIDO")), "1.234,50");
+    EXPECT_EQ(v->footerText(v->columnByFieldName("QUANTIDADE_EXPEDIDO")), "1.235");   // in whole units
 }
 
 TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)

@@ -382,6 +382,38 @@ TEST_F(MDFe, ThePreviewDownloadsOnlyPrintableMdfe) {
                                   "Denegados!\rOS outros Documentos Selecionados foram impressos!");
 }
 
+// The manager may write its own address another way than the console's settings do: the
+// DAMDFE is still fetched from it; an address on another host is refused and nothing opens.
+TEST_F(MDFe, ThePreviewOpensTheDamdfeAtTheManagersAddressWrittenAnotherWay) {
+    auto a = mdfe(1);
+    manager.documentoCTeMDFe("mdfe", campo(a, "CHAVE_ACESSO"), "AUTORIZADA", "1");
+    exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = :id", binds({{"id", a}}));
+    std::vector<std::string> abertos;
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        abertos.push_back(argv.back());
+        return true;
+    });
+    const std::string porta = std::to_string(manager.port());
+    const struct {
+        std::string base;
+        bool abre;
+    } casos[] = {{"http://localhost:" + porta, true},
+                 {"HTTP://127.0.0.1:" + porta, true},
+                 {"http://127.0.0.2:" + porta, false},
+                 {"http://127.0.0.1:" + porta + "@127.0.0.2", false}};
+    for (const auto& c : casos) {
+        abertos.clear();
+        const int antes = pedidos("GET", "/ManagerAPIWeb/mdfe/pdf");
+        manager.enderecoDocumentos(c.base);
+        Sessao s = noConsole({a}, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); });
+        EXPECT_EQ(abertos.size(), c.abre ? 1u : 0u) << c.base;
+        EXPECT_EQ(pedidos("GET", "/ManagerAPIWeb/mdfe/pdf") - antes, c.abre ? 1 : 0) << c.base;
+        EXPECT_EQ(contem(s.log, "O Manager eDoc indicou um endereço de documento que não é o seu: " + c.base), !c.abre)
+            << c.base;
+    }
+    files::setShellLauncher({});
+}
+
 TEST_F(MDFe, ObservationsOnlyForMdfeInTyping) {
     auto a = mdfe(1);
     exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'A'");

@@ -511,6 +511,13 @@ TEST_F(HostProgram, TheDemoManifestsTheListItBilledAfterPrintingItsInvoices) {
             achou = achou || e.path().filename().string().find(foto) != std::string::npos;
         EXPECT_TRUE(achou) << foto;
     }
+    // the console's previews opened the manager's documents, kept beside the pictures
+    for (const std::string documento : {"DANFE-", "DACTE-", "DAMDFE-"}) {
+        int pdfs = 0;
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            if (e.path().filename().string().rfind(documento, 0) == 0) pdfs += le(e.path()).rfind("%PDF-", 0) == 0;
+        EXPECT_EQ(pdfs, 1) << documento << "\n" << log;
+    }
 }
 
 // A layout that only previews: without a display the viewer is photographed and closed,

@@ -2,6 +2,8 @@
 #include "Fixture.h"
 
 #include "integrations/ConsultaClienteSefaz.h"
+#include "integrations/OcorrenciaSefaz.h"
+#include "platform/dialect/Errors.h"
 
 namespace {
 
@@ -100,3 +102,17 @@ TEST_F(ConsultaCliente, ListsThatNeedNoCheckShowNothing) {
 }
 
 } // namespace
+
+// A check stopped by the database says what stopped it; any other failure is the registry's.
+TEST(LinhaErroConsulta, TheDatabasesOwnFaultsAreToldInTheirWords) {
+    const data::DatabaseError proprias[] = {
+        dialect::errors::rowsLocked("SELECT"),
+        dialect::errors::serverSilent(30, true, "SELECT"),
+        dialect::errors::logonTimeout("127.0.0.1:5432"),
+        dialect::errors::connectionLost(true, "SELECT"),
+    };
+    for (const auto& e : proprias) EXPECT_EQ(integrations::linhaErroConsulta(e), e.what()) << e.code();
+    EXPECT_EQ(integrations::linhaErroConsulta(data::DatabaseError("ORA-01403", "no data found")),
+              "***ERRO NA CONSULTA A SEFAZ***");
+    EXPECT_EQ(integrations::linhaErroConsulta(std::runtime_error("falhou")), "***ERRO NA CONSULTA A SEFAZ***");
+}

@@ -36,6 +36,15 @@ TEST_F(GravacaoPedido, AChangedOrderIsStoredWithItsDerivations) {
     EXPECT_EQ(data::valueAsInteger(armazenado("SEQUENCIAL_TABELA_PRECO")), 10);
 }
 
+// The address check reads the municipal code the postal-code lookup fills, not the city's other code.
+TEST_F(GravacaoPedido, ACityWithTheMunicipalCodeAlonePassesTheAddressCheck) {
+    exec("UPDATE KALDO_FIN.CIDADE SET CODIGO_IBGE = NULL");
+    abre(1);
+    registro().fieldByName("OBS_CONT").setString("Entregar pela manhã");
+    EXPECT_EQ(grava(), "");
+    EXPECT_EQ(data::valueAsString(armazenado("OBS_CONT")), "Entregar pela manhã");
+}
+
 struct Recusa {
     const char* nome;
     std::vector<std::string> preparo;
@@ -88,7 +97,7 @@ const std::vector<Recusa> kRecusas = {
      nullptr,
      "Verifique o cadastro de entidade!\rCEP da entidade do cliente não informado!"},
     {"city without IBGE code",
-     {"UPDATE KALDO_FIN.CIDADE SET CODIGO_IBGE = NULL"},
+     {"UPDATE KALDO_FIN.CIDADE SET CODIGO_MUNICIPIO_IBGE = NULL"},
      nullptr,
      "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: 1 - SAO PAULO"},
     {"inactive client",

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -520,6 +521,36 @@ TEST_F(ItensLista, TheItemWindowOpensANewItemWithTheDefaults) {
     w->b_add_itemClick();
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(linhas(), 1);
+}
+
+// "Modificar" opens a stored item with its material fixed, the warehouse open and the
+// import's unattended booking ended; "Adicionar" frees the material again.
+TEST_F(ItensLista, ModifyFixesTheMaterialAndOpensTheWarehouse) {
+    notaComItem("A");
+    abre();
+    struct Estado {
+        bool materialSomenteLeitura, pesquisaMaterial, almoxarifado, botaoAlmoxarifado;
+        bool operator==(const Estado&) const = default;
+    };
+    std::vector<Estado> vistos;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Item_Novo", [&](ui::Form& f) {
+        auto ligado = [&](const char* nome) { return dynamic_cast<ui::Control&>(*f.findComponent(nome)).enabled(); };
+        vistos.push_back({itens().fieldByName("CODIGO_MATERIAL").readOnly(), ligado("b_fornecedor"), ligado("DBEdit11"),
+                          ligado("b_almoxarifado")});
+        f.setModalResult(ui::Result_Cancel);
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    tela().b_modifica_item->setEnabled(true);
+    tela().b_add_item->setEnabled(true);
+    w->b_modifica_itemClick();   // a changed item's warehouse is closed by the item window itself
+    // with occurrence reports the item window leaves the warehouse as "Modificar" set it
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    ImportacaoGravando = true;
+    w->b_modifica_itemClick();
+    EXPECT_FALSE(ImportacaoGravando);
+    ImportacaoGravando = false;
+    w->b_add_itemClick();
+    EXPECT_EQ(vistos, (std::vector<Estado>{{true, false, false, false}, {true, false, true, true}, {false, true, true, true}}));
 }
 
 TEST_F(ItensLista, TheItemWindowShowsTheTaxValuesInTheirFormats) {

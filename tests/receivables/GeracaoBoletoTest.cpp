@@ -234,6 +234,26 @@ TEST(MarcadoresBoleto, PlaceholdersByTheAccountsChoice) {
 }
 
 // Bank 741 prints as 237 with wallet 19; Santander keeps a short cedente code at seven digits.
+// The record's daily interest: the client's own percentage when it uses one, else the
+// species', as a fraction.
+TEST_F(GeracaoBoleto, TheDailyInterestIsTheClientsOwnOrTheSpecies) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string cliente = "(SELECT CODIGO_CLIENTE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                                std::to_string(titulo) + ")";
+    exec("UPDATE KALDO_FIN.ESPECIE_COBRANCA SET PERCENTUAL_MORA_DIARIA = 2, MORA = 9");
+    exec("UPDATE KALDO_FIN.CLIENTE SET PERCENTUAL_MORA_DIARIA = 5, UTILIZA_MORA_PROPRIA = 1, MORA = 7 "
+         "WHERE CODIGO_CLIENTE = " + cliente);
+    for (auto [usa, mora] : {std::pair{"1", 0.05}, {"0", 0.02}, {"NULL", 0.02}}) {
+        exec(std::string("UPDATE KALDO_FIN.CLIENTE SET UTILIZA_MORA_DIARIA = ") + usa + " WHERE CODIGO_CLIENTE = " + cliente);
+        auto& m = motor(NOTA);
+        m.Imprimir = 0;
+        ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo))) << usa;
+        EXPECT_NEAR(q.fieldByName("MORA").asFloat(), mora, 1e-9) << usa;
+    }
+}
+
 TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, TIPO_NUMERACAO_BOLETO) "
          "VALUES (741, 'BANCO RIBEIRAO PRETO', 2371, 'C')");

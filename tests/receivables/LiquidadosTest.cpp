@@ -99,6 +99,29 @@ TEST_F(Liquidados, EachKindShowsItsTitlesAndItsActions) {
     EXPECT_EQ(chaves, 105);
 }
 
+// A bank movement or cheque lists only through titles with a received value.
+TEST_F(Liquidados, BankAndChequeRowsOfTitlesWithoutAReceivedValueAreLeftOut) {
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, DOCUMENTO, VALOR, "
+             "CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO, ORIGEM) VALUES (71, :d, 'B1', 70, 5, '3', 'R')",
+             "INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+             "SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+             "VALUES (4, 3, 71, 2, :d, 35, 35)",
+             "INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, VALOR, DATA) "
+             "VALUES (91, '000124', 35, :d)",
+             "INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, SEQUENCIAL_TITULO_RECEBER, "
+             "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (32, 3, 6, :d, 35, 35)",
+             "INSERT INTO KALDO_FIN.LINK_RECEBIMENTO_CHEQUE (ID_LINK_RECEBIMENTO_CHEQUE, ID_RECEBIMENTO_TITULO_CHEQUE, "
+             "SEQUENCIAL_CHEQUE_PRE) VALUES (2, 32, 91)"})
+        exec(sql, binds({{"d", hoje}}));
+    EXPECT_EQ(lista().Q_Baixa->recordCount(), 6);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = 3");
+    auto& j = lista();
+    EXPECT_EQ(j.Q_Baixa->recordCount(), 4);
+    EXPECT_FALSE(j.Q_Baixa->locate("MOVIMENTO_BANCARIO", Value(71)));
+    EXPECT_FALSE(j.Q_Baixa->locate("CHEQUE_PRE", Value(91)));
+}
+
 TEST_F(Liquidados, TheTypeSelectorAndTheCancelRightNarrowIt) {
     struct Caso {
         int tipo;

@@ -84,6 +84,22 @@ TEST_F(Detalhes, TheApprovalModeShowsTheTitlesOrder) {
     EXPECT_TRUE(w->b_imprime->enabled());
 }
 
+// The commission discount is the value of the order's agent's debit row: another agent's
+// debit row of the order is not added to it.
+TEST_F(Detalhes, TheCommissionDiscountIsTheAgentsDebitRow) {
+    exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (6, 'AGENTE NORTE')");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_PEDIDO, "
+         "ID_ESPECIE_COMISSAO, TIPO_LIBERACAO, VALOR_BASE, VALOR) VALUES (3, 6, 10, 2, 'D', 0, 4)");
+    w->sequencial_titulo_receber = data::Value(900);
+    w->show();
+    EXPECT_EQ(coluna(*w->Q_Comissao, "Desc. Comissão"), (std::vector<std::string>{"2,50", "2,50"}));
+    // without a debit row of the agent: 0
+    exec("DELETE FROM KALDO_FIN.CONTA_CORRENTE_AGENTE WHERE ID_CONTA_CORRENTE_AGENTE = 2");
+    w->Q_Comissao->close();
+    w->Q_Comissao->open();
+    EXPECT_EQ(coluna(*w->Q_Comissao, "Desc. Comissão"), (std::vector<std::string>{"0,00", "0,00"}));
+}
+
 TEST_F(Detalhes, TheHistoryModeShowsTheReplacementOrdersItems) {
     w->titulo_historico = true;
     w->sequencial_titulo_receber = data::Value(900);

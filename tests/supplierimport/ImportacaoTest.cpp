@@ -1240,6 +1240,28 @@ TEST_F(RegrasAutomaticas, TheViewerShowsTheRulesOfTheCurrentItem) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The PIS/COFINS establishment class has its own texts, not the ICMS ones.
+TEST_F(RegrasAutomaticas, TheViewerNamesThePisCofinsEstablishmentClass) {
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, '50', 1.65, 7.6)");
+    icms(1, 2, 1, 0, "000");
+    TF_Nota_Entrada_Detalhe_Item_RegrasImposto v(nullptr);
+    for (auto [enquadramento, texto] : {std::pair<int, const char*>{1, "Pessoa Jurídica"},
+                                        {2, "Pessoa Física"},
+                                        {3, "Consumidor Final"},
+                                        {0, ""}}) {
+        exec("UPDATE KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS SET ENQUADRAMENTO_ESTABELECIMENTO = " +
+             std::to_string(enquadramento));
+        v.vID_ParametroICMS = 1;
+        v.vID_ParametroPISCOFINS = 3;
+        v.FormShow();
+        ASSERT_TRUE(v.PISCOFINS.linhas->locate("Campo", Value(std::string("Enquadramento"))));
+        EXPECT_EQ(v.PISCOFINS.linhas->fieldByName("Valor").asString(), texto) << enquadramento;
+        ASSERT_TRUE(v.ICMS.linhas->locate("Campo", Value(std::string("Enquadramento"))));
+        EXPECT_EQ(v.ICMS.linhas->fieldByName("Valor").asString(), "Consumidor");
+    }
+}
+
 TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
     auto f = forma("nfe400.xml", "NFE");
     try {

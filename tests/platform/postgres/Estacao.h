@@ -22,22 +22,20 @@ public:
         base_.attach(std::move(c));
     }
 
-    // The workstation's turn: `f` runs with its session as "Data_Base".
+    // The workstation's turn: `f` runs with its session as "Data_Base", also inside another
+    // workstation's turn inside its own.
     template <class F> void vez(F&& f)
     {
         data::Database* antes = data::Database::find("Data_Base");
-        base_.setDatabaseName("Data_Base");
+        comoDataBase(base_);
         struct Volta {
             Estacao& e;
             data::Database* antes;
             ~Volta()
             {
+                if (antes == &e.base_) return;
                 e.base_.setDatabaseName(e.nome_);
-                if (antes && antes != &e.base_) {
-                    const std::string n = antes->databaseName();
-                    antes->setDatabaseName(n + "~");
-                    antes->setDatabaseName(n);
-                }
+                if (antes) comoDataBase(*antes);
             }
         } volta{*this, antes};
         f();
@@ -46,6 +44,13 @@ public:
     data::Database& base() { return base_; }
 
 private:
+    // `d` is the one the library finds as "Data_Base", also when another took the name over.
+    static void comoDataBase(data::Database& d)
+    {
+        d.setDatabaseName("Data_Base~");
+        d.setDatabaseName("Data_Base");
+    }
+
     std::string nome_;
     data::Database base_;
 };

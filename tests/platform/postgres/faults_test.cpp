@@ -135,6 +135,49 @@ TEST_P(ServerFaults, AStatementOnAFrozenServerIsGivenUpAndTheNextOneConnectsAgai
     EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(0)), 0);
 }
 
+// The whole wait for a frozen server stays within the answer wait its message names, the
+// check's logon and question included, however long a logon may take: with no check connection
+// yet, and with one a lock wait made before the server froze.
+TEST_P(ServerFaults, AFrozenServerIsGivenUpWithinTheAnswerWaitTheMessageNames) {
+    OwnServer& srv = server();
+    Bounds b({10, 30, 3});
+    LockWait w(300);
+    auto c = srv.open();
+    auto outra = srv.open();
+    data::Params p;
+    c->execute("CREATE TABLE KALDO.TESTE_ESPERA (ID NUMBER(10) PRIMARY KEY, N NUMBER(10))", p);
+    c->execute("INSERT INTO KALDO.TESTE_ESPERA (ID, N) VALUES (1, 0)", p);
+    c->commit();
+    for (const bool verificadorAberto : {false, true}) {
+        if (verificadorAberto) {
+            outra->execute("UPDATE KALDO.TESTE_ESPERA SET N = 1 WHERE ID = 1", p);
+            EXPECT_EQ(errorOf(*c, "UPDATE KALDO.TESTE_ESPERA SET N = 2 WHERE ID = 1"), "ORA-00054");
+            outra->rollback();
+        }
+        srv.freeze();
+        const auto t = Clock::now();
+        auto statement = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                data::Params q;
+                data::ResultSet r;
+                c->execute("SELECT COUNT(*) FROM KALDO.TESTE_ESPERA", q, &r);
+            } catch (const data::DatabaseError& e) {
+                return e.code() + " " + e.what();
+            }
+            return "answered";
+        });
+        const bool ended = statement.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+        const double waited = secondsSince(t);
+        srv.thaw();
+        const std::string what = statement.get();
+        ASSERT_TRUE(ended) << "the statement waited for the frozen server for good";
+        EXPECT_GT(waited, 2.9) << verificadorAberto;
+        EXPECT_LT(waited, 5.0) << verificadorAberto;
+        EXPECT_EQ(what.rfind("ORA-03135 ", 0), 0u) << what;
+        EXPECT_NE(what.find("não respondeu em 3 segundos nem atendeu a uma nova conexão"), std::string::npos) << what;
+    }
+}
+
 // The install's steps meet a frozen server as any statement does: each is given up within the
 // answer wait and says so in Portuguese, none waits for the server for good.
 TEST_P(ServerFaults, TheInstallStepsOnAFrozenServerAreGivenUp) {

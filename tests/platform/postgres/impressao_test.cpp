@@ -1,7 +1,8 @@
 // Two clerks printing invoices at the same moment, each in a session of its own on one
 // database, through the layouts' entry points: the second clerk prints while the first one's
 // paper goes out. Every number once, on the papers, the invoices and the titles; a number the
-// database refuses is told in Portuguese before any paper.
+// database refuses is told in Portuguese before any paper. And a clerk printing while another
+// workstation undoes the billing of the invoice: whichever comes second sees what the first did.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,10 +17,12 @@
 
 #include "Engines.h"
 #include "Estacao.h"
+#include "billing/U_Nota_Faturada.h"
 #include "database/StandIn.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/dialect/LockWaits.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/rtl/DateTime.h"
@@ -142,12 +145,15 @@ public:
     {
         return {&janela.RDprint, &janela.RDprint1, &janela.RDprint2, &janela.RDprint3, &janela.RDprint4, &impressora};
     }
+    std::vector<print::MatrixPrinter*> impressoras()
+    {
+        return {&janela.RDprint, &janela.RDprint1, &janela.RDprint2, &janela.RDprint3, &janela.RDprint4, &impressora};
+    }
     // Runs `f` once, when the first of the clerk's jobs is about to go out.
     void aoImprimir(std::function<void()> f)
     {
         auto uma = std::make_shared<std::function<void()>>(std::move(f));
-        for (print::MatrixPrinter* p : {&janela.RDprint, &janela.RDprint1, &janela.RDprint2, &janela.RDprint3,
-                                        &janela.RDprint4, &impressora})
+        for (print::MatrixPrinter* p : impressoras())
             p->beforeOutput = [uma] {
                 if (!*uma) return;
                 auto g = std::move(*uma);
@@ -208,10 +214,12 @@ struct ImpressaoAoMesmoTempo : StandInTest {
             return true;
         });
         ui.acknowledgeOkBoxes();
+        ui.answerWhen("Deseja desfazer faturamento?", ui::Result_Yes);
         ui.answerWhen("", ui::Result_OK);
     }
     void TearDown() override
     {
+        dialect::onLockWait(nullptr);
         print::setPreviewHandler(nullptr);
         print::setSetupDialog(nullptr);
         print::clearPorts();
@@ -551,4 +559,172 @@ TEST_P(ImpressaoAoMesmoTempo, TwoClerksPrintingDremvikReturnsTakeTwoSeriesSixNum
     }
 }
 
+// A clerk printing an invoice of the billed load list while another workstation undoes its billing.
+struct DesfazerEnquantoImprime : ImpressaoAoMesmoTempo {
+    // Runs `desfaz` once the clerk's run has numbered and marked its invoice and its paper is
+    // about to go out, before the run commits; the paper goes out (the run commits) as soon as
+    // `desfaz` waits for another session's lock, or after it. Whether `desfaz` waited.
+    bool enquantoSai(Balconista& a, const Leiaute& l, const std::function<void()>& desfaz)
+    {
+        bool armada = true, esperou = false;
+        // the run asks for the printer's set-up once its numbering has started: the hook goes
+        // before the run's own, which commits
+        print::setSetupDialog([&](print::SetupChoices&) {
+            if (!armada) return true;
+            armada = false;
+            for (print::MatrixPrinter* p : a.impressoras())
+                p->beforeOutput = [&, sai = p->beforeOutput] {
+                    bool saiu = false;
+                    auto saida = [&] {
+                        saiu = true;
+                        if (sai) a.vez(sai);
+                    };
+                    dialect::onLockWait([&] {
+                        if (saiu) return;
+                        esperou = true;
+                        saida();
+                    });
+                    desfaz();
+                    dialect::onLockWait(nullptr);
+                    if (!saiu) saida();
+                };
+            return true;
+        });
+        a.imprime(l);
+        print::setSetupDialog([](print::SetupChoices&) { return true; });
+        return esperou;
+    }
+
+    // The undo of the load list (`pedido` null) or of an order by the routine, in a session of
+    // its own, or of an order in the billed-invoice window of the clerk FATURISTA: its refusal.
+    std::string desfazPelaRotina(const data::Value& pedido)
+    {
+        auto outra = db->another();
+        try {
+            data::Params p = params({{"r", kRomaneio}, {"p", pedido}});
+            outra->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:r, :p); END;", p);
+            outra->commit();
+        } catch (const data::DatabaseError& e) {
+            outra->rollback();
+            return e.what();
+        }
+        return "";
+    }
+    std::string desfazNaJanela(long long pedido)
+    {
+        Estacao faturista(*db, "Faturista", "FATURISTA", data::Value(relogio()));
+        std::string recusa;
+        faturista.vez([&] {
+            faturista.base().execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+            faturista.base().commitActive();
+            ui.onModal<TF_Nota_Faturada>([&](TF_Nota_Faturada& w) {
+                EXPECT_TRUE(w.Q_Nota_Fiscal.locate("SEQUENCIAL_PEDIDO", data::Value(pedido)));
+                try {
+                    w.B_DesfazerClick();
+                } catch (const std::exception& e) {
+                    recusa = e.what();
+                }
+                EXPECT_FALSE(faturista.base().transactionActive());
+                w.close();
+            });
+            TF_Nota_Faturada::AbreRomaneio(double(kRomaneio));
+        });
+        return recusa;
+    }
+
+    long long notasDoRomaneio()
+    {
+        return data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r",
+                                            params({{"r", kRomaneio}})));
+    }
+    std::string situacaoDoPedido(long long pedido)
+    {
+        return data::valueAsString(db->one("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p",
+                                           params({{"p", pedido}})));
+    }
+};
+
+const Leiaute kQuistal{"Quistal", Tipo::Nota, ex_ImpressaoNotaSaidaQuistal};
+const Leiaute kLustav{"Lustav", Tipo::Nota, ex_impressao_nota_saida_lustav};
+
+// The undo comes while the paper goes out: it waits for the print, then sees the invoice printed
+// and refuses, with the routine's own words; the invoice keeps its number, titles and order.
+TEST_P(DesfazerEnquantoImprime, AnUndoWhileTheInvoiceIsPrintedWaitsForThePrintAndRefuses)
+{
+    struct Caso {
+        const char* nome;
+        std::function<std::string()> desfaz;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"the load list, by the routine", [&] { return desfazPelaRotina(data::Value()); },
+         "possui notas autorizadas ou impressas: o faturamento não pode ser desfeito"},
+        {"the order, by the routine", [&] { return desfazPelaRotina(data::Value(kNotaA)); },
+         "já foi impressa e não pode ter o faturamento desfeito"},
+        {"the order, in the billed-invoice window", [&] { return desfazNaJanela(kNotaA); },
+         "já foi impressa e não pode ter o faturamento desfeito"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", kNotaA);
+        std::string recusa;
+        EXPECT_TRUE(enquantoSai(a, kQuistal, [&] { recusa = c.desfaz(); })) << "the undo did not wait for the print";
+
+        EXPECT_NE(recusa.find(c.recusa), std::string::npos) << recusa;
+        ASSERT_EQ(notasDoRomaneio(), 2) << "the printed invoice was removed";
+        EXPECT_EQ(a.erro, "");
+        EXPECT_FALSE(a.abortou);
+        const long long n = numeroDe(Tipo::Nota, kNotaA);
+        ASSERT_NE(n, 0);
+        EXPECT_TRUE(impressa(Tipo::Nota, kNotaA));
+        EXPECT_TRUE(noPapel(a.impressos(), n));
+        EXPECT_EQ(situacaoDoPedido(kNotaA), "F");
+        for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
+
+        desfazImpressao();
+    }
+}
+
+// The print comes while the undo removes the invoice: it waits for the undo, finds the invoice
+// gone and prints nothing, says so in Portuguese, and gives its number back.
+TEST_P(DesfazerEnquantoImprime, APrintWhileTheBillingIsUndoneWaitsForTheUndoAndPrintsNothing)
+{
+    const std::pair<const Leiaute*, long long> casos[] = {{&kQuistal, kNotaA}, {&kLustav, kNotaB}};
+    for (const auto& [l, nota] : casos) {
+        SCOPED_TRACE(l->nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", nota);
+        // the other workstation's undo of the invoice's order, not committed yet
+        auto outra = db->another();
+        data::Params p = params({{"r", kRomaneio}, {"p", nota}});
+        outra->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:r, :p); END;", p);
+        bool esperou = false;
+        dialect::onLockWait([&] {
+            if (esperou) return;
+            esperou = true;
+            outra->commit();
+        });
+        a.imprime(*l);
+        dialect::onLockWait(nullptr);
+
+        EXPECT_TRUE(esperou) << "the print did not wait for the undo";
+        EXPECT_EQ(a.erro, "");
+        EXPECT_TRUE(a.abortou);
+        EXPECT_TRUE(a.impressos().empty()) << "a paper for an invoice no longer there";
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_NE(ui.lastMessage()->text.find(
+                      "A nota não foi impressa: o faturamento dela foi desfeito (ou ela foi excluída) em outra estação"),
+                  std::string::npos)
+            << ui.lastMessage()->text;
+        EXPECT_EQ(data::valueAsInteger(db->one("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                                               params({{"n", nota}}))),
+                  0);
+        EXPECT_EQ(situacaoDoPedido(nota), "A");
+        EXPECT_EQ(contadorDe(1), contador) << "the number the print took is given back";
+        semErroDoBanco();
+    }
+}
+
 BRENVO_BOTH_ENGINES(ImpressaoAoMesmoTempo);
+BRENVO_BOTH_ENGINES(DesfazerEnquantoImprime);

@@ -12,6 +12,7 @@
 
 #include "Engines.h"
 #include "platform/data/Field.h"
+#include "platform/dialect/LockWaits.h"
 #include "platform/postgres/Postgres.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
@@ -85,6 +86,35 @@ TEST_P(Sessions, AnOpenWindowBlocksOnlyWritersOfItsOwnRows) {
     clerk->commit();
     window->commit();
     EXPECT_EQ(count(db->conn(), "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO <> 'P'"), postgres() ? 2 : 1);
+}
+
+// A statement that waits for another session's lock tells the listener once, on its own thread,
+// while it waits: here the listener has the holder commit, and the statement goes on. Readers
+// and writers of free rows never wait, and tell nothing.
+TEST_P(Sessions, AStatementThatWaitsForAnotherSessionsLockTellsTheListenerOnceWhileItWaits) {
+    LockWait wait(5000);
+    auto window = db->another();
+    auto clerk = db->another();
+    data::Params p;
+    window->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    int told = 0;
+    std::thread::id on;
+    dialect::onLockWait([&] {
+        ++told;
+        on = std::this_thread::get_id();
+        window->commit();
+    });
+    struct Off {
+        ~Off() { dialect::onLockWait(nullptr); }
+    } off;
+    EXPECT_EQ(count(*clerk, "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO = 'E'"), 0);
+    if (postgres()) clerk->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 2", p);
+    EXPECT_EQ(told, 0);
+    clerk->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    clerk->commit();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(on, std::this_thread::get_id());
+    EXPECT_EQ(count(db->conn(), "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO = 'F'"), postgres() ? 2 : 1);
 }
 
 // A statement that queues behind several workstations' locks waits the lock wait in all, not

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "platform/data/DataSource.h"
@@ -46,12 +48,18 @@ public:
         cmbModalidade->setItemIndex(0);
         cmbModalidade->onChange = [this] { ++mudancas; };
         edtLacre = create<ui::Edit>("edtLacre", this);
+        cmbRomaneio = create<ui::ComboBox>("cmbRomaneio", this);
+        cmbRomaneio->style = ui::ComboStyle::DropDownList;
+        cmbRomaneio->listColumns = {"Número", "Data", "Qtde. Pedidos"};
+        cmbRomaneio->setRows({{"Novo"}, {"1001", "10/06/2024", "3"}});
+        cmbRomaneio->setItemIndex(0);
     }
     data::MemTable *Q_Tipos, *Q_Romaneio;
     data::DataSource *DS_Tipos, *DS_Romaneio;
     ui::DbLookupCombo* cmbTipoOperacao;
     ui::ComboBox* cmbModalidade;
     ui::Edit* edtLacre;
+    ui::ComboBox* cmbRomaneio;
     int mudancas = 0;
 };
 
@@ -87,6 +95,21 @@ TEST_F(QtCombo, AComboStoresTheItemPickedWithTheDownKey) {
     EXPECT_EQ(w.cmbModalidade->itemIndex(), 2);
     EXPECT_EQ(w.cmbModalidade->text(), "9 - SEM FRETE");
     EXPECT_EQ(w.mudancas, 2);        // each row highlighted is a change, as the list shows it
+}
+
+// A combo of several columns lists them under their captions and shows the first cell.
+TEST_F(QtCombo, AComboOfSeveralColumnsListsThemUnderTheirCaptions) {
+    QComboBox* cb = combo(w.cmbRomaneio);
+    ASSERT_NE(cb, nullptr);
+    auto* lista = qobject_cast<QTableView*>(cb->view());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(cb->model()->columnCount(), 3);
+    EXPECT_EQ(cb->model()->headerData(2, Qt::Horizontal).toString(), "Qtde. Pedidos");
+    EXPECT_EQ(cb->model()->index(1, 1).data().toString(), "10/06/2024");
+    EXPECT_EQ(cb->model()->index(0, 2).data().toString(), "");
+    pickWithDown(cb, 1);
+    EXPECT_EQ(cb->currentText(), "1001");
+    EXPECT_EQ(w.cmbRomaneio->text(), "1001");
 }
 
 } // namespace

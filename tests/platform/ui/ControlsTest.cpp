@@ -177,6 +177,12 @@ TEST(UiChoices, CheckRadioAndComboBehaviour) {
     cb->setItemIndex(0);                  // by code: no event
     EXPECT_EQ(cb->text(), "A");
     EXPECT_EQ(changes, 1);
+    // rows of several cells: the first cell is the item
+    cb->setRows({{"Novo"}, {"1001", "10/06/2024", "3"}});
+    EXPECT_EQ(cb->items(), (std::vector<std::string>{"Novo", "1001"}));
+    EXPECT_EQ(cb->rows()[1][2], "3");
+    cb->setItems({"X"});
+    EXPECT_EQ(cb->rows(), (std::vector<std::vector<std::string>>{{"X"}}));
 }
 
 TEST(UiPageControl, HiddenTabsAndUserChange) {
