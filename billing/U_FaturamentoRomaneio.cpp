@@ -253,6 +253,9 @@ bool TF_Faturamento::ValidaModalidadeFrete(double romaneio) {
     q.paramByName("SEQUENCIAL_ROMANEIO").setInteger(std::int64_t(romaneio));
     q.open();
     if (q.fieldByName("QTD").asInteger() > 1) {
+        // asked over the list's save: it is undone before the refusal waits on the clerk
+        q.close();
+        data::Database::byName("Data_Base").rollbackActive();
         ui::messageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
                        "diferentes. Verifique!",
                        "Atenção", MsgType::Warning);
