@@ -244,6 +244,8 @@ void TF_Faturamento::b_faturarClick() {
                            MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             return;
         GeraLogKaldo(rom);
+        // the audit entry stands before the billing asks anything
+        data::Database::byName("Data_Base").commitActive();
     }
 
     faturado = false;

@@ -147,6 +147,22 @@ TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
     EXPECT_TRUE(w->btnGravaRomaneio->enabled());
 }
 
+// A company without sales parameters is told so after the list's save is undone: nothing of
+// the list stays.
+TEST_F(Montagem, ACompanyWithoutSalesParametersRollsTheReleaseBackBeforeItIsTold)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    w->btnAdicionarClick();
+    exec("DELETE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text,
+              "É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0].integer(), 0);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0].integer(), 0);
+}
+
 TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)
 {
     romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
