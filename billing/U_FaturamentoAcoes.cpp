@@ -101,6 +101,7 @@ void TF_Faturamento::b_MonitoramentoClick() {
             consulta::executa({"/*PRG# 4405*/ update kaldo_ven.romaneio set status_monitoramento = 0",
                                " where status_monitoramento = 'P' and sequencial_romaneio = :sequencial_romaneio"},
                               {{"sequencial_romaneio", Value(romaneio)}});
+            data::Database::byName("Data_Base").commitActive();   // reset before the window waits
         } else if (layout == "X") {
             w->vForm = "Faturamento";
             w->btnCorrige->hide();

@@ -244,6 +244,8 @@ void TF_Faturamento::b_faturarClick() {
                            MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             return;
         GeraLogKaldo(rom);
+        // the audit entry stands before the billing asks anything
+        data::Database::byName("Data_Base").commitActive();
     }
 
     faturado = false;
@@ -451,6 +453,15 @@ bool TF_Faturamento::faturar() {
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     bool geraNota = false;             // the hand-made invoices, once the billing stands
+    bool perguntaDistribuir = false;   // asked once the billing stands
+    // The boleto engine's warnings and refusals come while the run's write is open: they are
+    // kept and shown once it is committed or rolled back.
+    std::vector<ui::MessageRequest> avisosBoletos;
+    auto mostraAvisosBoletos = [&avisosBoletos] {
+        std::vector<ui::MessageRequest> avisos;
+        avisos.swap(avisosBoletos);
+        for (ui::MessageRequest& m : avisos) ui::messageBox(m);
+    };
     try {
         if (param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1) {
             LblMensagem->setText("Gerando o Faturamento...");
@@ -473,7 +484,15 @@ bool TF_Faturamento::faturar() {
         if (data::valueAsInteger(contas) <= 0 && param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1 &&
             Q_Romaneio->fieldByName("QUANTIDADE_BOLETOS").asInteger() > 0) {
             LblMensagem->setText("Gerando Boleto para os Títulos do Romaneio " + rtl::floatToStr(rom) + " ...");
-            GeraBoletosRomaneio(true, rom);
+            {
+                ui::MessageLog retidos(ui::MessageLog::Boxes::Held);
+                struct Guarda {
+                    ui::MessageLog& retidos;
+                    std::vector<ui::MessageRequest>& avisos;
+                    ~Guarda() { avisos = retidos.messages(); }
+                } guarda{retidos, avisosBoletos};
+                GeraBoletosRomaneio(true, rom);
+            }
             consulta::executa({"/*PRG# 4405*/ BEGIN",
                                "  KALDO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL(:p_sequencial_romaneio, :p_codigo_empresa);",
                                "  COMMIT;",
@@ -502,10 +521,7 @@ bool TF_Faturamento::faturar() {
                     AtualizaNrTituloZazadari(romaneio);
                 } else {
                     distribuido = false;
-                    if (ui::messageDlg("Deseja distribuir?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
-                        distribuido = true;
-                        geraNota = true;
-                    }
+                    perguntaDistribuir = true;
                 }
             }
         }
@@ -531,13 +547,20 @@ bool TF_Faturamento::faturar() {
         EnviaReclassificacaoFaturamento(rtl::floatToStr(rom), "I");
 
         // 17.
-        if (db.inTransaction()) db.commit();
+        db.commitActive();
     } catch (...) {
-        if (db.inTransaction()) db.rollback();
+        db.rollbackActive();
         LblMensagem->setText("");
+        mostraAvisosBoletos();
         throw;
     }
     faturado = true;
+    mostraAvisosBoletos();
+    if (perguntaDistribuir &&
+        ui::messageDlg("Deseja distribuir?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+        distribuido = true;
+        geraNota = true;
+    }
     if (geraNota) MostraGeraNotaSaida();
     LblMensagem->setText("Processamento Concluído!");
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);

@@ -6,6 +6,7 @@
 #include "billing/U_Nota_Faturada.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "platform/data/Database.h"
 #include "platform/ui/Driver.h"
 
 void TF_Faturamento::b_ordem_entregaClick() {
@@ -23,18 +24,19 @@ void TF_Faturamento::b_ordem_entregaClick() {
                                                                d->b_banco, d->CurrencyEdit1, d->Label5, d->rgTipoImpressao})
         c->hide();
     if (d->showModal() != ui::Result_OK) return;
-    U_KALDO::LimpaClausulaIn(0);
     auto notas = U_KALDO::detail::abre({"/*PRG# 4405*/ SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA",
                                         " WHERE SEQUENCIAL_ROMANEIO BETWEEN :inicial AND :final AND SITUACAO IN ('G', 'I')",
                                         " ORDER BY SEQUENCIAL_ROMANEIO, NOTA_SAIDA"},
                                        {{"inicial", data::Value(d->Romaneio_Inicial->valueOr(0))},
                                         {"final", data::Value(d->Romaneio_Final->valueOr(0))}});
-    for (notas->first(); !notas->eof(); notas->next())
-        U_KALDO::InsereClausulaIn(0, notas->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
     if (notas->isEmpty()) {
         ui::messageDlg("Não há ordens de entrega a serem impressas !", ui::MsgType::Information, ui::Buttons_OK);
         return;
     }
+    U_KALDO::LimpaClausulaIn(0);
+    for (notas->first(); !notas->eof(); notas->next())
+        U_KALDO::InsereClausulaIn(0, notas->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    data::Database::byName("Data_Base").commitActive();   // the key's notes, before the report's boxes
     if (!OrdemEntrega) OrdemEntrega = std::make_shared<RelatorioOrdemEntrega>();
     OrdemEntrega->Mostra();
 }

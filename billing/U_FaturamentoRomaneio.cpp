@@ -255,6 +255,9 @@ bool TF_Faturamento::ValidaModalidadeFrete(double romaneio) {
     q.paramByName("SEQUENCIAL_ROMANEIO").setInteger(std::int64_t(romaneio));
     q.open();
     if (q.fieldByName("QTD").asInteger() > 1) {
+        // asked over the list's save: it is undone before the refusal waits on the clerk
+        q.close();
+        data::Database::byName("Data_Base").rollbackActive();
         ui::messageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
                        "diferentes. Verifique!",
                        "Atenção", MsgType::Warning);
@@ -557,6 +560,8 @@ void TF_Faturamento::adicionaPedidosRomaneio() {
                      {"SEQUENCIAL_PEDIDO", linha[2]}});
         } catch (const std::exception& e) {
             t.deleteRecord();
+            // the orders already moved are stored before the clerk is told
+            data::Database::byName("Data_Base").commitActive();
             ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
         }
     }
@@ -588,6 +593,8 @@ void TF_Faturamento::removePedidosRomaneio() {
                          " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                         {{"SEQUENCIAL_PEDIDO", t.fieldValue("SEQUENCIAL_PEDIDO")}});
             } catch (const std::exception& e) {
+                // the orders already taken off are stored before the clerk is told
+                data::Database::byName("Data_Base").commitActive();
                 ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
             }
         }
@@ -742,8 +749,10 @@ void TF_Faturamento::GravaRomaneio() {
         oe.sql = {"/*PRG# 0231*/ SELECT UTILIZA_ORDEM_ENTREGA FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
         oe.paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(EmpresaCombo()));
         oe.open();
-        if (oe.isEmpty())
+        if (oe.isEmpty()) {
+            db.rollbackActive();   // the list's save is undone before the refusal waits
             avisa("É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ");
+        }
         if (oe.fieldByName("UTILIZA_ORDEM_ENTREGA").asInteger() == 1)
             executa({"DECLARE",
                      "  V_ORDEM NUMBER := 0;",

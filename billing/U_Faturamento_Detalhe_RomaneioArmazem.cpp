@@ -132,6 +132,7 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
                                                      const std::vector<billing::CampoLayout>& layout) {
     data::Database& db = R().database();
     if (!db.inTransaction()) db.startTransaction();
+    bool inconsistente = false;
     try {
         data::Blob bytes = files::readFile(caminho);
         executa({"/*PRG#4407*/ UPDATE KALDO_VEN.ROMANEIO SET ARQUIVO_IMPORTADO = :ARQUIVO",
@@ -187,9 +188,8 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
                      {"p_valida_total_geral", t.fieldValue("ULTIMO_REGISTRO")}});
         Q_TempRemessaArmazem->close();
         EstadoArquivoImportado(false);
-        if (!Q_InconsistenciasObrigatorias->isEmpty()) {
-            ui::messageDlg("O Arquivo possui inconsistências. Por favor, verifique! ", MsgType::Information,
-                           ui::Buttons_OK);
+        inconsistente = !Q_InconsistenciasObrigatorias->isEmpty();
+        if (inconsistente) {
             B_Detalhes->setEnabled(false);
         } else {
             executa({"/*PRG#4407*/ BEGIN kaldo_ven.pkg_romaneio.importacao_remessa(p_sequencial_romaneio =>"
@@ -204,6 +204,9 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
         EstadoArquivoImportado(false);   // nothing of the failed import is stored
         throw;
     }
+    // the file and its divergences are kept before the clerk is told
+    if (inconsistente)
+        ui::messageDlg("O Arquivo possui inconsistências. Por favor, verifique! ", MsgType::Information, ui::Buttons_OK);
     Q_InconsistenciasObrigatorias->close();
     Q_InconsistenciasObrigatorias->open();
     if (Q_InconsistenciasObrigatorias->isEmpty())

@@ -10,6 +10,7 @@
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -55,7 +56,6 @@ void textoCompr(print::MatrixPrinter& p, int linha, const std::string& texto, in
 
 void TF_Nota_Faturada::b_receituarioClick() {
     F_Receituarios->Q_ReceituarioB->close();
-    U_KALDO::LimpaClausulaIn(1);
     auto selecionadas = Selecionadas("ATENÇÃO: É necessário selecionar a(s) nota(s) !");
     auto semCultura = U_KALDO::detail::abre(
         {"/*PRG#4492*/ SELECT DISTINCT P.CODIGO_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -77,6 +77,8 @@ void TF_Nota_Faturada::b_receituarioClick() {
                            " não foram geradas porque não possuem culturas no cadastro de pedidos !",
                        MsgType::Information, ui::Buttons_OK);
     }
+    data::Database& db = data::Database::byName("Data_Base");
+    U_KALDO::LimpaClausulaIn(1);
     Value agronomo;
     {
         Q_Nota_Fiscal.disableControls();
@@ -103,7 +105,8 @@ void TF_Nota_Faturada::b_receituarioClick() {
                 U_KALDO::InsereClausulaIn(1, nota);
                 continue;
             }
-            if (agronomo.isNull())
+            if (agronomo.isNull()) {
+                db.commitActive();   // the notes listed so far are kept while the lookup waits
                 agronomo = billing::PesquisaSimples(this,
                                                     {"/*PRG#4492*/ SELECT DISTINCT A.NOME \"Nome\", A.ID_AGRONOMO \"Código\",",
                                                      "       A.CPF \"CPF\" FROM KALDO_AGR.AGRONOMO A",
@@ -111,6 +114,7 @@ void TF_Nota_Faturada::b_receituarioClick() {
                                                      " WHERE NVL(R.ENCERRADO, 0) = 0 AND UPPER(A.NOME) LIKE :wordsearch",
                                                      " ORDER BY 1"},
                                                     2);
+            }
             if (agronomo.isNull()) continue;
             U_KALDO::InsereClausulaIn(1, nota);
             U_KALDO::detail::executa({"/*PRG#4492*/ BEGIN",
@@ -120,6 +124,8 @@ void TF_Nota_Faturada::b_receituarioClick() {
                                      {{"id_agronomo", agronomo}, {"sequencial_nota_saida", nota}});
         }
     }
+    // the prescriptions issued stand before the print dialog waits
+    db.commitActive();
     F_Receituarios->Q_ReceituarioB->open();
     F_Receituarios->showModal();
 }
@@ -212,7 +218,6 @@ void TF_Nota_Faturada::Imprime_Receituario() {
 }
 
 void TF_Nota_Faturada::b_ordem_entregaClick() {
-    U_KALDO::LimpaClausulaIn(0);
     auto notas = U_KALDO::detail::abre({"/*PRG#4492*/ SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA",
                                         " WHERE SEQUENCIAL_ROMANEIO = :romaneio AND SITUACAO IN ('G', 'I')",
                                         " ORDER BY SEQUENCIAL_ROMANEIO, SEQUENCIAL_NOTA_SAIDA"},
@@ -222,8 +227,10 @@ void TF_Nota_Faturada::b_ordem_entregaClick() {
         ui::messageDlg("Não há ordens de entrega a serem impressas !", MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
     }
+    U_KALDO::LimpaClausulaIn(0);
     for (notas->first(); !notas->eof(); notas->next())
         U_KALDO::InsereClausulaIn(0, notas->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    data::Database::byName("Data_Base").commitActive();   // the key's notes, before the report's boxes
     OrdemEntrega->Mostra();
 }
 

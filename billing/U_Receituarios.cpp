@@ -2,6 +2,7 @@
 
 #include "billing/U_Nota_Faturada.h"
 #include "framework/routines/Chaves.h"
+#include "platform/data/Database.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 
@@ -54,7 +55,6 @@ void TF_Receituarios::btSelecionaTodosClick() {
 }
 
 void TF_Receituarios::b_imprimirClick() {
-    U_KALDO::LimpaClausulaIn(0);
     auto* v = DBGrid1->view();
     int atual = v->focusedDataRow();
     if (v->selectedCount() == 0 || atual < 0 || !v->isSelected(atual)) {
@@ -62,6 +62,7 @@ void TF_Receituarios::b_imprimirClick() {
         if (DBGrid1->canFocus()) DBGrid1->setFocus();
         throw rtl::Abort();
     }
+    U_KALDO::LimpaClausulaIn(0);
     Q_ReceituarioB->disableControls();
     data::Bookmark volta = Q_ReceituarioB->bookmark();
     try {
@@ -76,5 +77,6 @@ void TF_Receituarios::b_imprimirClick() {
     }
     Q_ReceituarioB->gotoBookmark(volta);
     Q_ReceituarioB->enableControls();
+    data::Database::byName("Data_Base").commitActive();   // the chosen ones, before the print dialog
     F_Nota_Faturada->Imprime_Receituario();
 }

@@ -5,6 +5,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -311,6 +312,9 @@ std::vector<std::string> declaracaoEmbalagem()
 
 void itensDemais()
 {
+    // The run stops: what it wrote (its numbers, marks, renumbered titles, the counter's lock)
+    // is rolled back before the refusal waits on the clerk.
+    data::Database::byName("Data_Base").rollbackActive();
     ui::messageDlg("A nota possui mais itens que o permitido!", ui::MsgType::Information, ui::Buttons_OK);
     abortaSilencioso();
 }

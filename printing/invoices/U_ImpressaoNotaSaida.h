@@ -191,7 +191,8 @@ template <class Nota> void porNota(print::MatrixPrinter& p, data::Query& q, Nota
     p.Fechar();
 }
 
-// "A nota possui mais itens que o permitido!" and the silent abort.
+// "A nota possui mais itens que o permitido!" (the run's writes rolled back first) and the
+// silent abort.
 [[noreturn]] void itensDemais();
 [[noreturn]] void abortaSilencioso();
 

@@ -181,6 +181,21 @@ TEST_F(Acoes, TransportActionsNeedAuthorisedLists) {
     });
     f.b_Monitoramento->click();
     EXPECT_TRUE(ui.scriptDone());
+    // With Trafegus a pending status is reset, stored before the window waits.
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T'");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'P' WHERE SEQUENCIAL_ROMANEIO = 1");
+    f.Q_Parametros->close();
+    f.Q_Parametros->open();
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
+        EXPECT_FALSE(mem.connection().changesHeld());
+        EXPECT_EQ(data::valueAsString(
+                      query("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1").rows.at(0).at(0)),
+                  "0");
+        w.setModalResult(ui::Result_Cancel);
+    });
+    marca(f, 1);
+    f.b_Monitoramento->click();
+    EXPECT_TRUE(ui.scriptDone());
 
     EXPECT_FALSE(f.RomaneioOrdemTransferenciaAbate(1));
     exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");

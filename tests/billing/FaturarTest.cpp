@@ -532,3 +532,23 @@ TEST_F(Faturar, BillingFilesOfBilledOrdersWithoutARoutineAreReportedAndBillingGo
     EXPECT_EQ(std::count(textos.begin(), textos.end(), "Não foi possível gerar os arquivos de Exportação de Pedido!"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 1);   // the approved order only
 }
+
+// Retained ICMS-ST the purchases do not cover: going on writes the audit entry, which stands
+// before the billing asks its question; declining the billing keeps it.
+TEST_F(Faturar, TheRetainedIcmsAuditEntryStandsBeforeTheBillingAsks) {
+    lista(1, {101});
+    exec("UPDATE KALDO.CONFIG_KALDO SET ATIVA_LOG_AUDITORIA = 0");
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('SP', 3)");
+    exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5 WHERE SEQUENCIAL_PRODUTO = 1");
+    exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+         "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, CALCULA_ICMSST_RETIDO_ANT) VALUES (1, 5, 3, 1, '060', 1)");
+    auto& f = abre();
+    marca(f, 1);
+    ui.answerNext("ICMS-ST Retido Anteriormente", ui::Result_Yes);
+    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_No);
+    f.b_faturar->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO.LOG_KALDO WHERE FORM = 'F_Faturamento'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 0);
+}

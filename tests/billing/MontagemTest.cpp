@@ -1,5 +1,7 @@
 // The "Romaneio" tab of the billing window: candidates, adding and removing orders,
 // loading order, release for billing and its rollback.
+#include <sqlite3.h>
+
 #include "billing/U_Faturamento.h"
 #include "framework/bases/U_Pesquisa.h"
 
@@ -145,6 +147,68 @@ TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
     EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0].integer(), 0);
     EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 2);     // kept to correct and release again
     EXPECT_TRUE(w->btnGravaRomaneio->enabled());
+}
+
+// A company without sales parameters is told so after the list's save is undone: nothing of
+// the list stays.
+TEST_F(Montagem, ACompanyWithoutSalesParametersRollsTheReleaseBackBeforeItIsTold)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    w->btnAdicionarClick();
+    exec("DELETE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text,
+              "É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0].integer(), 0);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0].integer(), 0);
+}
+
+// An order the database refuses to move on or off a list is told after the orders moved before
+// it are stored; it stays where it was.
+TEST_F(Montagem, AnOrderTheDatabaseRefusesIsToldOnceTheOthersAreStored)
+{
+    romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
+    pedido(250, 50, "A");
+    ASSERT_EQ(sqlite3_exec(mem.handle(),
+                           "CREATE TRIGGER TESTE_RECUSA BEFORE UPDATE OF SEQUENCIAL_ROMANEIO ON KALDO_VEN__PEDIDO "
+                           "WHEN NEW.SEQUENCIAL_PEDIDO = 201 BEGIN SELECT RAISE(ABORT, 'pedido preso'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    w->ComboRomaneio->select(1);
+    marca(202);
+    marca(201);
+    w->btnAdicionarClick();
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_NE(ui.messages().back().text.find("pedido preso"), std::string::npos) << ui.messages().back().text;
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_EQ(data::valueAsInteger(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202")
+                                       .rows[0][0]),
+              50);
+    EXPECT_TRUE(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 201").rows[0][0].isNull());
+    EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{250, 202}));
+
+    // taking orders off: the one refused is told once those taken off before it are stored
+    ASSERT_EQ(sqlite3_exec(mem.handle(),
+                           "CREATE TRIGGER TESTE_FICA BEFORE UPDATE OF SEQUENCIAL_ROMANEIO ON KALDO_VEN__PEDIDO "
+                           "WHEN OLD.SEQUENCIAL_PEDIDO = 250 BEGIN SELECT RAISE(ABORT, 'pedido fica'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto& t = *w->Q_Pedido_RomaneioTMP;
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.fieldByName("SELECIONA").setInteger(1);
+        t.post();
+    }
+    w->btnRemoverClick();
+    EXPECT_NE(ui.messages().back().text.find("pedido fica"), std::string::npos) << ui.messages().back().text;
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_TRUE(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202").rows[0][0].isNull());
+    EXPECT_EQ(data::valueAsInteger(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 250")
+                                       .rows[0][0]),
+              50);
 }
 
 TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)

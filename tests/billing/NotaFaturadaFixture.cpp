@@ -29,6 +29,7 @@ NotaFaturadaDemo::NotaFaturadaDemo() {
     exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) VALUES (1, 'DEMO', 'Usuário Demo')");
     standin::seedDemo(mem.connection());
     standin::seedDemoNotasFaturadas(mem.connection());
+    mem.connection().commit();
     pasta = fs::temp_directory_path() / ("nota_faturada_" + std::to_string(getpid()));
     fs::create_directories(pasta);
     for (const char* porta : PORTAS)

@@ -18,7 +18,12 @@ protected:
     NotaFaturadaDemo();
     ~NotaFaturadaDemo() override;
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Runs and commits a statement: the windows find the fixture's rows settled.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     std::string valor(const std::string& sql);
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v);

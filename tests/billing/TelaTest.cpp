@@ -244,6 +244,7 @@ TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)
 TEST_F(Tela, BillingAListMovesNothingOnTheWindow)
 {
     mem.exec("UPDATE KALDO_VEN.PARAMETROS SET INCLUIR_LINHA_DIGITAVEL_DANFE = 1");
+    mem.connection().commit();
     billing::setGeracaoBoletos([](ui::Component*, double, bool) {});   // the receivables' part, not here
     w->Q_Parametros->close();
     w->Q_Parametros->open();
@@ -342,6 +343,7 @@ TEST_F(Tela, TheVehicleChosenInItsLookupBringsItsPlate)
                              "NUMERO_LACRE = NULL") +
                  (comEquipe ? "" : ", CODIGO_MOTORISTA = NULL, CODIGO_ENTREGADOR = NULL") +
                  " WHERE SEQUENCIAL_ROMANEIO = 1001");
+        mem.connection().commit();
         w->pgcPrincipal->selectPage(w->tbsFaturamento);
         w->Q_Romaneio->close();
         w->Q_Romaneio->open();

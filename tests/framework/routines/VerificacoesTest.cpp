@@ -106,6 +106,13 @@ TEST(ChaveAcessoValida, OnlyWellFormedKeysWithTheirCheckDigit)
 
 class Boletos : public Banco {
 protected:
+    // Runs and commits: the routines' warnings find the fixture's rows settled.
+    long long exec(const std::string& sql, data::Params p = {})
+    {
+        long long n = Banco::exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     Boletos()
     {
         // The console reads the NF-e situation as a letter ('A' authorised).
