@@ -325,7 +325,7 @@ private:
     }
     void salva(const QImage& img, const std::string& nome, const std::string& passo) {
         if (pasta_.empty()) return;
-        char prefixo[8];
+        char prefixo[16];
         std::snprintf(prefixo, sizeof prefixo, "%02d-", int(arquivos_.size()) + 1);
         std::string arquivo = prefixo + files::safeFileName(nome) + ".png";
         std::string path = (fs::path(pasta_) / arquivo).string();
