@@ -56,6 +56,10 @@ install_locale() {
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 JOBS=${BRENVO_JOBS:-$(nproc)}
 
+# The release tree (the demo's, which CI builds too): a warning in the project's own code fails
+# its build (BRENVO_WERROR=OFF lets it through, e.g. with another compiler than Debian 12's).
+RELEASE_ARGS=(-DCMAKE_BUILD_TYPE=Release -DBRENVO_WERROR="${BRENVO_WERROR:-ON}")
+
 # Tests run at once: as many as the available memory holds at about MB each (a sanitized test
 # that starts the host peaks near 2 GB), never more than the jobs; BRENVO_TEST_JOBS overrides.
 test_jobs() { # MB per test
@@ -90,7 +94,7 @@ case "$cmd" in
     ;;
   demo)
     install_packages
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     mkdir -p "$ROOT/out"
     if [ -x "$ROOT/build/release/host/brenvo_host" ]; then
       [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
@@ -119,7 +123,7 @@ case "$cmd" in
     ;;
   build)
     install_packages
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     ;;
   shifted)
     # Every test again, on the release tree (no sanitizer meets libfaketime's preload), at dates
@@ -127,7 +131,7 @@ case "$cmd" in
     # clock; these passes catch whatever still reads the real one or the process locale.
     install_packages
     install_locale
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     export QT_QPA_PLATFORM=offscreen TZ=America/Sao_Paulo DONT_FAKE_MONOTONIC=1
     shifted_pass() { # label, faketime clock, extra env...
       local label=$1 clock=$2; shift 2
