@@ -109,14 +109,23 @@ case "$cmd" in
       fi
       # and fresh pictures and printouts.
       find "$out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
-      "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo "${@:2}"
-      # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
+      # Three pictures pages, each linking to the other two: the road, the route planning and the
+      # loose invoice's preview.
+      estrada="A estrada da demonstração" roteirizacao="A roteirização" impressao="A pré-visualização da nota avulsa"
       if [ $# -le 1 ]; then
-        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/roteirizacao" --demo --roteirizacao
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo \
+          --pagina "$roteirizacao=roteirizacao/index.html" --pagina "$impressao=impressao/index.html"
+        # Then the route planning of libBrenvo_2.so on the same database.
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/roteirizacao" --demo --roteirizacao \
+          --pagina "$estrada=../index.html" --pagina "$impressao=../impressao/index.html"
         # And the loose invoice on a form that only previews: the preview with its print buttons.
         "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/impressao" \
-          --print ex_impressao_nota_avulsa_gorvex
+          --print ex_impressao_nota_avulsa_gorvex \
+          --pagina "$estrada=../index.html" --pagina "$roteirizacao=../roteirizacao/index.html"
+      else
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo "${@:2}"
       fi
+      echo "demo: as imagens da demonstração: $out/index.html"
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."
     fi

@@ -122,12 +122,20 @@ bool registraEm(const std::filesystem::path& arquivo) {
     return true;
 }
 
-std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens) {
+std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens,
+                          const std::vector<Pagina>& outras) {
     std::string h = "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapa(titulo) +
                     "</title>\n<style>body{font-family:sans-serif;margin:2em}figure{margin:0 0 2.5em}"
                     "img{max-width:100%;border:1px solid #999}figcaption{margin:.4em 0;font-weight:bold}</style>\n"
                     "</head>\n<body>\n<h1>" +
-                    escapa(titulo) + "</h1>\n<ol>\n";
+                    escapa(titulo) + "</h1>\n";
+    if (!outras.empty()) {
+        h += "<nav>";
+        for (size_t i = 0; i < outras.size(); ++i)
+            h += std::string(i ? " · " : "") + "<a href=\"" + escapa(outras[i].arquivo) + "\">" + escapa(outras[i].rotulo) + "</a>";
+        h += "</nav>\n";
+    }
+    h += "<ol>\n";
     for (const auto& i : imagens)
         h += "<li><figure><figcaption>" + escapa(i.passo) + "</figcaption><a href=\"" + escapa(i.arquivo) + "\"><img src=\"" +
              escapa(i.arquivo) + "\" alt=\"" + escapa(i.passo) + "\"></a></figure></li>\n";

@@ -173,9 +173,15 @@ TEST(Host, OnlyTheBoletosTheRunFiledAreWrittenAtItsEnd) {
 }
 
 // The pictures' page: in the order they were taken, each with its step, texts escaped.
-TEST(Host, ThePicturesPageShowsThemInOrderWithTheirSteps) {
+TEST(Host, ThePicturesPageShowsThemInOrderWithTheirStepsUnderLinksToTheOtherPages) {
     std::string h = host::paginaImagens("Demonstração", {{"01-TF_Faturamento-tbsExpedicao.png", "Faturamento, aba Expedição"},
-                                                         {"02-mensagem.png", "Mensagem: Confirma a geração do <Faturamento> ?"}});
+                                                         {"02-mensagem.png", "Mensagem: Confirma a geração do <Faturamento> ?"}},
+                                        {{"A roteirização", "../roteirizacao/index.html"}, {"A estrada", "../index.html"}});
+    const size_t r = h.find("<a href=\"../roteirizacao/index.html\">A roteirização</a>"),
+                 e = h.find("<a href=\"../index.html\">A estrada</a>");
+    ASSERT_NE(r, std::string::npos) << h;
+    EXPECT_LT(r, e);
+    EXPECT_LT(e, h.find("<img")) << h;
     size_t a = h.find("src=\"01-TF_Faturamento-tbsExpedicao.png\""), b = h.find("src=\"02-mensagem.png\"");
     ASSERT_NE(a, std::string::npos) << h;
     ASSERT_NE(b, std::string::npos) << h;
