@@ -56,6 +56,10 @@ install_locale() {
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 JOBS=${BRENVO_JOBS:-$(nproc)}
 
+# The release tree (the demo's, which CI builds too): a warning in the project's own code fails
+# its build (BRENVO_WERROR=OFF lets it through, e.g. with another compiler than Debian 12's).
+RELEASE_ARGS=(-DCMAKE_BUILD_TYPE=Release -DBRENVO_WERROR="${BRENVO_WERROR:-ON}")
+
 # Tests run at once: as many as the available memory holds at about MB each (a sanitized test
 # that starts the host peaks near 2 GB), never more than the jobs; BRENVO_TEST_JOBS overrides.
 test_jobs() { # MB per test
@@ -90,7 +94,7 @@ case "$cmd" in
     ;;
   demo)
     install_packages
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     mkdir -p "$ROOT/out"
     if [ -x "$ROOT/build/release/host/brenvo_host" ]; then
       [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
@@ -105,21 +109,30 @@ case "$cmd" in
       fi
       # and fresh pictures and printouts.
       find "$out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
-      "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo "${@:2}"
-      # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
+      # Three pictures pages, each linking to the other two: the road, the route planning and the
+      # loose invoice's preview.
+      estrada="A estrada da demonstração" roteirizacao="A roteirização" impressao="A pré-visualização da nota avulsa"
       if [ $# -le 1 ]; then
-        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/roteirizacao" --demo --roteirizacao
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo \
+          --pagina "$roteirizacao=roteirizacao/index.html" --pagina "$impressao=impressao/index.html"
+        # Then the route planning of libBrenvo_2.so on the same database.
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/roteirizacao" --demo --roteirizacao \
+          --pagina "$estrada=../index.html" --pagina "$impressao=../impressao/index.html"
         # And the loose invoice on a form that only previews: the preview with its print buttons.
         "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out/impressao" \
-          --print ex_impressao_nota_avulsa_gorvex
+          --print ex_impressao_nota_avulsa_gorvex \
+          --pagina "$estrada=../index.html" --pagina "$roteirizacao=../roteirizacao/index.html"
+      else
+        "$ROOT/build/release/host/brenvo_host" --db "$db" --out "$out" --demo "${@:2}"
       fi
+      echo "demo: as imagens da demonstração: $out/index.html"
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."
     fi
     ;;
   build)
     install_packages
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     ;;
   shifted)
     # Every test again, on the release tree (no sanitizer meets libfaketime's preload), at dates
@@ -127,7 +140,7 @@ case "$cmd" in
     # clock; these passes catch whatever still reads the real one or the process locale.
     install_packages
     install_locale
-    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    configure_build "$ROOT/build/release" "${RELEASE_ARGS[@]}"
     export QT_QPA_PLATFORM=offscreen TZ=America/Sao_Paulo DONT_FAKE_MONOTONIC=1
     shifted_pass() { # label, faketime clock, extra env...
       local label=$1 clock=$2; shift 2

@@ -20,11 +20,11 @@ struct Recusa {
 struct RomaneioFaturar {
     int horaSaidaFaturamento = 0;        // company parameter HORA_SAIDA_FATURAMENTO
     std::string horarioSaida;            // as the list shows them
-    std::string horarioSaidaRemessa;
+    std::string horarioSaidaRemessa{};
     int exportacao = 0;
     std::string tipoRomaneio;            // 'P', 'A', 'F', 'I'
     int controleDataFaturamento = 0;     // FparametroControleDataFaturamento
-    std::string situacaoDataFaturamento; // of the controlled day; "" without a row
+    std::string situacaoDataFaturamento{}; // of the controlled day; "" without a row
 };
 std::optional<Recusa> validaFaturar(const RomaneioFaturar& r);
 
@@ -36,19 +36,19 @@ struct ProdutoExportado {
 };
 struct DadosFaturamento {
     double romaneio = 0;
-    std::vector<ProdutoExportado> exportados;
+    std::vector<ProdutoExportado> exportados{};
     int fechamentoFreteFaturamento = 0;
     bool freteSemValor = false;                // FRETE 'E' without a value on the list
     int modalidadeFrete = 0;                   // null counts 0
     bool freteFechado = false;                 // DATA_FECHAMENTO_FRETE set
-    std::string distribuicaoZazadari;
+    std::string distribuicaoZazadari{};
     int zazadari = 0;
-    std::string distribuir;
+    std::string distribuir{};
     bool frigorifico = false;                  // branch "FRIG" or "SOAP"
     bool possuiDistribuicao = false;
     int desabilitarPesagemBalancao = 0;
-    std::optional<double> idPesagem;
-    std::optional<rtl::DateTime> pesagemSemPesoBruto;   // the weighing's creation date when it has no gross weight
+    std::optional<double> idPesagem{};
+    std::optional<rtl::DateTime> pesagemSemPesoBruto{};   // the weighing's creation date when it has no gross weight
     int obrigaConferenciaPesagem = 0;
 };
 std::optional<Recusa> validaFaturamento(const DadosFaturamento& d);

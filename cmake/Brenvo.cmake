@@ -11,6 +11,12 @@ function(brenvo_library target)
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
+# brenvo_generated_sources(<file> ...)
+#   Sources a generator writes: their warnings are shown, never made errors (BRENVO_WERROR).
+function(brenvo_generated_sources)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Wno-error)
+endfunction()
+
 # brenvo_test(<target> SOURCES ... [DEPS ...])
 #   A GoogleTest executable registered with CTest; tests are listed when
 #   ctest runs, not at build time.

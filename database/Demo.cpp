@@ -10,13 +10,6 @@ void seedDemoPedidos(data::Connection& c);
 
 namespace {
 
-data::ResultSet select(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return r;
-}
-
 
 void seUltimo(data::Connection& c, const std::string& consulta, const std::string& insercao) {
     if (!existe(c, consulta)) exec(c, insercao);

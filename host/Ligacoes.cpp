@@ -3,6 +3,7 @@
 #include "host/Base.h"
 #include "database/StandIn.h"
 #include "platform/data/Links.h"
+#include "platform/dialect/Errors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/files/Settings.h"
 #ifdef BRENVO_POSTGRES
@@ -67,6 +68,13 @@ std::string preparaMatrizDemo(data::Connection& planta, const std::string& db) {
         const std::string nome = db.substr(inicio + 1, fim == std::string::npos ? std::string::npos : fim - inicio - 1) + "_matriz";
         endereco = db.substr(0, inicio + 1) + nome + (fim == std::string::npos ? "" : db.substr(fim));
         PGconn* c = static_cast<PGconn*>(planta.nativeHandle());
+        // the box moves in the plant's and the master plant's databases at once, in two phases
+        PGresult* preparadas = PQexec(c, "SELECT current_setting('max_prepared_transactions')::int");
+        const bool semPreparadas = PQresultStatus(preparadas) == PGRES_TUPLES_OK && PQntuples(preparadas) == 1 &&
+                                   std::string(PQgetvalue(preparadas, 0, 0)) == "0";
+        PQclear(preparadas);
+        if (semPreparadas)
+            throw rtl::Exception(dialect::errors::preparedTransactionsNeeded("o servidor da demonstração"));
         const char* valores[] = {nome.c_str()};
         PGresult* existe = PQexecParams(c, "SELECT 1 FROM pg_catalog.pg_database WHERE datname = $1", 1, nullptr, valores,
                                         nullptr, nullptr, 0);

@@ -23,7 +23,9 @@ void instalaLigacoes(data::Connection& c, bool sempre);
 // with the stand-in and its demo rows (standin::seedDemoMatriz, which takes back the box a
 // run moved there). The link MASTER leads there for the run, whatever the settings say (the
 // demo never writes into a real master plant); on a server `planta` (the demo's database) gets
-// the link's foreign tables when it lacks them. Returns its address.
+// the link's foreign tables when it lacks them. Returns its address. Raises rtl::Exception,
+// making nothing, when the login may not make the database or the server takes no prepared
+// transactions (the transfer commits in both databases in two phases), saying what it needs.
 std::string preparaMatrizDemo(data::Connection& planta, const std::string& db);
 
 } // namespace host

@@ -14,10 +14,12 @@ namespace {
 std::mutex gRegistro;
 int gArquivo = -1;
 
-// One of the two streams: its own descriptor, and whether its next byte starts a line of the file.
+// One of the two streams: its own descriptor, whether its next byte starts a line of the file,
+// and whether its last one was a carriage return.
 struct Fluxo {
     int fd;
     bool inicio = true;
+    bool retorno = false;
 };
 Fluxo gSaida{1}, gErro{2};
 
@@ -30,11 +32,25 @@ void grava(int fd, const char* p, size_t n) {
     }
 }
 
-ssize_t escreve(void* cookie, const char* buf, size_t n) {
+ssize_t escreve(void* cookie, const char* dados, size_t lidos) {
     auto* f = static_cast<Fluxo*>(cookie);
+    // the messages' carriage returns ("\r" and "\r\n", the line breaks of the system the texts
+    // come from) end their lines like a "\n"
+    std::string texto;
+    texto.reserve(lidos);
+    for (size_t i = 0; i < lidos; ++i) {
+        if (dados[i] == '\n' && f->retorno) {
+            f->retorno = false;
+            continue;
+        }
+        f->retorno = dados[i] == '\r';
+        texto += f->retorno ? '\n' : dados[i];
+    }
+    const char* buf = texto.data();
+    const size_t n = texto.size();
     grava(f->fd, buf, n);
     std::lock_guard<std::mutex> g(gRegistro);
-    if (gArquivo < 0) return ssize_t(n);
+    if (gArquivo < 0) return ssize_t(lidos);
     for (size_t i = 0; i < n;) {
         if (f->inicio) {
             std::time_t t = std::time(nullptr);
@@ -54,7 +70,7 @@ ssize_t escreve(void* cookie, const char* buf, size_t n) {
         grava(gArquivo, buf + i, fim - i);
         i = fim;
     }
-    return ssize_t(n);
+    return ssize_t(lidos);
 }
 
 FILE* fluxo(Fluxo& f) {
@@ -106,12 +122,20 @@ bool registraEm(const std::filesystem::path& arquivo) {
     return true;
 }
 
-std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens) {
+std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens,
+                          const std::vector<Pagina>& outras) {
     std::string h = "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapa(titulo) +
                     "</title>\n<style>body{font-family:sans-serif;margin:2em}figure{margin:0 0 2.5em}"
                     "img{max-width:100%;border:1px solid #999}figcaption{margin:.4em 0;font-weight:bold}</style>\n"
                     "</head>\n<body>\n<h1>" +
-                    escapa(titulo) + "</h1>\n<ol>\n";
+                    escapa(titulo) + "</h1>\n";
+    if (!outras.empty()) {
+        h += "<nav>";
+        for (size_t i = 0; i < outras.size(); ++i)
+            h += std::string(i ? " · " : "") + "<a href=\"" + escapa(outras[i].arquivo) + "\">" + escapa(outras[i].rotulo) + "</a>";
+        h += "</nav>\n";
+    }
+    h += "<ol>\n";
     for (const auto& i : imagens)
         h += "<li><figure><figcaption>" + escapa(i.passo) + "</figcaption><a href=\"" + escapa(i.arquivo) + "\"><img src=\"" +
              escapa(i.arquivo) + "\" alt=\"" + escapa(i.passo) + "\"></a></figure></li>\n";

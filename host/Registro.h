@@ -19,8 +19,15 @@ struct Imagem {
     std::string passo;
 };
 
+// Another pictures page, linked from this one.
+struct Pagina {
+    std::string rotulo;
+    std::string arquivo;   // relative to the page
+};
+
 // A static page that shows the pictures in the order they were taken, each with its step
-// (file names relative to the page).
-std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens);
+// (file names relative to the page), under links to the `outras` pages.
+std::string paginaImagens(const std::string& titulo, const std::vector<Imagem>& imagens,
+                          const std::vector<Pagina>& outras = {});
 
 } // namespace host

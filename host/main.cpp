@@ -2,7 +2,7 @@
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
 //   brenvo_host [--db PATH|postgresql://USER@HOST:PORT/DATABASE] [--out DIR] [--print ENTRYPOINT] [--demo]
-//               [--roteirizacao] [--menu] [--verifica-base] [--lista-impressao] [--help]
+//               [--roteirizacao] [--menu] [--verifica-base] [--pagina LABEL=FILE] [--lista-impressao] [--help]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
@@ -93,6 +93,7 @@ struct Opcoes {
     bool roteirizacao = false;
     bool menu = false;
     bool verifica = false;
+    std::vector<host::Pagina> paginas;   // --pagina: other pictures pages the page links to
 };
 
 bool semTela() {
@@ -327,7 +328,7 @@ private:
     }
     void salva(const QImage& img, const std::string& nome, const std::string& passo) {
         if (pasta_.empty()) return;
-        char prefixo[8];
+        char prefixo[16];
         std::snprintf(prefixo, sizeof prefixo, "%02d-", int(arquivos_.size()) + 1);
         std::string arquivo = prefixo + files::safeFileName(nome) + ".png";
         std::string path = (fs::path(pasta_) / arquivo).string();
@@ -421,7 +422,7 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
 
 const char* const kUso =
     "uso: brenvo_host [--db ARQUIVO|postgresql://USUARIO@SERVIDOR:PORTA/BANCO] [--out PASTA] [--print PONTO_DE_ENTRADA] "
-    "[--demo] [--roteirizacao] [--menu] [--verifica-base] [--lista-impressao] [--help]\n";
+    "[--demo] [--roteirizacao] [--menu] [--verifica-base] [--pagina ROTULO=ARQUIVO] [--lista-impressao] [--help]\n";
 
 int uso() {
     std::fputs(kUso, stderr);
@@ -444,6 +445,9 @@ int ajuda() {
         "      onde ficam as imagens das janelas (sem tela) com a página index.html que as mostra, o\n"
         "      registro do host (brenvo_host.log), as impressões e as portas de impressora sem configuração.\n"
         "      Padrão: nenhuma (sem imagens nem registro; as impressões vão para a pasta out).\n"
+        "  --pagina ROTULO=ARQUIVO\n"
+        "      outra página de imagens (o caminho a partir de PASTA), ligada da index.html com esse rótulo;\n"
+        "      pode vir mais de uma vez. Padrão: nenhuma.\n"
         "  --demo\n"
         "      percorre a demonstração: fatura o romaneio de demonstração, envia os documentos, imprime e\n"
         "      abre as janelas da estrada. Só numa base vazia ou de demonstração. Padrão: desligado.\n"
@@ -531,6 +535,11 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") return ajuda();
         if (a == "--lista-impressao") return listaImpressao();
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
+        std::string pagina;
+        if (a == "--pagina" && valor(pagina) && pagina.find('=') != std::string::npos) {
+            o.paginas.push_back({pagina.substr(0, pagina.find('=')), pagina.substr(pagina.find('=') + 1)});
+            continue;
+        }
         return uso();
     }
     o.db = host::baseEscolhida(o.db);
@@ -949,7 +958,7 @@ int main(int argc, char** argv) {
                                                                                : "Brenvo: as janelas mostradas";
         std::FILE* f = std::fopen((fs::path(o.out) / "index.html").c_str(), "w");
         if (f) {
-            std::fputs(host::paginaImagens(titulo, driver.imagens()).c_str(), f);
+            std::fputs(host::paginaImagens(titulo, driver.imagens(), o.paginas).c_str(), f);
             std::fclose(f);
             std::printf("brenvo_host: página das imagens %s\n", (fs::path(o.out) / "index.html").c_str());
         }

@@ -97,7 +97,7 @@ std::string isoComFuso(rtl::DateTime quando) {
     localtime_r(&agora, &local);
     long minutos = local.tm_gmtoff / 60;
     if (minutos == 0) return base + "Z";
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60,
                   std::labs(minutos) % 60);
     return base + buf;

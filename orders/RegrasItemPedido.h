@@ -12,7 +12,7 @@ struct LinhaPauta {
            precoMinimo = 0, precoMinimoTabela = 0, precoBase = 0, precoPromocao = 0, tabelaPrecoBase = 0,
            pesoMinimoNegociado = 0;
     bool temProdutoBase = false;
-    std::string numeroTabelaBase;
+    std::string numeroTabelaBase{};
 };
 
 // Unit price of a product: released, agreement, promotion, then the table price (the minimum

@@ -34,7 +34,6 @@ T* ligado(ui::Component* dono, const char* nome, ui::Control* pai, data::DataSou
     return c;
 }
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : rtl::trim(data::valueAsString(v)); }
 double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 
 } // namespace

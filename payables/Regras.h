@@ -83,7 +83,7 @@ struct ValoresTitulo {
            descontoDiario = 0, taxaBoleto = 0;
     bool descontoPercentual = false;   // DESC_TIPO_DESCONTO "%"
     bool baixado = false;              // DATA_BAIXA set
-    std::optional<rtl::DateTime> vencimentoOriginal, dataDesconto;
+    std::optional<rtl::DateTime> vencimentoOriginal{}, dataDesconto{};
 };
 // The value an open title would be paid with today: fine and daily interest when late (a
 // due date on the weekend before a Monday counts as Monday), interest value, the discount

@@ -35,7 +35,7 @@ struct ModalidadeEditada {
 // What the checks read of the title and of the configuration.
 struct ContextoModalidade {
     bool validaDocumento = false;    // "validar_cnpj_cpf" = 1
-    std::string leiautePagfor;       // the modality window's electronic-payment layout
+    std::string leiautePagfor{};       // the modality window's electronic-payment layout
     double totalLancado = 0;         // launched less rejected modalities of the title
     double totalBaixado = 0;         // modalities already settled
     double valorLiquido = 0;         // the title's VALOR_LIQUIDO

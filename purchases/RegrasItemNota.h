@@ -11,7 +11,7 @@ namespace purchases {
 struct IcmsStItem {
     double base = 0, aliquota = 0, reducao = 0;                    // BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, ALIQUOTA_REDUCAO_ICMS_ST
     std::optional<double> valor;                                   // VALOR_ICMS_ST
-    std::optional<int> formato;                                    // FORMATO_ICMS_ST_RETIDO
+    std::optional<int> formato{};                                    // FORMATO_ICMS_ST_RETIDO
     double baseRetido = 0, aliquotaRetido = 0, reducaoRetido = 0;  // ..._ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO
     double valorRetido = 0;                                        // VALOR_ICMS_ST_RETIDO
 };

@@ -26,7 +26,7 @@ struct EstadoDevolucao {
     int extensao = 0;               // 0 "Parcial", 1 "Integral"
     bool quebraPeso = false;
     int agrupamento = 0;            // 1: titles of the order heading the distribution group
-    std::string composicao;
+    std::string composicao{};
     double totalDesconto = 0, totalDesconto2 = 0, totalValorIcmsSt = 0, totalGeral = 0, descontoSobrepreco = 0;
     long long sequencialPedido = 0;
     long long idDevolucao = 0;

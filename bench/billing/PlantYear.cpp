@@ -201,11 +201,13 @@ PlantYear generatePlantYear(data::Connection& c, double scale)
             "vm", maybe(empresa == 1 && !aberto, text(std::to_string(800000 + i))))("rv", 1 + int(rnd() % 30))
             .run();
         if (empresa == 2)
-            for (int k = 0; k < 2; ++k)
-                mct("s", ++multi)("r", seq)("i", aberto ? 0 : 1)(
+            for (int k = 0; k < 2; ++k) {
+                ++multi;
+                mct("s", multi)("r", seq)("i", aberto ? 0 : 1)(
                     "k", maybe(!aberto, text("3523" + std::to_string(10000000 + multi) + "000000000000000000000000000")))(
                     "sit", maybe(!aberto, text("A")))
                     .run();
+            }
         if (!aberto && chance(60))
             mdf("s", seq)("sit", text(chance(90) ? "A" : "E"))("d", data)("e", empresa)("r", seq)(
                 "v", 250000.0 + rnd() % 100000)("p", 18000.0 + rnd() % 8000)
@@ -249,10 +251,12 @@ PlantYear generatePlantYear(data::Connection& c, double scale)
                 "nome", text("CLIENTE " + std::to_string(cliente)))("d", data)(
                 "im", maybe(empresa == 1 && chance(95), text(std::to_string(700000 + s))))
                 .run();
-            for (int n = 0; n < 3; ++n)
-                itn("s", ++itemNota)("n", s)("q", 100 + int(rnd() % 900))(
+            for (int n = 0; n < 3; ++n) {
+                ++itemNota;
+                itn("s", itemNota)("n", s)("q", 100 + int(rnd() % 900))(
                     "im", maybe(empresa == 1 && chance(98), text(std::to_string(710000 + itemNota))))
                     .run();
+            }
             ns("s", s)("p", contaOrdem ? p - 1 : p)("pco", maybe(contaOrdem, p))("e", empresa)("d", rtl::DateTime(dia))(
                 "v", 5000.0 + int(rnd() % 20000))("sit", text(situacao))("r", seq)("cli", cliente)("t", transportadora)(
                 "cat", categoria)("o", text(chance(1) ? "M" : "A"))

@@ -1,24 +1,33 @@
 #include "framework/routines/CodificaURL.h"
 
-#include <cstring>
+#include "platform/net/Http.h"
 
 namespace Rotinas {
 
+// libcurl's escape (net::urlEncode) keeps letters, digits, "-", "." and "_" and writes every
+// other byte as "%XX"; the blank, "!$'()*@" and "~" are where this form differs from it.
 std::string CodificaURL(std::string_view texto)
 {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : texto) {
-        if (c == ' ') out += '+';
-        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 (c != 0 && std::strchr("!$'()*-.@_", c)))
-            out += char(c);
-        else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+    size_t inicio = 0;
+    auto escapa = [&](size_t fim) {
+        if (fim > inicio) out += net::urlEncode(std::string(texto.substr(inicio, fim - inicio)));
+        inicio = fim + 1;
+    };
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == ' ') {
+            escapa(i);
+            out += '+';
+        } else if (c == '~') {
+            escapa(i);
+            out += "%7E";
+        } else if (c == '!' || c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '@') {
+            escapa(i);
+            out += c;
         }
     }
+    escapa(texto.size());
     return out;
 }
 

@@ -12,8 +12,8 @@
 namespace integrations::testing {
 
 struct Registro {
-    std::string ie, situacao = "1", nome, fantasia, logradouro, complemento, numero, bairro, municipio, codigoMunicipio,
-        cep;
+    std::string ie{}, situacao = "1", nome{}, fantasia{}, logradouro{}, complemento{}, numero{}, bairro{}, municipio{}, codigoMunicipio{},
+        cep{};
 };
 
 class CadastroStandin {

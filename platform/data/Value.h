@@ -14,6 +14,15 @@ using Blob = std::vector<std::uint8_t>;
 
 enum class ValueType { Null, Integer, Float, String, DateTime, Blob };
 
+// GCC 12 at -O3 takes the text or bytes of a value's variant for uninitialised, and their
+// release for the freeing of an object not on the heap, where a null or moved-from value is
+// destroyed inline (a known false positive of that compiler): silenced for what is inlined
+// from this class only.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
 class Value {
 public:
     Value() = default;                                   // null
@@ -51,5 +60,8 @@ public:
 private:
     std::variant<std::monostate, std::int64_t, double, std::string, rtl::DateTime, Blob> v_;
 };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace data

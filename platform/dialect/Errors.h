@@ -121,6 +121,19 @@ inline data::DatabaseError linkLost(const std::string& link, const std::string& 
                                           detail),
                                stmt);
 }
+// A server that takes no prepared transactions (max_prepared_transactions = 0, as a server is
+// installed), which the work written in this and a linked database at once commits with; what
+// its administrator changes. `servidor`: the server as the sentence names it.
+inline std::string preparedTransactionsNeeded(const std::string& servidor) {
+    return servidor + " não aceita transações preparadas (max_prepared_transactions = 0), que a gravação nos dois "
+                      "bancos de dados de uma ligação exige: o administrador do servidor põe max_prepared_transactions "
+                      "acima de 0 no postgresql.conf (por exemplo, o mesmo número de max_connections) e reinicia o "
+                      "servidor";
+}
+inline data::DatabaseError preparedTransactionsOff(const std::string& stmt, const std::string& detail = {}) {
+    return data::DatabaseError(
+        "ORA-02064", withDetail(preparedTransactionsNeeded("o servidor de banco de dados da ligação"), detail), stmt);
+}
 
 inline data::DatabaseError logonDenied(const std::string& detail = {}) {
     return data::DatabaseError("ORA-01017", withDetail("usuário ou senha inválidos: acesso negado ao banco de dados", detail));

@@ -50,9 +50,9 @@ struct Routine {
     data::ValueType result = data::ValueType::Null;
     // A pipelined function for TABLE(...): fills a result set instead of a value; its
     // rows have the columns named here.
-    std::function<data::ResultSet(RoutineCall&)> table;
-    std::vector<std::string> columns;
-    std::vector<data::ValueType> columnTypes;   // as `result`, per column (text when left out)
+    std::function<data::ResultSet(RoutineCall&)> table{};
+    std::vector<std::string> columns{};
+    std::vector<data::ValueType> columnTypes{};   // as `result`, per column (text when left out)
     // A function that only reads: within one statement the same arguments give the same
     // result (an engine may keep its results for the statement).
     bool readsOnly = false;
@@ -64,8 +64,8 @@ struct Routine {
     // value the first column of the query's first row (null without a row), `body` running
     // that query: an engine may read it inside the statement that calls it. `lookupKinds`:
     // each parameter's kind, as `result`.
-    std::string lookup;
-    std::vector<data::ValueType> lookupKinds;
+    std::string lookup{};
+    std::vector<data::ValueType> lookupKinds{};
 };
 
 // Session state shared by every connection on one handle.

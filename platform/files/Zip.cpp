@@ -109,7 +109,9 @@ std::string gravarZip(const std::vector<EntradaZip>& entradas) {
         }
         const zip_uint64_t n = zip_uint64_t(i);
         if (zip_set_file_compression(z.get(), n, e.nome == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0 ||
-            zip_file_set_dostime(z.get(), n, hora, data, 0) != 0)
+            zip_file_set_dostime(z.get(), n, hora, data, 0) != 0 ||
+            // a regular file its owner writes and everyone reads, as unzip then makes it
+            zip_file_set_external_attributes(z.get(), n, 0, ZIP_OPSYS_UNIX, (0100644u) << 16) != 0)
             throw FileError("Arquivo ZIP: falha na gravação: " + e.nome);
     }
     if (zip_close(z.get()) != 0) throw FileError("Arquivo ZIP: falha na gravação");

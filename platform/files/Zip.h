@@ -1,7 +1,7 @@
 #pragma once
 // ZIP archives in memory (the containers of OpenDocument and Office Open XML files), on
 // libzip: stored, deflated and bzip2 entries read; UTF-8 names flagged as such, every entry
-// dated with the workstation's clock.
+// dated with the workstation's clock and a regular file of mode 0644.
 #include <string>
 #include <vector>
 

@@ -362,7 +362,16 @@ private:
     // ---- expressions ----
     std::optional<int> compare(const Value& a, const Value& b) {
         if (a.isNull() || b.isNull()) return std::nullopt;
+        // GCC 12 at -O3 reads an unbounded length into the memcmp of two byte vectors compared
+        // here (a known false positive of that compiler).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
         auto cmp = [](auto x, auto y) { return x < y ? -1 : x > y ? 1 : 0; };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
         if (a.type() == ValueType::DateTime || b.type() == ValueType::DateTime) {
             Value x = toDate(a), y = toDate(b);
             return cmp(x.dateTime().value, y.dateTime().value);

@@ -241,6 +241,7 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     if (is("22007") || is("22008")) return data::DatabaseError("ORA-01861", "literal does not match format string (" + msg + ")", stmt);
     if (is("55000") && msg.find("currval") != std::string::npos)
         return data::DatabaseError("ORA-08002", "sequence CURRVAL is not yet defined in this session", stmt);
+    if (is("55000") && stmt == "PREPARE TRANSACTION") return dialect::errors::preparedTransactionsOff(stmt, msg);
     if (is("42P16")) return data::DatabaseError("ORA-01730", "invalid number of column names specified (" + msg + ")", stmt);
     if (is("53100")) return dialect::errors::diskFull(msg, stmt);
     if (is("53200")) return dialect::errors::outOfMemory(stmt);

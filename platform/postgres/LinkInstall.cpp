@@ -85,7 +85,7 @@ void installLinks(data::Connection& c) {
     struct Reached {
         data::DatabaseLink link;
         std::string host, port, database, user, password;
-        std::vector<std::string> schemas;
+        std::vector<std::string> schemas{};
     };
     // each linked database reached first, as the link's sessions reach it: its login and password
     // (the setting's, or the password file's) are what the foreign server logs on with

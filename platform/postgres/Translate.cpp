@@ -137,8 +137,8 @@ struct Rewriter {
     const TranslateContext& ctx;
     const std::string& sql;
     Translation& tr;
-    std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table as written
-    std::vector<std::pair<std::string, std::string>> scannedTables;  // the same, found before rewriting
+    std::vector<std::pair<std::string, std::string>> levelTables{};   // alias, table as written
+    std::vector<std::pair<std::string, std::string>> scannedTables{};  // the same, found before rewriting
     int subqueries = 0;
 
     std::string routineName(const std::vector<std::string>& P) {

@@ -137,8 +137,8 @@ struct QtDriver::Impl : QObject {
         bool done;
         bool ended = false;        // ended without asking (endModal)
         int opening = 0;           // which showModal (a form may be shown again)
-        std::string lastMessage;   // the last message shown while it was on top
-        std::string lastRefusal;   // the last error or warning among them
+        std::string lastMessage{};   // the last message shown while it was on top
+        std::string lastRefusal{};   // the last error or warning among them
     };
     std::vector<Modal> modals;
     int openings = 0;

@@ -12,7 +12,7 @@ struct Backend {
     std::function<void(const Document&, const std::string& path)> writePdf;
     std::function<void(const Document&)> preview;     // the report viewer
     // Printing on a named printer (empty: the default); unset, the PDF goes to CUPS.
-    std::function<void(const Document&, const std::string& printer)> print;
+    std::function<void(const Document&, const std::string& printer)> print{};
 };
 // The installed backend (to keep it while another is installed for a while).
 const Backend& currentBackend();

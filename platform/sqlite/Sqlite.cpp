@@ -177,7 +177,7 @@ struct CachedStmt {
     // the session's translations.
     const void* of = nullptr;
     unsigned generation = 0;
-    std::vector<data::Column> columns;
+    std::vector<data::Column> columns{};
     unsigned long long used = 0;   // when it was last taken
 };
 
@@ -1690,7 +1690,7 @@ void fnSessionTimeZone(sqlite3_context* c, int, sqlite3_value**) {
         std::tm tm{};
         localtime_r(&t, &tm);
         long m = tm.tm_gmtoff / 60;
-        char buf[8];
+        char buf[48];
         std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", m < 0 ? '-' : '+', std::labs(m) / 60, std::labs(m) % 60);
         z = buf;
     }

@@ -265,10 +265,10 @@ struct Rewriter {
         return link;
     }
 
-    std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table of the current level
-    std::set<std::string> levelDates;    // date columns of the selects nested in the current level
-    std::set<std::string> selectDates;   // date columns of the select just read
-    std::vector<std::pair<std::string, std::string>> allTables;     // of every level
+    std::vector<std::pair<std::string, std::string>> levelTables{};   // alias, table of the current level
+    std::set<std::string> levelDates{};    // date columns of the selects nested in the current level
+    std::set<std::string> selectDates{};   // date columns of the select just read
+    std::vector<std::pair<std::string, std::string>> allTables{};     // of every level
 
 
     // A placeholder for the kind of a column, resolved by the session.
@@ -313,7 +313,7 @@ struct Rewriter {
             }
         }
     }
-    std::vector<Translation::BindTarget> comparisons;   // tables hold the alias until resolved
+    std::vector<Translation::BindTarget> comparisons{};   // tables hold the alias until resolved
 
     // Aliases of the probes become the tables they name.
     void resolveProbes() {

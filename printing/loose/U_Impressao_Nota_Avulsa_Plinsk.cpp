@@ -56,7 +56,7 @@ struct Plinsk {
     int linha = 0, linhaServico = 0, paginaProdutos = 0, paginaServicos = 0;
     int estimativa = 0, servicosRestantes = 0, linhasObservacao = 0;
     double totalProdutos = 0, totalServicos = 0, retido = 0;
-    std::string resto;
+    std::string resto{};
     bool continua = false;
     bool produtoRetido = false;
 

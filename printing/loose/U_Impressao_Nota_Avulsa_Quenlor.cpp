@@ -101,7 +101,7 @@ struct Corrida {
     int itemLinhas = 0;
     double orcamento = 0;
     double transportado = 0;
-    std::string transporte;
+    std::string transporte{};
     int marcaTransporte = 0;
 
     void comp(int lin, int col, const std::string& t)

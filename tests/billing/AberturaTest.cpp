@@ -60,9 +60,10 @@ TEST_F(Abertura, EachReadOfTheOpeningIsAskedOnce) {
         // the load-list tab, shown in the expedition mode
         Comandos aba(mem.handle());
         if (expedicao) w->pgcPrincipal->selectPage(w->tbsRomaneio);
-        if (expedicao) EXPECT_EQ(leituras(aba), (std::map<std::string, int>{
+        if (expedicao) { EXPECT_EQ(leituras(aba), (std::map<std::string, int>{
                                      {"painel", 0}, {"controle do dia", 0}, {"busca", 0}, {"a faturar", 1},
                                      {"expedidos", 1}}));
+        }
         w->release();
         w = nullptr;
     }

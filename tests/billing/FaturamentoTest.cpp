@@ -59,8 +59,9 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     auto* col = f.grdRomaneio->view()->columnByFieldName("SEQUENCIAL_ROMANEIO");
     for (int r = 0; r < 3; ++r) {
         auto cell = f.grdRomaneio->view()->cellStyle(r, col);
-        if (data::valueAsString(cell.valueOf("TIPO_ROMANEIO")) == "A" && !cell.selected)
+        if (data::valueAsString(cell.valueOf("TIPO_ROMANEIO")) == "A" && !cell.selected) {
             EXPECT_EQ(cell.fontColor, ui::rgb(0x3E, 0x9E, 0xFF));
+        }
         if (cell.selected) {
             EXPECT_EQ(cell.fontColor, ui::clWhite);
             EXPECT_EQ(cell.brush, ui::rgb(0x0A, 0x24, 0x6A));

@@ -89,7 +89,7 @@ TEST(FaturarRegras, BillingRunRefusalsInTheirOrder) {
     for (const Case& c : cases) {
         auto r = billing::validaFaturamento(c.d);
         EXPECT_EQ(texto(r), c.recusa) << c.nome;
-        if (r) EXPECT_EQ(r->tipo, c.tipo) << c.nome;
+        if (r) { EXPECT_EQ(r->tipo, c.tipo) << c.nome; }
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(Faturar, BillsTheTickedListIntoInvoicesAndShowsItBilled) {
     EXPECT_TRUE(mostrou("Processamento Concluído!"));
     // the question as the window has always asked it, its space and information icon kept, under a title that asks
     for (const auto& m : ui.messages())
-        if (m.text == "Confirma a geração do Faturamento ?") EXPECT_EQ(m.title, "Confirmação");
+        if (m.text == "Confirma a geração do Faturamento ?") { EXPECT_EQ(m.title, "Confirmação"); }
     auto notas = query("SELECT NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO, TRUNC(DATA_SAIDA), VALOR_TOTAL "
                        "FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 1 ORDER BY NOTA_SAIDA");
     ASSERT_EQ(notas.rows.size(), 2u);

@@ -93,8 +93,9 @@ TEST_F(LiberacaoSemConsulta, OnlyAPermittedUserWithAConfirmedLoginBillsTheList) 
         if (c.fatura) f.b_faturar->click();
         else EXPECT_THROW(f.b_faturar->click(), rtl::Abort) << c.nome;
         EXPECT_EQ(loginMostrado, c.continua && c.permissao == 1) << c.nome;
-        if (c.continua && c.permissao != 1)
+        if (c.continua && c.permissao != 1) {
             EXPECT_EQ(ui.lastMessage()->text, "Usuário sem permissão para Liberar Romaneio") << c.nome;
+        }
         EXPECT_EQ(notas(), c.fatura ? 1 : 0) << c.nome;
         // the order is marked not consulted, the client's occurrence says why
         EXPECT_EQ(query("SELECT SITUACAO_SEFAZ_FATURAMENTO FROM KALDO_VEN.PEDIDO").rows.at(0).at(0), data::Value("N"))
@@ -176,8 +177,9 @@ TEST_F(LiberacaoExpedicao, OnlyAPermittedUserWithAConfirmedLoginReleasesTheList)
         if (c.fatura) f.btnGravaRomaneioClick();
         else EXPECT_THROW(f.btnGravaRomaneioClick(), rtl::Abort) << c.nome;
         EXPECT_EQ(loginMostrado, c.continua && c.permissao == 1) << c.nome;
-        if (c.continua && c.permissao != 1)
+        if (c.continua && c.permissao != 1) {
             EXPECT_EQ(ui.lastMessage()->text, "Usuário sem permissão para Liberar Romaneio") << c.nome;
+        }
         EXPECT_EQ(valor("SELECT NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 50"),
                   c.fatura ? 1 : 0)
             << c.nome;

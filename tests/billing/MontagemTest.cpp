@@ -408,7 +408,9 @@ TEST_F(Montagem, CarrierAndCrewCodesOfNobodyClearTheirNames)
         h.fieldByName("SEQUENCIAL_TRANSPORTADORA").setValue(c.codigo);
         w->DBEdit2Exit();
         EXPECT_EQ(h.fieldByName("RAZAO_SOCIAL").isNull(), c.razao == nullptr) << c.nome;
-        if (c.razao) EXPECT_EQ(h.fieldByName("RAZAO_SOCIAL").asString(), c.razao) << c.nome;
+        if (c.razao) {
+            EXPECT_EQ(h.fieldByName("RAZAO_SOCIAL").asString(), c.razao) << c.nome;
+        }
         EXPECT_EQ(h.fieldByName("ID_CTE_PEDIDO").isNull(), !c.pedidoCTe) << c.nome;
     }
     for (int qual : {0, 1, 2}) {

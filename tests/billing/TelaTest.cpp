@@ -108,8 +108,9 @@ TEST_F(Tela, EveryTabShowsCaptionsGlyphsAndTitlesWithNothingRaw)
             }
             // a key mark shows only where it leads somewhere (then Qt underlines its letter)
             auto* l = dynamic_cast<ui::Label*>(c);
-            if (l && l->showing() && widget<QLabel>(l)->text().contains('&'))
+            if (l && l->showing() && widget<QLabel>(l)->text().contains('&')) {
                 EXPECT_NE(widget<QLabel>(l)->buddy(), nullptr) << nome << ": " << l->name();
+            }
             auto* g = dynamic_cast<ui::Grid*>(c);
             if (!g || !g->showing()) continue;
             QHeaderView* h = tabela(g)->horizontalHeader();

@@ -139,7 +139,7 @@ TEST_F(Edoc, CteTagsAreCheckedBeforeTheySend) {
              binds({{"c", c.cap}, {"u", c.uf}, {"d", c.ufDono}}));
         f.tela().RichProgresso->clear();
         EXPECT_EQ(f.validarTagsCTe("55", 1), c.ok) << c.cap << c.uf << c.ufDono;
-        if (!c.ok) EXPECT_EQ(f.tela().RichProgresso->lines(), (std::vector<std::string>{"", c.erro}));
+        if (!c.ok) { EXPECT_EQ(f.tela().RichProgresso->lines(), (std::vector<std::string>{"", c.erro})); }
     }
     // A reduced base needs its reduction rate.
     exec("UPDATE KALDO_FIS.CTE_VEICULO SET CAPACIDADE_KG = '1', UF = 'SP', UF_PROPRIETARIO = 'SP'");

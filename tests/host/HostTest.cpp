@@ -173,15 +173,49 @@ TEST(Host, OnlyTheBoletosTheRunFiledAreWrittenAtItsEnd) {
 }
 
 // The pictures' page: in the order they were taken, each with its step, texts escaped.
-TEST(Host, ThePicturesPageShowsThemInOrderWithTheirSteps) {
+TEST(Host, ThePicturesPageShowsThemInOrderWithTheirStepsUnderLinksToTheOtherPages) {
     std::string h = host::paginaImagens("Demonstração", {{"01-TF_Faturamento-tbsExpedicao.png", "Faturamento, aba Expedição"},
-                                                         {"02-mensagem.png", "Mensagem: Confirma a geração do <Faturamento> ?"}});
+                                                         {"02-mensagem.png", "Mensagem: Confirma a geração do <Faturamento> ?"}},
+                                        {{"A roteirização", "../roteirizacao/index.html"}, {"A estrada", "../index.html"}});
+    const size_t r = h.find("<a href=\"../roteirizacao/index.html\">A roteirização</a>"),
+                 e = h.find("<a href=\"../index.html\">A estrada</a>");
+    ASSERT_NE(r, std::string::npos) << h;
+    EXPECT_LT(r, e);
+    EXPECT_LT(e, h.find("<img")) << h;
     size_t a = h.find("src=\"01-TF_Faturamento-tbsExpedicao.png\""), b = h.find("src=\"02-mensagem.png\"");
     ASSERT_NE(a, std::string::npos) << h;
     ASSERT_NE(b, std::string::npos) << h;
     EXPECT_LT(a, b);
     EXPECT_NE(h.find("Faturamento, aba Expedição"), std::string::npos) << h;
     EXPECT_NE(h.find("Confirma a geração do &lt;Faturamento&gt; ?"), std::string::npos) << h;
+}
+
+// A message's carriage returns end its lines in the log, each line after its time; "\r\n" is
+// one end, even when its two bytes come in two writes.
+TEST(HostRegistroDeathTest, TheMessagesCarriageReturnsEndTheirLines) {
+    const fs::path arquivo = fs::path(::testing::TempDir()) / ("registro-" + std::to_string(::getpid()) + ".log");
+    fs::remove(arquivo);
+    EXPECT_EXIT(
+        {
+            if (!host::registraEm(arquivo)) std::_Exit(2);
+            std::fprintf(stderr, "brenvo_host: mensagem: Atenção!\rNão podem ser misturados\r\n");
+            std::fputs("linha dividida\r", stdout);
+            std::fflush(stdout);
+            std::fputs("\nfim\n", stdout);
+            std::fflush(stdout);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream f(arquivo, std::ios::binary);
+    std::vector<std::string> linhas;
+    for (std::string l; std::getline(f, l);) {
+        ASSERT_TRUE(l.size() > 20 && l[4] == '-' && l[13] == ':' && l[19] == ' ') << l;   // "2026-12-31 19:02:40 "
+        EXPECT_EQ(l.find('\r'), std::string::npos) << l;
+        linhas.push_back(l.substr(20));
+    }
+    EXPECT_EQ(linhas, (std::vector<std::string>{"brenvo_host: mensagem: Atenção!", "Não podem ser misturados",
+                                                "linha dividida", "fim"}));
+    fs::remove(arquivo);
 }
 
 // Every table of a file, its columns and its rows as text, read on the engine's own handle

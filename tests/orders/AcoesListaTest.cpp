@@ -100,7 +100,7 @@ TEST_F(AcoesLista, RefusalsAndQuestionsBeforeTheReason) {
         for (auto [t, r] : c.respostas) ui.answerNext(t, r);
         lista->B_CancelaClick();
         EXPECT_TRUE(ui.scriptDone());
-        if (c.mensagemFinal) EXPECT_EQ(ui.lastMessage()->text, c.mensagemFinal);
+        if (c.mensagemFinal) { EXPECT_EQ(ui.lastMessage()->text, c.mensagemFinal); }
         EXPECT_EQ(situacao(1), "A");
         for (const auto& w : ui.windows()) EXPECT_NE(w.className, "TF_DigitacaoPedidoCancelamento");
         fecha();

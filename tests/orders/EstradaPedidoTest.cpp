@@ -90,8 +90,9 @@ protected:
         qt.sync();
     }
     void foto(ui::Form& f, const char* nome) {
-        if (const char* pasta = std::getenv("BRENVO_TELAS"))
+        if (const char* pasta = std::getenv("BRENVO_TELAS")) {
             EXPECT_TRUE(qt.screenshot(f, std::string(pasta) + "/" + nome + ".png"));
+        }
     }
     // Every dialog that opens: message boxes are noted and answered by `respostas` (else by
     // their first button), windows by the next step given for their caption (else closed).

@@ -19,7 +19,7 @@ struct Busca {
     int periodo = 0;     // ComboPeriodo's item
     int data = 0;        // ComboData's item ("Emitidos", "Faturados")
     int campo = -1;      // ComboCampo's item, -1 for none
-    std::string texto;
+    std::string texto{};
     int situacao = -1;   // the only situation box checked (Incompletos 0 ... Reprovados 7), -1 for none
 };
 

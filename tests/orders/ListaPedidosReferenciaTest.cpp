@@ -49,12 +49,12 @@ TEST_F(PedidosComoAntes, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyReplac
     const auto antigo = orders::referencia::SqlListaPedidos();
     for (const Busca& b : orders::referencia::buscas(mem.connection())) {
         support::Linhas antes = orders::referencia::procura(b, &antigo);
-        if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
+        if (std::string(b.nome) != "Hoje") { EXPECT_FALSE(antes.linhas.empty()) << b.nome; }
         if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
         support::esperaMesmasLinhas(orders::referencia::procura(b), antes, b.nome);
         // the listed orders' items, as the list of their keys read them
         const auto itens = orders::referencia::itens(b);
-        if (!antes.linhas.empty()) EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome;
+        if (!antes.linhas.empty()) { EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome; }
         support::esperaMesmasLinhas(itens.lidos, itens.comoAntes, std::string(b.nome) + ", items");
     }
 }

@@ -292,9 +292,10 @@ TEST_F(ListaPedidos, TheSearchesReadNoLargeTableWhole) {
         sqlite::Session& s = *sqlite::sessionOf(mem.handle());
         EXPECT_EQ(support::varreduras(s, *lista->MainTable), std::vector<std::string>{}) << c.nome;
         // a number typed whole is found through the number, not among all the company's orders
-        if (std::string(c.nome) == "número do pedido")
+        if (std::string(c.nome) == "número do pedido") {
             EXPECT_EQ(support::soPorEmpresa(s, lista->MainTable->text()), std::vector<std::string>{})
                 << support::planoDe(s, lista->MainTable->text());
+        }
     }
 }
 

@@ -981,7 +981,7 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
         int banco;
         const char* seletor;
         int item;
-        std::vector<std::string> visiveis, ocultos, habilitados, desabilitados;
+        std::vector<std::string> visiveis, ocultos, habilitados{}, desabilitados{};
         std::pair<const char*, const char*> titulo{};   // a page and its caption
     };
     const Caso casos[] = {
@@ -1022,7 +1022,7 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
             for (const auto& n : c.ocultos) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->visible()) << n;
             for (const auto& n : c.habilitados) EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
             for (const auto& n : c.desabilitados) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
-            if (c.titulo.first) EXPECT_EQ(controle<ui::TabSheet>(m, c.titulo.first)->caption(), c.titulo.second);
+            if (c.titulo.first) { EXPECT_EQ(controle<ui::TabSheet>(m, c.titulo.first)->caption(), c.titulo.second); }
         }
     });
     EXPECT_TRUE(ui.scriptDone());
@@ -1408,7 +1408,7 @@ TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
             leiaute->setItemIndex(1);   // left on the typeable line by an earlier form
             q.fieldByName("CODIGO_BARRA_BOLETO").clear();
             controle<ui::DbComboBox>(m, c.seletor)->select(c.item);   // 11
-            if (c.banco == 33) EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+            if (c.banco == 33) { EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98"); }
             EXPECT_EQ(leiaute->itemIndex(), 0);
             EXPECT_FALSE(codigo->readOnly());
             EXPECT_TRUE(bloco->readOnly());

@@ -258,8 +258,8 @@ TEST_F(Conferencia, TheLatestWorkflowRequestDecidesTheLocks) {
         EXPECT_EQ(tela().DBEdit7->enabled(), c.efeito == Destrava) << c.situacao;
         EXPECT_EQ(tela().DBEdit4->enabled(), c.efeito == Nada) << c.situacao;
         EXPECT_EQ(tela().FecharNota1->enabled, c.efeito == Destrava) << c.situacao;
-        if (c.efeito != Nada) EXPECT_EQ(tela().b_reabrir->enabled(), c.efeito == Trava) << c.situacao;
-        if (c.efeito == Destrava) EXPECT_TRUE(tela().b_baixar->enabled()) << c.situacao;   // 'D'
+        if (c.efeito != Nada) { EXPECT_EQ(tela().b_reabrir->enabled(), c.efeito == Trava) << c.situacao; }
+        if (c.efeito == Destrava) { EXPECT_TRUE(tela().b_baixar->enabled()) << c.situacao; }   // 'D'
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(Emitente, TheCnpjFindsTheSupplierUnlessTheCodeWasAlreadyThere) {
         EXPECT_EQ(s("CODIGO_FORNECEDOR"), c.codigo) << c.cnpj;
         EXPECT_EQ(s("CODIGO_CLIENTE_FORNECEDOR"), c.codigo) << c.cnpj;
         EXPECT_EQ(s("UF_CLIENTE_FORNECEDOR"), c.uf) << c.cnpj;
-        if (c.mensagem) ASSERT_TRUE(ui.lastMessage()) << c.cnpj;
+        if (c.mensagem) { ASSERT_TRUE(ui.lastMessage()) << c.cnpj; }
         if (c.mensagem) EXPECT_EQ(ui.lastMessage()->text, c.mensagem);
         else EXPECT_TRUE(ui.messages().empty()) << c.cnpj;
         EXPECT_EQ(w->vCGCFornecedorold, c.codigo);

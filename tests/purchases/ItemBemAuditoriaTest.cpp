@@ -47,7 +47,7 @@ TEST_F(ItemBem, LocationPageKeepsItsGeneralSubPageForAnExistingAsset) {
             EXPECT_TRUE(tl.tsLocalizacao->tabVisible());
             EXPECT_TRUE(tl.tsGeral->tabVisible());
             EXPECT_EQ(tl.tsObjetoCusto->tabVisible(), c.listaLocais);
-            if (c.listaLocais) EXPECT_EQ(tl.pcLocalizacao->activePage(), tl.tsObjetoCusto);
+            if (c.listaLocais) { EXPECT_EQ(tl.pcLocalizacao->activePage(), tl.tsObjetoCusto); }
             EXPECT_EQ(tl.PnlLocalizacaoObjetoGeral->visible(), c.objetoCustoGeral);
             EXPECT_EQ(tl.DBEdit23->enabled(), c.objetoCustoGeral);
             EXPECT_EQ(tl.SpeedButton7->enabled(), c.objetoCustoGeral);

@@ -60,7 +60,7 @@ TEST(CalculosItemEntrada, ReliefByBillingMethod) {
         purchases::Desoneracao d = purchases::CalculaDesoneracao(c.e);
         EXPECT_EQ(d.acao, c.acao) << c.nome;
         EXPECT_NEAR(d.valor, c.valor, 1e-9) << c.nome;
-        if (d.valor > 0) EXPECT_EQ(d.motivo, c.motivo) << c.nome;
+        if (d.valor > 0) { EXPECT_EQ(d.motivo, c.motivo) << c.nome; }
     }
     // with a full reduction the reduced formula is the gross-up one
     purchases::EntradaDesoneracao e{.metodo = "METODO_M", .qualifica = true, .aliquota = 10, .mercadoria = 1000,

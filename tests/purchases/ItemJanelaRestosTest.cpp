@@ -268,7 +268,7 @@ TEST_F(FormatoST, RuleWithAFormatAppliesItAndLocksTheCombo) {
             EXPECT_EQ(t.tela().DBLCBFormatoICMSST->enabled(), !c.travado);
             // the close-up applied the format: its edits open, the ST value follows the empty retained one
             EXPECT_EQ(ligado(t.tela().DbEdtBaseSAproveitamentoICMSST), c.travado);
-            if (c.travado) EXPECT_EQ(campo("VALOR_ICMS_ST").asFloat(), 0);
+            if (c.travado) { EXPECT_EQ(campo("VALOR_ICMS_ST").asFloat(), 0); }
             ui.answerNext("Dados alterados", ui::Result_No);
             t.B_SairClick();
         });
@@ -591,8 +591,9 @@ TEST_F(ItemRestos, MaterialLookupMarksBlockedMaterialsAndThePickRunsTheExit) {
                     bool bloqueado = p.Query->fieldByName("Situação").asString() == "Bloqueado";
                     int linha = p.Query->recNo() - 1;
                     ui::CellDraw d = v->cellStyle(linha, v->column(0));
-                    if (!(d.selected && d.focused))
+                    if (!(d.selected && d.focused)) {
                         EXPECT_EQ(d.fontColor, bloqueado ? ui::clRed : ui::clWindowText) << lista;
+                    }
                 }
                 EXPECT_EQ(lista, c.materiais);
                 p.Query->locate("Código", Value(7));

@@ -42,8 +42,8 @@ TEST(RegrasItemNota, IcmsSubstitutionValuesAndRefusals) {
             EXPECT_EQ(r->campo, c.campo) << c.nome;
         }
         EXPECT_DOUBLE_EQ(c.item.valor.value_or(0), c.valor) << c.nome;
-        if (c.formatoLimpo) EXPECT_FALSE(c.item.formato) << c.nome;
-        if (!c.comCredito) EXPECT_EQ(c.item.base + c.item.aliquota + c.item.reducao, 0) << c.nome;
+        if (c.formatoLimpo) { EXPECT_FALSE(c.item.formato) << c.nome; }
+        if (!c.comCredito) { EXPECT_EQ(c.item.base + c.item.aliquota + c.item.reducao, 0) << c.nome; }
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(ItensLista, TheDeleteButtonTakesOnlyTheTickedItems) {
         ASSERT_NE(ui.lastMessage(), nullptr);
         EXPECT_EQ(ui.lastMessage()->text.rfind(c.mensagem, 0), 0u) << ui.lastMessage()->text;
         EXPECT_EQ(linhas(), c.restam);
-        if (c.restam == 1) EXPECT_EQ(texto("SELECT CODIGO_MATERIAL FROM KALDO_MAT.ITEM_ENTRADA"), "8");
+        if (c.restam == 1) { EXPECT_EQ(texto("SELECT CODIGO_MATERIAL FROM KALDO_MAT.ITEM_ENTRADA"), "8"); }
     }
 }
 

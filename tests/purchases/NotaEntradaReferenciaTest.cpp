@@ -20,7 +20,7 @@ struct Busca {
     const char* nome;
     bool ano = false;       // a year of every situation
     int empresa = 1;        // the company combo's code (0 every company)
-    std::string chave;      // an access key typed in the search bar
+    std::string chave{};      // an access key typed in the search bar
 };
 
 class NotasComoAntes : public Compras {

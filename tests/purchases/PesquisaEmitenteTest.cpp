@@ -50,7 +50,7 @@ TEST_F(PesquisaEmitente, AChosenSupplierIsLoadedAndAnOriginInvoiceOfTheOldOneIsC
         EXPECT_EQ(s("NOTA_COMPLEMENTO"), origemVisivel ? "" : "90");
         EXPECT_EQ(s("SERIE_COMPLEMENTO"), origemVisivel ? "" : "1");
         EXPECT_EQ(ui.messages().size(), origemVisivel ? 1u : 0u);
-        if (origemVisivel) EXPECT_EQ(ui.lastMessage()->text, "A Nota Fiscal de origem informada não pertence a esse fornecedor!");
+        if (origemVisivel) { EXPECT_EQ(ui.lastMessage()->text, "A Nota Fiscal de origem informada não pertence a esse fornecedor!"); }
         EXPECT_EQ(tela().Panel1->height(), 220);
         n().cancel();
         w.reset();

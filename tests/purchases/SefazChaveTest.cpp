@@ -109,7 +109,7 @@ TEST_F(SefazChave, TheManagersReplyDecidesWhatFollows) {
         w->SBConsultaSEFAZClick();
         EXPECT_EQ(xml.requestCount() - antes, c.consultas) << c.resposta;
         EXPECT_EQ(tela().SBResultadoSefazErro->visible(), c.erro) << c.resposta;
-        if (c.consultas == 0) EXPECT_EQ(rotulo(), c.rotulo) << c.resposta;
+        if (c.consultas == 0) { EXPECT_EQ(rotulo(), c.rotulo) << c.resposta; }
         EXPECT_TRUE(tela().TimerSefaz->enabled());
     }
     // the 138 reply asked again and found the key authorised

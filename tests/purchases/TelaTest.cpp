@@ -82,7 +82,7 @@ TEST_F(Tela, TheTitlesGridKeepsRoomForWholeRowsBelowTheCostDistribution) {
         ASSERT_TRUE(tela().GrCusto->visible());
         QTableView* t = tabela(tela().grd_Titulo);
         EXPECT_TRUE(linhaInteira(tela().grd_Titulo, 1));
-        if (linhas > 0) EXPECT_TRUE(linhaInteira(tela().grd_Custo, 1, tela().Panel17));
+        if (linhas > 0) { EXPECT_TRUE(linhaInteira(tela().grd_Custo, 1, tela().Panel17)); }
         if (linhas == 12 && std::getenv("BRENVO_TELAS")) qt.screenshot(*w, std::string(std::getenv("BRENVO_TELAS")) + "/financeiro.png");
         EXPECT_EQ(t->model()->index(0, 5).data().toString().toStdString(), "1.687,12");
         EXPECT_EQ(t->model()->index(0, 4).data().toString().toStdString(), "0,00");

@@ -86,7 +86,7 @@ TEST_F(Liquidados, EachKindShowsItsTitlesAndItsActions) {
         EXPECT_EQ(j.B_Imprime->visible(), c.imprime) << c.nome;
         for (data::Query* q : {j.Q_Recebimento_Fatura, j.Q_Recebimento, j.Q_Recebimento_Titulo_Cheque,
                                j.Q_Recebimento_Conversao})
-            if (q != c.lista) EXPECT_FALSE(q->active()) << c.nome;
+            if (q != c.lista) { EXPECT_FALSE(q->active()) << c.nome; }
     }
     EXPECT_DOUBLE_EQ(j.Q_Baixa->fieldByName("VALOR").asFloat(), 80) << "a conversion is worth its new titles";
     // its promissory note is previewed for the new titles

@@ -290,7 +290,7 @@ TEST_F(PlugBoleto, AReplyNoStepAnswersStopsTheRegistrationWithItsReason) {
         EXPECT_EQ(id(t[0]), c.primeiroIncluido ? "PBX" : "") << c.nome;
         EXPECT_EQ(id(t[1]), "") << c.nome;
         ASSERT_EQ(log.size(), c.primeiroIncluido ? 1u : 0u) << c.nome;
-        if (c.primeiroIncluido) EXPECT_EQ(log[0].first, "Boleto com título nosso número " + n1 + " foi incluído.");
+        if (c.primeiroIncluido) { EXPECT_EQ(log[0].first, "Boleto com título nosso número " + n1 + " foi incluído."); }
     }
 }
 

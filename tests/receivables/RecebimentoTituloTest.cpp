@@ -116,7 +116,7 @@ TEST_F(Baixa, RefusalsPrepareNothing) {
         }
         EXPECT_EQ(linhas(), 0) << c.nome;
         EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.RECEBIMENTO_FATURA")), 0) << c.nome;
-        if (c.tipo != 1) EXPECT_FALSE(w->b_baixar->enabled()) << c.nome;
+        if (c.tipo != 1) { EXPECT_FALSE(w->b_baixar->enabled()) << c.nome; }
         w->release();
         w = nullptr;
         exec("DELETE FROM KALDO_FIN.TIPO_BAIXA_ESPECIE_COBRANCA");

@@ -41,8 +41,9 @@ protected:
     void foto(ui::Form& f, const char* nome) {
         QImage i = qt.grab(f);
         EXPECT_GT(i.width(), 300);
-        if (const char* pasta = std::getenv("BRENVO_TELAS"))
+        if (const char* pasta = std::getenv("BRENVO_TELAS")) {
             EXPECT_TRUE(qt.screenshot(f, std::string(pasta) + "/" + nome + ".png"));
+        }
     }
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};

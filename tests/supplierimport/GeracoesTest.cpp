@@ -462,7 +462,7 @@ TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
         categoria(*f, "1");
         EXPECT_EQ(v->columnByFieldName("QtdeCxPc")->visible, mostra) << f->caption();
         EXPECT_EQ(v->columnByFieldName("NotaRemessa")->visible, mostra) << f->caption();
-        if (!mostra) EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption();
+        if (!mostra) { EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption(); }
     }
 }
 

@@ -176,16 +176,6 @@ bool datumOf(const Value& v, Oid t, Datum& out) {
     return true;
 }
 
-Oid serverType(ValueType t) {
-    switch (t) {
-    case ValueType::Integer:
-    case ValueType::Float: return NUMERICOID;
-    case ValueType::DateTime: return TIMESTAMPOID;
-    case ValueType::Blob: return BYTEAOID;
-    default: return TEXTOID;
-    }
-}
-
 const char* serverTypeName(ValueType t) {
     switch (t) {
     case ValueType::Integer:
@@ -898,11 +888,11 @@ struct InPlace {
     }
     if ((reinterpret_cast<const ::Node*>(node)->type == T_Query)) {
         ++c->depth;
-        ::Node* q = reinterpret_cast<::Node*>(query_tree_mutator(reinterpret_cast<Query*>(node), reinterpret_cast<::Node* (*)()>(inPlace), c, 0));
+        ::Node* q = reinterpret_cast<::Node*>(query_tree_mutator(reinterpret_cast<Query*>(node), reinterpret_cast<::Node* (*)()>(reinterpret_cast<void (*)()>(inPlace)), c, 0));
         --c->depth;
         return q;
     }
-    return expression_tree_mutator(node, reinterpret_cast<::Node* (*)()>(inPlace), c);
+    return expression_tree_mutator(node, reinterpret_cast<::Node* (*)()>(reinterpret_cast<void (*)()>(inPlace)), c);
 }
 
 // The call of a lookup routine as its query inside the calling statement: the body of its

@@ -23,7 +23,7 @@ std::vector<std::string> lines(const std::string& s) {
 
 } // namespace
 
-TEST(Zip, StandardToolsReadTheNamesAndTheDateAsWritten) {
+TEST(Zip, StandardToolsReadTheNamesTheDateAndTheModeAsWritten) {
     REQUIRE_PYTHON3();
     rtl::setNow(rtl::DateTime::encode(2026, 12, 30, 9, 37, 10));
     std::string png = "\x89PNG\r\n\x1a\n" + std::string(3000, '\x07');
@@ -37,14 +37,14 @@ import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as z:
     print(z.testzip())
     for i in z.infolist():
-        print('%s|%04d-%02d-%02d %02d:%02d:%02d|%d|%d' % ((i.filename,) + i.date_time + (i.compress_type, len(z.read(i)))))
+        print('%s|%04d-%02d-%02d %02d:%02d:%02d|%d|%d|%o' % ((i.filename,) + i.date_time + (i.compress_type, len(z.read(i)), i.external_attr >> 16)))
 )", {(d.path / "modelo.odt").string()}, "LC_ALL=pt_BR.UTF-8");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(lines(r.out), (std::vector<std::string>{
                                 "None",
-                                "mimetype|2026-12-30 09:37:10|0|39",
-                                "content.xml|2026-12-30 09:37:10|8|26",
-                                "Pictures/logotipo_ção.png|2026-12-30 09:37:10|8|3008",
+                                "mimetype|2026-12-30 09:37:10|0|39|100644",
+                                "content.xml|2026-12-30 09:37:10|8|26|100644",
+                                "Pictures/logotipo_ção.png|2026-12-30 09:37:10|8|3008|100644",
                             }));
 }
 

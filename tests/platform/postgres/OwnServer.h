@@ -23,8 +23,9 @@ inline std::string shell(const std::string& command) {
 
 class OwnServer {
 public:
-    OwnServer() {
-        const std::string env = shell(script() + " start");
+    // `preparadas`: its max_prepared_transactions (0: a server as Debian installs it).
+    explicit OwnServer(int preparadas = 64) {
+        const std::string env = shell("BRENVO_PG_PREPARED=" + std::to_string(preparadas) + " " + script() + " start");
         auto value = [&](const std::string& name) {
             auto at = env.find("export " + name + "=");
             if (at == std::string::npos) return std::string();

@@ -46,7 +46,7 @@ TEST_P(ConferenciaDoHost, AStepThatLeavesATransactionOpenIsToldByItsName) {
     EXPECT_FALSE(conferencia.semTransacaoAberta("estrada, expedição"));
     ASSERT_EQ(ditos.size(), 2u);
     EXPECT_EQ(ditos[1].rfind("estrada, expedição deixou uma transação aberta: ", 0), 0u) << ditos[1];
-    if (postgres()) EXPECT_TRUE(contem(ditos[1], "\"idle in transaction\" gravando em kaldo_ven.pedido")) << ditos[1];
+    if (postgres()) { EXPECT_TRUE(contem(ditos[1], "\"idle in transaction\" gravando em kaldo_ven.pedido")) << ditos[1]; }
     EXPECT_FALSE(conferencia.leu("estrada, expedição", "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO", "o pedido expedido"));
     ASSERT_EQ(ditos.size(), 3u);
     EXPECT_EQ(ditos[2], "estrada, expedição: outra sessão da base não lê o pedido expedido (não foi gravado)");

@@ -90,7 +90,7 @@ TEST_P(ConsultaComTrava, AnOrderHeldByAnotherWorkstationShowsTheLocksOwnMessage)
         << l[3];
     EXPECT_EQ(d->redtResultado->lineColor(3), ui::rgb(255, 0, 0));
     // the check went on with the next order: on the server its row was free
-    if (postgres()) EXPECT_EQ(l[4], "|       2|      20-FANTASIA 20           | ISENTO          |     NÃO    |");
+    if (postgres()) { EXPECT_EQ(l[4], "|       2|      20-FANTASIA 20           | ISENTO          |     NÃO    |"); }
 }
 
 BRENVO_BOTH_ENGINES(ConsultaComTrava);

@@ -35,7 +35,7 @@ TEST_F(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyRepla
     const auto antigo = orders::referencia::SqlListaPedidos();
     for (const Busca& b : orders::referencia::buscas(base.conn())) {
         support::Linhas antes = orders::referencia::procura(b, &antigo);
-        if (std::string(b.nome) != "Hoje") EXPECT_FALSE(antes.linhas.empty()) << b.nome;
+        if (std::string(b.nome) != "Hoje") { EXPECT_FALSE(antes.linhas.empty()) << b.nome; }
         if (std::string(b.nome) == "the year") orders::referencia::esperaEquipesVistas(antes);
         // the server orders the orders of one number (two companies'), and an order's rows (one
         // for each of its invoices), as its plan falls: the numbers in the list's order, then
@@ -52,7 +52,7 @@ TEST_F(PedidosNoServidor, TheSearchesReturnTheOrdersAndValuesOfTheQueryTheyRepla
         support::esperaMesmasLinhas(support::ordenadas(depois, chave), support::ordenadas(antes, chave), b.nome);
         // the listed orders' items, as the list of their keys read them
         const auto itens = orders::referencia::itens(b);
-        if (!antes.linhas.empty()) EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome;
+        if (!antes.linhas.empty()) { EXPECT_FALSE(itens.comoAntes.linhas.empty()) << b.nome; }
         support::esperaMesmasLinhas(itens.lidos, itens.comoAntes, std::string(b.nome) + ", items");
     }
     db.close();

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include "OwnServer.h"
+#include "host/Ligacoes.h"
 #include "platform/postgres/Postgres.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -268,6 +270,50 @@ TEST_P(PlantaMestreServidor, ACommittedDecisionCommitsThePreparedPartWhenTheLink
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlantaMestreServidor, ::testing::Values(engines::Engine::PostgreSQL), engines::engineName);
+
+// A server as Debian installs it takes no prepared transactions: work written here and over a
+// link at once is undone at its commit, the clerk told what the server needs; the demo's master
+// plant is not made there.
+TEST(LigacaoNoServidor, AServerWithoutPreparedTransactionsSaysWhatItNeeds) {
+    OwnServer servidor(0);
+    if (!servidor.started()) GTEST_SKIP() << "no PostgreSQL 15 to start a server of the test's own";
+    struct Limpa {
+        ~Limpa() { data::clearDatabaseLinks(); }
+    } limpa;
+    data::setDatabaseLink("MASTER", servidor.uriOf("brenvo_conexao"), servidor.password());
+    auto c = servidor.open();
+    postgres::installLinks(*c);
+    c->commit();
+    data::Params p;
+    c->execute("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (100, 'FILIAL')", p);
+    c->execute("INSERT INTO KALDO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (101, 'MATRIZ')", p);
+    try {
+        c->commit();
+        ADD_FAILURE() << "committed without prepared transactions";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-02064") << e.what();
+        for (const char* parte : {"a ligação MASTER não preparou a sua parte", "max_prepared_transactions acima de 0",
+                                  "reinicia o servidor", "nada desta transação foi gravado"})
+            EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << parte << " in " << e.what();
+    }
+    auto outra = servidor.open();
+    data::ResultSet r;
+    outra->execute("SELECT COUNT(*) FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE IN (100, 101)", p, &r);
+    EXPECT_EQ(data::valueAsString(r.rows.at(0).at(0)), "0");
+
+    try {
+        host::preparaMatrizDemo(*c, servidor.uriOf("brenvo_conexao"));
+        ADD_FAILURE() << "the demo's master plant was made";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("o servidor da demonstração não aceita transações preparadas"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("reinicia o servidor"), std::string::npos) << e.what();
+    }
+    r = {};
+    outra->execute("SELECT COUNT(*) FROM pg_catalog.pg_database WHERE datname = 'brenvo_conexao_matriz'", p, &r);
+    EXPECT_EQ(data::valueAsString(r.rows.at(0).at(0)), "0");
+}
 
 } // namespace
 } // namespace engines

@@ -182,23 +182,26 @@ TEST_P(PlantaMestreTransferencia, EachDirectionMovesEveryBoxOnceUnderTheReceivin
             else EXPECT_TRUE(chave > 100 && chave < 500) << chave;
         }
         EXPECT_EQ(achadas, 3);
-        if (&sai != &recebe)
+        if (&sai != &recebe) {
             EXPECT_EQ(de(sai, "SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE WHERE NUMERO_CAIXA > " + std::to_string(base) +
                                   " AND NUMERO_CAIXA <= " + std::to_string(base + 3)),
                       "0");
-        if (&sai != &recebe)
+        }
+        if (&sai != &recebe) {
             EXPECT_EQ(de(recebe, "SELECT MIN(LIBERADO) || ':' || MIN(USUARIO_CRIACAO) FROM KALDO_VEN.ITEM_PEDIDO_LOTE "
                                  "WHERE NUMERO_CAIXA > " + std::to_string(base)),
                       "1:EXPEDICAO");
+        }
         // the receiving item recalculated where it is; the moved batches' mismatches gone
         EXPECT_EQ(de(recebe, "SELECT EXPEDIDO || ':' || QUANTIDADE_EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE "
                              "SEQUENCIAL_ITEM_PEDIDO = " + item),
                   "1:3");
         // (the plant clears its own, and the master plant's routine those of a move within it)
-        if (!c.origemNaMatriz || c.destinoNaMatriz)
+        if (!c.origemNaMatriz || c.destinoNaMatriz) {
             EXPECT_EQ(de(sai, "SELECT COUNT(*) FROM KALDO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE NUMERO_CAIXA > " +
                                   std::to_string(base)),
                       "0");
+        }
         // the replication mode is off again on both sides, and each box's move is recorded here
         EXPECT_NE(valor(l, "SELECT NVL(KALDO.PKG_RPL.REPLICATION_MODE, 0) FROM DUAL"), "1");
         EXPECT_NE(valor(l, "SELECT NVL(KALDO.PKG_RPL.REPLICATION_MODE@MASTER, 0) FROM DUAL"), "1");

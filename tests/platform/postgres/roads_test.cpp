@@ -415,11 +415,12 @@ TEST_P(Roads, EachDemoRunOnADatabaseEarlierRunsUsedBillsAListOfItsOwn) {
                         "NF.ID_NOTA_FISCAL WHERE NF.SITUACAO = 'A' AND NS.SEQUENCIAL_ROMANEIO = " +
                         std::to_string(romaneio)),
                   1);
-        if (run == 2)
+        if (run == 2) {
             EXPECT_NE(log.find("notas deixadas em processamento nos romaneios " + std::to_string(romaneios[0]) +
                                ": resolvidas antes do envio"),
                       std::string::npos)
                 << log;
+        }
         if (run == 1) {
             // the host ended while it sent this list: its notes stay in processing
             auto c = connect();

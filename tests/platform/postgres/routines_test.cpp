@@ -22,11 +22,13 @@ struct Routines : StandInTest {
                      std::to_string(r) + ", 1, 'A')");
         int pedido = 0;
         for (int r = 1; r <= 2; ++r)
-            for (int k = 0; k < r; ++k)
+            for (int k = 0; k < r; ++k) {
+                ++pedido;
                 db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
                          "SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (" +
-                         std::to_string(++pedido) + ", " + std::to_string(100 + pedido) + ", 1, " + std::to_string(r) +
+                         std::to_string(pedido) + ", " + std::to_string(100 + pedido) + ", 1, " + std::to_string(r) +
                          ", 'A')");
+            }
     }
 };
 
@@ -197,12 +199,13 @@ TEST_P(Routines, APayableTitlesAmountsInsideAStatementAndAlone) {
         data::Params p = params({{"k", Value(c.titulo)}, {"d", c.data}});
         if (liquidado) p["i"].value = c.indice;
         const std::string dentro = liquidado ? "(T.SEQUENCIAL_TITULO_PAGAR, :d, :i)" : "(T.SEQUENCIAL_TITULO_PAGAR, :d)";
-        if (c.titulo != 99)
+        if (c.titulo != 99) {
             EXPECT_EQ(data::valueAsFloat(db->one("SELECT " + fn + dentro +
                                                      " FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :k",
                                                  p)),
                       c.esperado)
                 << onde << " inside a statement";
+        }
         p["r"].dir = data::ParamDir::Out;
         db->conn().execute("BEGIN :r := " + fn + (liquidado ? "(:k, :d, :i)" : "(:k, :d)") + "; END;", p);
         EXPECT_EQ(data::valueAsFloat(p["r"].value), c.esperado) << onde << " alone";

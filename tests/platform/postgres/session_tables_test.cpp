@@ -40,7 +40,7 @@ TEST_P(TabelasDeSessao, AChangeOfASessionTableLeavesNoTransactionOpen) {
         SCOPED_TRACE(sql);
         db->exec(sql);
         EXPECT_FALSE(db->conn().transactionActive());
-        if (postgres()) EXPECT_EQ(estado(), "idle");
+        if (postgres()) { EXPECT_EQ(estado(), "idle"); }
     }
     EXPECT_EQ(db->one("SELECT SUM(NUMERO) FROM KALDO.CLAUSULA_IN"), Value(11));
 
@@ -63,7 +63,7 @@ TEST_P(TabelasDeSessao, AChangeOfASessionTableLeavesNoTransactionOpen) {
     EXPECT_FALSE(db->conn().transactionActive());
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) SELECT CHAVE FROM KALDO.CLAUSULA_IN WHERE CHAVE = 5");
     EXPECT_TRUE(db->conn().transactionActive());
-    if (postgres()) EXPECT_EQ(estado(), "idle in transaction");
+    if (postgres()) { EXPECT_EQ(estado(), "idle in transaction"); }
     db->conn().commit();
 }
 

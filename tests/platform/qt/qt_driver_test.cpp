@@ -441,7 +441,7 @@ TEST_F(QtWindow, TheFirstClickOnALookupButtonAfterAFieldRunsItsClick) {
         QTest::mouseClick(qobject_cast<QAbstractButton*>(qt.widgetOf(pesquisa)), Qt::LeftButton);
         qt.sync();
         EXPECT_EQ(cliques, k.cliques);
-        if (k.saida == 2) EXPECT_TRUE(codigo->focused());
+        if (k.saida == 2) { EXPECT_TRUE(codigo->focused()); }
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(QtLayout, ALabelWhoseTextIsCutTakesTheRoomUpToTheNextControl) {
     w.L_Natureza->setCaption("CARNE BOVINA RESFRIADA");
     auto depois = places(w);
     for (auto& [nome, r] : antes)
-        if (nome != "L_Natureza") EXPECT_EQ(depois[nome], r) << nome << " moved";
+        if (nome != "L_Natureza") { EXPECT_EQ(depois[nome], r) << nome << " moved"; }
     // the whole text, and no further than the next control
     EXPECT_GE(natureza->width(), natureza->fontMetrics().horizontalAdvance(natureza->text()));
     EXPECT_LT(depois["L_Natureza"].right(), depois["E_Peso"].left());

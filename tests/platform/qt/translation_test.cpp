@@ -109,7 +109,7 @@ TEST_F(QtPortuguese, TheFileDialogShowsNoEnglish) {
         d.setViewMode(QFileDialog::Detail);
         d.show();
         // the folder is read in the background: its entries are listed when it is done
-        QTest::qWaitFor([&] { return textsOf(d).contains("boleto.pdf") && textsOf(d).contains("notas"); }, 5000);
+        (void)QTest::qWaitFor([&] { return textsOf(d).contains("boleto.pdf") && textsOf(d).contains("notas"); }, 5000);
         QStringList texts = textsOf(d);
         EXPECT_TRUE(texts.contains("notas") && texts.contains("boleto.pdf")) << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains("Pasta")) << texts.join(" | ").toStdString();

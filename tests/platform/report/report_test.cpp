@@ -84,7 +84,7 @@ TEST(Report, PageBreaksRepeatFramesAndCountPages) {
         EXPECT_EQ(p.texts().back(), "Página: " + std::to_string(p.number) + " de 3");
         // Nothing of the body runs into the footer's place.
         for (const Element& e : p.elements) {
-            if (e.band != "Footer") EXPECT_LE(e.y, 297 - 10 - 10) << e.text;
+            if (e.band != "Footer") { EXPECT_LE(e.y, 297 - 10 - 10) << e.text; }
         }
     }
     EXPECT_TRUE(doc.pages[2].contains("FIM DO RELATÓRIO"));

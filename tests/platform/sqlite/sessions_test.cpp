@@ -297,10 +297,10 @@ TEST(SqliteSessions, AFileIsReadWholeWhenAskedOrAfterAnUncleanEndAndADamagedOneI
         SCOPED_TRACE(caso.nome);
         FileDb f;
         danificado(f);
-        if (caso.uncleanEnd) ASSERT_TRUE(terminaSemFechar(f.path));
+        if (caso.uncleanEnd) { ASSERT_TRUE(terminaSemFechar(f.path)); }
         const std::string antes = le(f.path), log = le(f.path + "-wal");
         const bool comLog = std::filesystem::exists(f.path + "-wal"), comShm = std::filesystem::exists(f.path + "-shm");
-        if (caso.uncleanEnd) ASSERT_FALSE(log.empty());
+        if (caso.uncleanEnd) { ASSERT_FALSE(log.empty()); }
         if (!caso.recusado) {
             EXPECT_NO_THROW(caso.abre(f.path));
             continue;

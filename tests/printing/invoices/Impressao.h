@@ -29,19 +29,19 @@ struct Nota {
     std::string nome = "FRIGORIFICO BOM CORTE LTDA";
     double frete = 0;
     int validaSuframa = 0;
-    std::string suframa;
+    std::string suframa{};
     std::string categoria = "1";
 };
 
 struct Item {
     long long codigo = 0;        // 0: a text row
-    std::string descricao;
+    std::string descricao{};
     double peso = 0, unitario = 0, total = 0, aliquota = 12;
-    std::string observacao;      // body text of a text row
+    std::string observacao{};      // body text of a text row
     double descontoSuframa = 0;
     int tipoFrete = 1;
     double quantidade = 1;
-    std::string unidadeFaturamento;
+    std::string unidadeFaturamento{};
 };
 
 class Impressao : public ::testing::Test {

@@ -29,8 +29,8 @@ struct Nota {
     std::string tipoFrete = "C";
     double frete = 0;
     double totalProdutos = 0, valorTotal = 0, despesas = 0, valorIpi = 0;
-    std::string observacoesCorpo;
-    std::string observacoesAdicionais;
+    std::string observacoesCorpo{};
+    std::string observacoesAdicionais{};
     long long propriedade = 0;
 };
 

@@ -23,7 +23,7 @@ struct Retorno {
     int empresa = 1;
     std::string situacao = "P";
     long long cliente = 1;
-    std::string observacoes;
+    std::string observacoes{};
     long long transportadora = 1; // 0: none
 };
 

@@ -548,7 +548,7 @@ def class_defs(s, c):
             o.append('}')
             o.append('')
     nsr = ns_ref(ns)
-    o.append('void %s::writeFields(Writer& w) const {' % q)
+    o.append('void %s::writeFields(Writer&%s) const {' % (q, ' w' if c['base'] or c['fields'] else ''))
     if c['base']:
         o.append('    %s::writeFields(w);' % qual(*c['base']))
     if c['fields']:
