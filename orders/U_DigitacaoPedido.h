@@ -117,7 +117,12 @@ public:
     void MainTableBeforeDelete();
     void MainTableBeforePost();
     void MainTableAfterPost();
+    // The reserved invoice number's check (a number another order reserved is refused), run
+    // with the record's checks; the order's reservation row is replaced afterwards, in the
+    // save's transaction (geraRegistroNumeroReservado, when reservaNumeroPendente).
+    void recusaNumeroReservado();
     void geraRegistroNumeroReservado();
+    bool reservaNumeroPendente = false;
     static double QuantidadeItensPedido(double seqPedido);
 
     /// @name Registry situation of the clients

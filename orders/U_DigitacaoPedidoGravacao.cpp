@@ -37,6 +37,7 @@ bool existe(std::initializer_list<std::string> sql, std::initializer_list<U_KALD
 } // namespace
 
 void TF_DigitacaoPedido::MainTableBeforePost() {
+    reservaNumeroPendente = false;
     if (vSelecao || !validarGravacaoPedido) return;
     validaCategoriaGrupos();
     validaEnderecos();
@@ -110,7 +111,7 @@ void TF_DigitacaoPedido::validaRegiaoEquipe() {
             rtl::trim(q.fieldByName("SERIE_RESERVADO_NOTA").asString()).empty())
             recusa("O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série está vazio! Por Favor Verifique!",
                    MsgType::Warning);
-        geraRegistroNumeroReservado();
+        recusaNumeroReservado();
     }
     if (vFiltro_digitacao_pedido == "R") {
         bool permitida =

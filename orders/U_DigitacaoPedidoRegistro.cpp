@@ -98,25 +98,35 @@ void TF_DigitacaoPedido::MainTableBeforeDelete() {
                       {{"SEQUENCIAL_PEDIDO", MainTable->fieldValue("SEQUENCIAL_PEDIDO")}});
 }
 
+void TF_DigitacaoPedido::recusaNumeroReservado() {
+    data::Query& q = *MainTable;
+    data::Field& numero = campo(q, "NUMERO_RESERVADO_NOTA");
+    reservaNumeroPendente = true;
+    if (numero.isNull() || numero.asFloat() == 0) return;
+    // the order's own rows are not looked at: the save replaces them
+    Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
+                                    " WHERE SERIE = :SERIE AND NUMERO_INICIAL = :NUMERO",
+                                    "   AND NVL(SEQUENCIAL_PEDIDO, 0) <> :SEQUENCIAL_PEDIDO"},
+                                   {{"SERIE", q.fieldValue("SERIE_RESERVADO_NOTA")},
+                                    {"NUMERO", numero.value()},
+                                    {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+    std::string resposta = motivo.isNull() ? "0" : data::valueAsString(motivo);
+    if (resposta != "0") {
+        reservaNumeroPendente = false;
+        ui::messageDlg("Numeração de Nota Fiscal Reservada não permitida! " + resposta + "! Verifique!", MsgType::Warning,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
+
 void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
+    reservaNumeroPendente = false;
     data::Query& q = *MainTable;
     Value pedido = q.fieldValue("SEQUENCIAL_PEDIDO");
     consulta::executa({"/*PRG# 0263*/ DELETE FROM KALDO_MAT.INUTILIZACAO_NFE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                       {{"SEQUENCIAL_PEDIDO", pedido}});
     data::Field& numero = campo(q, "NUMERO_RESERVADO_NOTA");
     if (numero.isNull() || numero.asFloat() == 0) return;
-    Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
-                                    " WHERE SERIE = :SERIE AND NUMERO_INICIAL = :NUMERO",
-                                    "   AND NVL(SEQUENCIAL_PEDIDO, 0) <> :SEQUENCIAL_PEDIDO"},
-                                   {{"SERIE", q.fieldValue("SERIE_RESERVADO_NOTA")},
-                                    {"NUMERO", numero.value()},
-                                    {"SEQUENCIAL_PEDIDO", pedido}});
-    std::string resposta = motivo.isNull() ? "0" : data::valueAsString(motivo);
-    if (resposta != "0") {
-        ui::messageDlg("Numeração de Nota Fiscal Reservada não permitida! " + resposta + "! Verifique!", MsgType::Warning,
-                       ui::Buttons_OK);
-        throw rtl::Abort();
-    }
     consulta::executa({"/*PRG# 0263*/ INSERT INTO KALDO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL,",
                        "  NUMERO_FINAL, MOTIVO, USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO)",
                        "VALUES (KALDO_MAT.SQ_INUTILIZACAO_NFE.NEXTVAL, :SERIE, :NUMERO, :NUMERO, :MOTIVO, USER, SYSDATE,",
