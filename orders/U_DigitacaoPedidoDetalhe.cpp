@@ -618,7 +618,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
                                                        "CODIGO_EMPRESA", {q.fieldValue("CODIGO_EMPRESA")}, "DESCRICAO"))
                                                  : std::string());
     OnCommit = [this](bool exclusao) {                                      // 2
-        if (!exclusao && lista().reservaNumeroPendente) lista().geraRegistroNumeroReservado();
+        if (!exclusao) lista().gravaPendentes();
         gravaObservacoes(exclusao);
     };
     configuraItemColunas();                                                 // 3

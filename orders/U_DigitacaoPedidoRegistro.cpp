@@ -88,6 +88,7 @@ void TF_DigitacaoPedido::MainTableAfterInsert() {
 void TF_DigitacaoPedido::MainTableBeforeEdit() { vSelecao = false; }
 
 void TF_DigitacaoPedido::MainTableAfterCancel() {
+    gravacoesPendentes_.clear();
     if (Q_Observacoes->active() &&
         (Q_Observacoes->state() == data::DatasetState::Edit || Q_Observacoes->state() == data::DatasetState::Insert))
         Q_Observacoes->cancel();
@@ -101,7 +102,7 @@ void TF_DigitacaoPedido::MainTableBeforeDelete() {
 void TF_DigitacaoPedido::recusaNumeroReservado() {
     data::Query& q = *MainTable;
     data::Field& numero = campo(q, "NUMERO_RESERVADO_NOTA");
-    reservaNumeroPendente = true;
+    gravaNaGravacao([this] { geraRegistroNumeroReservado(); });
     if (numero.isNull() || numero.asFloat() == 0) return;
     // the order's own rows are not looked at: the save replaces them
     Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
@@ -112,7 +113,6 @@ void TF_DigitacaoPedido::recusaNumeroReservado() {
                                     {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
     std::string resposta = motivo.isNull() ? "0" : data::valueAsString(motivo);
     if (resposta != "0") {
-        reservaNumeroPendente = false;
         ui::messageDlg("Numeração de Nota Fiscal Reservada não permitida! " + resposta + "! Verifique!", MsgType::Warning,
                        ui::Buttons_OK);
         throw rtl::Abort();
@@ -120,7 +120,6 @@ void TF_DigitacaoPedido::recusaNumeroReservado() {
 }
 
 void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
-    reservaNumeroPendente = false;
     data::Query& q = *MainTable;
     Value pedido = q.fieldValue("SEQUENCIAL_PEDIDO");
     consulta::executa({"/*PRG# 0263*/ DELETE FROM KALDO_MAT.INUTILIZACAO_NFE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
@@ -162,7 +161,9 @@ std::string TF_DigitacaoPedido::consultaSituacaoClienteSefaz(double codigoClient
     } catch (const std::exception&) {
         return "N";
     }
-    integrations::GravaConsultaSefaz(Value(codigoCliente), cgc, xml, resposta == 1, integrations::RespostaSefaz::Texto);
+    gravaNaGravacao([codigoCliente, cgc, xml, resposta] {
+        integrations::GravaConsultaSefaz(Value(codigoCliente), cgc, xml, resposta == 1, integrations::RespostaSefaz::Texto);
+    });
     return resposta == 1 ? "B" : "H";
 }
 
@@ -174,16 +175,19 @@ void TF_DigitacaoPedido::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
     if (remessa > 0 && categoria > 0) {
         bool gera = data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_VEN.CATEGORIA_PEDIDO", "NVL(GERAR_NOTA_REMESSA, 0)",
                                                                "SEQUENCIAL_CATEGORIA_PEDIDO", "", Value(categoria))) == 1;
-        if (gera && w && w->ativaConsultaSEFAZ(categoria))
-            campo(q, "SITUACAO_SEFAZ_REMESSA")
-                .setString(consultaSituacaoClienteSefaz(remessa, data::valueAsFloat(empresaSelecionada())));
-        else
+        std::string situacao;
+        if (gera && w && w->ativaConsultaSEFAZ(categoria)) {
+            situacao = consultaSituacaoClienteSefaz(remessa, data::valueAsFloat(empresaSelecionada()));
+            campo(q, "SITUACAO_SEFAZ_REMESSA").setString(situacao);
+        } else {
             campo(q, "SITUACAO_SEFAZ_REMESSA").clear();
+        }
         if (w) {
             Value n = consulta::valor({"/*PRG# 0263*/ SELECT COUNT(*) FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
                                        " WHERE CODIGO_CLIENTE = :CLIENTE AND TIPO_MOTIVO = 7"},
                                       {{"CLIENTE", Value(remessa)}});
-            w->tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(data::valueAsInteger(n) > 0);
+            // "B" records such a block, in a save only with the save's writes
+            w->tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(data::valueAsInteger(n) > 0 || situacao == "B");
         }
         return;
     }
