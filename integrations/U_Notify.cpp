@@ -95,18 +95,20 @@ bool notificar(const std::vector<TNotificacoes>& pListaNotificacoes) {
             ui::messageDlg("Erro ao gerar Notificação. Erro: " + std::string(e.what()), MsgType::Error, ui::Buttons_OK);
             continue;
         }
-        // The message goes with every attachment that could be read; it is committed either way.
+        // The message goes with every attachment that could be read; it is committed either way,
+        // and the attachments that failed are told after the commit.
+        std::vector<std::string> falhas;
         for (const TAnexo& a : anexos) {
             try {
                 InsereAnexoNotificacao(id, a);
                 ok = true;
             } catch (const std::exception& e) {
                 ok = false;
-                ui::messageDlg("Erro ao gerar Anexo Notificação. Erro: " + std::string(e.what()), MsgType::Error,
-                               ui::Buttons_OK);
+                falhas.push_back("Erro ao gerar Anexo Notificação. Erro: " + std::string(e.what()));
             }
         }
         db.commit();
+        for (const std::string& f : falhas) ui::messageDlg(f, MsgType::Error, ui::Buttons_OK);
     }
     return ok;
 }

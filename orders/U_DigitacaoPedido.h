@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "billing/DigitacaoPedido.h"
@@ -77,6 +78,8 @@ public:
     bool ChamadaTelaDetalhe = false;
     bool vSelecao = false;
     bool validarGravacaoPedido = false;
+    bool validandoGravacao_ = false;
+    std::vector<std::function<void()>> gravacoesPendentes_;
     int ProcessoSimplificadoExpedicaoManual = 0;
     bool vExibirQtdeNegociadaMixProduto = false;
     bool vQtdeNegociadaPorItem = false;
@@ -117,7 +120,16 @@ public:
     void MainTableBeforeDelete();
     void MainTableBeforePost();
     void MainTableAfterPost();
+    // The reserved invoice number's check (a number another order reserved is refused), run
+    // with the record's checks; the order's reservation row is replaced afterwards
+    // (geraRegistroNumeroReservado), with the save's writes.
+    void recusaNumeroReservado();
     void geraRegistroNumeroReservado();
+    // The writes the record's checks decide on, in their order: run by gravaPendentes in the
+    // save's transaction once no check can refuse the order any more (a refusal's box never
+    // waits over them). Outside the checks a write runs at once.
+    void gravaNaGravacao(std::function<void()> escrita);
+    void gravaPendentes();
     static double QuantidadeItensPedido(double seqPedido);
 
     /// @name Registry situation of the clients

@@ -617,7 +617,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     lblEmpresa->setCaption(l.Q_Empresa->active() ? data::valueAsString(l.Q_Empresa->lookup(
                                                        "CODIGO_EMPRESA", {q.fieldValue("CODIGO_EMPRESA")}, "DESCRICAO"))
                                                  : std::string());
-    OnCommit = [this](bool exclusao) { gravaObservacoes(exclusao); };       // 2
+    OnCommit = [this](bool exclusao) {                                      // 2
+        if (!exclusao) lista().gravaPendentes();
+        gravaObservacoes(exclusao);
+    };
     configuraItemColunas();                                                 // 3
     Q_Credito_Cliente->close();
     Q_Credito_Cliente->sql = Q_CreditoCliente->sql;                         // 4

@@ -310,8 +310,11 @@ void TF_DigitacaoPedidoDetalheProduto::btnReservaPalletClick() {
 void TF_DigitacaoPedidoDetalheProduto::btnExcluiReservaPalletClick() {
     if (!Q_ReservaPallet->active() || Q_ReservaPallet->isEmpty()) return;
     if (ui::messageDlg("Deseja excluir o Pallet da reserva?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
-        consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_PALLET WHERE ID_ITEM_RESERVA_PALLET = :ID"},
-                          {{"ID", Q_ReservaPallet->fieldValue("ID_ITEM_RESERVA_PALLET")}});
+        // deleted at once, as the reservations are stored
+        consulta::semTransacao([&] {
+            consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_PALLET WHERE ID_ITEM_RESERVA_PALLET = :ID"},
+                              {{"ID", Q_ReservaPallet->fieldValue("ID_ITEM_RESERVA_PALLET")}});
+        });
         Q_ReservaPallet->close();
         Q_ReservaPallet->open();
     }
@@ -321,8 +324,11 @@ void TF_DigitacaoPedidoDetalheProduto::btnExcluiReservaPalletClick() {
 void TF_DigitacaoPedidoDetalheProduto::btnExcluiReservaCaixaClick() {
     if (!Q_ReservaCaixa->active() || Q_ReservaCaixa->isEmpty()) return;
     if (ui::messageDlg("Deseja excluir a Caixa da reserva?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
-        consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_CAIXA WHERE ID_ITEM_RESERVA_CAIXA = :ID"},
-                          {{"ID", Q_ReservaCaixa->fieldValue("ID_ITEM_RESERVA_CAIXA")}});
+        // deleted at once, as the reservations are stored
+        consulta::semTransacao([&] {
+            consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_CAIXA WHERE ID_ITEM_RESERVA_CAIXA = :ID"},
+                              {{"ID", Q_ReservaCaixa->fieldValue("ID_ITEM_RESERVA_CAIXA")}});
+        });
         Q_ReservaCaixa->close();
         Q_ReservaCaixa->open();
     }

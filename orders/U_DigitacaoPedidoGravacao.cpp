@@ -1,5 +1,7 @@
 // The order record's checks before it is stored (BeforePost, step by step) and the
 // delivery-date limit after it was posted (AfterPost).
+#include <exception>
+
 #include "billing/Clientes.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -36,8 +38,30 @@ bool existe(std::initializer_list<std::string> sql, std::initializer_list<U_KALD
 
 } // namespace
 
+void TF_DigitacaoPedido::gravaNaGravacao(std::function<void()> escrita) {
+    if (validandoGravacao_) gravacoesPendentes_.push_back(std::move(escrita));
+    else escrita();
+}
+
+void TF_DigitacaoPedido::gravaPendentes() {
+    auto escritas = std::move(gravacoesPendentes_);
+    gravacoesPendentes_.clear();
+    for (auto& e : escritas) e();
+}
+
 void TF_DigitacaoPedido::MainTableBeforePost() {
+    gravacoesPendentes_.clear();
     if (vSelecao || !validarGravacaoPedido) return;
+    // a refused order keeps none of the writes its checks decided on
+    struct Validando {
+        TF_DigitacaoPedido& w;
+        const int erros = std::uncaught_exceptions();
+        explicit Validando(TF_DigitacaoPedido& w) : w(w) { w.validandoGravacao_ = true; }
+        ~Validando() {
+            w.validandoGravacao_ = false;
+            if (std::uncaught_exceptions() > erros) w.gravacoesPendentes_.clear();
+        }
+    } validando(*this);
     validaCategoriaGrupos();
     validaEnderecos();
     validaRegiaoEquipe();
@@ -50,6 +74,11 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
     consultaSefazGravacao();
     aplicaAcordoComercial();
     validaFinais();
+    // without the order window no save's transaction runs them: after the last check
+    if (!F_DigitacaoPedidoDetalhe) {
+        validandoGravacao_ = false;
+        gravaPendentes();
+    }
 }
 
 // Steps 1 to 3: an active category, the freight type, ICMS groups of the items.
@@ -110,7 +139,7 @@ void TF_DigitacaoPedido::validaRegiaoEquipe() {
             rtl::trim(q.fieldByName("SERIE_RESERVADO_NOTA").asString()).empty())
             recusa("O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série está vazio! Por Favor Verifique!",
                    MsgType::Warning);
-        geraRegistroNumeroReservado();
+        recusaNumeroReservado();
     }
     if (vFiltro_digitacao_pedido == "R") {
         bool permitida =
@@ -484,9 +513,11 @@ void TF_DigitacaoPedido::validaFinais() {
                                             regiao.value()));
     data::Field& rede = q.fieldByName("DISTRIBUICAO_REDE");
     if (rede.asInteger() == 0 && data::valueAsInteger(rede.oldValue()) == 1)
-        consulta::executa({"/*PRG# 0263*/ DELETE FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO IN",
-                           "  (SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)"},
-                          {{"P", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+        gravaNaGravacao([pedido = q.fieldValue("SEQUENCIAL_PEDIDO")] {
+            consulta::executa({"/*PRG# 0263*/ DELETE FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO IN",
+                               "  (SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)"},
+                              {{"P", pedido}});
+        });
     int layout = parametroInt("LAYOUT_EXPORTACAO_DADOS");
     if ((layout == 3 || layout == 5) && q.fieldByName("DATA_ENTREGA").isNull()) {
         ui::messageDlg("É necessário informar a data de entrega!", MsgType::Information, ui::Buttons_OK);

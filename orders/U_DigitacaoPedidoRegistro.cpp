@@ -88,6 +88,7 @@ void TF_DigitacaoPedido::MainTableAfterInsert() {
 void TF_DigitacaoPedido::MainTableBeforeEdit() { vSelecao = false; }
 
 void TF_DigitacaoPedido::MainTableAfterCancel() {
+    gravacoesPendentes_.clear();
     if (Q_Observacoes->active() &&
         (Q_Observacoes->state() == data::DatasetState::Edit || Q_Observacoes->state() == data::DatasetState::Insert))
         Q_Observacoes->cancel();
@@ -98,6 +99,26 @@ void TF_DigitacaoPedido::MainTableBeforeDelete() {
                       {{"SEQUENCIAL_PEDIDO", MainTable->fieldValue("SEQUENCIAL_PEDIDO")}});
 }
 
+void TF_DigitacaoPedido::recusaNumeroReservado() {
+    data::Query& q = *MainTable;
+    data::Field& numero = campo(q, "NUMERO_RESERVADO_NOTA");
+    gravaNaGravacao([this] { geraRegistroNumeroReservado(); });
+    if (numero.isNull() || numero.asFloat() == 0) return;
+    // the order's own rows are not looked at: the save replaces them
+    Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
+                                    " WHERE SERIE = :SERIE AND NUMERO_INICIAL = :NUMERO",
+                                    "   AND NVL(SEQUENCIAL_PEDIDO, 0) <> :SEQUENCIAL_PEDIDO"},
+                                   {{"SERIE", q.fieldValue("SERIE_RESERVADO_NOTA")},
+                                    {"NUMERO", numero.value()},
+                                    {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+    std::string resposta = motivo.isNull() ? "0" : data::valueAsString(motivo);
+    if (resposta != "0") {
+        ui::messageDlg("Numeração de Nota Fiscal Reservada não permitida! " + resposta + "! Verifique!", MsgType::Warning,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
+
 void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
     data::Query& q = *MainTable;
     Value pedido = q.fieldValue("SEQUENCIAL_PEDIDO");
@@ -105,18 +126,6 @@ void TF_DigitacaoPedido::geraRegistroNumeroReservado() {
                       {{"SEQUENCIAL_PEDIDO", pedido}});
     data::Field& numero = campo(q, "NUMERO_RESERVADO_NOTA");
     if (numero.isNull() || numero.asFloat() == 0) return;
-    Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
-                                    " WHERE SERIE = :SERIE AND NUMERO_INICIAL = :NUMERO",
-                                    "   AND NVL(SEQUENCIAL_PEDIDO, 0) <> :SEQUENCIAL_PEDIDO"},
-                                   {{"SERIE", q.fieldValue("SERIE_RESERVADO_NOTA")},
-                                    {"NUMERO", numero.value()},
-                                    {"SEQUENCIAL_PEDIDO", pedido}});
-    std::string resposta = motivo.isNull() ? "0" : data::valueAsString(motivo);
-    if (resposta != "0") {
-        ui::messageDlg("Numeração de Nota Fiscal Reservada não permitida! " + resposta + "! Verifique!", MsgType::Warning,
-                       ui::Buttons_OK);
-        throw rtl::Abort();
-    }
     consulta::executa({"/*PRG# 0263*/ INSERT INTO KALDO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL,",
                        "  NUMERO_FINAL, MOTIVO, USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO)",
                        "VALUES (KALDO_MAT.SQ_INUTILIZACAO_NFE.NEXTVAL, :SERIE, :NUMERO, :NUMERO, :MOTIVO, USER, SYSDATE,",
@@ -152,7 +161,9 @@ std::string TF_DigitacaoPedido::consultaSituacaoClienteSefaz(double codigoClient
     } catch (const std::exception&) {
         return "N";
     }
-    integrations::GravaConsultaSefaz(Value(codigoCliente), cgc, xml, resposta == 1, integrations::RespostaSefaz::Texto);
+    gravaNaGravacao([codigoCliente, cgc, xml, resposta] {
+        integrations::GravaConsultaSefaz(Value(codigoCliente), cgc, xml, resposta == 1, integrations::RespostaSefaz::Texto);
+    });
     return resposta == 1 ? "B" : "H";
 }
 
@@ -164,16 +175,19 @@ void TF_DigitacaoPedido::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
     if (remessa > 0 && categoria > 0) {
         bool gera = data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_VEN.CATEGORIA_PEDIDO", "NVL(GERAR_NOTA_REMESSA, 0)",
                                                                "SEQUENCIAL_CATEGORIA_PEDIDO", "", Value(categoria))) == 1;
-        if (gera && w && w->ativaConsultaSEFAZ(categoria))
-            campo(q, "SITUACAO_SEFAZ_REMESSA")
-                .setString(consultaSituacaoClienteSefaz(remessa, data::valueAsFloat(empresaSelecionada())));
-        else
+        std::string situacao;
+        if (gera && w && w->ativaConsultaSEFAZ(categoria)) {
+            situacao = consultaSituacaoClienteSefaz(remessa, data::valueAsFloat(empresaSelecionada()));
+            campo(q, "SITUACAO_SEFAZ_REMESSA").setString(situacao);
+        } else {
             campo(q, "SITUACAO_SEFAZ_REMESSA").clear();
+        }
         if (w) {
             Value n = consulta::valor({"/*PRG# 0263*/ SELECT COUNT(*) FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
                                        " WHERE CODIGO_CLIENTE = :CLIENTE AND TIPO_MOTIVO = 7"},
                                       {{"CLIENTE", Value(remessa)}});
-            w->tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(data::valueAsInteger(n) > 0);
+            // "B" records such a block, in a save only with the save's writes
+            w->tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(data::valueAsInteger(n) > 0 || situacao == "B");
         }
         return;
     }

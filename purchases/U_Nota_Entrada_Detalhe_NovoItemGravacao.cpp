@@ -116,14 +116,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
         if (!ok) throw rtl::Abort();
     }
 
-    // CIAP instalments and the item's assets
-    if (janela) {
-        if (!janela->validaSomaParcelaCIAPBem()) throw rtl::Abort();
-        if (item.state() == data::DatasetState::Edit)
-            janela->atualizaDadosBemPatrimonio();
-        else if (item.state() == data::DatasetState::Insert && !janela->GerarBem())
-            throw rtl::Abort();
-    }
+    // CIAP instalments (the item's assets are written after the last check)
+    if (janela && !janela->validaSomaParcelaCIAPBem()) throw rtl::Abort();
     if (f("UF_DESEMBARACO").asString() == "EX") {
         if (janela && !ImportacaoMultiCTeOculta) janela->tela().PageControl1->setActivePage(janela->tela().TS_Importacao);
         recusa("UF do desembaraço deve ser diferente de EX!", ui::MsgType::Warning, janela ? janela->tela().DBEdit66 : nullptr);
@@ -265,6 +259,15 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
         recusa("Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao "
                "Diferencial de Alíquota.",
                ui::MsgType::Error, janela ? janela->tela().DBEdit37 : nullptr);
+
+    // The item's assets, once no check can refuse the item any more: written earlier, a refusal's
+    // box waited on the clerk over them.
+    if (janela) {
+        if (item.state() == data::DatasetState::Edit)
+            janela->atualizaDadosBemPatrimonio();
+        else if (item.state() == data::DatasetState::Insert && !janela->GerarBem())
+            throw rtl::Abort();
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) {

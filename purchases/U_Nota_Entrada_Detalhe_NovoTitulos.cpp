@@ -433,7 +433,9 @@ Value TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, double t
                         {{"e", campo("CODIGO_EMPRESA")}}));
     numeroTitulo.addParam("p_numero_complemento").setValue(campo("NUMERO_COMPLEMENTO"));
     numeroTitulo.addParam("P_COMPLEMENTO_TITULO_NUMERO", data::ParamDir::Out);
-    numeroTitulo.execProc();
+    // on the server a routine runs in the session's transaction: it ends with the routine, before
+    // the title's editor waits on the clerk
+    data::Database::byName("Data_Base").runAutoCommit([&] { numeroTitulo.execProc(); });
     t.fieldByName("NUMERO_TITULO").setValue(numeroTitulo.paramByName("P_COMPLEMENTO_TITULO_NUMERO").value());
     t.fieldByName("RAZAO_SOCIAL_FORNECEDOR")
         .setValue(valor({"/*PRG# 1754*/ SELECT RAZAO_SOCIAL FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f"},

@@ -655,7 +655,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(ui::GridView* de, ui::Grid
     data::Database* db = data::Database::find("Data_Base");
     de->beginUpdate();
     bool erro = false;
-    std::string mensagemErro;
+    std::string mensagemErro, naoCadastrados;
     try {
         if (!db->inTransaction()) db->startTransaction();
         data::Query movimento;
@@ -663,7 +663,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(ui::GridView* de, ui::Grid
         data::Query itemDestino;
         itemDestino.sql = sqlItemDestino(linkPara == kRemoto);
 
-        std::string naoCadastrados, produtoAnterior;
+        std::string produtoAnterior;
         bool moveu = false;
         std::string caixaAtual;
         for (int linha : selecionadas) {
@@ -713,9 +713,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(ui::GridView* de, ui::Grid
                  "  END LOOP;",
                  "END;"});
         }
-        if (!naoCadastrados.empty()) {
-            ui::messageDlg(naoCadastrados, MsgType::Information, ui::Buttons_OK);
-        } else {
+        if (naoCadastrados.empty()) {
             std::vector<std::string> controle;
             if (nTodos == 1) controle = caixasOrigem;
             else if (nTodos == 2) controle = caixasDestino;
@@ -745,6 +743,8 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(ui::GridView* de, ui::Grid
     }
     de->endUpdate();
     if (db->inTransaction()) db->commit();
+    // told once the boxes that did move are stored
+    if (!erro && !naoCadastrados.empty()) ui::messageDlg(naoCadastrados, MsgType::Information, ui::Buttons_OK);
     for (data::Dataset* l : {listaDe, listaPara}) {
         if (!l->active()) continue;
         l->close();

@@ -28,9 +28,14 @@ using namespace supplierimport;
 namespace {
 
 
+// A refusal found once the booking has begun writing: what it wrote is rolled back before the
+// box waits on the clerk (the booking's failure would roll it back right after anyway).
+void desfazGravacao() { data::Database::byName("Data_Base").rollbackActive(); }
+
 // A box, then a silent stop; the text itself during an unattended import.
 [[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr, const char* titulo = ".:: Informação ::.") {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+    desfazGravacao();
     ui::messageBox(t, titulo, ui::MsgType::Information);
     if (foco && foco->canFocus()) foco->setFocus();
     throw rtl::Abort();
@@ -723,6 +728,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                                   "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
             // the older forms show it also unattended
             if (ImportacaoMultiCTeOculta && pol.geracao == Geracao::V3) throw rtl::Exception(t);
+            desfazGravacao();
             ui::messageDlg(t, ui::MsgType::Information, ui::Buttons_OK);
             throw rtl::Abort();
         }
@@ -957,6 +963,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             const std::string t = "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
                                   "Entidades! ";
             if (!pol.caixaEmVezDeErro || ImportacaoMultiCTeOculta) throw rtl::Exception(nNF + " - " + t);
+            desfazGravacao();
             ui::messageDlg(t, ui::MsgType::Error, ui::Buttons_OK);
             throw rtl::Abort();
         }

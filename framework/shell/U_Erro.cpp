@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/shell/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/dialect/Errors.h"
 #include "platform/files/Clipboard.h"
@@ -91,16 +92,24 @@ void TF_Erro::ContabilizacaoOnline(const std::string& mensagem) {
             "END;");
     bool listou = false;
     auto limpa = [&] {
-        executa("BEGIN"
-                "  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
-                "  DELETE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO;"
-                "END;");
+        data::Database& db = data::Database::byName("Data_Base");
+        db.rollbackActive();   // a failure before the list was read left the recording open
+        db.runAutoCommit([&] {
+            executa("BEGIN"
+                    "  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                    "  DELETE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO;"
+                    "END;");
+        });
     };
     try {
         auto* f = new TF_ProcessarContabilizacaoInconsistencia(ui::application());
         try {
             f->Q_Inconsistencia->close();
             f->Q_Inconsistencia->open();
+            // The rows are read: their recording is undone before the list waits on the clerk
+            // (uncommitted, it held the table's rows, on the file every other workstation's
+            // write), and with it what the failed posting left neither committed nor rolled back.
+            f->Q_Inconsistencia->database().rollbackActive();
             if (!f->Q_Inconsistencia->isEmpty()) {
                 listou = true;
                 f->showModal();

@@ -200,6 +200,17 @@ TEST_F(GravacaoPedido, SwitchingChainDistributionOffDeletesTheStoreRows) {
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE")), 0);
 }
 
+TEST_F(GravacaoPedido, ARefusedOrderKeepsItsStoreRows) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1");
+    exec("INSERT INTO KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO, CODIGO_CLIENTE_1,"
+         " QUANTIDADE_1) VALUES (1, 101, 100, 5)");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 100");
+    abre(1);
+    registro().fieldByName("DISTRIBUICAO_REDE").setInteger(0);
+    EXPECT_EQ(grava(), "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE")), 1);
+}
+
 TEST_F(GravacaoPedido, AGroupedPlatformOrderIsRefusedWhileItsGroupingHasNoCancelledInvoice) {
     exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_PEDIDO_PLATAFORMA = 1");
     exec("UPDATE KALDO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1");

@@ -260,6 +260,15 @@ TEST_F(SituacaoSefaz, AnInactiveRegistrationBlocksTheClient) {
     EXPECT_EQ(ui.lastMessage()->text, "Não é possível realizar esta operação com um Cliente Bloqueado!");
 }
 
+TEST_F(SituacaoSefaz, AnOrderRefusedAfterTheQueryRecordsNothing) {
+    registro(1);
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 100");
+    EXPECT_THROW(gravaNovo(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_EQ(conta("KALDO_FIN.OCORRENCIA_CLIENTE"), 0);
+    EXPECT_EQ(conta("KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE"), 0);
+}
+
 TEST_F(SituacaoSefaz, AnAnswerWithoutRegistrationStillEnablesAndRecords) {
     registro(-1);
     gravaNovo();
