@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/ui/Driver.h"
 
 namespace integrations {
@@ -62,12 +63,14 @@ std::unique_ptr<data::Query> consultaPedidos(double romaneio, double pedido) {
     return q;
 }
 
-std::string data(const data::Field& f, const char* mascara) {
+// An instant as its UTC time; a day (a slaughter's) as that day.
+std::string data(const data::Field& f, const char* mascara, bool instante) {
     if (f.isNull()) return {};
-    return rtl::formatDateTime(mascara, f.asDateTime(), rtl::brazilianFormatSettings()) + " UTC";
+    const rtl::DateTime d = instante ? rtl::utcOf(f.asDateTime()) : f.asDateTime();
+    return rtl::formatDateTime(mascara, d, rtl::brazilianFormatSettings()) + " UTC";
 }
-std::string dataHora(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd' 'hh':'nn':'ss"); }
-std::string dia(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd"); }
+std::string dataHora(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd' 'hh':'nn':'ss", true); }
+std::string dia(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd", false); }
 
 // "9G990D000": three decimals, "." decimal and "," group mark.
 std::string peso(const data::Field& f) {
