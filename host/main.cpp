@@ -927,6 +927,7 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
+    if (manager && !o.out.empty()) host::gravaDocumentosRecebidos(*manager, o.out);
     try {
         if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao)
             host::gravaBoletosDaExecucao(*conexao, o.out, boletosAntes);
