@@ -63,14 +63,13 @@ std::unique_ptr<data::Query> consultaPedidos(double romaneio, double pedido) {
     return q;
 }
 
-// An instant as its UTC time; a day (a slaughter's) as that day.
-std::string data(const data::Field& f, const char* mascara, bool instante) {
+// An instant as its UTC time; a day as that day.
+std::string data(const data::Field& f, const char* mascara) {
     if (f.isNull()) return {};
-    const rtl::DateTime d = instante ? rtl::utcOf(f.asDateTime()) : f.asDateTime();
-    return rtl::formatDateTime(mascara, d, rtl::brazilianFormatSettings()) + " UTC";
+    return rtl::formatDateTime(mascara, rtl::utcOf(f.asDateTime()), rtl::brazilianFormatSettings()) + " UTC";
 }
-std::string dataHora(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd' 'hh':'nn':'ss", true); }
-std::string dia(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd", false); }
+std::string dataHora(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd' 'hh':'nn':'ss"); }
+std::string dia(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd"); }
 
 // "9G990D000": three decimals, "." decimal and "," group mark.
 std::string peso(const data::Field& f) {

@@ -167,7 +167,7 @@ std::string isoDateTimeInZone(DateTime local, const std::string& zone, bool with
     return withOffset ? buf + formatUtcOffset(z.offsetSeconds / 60) : std::string(buf);
 }
 
-DateTime utcOf(DateTime local) { return convertZone(local, "", "UTC"); }
+DateTime utcOf(DateTime local) { return local.timeOnly().value == 0 ? local : convertZone(local, "", "UTC"); }
 
 std::string brazilianStateZone(std::string_view uf) {
     const std::string u = trimmedUpper(uf);

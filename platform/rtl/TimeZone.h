@@ -39,7 +39,8 @@ DateTime convertZone(DateTime local, const std::string& from, const std::string&
 // Minutes east of UTC that the zone's rules give at its wall-clock time `local` (-180 for
 // "-03:00"). Throws ConvertError for an unknown zone.
 int utcOffsetMinutes(const std::string& zone, DateTime local);
-// The UTC wall-clock time of the instant that is `local` on the workstation's clock.
+// The UTC wall-clock time of the instant that is `local` on the workstation's clock. A date
+// without a time is a calendar day, not an instant: it stays that day.
 DateTime utcOf(DateTime local);
 // An offset as ISO 8601 writes it: "-03:00", "+05:30", "+00:00".
 std::string formatUtcOffset(int minutes);

@@ -866,7 +866,8 @@ TEST_P(Dialect, SysdateIsSettable) {
 TEST_P(Dialect, TheClockKeepsTheWorkstationsZone) {
     rtl::clearNow();
     rtl::setWorkstationZone("UTC");
-    const double utc = rtl::now().value;
+    // the database's own clock at UTC (the server's clock may not be this machine's)
+    const double utc = db->one("SELECT SYSDATE FROM DUAL").dateTime().value;
     for (const char* zona : {"Asia/Tokyo", "America/Manaus"}) {
         SCOPED_TRACE(zona);
         rtl::setWorkstationZone(zona);

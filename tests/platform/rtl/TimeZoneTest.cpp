@@ -122,6 +122,7 @@ TEST_F(ZonaDaEstacao, ADayStaysItsDayAndAnInstantIsConverted) {
     EXPECT_EQ(rtl::utcOf(DateTime::encode(2027, 1, 1, 1, 30, 5, 600)), DateTime::encode(2027, 1, 1, 1, 30, 5, 600));
     rtl::setWorkstationZone("America/Sao_Paulo");
     EXPECT_EQ(rtl::utcOf(DateTime::encode(2026, 12, 31, 22, 30)), DateTime::encode(2027, 1, 1, 1, 30));
+    EXPECT_EQ(rtl::utcOf(DateTime::encode(2026, 12, 31)), DateTime::encode(2026, 12, 31));
 }
 
 TEST_F(ZonaDaEstacao, OffsetsConversionsAndUnknownZones) {
