@@ -139,6 +139,15 @@ void relataIntegracoesDemo(const IntegracoesDemo& i) {
             std::printf("brenvo_host: monitoramento de viagem: %s %s\n", r.method.c_str(), r.path.c_str());
 }
 
+void gravaDocumentosRecebidos(const edoc::testing::ManagerStandin& manager, const std::string& pasta) {
+    std::string texto;
+    for (const auto& d : manager.documentos()) {
+        texto += "== " + d.tipo + " " + d.chave + "\n";
+        for (const std::string& l : d.tx2) texto += l + "\n";
+    }
+    files::writeTextFile(std::filesystem::path(pasta) / "edocumentos-recebidos.txt", texto);
+}
+
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
     for (const auto& m : smtp.mails()) {
         std::string para, anexos;

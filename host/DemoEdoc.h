@@ -28,6 +28,10 @@ namespace host {
 // first one the installation setting (made up once).
 std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c, EnderecosDemo& enderecos);
 
+// The documents the stand-in manager received in this run (NF-e, CT-e, MDF-e...), each as its
+// kind and key and the TX2 text sent, into `<pasta>/edocumentos-recebidos.txt`.
+void gravaDocumentosRecebidos(const edoc::testing::ManagerStandin& manager, const std::string& pasta);
+
 // A stand-in mail server on a free loopback port that the manager sends its e-mails to.
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);
 

@@ -1,6 +1,7 @@
 // The SQLite stand-in driver: sessions, statements, routines, sequences and errors.
 #include "platform/sqlite/Sqlite.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -339,14 +340,11 @@ public:
         if (sysdate_) return rtl::DateTime(*sysdate_);
         // A fixed workstation clock (tests) also holds a database clock that has none of its own.
         if (rtl::nowFixed()) return rtl::now();
-        using namespace std::chrono;
-        auto now = system_clock::now();
-        std::time_t t = system_clock::to_time_t(now);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        double d = daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-                   (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-        return rtl::DateTime(d);
+        // the workstation's clock (the plant's zone), to the whole second
+        const rtl::DateTime agora = rtl::now();
+        int h, mi, se, ms;
+        agora.decodeTime(h, mi, se, ms);
+        return rtl::DateTime(agora.dateOnly().value + (h * 3600 + mi * 60 + se) / 86400.0);
     }
     std::string user() const override { return user_; }
     void setUser(const std::string& name, long long uid) override {
@@ -1677,21 +1675,15 @@ void fnUser(sqlite3_context* c, int, sqlite3_value**) {
     sqlite3_result_text(c, u.c_str(), -1, SQLITE_TRANSIENT);
 }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sessionOfContext(c)->uid()); }
-// SESSIONTIMEZONE: the session's "SESSIONTIMEZONE" value when set, else the workstation's
-// offset from UTC as "+HH:MM".
+// SESSIONTIMEZONE: the session's "SESSIONTIMEZONE" value when set, else the offset from UTC of
+// the workstation's zone (the plant's) as "+HH:MM".
 void fnSessionTimeZone(sqlite3_context* c, int, sqlite3_value**) {
     data::Value v = sessionOfContext(c)->get("SESSIONTIMEZONE");
     std::string z;
     if (!v.isNull() && v.type() == data::ValueType::String) {
         z = v.string();
     } else {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        long m = tm.tm_gmtoff / 60;
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", m < 0 ? '-' : '+', std::labs(m) / 60, std::labs(m) % 60);
-        z = buf;
+        z = rtl::formatUtcOffset(rtl::utcOffsetMinutes("", rtl::now()));
     }
     sqlite3_result_text(c, z.c_str(), -1, SQLITE_TRANSIENT);
 }
