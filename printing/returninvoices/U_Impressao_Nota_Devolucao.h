@@ -134,6 +134,11 @@ protected:
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
+    // A return printed before, with the number it was printed with.
+    bool reimpressao() const;
+    // The number the current return prints with unless its layout numbers it: the one it was
+    // printed with on a reprint, else its entry invoice's.
+    double numeroGuardado() const;
     // The company's next number, taken by the run's numbering when the return is marked (a
     // later return of the company takes the one after it), else only foreseen. semMilhao skips
     // a number of more than six digits whose last six are zeros. comentario goes after Select.
