@@ -11,7 +11,6 @@
 #include "platform/print/MatrixPrinter.h"
 #include "printing/invoices/Numerador.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -181,7 +180,7 @@ template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool sub
     imp(c.transp1, c.razaoTransp, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(c.transp1, c.tipoFrete, texto("TIPO_FRETE"));
     p.ImpF(c.transp1, c.placa, texto("PLACA_VEICULO"), {print::comp12});
-    imp(c.transp1, c.cgcTransp, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+    imp(c.transp1, c.cgcTransp, texto("CGC_TRANSPORTADORA"));
     imp(c.transp2, c.enderecoTransp, texto("ENDERECO_TRANSPORTADORA"));
     imp(c.transp2, c.cidadeTransp, texto("CIDADE_TRANSPORTADORA"));
     imp(c.transp2, c.ufTransp, texto("UF_TRANSPORTADORA"));
