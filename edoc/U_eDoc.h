@@ -762,8 +762,6 @@ public:
     std::string buscarXmlCancelamento(const std::string& chave);
     void cancelarNFeBanco(std::int64_t id_nota_fiscal, rtl::DateTime data_cancelamento);
     void cancelarCTeBanco(std::int64_t id_cte, const std::string& data_cancelamento);
-    // The document is in an MDF-e neither in typing nor cancelled; `descricao`: that MDF-e's state.
-    bool mdfeVinculadoAtivo(std::int64_t id_cte, std::int64_t id_nota_fiscal, std::string& descricao);
     // Number voiding.
     void inutilizarFacade();
     // Observations.

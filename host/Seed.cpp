@@ -178,9 +178,10 @@ bool semeiaDemo(data::Connection& c) {
 std::string senhaGuardada(const std::string& nome, const std::string& atual) {
     if (!atual.empty()) return atual;
     std::random_device rd;
-    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    // Lower case, as the ERP keeps its passwords: the password dialogs send what is typed so.
+    const char* alfabeto = "abcdefghijkmnpqrstuvwxyz23456789";
     std::string senha;
-    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 56];
+    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 32];
     files::Settings().writeString(files::kInstallationKey, nome, senha);
     return senha;
 }
