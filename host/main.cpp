@@ -641,6 +641,8 @@ int main(int argc, char** argv) {
         if (servicos) sefaz = host::iniciaSefazDemo(*conexao, enderecos);
         if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao, enderecos);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
+        // another workstation's stand-in may have served the shared address and ended since
+        if (manager) previas.antesDeVisualizar = [&manager, &conexao] { host::conheceAutorizados(*conexao, *manager); };
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao, enderecos);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
