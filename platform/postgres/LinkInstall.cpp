@@ -3,11 +3,13 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/data/Links.h"
 #include "platform/dialect/Errors.h"
+#include "platform/postgres/Links.h"
 #include "platform/postgres/Postgres.h"
 
 namespace postgres {
@@ -64,24 +66,41 @@ std::string serverName(const std::string& link) { return "brenvo_link_" + lower(
 // The advisory lock under which a host installs the links.
 constexpr long long kTravaLigacoes = 4242424244;
 
-} // namespace
-
-bool linksInstalled(data::Connection& c) {
-    Conn db{static_cast<PGconn*>(c.nativeHandle())};
-    const auto links = serverLinks();
-    if (links.empty()) return true;
-    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
-    for (const auto& l : links)
-        if (db.column("SELECT 1 FROM pg_catalog.pg_foreign_server WHERE srvname = $1", {serverName(l.name)}).empty())
-            return false;
-    return true;
+// The address each link's foreign tables lead to, as the install recorded it.
+std::optional<std::string> recordedAddress(const Conn& db, const std::string& link) {
+    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.ligacao') IS NOT NULL AND "
+                  "pg_catalog.has_table_privilege('brenvo_link.ligacao', 'SELECT')")
+            .at(0) != "t")
+        return std::nullopt;
+    auto r = db.column("SELECT endereco FROM brenvo_link.ligacao WHERE nome = $1", {link});
+    if (r.empty()) return std::nullopt;
+    return r[0];
 }
 
-void installLinks(data::Connection& c) {
-    c.commit();
-    const auto links = serverLinks();
+} // namespace
+
+namespace detail {
+
+InstalledLink installedLink(PGconn* c, const std::string& link) {
+    Conn db{c};
+    InstalledLink out;
+    out.server = !db.column("SELECT 1 FROM pg_catalog.pg_foreign_server WHERE srvname = $1", {serverName(link)}).empty();
+    if (out.server) out.address = recordedAddress(db, link);
+    return out;
+}
+
+bool usesForeignTables(PGconn* c, const std::string& link) {
+    Conn db{c};
+    return !db.column("SELECT 1 FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_foreign_table t ON t.ftrelid = l.relation "
+                      "JOIN pg_catalog.pg_foreign_server s ON s.oid = t.ftserver WHERE l.pid = pg_catalog.pg_backend_pid() "
+                      "AND s.srvname = $1 LIMIT 1",
+                      {serverName(link)})
+                .empty();
+}
+
+void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
     if (links.empty()) return;
-    Conn db{static_cast<PGconn*>(c.nativeHandle())};
+    Conn db{c};
     struct Reached {
         data::DatabaseLink link;
         std::string host, port, database, user, password;
@@ -126,9 +145,12 @@ void installLinks(data::Connection& c) {
                "WHERE NOT EXISTS (SELECT 1 FROM brenvo_link.coordenador)");
         db.run("CREATE TABLE IF NOT EXISTS brenvo_link.decisao (gid text PRIMARY KEY, ligacoes text[] NOT NULL, "
                "desfeita boolean NOT NULL DEFAULT false, criada timestamp with time zone NOT NULL DEFAULT pg_catalog.now())");
+        // the address each link's foreign tables were made for (a session finds a link moved since)
+        db.run("CREATE TABLE IF NOT EXISTS brenvo_link.ligacao (nome text PRIMARY KEY, endereco text NOT NULL)");
         if (role)
             db.run("GRANT USAGE ON SCHEMA brenvo_link TO kaldo_user; GRANT SELECT ON brenvo_link.coordenador TO kaldo_user; "
-                   "GRANT SELECT, INSERT, UPDATE, DELETE ON brenvo_link.decisao TO kaldo_user");
+                   "GRANT SELECT, INSERT, UPDATE, DELETE ON brenvo_link.decisao TO kaldo_user; "
+                   "GRANT SELECT ON brenvo_link.ligacao TO kaldo_user");
         for (const auto& r : reached) {
             const std::string server = db.quoted(serverName(r.link.name), false);
             const std::string options = "host " + db.quoted(r.host, true) + ", port " + db.quoted(r.port, true) +
@@ -161,12 +183,34 @@ void installLinks(data::Connection& c) {
                 if (role) db.run("GRANT USAGE ON SCHEMA " + local + " TO kaldo_user; GRANT SELECT ON ALL TABLES IN SCHEMA " +
                                  local + " TO kaldo_user");
             }
+            db.column("INSERT INTO brenvo_link.ligacao (nome, endereco) VALUES ($1, $2) ON CONFLICT (nome) DO UPDATE SET "
+                      "endereco = EXCLUDED.endereco",
+                      {r.link.name, r.link.address});
         }
         db.run("COMMIT");
     } catch (...) {
         PQclear(PQexec(db.c, "ROLLBACK"));
         throw;
     }
+}
+
+} // namespace detail
+
+bool linksInstalled(data::Connection& c) {
+    Conn db{static_cast<PGconn*>(c.nativeHandle())};
+    const auto links = serverLinks();
+    if (links.empty()) return true;
+    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
+    for (const auto& l : links) {
+        const detail::InstalledLink at = detail::installedLink(db.c, l.name);
+        if (!at.server || at.address != l.address) return false;
+    }
+    return true;
+}
+
+void installLinks(data::Connection& c) {
+    c.commit();
+    detail::installLinks(static_cast<PGconn*>(c.nativeHandle()), serverLinks());
 }
 
 } // namespace postgres

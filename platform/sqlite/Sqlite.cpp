@@ -365,11 +365,18 @@ public:
     // The links attached on the handle follow the workstation's (data/Links.h): attached when
     // the session opens and again whenever they change, outside a transaction (the engine
     // attaches no file inside one). A link's file is never created: it must be a database.
+    // Inside a transaction the statements are translated again, and one that names a link given
+    // another address meanwhile is refused until the transaction ends (linkSchema).
     void refreshLinks() {
         const auto version = data::databaseLinksVersion();
-        if (version == linksSeen_ || writing()) return;
-        for (const auto& [l, schema] : attached_)
-            if (schema != "main") quiet(("DETACH DATABASE \"" + l + "\"").c_str());
+        if (version == linksSeen_) return;
+        if (writing()) {
+            if (linksForgotten_ != version) forgetTranslations();
+            linksForgotten_ = version;
+            return;
+        }
+        for (const auto& [l, at] : attached_)
+            if (at.schema != "main") quiet(("DETACH DATABASE \"" + l + "\"").c_str());
         attached_.clear();
         closeLinkSequences();
         forgetTranslations();
@@ -382,15 +389,17 @@ public:
     // The schema a link's database is attached under ("\"MASTER\""; "main" for a link that
     // leads back to the session's own file).
     std::string linkSchema(const std::string& link) {
+        auto l = data::databaseLink(link);
+        if (!l) throw errors::linkNotConfigured(link, translating_);
         auto it = attached_.find(link);
+        if (it != attached_.end() && it->second.address != l->address)
+            throw errors::linkMoved(link, l->address, translating_);
         if (it == attached_.end()) {
-            auto l = data::databaseLink(link);
-            if (!l) throw errors::linkNotConfigured(link, translating_);
             std::string why;
             if (!attachLink(*l, why)) throw errors::linkUnreachable(link, l->address, translating_, why);
             it = attached_.find(link);
         }
-        return it->second;
+        return it->second.schema;
     }
     // Runs `f` as the linked database's routine: its statements name that database's objects.
     template <class F>
@@ -475,7 +484,13 @@ private:
             return false;
         }
         if (isAttached(l.name)) {
-            attached_[l.name] = "\"" + l.name + "\"";
+            // attached for another address (its detach refused): the old file is never read for it
+            const char* file = sqlite3_db_filename(db_, l.name.c_str());
+            if (!file || !*file || !sameFile(l.address, file)) {
+                why = "o arquivo anterior da ligação ainda está anexado a esta sessão";
+                return false;
+            }
+            attached_[l.name] = {"\"" + l.name + "\"", l.address};
             return true;
         }
         sqlite3* probe = nullptr;
@@ -491,7 +506,7 @@ private:
         const bool loopback = (mine && theirs && *mine && std::strcmp(mine, theirs) == 0) || sameFile(l.address, mine);
         sqlite3_close_v2(probe);
         if (loopback) {
-            attached_[l.name] = "main";   // a link that leads back to this database
+            attached_[l.name] = {"main", l.address};   // a link that leads back to this database
             return true;
         }
         if (writing()) {
@@ -508,7 +523,7 @@ private:
         if (rc != SQLITE_OK) why = sqlite3_errmsg(db_);
         sqlite3_finalize(st);
         if (rc != SQLITE_OK) return false;
-        attached_[l.name] = "\"" + l.name + "\"";
+        attached_[l.name] = {"\"" + l.name + "\"", l.address};
         return true;
     }
     static bool sameFile(const std::string& a, const char* b) {
@@ -1453,8 +1468,13 @@ private:
     };
     std::map<std::string, LinkSequences> linkSeqDb_;
     std::string link_;                      // a linked database's routine runs: its link
-    std::map<std::string, std::string> attached_;   // the links attached on the handle: their schemas
+    struct Attached {
+        std::string schema;    // "\"MASTER\"", or "main"
+        std::string address;   // the link's address it was attached for
+    };
+    std::map<std::string, Attached> attached_;   // the links attached on the handle
     unsigned long long linksSeen_ = ~0ULL;  // the workstation's links they were attached for
+    unsigned long long linksForgotten_ = ~0ULL;   // links changed inside a transaction: translations forgotten
     std::string translating_;               // the statement being translated
     std::unordered_map<std::string, bool> privateTables_;
     bool privateSaved_ = false;             // copies of the session-private tables are kept
