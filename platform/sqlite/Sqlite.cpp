@@ -584,8 +584,10 @@ private:
         sqlite3* other = nullptr;
         if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(other, 200);
-            if (sqlite3_exec(other, "DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4", nullptr, nullptr,
-                             nullptr) == SQLITE_OK)
+            // nothing to keep through a power cut (a drop lost is made again): no wait for the disk
+            if (sqlite3_exec(other, "PRAGMA synchronous = NORMAL; DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS "
+                                    "sqlite_stat4",
+                             nullptr, nullptr, nullptr) == SQLITE_OK)
                 schemaSeen_ = -1;   // changed again by the drop: looked at once more
         }
         sqlite3_close_v2(other);
