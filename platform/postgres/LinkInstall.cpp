@@ -81,6 +81,24 @@ std::optional<std::string> recordedAddress(const Conn& db, const std::string& li
 
 namespace detail {
 
+std::string linkTarget(const std::string& address) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return address;
+    }
+    std::string host, port, database;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const std::string k = o->keyword, v = o->val ? o->val : "";
+        if (k == "host" || (k == "hostaddr" && host.empty())) host = v;
+        else if (k == "port") port = v;
+        else if (k == "dbname") database = v;
+    }
+    PQconninfoFree(options);
+    return host + ":" + port + "/" + database;
+}
+
 InstalledLink installedLink(PGconn* c, const std::string& link) {
     Conn db{c};
     InstalledLink out;
@@ -123,7 +141,7 @@ void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
             PQfinish(remote);
             throw dialect::errors::linkUnreachable(l.name, l.address, "", m.substr(0, m.find('\n')));
         }
-        Reached r{l, PQhost(remote), PQport(remote), PQdb(remote), PQuser(remote), PQpass(remote) ? PQpass(remote) : ""};
+        Reached r{l, PQhost(remote), PQport(remote), PQdb(remote), PQuser(remote), PQpass(remote) ? PQpass(remote) : "", {}};
         PGresult* s = PQexec(remote, "SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname ~ '^kaldo(_|$)' ORDER BY 1");
         if (PQresultStatus(s) == PGRES_TUPLES_OK)
             for (int i = 0; i < PQntuples(s); ++i) r.schemas.push_back(PQgetvalue(s, i, 0));
@@ -145,7 +163,7 @@ void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
                "WHERE NOT EXISTS (SELECT 1 FROM brenvo_link.coordenador)");
         db.run("CREATE TABLE IF NOT EXISTS brenvo_link.decisao (gid text PRIMARY KEY, ligacoes text[] NOT NULL, "
                "desfeita boolean NOT NULL DEFAULT false, criada timestamp with time zone NOT NULL DEFAULT pg_catalog.now())");
-        // the address each link's foreign tables were made for (a session finds a link moved since)
+        // the database each link's foreign tables were made for (a session finds a link moved since)
         db.run("CREATE TABLE IF NOT EXISTS brenvo_link.ligacao (nome text PRIMARY KEY, endereco text NOT NULL)");
         if (role)
             db.run("GRANT USAGE ON SCHEMA brenvo_link TO kaldo_user; GRANT SELECT ON brenvo_link.coordenador TO kaldo_user; "
@@ -185,7 +203,7 @@ void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
             }
             db.column("INSERT INTO brenvo_link.ligacao (nome, endereco) VALUES ($1, $2) ON CONFLICT (nome) DO UPDATE SET "
                       "endereco = EXCLUDED.endereco",
-                      {r.link.name, r.link.address});
+                      {r.link.name, linkTarget(r.link.address)});
         }
         db.run("COMMIT");
     } catch (...) {
@@ -203,7 +221,7 @@ bool linksInstalled(data::Connection& c) {
     if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
     for (const auto& l : links) {
         const detail::InstalledLink at = detail::installedLink(db.c, l.name);
-        if (!at.server || at.address != l.address) return false;
+        if (!at.server || at.address != detail::linkTarget(l.address)) return false;
     }
     return true;
 }

@@ -250,7 +250,7 @@ void Links::foreignTablesInstalled(const std::string& link, const std::string& s
     const InstalledLink at = installedLink(here, link);
     if (!at.server)
         throw data::DatabaseError("ORA-02019", "as tabelas da ligação " + link + " não estão instaladas" + kNotInstalled, stmt);
-    if (at.address != cfg->address) {
+    if (at.address != linkTarget(cfg->address)) {
         // made for another address: made again where the link leads now, unless this
         // transaction read the old ones (it holds them until it ends)
         if (usesForeignTables(here, link)) throw dialect::errors::linkMoved(link, cfg->address, stmt);

@@ -30,7 +30,9 @@
 namespace postgres::detail {
 
 /// @name The links' foreign tables in this database (LinkInstall.cpp)
-// A link's foreign server here, and the address its install recorded (none: unknown).
+// The database a link's address leads to, whatever login it names ("host:port/database").
+std::string linkTarget(const std::string& address);
+// A link's foreign server here, and the database its install recorded (linkTarget; none: unknown).
 struct InstalledLink {
     bool server = false;
     std::optional<std::string> address;

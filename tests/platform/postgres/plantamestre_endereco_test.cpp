@@ -3,6 +3,8 @@
 // alone or together with the session's own tables, on both engines.
 #include "PlantaMestre.h"
 
+#include "database/StandIn.h"
+
 namespace engines {
 
 namespace {
@@ -81,7 +83,26 @@ TEST_P(LinkNovoEndereco, AChangeInsideATransactionThatReadTheLinkNeverReadsTheOl
     EXPECT_EQ(valor(*local->another(), "SELECT RAZAO_SOCIAL FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 100"), "FILIAL 2");
 }
 
+// On the server the foreign tables are the database's: a clerk's login, which may not make them
+// again, is refused rather than read the old master plant, until the owner's host puts them in.
+class LinkNovoEnderecoNoServidor : public LinkNovoEndereco {};
+
+TEST_P(LinkNovoEnderecoNoServidor, AClerkWhoMayNotPutTheLinkInAgainIsRefusedRatherThanReadTheOldDatabase) {
+    standin::createUser(local->conn(), "MARIA", "Caixa-1", 200);
+    auto maria = local->login("MARIA", "Caixa-1");
+    const std::string juntos = leituras()[1].sql;
+    EXPECT_EQ(valor(*maria, juntos), "1");
+    apontaPara(*novo);
+    const std::string recusa = erro(*maria, juntos);
+    EXPECT_EQ(recusa.substr(0, 9), "ORA-02019") << recusa;
+    EXPECT_NE(recusa.find("não foram instaladas de novo"), std::string::npos) << recusa;
+    instalaLigacoes(local->conn());
+    EXPECT_EQ(valor(*maria, juntos), "3");
+}
+
 BRENVO_BOTH_ENGINES(LinkNovoEndereco);
+INSTANTIATE_TEST_SUITE_P(Engines, LinkNovoEnderecoNoServidor, ::testing::Values(engines::Engine::PostgreSQL),
+                         engines::engineName);
 
 } // namespace
 } // namespace engines
