@@ -66,45 +66,57 @@ std::string serverName(const std::string& link) { return "brenvo_link_" + lower(
 // The advisory lock under which a host installs the links.
 constexpr long long kTravaLigacoes = 4242424244;
 
-// The address each link's foreign tables lead to, as the install recorded it.
-std::optional<std::string> recordedAddress(const Conn& db, const std::string& link) {
-    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.ligacao') IS NOT NULL AND "
-                  "pg_catalog.has_table_privilege('brenvo_link.ligacao', 'SELECT')")
-            .at(0) != "t")
-        return std::nullopt;
-    auto r = db.column("SELECT endereco FROM brenvo_link.ligacao WHERE nome = $1", {link});
-    if (r.empty()) return std::nullopt;
-    return r[0];
-}
-
 } // namespace
 
 namespace detail {
 
-std::string linkTarget(const std::string& address) {
+LinkTarget linkTarget(const std::string& address) {
+    LinkTarget t;
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
     if (!options) {
         PQfreemem(error);
-        return address;
+        t.database = address;   // no address of a server: leads nowhere any server is
+        return t;
     }
-    std::string host, port, database;
     for (PQconninfoOption* o = options; o->keyword; ++o) {
         const std::string k = o->keyword, v = o->val ? o->val : "";
-        if (k == "host" || (k == "hostaddr" && host.empty())) host = v;
-        else if (k == "port") port = v;
-        else if (k == "dbname") database = v;
+        if (k == "host") t.host = v;
+        else if (k == "hostaddr" && t.host.empty()) t.host = v;
+        else if (k == "port") t.port = v;
+        else if (k == "dbname") t.database = v;
     }
     PQconninfoFree(options);
-    return host + ":" + port + "/" + database;
+    // what the address leaves out is what libpq connects to
+    PQconninfoOption* defaults = PQconndefaults();
+    for (PQconninfoOption* o = defaults; o && o->keyword; ++o) {
+        const std::string k = o->keyword, v = o->val ? o->val : "";
+        if (k == "host" && t.host.empty()) t.host = v;
+        else if (k == "port" && t.port.empty()) t.port = v;
+    }
+    PQconninfoFree(defaults);
+    return t;
 }
 
-InstalledLink installedLink(PGconn* c, const std::string& link) {
+std::optional<LinkTarget> installedLink(PGconn* c, const std::string& link) {
     Conn db{c};
-    InstalledLink out;
-    out.server = !db.column("SELECT 1 FROM pg_catalog.pg_foreign_server WHERE srvname = $1", {serverName(link)}).empty();
-    if (out.server) out.address = recordedAddress(db, link);
-    return out;
+    const auto options = db.column("SELECT pg_catalog.array_to_string(srvoptions, E'\\n') FROM pg_catalog.pg_foreign_server "
+                                   "WHERE srvname = $1",
+                                   {serverName(link)});
+    if (options.empty()) return std::nullopt;
+    LinkTarget t;
+    for (size_t i = 0, e; i < options[0].size(); i = e + 1) {
+        e = options[0].find('\n', i);
+        if (e == std::string::npos) e = options[0].size();
+        const std::string option = options[0].substr(i, e - i);
+        const size_t eq = option.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = option.substr(0, eq), v = option.substr(eq + 1);
+        if (k == "host") t.host = v;
+        else if (k == "port") t.port = v;
+        else if (k == "dbname") t.database = v;
+    }
+    return t;
 }
 
 bool usesForeignTables(PGconn* c, const std::string& link) {
@@ -163,12 +175,9 @@ void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
                "WHERE NOT EXISTS (SELECT 1 FROM brenvo_link.coordenador)");
         db.run("CREATE TABLE IF NOT EXISTS brenvo_link.decisao (gid text PRIMARY KEY, ligacoes text[] NOT NULL, "
                "desfeita boolean NOT NULL DEFAULT false, criada timestamp with time zone NOT NULL DEFAULT pg_catalog.now())");
-        // the database each link's foreign tables were made for (a session finds a link moved since)
-        db.run("CREATE TABLE IF NOT EXISTS brenvo_link.ligacao (nome text PRIMARY KEY, endereco text NOT NULL)");
         if (role)
             db.run("GRANT USAGE ON SCHEMA brenvo_link TO kaldo_user; GRANT SELECT ON brenvo_link.coordenador TO kaldo_user; "
-                   "GRANT SELECT, INSERT, UPDATE, DELETE ON brenvo_link.decisao TO kaldo_user; "
-                   "GRANT SELECT ON brenvo_link.ligacao TO kaldo_user");
+                   "GRANT SELECT, INSERT, UPDATE, DELETE ON brenvo_link.decisao TO kaldo_user");
         for (const auto& r : reached) {
             const std::string server = db.quoted(serverName(r.link.name), false);
             const std::string options = "host " + db.quoted(r.host, true) + ", port " + db.quoted(r.port, true) +
@@ -201,9 +210,6 @@ void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
                 if (role) db.run("GRANT USAGE ON SCHEMA " + local + " TO kaldo_user; GRANT SELECT ON ALL TABLES IN SCHEMA " +
                                  local + " TO kaldo_user");
             }
-            db.column("INSERT INTO brenvo_link.ligacao (nome, endereco) VALUES ($1, $2) ON CONFLICT (nome) DO UPDATE SET "
-                      "endereco = EXCLUDED.endereco",
-                      {r.link.name, linkTarget(r.link.address)});
         }
         db.run("COMMIT");
     } catch (...) {
@@ -220,8 +226,8 @@ bool linksInstalled(data::Connection& c) {
     if (links.empty()) return true;
     if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
     for (const auto& l : links) {
-        const detail::InstalledLink at = detail::installedLink(db.c, l.name);
-        if (!at.server || at.address != detail::linkTarget(l.address)) return false;
+        const auto at = detail::installedLink(db.c, l.name);
+        if (!at || *at != detail::linkTarget(l.address)) return false;
     }
     return true;
 }

@@ -247,11 +247,11 @@ void Links::foreignTablesInstalled(const std::string& link, const std::string& s
     const auto cfg = data::databaseLink(link);
     if (!cfg) throw dialect::errors::linkNotConfigured(link, stmt);
     PGconn* here = local_.linkHandle();
-    const InstalledLink at = installedLink(here, link);
-    if (!at.server)
+    const auto at = installedLink(here, link);
+    if (!at)
         throw data::DatabaseError("ORA-02019", "as tabelas da ligação " + link + " não estão instaladas" + kNotInstalled, stmt);
-    if (at.address != linkTarget(cfg->address)) {
-        // made for another address: made again where the link leads now, unless this
+    if (*at != linkTarget(cfg->address)) {
+        // made for another database: made again where the link leads now, unless this
         // transaction read the old ones (it holds them until it ends)
         if (usesForeignTables(here, link)) throw dialect::errors::linkMoved(link, cfg->address, stmt);
         PGconn* own = connectLike(here);
@@ -268,7 +268,7 @@ void Links::foreignTablesInstalled(const std::string& link, const std::string& s
         if (!why.empty())
             throw data::DatabaseError("ORA-02019",
                                       "as tabelas da ligação " + link + " neste banco de dados levam a " +
-                                          at.address.value_or("outro endereço") + ", não a " + cfg->address +
+                                          at->host + ":" + at->port + "/" + at->database + ", não a " + cfg->address +
                                           ", e não foram instaladas de novo (" + why + ")" + kNotInstalled,
                                       stmt);
     }

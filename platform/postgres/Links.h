@@ -30,14 +30,14 @@
 namespace postgres::detail {
 
 /// @name The links' foreign tables in this database (LinkInstall.cpp)
-// The database a link's address leads to, whatever login it names ("host:port/database").
-std::string linkTarget(const std::string& address);
-// A link's foreign server here, and the database its install recorded (linkTarget; none: unknown).
-struct InstalledLink {
-    bool server = false;
-    std::optional<std::string> address;
+// The database a link's address leads to, whatever login it names (libpq's defaults where it
+// names no server or port), and the one a link's foreign server here leads to (none: no server).
+struct LinkTarget {
+    std::string host, port, database;
+    bool operator==(const LinkTarget&) const = default;
 };
-InstalledLink installedLink(PGconn* c, const std::string& link);
+LinkTarget linkTarget(const std::string& address);
+std::optional<LinkTarget> installedLink(PGconn* c, const std::string& link);
 // The transaction of the session of `c` has read the link's foreign tables (it holds them).
 bool usesForeignTables(PGconn* c, const std::string& link);
 // Puts the links' foreign servers and tables into the database of `c`, in a transaction of its
