@@ -577,17 +577,28 @@ private:
         const long long version = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int64(schemaVersion_, 0) : -1;
         sqlite3_reset(schemaVersion_);
         if (version < 0 || version == schemaSeen_) return;
-        if (!hasTable("sqlite_stat1") && !hasTable("sqlite_stat4")) {
+        // a schema this session read without them (its first look, or the one after a drop)
+        if (schemaSeen_ < 0 && !hasTable("sqlite_stat1") && !hasTable("sqlite_stat4")) {
             schemaSeen_ = version;
             return;
         }
+        // looked at and dropped on a connection of its own: this session reads the schema again
+        // once, at its statement, without them
         sqlite3* other = nullptr;
         if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(other, 200);
-            // nothing to keep through a power cut (a drop lost is made again): no wait for the disk
-            if (sqlite3_exec(other, "PRAGMA synchronous = NORMAL; DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS "
-                                    "sqlite_stat4",
-                             nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_stmt* st = nullptr;
+            bool some = true;
+            if (sqlite3_prepare_v2(other, "SELECT 1 FROM sqlite_master WHERE name IN ('sqlite_stat1', 'sqlite_stat4')", -1, &st,
+                                   nullptr) == SQLITE_OK)
+                some = sqlite3_step(st) != SQLITE_DONE;
+            sqlite3_finalize(st);
+            // nothing to keep through a power cut (a drop lost is made again): no wait for the disk;
+            // then the file's log copied into it, so that the reads ahead look nothing up there
+            if (!some) schemaSeen_ = version;
+            else if (sqlite3_exec(other, "PRAGMA synchronous = NORMAL; DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF "
+                                         "EXISTS sqlite_stat4; PRAGMA wal_checkpoint(PASSIVE)",
+                                  nullptr, nullptr, nullptr) == SQLITE_OK)
                 schemaSeen_ = -1;   // changed again by the drop: looked at once more
         }
         sqlite3_close_v2(other);
