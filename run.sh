@@ -6,7 +6,8 @@
 #                   pictures in out/servidor)
 #   ./run.sh build  install what is missing and build the release tree only
 #   ./run.sh shifted  the release tree's tests again under a shifted clock (libfaketime), in the
-#                   zone America/Sao_Paulo, and under the pt_BR.UTF-8 locale (CI runs it)
+#                   zone America/Sao_Paulo, on a UTC workstation's clock, and under the pt_BR.UTF-8
+#                   locale (CI runs it)
 #   ./run.sh fuzz [seconds]  install clang, build the fuzz targets (bench/fuzz/run.sh) and run
 #                   each the given seconds (default 15; CI runs it); a crash fails it
 set -euo pipefail
@@ -151,6 +152,9 @@ case "$cmd" in
     shifted_pass "today + 400 days" "+400d"
     shifted_pass "31 December 23:30" "@$(( $(date +%Y) + 1 ))-12-31 23:30:00"
     shifted_pass "29 February" "@2028-02-29 10:00:00" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+    # a workstation whose clock keeps UTC (as servers and containers do), at 22:30 of 31 December
+    # at São Paulo: 01:30 of 1 January on its own clock
+    shifted_pass "22:30 of 31 December at São Paulo on a UTC clock" "@$(( $(date +%Y) + 1 ))-01-01 01:30:00" TZ=UTC
     echo "run.sh: tests under pt_BR.UTF-8"
     LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build/release" -j"$(test_jobs 768)" --timeout 600 \
       --output-on-failure || die "tests failed under pt_BR.UTF-8"

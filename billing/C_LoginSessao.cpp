@@ -15,10 +15,10 @@ TCF_LoginSessao::TCF_LoginSessao(ui::Component* owner, std::string nomeBanco)
     Usuario = create<ui::Edit>("Usuario", this);
     Usuario->setCharCase(ui::CharCase::Upper);
     create<ui::Label>("Label3", this, "Senha");
-    // Sent as typed: passwords are case-sensitive.
+    // The ERP's stored passwords are lower case: the edit converts what is typed.
     Senha = create<ui::Edit>("Senha", this);
+    Senha->setCharCase(ui::CharCase::Lower);
     Senha->setPasswordChar(U'*');
-    onKeyPress = nullptr;
     B_OK->onClick = [this] { ConfereLogin(); };
     Usuario->onExit = [this] { Usuario->setText(rtl::upperAccents(Usuario->text())); };
 }

@@ -181,7 +181,8 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 0, {10122, 201, "A", nullptr, nullptr, 0}, 1);
         // The load-list detail window: the company's country and state, freight modalities, plate
         // states, a delivery sector, trip CEPs, a bank, the fleet type and the clerk's permissions.
-        exec(c, "UPDATE KALDO_FIS.EMPRESA SET ID_PAIS = 55, UF = 'SP' WHERE CODIGO_EMPRESA = 1");
+        exec(c, std::string("UPDATE KALDO_FIS.EMPRESA SET ID_PAIS = 55, UF = '") + kUfEmpresaDemo +
+                    "' WHERE CODIGO_EMPRESA = 1");
         const std::pair<int, const char*> modalidades[] = {
             {0, "Contratação do Frete por conta do Remetente (CIF)"}, {1, "Contratação do Frete por conta do Destinatário (FOB)"},
             {2, "Contratação do Frete por conta de Terceiros"}, {3, "Transporte Próprio por conta do Remetente"},

@@ -6,6 +6,7 @@
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace standin {
 
@@ -46,7 +47,9 @@ std::string codigoUF(const std::string& uf) {
 // The access key of an NF-e from its issuer, date, model, series, number, form and code.
 std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,
                         const std::string& serie, const std::string& numero, int forma, const std::string& codigo) {
-    std::string aamm = zeros(std::to_string(emissao.year() % 100), 2) + zeros(std::to_string(emissao.month()), 2);
+    // the year and month of the issuer's wall clock, as dhEmi states it
+    const rtl::DateTime noEmitente = rtl::fiscalWallClock(emissao, uf);
+    std::string aamm = zeros(std::to_string(noEmitente.year() % 100), 2) + zeros(std::to_string(noEmitente.month()), 2);
     std::string k = zeros(codigoUF(uf), 2) + aamm + zeros(cnpj, 14) + zeros(modelo, 2) + zeros(serie, 3) +
                     zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
     return k + digitoChave(k);

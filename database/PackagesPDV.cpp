@@ -4,6 +4,7 @@
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace standin {
 
@@ -35,10 +36,12 @@ void installPackagesPDV(sqlite::Session& s) {
                              fs.decimalSeparator = '.';
                              return Value(rtl::formatFixed(v, casas, false, fs));
                          }));
-    // A date and time as the NFC-e writes it: "YYYY-MM-DDTHH24:MI:SS-03:00".
+    // A date and time as the NFC-e writes it: "YYYY-MM-DDTHH24:MI:SS-03:00", with the offset
+    // the plant's zone keeps at that time.
     s.addRoutine(routine("KALDO_PDV.FORMAT_DATE_NFCE", {{"P_DATA", ParamDir::In}}, true, [](RoutineCall& c) {
         if (c.arg(0).isNull()) return Value();
-        return Value(rtl::formatDateTime("yyyy-mm-dd'T'hh:nn:ss", data::valueAsDateTime(c.arg(0))) + "-03:00");
+        const rtl::DateTime d = data::valueAsDateTime(c.arg(0));
+        return Value(rtl::formatDateTime("yyyy-mm-dd'T'hh:nn:ss", d) + rtl::formatUtcOffset(rtl::utcOffsetMinutes("", d)));
     }));
     // A date and time written in the workstation's form ("dd/mm/yyyy hh:nn:ss") as a date.
     s.addRoutine(routine("KALDO_PDV.FORMAT_DATE_PDV", {{"P_DATA", ParamDir::In}}, true, [](RoutineCall& c) {

@@ -49,7 +49,8 @@ inline sqlite::Routine lookup(std::string name, std::vector<sqlite::RoutineParam
 }
 
 // Access keys of the fiscal documents: the check digit of 43 digits, the IBGE code of a
-// state ("35" for "SP") and the whole key from its parts.
+// state ("35" for "SP") and the whole key from its parts (its year and month those of the
+// issuer's wall clock at `emissao`, an instant of the workstation's clock).
 char digitoChave(const std::string& chave43);
 std::string codigoUF(const std::string& uf);
 std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,

@@ -137,29 +137,9 @@ void digest(std::uint64_t& h, const std::string& text) {
 // The embedded file's planner statistics are the install's own: none, the lists' plans are made
 // without them. An ANALYZE of the file (an administrator's routine maintenance with the stock
 // sqlite3 tool) writes statistics from which the planner reads a year's lists through other
-// indexes (the billing window's "Localiza" over a plant's year six times slower): a session
-// opening the file takes them out again and plans as before. They are dropped on a connection
-// of their own, so that every session, this one too, reads the schema again with the estimates
-// of tables without statistics (a session keeps the row counts it read while they last).
-void estatisticasDaInstalacao(data::Connection& c) {
-    sqlite::Session* s = sqlite::sessionOf(c);
-    if (!s) return;
-    sqlite3* h = static_cast<sqlite3*>(s->nativeHandle());
-    const char* arquivo = sqlite3_db_filename(h, "main");
-    if (!arquivo || !*arquivo) return;   // a database in memory: nobody analyzes it
-    sqlite3_stmt* st = nullptr;
-    bool tem = false;
-    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_stat1 LIMIT 1", -1, &st, nullptr) == SQLITE_OK)
-        tem = sqlite3_step(st) == SQLITE_ROW;   // no such table: a file never analyzed
-    sqlite3_finalize(st);
-    if (!tem) return;
-    sqlite3* outra = nullptr;
-    if (sqlite3_open_v2(arquivo, &outra, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(outra, 5000);   // a workstation writing: a later session does it
-        sqlite3_exec(outra, "DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close_v2(outra);
-}
+// indexes (the billing window's "Localiza" over a plant's year six times slower): the session
+// keeps them out, those written before it opened and those written while it is open.
+void estatisticasDaInstalacao(data::Connection& c) { sqlite::keepStatisticsOut(c); }
 
 } // namespace
 

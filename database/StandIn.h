@@ -103,6 +103,9 @@ MemoryDatabase memoryDatabase();
 // on to the database of the same alias (as the host's own driver does).
 data::Driver sessionDriver();
 
+// The state of the demo's company 1, whose zone the demo data's days keep.
+inline constexpr const char* kUfEmpresaDemo = "SP";
+
 // Demo rows for the billing window: a company with its parameters, clients, products,
 // carrier, vehicle and crew, and load lists in each state (pending, ready to bill, billed,
 // authorised), a master with a child list and a list with an MDF-e. Does nothing when the

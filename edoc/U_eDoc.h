@@ -193,9 +193,10 @@ public:
 
     // TX2 text ----------------------------------------------------------------------
     // One "tag=value" line per non-null column but the last (the key). A tag of date and time
-    // (its name begins "dh") holds the database's date: it is written as its issuer's wall
-    // clock with that zone's offset (rtl::fiscalDateTime; `ufEmitente` by letters or IBGE code,
-    // blank for the workstation's zone), without the offset where the layout has none.
+    // (its name begins "dh") holds the database's date: an instant is written as its issuer's
+    // wall clock with that zone's offset (rtl::fiscalDateTime; `ufEmitente` by letters or IBGE
+    // code, blank for the workstation's zone), a date without a time (a calendar day) as that
+    // day at 00:00 with that offset (rtl::fiscalDay); without the offset where the layout has none.
     static void adicionarTags(std::vector<std::string>& lista, data::Dataset& query, const std::string& ufEmitente = {},
                               bool comFuso = true);
     double adicionarNumeroLote(std::vector<std::string>& lista);
@@ -761,8 +762,6 @@ public:
     std::string buscarXmlCancelamento(const std::string& chave);
     void cancelarNFeBanco(std::int64_t id_nota_fiscal, rtl::DateTime data_cancelamento);
     void cancelarCTeBanco(std::int64_t id_cte, const std::string& data_cancelamento);
-    // The document is in an MDF-e neither in typing nor cancelled; `descricao`: that MDF-e's state.
-    bool mdfeVinculadoAtivo(std::int64_t id_cte, std::int64_t id_nota_fiscal, std::string& descricao);
     // Number voiding.
     void inutilizarFacade();
     // Observations.

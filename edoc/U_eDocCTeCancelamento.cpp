@@ -82,10 +82,9 @@ void TF_eDoc::cancelarCTe(double id_cte) {
                        ui::Buttons_OK);
         return;
     }
-    std::string situacaoMDFe;
-    if (mdfeVinculadoAtivo(id, 0, situacaoMDFe)) {
+    if (existeMDFeAtivoDocumento(double(id), 0)) {
         ui::messageDlg("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" +
-                           situacaoMDFe + "\"!",
+                           Q_MDFeDocumentos->fieldByName("DESCRICAO_SITUACAO").asString() + "\"!",
                        MsgType::Warning, ui::Buttons_OK);
         return;
     }

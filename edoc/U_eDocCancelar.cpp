@@ -197,10 +197,9 @@ void TF_eDoc::cancelarNFe(const std::string& chave, std::int64_t id) {
                        MsgType::Warning, ui::Buttons_OK);
         return;
     }
-    std::string situacaoMDFe;
-    if (mdfeVinculadoAtivo(0, id, situacaoMDFe)) {
+    if (existeMDFeAtivoDocumento(0, double(id))) {
         ui::messageDlg("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a "
-                       "situação \"" + situacaoMDFe + "\"!",
+                       "situação \"" + Q_MDFeDocumentos->fieldByName("DESCRICAO_SITUACAO").asString() + "\"!",
                        MsgType::Warning, ui::Buttons_OK);
         return;
     }
@@ -248,8 +247,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, std::int64_t id) {
         if (r.situacao != "C") {
             db.rollback();
             exibirLog("", ui::clGreen);
-            // The authority refused: the reason is a failure, not a result.
-            exibirLog(mensagemCancelamento, ui::clRed);
+            exibirLog(mensagemCancelamento, ui::clGreen);
         } else {
             db.commit();
             if (!nfse) {
@@ -388,12 +386,3 @@ void TF_eDoc::cancelarCTeBanco(std::int64_t id_cte, const std::string& data_canc
     q.execSql();
 }
 
-bool TF_eDoc::mdfeVinculadoAtivo(std::int64_t id_cte, std::int64_t id_nota_fiscal, std::string& descricao) {
-    Q_VerificaMDFe->close();
-    Q_VerificaMDFe->paramByName("id_cte").setInteger(id_cte);
-    Q_VerificaMDFe->paramByName("id_nota_fiscal").setInteger(id_nota_fiscal);
-    Q_VerificaMDFe->open();
-    if (Q_VerificaMDFe->isEmpty()) return false;
-    descricao = Q_VerificaMDFe->fieldByName("DESCRICAO_SITUACAO").asString();
-    return true;
-}

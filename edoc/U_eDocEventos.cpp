@@ -35,18 +35,6 @@ void TF_eDoc::criaEventos() {
         "  LEFT JOIN KALDO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
         "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
         " WHERE C.ID_CTE = :id_cte"});
-    // An MDF-e that carries the note's load list (or its master) or the CT-e's trip.
-    Q_VerificaMDFe = consulta(*this, "Q_VerificaMDFe", {
-        "SELECT M.ID_MDFE, M.SITUACAO_MDFE, SUBSTR(KALDO_NFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE), 1, 100) DESCRICAO_SITUACAO",
-        "  FROM KALDO_FIS.MDFE M",
-        " WHERE NVL(M.SITUACAO_MDFE, 'D') NOT IN ('D', 'C')",
-        "   AND (M.SEQUENCIAL_ROMANEIO IN (SELECT NS.SEQUENCIAL_ROMANEIO FROM KALDO_MAT.NOTA_SAIDA NS",
-        "                                   WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
-        "                                  UNION",
-        "                                  SELECT R.SEQUENCIAL_ROMANEIO_MESTRE FROM KALDO_MAT.NOTA_SAIDA NS",
-        "                                    JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
-        "                                   WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal)",
-        "        OR M.ID_CTE_VIAGEM IN (SELECT C.ID_CTE_VIAGEM FROM KALDO_FIS.CTE C WHERE C.ID_CTE = :id_cte))"});
 
     // Observations.
     Q_Observacoes = consulta(*this, "Q_Observacoes", {

@@ -38,7 +38,7 @@ struct TelaEDocEventos {
     std::string tipoSaida = "0";
     std::string mensagemCancelamento;
     TF_eDocCancelamento* F_eDocCancelamento = nullptr;
-    data::Query *Q_cancelamento, *Q_CancelamentoCTe, *Q_VerificaMDFe;
+    data::Query *Q_cancelamento, *Q_CancelamentoCTe;
 
     // Observations.
     ui::Button* btnObservacoesViagem;

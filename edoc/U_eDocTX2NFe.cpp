@@ -705,9 +705,12 @@ void TF_eDoc::adicionarTags(std::vector<std::string>& lista, data::Dataset& quer
     for (int i = 0; i < n - 1; ++i) {
         data::Field& f = query.field(i);
         if (f.isNull()) continue;
-        if (edoc::tx2::tagDataHora(f.fieldName()) && f.value().type() != data::ValueType::String)
-            lista.push_back(f.fieldName() + "=" + rtl::fiscalDateTime(f.asDateTime(), ufEmitente, comFuso));
-        else
+        if (edoc::tx2::tagDataHora(f.fieldName()) && f.value().type() != data::ValueType::String) {
+            // a date without a time is a calendar day: that day, not an instant to convert
+            const rtl::DateTime d = f.asDateTime();
+            lista.push_back(f.fieldName() + "=" + (d.timeOnly().value == 0 ? rtl::fiscalDay(d, ufEmitente, comFuso)
+                                                                           : rtl::fiscalDateTime(d, ufEmitente, comFuso)));
+        } else
             lista.push_back(f.fieldName() + "=" + rtl::trim(U_KALDO::TextoEmLinhaUnica(f.asString())));
     }
 }

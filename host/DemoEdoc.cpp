@@ -34,6 +34,19 @@ void clica(ui::Form& f, const char* nome) {
 
 } // namespace
 
+void conheceAutorizados(data::Connection& c, edoc::testing::ManagerStandin& manager) {
+    data::Params p;
+    data::ResultSet autorizados;
+    c.execute("SELECT 'cte', CHAVE_ACESSO, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE "
+              "WHERE SITUACAO = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL "
+              "UNION ALL SELECT 'mdfe', CHAVE_ACESSO, NUMERO_MDFE FROM KALDO_FIS.MDFE "
+              "WHERE SITUACAO_MDFE = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL",
+              p, &autorizados);
+    for (const auto& d : autorizados.rows)
+        manager.documentoCTeMDFe(data::valueAsString(d[0]), data::valueAsString(d[1]), "AUTORIZADA",
+                                 data::valueAsString(d[2]));
+}
+
 std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c, EnderecosDemo& enderecos) {
     data::Params p;
     data::ResultSet r;
@@ -48,17 +61,7 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
     edoc::testing::Credenciais login{data::valueAsString(linha[0]), data::valueAsString(linha[1]),
                                      data::valueAsString(linha[2]), senhaLinha.empty() ? senhaManager() : senhaLinha};
     auto manager = std::make_unique<edoc::testing::ManagerStandin>(login);
-    // a manager keeps what it authorised: the stand-in starts with the company's authorised CT-e
-    // and MDF-e of earlier runs, whose DACTE and DAMDFE the console previews
-    data::ResultSet autorizados;
-    c.execute("SELECT 'cte', CHAVE_ACESSO, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE "
-              "WHERE SITUACAO = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL "
-              "UNION ALL SELECT 'mdfe', CHAVE_ACESSO, NUMERO_MDFE FROM KALDO_FIS.MDFE "
-              "WHERE SITUACAO_MDFE = 'A' AND CODIGO_EMPRESA = 1 AND CHAVE_ACESSO IS NOT NULL",
-              p, &autorizados);
-    for (const auto& d : autorizados.rows)
-        manager->documentoCTeMDFe(data::valueAsString(d[0]), data::valueAsString(d[1]), "AUTORIZADA",
-                                  data::valueAsString(d[2]));
+    conheceAutorizados(c, *manager);
     const int porta = portaLocal(data::valueAsString(linha[3]) + ":" + data::valueAsString(linha[4]));
     const EnderecoDemo& e = *enderecos.emplace_back(std::make_unique<EnderecoDemo>(porta, manager->port()));
     if (e.porta() != porta || senhaLinha.empty()) {
@@ -137,6 +140,15 @@ void relataIntegracoesDemo(const IntegracoesDemo& i) {
     if (i.pathfind)
         for (const auto& r : i.pathfind->servidor().requests())
             std::printf("brenvo_host: monitoramento de viagem: %s %s\n", r.method.c_str(), r.path.c_str());
+}
+
+void gravaDocumentosRecebidos(const edoc::testing::ManagerStandin& manager, const std::string& pasta) {
+    std::string texto;
+    for (const auto& d : manager.documentos()) {
+        texto += "== " + d.tipo + " " + d.chave + "\n";
+        for (const std::string& l : d.tx2) texto += l + "\n";
+    }
+    files::writeTextFile(std::filesystem::path(pasta) / "edocumentos-recebidos.txt", texto);
 }
 
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {

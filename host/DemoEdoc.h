@@ -27,6 +27,14 @@ namespace host {
 // rows every workstation reads stay as they are. Its password is the parameters' own, or for a
 // first one the installation setting (made up once).
 std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c, EnderecosDemo& enderecos);
+// A manager keeps what it authorised: the stand-in learns the company's authorised CT-e and
+// MDF-e the database holds (of earlier runs, or of another workstation's stand-in that served the
+// shared address until it ended), whose DACTE and DAMDFE the console previews.
+void conheceAutorizados(data::Connection& c, edoc::testing::ManagerStandin& manager);
+
+// The documents the stand-in manager received in this run (NF-e, CT-e, MDF-e...), each as its
+// kind and key and the TX2 text sent, into `<pasta>/edocumentos-recebidos.txt`.
+void gravaDocumentosRecebidos(const edoc::testing::ManagerStandin& manager, const std::string& pasta);
 
 // A stand-in mail server on a free loopback port that the manager sends its e-mails to.
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);

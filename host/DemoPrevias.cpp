@@ -27,6 +27,7 @@ PreviasDemo::PreviasDemo(std::string pasta, std::function<void(const std::string
     : pasta_(fs::absolute(pasta.empty() ? std::string("out") : pasta)), falha_(std::move(falha)) {}
 
 void PreviasDemo::visualiza(ui::Form& console, const std::string& documento) {
+    if (antesDeVisualizar) antesDeVisualizar();
     const size_t antes = guardados_.size();
     documento_ = documento;
     clica(console, "b_SelecionarTodos");

@@ -19,6 +19,8 @@ public:
     // On the console: every document of the tab on screen selected and "Preview" pressed;
     // `documento` names what the manager renders ("DANFE", "DACTE", "DAMDFE").
     void visualiza(ui::Form& console, const std::string& documento);
+    // Runs before each preview (the host's stand-in manager learns what was authorised meanwhile).
+    std::function<void()> antesDeVisualizar;
     // Every file the program opens is handed here first: kept while a preview runs.
     void aberto(const std::filesystem::path& arquivo);
     // The files kept so far.

@@ -5,10 +5,12 @@
 #include <random>
 
 #include "database/StandIn.h"
+#include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace host {
@@ -176,14 +178,17 @@ bool semeiaDemo(data::Connection& c) {
 std::string senhaGuardada(const std::string& nome, const std::string& atual) {
     if (!atual.empty()) return atual;
     std::random_device rd;
-    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    // Lower case, as the ERP keeps its passwords: the password dialogs send what is typed so.
+    const char* alfabeto = "abcdefghijkmnpqrstuvwxyz23456789";
     std::string senha;
-    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 56];
+    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 32];
     files::Settings().writeString(files::kInstallationKey, nome, senha);
     return senha;
 }
 
 void semeiaDemonstracao(data::Connection& c, const std::string& db, const std::string& pastaRoteirizacao) {
+    // the demo's days are those of its company's plant, whatever the machine's clock keeps
+    rtl::setWorkstationZone(U_KALDO::FusoDaPlanta(standin::kUfEmpresaDemo));
     const bool nova = semeiaDemo(c);
     if (nova) std::printf("brenvo_host: base de demonstração criada em %s\n", db.c_str());
     if (nova || !usuarioExiste(c, "DEMO") || !usuarioExiste(c, "SUPERVISOR")) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "database/StandIn.h"
+#include "framework/routines/Sessao.h"
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/Library.h"
 #include "host/Base.h"
@@ -619,6 +620,8 @@ int main(int argc, char** argv) {
         host::Base base = host::abreBase(o.db, abertura);
         conexao = std::move(base.conexao);
         demonstracao = base.conteudo == host::Conteudo::Demonstracao;
+        // the clock keeps the plant's zone from here on (the library's windows share it)
+        U_KALDO::AjustaFusoDaPlanta(*conexao);
         // the demo's master plant, a database of its own that the box transfer reaches over MASTER
         // (a login that may not make it, as the README's server owner, leaves the transfer out)
         if (o.demo && demonstracao && o.print.empty() && !o.roteirizacao) try {
@@ -639,6 +642,8 @@ int main(int argc, char** argv) {
         if (servicos) sefaz = host::iniciaSefazDemo(*conexao, enderecos);
         if (servicos && (o.demo || !host::managerNomeado(*conexao))) manager = host::iniciaManagerDemo(*conexao, enderecos);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
+        // another workstation's stand-in may have served the shared address and ended since
+        if (manager) previas.antesDeVisualizar = [&manager, &conexao] { host::conheceAutorizados(*conexao, *manager); };
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao, enderecos);
         if (demonstracao) standin::advanceSequences(*conexao);   // past the demo rows' own keys
@@ -941,6 +946,7 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
+    if (manager && !o.out.empty()) host::gravaDocumentosRecebidos(*manager, o.out);
     try {
         if (conexao && demonstracao && !o.out.empty() && !o.roteirizacao)
             host::gravaBoletosDaExecucao(*conexao, o.out, boletosAntes);

@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 using namespace integrations::monitoramento;
 using data::Value;
@@ -117,7 +118,9 @@ void TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick() {
         apisul::SMPModeloIntegracao smp;
         const rtl::DateTime saida =
             Q_RomaneioApisul->isEmpty() ? rtl::DateTime(0) : Q_RomaneioApisul->fieldByName("DATA_SAIDA").asDateTime();
-        smp.DataInicioViagem = rtl::formatDateTime("yyyy'-'mm'-'dd", saida) + "T00:00:00.000-03:00";
+        // the exit day at midnight, with the offset the plant's zone keeps that day
+        smp.DataInicioViagem = rtl::formatDateTime("yyyy'-'mm'-'dd", saida) + "T00:00:00.000" +
+                               rtl::formatUtcOffset(rtl::utcOffsetMinutes("", saida.dateOnly()));
         smp.IdTipoOperacao = 2;
         smp.CNPJEmbarcador = txt(Q_RomaneioApisul, "CNPJ_EMPRESA");
         smp.CNPJTransportadora = txt(Q_RomaneioApisul, "TRANSPORTADORA_CNPJ");

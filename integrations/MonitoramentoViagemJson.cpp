@@ -7,6 +7,7 @@
 #include "platform/net/Http.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace integrations::monitoramento {
 
@@ -92,10 +93,8 @@ std::string semSegredos(const std::string& texto) {
 
 std::string isoComFuso(rtl::DateTime quando) {
     std::string base = rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz", quando);
-    std::time_t agora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&agora, &local);
-    long minutos = local.tm_gmtoff / 60;
+    // the offset of the workstation's zone (the plant's) at that time
+    long minutos = rtl::utcOffsetMinutes("", quando);
     if (minutos == 0) return base + "Z";
     char buf[48];
     std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60,
@@ -104,7 +103,7 @@ std::string isoComFuso(rtl::DateTime quando) {
 }
 
 std::string isoZ(rtl::DateTime quando) {
-    return rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz", quando) + "Z";
+    return rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz", rtl::utcOf(quando)) + "Z";
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/ui/Driver.h"
 
 namespace integrations {
@@ -62,9 +63,10 @@ std::unique_ptr<data::Query> consultaPedidos(double romaneio, double pedido) {
     return q;
 }
 
+// An instant as its UTC time; a day as that day.
 std::string data(const data::Field& f, const char* mascara) {
     if (f.isNull()) return {};
-    return rtl::formatDateTime(mascara, f.asDateTime(), rtl::brazilianFormatSettings()) + " UTC";
+    return rtl::formatDateTime(mascara, rtl::utcOf(f.asDateTime()), rtl::brazilianFormatSettings()) + " UTC";
 }
 std::string dataHora(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd' 'hh':'nn':'ss"); }
 std::string dia(const data::Field& f) { return data(f, "yyyy'-'mm'-'dd"); }

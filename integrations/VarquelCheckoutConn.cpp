@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 using data::Value;
 
@@ -51,7 +52,8 @@ const char* const kRecursoDaApi =
     " WHERE UPPER(R.NOME_RECURSO) = UPPER(:recurso) AND R.ID_INTEGRACAO_API = :api AND A.URL IS NOT NULL";
 
 std::string isoAgora() {
-    return rtl::formatDateTime("yyyy-mm-dd", rtl::now()) + "T" + rtl::formatDateTime("hh:nn:ss.zzz", rtl::now()) + "Z";
+    const rtl::DateTime utc = rtl::utcOf(rtl::now());
+    return rtl::formatDateTime("yyyy-mm-dd", utc) + "T" + rtl::formatDateTime("hh:nn:ss.zzz", utc) + "Z";
 }
 
 } // namespace

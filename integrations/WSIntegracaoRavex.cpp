@@ -3,6 +3,7 @@
 #include "platform/net/Soap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace integrations {
 
@@ -24,7 +25,7 @@ public:
     void dataHora(const char* nome, rtl::DateTime v) {
         rtl::FormatSettings fs = rtl::brazilianFormatSettings();
         net::soap::addText(no_, nome, kRavexNamespace,
-                           rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz'Z'", v, fs));
+                           rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz'Z'", rtl::utcOf(v), fs));
     }
     void dataHora(const char* nome, const DataHora& v) {
         if (v) dataHora(nome, *v);

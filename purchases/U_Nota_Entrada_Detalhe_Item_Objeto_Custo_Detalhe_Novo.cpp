@@ -479,7 +479,8 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
-    if (!DBEdit1->canFocus() || DBEdit1->readOnly() || rtl::trim(DBEdit1->text()).empty()) return;
+    // Also a cost object the account set (the edit read-only): then the equipment is to be changed.
+    if (!DBEdit1->canFocus() || rtl::trim(DBEdit1->text()).empty()) return;
     std::vector<std::pair<std::string, Value>> params = parametrosObjetoCusto();
     data::Query q;
     q.sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
@@ -489,7 +490,8 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
     q.paramByName("objeto_custo").setValue(linha().fieldByName("CODIGO_OBJETO_CUSTO").value());
     q.open();
     if (q.isEmpty())
-        recusa("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!", DBEdit1);
+        recusa("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!",
+               DBEdit1->readOnly() ? static_cast<ui::Control*>(DBEdit4) : DBEdit1);
     linha().fieldByName("DESCRICAO_OBJETO_CUSTO").setValue(q.fieldByName("Descrição").value());
 }
 
@@ -538,10 +540,11 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit6Exit() {
+    // The fleet order belongs to an equipment: asked for first, an order typed or not.
+    if (linha().fieldByName("CODIGO_BEM").isNull()) recusa("É Necessário Infromar o Bem!", DBEdit4);
     if (linha().fieldByName("NUM_OS_FROTAS").isNull() ||
         data::valueAsFloat(linha().fieldByName("NUM_OS_FROTAS").value()) == 0)
         return;
-    if (linha().fieldByName("CODIGO_BEM").isNull()) recusa("É Necessário Infromar o Bem!", DBEdit4);
     data::Query q;
     q.sql = {"/*PRG# 5049*/ SELECT O.DATA_ABERTURA FROM KALDO_FRO.ORDEM_SERVICO O",
              "  JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = O.CODIGO_EQUIPAMENTO",

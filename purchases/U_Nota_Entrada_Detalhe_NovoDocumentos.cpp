@@ -491,8 +491,7 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
 void TF_Nota_Entrada_Detalhe_Novo::validaNotaProdutor() {
     data::Query& r = *q_DocumentosRelacionados;
     Value propriedade = r.fieldByName("NP_ID_PROPRIEDADE_RURAL").value();
-    if (r.fieldByName("CODIGO_ENTIDADE").isNull()) recusa("O Pecuarista deve ser informado ! ");
-    if (propriedade.isNull()) recusa("A Propriedade Rural deve ser informada ! ");
+    // An empty farmer or property is no farmer's property either.
     bool doPecuarista = !valor({"/*PRG #1754*/ SELECT 1 FROM KALDO_PEC.PROPRIEDADE_RURAL P",
                                 "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
                                 " WHERE P.ID_PROPRIEDADE_RURAL = :propriedade AND E.CODIGO_ENTIDADE = :entidade",

@@ -1,5 +1,6 @@
 #include "purchases/U_Notas_Destinadas_Mde.h"
 
+#include "platform/rtl/TimeZone.h"
 #include "purchases/Manifestacao.h"
 
 TF_Notas_Destinadas_Mde::TF_Notas_Destinadas_Mde(ui::Component* owner) : TFilter5(owner) {
@@ -16,7 +17,7 @@ TF_Notas_Destinadas_Mde::TF_Notas_Destinadas_Mde(ui::Component* owner) : TFilter
     cxDataEvento->setDate(rtl::now());
     lbFuso = create<ui::Label>("lbFuso", this, "Fuso");
     edFuso = create<ui::Edit>("edFuso", this);
-    edFuso->setText("-03:00");
+    edFuso->setText(rtl::formatUtcOffset(rtl::utcOffsetMinutes("", rtl::now())));   // the plant's, now
     lbEvento = create<ui::Label>("lbEvento", this, "Evento");
     ComboBox1 = create<ui::ComboBox>("ComboBox1", this);
     ComboBox1->style = ui::ComboStyle::DropDownList;

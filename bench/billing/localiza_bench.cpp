@@ -1,6 +1,7 @@
 // The billing window's "Localiza" over a year of a large plant (every company, every state
 // box ticked) and its opening search "Hoje", each beside its bare SQL and beside the query
-// it replaced (bench/ListBench.h).
+// it replaced (bench/ListBench.h), and the year's search of a session opened before another
+// program (the stock sqlite3 tool) analyzed the file, beside the same search untouched.
 //
 //   localiza_bench [--scale=1,2,4] [--dir=DIR] [--keep] [benchmark flags]
 //
@@ -20,10 +21,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "bench/ListBench.h"
 #include "bench/billing/PlantYear.h"
@@ -83,6 +87,39 @@ private:
 
 std::string gDir = std::filesystem::temp_directory_path().string();
 bool gKeep = false;
+
+// The year's search timed one run at a time, untouched and in a session opened before another
+// program analyzed the file: "localiza x1: untouched" -> ms of each run.
+std::map<std::string, std::vector<double>> gSearchMs;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// What the stock sqlite3 tool does to the file in a process of its own: ANALYZE (or, `drop`,
+// takes its statistics out again).
+void analyzeFile(const std::string& path, bool drop = false)
+{
+    sqlite3* tool = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &tool, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(tool, 5000);
+        const char* sql = drop ? "DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4" : "ANALYZE";
+        if (sqlite3_exec(tool, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s on %s: %s\n", sql, path.c_str(), sqlite3_errmsg(tool));
+    }
+    sqlite3_close(tool);
+}
+
+// One search of the year in the window, its time kept under `figure`.
+long long searchTimed(TF_Faturamento* year, const std::string& figure)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    year->b_executaClick();
+    gSearchMs[figure].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    return static_cast<long long>(year->Q_Romaneio->recordCount());
+}
 
 struct Plant {
     std::string path;
@@ -186,13 +223,22 @@ std::function<void()> prepare(double scale)
     for (int i : {0, 1}) e->reference[i] = {referenceText(), e->sent[i].binds};
 
     TF_Faturamento* year = e->year;
-    benchmark::RegisterBenchmark(("localiza/window/" + x).c_str(), [year](benchmark::State& st) {
+    const std::string untouched = "localiza " + x + ": untouched";
+    benchmark::RegisterBenchmark(("localiza/window/" + x).c_str(), [year, untouched](benchmark::State& st) {
         PeakMemory mem;
-        bench::timeRows(st, [&] {
-            year->b_executaClick();
-            return static_cast<long long>(year->Q_Romaneio->recordCount());
-        });
+        bench::timeRows(st, [&] { return searchTimed(year, untouched); });
         st.counters["peak_MB"] = mem.megabytes();
+    })->Unit(benchmark::kMillisecond);
+    // the window's session stays open while another program analyzes the file, then searches
+    const std::string path = e->plant->path, analyzed = "localiza " + x + ": open session after ANALYZE";
+    benchmark::RegisterBenchmark(("localiza/after_analyze/" + x).c_str(), [year, path, analyzed](benchmark::State& st) {
+        for (auto _ : st) {
+            st.PauseTiming();
+            analyzeFile(path);
+            st.ResumeTiming();
+            st.counters["rows"] = double(searchTimed(year, analyzed));
+        }
+        analyzeFile(path, true);   // the other benchmarks plan as before, whatever the session did
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("hoje/window/" + x).c_str(), [](benchmark::State& st) {
         bench::timeRows(st, [&] {
@@ -222,5 +268,16 @@ int main(int argc, char** argv)
         else if (a == "--keep") gKeep = true;
         else rest.push_back(argv[i]);
     }
-    return bench::runScales(int(rest.size()), rest.data(), {"localiza", "hoje"}, prepare);
+    const int rc = bench::runScales(int(rest.size()), rest.data(), {"localiza", "hoje"}, prepare);
+    for (const auto& [figure, runs] : gSearchMs) {
+        const std::string at = figure.substr(0, figure.find(':'));
+        if (figure.find("ANALYZE") == std::string::npos) continue;
+        const double after = median(runs), before = median(gSearchMs[at + ": untouched"]);
+        std::printf("%-58s %9.1f ms\n", figure.c_str(), after);
+        std::printf("%-58s %9.1f ms\n", (at + ": untouched").c_str(), before);
+        if (before > 0)
+            std::printf("%-58s %7.2fx (goal 1.3x)%s\n", (figure + " / untouched").c_str(), after / before,
+                        after / before > 1.3 ? "  over" : "");
+    }
+    return rc;
 }

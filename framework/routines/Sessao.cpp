@@ -13,6 +13,7 @@
 #include "platform/files/Settings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 #include "platform/ui/Driver.h"
 
 namespace U_KALDO {
@@ -62,6 +63,26 @@ rtl::DateTime ServerDateTime() { return data::valueAsDateTime(valor({"SELECT SYS
 std::string UsuarioAtual() { return data::valueAsString(valor({"SELECT USER FROM DUAL"})); }
 
 std::int64_t CodigoUsuario() { return data::valueAsInteger(valor({"SELECT UID FROM DUAL"})); }
+
+std::string FusoDaPlanta(const std::string& ufEmpresa) {
+    const std::string ajuste = rtl::trim(files::installationSetting("BRENVO_FUSO_HORARIO", "FusoHorario"));
+    if (!ajuste.empty() && !rtl::isKnownZone(ajuste))
+        throw rtl::Exception("o fuso horário da planta (FusoHorario) \"" + ajuste +
+                             "\" não existe no banco de fusos desta estação (tzdata): use um nome como "
+                             "\"America/Sao_Paulo\", ou deixe-o vazio para o fuso do estado da empresa");
+    return rtl::plantZone(ajuste, ufEmpresa);
+}
+
+std::string AjustaFusoDaPlanta(data::Connection& c) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT E.UF FROM KALDO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = NVL(KALDO.PKG_KALDO.GET_EMPRESA, 1)", p, &r);
+    const std::string uf = r.rows.empty() ? std::string() : data::valueAsString(r.rows[0].at(0));
+    // without a setting or a company's state the workstation keeps the zone it has
+    const std::string zona = FusoDaPlanta(uf);
+    if (!zona.empty()) rtl::setWorkstationZone(zona);
+    return rtl::workstationZone();
+}
 
 std::string NomeInstalacao()
 {

@@ -31,6 +31,14 @@ data::Value CurrentCompany();
 rtl::DateTime ServerDateTime();
 std::string UsuarioAtual();
 std::int64_t CodigoUsuario();
+// The plant's zone, whose calendar the records keep: the installation's setting FusoHorario
+// (BRENVO_FUSO_HORARIO), else the zone of the company's state `ufEmpresa`, else "" (the
+// workstation's own). A setting that names no zone of the zone database is refused.
+std::string FusoDaPlanta(const std::string& ufEmpresa);
+// Sets the plant's zone of the session's company (KALDO.PKG_KALDO.GET_EMPRESA, else company 1)
+// as the zone the system's clock keeps (rtl::setWorkstationZone; none found: the zone it keeps
+// stays) and returns the zone kept ("" the process's own).
+std::string AjustaFusoDaPlanta(data::Connection& c);
 // The upper-case smallest NAME of KALDO.PARAMETERS.
 std::string NomeInstalacao();
 // The client machine of a terminal session ("ClientName"), else this computer's name.

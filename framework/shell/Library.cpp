@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Sessao.h"
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/U_DataModule_Library.h"
 #include "framework/shell/U_Erro.h"
@@ -126,6 +127,9 @@ void Sincroniza(void* handle) {
     db.close();
     db.params.setText(linhas);
     db.attach(handle);
+
+    // the clock keeps the plant's zone, whatever the workstation's keeps
+    U_KALDO::AjustaFusoDaPlanta(db.connection());
 
     int lingua = rtl::strToIntDef(rtl::trim(db.params.value("LANGUAGE")), 1);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(lingua);

@@ -111,6 +111,15 @@ inline data::DatabaseError linkUnreachable(const std::string& link, const std::s
                                           detail),
                                stmt);
 }
+// The link was given another address while this session's transaction still uses the database
+// it led to: it leads to the new one once the transaction ends (nothing of the transaction is lost).
+inline data::DatabaseError linkMoved(const std::string& link, const std::string& address, const std::string& stmt) {
+    return data::DatabaseError("ORA-02080",
+                               "a ligação " + link + " mudou de endereço (agora " + address +
+                                   ") durante uma transação que usa o banco de dados anterior: confirme ou desfaça o "
+                                   "trabalho em andamento e repita a operação, que então lê o novo",
+                               stmt);
+}
 // The link's database went away while this session's transaction had work there: the whole
 // transaction is undone on both sides.
 inline data::DatabaseError linkLost(const std::string& link, const std::string& stmt, const std::string& detail = {}) {

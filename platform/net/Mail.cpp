@@ -13,6 +13,7 @@
 #include "platform/net/Curl.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace net {
 
@@ -141,28 +142,16 @@ std::string messageDate() {
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // the workstation's clock (the plant's zone) with that zone's offset
     int y, mo, d, h, mi, s, ms;
     const rtl::DateTime agora = rtl::now();
     agora.decodeDate(y, mo, d);
     agora.decodeTime(h, mi, s, ms);
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    if (std::mktime(&tm) == std::time_t(-1)) {
-        std::time_t t = std::time(nullptr);
-        gmtime_r(&t, &tm);
-    }
-    const long offset = tm.tm_gmtoff / 60;
-    const long magnitude = offset < 0 ? -offset : offset;
+    const int offset = rtl::utcOffsetMinutes("", agora);
+    const int magnitude = offset < 0 ? -offset : offset;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[tm.tm_wday], tm.tm_mday,
-                  kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, offset < 0 ? '-' : '+',
-                  magnitude / 60, magnitude % 60);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kDays[agora.dayOfWeek() - 1], d,
+                  kMonths[mo - 1], y, h, mi, s, offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     return buf;
 }
 

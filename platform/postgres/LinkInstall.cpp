@@ -3,11 +3,13 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/data/Links.h"
 #include "platform/dialect/Errors.h"
+#include "platform/postgres/Links.h"
 #include "platform/postgres/Postgres.h"
 
 namespace postgres {
@@ -66,22 +68,69 @@ constexpr long long kTravaLigacoes = 4242424244;
 
 } // namespace
 
-bool linksInstalled(data::Connection& c) {
-    Conn db{static_cast<PGconn*>(c.nativeHandle())};
-    const auto links = serverLinks();
-    if (links.empty()) return true;
-    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
-    for (const auto& l : links)
-        if (db.column("SELECT 1 FROM pg_catalog.pg_foreign_server WHERE srvname = $1", {serverName(l.name)}).empty())
-            return false;
-    return true;
+namespace detail {
+
+LinkTarget linkTarget(const std::string& address) {
+    LinkTarget t;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
+    if (!options) {
+        PQfreemem(error);
+        t.database = address;   // no address of a server: leads nowhere any server is
+        return t;
+    }
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const std::string k = o->keyword, v = o->val ? o->val : "";
+        if (k == "host") t.host = v;
+        else if (k == "hostaddr" && t.host.empty()) t.host = v;
+        else if (k == "port") t.port = v;
+        else if (k == "dbname") t.database = v;
+    }
+    PQconninfoFree(options);
+    // what the address leaves out is what libpq connects to
+    PQconninfoOption* defaults = PQconndefaults();
+    for (PQconninfoOption* o = defaults; o && o->keyword; ++o) {
+        const std::string k = o->keyword, v = o->val ? o->val : "";
+        if (k == "host" && t.host.empty()) t.host = v;
+        else if (k == "port" && t.port.empty()) t.port = v;
+    }
+    PQconninfoFree(defaults);
+    return t;
 }
 
-void installLinks(data::Connection& c) {
-    c.commit();
-    const auto links = serverLinks();
+std::optional<LinkTarget> installedLink(PGconn* c, const std::string& link) {
+    Conn db{c};
+    const auto options = db.column("SELECT pg_catalog.array_to_string(srvoptions, E'\\n') FROM pg_catalog.pg_foreign_server "
+                                   "WHERE srvname = $1",
+                                   {serverName(link)});
+    if (options.empty()) return std::nullopt;
+    LinkTarget t;
+    for (size_t i = 0, e; i < options[0].size(); i = e + 1) {
+        e = options[0].find('\n', i);
+        if (e == std::string::npos) e = options[0].size();
+        const std::string option = options[0].substr(i, e - i);
+        const size_t eq = option.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = option.substr(0, eq), v = option.substr(eq + 1);
+        if (k == "host") t.host = v;
+        else if (k == "port") t.port = v;
+        else if (k == "dbname") t.database = v;
+    }
+    return t;
+}
+
+bool usesForeignTables(PGconn* c, const std::string& link) {
+    Conn db{c};
+    return !db.column("SELECT 1 FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_foreign_table t ON t.ftrelid = l.relation "
+                      "JOIN pg_catalog.pg_foreign_server s ON s.oid = t.ftserver WHERE l.pid = pg_catalog.pg_backend_pid() "
+                      "AND s.srvname = $1 LIMIT 1",
+                      {serverName(link)})
+                .empty();
+}
+
+void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links) {
     if (links.empty()) return;
-    Conn db{static_cast<PGconn*>(c.nativeHandle())};
+    Conn db{c};
     struct Reached {
         data::DatabaseLink link;
         std::string host, port, database, user, password;
@@ -104,7 +153,7 @@ void installLinks(data::Connection& c) {
             PQfinish(remote);
             throw dialect::errors::linkUnreachable(l.name, l.address, "", m.substr(0, m.find('\n')));
         }
-        Reached r{l, PQhost(remote), PQport(remote), PQdb(remote), PQuser(remote), PQpass(remote) ? PQpass(remote) : ""};
+        Reached r{l, PQhost(remote), PQport(remote), PQdb(remote), PQuser(remote), PQpass(remote) ? PQpass(remote) : "", {}};
         PGresult* s = PQexec(remote, "SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname ~ '^kaldo(_|$)' ORDER BY 1");
         if (PQresultStatus(s) == PGRES_TUPLES_OK)
             for (int i = 0; i < PQntuples(s); ++i) r.schemas.push_back(PQgetvalue(s, i, 0));
@@ -167,6 +216,25 @@ void installLinks(data::Connection& c) {
         PQclear(PQexec(db.c, "ROLLBACK"));
         throw;
     }
+}
+
+} // namespace detail
+
+bool linksInstalled(data::Connection& c) {
+    Conn db{static_cast<PGconn*>(c.nativeHandle())};
+    const auto links = serverLinks();
+    if (links.empty()) return true;
+    if (db.column("SELECT pg_catalog.to_regclass('brenvo_link.decisao') IS NOT NULL").at(0) != "t") return false;
+    for (const auto& l : links) {
+        const auto at = detail::installedLink(db.c, l.name);
+        if (!at || *at != detail::linkTarget(l.address)) return false;
+    }
+    return true;
+}
+
+void installLinks(data::Connection& c) {
+    c.commit();
+    detail::installLinks(static_cast<PGconn*>(c.nativeHandle()), serverLinks());
 }
 
 } // namespace postgres

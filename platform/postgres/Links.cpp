@@ -128,16 +128,20 @@ Links::~Links() {
 
 bool Links::isLinked(const std::string& routine) { return routine.find('@') != std::string::npos; }
 
+void Links::followLinks() {
+    if (data::databaseLinksVersion() == linksSeen_) return;
+    linksSeen_ = data::databaseLinksVersion();
+    installed_.clear();
+}
+
 Links::Linked& Links::linked(const std::string& link, const std::string& stmt) {
-    if (data::databaseLinksVersion() != linksSeen_) {
-        linksSeen_ = data::databaseLinksVersion();
-        installed_.clear();
-    }
+    followLinks();
     auto cfg = data::databaseLink(link);
     if (!cfg) throw dialect::errors::linkNotConfigured(link, stmt);
     Linked& l = linked_[link];
     // a link given another address: a session there, once the work on the old one is over
-    if (l.conn && l.address != cfg->address && !l.s->linkWorkOpen() && !l.lost) {
+    if (l.conn && l.address != cfg->address && !l.lost) {
+        if (l.s->linkWorkOpen()) throw dialect::errors::linkMoved(link, cfg->address, stmt);
         l.conn.reset();
         l.s = nullptr;
         l.recover = true;
@@ -239,16 +243,36 @@ std::optional<long long> Links::run(const std::string& sql, data::Params& params
 }
 
 void Links::foreignTablesInstalled(const std::string& link, const std::string& stmt) {
-    if (data::databaseLinksVersion() != linksSeen_) {
-        linksSeen_ = data::databaseLinksVersion();
-        installed_.clear();
-    }
+    followLinks();
     if (installed_.count(link)) return;
-    std::string lower;
-    for (char c : "brenvo_link_" + link) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    Raw r(local_.linkHandle(), "SELECT 1 FROM pg_catalog.pg_foreign_server WHERE srvname = $1", {lower});
-    if (r.rows() != 1)
+    const auto cfg = data::databaseLink(link);
+    if (!cfg) throw dialect::errors::linkNotConfigured(link, stmt);
+    PGconn* here = local_.linkHandle();
+    const auto at = installedLink(here, link);
+    if (!at)
         throw data::DatabaseError("ORA-02019", "as tabelas da ligação " + link + " não estão instaladas" + kNotInstalled, stmt);
+    if (*at != linkTarget(cfg->address)) {
+        // made for another database: made again where the link leads now, unless this
+        // transaction read the old ones (it holds them until it ends)
+        if (usesForeignTables(here, link)) throw dialect::errors::linkMoved(link, cfg->address, stmt);
+        PGconn* own = connectLike(here);
+        std::string why;
+        if (PQstatus(own) != CONNECTION_OK) why = PQerrorMessage(own);
+        else try {
+                Raw(own, "SET lock_timeout = '3s'");
+                installLinks(own, {*cfg});
+            } catch (const data::DatabaseError& e) {
+                why = textOf(e);
+            }
+        PQfinish(own);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        if (!why.empty())
+            throw data::DatabaseError("ORA-02019",
+                                      "as tabelas da ligação " + link + " neste banco de dados levam a " +
+                                          at->host + ":" + at->port + "/" + at->database + ", não a " + cfg->address +
+                                          ", e não foram instaladas de novo (" + why + ")" + kNotInstalled,
+                                      stmt);
+    }
     installed_[link] = true;
 }
 

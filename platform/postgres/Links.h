@@ -7,7 +7,11 @@
 //   the rows are read where they are and written where they go (dialect::shippedInsert).
 // - Any other statement that reads both databases runs here, the linked tables read through
 //   the foreign tables that installLinks put into this database (postgres_fdw): it reads the
-//   linked database's committed rows.
+//   linked database's committed rows. A link given another address since they were put in has
+//   them put in again where it leads now, on a connection of their own, before the statement
+//   runs (refused, ORA-02080, while the session's transaction holds the old ones).
+// A statement that names a link given another address while the session's transaction has
+// work on the database it led to is refused (ORA-02080) until the transaction ends.
 // The work done over links stays in the session's transaction: it is committed with the
 // session's own work in two phases (the linked transactions prepared, the decision recorded in
 // this database within its own commit, then the prepared ones committed), and a prepared
@@ -20,9 +24,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Links.h"
 #include "platform/postgres/Internal.h"
 
 namespace postgres::detail {
+
+/// @name The links' foreign tables in this database (LinkInstall.cpp)
+// The database a link's address leads to, whatever login it names (libpq's defaults where it
+// names no server or port), and the one a link's foreign server here leads to (none: no server).
+struct LinkTarget {
+    std::string host, port, database;
+    bool operator==(const LinkTarget&) const = default;
+};
+LinkTarget linkTarget(const std::string& address);
+std::optional<LinkTarget> installedLink(PGconn* c, const std::string& link);
+// The transaction of the session of `c` has read the link's foreign tables (it holds them).
+bool usesForeignTables(PGconn* c, const std::string& link);
+// Puts the links' foreign servers and tables into the database of `c`, in a transaction of its
+// own, committed; DatabaseError when it cannot.
+void installLinks(PGconn* c, const std::vector<data::DatabaseLink>& links);
 
 class Links {
 public:
@@ -73,6 +93,7 @@ private:
     std::string coordinator();
     void finish(Linked& l, const std::string& gid, bool commit);
     void foreignTablesInstalled(const std::string& link, const std::string& stmt);
+    void followLinks();
 
     LinkSession& local_;
     std::map<std::string, Linked> linked_;

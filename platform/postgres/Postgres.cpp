@@ -41,6 +41,7 @@
 #include "platform/postgres/Wire.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace postgres {
 
@@ -431,11 +432,11 @@ public:
             });
             if (d) return rtl::DateTime(*d);
         }
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        return rtl::DateTime(dialect::daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-                             (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0);
+        // without the extension: the workstation's clock (the plant's zone), to the whole second
+        const rtl::DateTime agora = rtl::now();
+        int h, mi, se, ms;
+        agora.decodeTime(h, mi, se, ms);
+        return rtl::DateTime(agora.dateOnly().value + (h * 3600 + mi * 60 + se) / 86400.0);
     }
     std::string user() const override { return user_; }
     void setUser(const std::string& name, long long uid) override {
@@ -503,6 +504,7 @@ public:
         txOpen_ = false;
         ++commits_;
         planMode_.reset();
+        zoneSent_.clear();   // a time zone set in the transaction goes with it
         // a connection that went away took its transaction with it: nothing is left to undo
         if (PQstatus(conn_) != CONNECTION_OK) return;
         Result r(exec("ROLLBACK"));
@@ -733,6 +735,7 @@ private:
         planMode_.reset();
         prepared_.clear();
         userLookup_.reset();
+        zoneSent_.clear();
     }
 
     void connectIfLost(const std::string& stmt) {
@@ -1042,9 +1045,16 @@ private:
         pushed_ = d.isNull() ? std::optional<double>() : std::optional<double>(d.dateTime().value);
     }
 
-    // A session without a clock of its own follows a fixed workstation clock (tests), as the
-    // embedded database does.
+    // The session keeps the workstation's zone (the plant's) as its time zone, so its clock and
+    // its times with zone are the plant's whatever the server's own zone. A session without a
+    // clock of its own follows a fixed workstation clock (tests), as the embedded database does.
     void followWorkstationClock() {
+        const std::string zona = rtl::workstationZoneName();
+        if (!zona.empty() && zona != zoneSent_) {
+            std::vector<Oid> types{kText};
+            execParams("SELECT pg_catalog.set_config('TimeZone', $1, false)", {data::Value(zona)}, types, "TIME ZONE");
+            zoneSent_ = zona;
+        }
         if (ownClock_ || !extension_) return;
         if (rtl::nowFixed()) {
             double now = rtl::now().value;
@@ -1967,6 +1977,7 @@ private:
     bool ownClock_ = false;                 // setSysdate gave the session a clock
     std::optional<PlanMode> planMode_;     // the server's plan_cache_mode (unknown: not set)
     std::optional<double> pushed_;          // the clock last given to the server
+    std::string zoneSent_;                  // the time zone last given to the server ("": none yet)
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;
     long long uid_ = 0;

@@ -137,7 +137,8 @@ bool installExtension(data::Connection& c, const std::string& modulePath = {});
 // superuser puts postgres_fdw into the database (CREATE EXTENSION postgres_fdw) when the owner
 // may not. ORA-12541 for a link whose server does not answer. Commits.
 void installLinks(data::Connection& c);
-// Whether every such link of the workstation has its foreign tables in the database.
+// Whether every such link of the workstation has its foreign tables in the database, their
+// foreign server leading to the database the link's address names now.
 bool linksInstalled(data::Connection& c);
 
 namespace testing {

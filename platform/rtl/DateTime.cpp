@@ -1,5 +1,6 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TimeZone.h"
 
 #include <algorithm>
 #include <atomic>
@@ -231,14 +232,9 @@ DateTime now()
 {
     if (fixedClock.load())
         return DateTime(fixedValue.load());
+    // the wall clock of the workstation's zone (the plant's), not the machine's
     const auto tp = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count();
-    std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    const DateTime date = DateTime::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    const std::int64_t t = ((static_cast<std::int64_t>(local.tm_hour) * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59)) * 1000 + ms % 1000;
-    return DateTime(join(static_cast<std::int64_t>(date.value), t));
+    return wallClockAt(std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count());
 }
 
 DateTime date()

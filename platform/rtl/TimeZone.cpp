@@ -3,8 +3,11 @@
 #include <cctz/civil_time.h>
 #include <cctz/time_zone.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "platform/rtl/Exceptions.h"
@@ -101,6 +104,41 @@ void setWorkstationZone(const std::string& zone) {
     fixedZone = zone;
 }
 
+std::string plantZone(const std::string& setting, std::string_view companyUf) {
+    if (!setting.empty()) {
+        zoneNamed(setting);
+        return setting;
+    }
+    return brazilianStateZone(companyUf);
+}
+
+std::string workstationZoneName() {
+    if (std::string fixed = workstationZone(); !fixed.empty()) return fixed;
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        std::string z = tz[0] == ':' ? tz + 1 : tz;
+        if (z.rfind("/usr/share/zoneinfo/", 0) == 0) z = z.substr(20);
+        return isKnownZone(z) ? z : std::string();
+    }
+    std::error_code ec;
+    const std::string alvo = std::filesystem::read_symlink("/etc/localtime", ec).string();
+    if (const size_t p = alvo.find("zoneinfo/"); !ec && p != std::string::npos) return alvo.substr(p + 9);
+    std::ifstream f("/etc/timezone");
+    std::string z;
+    if (f >> z && isKnownZone(z)) return z;
+    return {};
+}
+
+DateTime wallClockAt(long long unixMilliseconds, const std::string& zone) {
+    long long secs = unixMilliseconds / 1000, ms = unixMilliseconds % 1000;
+    if (ms < 0) {
+        ms += 1000;
+        --secs;
+    }
+    const Instant t = std::chrono::time_point_cast<cctz::seconds>(std::chrono::system_clock::from_time_t(0)) +
+                      cctz::seconds(secs);
+    return fromCivil(zoneNamed(zone).lookup(t).cs, int(ms));
+}
+
 bool isKnownZone(const std::string& zone) {
     if (zone.empty()) return true;
     cctz::time_zone tz;
@@ -129,6 +167,8 @@ std::string isoDateTimeInZone(DateTime local, const std::string& zone, bool with
     return withOffset ? buf + formatUtcOffset(z.offsetSeconds / 60) : std::string(buf);
 }
 
+DateTime utcOf(DateTime local) { return local.timeOnly().value == 0 ? local : convertZone(local, "", "UTC"); }
+
 std::string brazilianStateZone(std::string_view uf) {
     const std::string u = trimmedUpper(uf);
     for (const Estado& e : kEstados)
@@ -138,6 +178,20 @@ std::string brazilianStateZone(std::string_view uf) {
 
 std::string fiscalDateTime(DateTime local, std::string_view issuerUf, bool withOffset) {
     return isoDateTimeInZone(local, brazilianStateZone(issuerUf), withOffset);
+}
+
+std::string fiscalDay(DateTime local, std::string_view issuerUf, bool withOffset) {
+    const std::string zona = brazilianStateZone(issuerUf);
+    int ms = 0;
+    const cctz::civil_second cs = civil(local, ms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", int(cs.year()), cs.month(), cs.day(), cs.hour(),
+                  cs.minute(), cs.second());
+    return withOffset ? buf + formatUtcOffset(utcOffsetMinutes(zona, local)) : std::string(buf);
+}
+
+DateTime fiscalWallClock(DateTime local, std::string_view issuerUf) {
+    return convertZone(local, "", brazilianStateZone(issuerUf));
 }
 
 std::string fiscalUtcOffsetNow(std::string_view issuerUf) {

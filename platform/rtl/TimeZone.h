@@ -12,12 +12,23 @@
 namespace rtl {
 
 /// @name The workstation's zone
-// The zone the workstation's clock keeps (rtl::now, and with it the embedded database's
-// SYSDATE): the one setWorkstationZone named, else the process's own (TZ, else /etc/localtime),
-// for which workstationZone() answers "".
+// The zone the system's clock keeps on this workstation: the plant's, whose calendar the
+// records keep (rtl::now, the embedded database's SYSDATE and SYSTIMESTAMP, the server
+// session's time zone), whatever zone the machine's own clock keeps. It is the one
+// setWorkstationZone named, else the process's own (TZ, else /etc/localtime), for which
+// workstationZone() answers "".
 std::string workstationZone();
 // "" returns to the process's own zone. Throws ConvertError for a zone the database lacks.
 void setWorkstationZone(const std::string& zone);
+// The zone a plant's workstation sets: `setting` when it names one (ConvertError when the
+// database lacks it), else the zone of the company's state, else "" (the process's own).
+std::string plantZone(const std::string& setting, std::string_view companyUf);
+// The name of the workstation's zone as the zone database names it ("America/Sao_Paulo"),
+// also for the process's own zone (TZ, else /etc/localtime); "" when that has no name.
+std::string workstationZoneName();
+// The wall-clock time in `zone` ("" the workstation's) of an instant given in milliseconds
+// since 1970-01-01 UTC.
+DateTime wallClockAt(long long unixMilliseconds, const std::string& zone = {});
 
 /// @name Zones by name ("" is the workstation's)
 bool isKnownZone(const std::string& zone);
@@ -28,6 +39,9 @@ DateTime convertZone(DateTime local, const std::string& from, const std::string&
 // Minutes east of UTC that the zone's rules give at its wall-clock time `local` (-180 for
 // "-03:00"). Throws ConvertError for an unknown zone.
 int utcOffsetMinutes(const std::string& zone, DateTime local);
+// The UTC wall-clock time of the instant that is `local` on the workstation's clock. A date
+// without a time is a calendar day, not an instant: it stays that day.
+DateTime utcOf(DateTime local);
 // An offset as ISO 8601 writes it: "-03:00", "+05:30", "+00:00".
 std::string formatUtcOffset(int minutes);
 // The instant that `local` is on the workstation's clock, as the wall-clock time of `zone`
@@ -45,6 +59,13 @@ std::string brazilianStateZone(std::string_view uf);
 // in Amazonas while the workstation is at São Paulo). An issuer without a state's zone keeps
 // the workstation's zone.
 std::string fiscalDateTime(DateTime local, std::string_view issuerUf, bool withOffset = true);
+// A calendar day in a fiscal document: that day at the time of day `local` holds (00:00 for a
+// bare date), unconverted, with the offset the issuer's state keeps at that time of that day
+// ("2026-12-31T00:00:00-03:00").
+std::string fiscalDay(DateTime local, std::string_view issuerUf, bool withOffset = true);
+// The issuer's state's wall-clock date and time of the instant `local` of the workstation's
+// clock (the day an access key's year and month come from).
+DateTime fiscalWallClock(DateTime local, std::string_view issuerUf);
 // The offset the issuer's state keeps now ("-04:00"), for the services that stamp an event's
 // time themselves.
 std::string fiscalUtcOffsetNow(std::string_view issuerUf);

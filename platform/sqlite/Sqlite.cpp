@@ -1,6 +1,7 @@
 // The SQLite stand-in driver: sessions, statements, routines, sequences and errors.
 #include "platform/sqlite/Sqlite.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -290,6 +292,7 @@ public:
         }
         for (auto& [k, v] : cache_)
             for (auto& c : v) sqlite3_finalize(c.stmt);
+        sqlite3_finalize(schemaVersion_);
         if (seqDb_) sqlite3_close_v2(seqDb_);
         closeLinkSequences();
         if (owns_) {
@@ -339,14 +342,11 @@ public:
         if (sysdate_) return rtl::DateTime(*sysdate_);
         // A fixed workstation clock (tests) also holds a database clock that has none of its own.
         if (rtl::nowFixed()) return rtl::now();
-        using namespace std::chrono;
-        auto now = system_clock::now();
-        std::time_t t = system_clock::to_time_t(now);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        double d = daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-                   (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-        return rtl::DateTime(d);
+        // the workstation's clock (the plant's zone), to the whole second
+        const rtl::DateTime agora = rtl::now();
+        int h, mi, se, ms;
+        agora.decodeTime(h, mi, se, ms);
+        return rtl::DateTime(agora.dateOnly().value + (h * 3600 + mi * 60 + se) / 86400.0);
     }
     std::string user() const override { return user_; }
     void setUser(const std::string& name, long long uid) override {
@@ -369,11 +369,18 @@ public:
     // The links attached on the handle follow the workstation's (data/Links.h): attached when
     // the session opens and again whenever they change, outside a transaction (the engine
     // attaches no file inside one). A link's file is never created: it must be a database.
+    // Inside a transaction the statements are translated again, and one that names a link given
+    // another address meanwhile is refused until the transaction ends (linkSchema).
     void refreshLinks() {
         const auto version = data::databaseLinksVersion();
-        if (version == linksSeen_ || writing()) return;
-        for (const auto& [l, schema] : attached_)
-            if (schema != "main") quiet(("DETACH DATABASE \"" + l + "\"").c_str());
+        if (version == linksSeen_) return;
+        if (writing()) {
+            if (linksForgotten_ != version) forgetTranslations();
+            linksForgotten_ = version;
+            return;
+        }
+        for (const auto& [l, at] : attached_)
+            if (at.schema != "main") quiet(("DETACH DATABASE \"" + l + "\"").c_str());
         attached_.clear();
         closeLinkSequences();
         forgetTranslations();
@@ -386,15 +393,17 @@ public:
     // The schema a link's database is attached under ("\"MASTER\""; "main" for a link that
     // leads back to the session's own file).
     std::string linkSchema(const std::string& link) {
+        auto l = data::databaseLink(link);
+        if (!l) throw errors::linkNotConfigured(link, translating_);
         auto it = attached_.find(link);
+        if (it != attached_.end() && it->second.address != l->address)
+            throw errors::linkMoved(link, l->address, translating_);
         if (it == attached_.end()) {
-            auto l = data::databaseLink(link);
-            if (!l) throw errors::linkNotConfigured(link, translating_);
             std::string why;
             if (!attachLink(*l, why)) throw errors::linkUnreachable(link, l->address, translating_, why);
             it = attached_.find(link);
         }
-        return it->second;
+        return it->second.schema;
     }
     // Runs `f` as the linked database's routine: its statements name that database's objects.
     template <class F>
@@ -465,6 +474,25 @@ public:
             setup_.push_back(s);
         }
         deleteOnCommit_ = other.deleteOnCommit_;
+        if (other.statisticsOut_) keepStatisticsOut();
+    }
+
+    /// @name Planner statistics
+    // The file's planner statistics kept out of the session's plans: dropped now (on a connection
+    // of their own, so that every session of the file reads its schema again without them) and
+    // again before the next statement whenever the schema changed since and brought some (another
+    // program's ANALYZE: the engine reloads the statistics with the schema it reads again).
+    void keepStatisticsOut() {
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return;   // a database in memory: nobody else writes into it
+        statisticsOut_ = true;
+        schemaSeen_ = -1;
+        // the shared memory is looked at only for a file in WAL mode (elsewhere it would be made)
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            statisticsWal_ = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "wal";
+        sqlite3_finalize(st);
+        statisticsStillOut();
     }
 
 private:
@@ -480,7 +508,13 @@ private:
             return false;
         }
         if (isAttached(l.name)) {
-            attached_[l.name] = "\"" + l.name + "\"";
+            // attached for another address (its detach refused): the old file is never read for it
+            const char* file = sqlite3_db_filename(db_, l.name.c_str());
+            if (!file || !*file || !sameFile(l.address, file)) {
+                why = "o arquivo anterior da ligação ainda está anexado a esta sessão";
+                return false;
+            }
+            attached_[l.name] = {"\"" + l.name + "\"", l.address};
             return true;
         }
         sqlite3* probe = nullptr;
@@ -496,7 +530,7 @@ private:
         const bool loopback = (mine && theirs && *mine && std::strcmp(mine, theirs) == 0) || sameFile(l.address, mine);
         sqlite3_close_v2(probe);
         if (loopback) {
-            attached_[l.name] = "main";   // a link that leads back to this database
+            attached_[l.name] = {"main", l.address};   // a link that leads back to this database
             return true;
         }
         if (writing()) {
@@ -513,7 +547,7 @@ private:
         if (rc != SQLITE_OK) why = sqlite3_errmsg(db_);
         sqlite3_finalize(st);
         if (rc != SQLITE_OK) return false;
-        attached_[l.name] = "\"" + l.name + "\"";
+        attached_[l.name] = {"\"" + l.name + "\"", l.address};
         return true;
     }
     static bool sameFile(const std::string& a, const char* b) {
@@ -531,6 +565,64 @@ private:
         sqlite3_finalize(st);
         return found;
     }
+    // Before a statement outside a transaction: the schema as it was at the last look, or the
+    // statistics it now holds dropped (tried again at the next statement when another session
+    // writes meanwhile).
+    void statisticsStillOut() {
+        if (writing()) return;
+        // nothing committed into the file since the last look: the schema is the same
+        std::array<unsigned char, 48> header;
+        const bool mapped = walHeader(header);
+        if (mapped && header == walSeen_ && schemaSeen_ >= 0) return;
+        if (mapped) walSeen_ = header;
+        if (!schemaVersion_ && sqlite3_prepare_v2(db_, "PRAGMA main.schema_version", -1, &schemaVersion_, nullptr) != SQLITE_OK)
+            return;
+        const long long version = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int64(schemaVersion_, 0) : -1;
+        sqlite3_reset(schemaVersion_);
+        if (version < 0 || version == schemaSeen_) return;
+        // a schema this session read without them (its first look, or the one after a drop)
+        if (schemaSeen_ < 0 && !hasTable("sqlite_stat1") && !hasTable("sqlite_stat4")) {
+            schemaSeen_ = version;
+            return;
+        }
+        // looked at and dropped on a connection of its own: this session reads the schema again
+        // once, at its statement, without them
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(other, 200);
+            sqlite3_stmt* st = nullptr;
+            bool some = true;
+            if (sqlite3_prepare_v2(other, "SELECT 1 FROM sqlite_master WHERE name IN ('sqlite_stat1', 'sqlite_stat4')", -1, &st,
+                                   nullptr) == SQLITE_OK)
+                some = sqlite3_step(st) != SQLITE_DONE;
+            sqlite3_finalize(st);
+            // nothing to keep through a power cut (a drop lost is made again): no wait for the disk;
+            // then the file's log copied into it, so that the reads ahead look nothing up there
+            if (!some) schemaSeen_ = version;
+            else if (sqlite3_exec(other, "PRAGMA synchronous = NORMAL; DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF "
+                                         "EXISTS sqlite_stat4; PRAGMA wal_checkpoint(PASSIVE)",
+                                  nullptr, nullptr, nullptr) == SQLITE_OK)
+                schemaSeen_ = -1;   // changed again by the drop: looked at once more
+        }
+        sqlite3_close_v2(other);
+    }
+
+    // The wal-index header of a file in WAL mode (the first 48 bytes of its shared memory, which
+    // every commit into the file changes), read as it is without a lock: a torn read only makes
+    // the caller look at the schema once more. False when there is none to read.
+    bool walHeader(std::array<unsigned char, 48>& out) {
+        if (!statisticsWal_) return false;
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+            f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+            return false;
+        volatile void* region = nullptr;
+        if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region) return false;
+        const volatile unsigned char* at = static_cast<const volatile unsigned char*>(region);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = at[i];
+        return true;
+    }
+
     void closeLinkSequences() {
         for (auto& [link, h] : linkSeqDb_) sqlite3_close_v2(h.db);
         linkSeqDb_.clear();
@@ -1458,8 +1550,18 @@ private:
     };
     std::map<std::string, LinkSequences> linkSeqDb_;
     std::string link_;                      // a linked database's routine runs: its link
-    std::map<std::string, std::string> attached_;   // the links attached on the handle: their schemas
+    struct Attached {
+        std::string schema;    // "\"MASTER\"", or "main"
+        std::string address;   // the link's address it was attached for
+    };
+    std::map<std::string, Attached> attached_;   // the links attached on the handle
     unsigned long long linksSeen_ = ~0ULL;  // the workstation's links they were attached for
+    unsigned long long linksForgotten_ = ~0ULL;   // links changed inside a transaction: translations forgotten
+    bool statisticsOut_ = false;            // keepStatisticsOut
+    long long schemaSeen_ = -1;             // the schema version last looked at without statistics
+    sqlite3_stmt* schemaVersion_ = nullptr;
+    bool statisticsWal_ = false;            // the file is in WAL mode: walHeader tells a commit
+    std::array<unsigned char, 48> walSeen_{};   // the wal-index header at the last look
     std::string translating_;               // the statement being translated
     std::unordered_map<std::string, bool> privateTables_;
     bool privateSaved_ = false;             // copies of the session-private tables are kept
@@ -1504,7 +1606,10 @@ long long SessionImpl::execute(const std::string& sql, data::Params& params, dat
 }
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
-    if (depth_ == 0) refreshLinks();
+    if (depth_ == 0) {
+        refreshLinks();
+        if (statisticsOut_) statisticsStillOut();
+    }
     ++depth_;
     try {
         long long n = runOne(sql, params, out);
@@ -1678,21 +1783,15 @@ void fnUser(sqlite3_context* c, int, sqlite3_value**) {
     sqlite3_result_text(c, u.c_str(), -1, SQLITE_TRANSIENT);
 }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sessionOfContext(c)->uid()); }
-// SESSIONTIMEZONE: the session's "SESSIONTIMEZONE" value when set, else the workstation's
-// offset from UTC as "+HH:MM".
+// SESSIONTIMEZONE: the session's "SESSIONTIMEZONE" value when set, else the offset from UTC of
+// the workstation's zone (the plant's) as "+HH:MM".
 void fnSessionTimeZone(sqlite3_context* c, int, sqlite3_value**) {
     data::Value v = sessionOfContext(c)->get("SESSIONTIMEZONE");
     std::string z;
     if (!v.isNull() && v.type() == data::ValueType::String) {
         z = v.string();
     } else {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        long m = tm.tm_gmtoff / 60;
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", m < 0 ? '-' : '+', std::labs(m) / 60, std::labs(m) % 60);
-        z = buf;
+        z = rtl::formatUtcOffset(rtl::utcOffsetMinutes("", rtl::now()));
     }
     sqlite3_result_text(c, z.c_str(), -1, SQLITE_TRANSIENT);
 }
@@ -2142,6 +2241,10 @@ void checkFile(data::Connection& c) {
 Session* sessionOf(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     return ci ? ci->session() : nullptr;
+}
+
+void keepStatisticsOut(data::Connection& c) {
+    if (auto* ci = dynamic_cast<ConnectionImpl*>(&c)) ci->session()->keepStatisticsOut();
 }
 
 Session* sessionOf(sqlite3* handle) {

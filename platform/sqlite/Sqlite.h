@@ -64,6 +64,13 @@ using dialect::RoutineParam;
 using dialect::Session;
 using dialect::raiseApplicationError;
 
+// The planner statistics of the connection's file kept out of its session's plans (and of the
+// sessions opened on it later by openSession): dropped now, on a connection of their own, and
+// dropped again before the session's next statement whenever another program wrote some
+// meanwhile (the stock sqlite3 tool's ANALYZE), so the session plans as it did when it opened.
+// Nothing for a database in memory or another driver's connection.
+void keepStatisticsOut(data::Connection& c);
+
 // The session behind a connection made by this driver (nullptr for other connections).
 Session* sessionOf(data::Connection& c);
 // The session of a handle opened by this driver (nullptr when none).

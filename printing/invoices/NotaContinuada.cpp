@@ -5,7 +5,6 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -150,7 +149,7 @@ void NotaContinuada::totais()
     if (!q().fieldByName("OBSERVACOES").isNull()) p.Imp(38, 40, texto(q(), "OBSERVACOES"));
     caixaTotais(p, j, t.impostos, t.valores, {12, 44, 80, 110, 138}, false);
     caixaTransportadora(p, q(), t.transportadora, std::to_array(t.transp), t.endereco, std::to_array(t.end),
-                        rtl::printedTaxId(texto(q(), "CGC_TRANSPORTADORA")));
+                        texto(q(), "CGC_TRANSPORTADORA"));
     if (num("QUANTIDADE_VOLUMES") != 0) p.Imp(t.volumes, t.vol[0], texto(q(), "QUANTIDADE_VOLUMES"));
     p.Imp(t.volumes, t.vol[1], texto(q(), "ESPECIE_VOLUMES"));
     std::string especie = rtl::trim(texto(q(), "ESPECIE"));

@@ -5,7 +5,6 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -44,7 +43,7 @@ void NotaLimitada::totais(int linhaImpostos, int linhaValores, bool substituicao
 void NotaLimitada::transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete)
 {
     caixaTransportadora(p, q(), linhaNome, {12, colunaFrete, colunaFrete + 5, 133}, linhaEndereco, {12, 87, 127, 133},
-                        rtl::printedTaxId(texto(q(), "CGC_TRANSPORTADORA")));
+                        texto(q(), "CGC_TRANSPORTADORA"));
     caixaVolumes(p, q(), linhaVolumes, {15, 28, 59, 120, 141});
 }
 
@@ -116,7 +115,8 @@ void NotaLimitada::resumo(int linhaTitulo)
     for (r.first(); !r.eof(); r.next()) {
         p.Imp(linhaTitulo, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
         ++linha;
-        p.Imp(linha, 98, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
+        // One column left of the title's, so that the base (from 104) leaves the code whole.
+        p.Imp(linha, 97, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
         p.Imp(linha, 104, direita("#,###,##0.00", r.fieldByName("BASE_CALCULO").asFloat(), 12));
         p.Imp(linha, 117, Rotinas::PadRightSpaces(r.fieldByName("OBSERVACAO").asString(), 22));
         p.Imp(linha, 135, direita("#,###,##0.00", r.fieldByName("IMPOSTO_DEBITADO").asFloat(), 12));
@@ -211,7 +211,7 @@ void NotaLimitada::nota(Numerador& numerador)
     // Nothing is numbered or marked after a cancelled set-up or in a preview; a reprint
     // keeps the invoice's own number.
     bool grava = iniciaNota(p) && !jaImpressa(q());
-    double numero = numeroNota(j, numerador, grava);
+    numero = numeroNota(j, numerador, grava);
     contagem = 0;
     cabecalho();
     isento = isentoSuframa(q());

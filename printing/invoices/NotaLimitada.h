@@ -31,6 +31,7 @@ protected:
 
     NotaFaturada& j;
     print::MatrixPrinter& p;
+    double numero = 0;          // the current invoice's number, its own on a reprint
     int linha = 0;
     int contagem = 0;
     bool isento = false;        // SUFRAMA exemption
@@ -70,7 +71,8 @@ protected:
     void linhaCorpo(data::Query& i);
 
     double percentualBase();
-    // ICMS summary: the title on its line for each row, the rows below it.
+    // ICMS summary: the title on its line for each row, the rows below it, each with its whole
+    // nature code.
     void resumo(int linhaTitulo);
     // Pauta prices above the unit value: "Pauta Fiscal:" on linhaPauta, the column
     // title on linhaTitulo, the first entry below it and the later ones side by side

@@ -15,7 +15,6 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -209,7 +208,7 @@ struct Lustav {
         if (!propria) p.Imp(46, 91, texto(q, "tipo_frete"));
         p.Imp(46, 95, texto(q, "placa_veiculo"));
         p.Imp(46, 109, texto(q, "uf_transportadora"));
-        p.Imp(46, 114, rtl::printedTaxId(texto(q, "cgc_transportadora")));
+        p.Imp(46, 114, texto(q, "cgc_transportadora"));
         p.Imp(48, 24, texto(q, "endereco_transportadora"));
         p.Imp(48, 81, texto(q, "cidade_transportadora"));
         p.Imp(48, 114, texto(q, "inscricao_estadual_transp"));

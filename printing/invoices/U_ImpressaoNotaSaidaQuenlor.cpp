@@ -5,11 +5,11 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -187,7 +187,9 @@ struct Quenlor {
         p.ImpF(m.linhaTransp1, 2, texto(q, "razao_social_transportadora"), f);
         p.ImpF(m.linhaTransp1, m.colTipoFrete, texto(q, "tipo_frete"), f);
         p.ImpF(m.linhaTransp1, 59, texto(q, "PLACA_VEICULO"), f);
-        p.ImpF(m.linhaTransp1, 75, rtl::printedTaxId(texto(q, "cgc_transportadora")), f);
+        // Quenlor's form masks a company's 14 characters; QuenlorNorte's takes the document as stored.
+        std::string cgc = texto(q, "cgc_transportadora");
+        p.ImpF(m.linhaTransp1, 75, !m.norte && rtl::length(cgc) == 14 ? Rotinas::FormataCNPJ(cgc) : cgc, f);
         p.ImpF(m.linhaTransp2, 2, texto(q, "endereco_transportadora"), f);
         p.ImpF(m.linhaTransp2, 48, m.norte ? texto(q, "cidade_transportadora") : texto(q, "cidade_transportadora", 18), f);
         p.ImpF(m.linhaTransp2, m.colUfTransp, texto(q, "uf_transportadora"), f);

@@ -6,7 +6,6 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -148,7 +147,7 @@ struct Quistal {
     {
         auto& q = j.Q_Imprime_Nota;
         caixaTotais(p, j, 41, 43, {19, 50, 85, 115, 140}, false);
-        caixaTransportadora(p, q, 46, {2, 73, 79, 105}, 48, {2, 70, 97, 105}, rtl::printedTaxId(texto(q, "cgc_transportadora")));
+        caixaTransportadora(p, q, 46, {2, 73, 79, 105}, 48, {2, 70, 97, 105}, texto(q, "cgc_transportadora"));
         caixaVolumes(p, q, 50, {11, 20, 51, 105, 138});
         p.Imp(51, 23, "Pedido No. - " + texto(q, "Numero_Pedido"));
     }

@@ -28,7 +28,7 @@ public:
 protected:
     void cabecalho() override
     {
-        p.ImpF(1, 127, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
+        p.ImpF(1, 127, fmt("000000", numero), {Fonte::expandido});
         destinatario(11, 15, 18, 20, 18);
     }
 

@@ -10,7 +10,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/FormularioVelmora.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 namespace velmora {
@@ -182,7 +181,7 @@ struct Composicao {
             p.ImpF(f.placa.l, f.placa.c, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
         else
             imp(f.placa, texto(q, "PLACA_VEICULO"));
-        imp(f.cgcTransp, rtl::printedTaxId(texto(q, "cgc_transportadora")));
+        imp(f.cgcTransp, texto(q, "cgc_transportadora"));
         imp(f.enderecoTransp, texto(q, "endereco_transportadora"));
         imp(f.cidadeTransp, texto(q, "cidade_transportadora"));
         imp(f.ufTransp, texto(q, "uf_transportadora"));

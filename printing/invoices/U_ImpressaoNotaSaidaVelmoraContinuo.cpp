@@ -9,7 +9,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/FormularioContinuo.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 namespace continuo {
@@ -209,7 +208,7 @@ struct Composicao {
         imp(f.transportadora, texto(q, "razao_social_transportadora"));
         imp(f.tipoFrete, texto(q, "tipo_frete"));
         p.ImpF(f.placa.l, f.placa.c, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
-        imp(f.cgcTransp, rtl::printedTaxId(texto(q, "cgc_transportadora")));
+        imp(f.cgcTransp, texto(q, "cgc_transportadora"));
         imp(f.enderecoTransp, texto(q, "endereco_transportadora"));
         imp(f.cidadeTransp, texto(q, "cidade_transportadora"));
         imp(f.ufTransp, texto(q, "uf_transportadora"));

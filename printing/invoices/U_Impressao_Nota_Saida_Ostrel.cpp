@@ -32,7 +32,7 @@ public:
 protected:
     void cabecalho() override
     {
-        p.ImpF(7, 106, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
+        p.ImpF(7, 106, fmt("000000", numero), {Fonte::expandido});
         destinatario(13, 17, 19, 22, 19);
     }
 

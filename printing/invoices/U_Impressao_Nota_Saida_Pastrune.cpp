@@ -11,7 +11,6 @@
 #include "printing/invoices/EntradaNotaSaida.h"
 #include "printing/invoices/NumerosDoTrabalho.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -118,7 +117,7 @@ struct Pastrune {
         p.Imp(45, 2, texto(q(), "RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(45, 57, texto(q(), "TIPO_FRETE"));
         p.Imp(45, 59, texto(q(), "PLACA_VEICULO"));
-        p.Imp(45, 75, rtl::printedTaxId(texto(q(), "CGC_TRANSPORTADORA")));
+        p.Imp(45, 75, texto(q(), "CGC_TRANSPORTADORA"));
         p.Imp(47, 2, texto(q(), "ENDERECO_TRANSPORTADORA"));
         p.Imp(47, 48, texto(q(), "CIDADE_TRANSPORTADORA"));
         p.Imp(47, 70, texto(q(), "UF_TRANSPORTADORA"));

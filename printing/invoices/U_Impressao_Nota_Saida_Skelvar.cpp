@@ -25,7 +25,7 @@ public:
 protected:
     void cabecalho() override
     {
-        p.ImpF(4, 106, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
+        p.ImpF(4, 106, fmt("000000", numero), {Fonte::expandido});
         p.Imp(6, 108, "XX");
         destinatario(14, 18, 21, 23, 20);
     }

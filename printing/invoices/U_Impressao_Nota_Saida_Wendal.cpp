@@ -11,7 +11,6 @@
 #include "printing/invoices/EntradaNotaSaida.h"
 #include "printing/invoices/NumerosDoTrabalho.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -160,7 +159,7 @@ struct Wendal {
         p.Imp(47, 85, dinheiro(num("DESPESAS_ACESSORIAS")));
         p.Imp(47, ipi ? 116 : 120, dinheiro(num("VALOR_TOTAL_IPI")));
         p.Imp(47, 148, dinheiro(num("VALOR_TOTAL")));
-        caixaTransportadora(p, q(), 50, {9, 94, 103, 138}, 52, {9, 79, 124, 138}, rtl::printedTaxId(texto(q(), "CGC_TRANSPORTADORA")));
+        caixaTransportadora(p, q(), 50, {9, 94, 103, 138}, 52, {9, 79, 124, 138}, texto(q(), "CGC_TRANSPORTADORA"));
         p.Imp(54, 20, texto(q(), "QUANTIDADE_VOLUMES"));
         std::string especie = rtl::trim(texto(q(), "ESPECIE_VOLUMES"));
         p.Imp(54, 34, especie.empty() ? std::string("DIVERSOS") : especie);

@@ -7,7 +7,6 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing::avulsa {
 
@@ -540,7 +539,7 @@ void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& q, const 
     imp(c.tipoFrete, frame::texto(q, "TIPO_FRETE"));
     if (c.placaCondensada) p.ImpF(c.placa.linha, c.placa.coluna, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
     else imp(c.placa, frame::texto(q, "PLACA_VEICULO"));
-    imp(c.cgc, rtl::printedTaxId(frame::texto(q, "CGC_TRANSPORTADORA")));
+    imp(c.cgc, frame::texto(q, "CGC_TRANSPORTADORA"));
     imp(c.endereco, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
     imp(c.cidade, frame::texto(q, "CIDADE_TRANSPORTADORA"));
     imp(c.uf, frame::texto(q, "UF_TRANSPORTADORA"));

@@ -13,7 +13,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -253,7 +252,7 @@ void Impressao::nota()
     imp(47, 2, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(47, 81, campo(q, "TIPO_FRETE"));
     imp(47, 85, campo(q, "PLACA_VEICULO"));
-    imp(47, 107, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(47, 107, campo(q, "CGC_TRANSPORTADORA"));
     imp(49, 2, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(49, 64, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(49, 101, campo(q, "UF_TRANSPORTADORA"));

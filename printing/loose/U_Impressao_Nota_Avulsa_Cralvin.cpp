@@ -15,7 +15,6 @@
 #include "platform/ui/Driver.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -495,7 +494,7 @@ void Impressao::totais()
     imp(sobe(44), 2 + d, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(sobe(44), 98 + d, campo(q, "TIPO_FRETE"));
     impF(sobe(44), 102 + d, campo(q, "PLACA_VEICULO"), {print::comp12});
-    imp(sobe(44), 128, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(sobe(44), 128, campo(q, "CGC_TRANSPORTADORA"));
     imp(sobe(46), 2 + d, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(sobe(46), 82 + d, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(sobe(46), 120 + d, campo(q, "UF_TRANSPORTADORA"));

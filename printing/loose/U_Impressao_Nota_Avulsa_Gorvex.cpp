@@ -13,7 +13,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -391,7 +390,7 @@ private:
         p_.Imp(63, 4, campo("RAZAO_SOCIAL_TRANSPORTADORA"));
         p_.Imp(63, 56, campo("TIPO_FRETE"));
         p_.Imp(63, 60, campo("PLACA_VEICULO"));
-        p_.Imp(63, 75, rtl::printedTaxId(campo("CGC_TRANSPORTADORA")));
+        p_.Imp(63, 75, campo("CGC_TRANSPORTADORA"));
         p_.Imp(65, 4, campo("ENDERECO_TRANSPORTADORA"));
         p_.Imp(65, 48, campo("CIDADE_TRANSPORTADORA"));
         p_.Imp(65, 70, campo("UF_TRANSPORTADORA"));

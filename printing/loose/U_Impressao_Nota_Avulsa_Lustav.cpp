@@ -14,7 +14,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -253,7 +252,7 @@ struct Lustav {
         p.Imp(46, 91, frame::texto(q, "TIPO_FRETE"));
         p.Imp(46, 95, frame::texto(q, "PLACA_VEICULO"));
         p.Imp(46, 109, frame::texto(q, "UF_TRANSPORTADORA"));
-        p.Imp(46, 114, rtl::printedTaxId(frame::texto(q, "CGC_TRANSPORTADORA")));
+        p.Imp(46, 114, frame::texto(q, "CGC_TRANSPORTADORA"));
         p.Imp(48, 24, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
         p.Imp(48, 81, frame::texto(q, "CIDADE_TRANSPORTADORA"));
         p.Imp(48, 114, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));

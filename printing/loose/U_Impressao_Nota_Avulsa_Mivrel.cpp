@@ -18,7 +18,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/NumeracaoAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -262,7 +261,7 @@ void Impressao::rodape()
     imp(47, 4, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(47, 58, campo(q, "TIPO_FRETE"));
     imp(47, 60, campo(q, "PLACA_VEICULO"));
-    imp(47, 75, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(47, 75, campo(q, "CGC_TRANSPORTADORA"));
     imp(49, 4, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(49, 48, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(49, 71, campo(q, "UF_TRANSPORTADORA"));

@@ -14,7 +14,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/NumeracaoAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -169,7 +168,7 @@ void Impressao::rodape()
     imp(46, 2, rce(campo(q, "RAZAO_SOCIAL_TRANSPORTADORA")));
     imp(46, 56, campo(q, "TIPO_FRETE"));
     imp(46, 59, campo(q, "PLACA_VEICULO"));
-    imp(46, 77, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(46, 77, campo(q, "CGC_TRANSPORTADORA"));
     imp(48, 2, rce(campo(q, "ENDERECO_TRANSPORTADORA")));
     imp(48, 50, rce(campo(q, "CIDADE_TRANSPORTADORA")));
     imp(48, 73, campo(q, "UF_TRANSPORTADORA"));

@@ -11,7 +11,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/U_Impressao_Nota_Avulsa_Cralvin.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -128,7 +127,7 @@ void Impressao::nota(double n)
     imp(67, 12, semTransportadora ? std::string(" ") : campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(67, 99, campo(q, "TIPO_FRETE"));
     p_.ImpF(67, 104, campo(q, "PLACA_VEICULO"), {print::comp12});
-    imp(67, 133, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(67, 133, campo(q, "CGC_TRANSPORTADORA"));
     imp(70, 12, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(70, 87, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(70, 127, campo(q, "UF_TRANSPORTADORA"));

@@ -13,7 +13,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/U_Impressao_Nota_Avulsa_Quenlor.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -213,7 +212,7 @@ struct Corrida {
         f.imp(t + 5, tr[0], frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
         f.imp(t + 5, tr[1], frame::texto(q, "TIPO_FRETE"));
         f.imp(t + 5, tr[2], frame::texto(q, "PLACA_VEICULO"));
-        f.imp(t + 5, tr[3], rtl::printedTaxId(frame::texto(q, "CGC_TRANSPORTADORA")));
+        f.imp(t + 5, tr[3], frame::texto(q, "CGC_TRANSPORTADORA"));
         const auto& en = l.colunasEndereco;
         f.imp(t + 7, en[0], frame::texto(q, "ENDERECO_TRANSPORTADORA"));
         f.imp(t + 7, en[1], frame::texto(q, "CIDADE_TRANSPORTADORA", l.corteCidade > 0 ? l.corteCidade : -1));

@@ -15,7 +15,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/NumeracaoAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -240,7 +239,7 @@ void Impressao::rodape()
     imp(46, 4, rce(campo(q, "RAZAO_SOCIAL_TRANSPORTADORA")));
     imp(46, 58, campo(q, "TIPO_FRETE"));
     imp(46, 60, campo(q, "PLACA_VEICULO"));
-    imp(46, 75, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(46, 75, campo(q, "CGC_TRANSPORTADORA"));
     imp(48, 4, rce(campo(q, "ENDERECO_TRANSPORTADORA")));
     imp(48, 48, rce(campo(q, "CIDADE_TRANSPORTADORA")));
     imp(48, 71, campo(q, "UF_TRANSPORTADORA"));

@@ -11,7 +11,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/U_Impressao_Nota_Avulsa_Cralvin.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -184,7 +183,7 @@ void Impressao::totais()
     imp(f_.transportadora, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(f_.tipoFrete, campo(q, "TIPO_FRETE"));
     p_.ImpF(f_.placa.linha, f_.placa.coluna, campo(q, "PLACA_VEICULO"), {print::comp12});
-    imp(f_.cgcTransportadora, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(f_.cgcTransportadora, campo(q, "CGC_TRANSPORTADORA"));
     imp(f_.enderecoTransp, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(f_.cidadeTransp, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(f_.ufTransp, campo(q, "UF_TRANSPORTADORA"));

@@ -11,7 +11,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -160,7 +159,7 @@ void Impressao::nota(double nota)
     imp(63, 2, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(63, 95, campo(q, "TIPO_FRETE"));
     p_.ImpF(63, 100, campo(q, "PLACA_VEICULO"), {print::comp12});
-    imp(63, 126, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(63, 126, campo(q, "CGC_TRANSPORTADORA"));
     imp(65, 2, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(65, 90, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(65, 120, campo(q, "UF_TRANSPORTADORA"));

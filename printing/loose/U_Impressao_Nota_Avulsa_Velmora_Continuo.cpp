@@ -12,7 +12,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -296,7 +295,7 @@ void Impressao::ultimoFormulario()
     imp(l3, 3, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(l3, fannor ? 92 : 99, campo(q, "TIPO_FRETE"));
     impF(l3, fannor ? 98 : 107, campo(q, "PLACA_VEICULO"), print::comp12);
-    imp(l3, 133, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(l3, 133, campo(q, "CGC_TRANSPORTADORA"));
     imp(l4, 3, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(l4, fannor ? 80 : 96, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(l4, fannor ? 119 : 127, campo(q, "UF_TRANSPORTADORA"));

@@ -15,7 +15,6 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/NumeracaoAvulsa.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -243,7 +242,7 @@ void Impressao::rodape()
     imp(50, 9, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(50, 94, campo(q, "TIPO_FRETE"));
     p_.ImpF(50, 103, campo(q, "PLACA_VEICULO"), {print::comp12});
-    imp(50, 138, rtl::printedTaxId(campo(q, "CGC_TRANSPORTADORA")));
+    imp(50, 138, campo(q, "CGC_TRANSPORTADORA"));
     imp(52, 9, campo(q, "ENDERECO_TRANSPORTADORA"));
     imp(52, 79, campo(q, "CIDADE_TRANSPORTADORA"));
     imp(52, 122, campo(q, "UF_TRANSPORTADORA"));

@@ -54,6 +54,7 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.close();
     q.sql.clear();
     q.sql.add("SELECT DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE, DEVOLUCAO_CLIENTE.SITUACAO SITUACAO_DEVOLUCAO,");
+    q.sql.add("       DEVOLUCAO_CLIENTE.NUMERO_NOTA_ENTRADA NUMERO_DEVOLUCAO,");
     q.sql.add("       DEVOLUCAO_CLIENTE.OBSERVACAO,");
     q.sql.add("       NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA,");
     q.sql.add("       NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE,");
@@ -266,7 +267,7 @@ void Devolucoes::executa(const Pagina& pagina)
     if (jobAposPrincipal()) abrePagina();
     montaItens(itens);
     while (!principal.eof()) {
-        nota = valor("NOTA_ENTRADA");
+        nota = numeroGuardado();
         imprime();
         if (deveMarcar()) marca(principal.fieldValue("ID_DEVOLUCAO_CLIENTE"), principal.fieldValue("CODIGO_EMPRESA"), nota);
         principal.next();
@@ -303,6 +304,16 @@ bool Devolucoes::deveMarcar() const
 {
     std::string situacao = texto("SITUACAO_DEVOLUCAO");
     return situacao != "I" && situacao != "C";
+}
+
+bool Devolucoes::reimpressao() const
+{
+    return texto("SITUACAO_DEVOLUCAO") == "I" && !principal.fieldByName("NUMERO_DEVOLUCAO").isNull();
+}
+
+double Devolucoes::numeroGuardado() const
+{
+    return reimpressao() ? valor("NUMERO_DEVOLUCAO") : valor("NOTA_ENTRADA");
 }
 
 double Devolucoes::proximoNumero(const std::string& comentario, bool semMilhao)

@@ -11,7 +11,6 @@
 #include "platform/print/MatrixPrinter.h"
 #include "printing/invoices/Numerador.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -134,6 +133,11 @@ protected:
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
+    // A return printed before, with the number it was printed with.
+    bool reimpressao() const;
+    // The number the current return prints with unless its layout numbers it: the one it was
+    // printed with on a reprint, else its entry invoice's.
+    double numeroGuardado() const;
     // The company's next number, taken by the run's numbering when the return is marked (a
     // later return of the company takes the one after it), else only foreseen. semMilhao skips
     // a number of more than six digits whose last six are zeros. comentario goes after Select.
@@ -176,7 +180,7 @@ template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool sub
     imp(c.transp1, c.razaoTransp, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(c.transp1, c.tipoFrete, texto("TIPO_FRETE"));
     p.ImpF(c.transp1, c.placa, texto("PLACA_VEICULO"), {print::comp12});
-    imp(c.transp1, c.cgcTransp, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+    imp(c.transp1, c.cgcTransp, texto("CGC_TRANSPORTADORA"));
     imp(c.transp2, c.enderecoTransp, texto("ENDERECO_TRANSPORTADORA"));
     imp(c.transp2, c.cidadeTransp, texto("CIDADE_TRANSPORTADORA"));
     imp(c.transp2, c.ufTransp, texto("UF_TRANSPORTADORA"));

@@ -12,7 +12,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -170,7 +169,7 @@ protected:
         p.Imp(47, 2, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(47, 81, texto("TIPO_FRETE"));
         p.Imp(47, 85, texto("PLACA_VEICULO"));
-        p.Imp(47, 107, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(47, 107, texto("CGC_TRANSPORTADORA"));
         p.Imp(49, 2, texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(49, 64, texto("CIDADE_TRANSPORTADORA"));
         p.Imp(49, 101, texto("UF_TRANSPORTADORA"));

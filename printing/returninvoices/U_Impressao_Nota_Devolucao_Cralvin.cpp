@@ -8,7 +8,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/FormularioContinuacao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -203,7 +202,7 @@ void Continuacao::imprime()
     imp(f.transp1, f.razaoTransp, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
     imp(f.transp1, f.tipoFrete, texto("TIPO_FRETE"));
     p.ImpF(f.transp1, f.placa, texto("PLACA_VEICULO"), {print::comp12});
-    imp(f.transp1, 128, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+    imp(f.transp1, 128, texto("CGC_TRANSPORTADORA"));
     imp(f.transp2, f.enderecoTransp, texto("ENDERECO_TRANSPORTADORA"));
     imp(f.transp2, f.cidadeTransp, texto("CIDADE_TRANSPORTADORA"));
     imp(f.transp2, f.ufTransp, texto("UF_TRANSPORTADORA"));

@@ -13,7 +13,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -201,7 +200,7 @@ protected:
         p.Imp(46, 24, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(46, 91, texto("TIPO_FRETE"));
         p.Imp(46, 109, texto("UF_TRANSPORTADORA"));
-        p.Imp(46, 114, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(46, 114, texto("CGC_TRANSPORTADORA"));
         p.Imp(48, 24, texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(48, 81, texto("CIDADE_TRANSPORTADORA"));
         // The volumes of this form are always zero.

@@ -14,7 +14,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -301,7 +300,7 @@ private:
         p.Imp(47, 4, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(47, 58, texto("TIPO_FRETE"));
         p.Imp(47, 60, texto("PLACA_VEICULO"));
-        p.Imp(47, 75, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(47, 75, texto("CGC_TRANSPORTADORA"));
         p.Imp(49, 4, texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(49, 48, texto("CIDADE_TRANSPORTADORA"));
         p.Imp(49, 71, texto("UF_TRANSPORTADORA"));

@@ -13,7 +13,6 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -52,16 +51,16 @@ protected:
     bool deveMarcar() const override
     {
         std::string situacao = texto("SITUACAO");
-        return situacao != "I" && (wd || situacao != "C");
+        return !reimpressao() && situacao != "I" && (wd || situacao != "C");
     }
 
     // Without form control a return whose entry invoice is not printed takes the
-    // company's next number, under the sequence lock.
+    // company's next number, under the sequence lock; a reprint keeps its own.
     void numera()
     {
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
         if (controla.isNull() || data::valueAsFloat(controla) != 0) return;
-        if (texto("SITUACAO") == "I") return;
+        if (reimpressao() || texto("SITUACAO") == "I") return;
         nota = proximoNumero("", false);
     }
 
@@ -127,7 +126,7 @@ protected:
         p.Imp(c1, L(4, 9), texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(c1, L(94, 92), texto("TIPO_FRETE"));
         p.ImpF(c1, 103, texto("PLACA_VEICULO"), {print::comp12});
-        p.Imp(c1, L(128, 138), rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(c1, L(128, 138), texto("CGC_TRANSPORTADORA"));
         p.Imp(c2, L(4, 9), texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(c2, L(82, 79), texto("CIDADE_TRANSPORTADORA"));
         p.Imp(c2, L(120, 122), texto("UF_TRANSPORTADORA"));

@@ -5,7 +5,6 @@
 #include "platform/ui/Driver.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -59,7 +58,7 @@ protected:
         p.Imp(63, 2, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(63, 95, texto("TIPO_FRETE"));
         p.ImpF(63, 100, texto("PLACA_VEICULO"), {print::comp12});
-        p.Imp(63, 126, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(63, 126, texto("CGC_TRANSPORTADORA"));
         p.Imp(65, 2, texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(65, 90, texto("CIDADE_TRANSPORTADORA"));
         p.Imp(65, 120, texto("UF_TRANSPORTADORA"));

@@ -4,7 +4,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
-#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -58,7 +57,7 @@ protected:
         p.Imp(44, 5, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(45, 89, texto("TIPO_FRETE"));
         p.ImpF(45, 91, texto("PLACA_VEICULO"), {print::comp12});
-        p.Imp(45, 120, rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
+        p.Imp(45, 120, texto("CGC_TRANSPORTADORA"));
         p.Imp(46, 5, texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(47, 74, texto("CIDADE_TRANSPORTADORA"));
         p.Imp(47, 102, texto("UF_TRANSPORTADORA"));

@@ -344,10 +344,14 @@ TEST_F(Acoes, ExpeditionLoginChecksWhenThePasswordIsLeft) {
         return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
     };
     data::setDriver(d);
-    standin::createUser(mem.connection(), "CONFERENTE", "Pa55", 60);
+    standin::createUser(mem.connection(), "CONFERENTE", "pa55", 60);
     TF_ExpedicaoLogin login(nullptr);
     ui.onModal<TF_ExpedicaoLogin>([&](TF_ExpedicaoLogin& l) {
         EXPECT_EQ(l.Usuario->text(), "FATURISTA");
+        EXPECT_TRUE(l.Senha->focused());
+        // Enter moves on, from the user to the password.
+        l.Usuario->setFocus();
+        l.sendChar(U'\r');
         EXPECT_TRUE(l.Senha->focused());
         l.Usuario->setText("conferente");
         l.Senha->setText("errada");

@@ -221,7 +221,7 @@ protected:
         exec("UPDATE KALDO_VEN.ROMANEIO SET ID_PESAGEM = 31");
         // The supervisor may release; his chief gets the notice.
         sessoes();
-        standin::createUser(mem.connection(), "SUPERVISOR", "Certa1", 50);
+        standin::createUser(mem.connection(), "SUPERVISOR", "certa1", 50);
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, LIBERA_CARREGAMENTO_DIVERGENTE) "
              "VALUES (5, 'SUPERVISOR', 1)");
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (6, 'CHEFE', 60)");
@@ -276,11 +276,13 @@ TEST_F(Pesagem, APermittedUserReleasesEveryListOfTheWeighingAndTellsTheChief) {
 
         ui.onModal<TF_Verifica_Senha>([&](TF_Verifica_Senha& s) {
             s.Usuario->setText("SUPERVISOR");
-            s.Senha->setText("certa1");   // another password
+            s.Senha->setText("Certa2");
             s.B_OK->click();
             EXPECT_EQ(ui.lastMessage()->text, "Senha e usuário não combinam !");
             EXPECT_FALSE(s.Conectou);
-            s.Senha->setText("Certa1");
+            // Typed with capitals, sent in lower case.
+            s.Senha->setText("CERTA1");
+            EXPECT_EQ(s.Senha->text(), "certa1");
             s.Senha->keyDown(ui::key::Enter);
         });
         ui.onModal<TF_PesagemJustificativaDivergenciaCarregamento>([&](TF_PesagemJustificativaDivergenciaCarregamento& j) {

@@ -33,7 +33,7 @@ protected:
             return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
         };
         data::setDriver(d);
-        standin::createUser(mem.connection(), "CONFERENTE", "Pa55", 60);
+        standin::createUser(mem.connection(), "CONFERENTE", "pa55", 60);
         for (const char* l : {
                  "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, UF, CGC, TIPO_PESSOA) "
                  "VALUES (20, 'MERCADO BOM', 'BOM', 'SP', '60701190000104', 'J')",
@@ -149,7 +149,7 @@ protected:
     }
     void confirmaLogin(TF_Login_Confirmacao& l) {
         l.Usuario->setText("CONFERENTE");
-        l.Senha->setText("Pa55");
+        l.Senha->setText("pa55");
         l.B_OK->click();
     }
     long long valor(const std::string& sql) { return query(sql).rows.at(0).at(0).integer(); }
@@ -157,11 +157,11 @@ protected:
 
 TEST_F(LiberacaoExpedicao, OnlyAPermittedUserWithAConfirmedLoginReleasesTheList) {
     const Caso casos[] = {
-        {"declined", false, 1, "Pa55", false},
-        {"no permission", true, 0, "Pa55", false},
+        {"declined", false, 1, "pa55", false},
+        {"no permission", true, 0, "pa55", false},
         {"login cancelled", true, 1, nullptr, false},
         {"wrong password", true, 1, "errada", false},
-        {"confirmed", true, 1, "Pa55", true},
+        {"confirmed", true, 1, "pa55", true},
     };
     for (const Caso& c : casos) {
         ui.clearRecords();

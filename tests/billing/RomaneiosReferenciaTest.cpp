@@ -156,33 +156,60 @@ TEST_F(RomaneiosComoAntes, TheYearsSearchReadsNoLargeTableWhole) {
 // An administrator's ANALYZE of the file (routine maintenance with the stock sqlite3 tool, in a
 // process of its own) leaves the plans as they were: a session opening the file plans the year's
 // search as before, and so does one that was open meanwhile.
-TEST(RomaneiosNoArquivo, TheYearsSearchKeepsItsPlanAfterTheFileIsAnalyzed) {
+class RomaneiosNoArquivo : public ::testing::Test {
+protected:
+    RomaneiosNoArquivo() {
+        for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
+        q.sql = billing::SqlRomaneio();
+        for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS", "CANCELADOS"}) q.paramByName(p).setInteger(1);
+        q.paramByName("DATA_INICIAL").setDateTime(bench::yearStart());
+        q.paramByName("DATA_FINAL").setDateTime(bench::yearEnd());
+        q.paramByName("CODIGO_EMPRESA").setInteger(0);
+        aberta = sqlite::openFile(arquivo);
+        standin::install(*aberta);
+        bench::generatePlantYear(*aberta, 0.01);
+        antes = support::planoDe(*sqlite::sessionOf(*aberta), q.text());
+    }
+    ~RomaneiosNoArquivo() override {
+        aberta.reset();
+        for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
+    }
+    void analisa() {
+        sqlite3* ferramenta = nullptr;
+        ASSERT_EQ(sqlite3_open(arquivo.c_str(), &ferramenta), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(ferramenta, "ANALYZE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(ferramenta);
+    }
     const std::string arquivo = ::testing::TempDir() + "/romaneios_analisados.db";
-    for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
     data::Query q;
-    q.sql = billing::SqlRomaneio();
-    for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS", "CANCELADOS"}) q.paramByName(p).setInteger(1);
-    q.paramByName("DATA_INICIAL").setDateTime(bench::yearStart());
-    q.paramByName("DATA_FINAL").setDateTime(bench::yearEnd());
-    q.paramByName("CODIGO_EMPRESA").setInteger(0);
-    auto aberta = sqlite::openFile(arquivo);
-    standin::install(*aberta);
-    bench::generatePlantYear(*aberta, 0.01);
-    const std::string antes = support::planoDe(*sqlite::sessionOf(*aberta), q.text());
+    std::unique_ptr<data::Connection> aberta;
+    std::string antes;
+};
 
-    sqlite3* ferramenta = nullptr;
-    ASSERT_EQ(sqlite3_open(arquivo.c_str(), &ferramenta), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(ferramenta, "ANALYZE", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(ferramenta);
-
+TEST_F(RomaneiosNoArquivo, TheYearsSearchKeepsItsPlanAfterTheFileIsAnalyzed) {
+    analisa();
     auto nova = sqlite::openFile(arquivo);
     standin::useInstalled(*nova);
     EXPECT_EQ(support::planoDe(*sqlite::sessionOf(*nova), q.text()), antes);
     EXPECT_EQ(support::varreduras(*sqlite::sessionOf(*nova), q.text()), std::vector<std::string>{});
     EXPECT_EQ(support::planoDe(*sqlite::sessionOf(*aberta), q.text()), antes);
-    nova.reset();
-    aberta.reset();
-    for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
+}
+
+// No other session opens the file after the ANALYZE: the open one goes on planning as before
+// from its next statement.
+TEST_F(RomaneiosNoArquivo, ASessionOpenWhileTheFileIsAnalyzedKeepsTheYearsPlan) {
+    data::Params nada;
+    data::ResultSet linhas;
+    aberta->execute("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO", nada, &linhas);
+    analisa();
+    sqlite::Session& s = *sqlite::sessionOf(*aberta);
+    aberta->execute("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO", nada, &linhas);
+    EXPECT_TRUE(support::planoDe(s, q.text()) == antes) << support::planoDe(s, q.text());
+    EXPECT_EQ(support::varreduras(s, q.text()), std::vector<std::string>{});
+    // and again at the next ANALYZE
+    analisa();
+    aberta->execute("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO", nada, &linhas);
+    EXPECT_TRUE(support::planoDe(s, q.text()) == antes) << support::planoDe(s, q.text());
 }
 
 namespace {

@@ -8,12 +8,14 @@
 #include <cctype>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "tests/database/Binds.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 
 using data::Value;
 using rtl::DateTime;
@@ -89,6 +91,41 @@ protected:
 };
 
 } // namespace
+
+// The key's year and month are those of the issuer's wall clock, as dhEmi states them: 00:30
+// of 1 January at a São Paulo plant is still December in Amazonas.
+TEST(ChaveAcesso, TheYearAndMonthAreTheIssuersWallClocks) {
+    struct Caso {
+        const char* estacao;
+        const char* uf;
+        DateTime emissao;
+        const char* aamm;
+    } casos[] = {
+        {"America/Sao_Paulo", "AM", DateTime::encode(2027, 1, 1, 0, 30), "2612"},
+        {"America/Sao_Paulo", "SP", DateTime::encode(2027, 1, 1, 0, 30), "2701"},
+        {"UTC", "SP", DateTime::encode(2027, 1, 1, 1, 30), "2612"},
+        {"UTC", "SP", DateTime::encode(2027, 1, 1, 3, 0), "2701"},
+    };
+    for (const Caso& c : casos) {
+        rtl::setWorkstationZone(c.estacao);
+        EXPECT_EQ(standin::chaveAcesso(c.uf, c.emissao, "11222333000181", "55", "1", "1", 1, "1").substr(2, 4), c.aamm)
+            << c.estacao << " " << c.uf;
+    }
+}
+
+// The NFC-e's dates carry the offset the plant's zone keeps at that time.
+TEST(ChaveAcesso, NfceDatesCarryThePlantsOffset) {
+    auto db = standin::memoryDatabase();
+    for (auto [zona, data, esperado] :
+         {std::tuple{"America/Sao_Paulo", DateTime::encode(2026, 12, 31, 22, 30), "2026-12-31T22:30:00-03:00"},
+          {"America/Sao_Paulo", DateTime::encode(2018, 1, 15, 10, 0), "2018-01-15T10:00:00-02:00"},
+          {"America/Manaus", DateTime::encode(2026, 12, 31, 22, 30), "2026-12-31T22:30:00-04:00"}}) {
+        rtl::setWorkstationZone(zona);
+        data::Params p;
+        p["d"].value = Value(data);
+        EXPECT_EQ(db.query("SELECT KALDO_PDV.FORMAT_DATE_NFCE(:d) FROM DUAL", p).rows.at(0).at(0), Value(esperado)) << zona;
+    }
+}
 
 TEST_F(NotaSaida, BillingALoadListWritesInvoicesItemsTaxesTitlesAndBillsTheOrders) {
     romaneio(1);

@@ -28,9 +28,19 @@ protected:
             f.marcarRomaneio(1);
             f.tela().btnCancela->userClick();
             linhas = log();
+            auto* l = f.tela().RichProgresso;
+            cores.clear();
+            for (int k = 0; k < l->lineCount(); ++k) cores.push_back(l->lineColor(k));
         });
         return linhas;
     }
+    // The colour of the first line holding `parte` in the last cancellation's log.
+    ui::Color corDe(const std::vector<std::string>& linhas, const std::string& parte) {
+        for (std::size_t k = 0; k < linhas.size() && k < cores.size(); ++k)
+            if (linhas[k].find(parte) != std::string::npos) return cores[k];
+        return ui::clNone;
+    }
+    std::vector<ui::Color> cores;
     std::string campo(std::int64_t id, const char* coluna) {
         return texto(std::string("SELECT ") + coluna + " FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
                      binds({{"id", id}}));
@@ -83,6 +93,7 @@ TEST_F(Cancelamento, ARefusedCancellationRollsTheRegistrationBackAndLeavesTheNot
     EXPECT_TRUE(campo(ids[0], "JUSTIFICATIVA_CANCELAMENTO").empty());
     EXPECT_TRUE(campo(ids[0], "DATA_CANCELAMENTO").empty());
     EXPECT_TRUE(contem(linhas, "Rejeição: Prazo de Cancelamento superior"));
+    EXPECT_EQ(corDe(linhas, "Rejeição: Prazo de Cancelamento superior"), ui::clGreen);
 
     // Resolve reads the real state back: still authorised.
     abreRomaneio({1}, [&](TF_eDoc& f) { f.tela().btnResolve->userClick(); });

@@ -29,10 +29,17 @@ std::string lerArquivo(const std::string& caminho) {
     return s.str();
 }
 
-Edoc::Edoc() {
-    db.attach(sqlite::attach(mem.handle()));
-    mem.session().setUser("FATURISTA", 7);
-    mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 10, 30)));
+Edoc::Edoc() : dados_(&mem.connection()) { inicia(sqlite::attach(mem.handle()), mem.session()); }
+
+Edoc::Edoc(data::Connection& dados, std::unique_ptr<data::Connection> janelas) : dados_(&dados) {
+    dialect::Session& sessao = *standin::sessionOf(*janelas);
+    inicia(std::move(janelas), sessao);
+}
+
+void Edoc::inicia(std::unique_ptr<data::Connection> janelas, dialect::Session& sessao) {
+    sessao.setUser("FATURISTA", 7);
+    sessao.setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 10, 30)));
+    db.attach(std::move(janelas));
     rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 10, 30));
     ui.acknowledgeOkBoxes();
     exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC, CEP, INSCRICAO, FONE, UF, "

@@ -4,6 +4,7 @@
 // and helpers that bill an outgoing invoice into an NF-e in typing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,22 @@ std::string lerArquivo(const std::string& caminho);
 class Edoc : public ::testing::Test {
 protected:
     Edoc();
+    // The same world on another database: the test's rows through `dados`, the windows on
+    // `janelas` ("Data_Base"), a session of that database.
+    Edoc(data::Connection& dados, std::unique_ptr<data::Connection> janelas);
     ~Edoc() override;
 
     // Rows the test writes are saved data, as another clerk or the plant left them.
     long long exec(const std::string& sql, data::Params p = {}) {
-        long long n = mem.exec(sql, std::move(p));
-        mem.connection().commit();
+        long long n = dados_->execute(sql, p);
+        dados_->commit();
         return n;
     }
-    data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
+    data::ResultSet query(const std::string& sql, data::Params p = {}) {
+        data::ResultSet r;
+        dados_->execute(sql, p, &r);
+        return r;
+    }
     void TearDown() override { vigia.confere("no fim do teste"); }
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v);
     // The first column of the first row, as text ("" for null or no row).
@@ -76,4 +84,8 @@ protected:
     VigiaEscrita vigia{mem.connection()};
     edoc::testing::ManagerStandin manager{{"11222333000181", "MATRIZ", "faturista", "s3cr3t-edoc"}};
     TF_eDoc* w = nullptr;
+
+private:
+    void inicia(std::unique_ptr<data::Connection> janelas, dialect::Session& sessao);
+    data::Connection* dados_ = nullptr;
 };

@@ -10,7 +10,14 @@
 
 using data::Value;
 
-EdocCTe::EdocCTe() {
+EdocCTe::EdocCTe() { cadastra(); }
+
+EdocCTe::EdocCTe(data::Connection& dados, std::unique_ptr<data::Connection> janelas)
+    : Edoc(dados, std::move(janelas)) {
+    cadastra();
+}
+
+void EdocCTe::cadastra() {
     static int n = 0;
     pastaConfiguracao = (std::filesystem::temp_directory_path() /
                          ("brenvo-edoc-cte-" + std::to_string(getpid()) + "-" + std::to_string(++n)))

@@ -9,6 +9,7 @@
 class EdocCTe : public Edoc {
 protected:
     EdocCTe();
+    EdocCTe(data::Connection& dados, std::unique_ptr<data::Connection> janelas);
     ~EdocCTe() override;
 
     struct OpcoesCTe {
@@ -36,4 +37,7 @@ protected:
     void abreCTe(std::vector<std::int64_t> ctes, std::function<void(TF_eDoc&)> acao);
     // Opens the console on the trips under key 14.
     void abreViagem(std::vector<int> viagens, std::function<void(TF_eDoc&)> acao);
+
+private:
+    void cadastra();
 };

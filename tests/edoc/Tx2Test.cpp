@@ -140,7 +140,8 @@ TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
 }
 
 // The note's times are instants of the database's clock (the workstation's), stated as the wall
-// clock of the issuer's state (the key's cUF) with the offset its zone's rules give that day.
+// clock of the issuer's state (the key's cUF) with the offset its zone's rules give that day; a
+// date without a time stays its day.
 TEST_F(Tx2Nota, TheTimesAreTheIssuersWallClockWithItsZonesOffsetOfThatDay) {
     struct Caso {
         const char* estacao;   // the workstation's zone
@@ -152,8 +153,13 @@ TEST_F(Tx2Nota, TheTimesAreTheIssuersWallClockWithItsZonesOffsetOfThatDay) {
     const Caso casos[] = {
         {"UTC", rtl::DateTime::encode(2024, 6, 12, 13, 30), rtl::DateTime::encode(2024, 6, 12, 14, 0), "35",
          "2024-06-12T10:30:00-03:00", "2024-06-12T11:00:00-03:00"},
+        // an exit date without a time is that day in every zone
         {"America/Sao_Paulo", rtl::DateTime::encode(2024, 6, 12, 10, 30), rtl::DateTime::encode(2024, 6, 13), "13",
-         "2024-06-12T09:30:00-04:00", "2024-06-12T23:00:00-04:00"},
+         "2024-06-12T09:30:00-04:00", "2024-06-13T00:00:00-04:00"},
+        {"UTC", rtl::DateTime::encode(2027, 1, 1, 1, 30), rtl::DateTime::encode(2026, 12, 31), "35",
+         "2026-12-31T22:30:00-03:00", "2026-12-31T00:00:00-03:00"},
+        {"Asia/Tokyo", rtl::DateTime::encode(2026, 12, 31, 10, 0), rtl::DateTime::encode(2026, 12, 31), "13",
+         "2026-12-30T21:00:00-04:00", "2026-12-31T00:00:00-04:00"},
         {"America/Manaus", rtl::DateTime::encode(2024, 6, 12, 9, 30), rtl::DateTime::encode(2024, 6, 12, 9, 45), "13",
          "2024-06-12T09:30:00-04:00", "2024-06-12T09:45:00-04:00"},
         {"America/Sao_Paulo", rtl::DateTime::encode(2018, 1, 15, 10, 0), rtl::DateTime::encode(2018, 1, 15, 11, 0), "35",

@@ -574,7 +574,10 @@ TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwne
     files::Settings s(ini);
     const std::string papel = s.readString(files::kInstallationKey, files::kRolePassword);
     EXPECT_GE(papel.size(), 16u);
-    EXPECT_FALSE(s.readString(files::kInstallationKey, "DemoPassword").empty());
+    const std::string demo = s.readString(files::kInstallationKey, "DemoPassword");
+    EXPECT_FALSE(demo.empty());
+    // in lower case, as the password dialogs send it
+    EXPECT_EQ(demo.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << demo;
     EXPECT_EQ(log.find(papel), std::string::npos);
     // the database it created enables the role with that password only
     auto c = sqlite::openFile((dir / "demo.db").string());

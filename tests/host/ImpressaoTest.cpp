@@ -89,4 +89,64 @@ TEST_F(ImpressaoHost, EveryEntryPointPrintsTheDemoDocumentsOrSaysWhy) {
     }
 }
 
+// A second print of the same documents, as a clerk reprints them: every page the same as
+// the first print's (the invoices' own numbers in the header, the stub and the duplicatas),
+// and nothing written. Each layout on a base of its own, so that its first print numbers.
+class ReimpressaoComSeuNumero : public ImpressaoHost, public ::testing::WithParamInterface<std::string_view> {
+protected:
+    // The loose invoice and its title with the number the clerk typed (the demo's have none).
+    ReimpressaoComSeuNumero() {
+        mem.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 11090 WHERE SEQUENCIAL_NOTA_SAIDA = 10215");
+        mem.exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '11090-1' WHERE NUMERO_TITULO = 'AV-1'");
+        mem.connection().commit();
+    }
+    std::string imprime(void* fn, const shell::EntradaImpressao& e) {
+        if (e.nome == "ex_impressao_duplicata_lustav") ui.answerInput("5,00%");
+        fs::remove_all(pasta);
+        return impresso(host::imprimeDemo(mem.connection(), e, fn, pasta.string(), true));
+    }
+    // The numbers and marks a print may write.
+    std::string numeracao() {
+        std::string t;
+        for (const char* sql :
+             {"SELECT SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, SERIE FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1",
+              "SELECT CODIGO_EMPRESA, SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA ORDER BY 1, 2",
+              "SELECT ID_DEVOLUCAO_CLIENTE, SITUACAO, NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1",
+              "SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER ORDER BY 1"})
+            for (const auto& linha : mem.query(sql).rows) {
+                for (const auto& v : linha) t += data::valueAsString(v) + ";";
+                t += "\n";
+            }
+        return t;
+    }
+};
+
+TEST_P(ReimpressaoComSeuNumero, SecondPrintIsTheFirstOneAndWritesNothing) {
+    const shell::EntradaImpressao* e = nullptr;
+    for (const auto& x : shell::EntradasImpressao)
+        if (x.nome == GetParam()) e = &x;
+    ASSERT_NE(e, nullptr);
+    void* fn = dlsym(RTLD_DEFAULT, std::string(e->nome).c_str());
+    ASSERT_NE(fn, nullptr);
+    const std::string primeira = imprime(fn, *e);
+    ASSERT_FALSE(primeira.empty());
+    const std::string antes = numeracao();
+    const std::string segunda = imprime(fn, *e);
+    EXPECT_EQ(segunda, primeira);
+    EXPECT_EQ(numeracao(), antes);
+    for (const auto& m : ui.messages()) ADD_FAILURE() << "message: " << m.text;
+}
+
+std::vector<std::string_view> layoutsReimpressos() {
+    std::vector<std::string_view> v;
+    for (const auto& e : shell::EntradasImpressao)
+        if (e.tipo == TipoImpressao::NotaSaida || e.tipo == TipoImpressao::Duplicata ||
+            e.tipo == TipoImpressao::NotaAvulsa || e.tipo == TipoImpressao::NotaDevolucao)
+            v.push_back(e.nome);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReimpressaoComSeuNumero, ::testing::ValuesIn(layoutsReimpressos()),
+                         [](const auto& i) { return std::string(i.param); });
+
 } // namespace

@@ -276,6 +276,8 @@ TEST_F(ConexaoCheckout, ANotFoundWithoutBodyStandsForAnExpiredPaymentOnlyWhenThe
     EXPECT_EQ(chama("lnk-1/payments", true, false, status), "OK");
     EXPECT_EQ(status, 404);
     EXPECT_EQ(TCieloCheckout::getCamposJsonString(resposta, "status"), "EXPIRED");
+    // stamped with the UTC instant of the plant's clock (10:31 at São Paulo)
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(resposta, "createdDate"), "2024-06-12T13:31:00.000Z");
     status = 0;
     EXPECT_EQ(chama("lnk-1/payments", true, true, status),
               R"({"errorCode":"404","status":"Erro","message":"Erro ao executar "})");

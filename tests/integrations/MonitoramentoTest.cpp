@@ -223,8 +223,8 @@ TEST_F(Monitoramento, DeliveriesGroupByPlaceOrClientAndListEachInvoiceOnce) {
     EXPECT_EQ(net::soap::text(net::soap::child(nota, "Valor")), "234.46");
     EXPECT_EQ(net::soap::text(net::soap::child(v, "Valor")), "1309.6");
     // Every estimate is the latest delivery date of the load list.
-    for (auto e : entregas) EXPECT_EQ(net::soap::text(net::soap::child(e, "EstimativaFim")), "2024-06-16T08:00:00.000Z");
-    EXPECT_EQ(net::soap::text(net::soap::child(v, "EstimativaInicio")), "2024-06-16T08:00:00.000Z");
+    for (auto e : entregas) EXPECT_EQ(net::soap::text(net::soap::child(e, "EstimativaFim")), "2024-06-16T11:00:00.000Z");
+    EXPECT_EQ(net::soap::text(net::soap::child(v, "EstimativaInicio")), "2024-06-16T11:00:00.000Z");
     // Trip header from the load list, its company, driver and weighing.
     EXPECT_EQ(net::soap::text(net::soap::child(v, "Identificador")), "500");
     EXPECT_EQ(net::soap::text(net::soap::child(v, "CNPJUnidade")), "11222333000181");

@@ -13,6 +13,7 @@
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/testing/MonitoramentoViagemStandin.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TimeZone.h"
 
 namespace {
 
@@ -437,6 +438,30 @@ TEST_F(Apisul, EnviaRegistersTheSmpAndKeepsItsReference) {
     EXPECT_EQ(w->mmRequest->text(), c[0].corpo.substr(c[0].corpo.find("<?xml")));
     EXPECT_TRUE(contem(*w, "SMP Inserido"));
     EXPECT_EQ(logs().back()[1], "Integração Concluida");
+}
+
+// The trip starts on its exit day at midnight with the offset the plant's zone keeps that day.
+TEST_F(Apisul, TheTripsStartIsItsExitDayWithThePlantsOffset) {
+    rtl::setWorkstationZone("America/Manaus");
+    janela()->btn_EnviaClick();
+    auto c = smp.chamadas();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_NE(c[0].corpo.find(">2024-03-15T00:00:00.000-04:00</DataInicioViagem>"), std::string::npos) << c[0].corpo;
+}
+
+// Stamps labelled UTC carry the UTC instant of the plant's clock; a day stays its day; a stamp
+// with an offset carries the plant's.
+TEST(CarimbosDeHora, UtcStampsCarryTheInstantAndDaysStayTheirDay) {
+    using namespace integrations::monitoramento;
+    rtl::setWorkstationZone("America/Sao_Paulo");
+    EXPECT_EQ(isoZ(rtl::DateTime::encode(2026, 12, 31, 22, 30, 0, 250)), "2027-01-01T01:30:00.250Z");
+    EXPECT_EQ(isoZ(rtl::DateTime::encode(2026, 12, 31)), "2026-12-31T00:00:00.000Z");
+    EXPECT_EQ(isoComFuso(rtl::DateTime::encode(2026, 12, 31, 22, 30)), "2026-12-31T22:30:00.000-03:00");
+    rtl::setWorkstationZone("Asia/Tokyo");
+    EXPECT_EQ(isoZ(rtl::DateTime::encode(2027, 1, 1, 10, 30)), "2027-01-01T01:30:00.000Z");
+    EXPECT_EQ(isoComFuso(rtl::DateTime::encode(2027, 1, 1, 10, 30)), "2027-01-01T10:30:00.000+09:00");
+    rtl::setWorkstationZone("UTC");
+    EXPECT_EQ(isoComFuso(rtl::DateTime::encode(2027, 1, 1, 1, 30)), "2027-01-01T01:30:00.000Z");
 }
 
 TEST_F(Apisul, WriterSendsOnlyTheFieldsThatAreSetInContractOrder) {

@@ -127,7 +127,7 @@ TEST_F(SafeTrace, EachOrderIsStoredAndSentAndTheLoadListMarkedSent) {
     EXPECT_NE(x.find("<caixa><codigoArquivo>2</codigoArquivo><numeroPedido>51</numeroPedido>"
                      "<codigoProduto>7891234567895</codigoProduto><nomeProduto>CONTRA FILE RESFRIADO EM </nomeProduto>"
                      "<pesoLiquidoProduto>1,234.500</pesoLiquidoProduto><idCaixa>100200301</idCaixa>"
-                     "<dataDesossa>2024-06-03 07:15:00 UTC</dataDesossa><loteDesossa><inter>2024-06-01 UTC</inter>"
+                     "<dataDesossa>2024-06-03 10:15:00 UTC</dataDesossa><loteDesossa><inter>2024-06-01 UTC</inter>"
                      "</loteDesossa><sifFrigorifico>1234</sifFrigorifico><numeroNota>7510</numeroNota>"
                      "<palete>88</palete><cnpjDestino>1234567000195</cnpjDestino></caixa>"),
               std::string::npos)
@@ -135,7 +135,7 @@ TEST_F(SafeTrace, EachOrderIsStoredAndSentAndTheLoadListMarkedSent) {
     // Two boxes of one boning lot, its animal listed once; the farm's number loses its leading zero.
     EXPECT_EQ(conta(x, "<caixa>"), 2);
     EXPECT_EQ(conta(x, "<entrada>"), 1);
-    EXPECT_NE(x.find("<dataAbate>2024-06-01 06:00:00 UTC</dataAbate><loteAbate>3</loteAbate>"
+    EXPECT_NE(x.find("<dataAbate>2024-06-01 09:00:00 UTC</dataAbate><loteAbate>3</loteAbate>"
                      "<sequencialAbateLote>17</sequencialAbateLote><sexo>M</sexo><idBanda>A</idBanda>"
                      "<qtdeDentes>4</qtdeDentes><acabamento>MEDIANO</acabamento>"
                      "<pesoCarcacaQuente>1,234.500</pesoCarcacaQuente>"),
@@ -250,7 +250,7 @@ TEST_F(SafeTrace, ALotBonedFromAnIntermediateProductListsTheAnimalsOfTheEarlierB
     const entrada& e = r.pedidos[0].entradas[0];
     EXPECT_EQ(e.numeroPedido, "300");
     EXPECT_EQ(e.loteDesossa, "31");
-    EXPECT_EQ(e.dataDesossa, "2024-06-03 07:15:00 UTC");
+    EXPECT_EQ(e.dataDesossa, "2024-06-03 10:15:00 UTC");
     EXPECT_EQ(e.sequencialAbateLote, "17");
     EXPECT_EQ(e.razaoSocialPropriedade, "JOSE PECUARISTA");
     EXPECT_EQ(e.cnpjPropriedade, 9876543210);

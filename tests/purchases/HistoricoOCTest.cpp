@@ -298,8 +298,8 @@ TEST_F(NotaProdutor, TheKeyMustCarryThePropertysCpfOrCnpjBeforeItsOwnCheck) {
         Linha linha;
         const char* mensagem;   // prefix; nullptr: saved
     } casos[] = {
-        {"no farmer", {0, 30, 5, 321, "NFe", chaveNFe(321, cpf)}, "O Pecuarista deve ser informado ! "},
-        {"no property", {77, 0, 5, 321, "NFe", chaveNFe(321, cpf)}, "A Propriedade Rural deve ser informada ! "},
+        {"no farmer", {0, 30, 5, 321, "NFe", chaveNFe(321, cpf)}, "Propriedade Rural inválida para o Pecuarista informado ! "},
+        {"no property", {77, 0, 5, 321, "NFe", chaveNFe(321, cpf)}, "Propriedade Rural inválida para o Pecuarista informado ! "},
         {"another farmer's property", {77, 31, 5, 321, "NFe", chaveNFe(321, cpf)},
          "Propriedade Rural inválida para o Pecuarista informado ! "},
         {"NF-e without key", {77, 30, 5, 321, "NFe", ""}, "A chave de acesso deve ser informada quando espécie for NFe! "},

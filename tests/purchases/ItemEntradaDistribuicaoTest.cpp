@@ -303,7 +303,20 @@ TEST_F(ItemDistribuicaoOS, EquipmentOfTheCompanyGroupAndAnOpenFleetOrderOfIt) {
     novaLinha([&](Detalhe& d, data::Dataset& l) {
         EXPECT_TRUE(d.gbOrdemFrotas->visible());
         EXPECT_FALSE(d.gbManutencao->visible());
+        // The fleet order asks for the equipment first, an order typed or not.
+        ui.answerNext("É Necessário Infromar o Bem!", ui::Result_OK);
+        d.DBEdit6->setFocus();
+        EXPECT_THROW(d.DBEdit6->exit(), rtl::Abort);
+        EXPECT_TRUE(d.DBEdit4->focused());
         digita(d.DBEdit2, "3101");
+        // The cost object the account set is checked too; the equipment is what the clerk changes.
+        ASSERT_TRUE(d.DBEdit1->readOnly());
+        l.fieldByName("CODIGO_OBJETO_CUSTO").setInteger(777);
+        ui.answerNext("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!", ui::Result_OK);
+        d.DBEdit1->setFocus();
+        EXPECT_THROW(d.DBEdit1->exit(), rtl::Abort);
+        EXPECT_TRUE(d.DBEdit4->focused());
+        l.fieldByName("CODIGO_OBJETO_CUSTO").setInteger(501);
         for (auto [codigo, mensagem] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"901", "ATENÇÃO: O Bem não foi localizado !"},    // another company's group
                  {"904", "ATENÇÃO: O Bem não foi localizado !"},    // neither fleet nor plant

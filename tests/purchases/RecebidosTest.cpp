@@ -12,6 +12,7 @@
 #include "purchases/testing/SefazStandin.h"
 #include "tests/purchases/Fixture.h"
 #include "purchases/testing/SefazStandin.h"
+#include "platform/rtl/TimeZone.h"
 
 using data::Value;
 
@@ -66,6 +67,15 @@ TEST_F(Recebidos, NFeAndCTeAreNeverTickedTogether) {
     marca({2, 1});
     EXPECT_TRUE(logContem("Não é permitido selecionar NF-e e CTe simultaneamente!"));
     EXPECT_EQ(w.QtdeSelecionadas(), 1);
+}
+
+// Opened by itself the manifestation dialog offers the offset the plant's zone keeps now.
+TEST_F(Recebidos, TheManifestationsOffsetStartsAtThePlantsZone) {
+    for (auto [zona, fuso] : {std::pair{"America/Manaus", "-04:00"}, {"America/Sao_Paulo", "-03:00"}}) {
+        rtl::setWorkstationZone(zona);
+        ui::Released<TF_Notas_Destinadas_Mde> d(new TF_Notas_Destinadas_Mde(nullptr));
+        EXPECT_EQ(d->edFuso->text(), fuso);
+    }
 }
 
 TEST_F(Recebidos, ManifestationSendsOneEventPerKeyAndLogsTheAnswer) {

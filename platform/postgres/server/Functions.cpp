@@ -10,6 +10,7 @@ extern "C" {
 #include "postgres.h"
 
 #include "fmgr.h"
+#include "pgtime.h"
 #include "utils/builtins.h"
 #include "utils/numeric.h"
 #include "utils/timestamp.h"
@@ -98,13 +99,15 @@ int toInt(double v) { return v == v ? int(std::max(-1e9, std::min(1e9, v))) : 0;
 
 namespace postgres::server {
 
+// The session's clock: the wall clock of the session's time zone (the workstation's sets it),
+// not of the server process's.
 double sysdateDays() {
     if (gSysdate) return *gSysdate;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-           (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    const pg_time_t t = pg_time_t(std::time(nullptr));
+    const pg_tm* tm = session_timezone ? pg_localtime(&t, session_timezone) : nullptr;
+    if (!tm) return daysFromCivil(1970, 1, 1) + double(t) / 86400.0;
+    return daysFromCivil(tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday) +
+           (tm->tm_hour * 3600 + tm->tm_min * 60 + tm->tm_sec) / 86400.0;
 }
 void setSysdateDays(std::optional<double> fixed) { gSysdate = fixed; }
 const std::string& sessionUser() { return gUser; }

@@ -8,6 +8,7 @@
 #include "framework/routines/U_KALDO.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/TimeZone.h"
 
 using namespace U_KALDO;
 using data::Value;
@@ -35,6 +36,35 @@ TEST_F(Sessao, ConfigurationRowAndSessionValues)
     exec("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('zeta')");
     exec("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('Planta Alfa')");
     EXPECT_EQ(NomeInstalacao(), "PLANTA ALFA");
+}
+
+// The plant's zone: the setting, else the state of the session's company (company 1 while
+// none is set), else the zone the clock keeps stays; a setting that names no zone is refused.
+TEST_F(Sessao, ThePlantsZoneIsTheSettingElseTheCompanysState)
+{
+    unsetenv("BRENVO_FUSO_HORARIO");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (1, 'Matriz', 'AM')");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (2, 'Filial', 'MT')");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Exterior')");
+    rtl::setWorkstationZone("UTC");
+    EXPECT_EQ(AjustaFusoDaPlanta(db.connection()), "America/Manaus");
+    EXPECT_EQ(rtl::workstationZone(), "America/Manaus");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", binds({{"e", 2.0}}));
+    EXPECT_EQ(AjustaFusoDaPlanta(db.connection()), "America/Cuiaba");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", binds({{"e", 3.0}}));
+    EXPECT_EQ(AjustaFusoDaPlanta(db.connection()), "America/Cuiaba");
+    setenv("BRENVO_FUSO_HORARIO", " Asia/Tokyo ", 1);
+    EXPECT_EQ(AjustaFusoDaPlanta(db.connection()), "Asia/Tokyo");
+    EXPECT_EQ(FusoDaPlanta("SP"), "Asia/Tokyo");
+    setenv("BRENVO_FUSO_HORARIO", "America/Atlantida", 1);
+    try {
+        AjustaFusoDaPlanta(db.connection());
+        ADD_FAILURE() << "an unknown zone was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("FusoHorario) \"America/Atlantida\" não existe"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rtl::workstationZone(), "Asia/Tokyo");
+    unsetenv("BRENVO_FUSO_HORARIO");
 }
 
 TEST(NomeEstacao, ClientNameOfATerminalSessionOrThisComputer)

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "platform/net/Mail.h"
 #include "platform/net/testing/SmtpStandin.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 #include "tests/support/BrazilianLocale.h"
 #include "tests/support/Python3.h"
 
@@ -142,6 +144,20 @@ TEST(Mail, AttachmentsTravelAsPartsOfAMultipartMessage) {
 
 // What a mail program makes of the message: Python's standard parser, on a workstation in
 // the pt_BR locale (where the C library names days and months in Portuguese).
+// The message's date is the plant's clock with its zone's offset, whatever the machine's zone.
+TEST(Mail, TheDateIsThePlantsClockWithItsOffset) {
+    SmtpStandin smtp;
+    for (auto [zona, relogio, data] :
+         {std::tuple{"America/Sao_Paulo", rtl::DateTime::encode(2026, 12, 31, 22, 30, 5), "Thu, 31 Dec 2026 22:30:05 -0300"},
+          {"Asia/Tokyo", rtl::DateTime::encode(2027, 1, 1, 10, 30, 5), "Fri, 01 Jan 2027 10:30:05 +0900"}}) {
+        rtl::setWorkstationZone(zona);
+        rtl::setNow(relogio);
+        net::sendMail(settings(smtp), net::Mail{"nfe@planta.com.br", {"cliente@mercado.com.br"}, {}, {}, "", "Nota",
+                                                "Segue.", "text/plain", {}});
+        EXPECT_EQ(smtp.mails().back().header("Date"), data);
+    }
+}
+
 TEST(Mail, AStandardReaderTakesTheMessageAsWrittenUnderTheBrazilianLocale) {
     REQUIRE_PYTHON3();
     BrazilianLocale br;
@@ -178,7 +194,7 @@ print(json.dumps({
                     for p in m.iter_attachments()],
     'defects': defects,
 }, ensure_ascii=False))
-)", {arquivo}, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8");
+)", {arquivo}, "LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo");   // the plant's zone
     ASSERT_EQ(r.status, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_TRUE(j["parsedate_tz"].get<bool>()) << smtp.mails()[0].header("Date");

@@ -9,6 +9,7 @@
 #include "platform/data/Query.h"
 #include "platform/postgres/Internal.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TimeZone.h"
 
 using namespace engines;
 using data::Value;
@@ -858,6 +859,27 @@ TEST_P(Dialect, SysdateIsSettable) {
     db->exec("CREATE TABLE KALDO_VEN.HORA (H DATE DEFAULT SYSDATE, N NUMBER)");
     db->exec("INSERT INTO KALDO_VEN.HORA (N) VALUES (1)");
     EXPECT_EQ(db->one("SELECT H FROM KALDO_VEN.HORA"), Value(rtl::DateTime(46000.25)));
+}
+
+// The database's clock and its session's zone keep the workstation's zone (the plant's), not
+// the machine's nor the server's; a rollback does not take the session's zone back.
+TEST_P(Dialect, TheClockKeepsTheWorkstationsZone) {
+    rtl::clearNow();
+    rtl::setWorkstationZone("UTC");
+    // the database's own clock at UTC (the server's clock may not be this machine's)
+    const double utc = db->one("SELECT SYSDATE FROM DUAL").dateTime().value;
+    for (const char* zona : {"Asia/Tokyo", "America/Manaus"}) {
+        SCOPED_TRACE(zona);
+        rtl::setWorkstationZone(zona);
+        const double horas = std::string(zona) == "Asia/Tokyo" ? 9.0 : -4.0;
+        db->conn().startTransaction();
+        EXPECT_EQ(db->one("SELECT SESSIONTIMEZONE FROM DUAL"), Value(horas > 0 ? "+09:00" : "-04:00"));
+        db->conn().rollback();
+        auto r = db->query("SELECT SYSDATE, SYSTIMESTAMP, SESSIONTIMEZONE FROM DUAL");
+        for (int i : {0, 1}) EXPECT_NEAR((r.rows[0][i].dateTime().value - utc) * 24, horas, 0.02) << i;
+        EXPECT_EQ(r.rows[0][2], Value(horas > 0 ? "+09:00" : "-04:00"));
+        EXPECT_NEAR((db->session().sysdate().value - utc) * 24, horas, 0.02);
+    }
 }
 
 TEST_P(Dialect, BlocksCallRoutinesWithOutParameters) {

@@ -81,6 +81,50 @@ TEST_F(ZonaDaEstacao, WithoutAZoneOfItsOwnTheWorkstationKeepsTheProcesssZone) {
     EXPECT_EQ(rtl::fiscalDateTime(DateTime::encode(2024, 6, 12, 9, 30), "SP"), "2024-06-12T10:30:00-03:00");
 }
 
+// The system's clock keeps the plant's zone whatever the machine's keeps: on a UTC machine at
+// 01:30 of 1 January the plant at São Paulo is still at 22:30 of 31 December.
+TEST_F(ZonaDaEstacao, TheClockKeepsThePlantsZoneOnAnyMachine) {
+    TzDoProcesso utc("UTC");
+    const long long instante = 1798767000000LL + 250;   // 2027-01-01T01:30:00.250Z
+    rtl::setWorkstationZone("America/Sao_Paulo");
+    EXPECT_EQ(rtl::wallClockAt(instante), DateTime::encode(2026, 12, 31, 22, 30, 0, 250));
+    EXPECT_EQ(rtl::wallClockAt(instante, "Asia/Tokyo"), DateTime::encode(2027, 1, 1, 10, 30, 0, 250));
+    rtl::setWorkstationZone("");
+    EXPECT_EQ(rtl::wallClockAt(instante), DateTime::encode(2027, 1, 1, 1, 30, 0, 250));
+    EXPECT_EQ(rtl::workstationZoneName(), "UTC");
+    // the real clock: São Paulo's wall clock stands three hours behind the machine's UTC one
+    rtl::clearNow();
+    const DateTime maquina = rtl::now();
+    rtl::setWorkstationZone("America/Sao_Paulo");
+    const double horas = (maquina.value - rtl::now().value) * 24;
+    EXPECT_NEAR(horas, 3.0, 0.01);
+    EXPECT_EQ(rtl::workstationZoneName(), "America/Sao_Paulo");
+}
+
+TEST_F(ZonaDaEstacao, ThePlantsZoneIsTheSettingElseTheCompanysStateElseTheMachines) {
+    EXPECT_EQ(rtl::plantZone("America/Manaus", "SP"), "America/Manaus");
+    EXPECT_EQ(rtl::plantZone("", "am"), "America/Manaus");
+    EXPECT_EQ(rtl::plantZone("", ""), "");
+    EXPECT_THROW(rtl::plantZone("America/Atlantida", "SP"), rtl::ConvertError);
+}
+
+// A calendar day stays its day with the issuer's offset of that day; an instant is converted.
+TEST_F(ZonaDaEstacao, ADayStaysItsDayAndAnInstantIsConverted) {
+    for (const char* estacao : {"UTC", "Asia/Tokyo", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(estacao);
+        rtl::setWorkstationZone(estacao);
+        EXPECT_EQ(rtl::fiscalDay(DateTime::encode(2026, 12, 31), "SP"), "2026-12-31T00:00:00-03:00");
+        EXPECT_EQ(rtl::fiscalDay(DateTime::encode(2026, 12, 31), "AM", false), "2026-12-31T00:00:00");
+        EXPECT_EQ(rtl::fiscalDay(DateTime::encode(2018, 1, 15, 8, 0), "SP"), "2018-01-15T08:00:00-02:00");
+    }
+    rtl::setWorkstationZone("UTC");
+    EXPECT_EQ(rtl::fiscalWallClock(DateTime::encode(2027, 1, 1, 1, 30), "SP"), DateTime::encode(2026, 12, 31, 22, 30));
+    EXPECT_EQ(rtl::utcOf(DateTime::encode(2027, 1, 1, 1, 30, 5, 600)), DateTime::encode(2027, 1, 1, 1, 30, 5, 600));
+    rtl::setWorkstationZone("America/Sao_Paulo");
+    EXPECT_EQ(rtl::utcOf(DateTime::encode(2026, 12, 31, 22, 30)), DateTime::encode(2027, 1, 1, 1, 30));
+    EXPECT_EQ(rtl::utcOf(DateTime::encode(2026, 12, 31)), DateTime::encode(2026, 12, 31));
+}
+
 TEST_F(ZonaDaEstacao, OffsetsConversionsAndUnknownZones) {
     EXPECT_EQ(rtl::formatUtcOffset(-180), "-03:00");
     EXPECT_EQ(rtl::formatUtcOffset(330), "+05:30");

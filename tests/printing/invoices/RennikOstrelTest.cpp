@@ -6,6 +6,7 @@
 
 extern "C" void ex_ImpressaoNotaSaidaRennik(void*);
 extern "C" void ex_impressao_nota_saida_ostrel(void*);
+extern "C" void ex_impressao_nota_saida_skelvar(void*);
 
 namespace teste {
 namespace {
@@ -55,6 +56,26 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UmaFolha,
                          ::testing::Values(Layout{"Rennik", ex_ImpressaoNotaSaidaRennik, "rennik.txt"},
                                            Layout{"Ostrel", ex_impressao_nota_saida_ostrel, "ostrel.txt"}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// A window that printed another invoice before reprints an invoice with the invoice's own
+// number, and writes nothing.
+TEST_F(NotaLimitada, AReprintPrintsTheInvoicesOwnNumberWhateverTheWindowTookLast)
+{
+    insere({.seq = 1, .numero = 4711, .situacao = "I"});
+    itens(1, {{.codigo = 101, .descricao = "PICANHA", .peso = 10, .unitario = 40, .total = 400}});
+    seleciona({1});
+    for (auto entrada : {ex_impressao_nota_saida_skelvar, ex_impressao_nota_saida_ostrel, ex_ImpressaoNotaSaidaRennik}) {
+        janela.numero_nota_inicial = 999;   // the number the window took last
+        imprime(entrada);
+        std::string pagina;
+        for (const std::string& l : janela.RDprint.lastJob().pages.at(0).grid()) pagina += l + "\n";
+        EXPECT_NE(pagina.find("004711"), std::string::npos) << pagina;
+        EXPECT_EQ(pagina.find("000999"), std::string::npos) << pagina;
+        seleciona({1});
+    }
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 122);
+    EXPECT_EQ(valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA").integer(), 4711);
+}
 
 using Ostrel = NotaLimitada;
 

@@ -56,10 +56,10 @@ TEST_F(Dremvik, WithoutFormControlANewReturnTakesTheNextSeriesSixNumber)
     // The company's counter is past the series-6 number and does not go back to it.
     EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(), 4000);
 
-    // Printed again: the entry invoice's own number, nothing written.
+    // Printed again: the number it was printed with, nothing written.
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_ENTRADA = 101");
     imprime(ex_impressao_nota_devolucao_dremvik);
-    EXPECT_EQ(linha(1, 4).substr(143), "004711");
+    EXPECT_EQ(linha(1, 4).substr(143), "000951");
     EXPECT_EQ(situacao(1), "I/951");
 }
 

@@ -54,11 +54,14 @@ TEST_F(QuenlorNorte, WithoutFormControlTheCompanysNextNumber)
     EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(),
               4001);
 
-    // Cancelled entry invoice: a fresh number printed, nothing written.
+    // Printed again, its entry invoice cancelled meanwhile: the number it was printed with,
+    // nothing written.
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'C'");
     imprime(ex_impressao_nota_devolucao_quenlornorte);
-    EXPECT_EQ(linha(1, 2).substr(144), "4002");
+    EXPECT_EQ(linha(1, 2).substr(144), "4001");
     EXPECT_EQ(situacao(1), "I/4001");
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(),
+              4001);
 }
 
 TEST_F(QuenlorNorte, ReturnsOfOneJobTakeConsecutiveNumbers)
