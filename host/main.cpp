@@ -881,12 +881,19 @@ int main(int argc, char** argv) {
                     host::geraBoletoListaDemo(f);
                 });
                 host::mostraTitulosReceber();
-                // the settlement of the demo client's open titles by deposit, as a return opens it
-                driver.roteiro("TF_Recebimento_Titulo", [](ui::Form& f) { host::liquidaTitulosDemo(f); });
-                driver.roteiro("TF_Recebimento_Titulo_Banco", [](ui::Form& f) {
-                    if (auto* b = dynamic_cast<TF_Recebimento_Titulo_Banco*>(&f)) b->B_OK->click();
-                });
-                host::liquidaTitulosDemo();
+                // the settlement of the demo client's open titles by deposit, as a return opens it;
+                // its work table is the login's own, made again by each window: left to the other
+                // workstation of the same login running the demo on this machine
+                if (std::any_of(enderecos.begin(), enderecos.end(), [](const auto& e) { return !e->proprio(); })) {
+                    std::printf("brenvo_host: a liquidação de títulos fica com a outra estação que roda a "
+                                "demonstração com o mesmo usuário (a tabela de trabalho work_recebimento é do usuário)\n");
+                } else {
+                    driver.roteiro("TF_Recebimento_Titulo", [](ui::Form& f) { host::liquidaTitulosDemo(f); });
+                    driver.roteiro("TF_Recebimento_Titulo_Banco", [](ui::Form& f) {
+                        if (auto* b = dynamic_cast<TF_Recebimento_Titulo_Banco*>(&f)) b->B_OK->click();
+                    });
+                    host::liquidaTitulosDemo();
+                }
                 // collection instructions: an abatement pending on the first open title
                 driver.roteiro("TF_Instrucao_Titulo", [](ui::Form& f) { host::instrucaoDemo(f); });
                 driver.roteiro("TF_Instrucao_Titulo_Detalhe", [](ui::Form& f) { host::detalheInstrucaoDemo(f); });

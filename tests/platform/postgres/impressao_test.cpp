@@ -28,6 +28,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/OpenWrites.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/invoices/ConsultasNota.h"
 #include "printing/invoices/NotaFaturada.h"
@@ -615,6 +616,8 @@ struct DesfazerEnquantoImprime : ImpressaoAoMesmoTempo {
         Estacao faturista(*db, "Faturista", "FATURISTA", data::Value(relogio()));
         std::string recusa;
         faturista.vez([&] {
+            // the write held open is the other workstation's print, held mid-way by the test
+            ui::BoxesInHeldTransaction outraEstacao("a impressão da outra estação, parada no meio pelo teste");
             faturista.base().execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
             faturista.base().commitActive();
             ui.onModal<TF_Nota_Faturada>([&](TF_Nota_Faturada& w) {
