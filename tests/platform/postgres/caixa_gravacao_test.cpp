@@ -14,6 +14,7 @@
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "tests/platform/postgres/Engines.h"
+#include "tests/receivables/CadastroReceber.h"
 
 using namespace engines;
 
@@ -35,22 +36,8 @@ protected:
         StandInTest::SetUp();
         if (!db) return;
         const rtl::DateTime hoje = rtl::DateTime::encode(2024, 6, 12);
-        for (const char* sql : {
-                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CODIGO_INDICE) VALUES (1, 'FRIGORIFICO UM', 1)",
-                 "INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, MASCARA, CIFRA) VALUES (1, 'Real', ',0.00', 'R$')",
-                 "INSERT INTO KALDO.CONFIG_KALDO (MOEDA_NACIONAL, UTILIZA_ACADEMICO) VALUES (1, 0)",
-                 "INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, "
-                 "DESCRICAO) VALUES (1, 1, 'DM', 'DUPLICATA')",
-                 "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (6, 'CA', 'CARTEIRA')",
-                 "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES (1, 'RECEITAS', 'R')",
-                 "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
-                 "TIPO_EMPENHO_FINANCEIRO) VALUES (310, 'VENDAS A PRAZO', 1, 1, 1)",
-                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (100, 'ACOUGUE ALFA', 1)",
-                 "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, ID_ENTIDADE) "
-                 "VALUES (10, 'Açougue Alfa', 'ALFA', '11444777000161', 100)",
-                 "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, VISUALIZAR_TITULO_RECEBER, ALTERAR_TITULO) "
-                 "VALUES (7, 'RECEBEDOR', 1, '1')"})
-            db->exec(sql);
+        for (const char* sql : cadastroReceber()) db->exec(sql);
+        db->exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (6, 'CA', 'CARTEIRA')");
         db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_CLIENTE, "
                  "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_EMISSAO, ORIGEM, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA, "
                  "CODIGO_EMPRESA_LOCAL, CODIGO_EMPENHO, CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, DATA_CRIACAO, "

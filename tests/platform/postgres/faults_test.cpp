@@ -62,6 +62,32 @@ struct Bounds {
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// `sql` run on `c` with the server of `srv` frozen, thawed once it ends or after 40 s: what it
+// raised ("answered" when nothing), whether it ended, and how long it took.
+struct NoServidorParado {
+    std::string what;
+    bool ended;
+    double waited;
+};
+NoServidorParado consultaParado(OwnServer& srv, data::Connection& c, const std::string& sql) {
+    srv.freeze();
+    const auto t = Clock::now();
+    auto statement = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            data::Params q;
+            data::ResultSet r;
+            c.execute(sql, q, &r);
+        } catch (const data::DatabaseError& e) {
+            return e.code() + " " + e.what();
+        }
+        return "answered";
+    });
+    const bool ended = statement.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+    const double waited = secondsSince(t);
+    srv.thaw();
+    return {statement.get(), ended, waited};
+}
+
 struct ServerFaults : ::testing::TestWithParam<Engine> {
     void SetUp() override {
         if (serverUri().empty()) GTEST_SKIP() << "the server tests are off: set BRENVO_PG_URI (.ci/pg-server start)";
@@ -106,22 +132,7 @@ TEST_P(ServerFaults, AStatementOnAFrozenServerIsGivenUpAndTheNextOneConnectsAgai
     data::Params p;
     c->execute("CREATE TABLE KALDO.TESTE_GELO (ID NUMBER(10))", p);
     c->execute("INSERT INTO KALDO.TESTE_GELO (ID) VALUES (1)", p);
-    srv.freeze();
-    const auto t = Clock::now();
-    auto statement = std::async(std::launch::async, [&]() -> std::string {
-        try {
-            data::Params q;
-            data::ResultSet r;
-            c->execute("SELECT COUNT(*) FROM KALDO.TESTE_GELO", q, &r);
-        } catch (const data::DatabaseError& e) {
-            return e.code() + " " + e.what();
-        }
-        return "answered";
-    });
-    const bool ended = statement.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
-    const double waited = secondsSince(t);
-    srv.thaw();
-    const std::string what = statement.get();
+    const auto [what, ended, waited] = consultaParado(srv, *c, "SELECT COUNT(*) FROM KALDO.TESTE_GELO");
     ASSERT_TRUE(ended) << "the statement waited for the frozen server for good";
     EXPECT_LT(waited, 12.0);
     EXPECT_EQ(what.rfind("ORA-03135 ", 0), 0u) << what;
@@ -154,22 +165,7 @@ TEST_P(ServerFaults, AFrozenServerIsGivenUpWithinTheAnswerWaitTheMessageNames) {
             EXPECT_EQ(errorOf(*c, "UPDATE KALDO.TESTE_ESPERA SET N = 2 WHERE ID = 1"), "ORA-00054");
             outra->rollback();
         }
-        srv.freeze();
-        const auto t = Clock::now();
-        auto statement = std::async(std::launch::async, [&]() -> std::string {
-            try {
-                data::Params q;
-                data::ResultSet r;
-                c->execute("SELECT COUNT(*) FROM KALDO.TESTE_ESPERA", q, &r);
-            } catch (const data::DatabaseError& e) {
-                return e.code() + " " + e.what();
-            }
-            return "answered";
-        });
-        const bool ended = statement.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
-        const double waited = secondsSince(t);
-        srv.thaw();
-        const std::string what = statement.get();
+        const auto [what, ended, waited] = consultaParado(srv, *c, "SELECT COUNT(*) FROM KALDO.TESTE_ESPERA");
         ASSERT_TRUE(ended) << "the statement waited for the frozen server for good";
         EXPECT_GT(waited, 2.9) << verificadorAberto;
         EXPECT_LT(waited, 5.0) << verificadorAberto;
