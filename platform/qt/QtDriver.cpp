@@ -1758,6 +1758,8 @@ void showPagesPrinting(const std::string& title, const std::vector<QImage>& page
                 print::printFromPreview(*job, destino);
                 printed = true;
                 dlg.accept();
+            } catch (const rtl::Abort&) {
+                // refused before the paper, the clerk already told why
             } catch (const rtl::Exception& e) {
                 QMessageBox::critical(&dlg, dlg.windowTitle(), qs(e.what()));
             }

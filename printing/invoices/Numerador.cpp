@@ -1,5 +1,6 @@
 #include "printing/invoices/Numerador.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -30,6 +31,14 @@ double proxima(const data::Value& empresa, bool semMilhao, const std::string& co
                                            {{"empresa", empresa}});
     double n = data::valueAsFloat(v);
     return semMilhao ? pulaMilhao(n) : n;
+}
+
+void avisaOutraEstacao(const data::Value& empresa)
+{
+    ui::messageDlg("A nota não foi impressa: outra estação numerou um documento da empresa " +
+                       data::valueAsString(empresa) +
+                       " enquanto a visualização estava aberta. Nada foi gravado; visualize novamente.",
+                   ui::MsgType::Error, ui::Buttons_OK);
 }
 
 } // namespace
@@ -83,8 +92,53 @@ void Numerador::desfaz()
     if (propria_) base().rollbackActive();
 }
 
+bool Numerador::adiada()
+{
+    if (!decidida_) {
+        decidida_ = true;
+        // a run inside the caller's transaction holds it anyway: its steps are done at once
+        adiada_ = !aberta_ && p_.OpcoesPreview.Preview && !base().inTransaction();
+    }
+    return adiada_;
+}
+
+void Numerador::realiza()
+{
+    if (!adiada_) return;
+    adiada_ = false;   // the steps below go to the run's transaction
+    try {
+        if (!passos_.empty()) bloqueia();
+        for (const Passo& s : passos_) {
+            if (s.numero) {
+                if (tomaAgora(s.documento.empresa, s.semMilhao, s.comentario) == s.documento.numero) continue;
+                desfaz();
+                avisaOutraEstacao(s.documento.empresa);
+                throw rtl::Abort();
+            }
+            gravaAgora(s.documento, [&] {
+                data::Query q("Data_Base");
+                q.sql = s.sql;
+                for (const auto& v : s.vinculos) {
+                    data::QueryParam& par = q.paramByName(v.nome);
+                    par.setDataType(v.tipo);
+                    par.setValue(v.valor);
+                }
+                q.execSql();
+            });
+        }
+    } catch (...) {
+        // nothing kept; printed again from the preview, the run starts over
+        adiada_ = true;
+        throw;
+    }
+    passos_.clear();
+    previstas_.clear();
+}
+
 void Numerador::confirma()
 {
+    realiza();
+    decidida_ = false;
     if (!aberta_) return;
     aberta_ = false;
     travada_ = false;
@@ -120,6 +174,13 @@ void Numerador::executa(const Documento* d, const std::function<void()>& passo)
 
 void Numerador::trava()
 {
+    // the run's own lock is taken now: what it recorded is done first
+    if (adiada()) realiza();
+    bloqueia();
+}
+
+void Numerador::bloqueia()
+{
     if (aberta_ && travada_) return;
     executa(nullptr, [] {
         U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
@@ -129,7 +190,25 @@ void Numerador::trava()
 
 double Numerador::toma(const data::Value& empresa, bool semMilhao, const std::string& comentario)
 {
-    trava();
+    if (!adiada()) return tomaAgora(empresa, semMilhao, comentario);
+    // foreseen: the company's next number, or the one after the run's last of the company
+    const std::string chave = data::valueAsString(empresa);
+    const auto ultima = previstas_.find(chave);
+    double n = ultima == previstas_.end() ? proxima(empresa, semMilhao, comentario) : ultima->second + 1;
+    if (semMilhao) n = pulaMilhao(n);
+    previstas_[chave] = n;
+    Passo s;
+    s.numero = true;
+    s.documento = {n, empresa};
+    s.semMilhao = semMilhao;
+    s.comentario = comentario;
+    passos_.push_back(std::move(s));
+    return n;
+}
+
+double Numerador::tomaAgora(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+{
+    bloqueia();
     double n = 0;
     executa(nullptr, [&] { n = proxima(empresa, semMilhao, comentario); });
     avanca(empresa, n);
@@ -156,7 +235,7 @@ double Numerador::pelaRegra(bool marca, const std::function<double()>& le)
 void Numerador::confereNaoImpressa(const Documento& d)
 {
     if (d.notaSaida.isNull()) return;
-    trava();
+    bloqueia();
     bool existe = false;
     data::Value situacao, numero;
     // held until the run commits: an undo of its billing waits for the mark, or the run for the undo
@@ -182,22 +261,46 @@ void Numerador::confereNaoImpressa(const Documento& d)
     throw rtl::Abort();
 }
 
-void Numerador::grava(const Documento& d, data::Query& q)
+void Numerador::gravaAgora(const Documento& d, const std::function<void()>& escrita)
 {
     confereNaoImpressa(d);
-    executa(&d, [&] { q.execSql(); });
+    executa(&d, escrita);
+}
+
+void Numerador::grava(const Documento& d, data::Query& q)
+{
+    if (!adiada()) return gravaAgora(d, [&] { q.execSql(); });
+    Passo s;
+    s.documento = d;
+    s.sql = q.sql.lines();
+    for (int i = 0; i < q.paramCount(); ++i) {
+        const data::QueryParam& par = q.params()[i];
+        s.vinculos.push_back({par.name(), par.value(), par.dataType()});
+    }
+    passos_.push_back(std::move(s));
 }
 
 void Numerador::grava(const Documento& d, std::initializer_list<std::string> sql,
                       std::initializer_list<Vinculo> vinculos)
 {
-    confereNaoImpressa(d);
-    executa(&d, [&] { U_KALDO::detail::executa(sql, vinculos); });
+    if (!adiada()) return gravaAgora(d, [&] { U_KALDO::detail::executa(sql, vinculos); });
+    Passo s;
+    s.documento = d;
+    s.sql = sql;
+    for (const auto& [nome, valor] : vinculos) s.vinculos.push_back({nome, valor, data::FieldType::Unknown});
+    passos_.push_back(std::move(s));
 }
 
 void Numerador::avanca(const data::Value& empresa, double numero)
 {
-    trava();
+    if (adiada()) {
+        const std::string chave = data::valueAsString(empresa);
+        const auto ultima = previstas_.find(chave);
+        const double atual = ultima == previstas_.end() ? proxima(empresa, false, {}) - 1 : ultima->second;
+        previstas_[chave] = std::max(atual, numero);
+    } else {
+        bloqueia();
+    }
     grava({numero, empresa},
           {"BEGIN",
            std::string("  ") + AVANCA_CONTADOR,

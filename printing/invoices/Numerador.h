@@ -6,10 +6,19 @@
 // preview's print button. A job that does not go out (a cancelled set-up, a preview closed,
 // a failure while composing) gives its numbers back. A write the database refuses stops the
 // run with a message, before any paper, and keeps nothing of the run's open transaction.
+//
+// A job that goes to the preview (chosen before the run's first number) holds nothing while
+// it is shown: the run composes with the numbers foreseen and records its writes; the
+// preview's print button takes the numbers under the counter's lock in the run's order,
+// checks each is the one foreseen, makes the recorded writes and commits. A number that
+// differs (another workstation numbered meanwhile) rolls it all back, and the job does not
+// go out. A preview closed without printing has written nothing.
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/data/Query.h"
 #include "platform/data/Value.h"
@@ -65,6 +74,30 @@ public:
     void confirma();
 
 private:
+    // A step of a previewed run, done when the job is printed from the preview: a number
+    // taken (the one foreseen) or a write.
+    struct Passo {
+        bool numero = false;
+        Documento documento;
+        bool semMilhao = false;
+        std::string comentario;
+        std::vector<std::string> sql;
+        struct Gravado {
+            std::string nome;
+            data::Value valor;
+            data::FieldType tipo;
+        };
+        std::vector<Gravado> vinculos;
+    };
+
+    // The run waits for its preview with nothing held: decided at its first step.
+    bool adiada();
+    // Does the recorded steps, in their order, in the run's transaction.
+    void realiza();
+    double tomaAgora(const data::Value& empresa, bool semMilhao, const std::string& comentario);
+    void gravaAgora(const Documento& d, const std::function<void()>& escrita);
+    // The counter's lock, in the run's transaction.
+    void bloqueia();
     void abre();
     void desfaz();
     // Holds the invoice of `d` for the run. Printed meanwhile, or removed by an undo of its
@@ -81,6 +114,10 @@ private:
     bool aberta_ = false;    // a transaction of the run is open
     bool propria_ = false;   // and the run started it
     bool travada_ = false;   // the counter's lock is held
+    bool decidida_ = false;  // whether the run waits for its preview is known
+    bool adiada_ = false;    // and it does: its steps are recorded
+    std::vector<Passo> passos_;
+    std::map<std::string, double> previstas_;   // the last number foreseen, by company
 };
 
 // The statement of a marking block that moves the company's counter (:empresa) up to the

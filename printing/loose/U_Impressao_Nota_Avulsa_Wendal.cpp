@@ -11,7 +11,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
-#include "platform/ui/OpenWrites.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "printing/loose/NumeracaoAvulsa.h"
@@ -327,8 +326,6 @@ void Impressao::executa()
     Numerador numerador(p_);
     imprimeNotas(numerador);
     cab_->close();
-    // the preview waits with the run's numbers held: the number it shows is the one printed
-    ui::BoxesInHeldTransaction previa("the preview shows the numbers taken under the counter's lock; they stand only when printed from it");
     p_.Fechar();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
-#include "platform/ui/OpenWrites.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing::devolucao {
@@ -275,9 +274,8 @@ void Devolucoes::executa(const Pagina& pagina)
     }
     principal.close();
     // The marks are committed as the job goes out, to the printer or from its preview; a
-    // cancelled set-up or a preview closed without printing gives them back. The preview waits
-    // with the numbering's lock and the marks held: the number it shows is the one printed.
-    ui::BoxesInHeldTransaction previa("the preview shows the numbers taken under the counter's lock; they stand only when printed from it");
+    // cancelled set-up gives them back. A preview waits with nothing held: printed from it, the
+    // numbers it shows are taken and the returns marked then.
     p.Fechar();
 }
 

@@ -63,6 +63,7 @@ void ex_impressao_nota_devolucao_lustav(void*, void*);
 void ex_impressao_nota_devolucao_mivrel(void*, void*);
 void ex_impressao_nota_devolucao_quenlornorte(void*, void*);
 void ex_impressao_nota_devolucao_dremvik(void*, void*);
+void ex_impressao_nota_devolucao_wendal(void*, void*);
 }
 
 using namespace engines;
@@ -729,5 +730,62 @@ TEST_P(DesfazerEnquantoImprime, APrintWhileTheBillingIsUndoneWaitsForTheUndoAndP
     }
 }
 
+// Wendal's return goes to the preview, which waits with nothing held: another clerk numbering a
+// document of the same company meanwhile goes on at once. Printed from the preview, the return
+// takes the number it shows, or, another workstation having taken it, is refused and nothing
+// is marked.
+struct PreviaSemTrava : ImpressaoAoMesmoTempo {};
+
+TEST_P(PreviaSemTrava, TheOpenPreviewHoldsNoNumberAndPrintsOnlyTheNumberItShows)
+{
+    const Leiaute wendal{"return Wendal", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_wendal};
+    const Leiaute outro{"return QuenlorNorte", Tipo::Devolucao, nullptr, ex_impressao_nota_devolucao_quenlornorte};
+    for (bool outraNumera : {false, true}) {
+        SCOPED_TRACE(outraNumera ? "another clerk numbered meanwhile" : "nobody numbered meanwhile");
+        Balconista a(*db, "Balconista_A", kDevolucaoA), b(*db, "Balconista_B", kDevolucaoB);
+        bool esperou = false, mostrada = false, impressaDaPrevia = false;
+        dialect::onLockWait([&] { esperou = true; });
+        print::setPreviewHandler([&](const print::Job& j) {
+            mostrada = true;
+            EXPECT_TRUE(noPapel({&j}, contador + 1)) << "the preview shows the company's next number";
+            if (outraNumera) b.imprime(outro);
+            try {
+                print::printFromPreview(j);
+                impressaDaPrevia = true;
+            } catch (const rtl::Abort&) {
+            }
+            return impressaDaPrevia;
+        });
+        a.imprime(wendal);
+        dialect::onLockWait(nullptr);
+
+        EXPECT_TRUE(mostrada);
+        EXPECT_FALSE(esperou) << "a clerk waited on the open preview";
+        EXPECT_EQ(a.erro, "");
+        EXPECT_EQ(b.erro, "");
+        EXPECT_EQ(impressaDaPrevia, !outraNumera);
+        if (outraNumera) {
+            EXPECT_EQ(numeroDe(Tipo::Devolucao, kDevolucaoB), contador + 1);
+            EXPECT_EQ(numeroDe(Tipo::Devolucao, kDevolucaoA), 0);
+            EXPECT_FALSE(impressa(Tipo::Devolucao, kDevolucaoA));
+            EXPECT_TRUE(a.impressos().empty());
+            ASSERT_NE(ui.lastMessage(), nullptr);
+            EXPECT_NE(ui.lastMessage()->text.find("enquanto a visualização estava aberta. Nada foi gravado; "
+                                                  "visualize novamente."),
+                      std::string::npos)
+                << ui.lastMessage()->text;
+        } else {
+            EXPECT_EQ(numeroDe(Tipo::Devolucao, kDevolucaoA), contador + 1);
+            EXPECT_TRUE(impressa(Tipo::Devolucao, kDevolucaoA));
+            EXPECT_TRUE(noPapel(a.impressos(), contador + 1));
+        }
+        EXPECT_EQ(contadorDe(1), contador + 1);
+        semErroDoBanco();
+
+        desfazImpressao();
+    }
+}
+
 BRENVO_BOTH_ENGINES(ImpressaoAoMesmoTempo);
 BRENVO_BOTH_ENGINES(DesfazerEnquantoImprime);
+BRENVO_BOTH_ENGINES(PreviaSemTrava);

@@ -66,9 +66,9 @@ TEST_F(Wendal, NumberedAndMarkedOnlyWhenPrintedFromThePreview)
     }
 }
 
-// The next number is taken under the sequence lock, held in a transaction until the invoice
-// is marked (printed from the preview) or given back (preview closed): another workstation
-// numbering meanwhile waits, and nothing stays open after the job.
+// The preview waits with nothing held (another workstation numbering meanwhile goes on at
+// once); printed from it, the number is taken under the sequence lock and the invoice marked
+// in one transaction, and nothing stays open after the job.
 TEST_F(Wendal, NumberTakenUnderTheSequenceLock)
 {
     insere({.seq = 1, .numero = 0});
@@ -85,7 +85,7 @@ TEST_F(Wendal, NumberTakenUnderTheSequenceLock)
         ui.answerPrint();
         imprime(ex_impressao_nota_avulsa_wendal);
         print::setPreviewHandler(nullptr);
-        EXPECT_TRUE(travada);
+        EXPECT_FALSE(travada);
         EXPECT_FALSE(mem.connection().transactionActive());
         EXPECT_EQ(situacao(1), clica ? "I" : "F");
     }
