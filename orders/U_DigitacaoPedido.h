@@ -3,12 +3,13 @@
 // window edits its current record, so the query's events are the order record's rules
 // (creation, save checks, registry situation of the clients).
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
-#include <functional>
 #include <vector>
 
 #include "billing/DigitacaoPedido.h"
+#include "framework/bases/GravacoesAdiadas.h"
 #include "framework/bases/U_EntryGrid.h"
 #include "orders/ConsultaCadastro.h"
 #include "platform/data/DataSource.h"
@@ -78,8 +79,7 @@ public:
     bool ChamadaTelaDetalhe = false;
     bool vSelecao = false;
     bool validarGravacaoPedido = false;
-    bool validandoGravacao_ = false;
-    std::vector<std::function<void()>> gravacoesPendentes_;
+    GravacoesAdiadas gravacoesPendentes_;
     int ProcessoSimplificadoExpedicaoManual = 0;
     bool vExibirQtdeNegociadaMixProduto = false;
     bool vQtdeNegociadaPorItem = false;

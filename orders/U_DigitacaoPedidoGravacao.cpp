@@ -38,30 +38,15 @@ bool existe(std::initializer_list<std::string> sql, std::initializer_list<U_KALD
 
 } // namespace
 
-void TF_DigitacaoPedido::gravaNaGravacao(std::function<void()> escrita) {
-    if (validandoGravacao_) gravacoesPendentes_.push_back(std::move(escrita));
-    else escrita();
-}
+void TF_DigitacaoPedido::gravaNaGravacao(std::function<void()> escrita) { gravacoesPendentes_.adia(std::move(escrita)); }
 
-void TF_DigitacaoPedido::gravaPendentes() {
-    auto escritas = std::move(gravacoesPendentes_);
-    gravacoesPendentes_.clear();
-    for (auto& e : escritas) e();
-}
+void TF_DigitacaoPedido::gravaPendentes() { gravacoesPendentes_.grava(); }
 
 void TF_DigitacaoPedido::MainTableBeforePost() {
-    gravacoesPendentes_.clear();
+    gravacoesPendentes_.descarta();
     if (vSelecao || !validarGravacaoPedido) return;
     // a refused order keeps none of the writes its checks decided on
-    struct Validando {
-        TF_DigitacaoPedido& w;
-        const int erros = std::uncaught_exceptions();
-        explicit Validando(TF_DigitacaoPedido& w) : w(w) { w.validandoGravacao_ = true; }
-        ~Validando() {
-            w.validandoGravacao_ = false;
-            if (std::uncaught_exceptions() > erros) w.gravacoesPendentes_.clear();
-        }
-    } validando(*this);
+    GravacoesAdiadas::Enquanto validando(gravacoesPendentes_);
     validaCategoriaGrupos();
     validaEnderecos();
     validaRegiaoEquipe();
@@ -76,7 +61,7 @@ void TF_DigitacaoPedido::MainTableBeforePost() {
     validaFinais();
     // without the order window no save's transaction runs them: after the last check
     if (!F_DigitacaoPedidoDetalhe) {
-        validandoGravacao_ = false;
+        validando.encerra();
         gravaPendentes();
     }
 }

@@ -88,7 +88,7 @@ void TF_DigitacaoPedido::MainTableAfterInsert() {
 void TF_DigitacaoPedido::MainTableBeforeEdit() { vSelecao = false; }
 
 void TF_DigitacaoPedido::MainTableAfterCancel() {
-    gravacoesPendentes_.clear();
+    gravacoesPendentes_.descarta();
     if (Q_Observacoes->active() &&
         (Q_Observacoes->state() == data::DatasetState::Edit || Q_Observacoes->state() == data::DatasetState::Insert))
         Q_Observacoes->cancel();

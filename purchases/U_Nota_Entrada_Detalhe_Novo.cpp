@@ -1,8 +1,6 @@
 // The purchase-invoice window: creation, show, editable areas, save, new and close.
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
-#include <utility>
-
 #include <algorithm>
 
 #include "platform/data/Database.h"
@@ -576,7 +574,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     onShow = [this] { FormShow(); };
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
     OnCommit = [this](bool exclusao) {
-        for (auto& escreve : std::exchange(comAGravacao_, {})) escreve();
+        comAGravacao_.grava();
         EnviaWebHookReclassificacao(exclusao);
     };
     FirstTabField = DBEdit1;

@@ -2,11 +2,11 @@
 // "Detalhes Nota Entrada": the record window of one purchase invoice (the browser's
 // Q_Nota_Entrada): header, items, tax lines, titles, conference and totals; closing and
 // reopening the invoice. Source files: U_Nota_Entrada_Detalhe_Novo*.cpp.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/bases/GravacoesAdiadas.h"
 #include "framework/bases/U_DetailGrid.h"
 #include "payables/Satelites.h"
 #include "purchases/ConexaoEDoc.h"
@@ -440,7 +440,7 @@ public:
     std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
     // Writes of the closing or reopening that go with its save, in its transaction after the
     // record's checks (none is written when a check refuses).
-    std::vector<std::function<void()>> comAGravacao_;
+    GravacoesAdiadas comAGravacao_;
     int v_credito_icms_ativo_permanente = 0;
     bool v_nf_importacao_cat108 = false;
     double new_total_produtos = 0, old_total_produtos = 0, new_descontos = 0, old_descontos = 0,

@@ -107,10 +107,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia(bool mostraDivergencias)
 
 void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
     // what waits for the save is dropped when a check refuses before it
-    struct Descarta {
-        std::vector<std::function<void()>>& v;
-        ~Descarta() { v.clear(); }
-    } descarta{comAGravacao_};
+    GravacoesAdiadas::Enquanto adiando(comAGravacao_);
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
     bool fechar = b_conferir_nota->caption() == "&Fechar Nota";
@@ -148,7 +145,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         }
     }
     if (lotesDevolucao() > 0)
-        comAGravacao_.push_back([this] {
+        comAGravacao_.adia([this] {
             executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER",
                      " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
         });
@@ -261,7 +258,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreNota() {
     // refused before anything is written: the titles' approvals read nothing the reopening writes
     verificaReabertura();
     Value chave = chaveNota();
-    comAGravacao_.push_back([this, chave, numero = campo("NOTA_ENTRADA"), serie = campo("SERIE")] {
+    comAGravacao_.adia([this, chave, numero = campo("NOTA_ENTRADA"), serie = campo("SERIE")] {
         executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
                  "  KALDO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:nota);",
                  "  UPDATE KALDO_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
@@ -270,7 +267,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreNota() {
                 {{"nota", chave}, {"numero", numero}, {"serie", serie}});
     });
     if (lotesDevolucao() > 0)
-        comAGravacao_.push_back([this] {
+        comAGravacao_.adia([this] {
             executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
                      " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
         });
