@@ -619,6 +619,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
                                                  : std::string());
     OnCommit = [this](bool exclusao) {                                      // 2
         if (!exclusao) lista().gravaPendentes();
+        // a reopened order is checked again by the database; kept until it closes
+        if (!exclusao && revalidarNaGravacao_)
+            consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"},
+                              {{"P", registro().fieldValue("SEQUENCIAL_PEDIDO")}});
         gravaObservacoes(exclusao);
     };
     configuraItemColunas();                                                 // 3

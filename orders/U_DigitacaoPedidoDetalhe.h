@@ -445,6 +445,8 @@ private:
     double valorLimitePedido();
     void criaConsultasCredito();
     bool mostrando_ = false;
+    // reopened by the plain path: the next saves mark the order to be checked again
+    bool revalidarNaGravacao_ = false;
 };
 
 // The order window while it exists.

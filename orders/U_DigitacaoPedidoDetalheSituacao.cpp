@@ -306,6 +306,7 @@ void TF_DigitacaoPedidoDetalhe::fecharPedido() {
                            "  COMMIT;",
                            "END;"},
                           {{"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+        revalidarNaGravacao_ = false;
         if (mix) q.fieldByName("QUANTIDADE_PREVISTA").setFloat(orders::quantidadePrevistaFechada(totalItens));
         gravaRegistro();
         q.fieldByName("FECHADO").setInteger(1);
@@ -362,9 +363,8 @@ void TF_DigitacaoPedidoDetalhe::reabrirPedido() {
         q.fieldByName("FECHADO").setInteger(0);
         if (q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull()) U_KALDO::HabilitaControles(*this, true);
         else U_KALDO::HabilitaControles(*pnlDataEntrega, true);
-        // Stored with the next save.
-        consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"},
-                          {{"P", pedido}});
+        // Stored with the next save, so nothing stays held while the clerk edits the order.
+        revalidarNaGravacao_ = true;
         editaRegistro();
     }
     btnCalcular->setEnabled(false);

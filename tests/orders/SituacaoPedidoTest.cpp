@@ -89,6 +89,14 @@ TEST_F(SituacaoPedido, ReopeningNeedsThePermissionAndAnUnsealedLoadList) {
     janela->reabrirPedido();
     EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO")), 0);
     EXPECT_EQ(janela->B_FecharPedido->caption(), "&Fechar");
+    // the clerk edits the reopened order with nothing held; the mark goes with the save
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_EQ(data::valueAsInteger(armazenado("REVALIDAR_PEDIDO")), 0);
+    // closed again at once, the order is not left marked by the closing's own saves
+    janela->B_FecharPedidoClick();
+    EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO")), 1);
+    EXPECT_EQ(data::valueAsInteger(armazenado("REVALIDAR_PEDIDO")), 0);
+    janela->reabrirPedido();
     janela->Grava();
     EXPECT_EQ(data::valueAsInteger(armazenado("REVALIDAR_PEDIDO")), 1);
 }
