@@ -44,10 +44,8 @@ public:
         recepcaoMercadoria();
         planoContasUnificado();
         complementoDeDevolucao();
-        bloqueiaNumeracao();
         boletimOcorrencia();
         nfeCancelada();
-        numeroProprio();
         ordensCompraAnimais();
         totalNegativo();
         numeroTimbrado();
@@ -57,6 +55,10 @@ public:
             recepcaoFisica();
             municipiosFrete();
         }
+        // The numbering lock and the own number come after the last check that tells or
+        // asks the clerk anything: no box waits with the invoice tables locked or a number taken.
+        bloqueiaNumeracao();
+        numeroProprio();
     }
 
 private:

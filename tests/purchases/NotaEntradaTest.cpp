@@ -428,6 +428,32 @@ TEST_F(Compras, OwnInvoicesOfAReturnCategoryTakeTheReturnNumberKind) {
     EXPECT_EQ(q.fieldByName("ORIGEM").asString(), "D");
 }
 
+// In the NF-e production environment an own return invoice is numbered under the invoice
+// tables' exclusive lock: a refusal of the checks after it is told with nothing held.
+TEST_F(Compras, AnOwnReturnInvoiceRefusedLaterIsToldWithoutTheNumberingLockHeld) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+         "VALUES (201, 'MERCADO CENTRAL', '45997418000153', 'SP', 901)");
+    browser();
+    novaNotaValida(0);
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
+    q.fieldByName("IMPRIME_NOTA").setInteger(1);
+    q.fieldByName("DEVOLUCAO").setInteger(1);
+    q.fieldByName("CODIGO_FORNECEDOR").clear();
+    q.fieldByName("CODIGO_CLIENTE").setInteger(201);
+    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);
+    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    q.fieldByName("VALOR_TOTAL").setFloat(-0.01);
+    EXPECT_FALSE(grava());
+    ASSERT_TRUE(ui.lastMessage());
+    EXPECT_EQ(ui.lastMessage()->text.rfind("O valor total não pode ser negativo!", 0), 0u) << ui.lastMessage()->text;
+    q.fieldByName("VALOR_TOTAL").setFloat(250);
+    ASSERT_TRUE(grava()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+    EXPECT_EQ(q.fieldByName("ORIGEM").asString(), "D");
+    EXPECT_GT(q.fieldByName("NOTA_ENTRADA").asInteger(), 0);
+}
+
 TEST_F(Compras, AReturnComplementWithoutItsOriginIsSavedOpenButNotClosed) {
     exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, DEVOLUCAO, "
          "NOTA_COMPLEMENTO, IMPRIME_NOTA_DEVOLUCAO, ID_MODELO_DOCUMENTO_EFD, UTILIZA_PERMISSAO_USUARIO) "
