@@ -346,6 +346,7 @@ void TF_Titulo_Receber_Novo_Detalhe::EspecieCobrancaExit() {
         btnBanco->setEnabled(true);
         habilita(edtMora, true);
         habilita(edtMulta, true);
+        PageControl1Change();
         return;
     }
     auto e = abre({"/*PRG #4050*/ SELECT TIPO, CODIGO_BANCO, PERCENTUAL_MORA_DIARIA, MULTA FROM KALDO_FIN.ESPECIE_COBRANCA",
@@ -367,6 +368,8 @@ void TF_Titulo_Receber_Novo_Detalhe::EspecieCobrancaExit() {
         habilita(edtMora, true);
         habilita(edtMulta, true);
     }
+    // the open tab follows the species (the boleto buttons do)
+    PageControl1Change();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::BancoEnter() {

@@ -285,6 +285,27 @@ TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
     });
 }
 
+// Leaving the collection species runs the tab's own refresh: on the "Boleto" tab its buttons
+// follow the species just chosen.
+TEST_F(TituloReceber, LeavingTheCollectionSpeciesRefreshesTheBoletoTab) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (1, 'CARTEIRA', 'CA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, CODIGO_BANCO) "
+         "VALUES (2, 'COBRANCA', 'CO', 237)");
+    titulo({.chave = 1});
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1");
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.PageControl1->setActivePage(w.TabSheetBoleto);
+        w.PageControl1Change();
+        EXPECT_FALSE(w.btnNovoBoleto->enabled());
+        for (auto [especie, habilita] : {std::pair{2, true}, std::pair{1, false}}) {
+            campo("ID_ESPECIE_COBRANCA").setValue(Value(especie));
+            w.EspecieCobrancaExit();
+            EXPECT_EQ(w.btnNovoBoleto->enabled(), habilita) << especie;
+            EXPECT_EQ(w.btnVisualizaBoleto->enabled(), habilita) << especie;
+        }
+    });
+}
+
 TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
     titulo({.chave = 1, .cliente = std::nullopt});
     altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
