@@ -13,15 +13,6 @@ namespace printing {
 
 namespace {
 
-// Legal name of the company that ships for the BRESQUIMO sender.
-std::string razaoSocialEmpresa3()
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {"Select Razao_Social", "  from kaldo_fis.empresa", " where codigo_empresa = 3"};
-    q->open();
-    return q->isEmpty() ? std::string() : q->fieldByName("Razao_Social").asString();
-}
-
 void imprime(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, bool norte)
 {
     data::Query& q = *w.Q_Relatorio;

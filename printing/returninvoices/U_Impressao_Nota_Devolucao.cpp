@@ -108,7 +108,10 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add("  JOIN KALDO_MAT.NOTA_ENTRADA NOTA_ENTRADA");
     q.sql.add("    ON NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA");
     q.sql.add("  JOIN KALDO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_ENTRADA.CODIGO_CLIENTE");
-    q.sql.add("  JOIN KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE");
+    // A form that names the client by its company name needs neither the client's entity
+    // nor the billing settings: a return prints without them.
+    const char* const junta = razaoDoCliente ? "  LEFT JOIN" : "  JOIN";
+    q.sql.add(std::string(junta) + " KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE");
     q.sql.add("  LEFT JOIN KALDO_FIN.TIPO_CLIENTE TIPO_CLIENTE");
     q.sql.add("    ON TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE = CLIENTE.SEQUENCIAL_TIPO_CLIENTE");
     q.sql.add("  LEFT JOIN KALDO_VEN.TRANSPORTADORA TRANSPORTADORA");
@@ -121,7 +124,7 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     if (daNota)
         q.sql.add("  LEFT JOIN KALDO_COOP.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
                   " ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_ENTRADA.ID_PROPRIEDADE_RURAL");
-    q.sql.add("  CROSS JOIN KALDO.CONFIG_KALDO CONFIG_KALDO");
+    q.sql.add(razaoDoCliente ? "  LEFT JOIN KALDO.CONFIG_KALDO CONFIG_KALDO ON 1 = 1" : "  CROSS JOIN KALDO.CONFIG_KALDO CONFIG_KALDO");
     q.sql.add(" WHERE DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from kaldo.clausula_in where chave = 0)");
 }
 

@@ -71,6 +71,26 @@ TEST_F(Lustav, NumbersSkipSixZerosAndPrintedReturnsKeepTheirs)
     EXPECT_EQ(situacao(2), "I/");
 }
 
+// These forms take the client's name from the client and read neither the billing settings
+// nor the client's entity: a return prints without them.
+TEST_F(Lustav, PrintsWithoutBillingSettingsOrTheClientsEntity)
+{
+    insere({.id = 1});
+    linhas(1, 1);
+    seleciona({1});
+    exec("DELETE FROM KALDO.CONFIG_KALDO");
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = 999");
+    for (auto entrada : {ex_impressao_nota_devolucao_lustav, ex_ImpressaoNotaDevolucaoLustavNovo,
+                         ex_impressao_nota_devolucao_belvrine, ex_impressao_nota_devolucao_mivrel}) {
+        imprime(entrada);
+        ASSERT_EQ(folhas(), 1u);
+        std::string pagina;
+        for (int l = 1; l <= 20; ++l) pagina += linha(1, l) + "\n";
+        EXPECT_NE(pagina.find("FRIGORIFICO BOM CORTE LTDA"), std::string::npos) << pagina;
+    }
+    EXPECT_EQ(situacao(1), "I/4001");
+}
+
 // These forms read the returns before they open the job: a failing main query opens none.
 TEST_F(Lustav, AFailingMainQueryOpensNoJob)
 {
