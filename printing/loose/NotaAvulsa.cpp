@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
@@ -221,6 +222,12 @@ std::string sqlMarcacaoNumerada(const std::string& colunas)
                                             "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', " + colunas +
                                                 "NOTA_SAIDA = :nota WHERE");
     return U_KALDO::SubstituiTexto(s, "  COMMIT;\n", "");
+}
+
+bool numeraNaImpressao()
+{
+    data::Value v = U_KALDO::ConfigValue("controla_formulario");
+    return !v.isNull() && data::valueAsFloat(v) == 0;
 }
 
 int empresaDaChave()

@@ -60,6 +60,10 @@ std::string sqlTributacao(const std::string& comentario = "");       // :SEQUENC
 std::string sqlNcm(const std::string& comentario = "");              // :SEQ_NOTA
 std::string sqlMarcacao(const std::string& comentario = "");
 
+// Whether the forms are numbered at print time: "controla_formulario" is 0 (an empty setting
+// is not 0).
+bool numeraNaImpressao();
+
 // The largest company code among the invoices of key 0; 0 when there is none.
 int empresaDaChave();
 // Runs `destino` when the largest company code is one of the codes of `alvos`, then ends

@@ -122,6 +122,7 @@ public:
     }
 
 private:
+    // A title keeps its "-" and instalment; one without a "-" takes the number alone.
     static constexpr const char* FECHAMENTO =
         " BEGIN  \n"
         " UPDATE KALDO_MAT.NOTA_SAIDA  \n"
@@ -129,7 +130,8 @@ private:
         "        NOTA_SAIDA = :nota \n"
         "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida; \n"
         "  FOR REG IN (SELECT R.SEQUENCIAL_TITULO_RECEBER,  \n"
-        "                     TO_CHAR(:nota)||SUBSTR(T.NUMERO_TITULO,INSTR(T.NUMERO_TITULO,'-'),LENGTH(T.NUMERO_TITULO)) NUMERO_TITULO \n"
+        "                     TO_CHAR(:nota)||CASE WHEN INSTR(T.NUMERO_TITULO,'-') > 0\n"
+        "                                          THEN SUBSTR(T.NUMERO_TITULO,INSTR(T.NUMERO_TITULO,'-')) END NUMERO_TITULO \n"
         "                FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R,\n"
         "                     KALDO_FIN.TITULO_RECEBER T\n"
         "               WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER \n"

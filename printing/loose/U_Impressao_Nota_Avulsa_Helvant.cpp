@@ -223,7 +223,7 @@ void Impressao_Nota_Avulsa_Helvant(ui::Component* owner, print::MatrixPrinter* /
     arquivo.close();
     // The file goes to the printer port before any invoice is marked.
     print::sendFileToPort("Nota.txt", "PRN");
-    if (data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) != 0) return;
+    if (!numeraNaImpressao()) return;
     for (const auto& seq : escritas) {
         auto* m = novaConsulta(owner, "Q_Marca", "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' "
                                                  "WHERE SEQUENCIAL_NOTA_SAIDA = :1");

@@ -311,7 +311,7 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, bool novo)
         while (!q->eof()) {
             // Numbered, marked and committed before its forms print: the number on the forms is
             // the invoice's even when printing them fails.
-            bool numerar = data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) == 0;
+            bool numerar = numeraNaImpressao();
             bool novoNumero = numerar && !frame::jaImpressa(*q);
             if (numerar && !novoNumero) numero = q->fieldByName("NOTA_SAIDA").asFloat();
             if (novoNumero) {

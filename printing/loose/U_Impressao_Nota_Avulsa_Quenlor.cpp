@@ -243,7 +243,7 @@ struct Corrida {
 double numeroFormulario(Numerador& numerador, const data::Query& q, const Leiaute& l, bool numera)
 {
     double armazenado = q.fieldByName("NOTA_SAIDA").asFloat();
-    if (!numera || data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) != 0 || frame::jaImpressa(q))
+    if (!numera || !numeraNaImpressao() || frame::jaImpressa(q))
         return armazenado;
     return numerador.toma(data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA"))), l.pulaMilhao);
 }

@@ -53,17 +53,19 @@ TEST_F(Gorvex, ThirteenthProductCarriesToASecondForm)
     EXPECT_NE(linha(2, 27).find("PICANHA 13"), std::string::npos);
 }
 
-// Printed from the preview: marked with its own number, its titles renumbered to it.
+// Printed from the preview: marked with its own number, its titles renumbered to it (a
+// title without "-" takes the number alone).
 TEST_F(Gorvex, PrintedFromThePreviewMarksAndRenumbersTitles)
 {
     insere({.seq = 1, .numero = 57});
     itens(1, produtos(1));
-    titulos(1, {{"1234-2", "15/01/2027", 100}});
+    titulos(1, {{"1234-2", "15/01/2027", 100}, {"SEMHIFEN", "15/02/2027", 200}});
     seleciona({1});
     suporte::PreviaDeTeste previa(true);
     imprime();
     EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "I");
-    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"), "57-2");
+    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE VALOR = 100"), "57-2");
+    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE VALOR = 200"), "57");
 }
 
 // The client's name without its entity code; a foreign client's empty taxpayer number keeps

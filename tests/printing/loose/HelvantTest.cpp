@@ -118,6 +118,20 @@ TEST_F(Helvant, ElevenRowsFitOnePage)
     EXPECT_EQ(saida().size(), 36u);
 }
 
+// Forms not controlled (an empty setting included): the file goes out, the invoice is not marked.
+TEST_F(Helvant, UncontrolledFormsLeaveTheInvoiceUnmarked)
+{
+    insere({.seq = 1});
+    seleciona({1});
+    for (const char* valor : {"1", "NULL"}) {
+        exec(std::string("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = ") + valor);
+        std::filesystem::remove(pasta / "prn.out");
+        imprime();
+        EXPECT_EQ(saida().size(), 36u) << valor;
+        EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F") << valor;
+    }
+}
+
 TEST_F(Helvant, UnconfiguredPortLeavesTheInvoiceUnmarked)
 {
     print::clearPorts();

@@ -91,6 +91,24 @@ TEST_F(LustavAvulsa, RuralPropertyOfTheWindowReplacesTheClientsAddress)
     EXPECT_EQ(campo("SELECT UF FROM KALDO_MAT.NOTA_SAIDA"), ".");
 }
 
+// Forms not controlled (an empty setting included): nothing is numbered or marked.
+TEST_F(LustavAvulsa, UncontrolledFormsNumberAndMarkNothing)
+{
+    long long seq = 0;
+    for (const char* valor : {"1", "NULL"}) {
+        exec(std::string("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = ") + valor);
+        ++seq;
+        insere({.seq = seq, .numero = 554 + seq});
+        seleciona({seq});
+        imprime();
+        EXPECT_EQ(campo("SELECT NOTA_SAIDA || '/' || SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                        std::to_string(seq)),
+                  std::to_string(554 + seq) + "/F")
+            << valor;
+        EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), "1400") << valor;
+    }
+}
+
 TEST_F(LustavAvulsa, ReprintKeepsItsNumberAndChangesNothing)
 {
     insere({.seq = 1, .numero = 888, .situacao = "I"});

@@ -113,6 +113,13 @@ TEST_F(QuenlorAvulsa, StoredNumberWhenFormsAreNotControlledOrTheInvoiceIsPrinted
     imprime();
     EXPECT_EQ(campo("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "778");
     EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"), "1400");
+    // An empty setting does not control the forms either.
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = NULL");
+    insere({.seq = 3, .numero = 779});
+    seleciona({3});
+    imprime();
+    EXPECT_EQ(campo("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 3"), "779");
+    EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"), "1400");
 }
 
 } // namespace
