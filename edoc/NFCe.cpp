@@ -109,6 +109,14 @@ TStatusNFCe lerStatusNFCe(const std::string& retorno, int modoAnterior) {
     return r;
 }
 
+TStatusNFCe lerStatusNFe(const std::string& retorno) {
+    TStatusNFCe r = lerStatusNFCe(retorno);
+    const std::string modo = lerStatus(retorno).modo;
+    if (modo == "SVCAN" || modo == "EPEC") r.Modo = 4;
+    else if (modo == "SVCRS") r.Modo = 5;
+    return r;
+}
+
 TRetornoManager lerRetornoCancelamentoNFCe(const std::string& retorno, const std::string& delimitador) {
     std::vector<std::string> c = campos(semQuebraFinal(retorno), delimitador);
     TRetornoManager r;

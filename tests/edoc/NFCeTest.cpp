@@ -422,6 +422,14 @@ TEST_F(Cupom, TheEmissionModeOfThePointsOfSale) {
     EXPECT_EQ(manager.modo(), "FSDA");
     EXPECT_TRUE(f.verificarManagerAtivoNFCe());
     EXPECT_EQ(f.ValidarStatusNFeParametros(f.ConsultarStatusNFeParametros()).Modo, 1);
+    // The NF-e status knows the national contingency modes too.
+    for (auto [palavra, modo] : std::initializer_list<std::pair<const char*, int>>{
+             {"EPEC", 4}, {"SVCAN", 4}, {"SVCRS", 5}, {"SCAN", 3}, {"OUTRO", 0}})
+        EXPECT_EQ(f.ValidarStatusNFeParametros(std::string("AMBIENTE=Produção|MODOATUAL=") + palavra +
+                                               "|SCAN=999|x|NORMAL=107|y|[Estatística]")
+                      .Modo,
+                  modo)
+            << palavra;
 }
 
 TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {
