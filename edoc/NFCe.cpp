@@ -42,7 +42,8 @@ void lerRetornoNFCe(const std::string& retorno, const std::string& delimitador, 
     else if (s == "DENEGADA") r.situacao = "G";
     else if (s == "REJEITADA" || s == "INUTILIZADA") r.situacao = "D";
 
-    std::string m = rtl::upper(r.descricaoRetorno);
+    // Accented letters too: the authority writes "não consta".
+    std::string m = rtl::upperAccents(r.descricaoRetorno);
     static const char* const emProcessamento[] = {"INDEVIDO",
                                                   "EXISTE NFE JA AUTORIZADO",
                                                   "LOTE EM PROCESSAMENTO",

@@ -337,6 +337,7 @@ TEST(NFCeRetorno, TheCouponReplyReaderAndTheStatusReply) {
         {"1|K|100|Autorizado|AUTORIZADA|", "A"},
         {"|K|204|Rejeicao: duplicidade de NF-e|REJEITADA|", "P"},
         {"|K|539|Rejeicao: valor invalido|REJEITADA|", "D"},
+        {"|K|217|Rejeição: NFC-e não consta na base de dados da SEFAZ|REJEITADA|", "P"},
         {"|K||Lote em processamento|RECEBIDA|", "P"},
         {"|K||null|REGISTRADA|", "P"},
         {"1|K|101|Cancelamento homologado|CANCELADA|", "C"},
