@@ -114,6 +114,17 @@ TEST_F(Cupom, PaymentCodesOfTheInstantPaymentsWaitForTheirTechnicalNote) {
     for (const auto& l : log()) aviso |= l.find("Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão") != std::string::npos;
     EXPECT_TRUE(aviso);
 
+    // Sent as NF-e (layout 4.00 writes the payments) the stop is a failed send too.
+    exec("UPDATE KALDO_PDV.CUPOM SET SITUACAO = 'D' WHERE ID_CUPOM = 501");
+    fita.clear();
+    EXPECT_FALSE(f.EnviarNFCe(501, &fita, normal, TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(coluna(501, "SITUACAO"), "P");
+    EXPECT_EQ(pedidos("/ManagerAPIWeb/nfe/envia"), 0);
+    termino = -1;
+    for (int i = 0; i < fita.lineCount(); ++i)
+        if (fita.lines()[size_t(i)] == "   Término do Envio da NFe a SEFAZ") termino = i;
+    ASSERT_GE(termino, 2);
+    EXPECT_EQ(fita.lineColor(termino - 2), ui::clRed);
 }
 
 TEST_F(Cupom, TheIntermediaryTagAndThePartYbFollowTheTechnicalNote) {
