@@ -310,6 +310,10 @@ StatusServico lerStatusMDFe(const std::string& retorno) {
     return s;
 }
 
+bool contem999OuContingencia(const std::string& linha) {
+    return contem(linha, "999") || contem(rtl::upperAccents(linha), "CONTINGÊNCIA");
+}
+
 std::optional<std::string> certificadoVencido(const std::string& retorno) {
     int p = rtl::pos("CERTIFICADO VENCIDO EM", rtl::upper(retorno));
     if (p == 0) return std::nullopt;

@@ -162,6 +162,9 @@ StatusServico lerStatus(const std::string& retorno);
 // the reply's word as written ("Normal", "FSDA", "SVCRS", "SVCSP"); the MDF-e has no SCAN.
 StatusServico lerStatusCTe(const std::string& retorno);
 StatusServico lerStatusMDFe(const std::string& retorno);
+// A line of a lot's reply that begins with the access key: a contingency registration
+// ("999" or "Contingência" in any letter case).
+bool contem999OuContingencia(const std::string& linha);
 
 // The warning of an expired certificate in a status reply ("Atenção! " and 43 characters
 // of the reply from "CERTIFICADO VENCIDO EM"); nothing when the reply does not say so.

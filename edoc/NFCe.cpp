@@ -42,7 +42,8 @@ void lerRetornoNFCe(const std::string& retorno, const std::string& delimitador, 
     else if (s == "DENEGADA") r.situacao = "G";
     else if (s == "REJEITADA" || s == "INUTILIZADA") r.situacao = "D";
 
-    std::string m = rtl::upper(r.descricaoRetorno);
+    // Accented letters too: the authority writes "não consta".
+    std::string m = rtl::upperAccents(r.descricaoRetorno);
     static const char* const emProcessamento[] = {"INDEVIDO",
                                                   "EXISTE NFE JA AUTORIZADO",
                                                   "LOTE EM PROCESSAMENTO",
@@ -106,6 +107,14 @@ TStatusNFCe lerStatusNFCe(const std::string& retorno, int modoAnterior) {
     static const Palavra palavras[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"DPEC", 2}, {"SCAN", 3}};
     for (const Palavra& p : palavras)
         if (s.modo == p.texto) r.Modo = p.modo;
+    return r;
+}
+
+TStatusNFCe lerStatusNFe(const std::string& retorno) {
+    TStatusNFCe r = lerStatusNFCe(retorno);
+    const std::string modo = lerStatus(retorno).modo;
+    if (modo == "SVCAN" || modo == "EPEC") r.Modo = 4;
+    else if (modo == "SVCRS") r.Modo = 5;
     return r;
 }
 

@@ -916,7 +916,6 @@ private:
     void criaConsultasMDFe();
     void criaEventosMDFe();
     void criaAverbacaoCTe();
-    static bool contem999OuContingencia(const std::string& linha);
     static std::string descricaoSituacaoMDFe(const std::string& letra);
     void ligaEventos();
     static bool mostrando(const ui::TabSheet* aba);

@@ -318,7 +318,7 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& re
         const std::string& d = manager_.delimitador();
         std::string respostas;
         for (std::string linha : edoc::linhas(resposta)) {
-            if (!contem999OuContingencia(linha)) {
+            if (!edoc::contem999OuContingencia(linha)) {
                 size_t p = d.empty() ? std::string::npos : linha.find(d);
                 linha = p == std::string::npos ? std::string() : linha.substr(p + d.size());
             }
@@ -337,10 +337,6 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& re
     } catch (const std::exception& e) {
         throw rtl::Exception(e.what());
     }
-}
-
-bool TF_eDoc::contem999OuContingencia(const std::string& linha) {
-    return linha.find("999") != std::string::npos || rtl::upper(linha).find("CONTINGÊNCIA") != std::string::npos;
 }
 
 void TF_eDoc::resolverMDFe(data::Query& selecao) { resolverSelecaoDocumento(selecao, roadMDFe()); }

@@ -463,16 +463,20 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id_mdfe, const 
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             std::string email = q.fieldByName("EMAIL").asString();
-            edoc::ClienteManager::Campos campos = {
-                {"EmailDestinatario", Rotinas::CodificaURL(email)},
-                {"ChaveNota", Rotinas::CodificaURL(chave)},
-                {"EmailCCo", ""},
-                {"EmailCC", ""},
-                {"Assunto", Rotinas::CodificaURL("Envio de Manifesto Eletrônico de Documentos Fiscais")},
-                {"Texto", Rotinas::CodificaURL("Segue em anexo o XML e o PDF do Manifesto Eletrônico de Documentos Fiscais")},
-                {"AnexaPDF", "1"}};
+            // The form's lines, the whole text URL-encoded, as the mail of the other documents; a
+            // value stays on its own line.
+            auto valor = [](std::string v) {
+                for (char& c : v)
+                    if (c == '\r' || c == '\n') c = ' ';
+                return v;
+            };
+            const std::string formulario = "EmailDestinatario=" + valor(email) + "\r\nChaveNota=" + valor(chave) +
+                                           "\r\nEmailCCo=\r\nEmailCC=\r\n"
+                                           "Assunto=Envio de Manifesto Eletrônico de Documentos Fiscais\r\n"
+                                           "Texto=Segue em anexo o XML e o PDF do Manifesto Eletrônico de Documentos Fiscais\r\n"
+                                           "AnexaPDF=1";
             exibirLog("Enviando email...");
-            std::string retorno = manager_.post("/ManagerAPIWeb/mdfe/email", campos);
+            std::string retorno = manager_.postTexto("/ManagerAPIWeb/mdfe/email", Rotinas::CodificaURL(formulario));
             exibirLog("Recuperando retorno...");
             validaException(retorno);
             exibirLog(rtl::trim(retorno) + "! MDFe: " + numero + " ! Destinatário :" + email, ui::clGreen);

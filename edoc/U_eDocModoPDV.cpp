@@ -57,7 +57,7 @@ std::string TF_eDoc::ConsultarStatusNFeParametros() {
 }
 
 edoc::TStatusNFCe TF_eDoc::ValidarStatusNFeParametros(const std::string& retorno) {
-    return edoc::lerStatusNFCe(retorno);
+    return edoc::lerStatusNFe(retorno);
 }
 
 void TF_eDoc::AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, edoc::TTipoConexao TipoConexao,

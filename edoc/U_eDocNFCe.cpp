@@ -350,8 +350,8 @@ void TF_eDoc::enviarCupomComoNFe(ui::Memo* mmFita, const edoc::TFormaEmissao& fo
             } else {
                 log("   " + retorno.descricaoRetorno, ui::clRed);
             }
-        } catch (const rtl::Abort&) {
         } catch (const std::exception& e) {
+            // Also the silent stop of the payment codes, as for the NFC-e.
             log("   " + std::string(e.what()), ui::clRed);
             retorno.descricaoRetorno = e.what();
         }

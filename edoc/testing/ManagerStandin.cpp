@@ -92,6 +92,16 @@ std::vector<std::string> linhasDe(const std::string& s) {
     return r;
 }
 
+// A mail request: one form text of "name=value" lines, URL-encoded whole.
+std::map<std::string, std::string> camposDoTexto(const std::string& corpo) {
+    std::map<std::string, std::string> c;
+    for (const std::string& linha : linhasDe(decodifica(corpo))) {
+        size_t p = linha.find('=');
+        if (p != std::string::npos) c[maiusculas(linha.substr(0, p))] = linha.substr(p + 1);
+    }
+    return c;
+}
+
 std::string xmlTexto(const std::string& s) {
     std::string r;
     for (char c : s) {
@@ -1010,11 +1020,7 @@ ManagerStandin::Reply ManagerStandin::cancela(const std::map<std::string, std::s
 
 // The whole form, URL-encoded into one line: its lines are "name=value".
 ManagerStandin::Reply ManagerStandin::email(const std::string& corpo) {
-    std::map<std::string, std::string> c;
-    for (const std::string& linha : linhasDe(decodifica(corpo))) {
-        size_t p = linha.find('=');
-        if (p != std::string::npos) c[maiusculas(linha.substr(0, p))] = linha.substr(p + 1);
-    }
+    std::map<std::string, std::string> c = camposDoTexto(corpo);
     Email e{c["CHAVENOTA"], c.count("EMAILTOMADOR") ? c["EMAILTOMADOR"] : c["EMAILDESTINATARIO"], c["EMAILCC"],
             c["EMAILCCO"], c["ASSUNTO"], c["TEXTO"], c["ANEXAPDF"] == "1"};
     const Documento* d = nullptr;
@@ -1352,6 +1358,7 @@ ManagerStandin::Reply ManagerStandin::trataCTeMDFe(const Request& req, const std
     auto q = pares(req.query);
     auto corpo = pares(req.body);
     for (auto& [k, v] : corpo) v = decodifica(v);
+    if (operacao == "email") corpo = camposDoTexto(req.body);
     std::string chave = corpo.count("CHAVENOTA") ? corpo["CHAVENOTA"] : decodifica(q["CHAVENOTA"]);
     const std::string rotulo = tipo == "cte" ? "CTe" : "MDFe";
     auto procura = [&]() -> Documento* {

@@ -9,6 +9,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/TimeZone.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
@@ -348,6 +349,10 @@ TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {
     ASSERT_EQ(manager.eventosMDFe().size(), 1u);
     EXPECT_EQ(manager.eventosMDFe()[0].campos.at("EMAILDESTINATARIO"), "compras@mercadocentral.com.br");
     EXPECT_EQ(manager.eventosMDFe()[0].campos.at("ASSUNTO"), "Envio de Manifesto Eletrônico de Documentos Fiscais");
+    // One form text, encoded whole, as the mail of the other documents.
+    EXPECT_EQ(net::urlDecode(manager.servidor().lastRequest().body)
+                  .rfind("EmailDestinatario=compras@mercadocentral.com.br\r\nChaveNota=", 0),
+              0u);
     EXPECT_TRUE(contem(m.log, "! MDFe: 1 ! Destinatário :compras@mercadocentral.com.br"));
     // No billing address: only the two preparation lines.
     exec("DELETE FROM KALDO_VEN.ENTIDADE_EMAIL");

@@ -127,6 +127,11 @@ TEST(Manager, ContingencyModesMarkTheResultAsProcessing) {
     EXPECT_TRUE(flagContingencia("EPEC", "EPEC|124|enviado"));
     EXPECT_TRUE(flagContingencia("DPEC", "DPEC|124|RECEBIDO"));
     EXPECT_FALSE(flagContingencia("Normal", "REGISTRADA|999"));
+    // A lot's reply line that begins with its key: a registration in contingency.
+    EXPECT_TRUE(contem999OuContingencia("KEY|999|registrado"));
+    EXPECT_TRUE(contem999OuContingencia("KEY|MDF-e emitido em Contingência"));
+    EXPECT_TRUE(contem999OuContingencia("KEY|EMITIDO EM CONTINGÊNCIA"));
+    EXPECT_FALSE(contem999OuContingencia("OK|KEY|Recebido"));
 
     TRetornoManager r = le(linha("REGISTRADA", "registrada"));
     aplicarContingencia("FS-DA", true, r);

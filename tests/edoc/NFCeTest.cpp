@@ -114,6 +114,17 @@ TEST_F(Cupom, PaymentCodesOfTheInstantPaymentsWaitForTheirTechnicalNote) {
     for (const auto& l : log()) aviso |= l.find("Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão") != std::string::npos;
     EXPECT_TRUE(aviso);
 
+    // Sent as NF-e (layout 4.00 writes the payments) the stop is a failed send too.
+    exec("UPDATE KALDO_PDV.CUPOM SET SITUACAO = 'D' WHERE ID_CUPOM = 501");
+    fita.clear();
+    EXPECT_FALSE(f.EnviarNFCe(501, &fita, normal, TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(coluna(501, "SITUACAO"), "P");
+    EXPECT_EQ(pedidos("/ManagerAPIWeb/nfe/envia"), 0);
+    termino = -1;
+    for (int i = 0; i < fita.lineCount(); ++i)
+        if (fita.lines()[size_t(i)] == "   Término do Envio da NFe a SEFAZ") termino = i;
+    ASSERT_GE(termino, 2);
+    EXPECT_EQ(fita.lineColor(termino - 2), ui::clRed);
 }
 
 TEST_F(Cupom, TheIntermediaryTagAndThePartYbFollowTheTechnicalNote) {
@@ -337,6 +348,7 @@ TEST(NFCeRetorno, TheCouponReplyReaderAndTheStatusReply) {
         {"1|K|100|Autorizado|AUTORIZADA|", "A"},
         {"|K|204|Rejeicao: duplicidade de NF-e|REJEITADA|", "P"},
         {"|K|539|Rejeicao: valor invalido|REJEITADA|", "D"},
+        {"|K|217|Rejeição: NFC-e não consta na base de dados da SEFAZ|REJEITADA|", "P"},
         {"|K||Lote em processamento|RECEBIDA|", "P"},
         {"|K||null|REGISTRADA|", "P"},
         {"1|K|101|Cancelamento homologado|CANCELADA|", "C"},
@@ -422,6 +434,14 @@ TEST_F(Cupom, TheEmissionModeOfThePointsOfSale) {
     EXPECT_EQ(manager.modo(), "FSDA");
     EXPECT_TRUE(f.verificarManagerAtivoNFCe());
     EXPECT_EQ(f.ValidarStatusNFeParametros(f.ConsultarStatusNFeParametros()).Modo, 1);
+    // The NF-e status knows the national contingency modes too.
+    for (auto [palavra, modo] : std::initializer_list<std::pair<const char*, int>>{
+             {"EPEC", 4}, {"SVCAN", 4}, {"SVCRS", 5}, {"SCAN", 3}, {"OUTRO", 0}})
+        EXPECT_EQ(f.ValidarStatusNFeParametros(std::string("AMBIENTE=Produção|MODOATUAL=") + palavra +
+                                               "|SCAN=999|x|NORMAL=107|y|[Estatística]")
+                      .Modo,
+                  modo)
+            << palavra;
 }
 
 TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {
