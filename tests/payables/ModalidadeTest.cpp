@@ -1562,6 +1562,26 @@ TEST_F(Modalidade, TheValueIsEditedWithItsCents) {
     });
 }
 
+// The grid of the tab shows the amounts with thousands and cents; typing keeps its plain cents.
+TEST_F(Modalidade, TheModalitiesAmountsShowThousandsAndCents) {
+    modalidade(1, "01");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR_MODALIDADE SET VALOR = 1234.5, VALOR_DOCUMENTO = 1234.5, "
+         "VALOR_RECEITA_BRUTA_ACUMULADA = 12345.6, VALOR_HONORARIO = 1000, VALOR_OUTRAS_ENTIDADES = 2000.25");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            for (auto [c, texto] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"VALOR", "1.234,50"},
+                     {"VALOR_DOCUMENTO", "1.234,50"},
+                     {"VALOR_RECEITA_BRUTA_ACUMULADA", "12.345,60"},
+                     {"VALOR_HONORARIO", "1.000,00"},
+                     {"VALOR_OUTRAS_ENTIDADES", "2.000,25"}})
+                EXPECT_EQ(q.fieldByName(c).displayText(), texto) << c;
+            EXPECT_EQ(q.fieldByName("VALOR").text(), "1234,50");
+        },
+        false);
+}
+
 TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
