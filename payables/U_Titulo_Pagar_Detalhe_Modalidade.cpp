@@ -1239,6 +1239,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     }
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
+    // a new Banrisul or Safra row starts each form without the clearing house and key type of the last
+    if ((b == 41 || b == 422) && MainTable && MainTable->state() == data::DatasetState::Insert)
+        limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
     if (b == 41) AjustaBanrisul(*a);
     if (b == 637 || b == 756) AjustaCompensacaoLista(*a);
     if (b == 422) AjustaSafra(*a);

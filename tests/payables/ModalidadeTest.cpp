@@ -799,6 +799,31 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
     });
 }
 
+// Each form chosen on a new Banrisul row starts without the clearing house and key type of the
+// form before: a bill with bar code does not keep the PIX house of a PIX transfer.
+TEST_F(Modalidade, ANewBanrisulRowDropsThePreviousFormsClearingHouseAndKeyType) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"11", "Pagamento de Contas com Código de Barras"}, {"45", "Transferências via PIX"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'financeiro@alfa.com.br' WHERE CODIGO_FORNECEDOR = 10");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+        ASSERT_EQ(lista->listItems().size(), 2u);
+        lista->select(1);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "009");
+        EXPECT_EQ(q.fieldByName("TIPO_CHAVE").asString(), "02");
+        lista->select(0);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "11");
+        EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+        EXPECT_TRUE(q.fieldByName("TIPO_CHAVE").isNull());
+    });
+}
+
 TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryForCredit) {
     exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (1, 'ENTRADAS', 'C')");
     exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (2, 'SAIDAS', 'D')");
