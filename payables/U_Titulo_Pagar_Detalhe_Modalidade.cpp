@@ -1804,7 +1804,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
     int i = a.tipoLeiaute->itemIndex();
     if (i >= 0) a.rotuloCodBarra->setCaption(a.tipoLeiaute->items()[size_t(i)]);
-    if (MainTable && MainTable->active()) MontaGridCamposBoleto();
+    if (!MainTable || !MainTable->active()) return;
+    // Bradesco PAGFOR: with a payee bank the layout goes through the bank, and with it its default type
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor && abaAtual() == &a && !campo("CODIGO_BANCO_FORNECEDOR").isNull())
+        return BancoBoletoExit(a);
+    MontaGridCamposBoleto();
 }
 
 // A read or pasted code says by its length whether it is the bar code or the line.

@@ -1113,6 +1113,23 @@ TEST_F(Modalidade, HsbcFormsProposeTheirOwnBankForAnEmptyPayeeBank) {
     });
 }
 
+// Switching the Bradesco PAGFOR slip layout with a payee bank typed takes that bank's default type,
+// as leaving the bank would.
+TEST_F(Modalidade, APagforLayoutSwitchTakesThePayeeBanksDefaultType) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(6);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "31");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        q.fieldByName("ID_TIPO_CODBAR").clear();
+        controle<ui::RadioGroup>(m, "rg_Linha_Barra")->select(1);
+        EXPECT_EQ(controle<ui::Label>(m, "lb_Linha_Barra")->caption(), "Linha Digitável");
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        EXPECT_EQ(controle<ui::Label>(m, "LblBancoFornPagfor")->caption(), "BANCO DO BRASIL");
+    });
+}
+
 TEST_F(Modalidade, LeavingPagforTedTimeMakesAnEmptyHolderOtherHolder) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
