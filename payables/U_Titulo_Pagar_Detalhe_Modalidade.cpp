@@ -1261,6 +1261,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
     bool chave = codigo == "45";
     camara->setEnabled(!pagar::CodigoNaLista(codigo, "03, 05, 41, 43, 45"));
     pagar::detalhe::habilita({pix, a.tipoChave, a.chave}, chave);
+    // the payee account takes typing again unless a PIX key is what gets paid
+    TipoChaveBanrisulClick(a);
     if (!editando()) return;
     if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
     if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");

@@ -1722,6 +1722,30 @@ TEST_F(Modalidade, BanrisulOpensThePayeeAccountOnlyForBankDetails) {
     });
 }
 
+// Leaving Banrisul's PIX transfer for a credit gives the payee account back to typing.
+TEST_F(Modalidade, BanrisulCreditAfterAPixKeyOpensThePayeeAccountAgain) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"01", "Crédito em Conta Corrente"}, {"45", "Transferências via PIX"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR' WHERE CODIGO_BANCO = 41");
+    modalidade(41, "45", "TIPO_CHAVE");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CHAVE = '02', CHAVE_PIX = 'financeiro@alfa.com.br'");
+    naJanela(
+        [&](Janela& m) {
+            auto* conta = controle<ui::DbEdit>(m, "dbeContaBanrisul");
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+            ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+            ASSERT_TRUE(conta->readOnly());
+            lista->select(0);
+            ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "01");
+            EXPECT_FALSE(conta->readOnly());
+            EXPECT_TRUE(controle<ui::Button>(m, "psqBancoBanrisul1")->enabled());
+        },
+        false);
+}
+
 TEST_F(Modalidade, TheReaderButtonReopensThePortEvenWhenItsDialogIsCancelled) {
     int mestre = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(mestre, 0);
