@@ -1139,7 +1139,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             a->descricaoTipoCodBar->setCaption(data::valueAsString(U_KALDO::detail::valor(
                 {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo"},
                 {{"tipo", campo("ID_TIPO_CODBAR").value()}})));
-            MontaGridCamposBoleto();
+            // the list-driven banks go through the payee bank shown for its default type; a type
+            // already chosen is kept (showing a stored modality must not change it)
+            bool lista = b == 41 || b == 422 || b == 637 || b == 756;
+            if (lista && a->bancoBoleto && !vazio(a->bancoBoleto->text()) && !campo("CODIGO_BANCO_FORNECEDOR").isNull() &&
+                campo("ID_TIPO_CODBAR").isNull())
+                BancoBoletoExit(*a);
+            else MontaGridCamposBoleto();
         }
     }
     bool fgts = texto("PAGAMENTO_FGTS") == "1";

@@ -1746,6 +1746,26 @@ TEST_F(Modalidade, BanrisulCreditAfterAPixKeyOpensThePayeeAccountAgain) {
         false);
 }
 
+// A boleto form of a list-driven bank goes through the payee bank shown: its default bar-code type.
+TEST_F(Modalidade, ABanrisulBoletoTakesThePayeeBanksDefaultType) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"01", "Crédito em Conta Corrente"}, {"30", "Liquidação de Títulos"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+         "VALUES (6, 341, 'BOLETO ITAU', 1)");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        ASSERT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);   // the supplier's
+        controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade")->select(1);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 6);
+        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBanrisul")->caption(), "BOLETO ITAU");
+    });
+}
+
 TEST_F(Modalidade, TheReaderButtonReopensThePortEvenWhenItsDialogIsCancelled) {
     int mestre = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(mestre, 0);
