@@ -286,6 +286,8 @@ bool CodigoBoletoVerificado(long long banco, const std::string& codigo, bool naP
     if ((banco == 1 || banco == 356) && codigo == "11") return false;
     // Santander checks its slip entry for its bills with bar code too
     if (banco == 33 && codigo == "11") return true;
+    // Banrisul's "20" and HSBC's own-bank "30" share the boleto page but their slips go unchecked
+    if ((banco == 41 && codigo == "20") || (banco == 399 && codigo == "30")) return false;
     return naPaginaBoleto;
 }
 

@@ -252,10 +252,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost() {
             bool ok = conta1({"/*PRG #4044*/ SELECT COUNT(*) FROM KALDO_GER.OBJETO_CUSTO O",
                               "  JOIN KALDO_GER.OBJETO_CUSTO_FUNCIONARIO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
                               "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
-                              "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO E ON E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
-                              "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CC ON E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
-                              "  LEFT JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CC.CONTA",
-                              " WHERE O.ATIVO = 1 AND NVL(EM.CODIGO_EMPENHO, :Empenho) = :Empenho"},
+                              // the commitment's account must be reached: an object linked to no account does not count
+                              "  JOIN KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO E ON E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+                              "  JOIN KALDO_FIS.CONTA_CONTABIL CC ON E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
+                              "  JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CC.CONTA",
+                              " WHERE O.ATIVO = 1 AND EM.CODIGO_EMPENHO = :Empenho"},
                              {{"Empenho", empenho}});
             if (!ok && conta.possuiObjetoCusto > 1) recusa("Conta Contábil Inexistente ou não permitida para o usuário!");
         } else {
@@ -313,9 +314,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost() {
             ok = conta1({"/*PRG #4044*/ SELECT COUNT(*) FROM KALDO_GER.OBJETO_CUSTO O",
                          "  JOIN KALDO_GER.OBJETO_CUSTO_FUNCIONARIO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
                          "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
-                         "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO E ON E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
-                         "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CC ON E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
-                         " WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO = :Objeto AND NVL(CC.CONTA, :Empenho) = :Empenho"},
+                         "  JOIN KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO E ON E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+                         "  JOIN KALDO_FIS.CONTA_CONTABIL CC ON E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
+                         "  JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CC.CONTA",
+                         " WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO = :Objeto AND EM.CODIGO_EMPENHO = :Empenho"},
                         {{"Objeto", objeto}, {"Empenho", empenho}}) ||
                  !(plano_contas_unificado == 1 && conta.possuiObjetoCusto > 1);
         else

@@ -205,7 +205,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen() {
     // amounts are typed with their cents ("1560,40", not "1560,4")
     for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES",
                           "VALOR_RECEITA_BRUTA_ACUMULADA"})
-        if (data::Field* f = Q_Titulo_Modalidade->findField(c)) f->setEditFormat("0.00");
+        if (data::Field* f = Q_Titulo_Modalidade->findField(c)) {
+            f->setDisplayFormat("##,###,##0.00");
+            f->setEditFormat("0.00");
+        }
     if (!T().active() || T().isEmpty()) return;
     double aberto = ValorLiquidoCalculado() - TotalBaixasSemModalidade();
     AbreBaixa(false);

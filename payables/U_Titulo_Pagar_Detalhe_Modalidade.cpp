@@ -1139,7 +1139,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             a->descricaoTipoCodBar->setCaption(data::valueAsString(U_KALDO::detail::valor(
                 {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo"},
                 {{"tipo", campo("ID_TIPO_CODBAR").value()}})));
-            MontaGridCamposBoleto();
+            // the list-driven banks go through the payee bank shown for its default type; a type
+            // already chosen is kept (showing a stored modality must not change it)
+            bool lista = b == 41 || b == 422 || b == 637 || b == 756;
+            if (lista && a->bancoBoleto && !vazio(a->bancoBoleto->text()) && !campo("CODIGO_BANCO_FORNECEDOR").isNull() &&
+                campo("ID_TIPO_CODBAR").isNull())
+                BancoBoletoExit(*a);
+            else MontaGridCamposBoleto();
         }
     }
     bool fgts = texto("PAGAMENTO_FGTS") == "1";
@@ -1239,6 +1245,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     }
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
+    // a new Banrisul or Safra row starts each form without the clearing house and key type of the last
+    if ((b == 41 || b == 422) && MainTable && MainTable->state() == data::DatasetState::Insert)
+        limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
     if (b == 41) AjustaBanrisul(*a);
     if (b == 637 || b == 756) AjustaCompensacaoLista(*a);
     if (b == 422) AjustaSafra(*a);
@@ -1258,6 +1267,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
     bool chave = codigo == "45";
     camara->setEnabled(!pagar::CodigoNaLista(codigo, "03, 05, 41, 43, 45"));
     pagar::detalhe::habilita({pix, a.tipoChave, a.chave}, chave);
+    // the payee account takes typing again unless a PIX key is what gets paid
+    TipoChaveBanrisulClick(a);
     if (!editando()) return;
     if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
     if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");
@@ -1801,7 +1812,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
     int i = a.tipoLeiaute->itemIndex();
     if (i >= 0) a.rotuloCodBarra->setCaption(a.tipoLeiaute->items()[size_t(i)]);
-    if (MainTable && MainTable->active()) MontaGridCamposBoleto();
+    if (!MainTable || !MainTable->active()) return;
+    // Bradesco PAGFOR: with a payee bank the layout goes through the bank, and with it its default type
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor && abaAtual() == &a && !campo("CODIGO_BANCO_FORNECEDOR").isNull())
+        return BancoBoletoExit(a);
+    MontaGridCamposBoleto();
 }
 
 // A read or pasted code says by its length whether it is the bar code or the line.

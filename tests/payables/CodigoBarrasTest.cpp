@@ -338,3 +338,17 @@ TEST(BancosModalidade, ATaxPeriodIsLabelledAsEachBankWritesIt) {
         EXPECT_EQ(r.tamanho, c.tamanho) << c.banco << "/" << c.codigo;
     }
 }
+
+// The slip entry checks the forms each bank lists for it, not every code its boleto page shows.
+TEST(BancosModalidade, TheSlipEntryChecksOnlyTheFormsListedForItsBank) {
+    struct Caso {
+        long long banco;
+        const char* codigo;
+        bool verificado;
+    } casos[] = {
+        {41, "20", false}, {41, "30", true}, {41, "31", true}, {399, "30", false}, {399, "31", true},
+        {637, "30", true}, {756, "31", true}, {422, "CAB", true}, {341, "13", true}, {237, "19", true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(pagar::CodigoBoletoVerificado(c.banco, c.codigo, true), c.verificado) << c.banco << " " << c.codigo;
+}

@@ -89,3 +89,32 @@ TEST_F(Custo, TheHistoryPanelShowsOnlyWhenTheParameterAsksForIt) {
     lista = nullptr;
     naJanela([&](Janela& c) { EXPECT_TRUE(controle<ui::Panel>(c, "pnlHistorico")->visible()); });
 }
+
+// With the unified chart and an account of several cost objects, the clerk must hold an object
+// linked to that account: an object of his linked to no account does not let the line through.
+TEST_F(Custo, AUnifiedLineNeedsAnObjectOfTheUserLinkedToItsAccount) {
+    unificado(1);
+    exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO, CODIGO_GRUPO_EMPENHO) "
+         "VALUES (3103, 'FRETES', 1, 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (60, 3103, 'FRETES', 1, 1, 1)");
+    for (auto [objeto, descricao] : std::initializer_list<std::pair<int, const char*>>{
+             {12, "DESOSSA"}, {13, "EXPEDICAO"}, {14, "ADMINISTRACAO"}})
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (:o, :d, 1)",
+             binds({{"o", objeto}, {"d", descricao}}));
+    for (int objeto : {12, 13})
+        exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (60, :o)",
+             binds({{"o", objeto}}));
+    // the clerk's objects: 11 of another account, 14 of none
+    exec("INSERT INTO KALDO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) VALUES (14, 1)");
+    naJanela([&](Janela& c) {
+        data::Query& l = linha(c);
+        l.fieldByName("CODIGO_EMPENHO").setInteger(3103);
+        l.fieldByName("CODIGO_OBJETO_CUSTO").setInteger(12);
+        l.fieldByName("VALOR").setFloat(1000);
+        ui.answerNext("Conta Contábil Inexistente ou não permitida para o usuário!", ui::Result_OK);
+        EXPECT_THROW(c.Grava(), rtl::Abort);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.CUSTO_TITULO_PAGAR")), 0);
+}

@@ -799,6 +799,31 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
     });
 }
 
+// Each form chosen on a new Banrisul row starts without the clearing house and key type of the
+// form before: a bill with bar code does not keep the PIX house of a PIX transfer.
+TEST_F(Modalidade, ANewBanrisulRowDropsThePreviousFormsClearingHouseAndKeyType) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"11", "Pagamento de Contas com Código de Barras"}, {"45", "Transferências via PIX"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'financeiro@alfa.com.br' WHERE CODIGO_FORNECEDOR = 10");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+        ASSERT_EQ(lista->listItems().size(), 2u);
+        lista->select(1);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "009");
+        EXPECT_EQ(q.fieldByName("TIPO_CHAVE").asString(), "02");
+        lista->select(0);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "11");
+        EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+        EXPECT_TRUE(q.fieldByName("TIPO_CHAVE").isNull());
+    });
+}
+
 TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryForCredit) {
     exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (1, 'ENTRADAS', 'C')");
     exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (2, 'SAIDAS', 'D')");
@@ -1085,6 +1110,23 @@ TEST_F(Modalidade, HsbcFormsProposeTheirOwnBankForAnEmptyPayeeBank) {
         EXPECT_TRUE(pagador.isNull());
         forma->select(6);   // 30: boletos of HSBC
         EXPECT_EQ(pagador.asInteger(), 399);
+    });
+}
+
+// Switching the Bradesco PAGFOR slip layout with a payee bank typed takes that bank's default type,
+// as leaving the bank would.
+TEST_F(Modalidade, APagforLayoutSwitchTakesThePayeeBanksDefaultType) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(6);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "31");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        q.fieldByName("ID_TIPO_CODBAR").clear();
+        controle<ui::RadioGroup>(m, "rg_Linha_Barra")->select(1);
+        EXPECT_EQ(controle<ui::Label>(m, "lb_Linha_Barra")->caption(), "Linha Digitável");
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        EXPECT_EQ(controle<ui::Label>(m, "LblBancoFornPagfor")->caption(), "BANCO DO BRASIL");
     });
 }
 
@@ -1562,6 +1604,26 @@ TEST_F(Modalidade, TheValueIsEditedWithItsCents) {
     });
 }
 
+// The grid of the tab shows the amounts with thousands and cents; typing keeps its plain cents.
+TEST_F(Modalidade, TheModalitiesAmountsShowThousandsAndCents) {
+    modalidade(1, "01");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR_MODALIDADE SET VALOR = 1234.5, VALOR_DOCUMENTO = 1234.5, "
+         "VALOR_RECEITA_BRUTA_ACUMULADA = 12345.6, VALOR_HONORARIO = 1000, VALOR_OUTRAS_ENTIDADES = 2000.25");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            for (auto [c, texto] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"VALOR", "1.234,50"},
+                     {"VALOR_DOCUMENTO", "1.234,50"},
+                     {"VALOR_RECEITA_BRUTA_ACUMULADA", "12.345,60"},
+                     {"VALOR_HONORARIO", "1.000,00"},
+                     {"VALOR_OUTRAS_ENTIDADES", "2.000,25"}})
+                EXPECT_EQ(q.fieldByName(c).displayText(), texto) << c;
+            EXPECT_EQ(q.fieldByName("VALOR").text(), "1234,50");
+        },
+        false);
+}
+
 TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
     naJanela([&](Janela& m) {
@@ -1657,6 +1719,50 @@ TEST_F(Modalidade, BanrisulOpensThePayeeAccountOnlyForBankDetails) {
         EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->readOnly());
         EXPECT_FALSE(pesquisa->enabled());
         EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), numero);   // not cleared
+    });
+}
+
+// Leaving Banrisul's PIX transfer for a credit gives the payee account back to typing.
+TEST_F(Modalidade, BanrisulCreditAfterAPixKeyOpensThePayeeAccountAgain) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"01", "Crédito em Conta Corrente"}, {"45", "Transferências via PIX"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR' WHERE CODIGO_BANCO = 41");
+    modalidade(41, "45", "TIPO_CHAVE");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CHAVE = '02', CHAVE_PIX = 'financeiro@alfa.com.br'");
+    naJanela(
+        [&](Janela& m) {
+            auto* conta = controle<ui::DbEdit>(m, "dbeContaBanrisul");
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+            ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+            ASSERT_TRUE(conta->readOnly());
+            lista->select(0);
+            ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "01");
+            EXPECT_FALSE(conta->readOnly());
+            EXPECT_TRUE(controle<ui::Button>(m, "psqBancoBanrisul1")->enabled());
+        },
+        false);
+}
+
+// A boleto form of a list-driven bank goes through the payee bank shown: its default bar-code type.
+TEST_F(Modalidade, ABanrisulBoletoTakesThePayeeBanksDefaultType) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"01", "Crédito em Conta Corrente"}, {"30", "Liquidação de Títulos"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+         "VALUES (6, 341, 'BOLETO ITAU', 1)");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        ASSERT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);   // the supplier's
+        controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade")->select(1);
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 6);
+        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBanrisul")->caption(), "BOLETO ITAU");
     });
 }
 
