@@ -234,6 +234,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
+                     DBLCBFormatoICMSST,
                      DBEdit37, DBEdit38, SpeedButton11, DBEdit5, DBEdit49, b_base_credito, DBEdit50, b_tipo_credito,
                      DBEdit51, b_sit_pis_cofins, DBEdit53, DBEdit54};
 

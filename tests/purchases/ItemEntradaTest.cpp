@@ -269,6 +269,7 @@ TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
         EXPECT_TRUE(campo("SITUACAO_TRIBUTARIA_PIS").isNull());
         EXPECT_FALSE(t.tela().DBEdit18->enabled());
         EXPECT_FALSE(t.tela().DBEdit53->enabled());
+        EXPECT_FALSE(t.tela().DBLCBFormatoICMSST->enabled());   // the retained-ST format is a rule field too
         ui.answerNext("Dados alterados", ui::Result_No);
         t.B_SairClick();
     });
