@@ -12,6 +12,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -92,7 +93,7 @@ SELECT TRIM(P.VERSAO_XML_NFE) versao, 'NFe' || KALDO_MAT.CHAVE_ACESSO_NFE(S.SEQ,
        TRIM(SUBSTR()SQL" SEM_QUEBRA("S.OBS_FISCO") R"SQL(, 1, 255)) infAdFisco,
        )SQL" SEM_QUEBRA("S.INF_CPL") R"SQL( infCpl,
        S.ID_NOTA_FISCAL, S.SEQ SEQUENCIAL_NOTA, S.SEQUENCIAL_ROMANEIO, S.ID_PROPRIEDADE_RURAL, S.ID_ORDEM_COMPRA_GADO,
-       S.ID_ACERTO, S.CODIGO_EMPRESA
+       S.ID_ACERTO, S.CODIGO_EMPRESA, E.SIF SIF_EMPRESA
   FROM (%FONTE%) S
   JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA
   JOIN KALDO_FIN.CEP CE ON CE.CEP = E.CEP
@@ -742,6 +743,23 @@ void registro(std::string& b, const std::string& nome, std::initializer_list<std
 
 int comoNumero(const std::string& s) { return rtl::strToIntDef(rtl::trim(s), -1); }
 
+// The installation's producing plants: one value per company tax number (digits), holding the
+// producer's name to print, or nothing for the company's own name.
+const char* const kPlantasProdutoras = "Software\\Varquel\\Brenvo\\PlantasProdutoras";
+
+// "MERCADORIA PRODUZIDA POR <producer> SIF <number>. " for a listed plant with an inspection
+// number; empty otherwise.
+std::string textoProdutor(const std::string& cnpj, const std::string& sif, const std::string& razaoSocial) {
+    if (rtl::trim(sif).empty()) return {};
+    files::Settings cfg;
+    if (!cfg.valueExists(kPlantasProdutoras, cnpj)) return {};
+    std::string produtor = rtl::trim(cfg.readString(kPlantasProdutoras, cnpj));
+    if (produtor.empty()) produtor = razaoSocial;
+    std::string t = "MERCADORIA PRODUZIDA POR " + produtor + " SIF " + sif + ". ";
+    std::erase_if(t, [](char c) { return c == '\r' || c == '\n'; });
+    return t;
+}
+
 std::string corta(const std::string& s, int n) { return rtl::copy(s, 1, n); }
 
 // The summary of a requested invoice: its number, series and recipient.
@@ -1048,8 +1066,9 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
                       v("verProc")});
     const double seq = n.fieldByName("SEQUENCIAL_NOTA").asFloat();
     if (t.referencias) {
-        std::string rotulo;
-        bool primeiro = true;
+        // A client return is labelled as such whatever it references; the others by their first reference.
+        std::string rotulo = t.codigo == "DS" ? "Entrada devolução referente a:" : "";
+        bool primeiro = t.codigo != "DS";
         passo(" - Erro ao selecionar os dados da(s) nota(s) referenciada(s): ", [&] {
             data::Query& r = *Q_NF_Referenciadas;
             abre(r, {{"SEQUENCIAL_NOTA", Value(seq)}});
@@ -1058,8 +1077,7 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
                 if (!rtl::trim(rv("refNFe")).empty()) registro(b, "B13", {rv("refNFe")});
                 else registro(b, "B14", {rv("cUF"), rv("AAMM"), rv("CNPJ"), rv("mod"), rv("serie"), rv("nNF")});
                 if (primeiro) {
-                    if (t.codigo == "DS") rotulo = "Entrada devolução referente a:";
-                    else if (t.codigo == "A" && rv("TIPO") == "D") rotulo = "Saída devolução referente a:";
+                    if (t.codigo == "A" && rv("TIPO") == "D") rotulo = "Saída devolução referente a:";
                     else if (rv("TIPO") == "C") rotulo = "Nota Complementar referente a:";
                     primeiro = false;
                 }
@@ -1169,7 +1187,9 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
             for (; !ti.eof(); ti.next()) registro(b, "Y07", {tv("NDup"), tv("DVenc"), tv("VDup")});
         });
     }
-    registro(b, "Z", {v("infAdFisco"), v("infCpl") + complemento});
+    const std::string produtor =
+        t.codigo == "F" ? textoProdutor(rtl::trim(v("CNPJ")), v("SIF_EMPRESA"), v("xNome")) : std::string();
+    registro(b, "Z", {v("infAdFisco"), produtor + v("infCpl") + complemento});
     return Rotinas::RemoveCaracteresEspeciais(b);
 }
 

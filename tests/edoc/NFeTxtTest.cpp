@@ -6,6 +6,7 @@
 #include "edoc/U_NFe.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/rtl/Text.h"
 #include "tests/edoc/Fixture.h"
@@ -118,6 +119,36 @@ TEST_F(NFeTxt, BilledInvoicesWriteTheirBlocksNumberedFromTheImposedNumberAndList
     EXPECT_NE(guardado.find("B|35|000000012|"), std::string::npos);
     EXPECT_EQ(texto("SELECT USUARIO_CRIACAO FROM KALDO_MAT.ARQUIVO_TEXTO_NFE WHERE SEQUENCIAL_NOTA_SAIDA = 11"), "FATURISTA");
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2"), "0");
+}
+
+TEST_F(NFeTxt, AListedProducingPlantWithItsInspectionNumberOpensTheComplementaryText) {
+    const char* anterior = std::getenv("XDG_CONFIG_HOME");
+    const std::string guardado = anterior ? anterior : "";
+    setenv("XDG_CONFIG_HOME", (pasta / "config").c_str(), 1);
+    exec("UPDATE KALDO_FIS.EMPRESA SET SIF = '4321'");
+    const char* const secao = "Software\\Varquel\\Brenvo\\PlantasProdutoras";
+    struct Caso {
+        const char* produtor;   // nullptr: the plant is not listed
+        const char* sif;
+        std::string z;
+    };
+    const Caso casos[] = {
+        {"FRIGORIFICO MODELO S/A", "4321", "\rZ||MERCADORIA PRODUZIDA POR FRIGORIFICO MODELO S/A SIF 4321. Romaneio: 1."},
+        {"", "4321", "\rZ||MERCADORIA PRODUZIDA POR FRIGORIFICO UM LTDA SIF 4321. Romaneio: 1."},
+        {"FRIGORIFICO MODELO S/A", nullptr, "\rZ||Romaneio: 1."},
+        {nullptr, "4321", "\rZ||Romaneio: 1."},
+    };
+    for (const Caso& c : casos) {
+        files::Settings cfg;
+        if (c.produtor) cfg.writeString(secao, "11222333000181", c.produtor);
+        else cfg.deleteValue(secao, "11222333000181");
+        exec("UPDATE KALDO_FIS.EMPRESA SET SIF = :s", binds({{"s", c.sif ? Value(c.sif) : Value()}}));
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({12}, "F");
+        EXPECT_NE(t.find(c.z), std::string::npos) << (c.produtor ? c.produtor : "-") << "\n" << legivel(t);
+    }
+    if (anterior) setenv("XDG_CONFIG_HOME", guardado.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
@@ -284,6 +315,8 @@ TEST_F(NFeTxt, AClientReturnTakesTheFreightOfTheReturnAndACarrierWithoutTaxNumbe
     std::string t = gera({82}, "DS");
     EXPECT_NE(t.find("\rX|0|\rX03|FRIGORIFICO UM LTDA|"), std::string::npos) << legivel(t);
     EXPECT_NE(t.find("\rX04|11222333000181|\r"), std::string::npos);
+    // A client return is labelled as such even when it names no returned invoice.
+    EXPECT_NE(t.find("Entrada devolucao referente a:|\r"), std::string::npos);
 }
 
 TEST_F(NFeTxt, APurchaseReturnGoesToTheAgriculturalPropertyAndKeepsAZeroReductionOutsideSituation90) {
