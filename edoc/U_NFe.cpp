@@ -656,14 +656,28 @@ const char* const kItemEC =
 
 // Referenced documents: A (the complemented invoice), DE (returned incoming invoices),
 // DS (the returned outgoing invoices).
-const char* const kRefA =
-    "SELECT R.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(R.DATA_EMISSAO, 'YYMM') AAMM,"
-    " KALDO.SO_NUMERO(E.CGC) CNPJ, '01' mod, R.SERIE serie, TO_CHAR(R.NUMERO_DOCUMENTO) nNF, 'C' TIPO,"
-    " ' Nota fiscal Nro. ' || R.NUMERO_DOCUMENTO || ' emitida em: ' || TO_CHAR(R.DATA_EMISSAO, 'DD/MM/YYYY') observacao"
+// A: the invoice it complements, then the entry invoices of the cattle settlements whose
+// return it is.
+#define REFERENCIA_A(tipo)                                                                                          \
+    "SELECT R.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(R.DATA_EMISSAO, 'YYMM') AAMM,"            \
+    " KALDO.SO_NUMERO(E.CGC) CNPJ, '01' mod, R.SERIE serie, TO_CHAR(R.NUMERO_DOCUMENTO) nNF, '" tipo "' TIPO,"        \
+    " ' Nota fiscal Nro. ' || R.NUMERO_DOCUMENTO || ' emitida em: ' || TO_CHAR(R.DATA_EMISSAO, 'DD/MM/YYYY')"          \
+    " observacao, '" tipo "' || LPAD(TO_CHAR(R.NUMERO_DOCUMENTO), 10, '0') ORDEM_REFERENCIA"                          \
     " FROM KALDO_MAT.NOTA_SAIDA NS"
+const char* const kRefA =
+    REFERENCIA_A("C")
     " JOIN KALDO_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA"
     " JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
-    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA";
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    " UNION ALL "
+    REFERENCIA_A("D")
+    " JOIN KALDO_PEC.ACERTO_NOTA_FISCAL AD ON AD.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL AND AD.TIPO = 'D'"
+    " JOIN KALDO_PEC.ACERTO_NOTA_FISCAL AE ON AE.ID_ACERTO = AD.ID_ACERTO AND AE.TIPO = 'E'"
+    " JOIN KALDO_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = AE.ID_NOTA_FISCAL"
+    " JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    " ORDER BY 10";
+#undef REFERENCIA_A
 
 const char* const kRefDE =
     "SELECT NF.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(NE.DATA_EMISSAO, 'YYMM') AAMM,"

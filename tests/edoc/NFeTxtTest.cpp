@@ -193,6 +193,26 @@ TEST_F(NFeTxt, AComplementaryLooseInvoiceReferencesTheInvoiceItComplements) {
     EXPECT_NE(t.find("\rN10|0|90|3|"), std::string::npos);
 }
 
+TEST_F(NFeTxt, ALooseInvoiceReturningCattleReferencesTheSettlementsEntryInvoices) {
+    const std::string chave = "35240611222333000181550010000020851000020857";
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ESPECIE, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+         "CODIGO_EMPRESA, TIPO_DOCUMENTO, CHAVE_ACESSO) VALUES (8001, 'A', 'NFE', '1', 2085, "
+         "TO_DATE('03/06/2024', 'DD/MM/YYYY'), 1, 0, :c)",
+         binds({{"c", Value(chave)}}));
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ESPECIE, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+         "CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (8002, 'D', 'NFE', '1', 1094, SYSDATE, 1, 1)");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO) VALUES (7)");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL, TIPO) VALUES (7, 8001, 'E')");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL, TIPO) VALUES (7, 8002, 'D')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+         "DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, CODIGO_CLIENTE, ID_NOTA_FISCAL) VALUES (94, 1094, 1, "
+         "'NFE', '1', SYSDATE, SYSDATE, 100, 100, 201, 8002)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({94}, "A");
+    EXPECT_NE(t.find("\rB13|" + chave + "|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("Saida devolucao referente a: Nota fiscal Nro. 2085 emitida em: 03/06/2024|\r"), std::string::npos);
+}
+
 TEST_F(NFeTxt, CooperatedProducersMilkIsExemptAndAClientReturnWithoutCarrierIsMissing) {
     exec("UPDATE KALDO.CONFIG_KALDO SET RECUPERA_IPI = 1");
     exec("INSERT INTO KALDO.CONFIG_KALDO (RECUPERA_IPI) SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO.CONFIG_KALDO)");
