@@ -544,6 +544,13 @@ const char* const kFonteFE = ENTRADA_COMUM("NE", 1, "NE.TIPO_FRETE")
     " CASE WHEN " SOMA_ENTRADA("NE", 5) " > 0 THEN 'IRRF: ' || " BRL(SOMA_ENTRADA("NE", 5)) " || '. ' END ||"
     " CASE WHEN " SOMA_ENTRADA("NE", 6) " > 0 THEN 'INSS: ' || " BRL(SOMA_ENTRADA("NE", 6)) " || '. ' END ||"
     " CASE WHEN " SOMA_ENTRADA("NE", 11) " > 0 THEN 'CSLL: ' || " BRL(SOMA_ENTRADA("NE", 11)) " || '. ' END ||"
+    // The producer invoices of the order and property: one number, two joined by "e", a range by "a".
+    " (SELECT CASE WHEN COUNT(*) > 0 THEN 'NFP n. ' || TO_CHAR(MIN(NP.NUMERO)) ||"
+    "         CASE WHEN COUNT(*) = 2 THEN ' e ' || TO_CHAR(MAX(NP.NUMERO))"
+    "              WHEN COUNT(*) > 2 THEN ' a ' || TO_CHAR(MAX(NP.NUMERO)) END ||"
+    "         ' de ' || TO_CHAR(MAX(NP.DATA_EMISSAO), 'DD/MM/YYYY') || '. ' END"
+    "    FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR NP"
+    "   WHERE NP.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO AND NP.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL) ||"
     " NE.OBSERVACOES_ADICIONAIS INF_CPL,"
     " NE.ID_PROPRIEDADE_RURAL, A.ID_ORDEM_COMPRA_GADO, A.ID_ACERTO"
     " FROM KALDO_MAT.NOTA_ENTRADA NE"

@@ -378,6 +378,38 @@ TEST_F(NFeTxt, ACattlePurchaseWritesTheCarrierAllItsReceiptsAgreeOnAndTheAdvance
     EXPECT_NE(t.find("Adiantamento: 1.500,00. "), std::string::npos);
 }
 
+TEST_F(NFeTxt, ACattlePurchaseNamesTheProducerInvoicesOfItsOrderAndProperty) {
+    fornecedor();
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (4, 30)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO, ID_PROPRIEDADE_RURAL) VALUES "
+         "(85, 2085, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, 4, 42)");
+    struct Caso {
+        std::vector<std::pair<int, const char*>> notas;   // number, issue date
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {{{101, "03/06/2024"}}, "NFP n. 101 de 03/06/2024. "},
+        {{{101, "03/06/2024"}, {102, "05/06/2024"}}, "NFP n. 101 e 102 de 05/06/2024. "},
+        {{{101, "03/06/2024"}, {103, "04/06/2024"}, {102, "05/06/2024"}}, "NFP n. 101 a 103 de 05/06/2024. "},
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        exec("DELETE FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR");
+        for (auto [numero, data] : c.notas)
+            exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO, "
+                 "DATA_EMISSAO, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (:id, 30, :n, TO_DATE(:d, 'DD/MM/YYYY'), 100, 42)",
+                 binds({{"id", Value(++id)}, {"n", Value(numero)}, {"d", Value(data)}}));
+        // another property's invoice of the order is not this invoice's
+        exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO, "
+             "DATA_EMISSAO, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (:id, 30, 999, SYSDATE, 100, 43)",
+             binds({{"id", Value(++id)}}));
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({85}, "FE");
+        EXPECT_NE(t.find(c.texto), std::string::npos) << c.texto << "\n" << legivel(t);
+    }
+}
+
 TEST_F(NFeTxt, ASupplyPurchaseItemTakesItsEntryUnitAndTheNcmOfItsMaterialAndTheCarriersPlateComesFirst) {
     fornecedor();
     exec("UPDATE KALDO_VEN.TRANSPORTADORA SET PLACA_VEICULO = 'BBB2222' WHERE SEQUENCIAL_TRANSPORTADORA = 50");
