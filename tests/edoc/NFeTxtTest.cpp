@@ -151,6 +151,28 @@ TEST_F(NFeTxt, AListedProducingPlantWithItsInspectionNumberOpensTheComplementary
     else unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(NFeTxt, ABilledInvoiceAddsItsItemsIcmsRuleRemarksAndLeavesTheTaxLinesOutForFreightOrSerosaCategories) {
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SP', 'SAO PAULO', 3)");
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (5, 'CARNES')");
+    exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5 WHERE SEQUENCIAL_PRODUTO = 301");
+    for (auto [id, regiao, obs] : {std::tuple{1, 3, "ICMS diferido conforme RICMS"}, {2, 4, "Outra regiao"}})
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, OBSERVACAO) VALUES (:i, 5, :r, 1, :o)",
+             binds({{"i", Value(id)}, {"r", Value(regiao)}, {"o", Value(obs)}}));
+    const std::string impostos = "Nat. Op.: 5101 Base Calc. Prod.: 12.450,00";
+    for (const char* categoria : {"", "CALCULA_ICMS_SOBRE_FRETE", "CATEGORIA_SEROSA"}) {
+        if (*categoria)
+            exec(std::string("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CALCULA_ICMS_SOBRE_FRETE = 0, CATEGORIA_SEROSA = 0, ") +
+                 categoria + " = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({12}, "F");
+        std::string z = t.substr(t.find("\rZ|"));
+        EXPECT_NE(z.find("ICMS diferido conforme RICMS |"), std::string::npos) << categoria << "\n" << z;
+        EXPECT_EQ(z.find("Outra regiao"), std::string::npos);
+        EXPECT_EQ(z.find(impostos) != std::string::npos, *categoria == 0) << categoria << "\n" << z;
+    }
+}
+
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
