@@ -859,12 +859,15 @@ const char* const kNPR =
     "SELECT ' Vlr.: ' || " BRL("FP.VALOR") " || ' Venc.: ' || TO_CHAR(FP.DATA_VENCIMENTO, 'DD/MM/YYYY') || ';' NPR"
     " FROM KALDO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.ID_ACERTO = :ID_ACERTO ORDER BY FP.DATA_VENCIMENTO";
 
+// The receivable titles of the invoice, or related to it or to its order.
 #define TITULOS_DA_NOTA                                                                                               \
     " FROM KALDO_FIN.TITULO_RECEBER T"                                                                                \
     " LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA"                      \
     " WHERE (T.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA OR T.SEQUENCIAL_TITULO_RECEBER IN"                            \
     "        (SELECT R.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R"                        \
-    "          WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA))"                                                      \
+    "          WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"                                                        \
+    "             OR R.SEQUENCIAL_PEDIDO = (SELECT N.SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA N"                     \
+    "                                        WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA)))"                       \
     "   AND T.CODIGO_REPRESENTANTE IS NOT NULL"                                                                       \
     "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.REPRESENTANTE RP"                                                     \
     "                     JOIN KALDO_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = RP.ID_TIPO_COMISSAO"               \

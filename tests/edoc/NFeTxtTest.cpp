@@ -173,6 +173,16 @@ TEST_F(NFeTxt, ABilledInvoiceAddsItsItemsIcmsRuleRemarksAndLeavesTheTaxLinesOutF
     }
 }
 
+TEST_F(NFeTxt, TheBillOfAnInvoiceListsTheTitlesRelatedToItsOrderToo) {
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, "
+         "CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (3, '1012/1', TO_DATE('20/07/2024', 'DD/MM/YYYY'), 12450, 9, SYSDATE)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES (12, 3)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rY07|1012/1|2024-07-20|12450.00|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rY02|1012|12450.00| |12450.00|\r"), std::string::npos);
+}
+
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
