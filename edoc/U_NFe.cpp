@@ -2,6 +2,7 @@
 #include "platform/data/Database.h"
 
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <map>
 #include <set>
@@ -1049,7 +1050,8 @@ void TF_NFe::criaRelatorio() {
     r.title = "Conferência NF-e";
     r.pipeline = pipeline_.get();
     r.beforeStart = [this](report::Report&) { RelatorioBeforePrint(); };
-    report::Group& g = r.addGroup("ID_NOTA_FISCAL", 40, 14);
+    report::Group& g = r.addGroup("ID_NOTA_FISCAL", 54, 14);
+    g.newPage = true;   // one invoice per page
     g.header->name = "ppGroupHeaderBand2";
     g.header->label("lblEmitente", 0, 0, 120, 6, "").font.bold = true;
     g.header->dataText("dbEmitente", 0, 0, 120, 6, "EMIT_NOME");
@@ -1064,6 +1066,43 @@ void TF_NFe::criaRelatorio() {
     g.header->dataText("dbCnpjDestinatario", 125, 22, 60, 5, "CNPJ_DESTINATARIO");
     g.header->dataText("dbTotal", 125, 28, 60, 5, "VALOR_TOTAL", "#,##0.00");
     g.header->dataText("dbTransportadora", 0, 28, 120, 5, "TRANSP_NOME");
+    // Tax totals and volumes of the invoice.
+    const std::pair<const char*, const char*> totais[] = {{"VALOR_BASE_ICMS", "Base ICMS"},
+                                                          {"VALOR_ICMS", "Valor ICMS"},
+                                                          {"VALOR_BASE_ICMS_ST", "Base ICMS ST"},
+                                                          {"VALOR_ICMS_ST", "Valor ICMS ST"},
+                                                          {"VALOR_PRODUTOS", "Total Produtos"},
+                                                          {"VALOR_IPI", "Valor IPI"}};
+    double xt = 0;
+    for (auto [campo, titulo] : totais) {
+        g.header->label(std::string("lbl") + campo, xt, 34, 31, 4, titulo);
+        g.header->dataText(std::string("db") + campo, xt, 38, 31, 5, campo, "#,##0.00");
+        xt += 31;
+    }
+    const std::tuple<const char*, const char*, const char*> volumes[] = {{"QUANTIDADE_VOLUMES", "Quantidade", ""},
+                                                                        {"ESPECIE_VOLUMES", "Espécie", ""},
+                                                                        {"PESO_LIQUIDO", "Peso Líquido", "#,##0.000"},
+                                                                        {"PESO_BRUTO", "Peso Bruto", "#,##0.000"}};
+    double xv = 0;
+    for (auto [campo, titulo, formato] : volumes) {
+        g.header->label(std::string("lbl") + campo, xv, 44, 45, 4, titulo);
+        g.header->dataText(std::string("db") + campo, xv, 48, 45, 5, campo, formato);
+        xv += 46;
+    }
+    // The invoice's bills below its header.
+    pipelineFaturas_ = std::make_unique<report::DatasetPipeline>(*Q_RelatorioFatura);
+    faturas_ = std::make_unique<report::Report>();
+    faturas_->pipeline = pipelineFaturas_.get();
+    faturas_->printIfEmpty = false;
+    report::Band& fc = faturas_->addBand(report::BandKind::ColumnHeader, "ppColunasFatura", 5);
+    fc.label("lblFatura", 0, 0, 40, 5, "Fatura").font.bold = true;
+    fc.label("lblVencimento", 42, 0, 40, 5, "Data Vencimento").font.bold = true;
+    fc.label("lblValorFatura", 84, 0, 40, 5, "Valor").font.bold = true;
+    report::Band& fd = faturas_->addBand(report::BandKind::Detail, "ppDetalheFatura", 5);
+    fd.dataText("dbNDUP", 0, 0, 40, 5, "NDUP");
+    fd.dataText("dbDVENC", 42, 0, 40, 5, "DVENC", "dd/mm/yyyy");
+    fd.dataText("dbVDUP", 84, 0, 40, 5, "VDUP", "#,##0.00");
+    g.header->subReport = faturas_.get();
     g.header->beforePrint = [this](report::Band&, int) { ppGroupHeaderBand2BeforePrint(); };
     g.footer->name = "ppGroupFooterBand2";
     g.footer->label("lblInfCompl", 0, 1, 95, 5, "INFORMAÇÔES COMPLEMENTARES").font.bold = true;
@@ -1073,14 +1112,15 @@ void TF_NFe::criaRelatorio() {
     itens_ = std::make_unique<report::Report>();
     itens_->pipeline = pipelineItens_.get();
     report::Band& di = itens_->addBand(report::BandKind::Detail, "ppDetailItens", 5);
-    const std::pair<const char*, double> colunas[] = {{"CODIGO_PRODUTO", 18}, {"DESCRICAO", 50}, {"NCM", 16},
-                                                      {"CST_ICMS", 8},        {"CFOP", 10},      {"UNIDADE_MEDIDA", 8},
-                                                      {"QUANTIDADE", 16},     {"VALOR_UNITARIO", 18}, {"VALOR_TOTAL", 18},
-                                                      {"VALOR_ICMS", 16}};
+    const std::tuple<const char*, double, const char*> colunas[] = {
+        {"CODIGO_PRODUTO", 14, ""},      {"DESCRICAO", 32, ""},       {"NCM", 14, ""},
+        {"CST_ICMS", 7, ""},             {"CFOP", 9, ""},             {"UNIDADE_MEDIDA", 8, ""},
+        {"QUANTIDADE", 14, ""},          {"VALOR_UNITARIO", 16, "#,####0.0000"}, {"VALOR_TOTAL", 16, "#,##0.00"},
+        {"BASE_ICMS", 15, "#,##0.00"},   {"VALOR_ICMS", 14, "#,##0.00"}, {"VALOR_IPI", 13, "#,##0.00"},
+        {"ALIQUOTA_ICMS", 9, "#,##0.00"}, {"ALIQUOTA_IPI", 9, "#,##0.00"}};
     double x = 0;
-    for (auto [campo, largura] : colunas) {
-        di.dataText(std::string("db") + campo, x, 0, largura, 5, campo,
-                    std::string(campo) == "VALOR_UNITARIO" ? "#,####0.0000" : std::string());
+    for (auto [campo, largura, formato] : colunas) {
+        di.dataText(std::string("db") + campo, x, 0, largura, 5, campo, formato);
         x += largura;
     }
     d.subReport = itens_.get();

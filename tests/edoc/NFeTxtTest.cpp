@@ -1,9 +1,11 @@
 // The NF-e TXT layout: the blocks of a billed invoice against a golden file, the numbering
 // imposed in homologation, the file and the stored texts, the missing-invoice list, the
 // emitter that reads the database, and the records that other kinds decide.
+#include <algorithm>
 #include <filesystem>
 
 #include "edoc/U_NFe.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Settings.h"
@@ -202,6 +204,39 @@ TEST_F(NFeTxt, AnEmitterThatReadsTheDatabaseGetsNoFileAndIsOfferedItsPage) {
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ARQUIVO_TEXTO_NFE"), "0");
     ASSERT_EQ(abertos.size(), 1u);
     EXPECT_EQ(abertos[0].back(), "http://10.0.0.9:8080/kaldo-nfe/");
+}
+
+TEST_F(NFeTxt, TheConferenceReportShowsEachInvoicesTaxTotalsVolumesBillsAndItemTaxes) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET VALOR_BASE_ICMS = 12450, VALOR_ICMS = 1494, QUANTIDADE_VOLUMES = 20, "
+         "ESPECIE_VOLUMES = 'CAIXAS', PESO_LIQUIDO = 500, PESO_BRUTO = 512.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", Value(ids[0])}}));
+    exec("INSERT INTO KALDO_NFE.DUPLICATA (ID_DUPLICATA, ID_NOTA_FISCAL, NUMERO, VENCIMENTO, VALOR) VALUES "
+         "(1, :id, '1011/1', TO_DATE('12/07/2024', 'DD/MM/YYYY'), 6225)",
+         binds({{"id", Value(ids[0])}}));
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET BASE_ICMS = 12450, ALIQUOTA_ICMS = 12, VALOR_ICMS = 1494, ALIQUOTA_IPI = 5, "
+         "VALOR_IPI = 622.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", Value(ids[0])}}));
+    std::vector<std::vector<std::string>> paginas;
+    ui.onModal("TF_Preview", [&](ui::Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ProduzRelatorio();
+        for (const auto& pg : p.Documento()->pages) paginas.push_back(pg.texts());
+        p.setModalResult(ui::Result_OK);
+    });
+    ui.answerNext("Deseja transmití-la(s)?", ui::Result_No);
+    gera({11, 12}, "F");
+    auto pagina = [&](const std::string& t) {
+        for (size_t i = 0; i < paginas.size(); ++i)
+            if (std::find(paginas[i].begin(), paginas[i].end(), t) != paginas[i].end()) return int(i);
+        return -1;
+    };
+    for (const char* t : {"Fatura", "Data Vencimento", "Valor", "1011/1", "12/07/2024", "6.225,00", "12.450,00",
+                          "1.494,00", "CAIXAS", "622,50", "12,00", "5,00"})
+        EXPECT_EQ(pagina(t), 0) << t;
+    // Each invoice on a page of its own.
+    EXPECT_EQ(pagina("1011"), 0);
+    EXPECT_EQ(pagina("1012"), 1);
 }
 
 TEST_F(NFeTxt, AComplementaryLooseInvoiceReferencesTheInvoiceItComplements) {
