@@ -477,6 +477,19 @@ TEST_F(NFeTxt, ACattlePurchaseNamesTheProducerInvoicesOfItsOrderAndProperty) {
     }
 }
 
+TEST_F(NFeTxt, AForeignProducersCattlePurchaseIsAddressedAbroadInItsEntitysCountry) {
+    fornecedor();
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_PAIS = '0230', NOME_PAIS = 'Alemanha', BAIRRO = 'MITTE', UF = 'EX' "
+         "WHERE ID_ENTIDADE = 600");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, UF) VALUES (86, 2086, '1', SYSDATE, SYSDATE, 60, "
+         "1, 5000, 5000, 'EX')");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({86}, "FE");
+    EXPECT_NE(t.find("\rE05|RUA DO GADO|SN| |MITTE|9999999|EXTERIOR|EX|01310100|230|ALEMANHA|"), std::string::npos)
+        << legivel(t);
+}
+
 TEST_F(NFeTxt, ASupplyPurchaseItemTakesItsEntryUnitAndTheNcmOfItsMaterialAndTheCarriersPlateComesFirst) {
     fornecedor();
     exec("UPDATE KALDO_VEN.TRANSPORTADORA SET PLACA_VEICULO = 'BBB2222' WHERE SEQUENCIAL_TRANSPORTADORA = 50");
