@@ -2,6 +2,7 @@
 #include "platform/data/Database.h"
 
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -59,7 +61,8 @@ SELECT TRIM(P.VERSAO_XML_NFE) versao, 'NFe' || KALDO_MAT.CHAVE_ACESSO_NFE(S.SEQ,
             ELSE )SQL" DIG("S.DEST_DOC", 11) R"SQL( END CNPJdest,
        NVL(S.DEST_ENDERECO, ' ') xLgrdest, NVL(S.DEST_NUMERO, 'SN') nrodest, ' ' xCpldest,
        NVL(S.DEST_BAIRRO, ' ') xBairrodest, CASE WHEN S.DEST_TIPO = 'E' THEN '9999999' ELSE NVL(S.DEST_COD_MUN, ' ') END cMundest,
-       CASE WHEN S.DEST_TIPO = 'E' THEN 'Exterior' ELSE NVL(INITCAP(S.DEST_CIDADE), ' ') END xMundest,
+       CASE WHEN S.DEST_TIPO = 'E' THEN CASE WHEN S.TIPO_CHAVE = 'EG' THEN 'EXTERIOR' ELSE 'Exterior' END
+            ELSE NVL(INITCAP(S.DEST_CIDADE), ' ') END xMundest,
        CASE WHEN S.DEST_TIPO = 'E' THEN 'EX' ELSE NVL(S.DEST_UF, ' ') END UFdest,
        NVL(REPLACE(S.DEST_CEP, '-', ''), ' ') CEPdest,
        CASE WHEN S.DEST_PAIS_COD = -1 THEN ' ' ELSE TO_CHAR(NVL(S.DEST_PAIS_COD, 1058)) END cPaisdest,
@@ -92,7 +95,7 @@ SELECT TRIM(P.VERSAO_XML_NFE) versao, 'NFe' || KALDO_MAT.CHAVE_ACESSO_NFE(S.SEQ,
        TRIM(SUBSTR()SQL" SEM_QUEBRA("S.OBS_FISCO") R"SQL(, 1, 255)) infAdFisco,
        )SQL" SEM_QUEBRA("S.INF_CPL") R"SQL( infCpl,
        S.ID_NOTA_FISCAL, S.SEQ SEQUENCIAL_NOTA, S.SEQUENCIAL_ROMANEIO, S.ID_PROPRIEDADE_RURAL, S.ID_ORDEM_COMPRA_GADO,
-       S.ID_ACERTO, S.CODIGO_EMPRESA
+       S.ID_ACERTO, S.CODIGO_EMPRESA, E.SIF SIF_EMPRESA
   FROM (%FONTE%) S
   JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA
   JOIN KALDO_FIN.CEP CE ON CE.CEP = E.CEP
@@ -503,7 +506,10 @@ const char* const kFonteFE = ENTRADA_COMUM("NE", 1, "NE.TIPO_FRETE")
     " CASE WHEN NE.UF = 'EX' THEN EN.ENDERECO ELSE PR.ENDERECO END DEST_ENDERECO, PR.NUMERO DEST_NUMERO,"
     " CASE WHEN NE.UF = 'EX' THEN EN.BAIRRO ELSE PR.BAIRRO END DEST_BAIRRO,"
     " CASE WHEN NE.UF = 'EX' THEN EN.CEP ELSE PR.CEP END DEST_CEP, CIP.CODIGO_IBGE DEST_COD_MUN,"
-    " CIP.DESCRICAO DEST_CIDADE, EN.FONE DEST_FONE, NULL DEST_SUFRAMA, 1058 DEST_PAIS_COD, 'BRASIL' DEST_PAIS,"
+    " CIP.DESCRICAO DEST_CIDADE, EN.FONE DEST_FONE, NULL DEST_SUFRAMA,"
+    // a foreign producer in its entity's country (the city "EXTERIOR", in capitals)
+    " CASE WHEN NE.UF = 'EX' THEN TO_NUMBER(KALDO.SO_NUMERO(EN.CODIGO_PAIS)) ELSE 1058 END DEST_PAIS_COD,"
+    " CASE WHEN NE.UF = 'EX' THEN EN.NOME_PAIS ELSE 'BRASIL' END DEST_PAIS,"
     TOTAIS_ENTRADA("NE")
     " NE.VALOR_IPI V_IPI, " SOMA_ENTRADA("NE", 3) " V_PIS, " SOMA_ENTRADA("NE", 4) " V_COFINS,"
     " CASE WHEN (SELECT COUNT(DISTINCT NVL(KALDO.SO_NUMERO(TR.CGC), '-'))"
@@ -543,6 +549,13 @@ const char* const kFonteFE = ENTRADA_COMUM("NE", 1, "NE.TIPO_FRETE")
     " CASE WHEN " SOMA_ENTRADA("NE", 5) " > 0 THEN 'IRRF: ' || " BRL(SOMA_ENTRADA("NE", 5)) " || '. ' END ||"
     " CASE WHEN " SOMA_ENTRADA("NE", 6) " > 0 THEN 'INSS: ' || " BRL(SOMA_ENTRADA("NE", 6)) " || '. ' END ||"
     " CASE WHEN " SOMA_ENTRADA("NE", 11) " > 0 THEN 'CSLL: ' || " BRL(SOMA_ENTRADA("NE", 11)) " || '. ' END ||"
+    // The producer invoices of the order and property: one number, two joined by "e", a range by "a".
+    " (SELECT CASE WHEN COUNT(*) > 0 THEN 'NFP n. ' || TO_CHAR(MIN(NP.NUMERO)) ||"
+    "         CASE WHEN COUNT(*) = 2 THEN ' e ' || TO_CHAR(MAX(NP.NUMERO))"
+    "              WHEN COUNT(*) > 2 THEN ' a ' || TO_CHAR(MAX(NP.NUMERO)) END ||"
+    "         ' de ' || TO_CHAR(MAX(NP.DATA_EMISSAO), 'DD/MM/YYYY') || '. ' END"
+    "    FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR NP"
+    "   WHERE NP.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO AND NP.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL) ||"
     " NE.OBSERVACOES_ADICIONAIS INF_CPL,"
     " NE.ID_PROPRIEDADE_RURAL, A.ID_ORDEM_COMPRA_GADO, A.ID_ACERTO"
     " FROM KALDO_MAT.NOTA_ENTRADA NE"
@@ -655,14 +668,28 @@ const char* const kItemEC =
 
 // Referenced documents: A (the complemented invoice), DE (returned incoming invoices),
 // DS (the returned outgoing invoices).
-const char* const kRefA =
-    "SELECT R.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(R.DATA_EMISSAO, 'YYMM') AAMM,"
-    " KALDO.SO_NUMERO(E.CGC) CNPJ, '01' mod, R.SERIE serie, TO_CHAR(R.NUMERO_DOCUMENTO) nNF, 'C' TIPO,"
-    " ' Nota fiscal Nro. ' || R.NUMERO_DOCUMENTO || ' emitida em: ' || TO_CHAR(R.DATA_EMISSAO, 'DD/MM/YYYY') observacao"
+// A: the invoice it complements, then the entry invoices of the cattle settlements whose
+// return it is.
+#define REFERENCIA_A(tipo)                                                                                          \
+    "SELECT R.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(R.DATA_EMISSAO, 'YYMM') AAMM,"            \
+    " KALDO.SO_NUMERO(E.CGC) CNPJ, '01' mod, R.SERIE serie, TO_CHAR(R.NUMERO_DOCUMENTO) nNF, '" tipo "' TIPO,"        \
+    " ' Nota fiscal Nro. ' || R.NUMERO_DOCUMENTO || ' emitida em: ' || TO_CHAR(R.DATA_EMISSAO, 'DD/MM/YYYY')"          \
+    " observacao, '" tipo "' || LPAD(TO_CHAR(R.NUMERO_DOCUMENTO), 10, '0') ORDEM_REFERENCIA"                          \
     " FROM KALDO_MAT.NOTA_SAIDA NS"
+const char* const kRefA =
+    REFERENCIA_A("C")
     " JOIN KALDO_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL_REFERENCIA"
     " JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
-    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA";
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    " UNION ALL "
+    REFERENCIA_A("D")
+    " JOIN KALDO_PEC.ACERTO_NOTA_FISCAL AD ON AD.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL AND AD.TIPO = 'D'"
+    " JOIN KALDO_PEC.ACERTO_NOTA_FISCAL AE ON AE.ID_ACERTO = AD.ID_ACERTO AND AE.TIPO = 'E'"
+    " JOIN KALDO_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = AE.ID_NOTA_FISCAL"
+    " JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    " ORDER BY 10";
+#undef REFERENCIA_A
 
 const char* const kRefDE =
     "SELECT NF.CHAVE_ACESSO refNFe, KALDO.CODIGO_UF_IBGE(E.UF) cUF, TO_CHAR(NE.DATA_EMISSAO, 'YYMM') AAMM,"
@@ -742,6 +769,23 @@ void registro(std::string& b, const std::string& nome, std::initializer_list<std
 
 int comoNumero(const std::string& s) { return rtl::strToIntDef(rtl::trim(s), -1); }
 
+// The installation's producing plants: one value per company tax number (digits), holding the
+// producer's name to print, or nothing for the company's own name.
+const char* const kPlantasProdutoras = "Software\\Varquel\\Brenvo\\PlantasProdutoras";
+
+// "MERCADORIA PRODUZIDA POR <producer> SIF <number>. " for a listed plant with an inspection
+// number; empty otherwise.
+std::string textoProdutor(const std::string& cnpj, const std::string& sif, const std::string& razaoSocial) {
+    if (rtl::trim(sif).empty()) return {};
+    files::Settings cfg;
+    if (!cfg.valueExists(kPlantasProdutoras, cnpj)) return {};
+    std::string produtor = rtl::trim(cfg.readString(kPlantasProdutoras, cnpj));
+    if (produtor.empty()) produtor = razaoSocial;
+    std::string t = "MERCADORIA PRODUZIDA POR " + produtor + " SIF " + sif + ". ";
+    std::erase_if(t, [](char c) { return c == '\r' || c == '\n'; });
+    return t;
+}
+
 std::string corta(const std::string& s, int n) { return rtl::copy(s, 1, n); }
 
 // The summary of a requested invoice: its number, series and recipient.
@@ -774,8 +818,33 @@ const char* const kInfCpl =
     " ' Prod.: ' || " BRL("TS.IMPOSTO_DEBITADO") " || ' Aliq.: ' || " BRTX("TS.ALIQUOTA") " || ' ' ||"
     " SUBSTR(TS.OBSERVACOES, 1, 20) || '; ' OBSERVACAO"
     " FROM KALDO_FIS.TRIBUTACAO_SAIDA TS"
+    " JOIN KALDO_MAT.NOTA_SAIDA NT ON NT.SEQUENCIAL_NOTA_SAIDA = TS.SEQUENCIAL_NOTA_SAIDA"
+    " LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CT ON CT.SEQUENCIAL_CATEGORIA_PEDIDO = NT.SEQUENCIAL_CATEGORIA_PEDIDO"
     " WHERE :TPNF IN ('F', 'A') AND TS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA AND TS.CODIGO_TIPO_IMPOSTO IN (1, 3, 4)"
     "   AND TS.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(:CODIGO_EMPRESA, 0) = NVL(:CODIGO_EMPRESA, 0)"
+    "   AND NVL(CT.CALCULA_ICMS_SOBRE_FRETE, 0) <> 1 AND NVL(CT.CATEGORIA_SEROSA, 0) <> 1"
+    " UNION ALL"
+    // The remarks of the ICMS rules of the items' groups, for the category and the client's region:
+    // a billed invoice's items, a loose invoice's products, a client return's returned invoices.
+    " SELECT DISTINCT G.OBSERVACAO"
+    " FROM (SELECT I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I"
+    "        WHERE :TPNF = 'F' AND I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    "       UNION ALL"
+    "       SELECT I.SEQUENCIAL_NOTA_SAIDA, PA.SEQUENCIAL_PRODUTO FROM KALDO_MAT.ITEM_NOTA_SERVICO I"
+    "         JOIN KALDO_VEN.PRODUTO PA ON PA.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
+    "        WHERE :TPNF = 'A' AND I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+    "       UNION ALL"
+    "       SELECT I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_PRODUTO FROM KALDO_VEN.DEVOLUCAO_CLIENTE D"
+    "         JOIN KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON DN.ID_DEVOLUCAO_CLIENTE = D.ID_DEVOLUCAO_CLIENTE"
+    "         JOIN KALDO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = DN.SEQUENCIAL_NOTA_SAIDA"
+    "        WHERE :TPNF = 'DS' AND D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA) IT"
+    " JOIN KALDO_MAT.NOTA_SAIDA NG ON NG.SEQUENCIAL_NOTA_SAIDA = IT.SEQUENCIAL_NOTA_SAIDA"
+    " JOIN KALDO_VEN.PRODUTO PG ON PG.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO"
+    " JOIN KALDO_FIN.CLIENTE CG ON CG.CODIGO_CLIENTE = NG.CODIGO_CLIENTE"
+    " JOIN KALDO_MAT.ESTADO UG ON UG.UF = CG.UF"
+    " JOIN KALDO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = PG.SEQUENCIAL_GRUPO_ICMS"
+    "  AND G.SEQUENCIAL_CATEGORIA_PEDIDO = NG.SEQUENCIAL_CATEGORIA_PEDIDO AND G.DESTINO = UG.CODIGO_REGIAO_UF"
+    " WHERE TRIM(G.OBSERVACAO) IS NOT NULL"
     " UNION ALL"
     " SELECT 'VALOR DO ICMS DESCONTADO R$ ' || " BRL("SUM(ROUND(NVL(I.BASE_ICMS, 0) * (1 - NVL(I.ALIQUOTA_REDUCAO, 0) / 100)"
     " * NVL(I.ALIQUOTA_ICMS, 0) / 100, 2))")
@@ -795,12 +864,15 @@ const char* const kNPR =
     "SELECT ' Vlr.: ' || " BRL("FP.VALOR") " || ' Venc.: ' || TO_CHAR(FP.DATA_VENCIMENTO, 'DD/MM/YYYY') || ';' NPR"
     " FROM KALDO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.ID_ACERTO = :ID_ACERTO ORDER BY FP.DATA_VENCIMENTO";
 
+// The receivable titles of the invoice, or related to it or to its order.
 #define TITULOS_DA_NOTA                                                                                               \
     " FROM KALDO_FIN.TITULO_RECEBER T"                                                                                \
     " LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA"                      \
     " WHERE (T.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA OR T.SEQUENCIAL_TITULO_RECEBER IN"                            \
     "        (SELECT R.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R"                        \
-    "          WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA))"                                                      \
+    "          WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"                                                        \
+    "             OR R.SEQUENCIAL_PEDIDO = (SELECT N.SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA N"                     \
+    "                                        WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA)))"                       \
     "   AND T.CODIGO_REPRESENTANTE IS NOT NULL"                                                                       \
     "   AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.REPRESENTANTE RP"                                                     \
     "                     JOIN KALDO_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = RP.ID_TIPO_COMISSAO"               \
@@ -982,7 +1054,8 @@ void TF_NFe::criaRelatorio() {
     r.title = "Conferência NF-e";
     r.pipeline = pipeline_.get();
     r.beforeStart = [this](report::Report&) { RelatorioBeforePrint(); };
-    report::Group& g = r.addGroup("ID_NOTA_FISCAL", 40, 14);
+    report::Group& g = r.addGroup("ID_NOTA_FISCAL", 54, 14);
+    g.newPage = true;   // one invoice per page
     g.header->name = "ppGroupHeaderBand2";
     g.header->label("lblEmitente", 0, 0, 120, 6, "").font.bold = true;
     g.header->dataText("dbEmitente", 0, 0, 120, 6, "EMIT_NOME");
@@ -997,6 +1070,43 @@ void TF_NFe::criaRelatorio() {
     g.header->dataText("dbCnpjDestinatario", 125, 22, 60, 5, "CNPJ_DESTINATARIO");
     g.header->dataText("dbTotal", 125, 28, 60, 5, "VALOR_TOTAL", "#,##0.00");
     g.header->dataText("dbTransportadora", 0, 28, 120, 5, "TRANSP_NOME");
+    // Tax totals and volumes of the invoice.
+    const std::pair<const char*, const char*> totais[] = {{"VALOR_BASE_ICMS", "Base ICMS"},
+                                                          {"VALOR_ICMS", "Valor ICMS"},
+                                                          {"VALOR_BASE_ICMS_ST", "Base ICMS ST"},
+                                                          {"VALOR_ICMS_ST", "Valor ICMS ST"},
+                                                          {"VALOR_PRODUTOS", "Total Produtos"},
+                                                          {"VALOR_IPI", "Valor IPI"}};
+    double xt = 0;
+    for (auto [campo, titulo] : totais) {
+        g.header->label(std::string("lbl") + campo, xt, 34, 31, 4, titulo);
+        g.header->dataText(std::string("db") + campo, xt, 38, 31, 5, campo, "#,##0.00");
+        xt += 31;
+    }
+    const std::tuple<const char*, const char*, const char*> volumes[] = {{"QUANTIDADE_VOLUMES", "Quantidade", ""},
+                                                                        {"ESPECIE_VOLUMES", "Espécie", ""},
+                                                                        {"PESO_LIQUIDO", "Peso Líquido", "#,##0.000"},
+                                                                        {"PESO_BRUTO", "Peso Bruto", "#,##0.000"}};
+    double xv = 0;
+    for (auto [campo, titulo, formato] : volumes) {
+        g.header->label(std::string("lbl") + campo, xv, 44, 45, 4, titulo);
+        g.header->dataText(std::string("db") + campo, xv, 48, 45, 5, campo, formato);
+        xv += 46;
+    }
+    // The invoice's bills below its header.
+    pipelineFaturas_ = std::make_unique<report::DatasetPipeline>(*Q_RelatorioFatura);
+    faturas_ = std::make_unique<report::Report>();
+    faturas_->pipeline = pipelineFaturas_.get();
+    faturas_->printIfEmpty = false;
+    report::Band& fc = faturas_->addBand(report::BandKind::ColumnHeader, "ppColunasFatura", 5);
+    fc.label("lblFatura", 0, 0, 40, 5, "Fatura").font.bold = true;
+    fc.label("lblVencimento", 42, 0, 40, 5, "Data Vencimento").font.bold = true;
+    fc.label("lblValorFatura", 84, 0, 40, 5, "Valor").font.bold = true;
+    report::Band& fd = faturas_->addBand(report::BandKind::Detail, "ppDetalheFatura", 5);
+    fd.dataText("dbNDUP", 0, 0, 40, 5, "NDUP");
+    fd.dataText("dbDVENC", 42, 0, 40, 5, "DVENC", "dd/mm/yyyy");
+    fd.dataText("dbVDUP", 84, 0, 40, 5, "VDUP", "#,##0.00");
+    g.header->subReport = faturas_.get();
     g.header->beforePrint = [this](report::Band&, int) { ppGroupHeaderBand2BeforePrint(); };
     g.footer->name = "ppGroupFooterBand2";
     g.footer->label("lblInfCompl", 0, 1, 95, 5, "INFORMAÇÔES COMPLEMENTARES").font.bold = true;
@@ -1006,14 +1116,15 @@ void TF_NFe::criaRelatorio() {
     itens_ = std::make_unique<report::Report>();
     itens_->pipeline = pipelineItens_.get();
     report::Band& di = itens_->addBand(report::BandKind::Detail, "ppDetailItens", 5);
-    const std::pair<const char*, double> colunas[] = {{"CODIGO_PRODUTO", 18}, {"DESCRICAO", 50}, {"NCM", 16},
-                                                      {"CST_ICMS", 8},        {"CFOP", 10},      {"UNIDADE_MEDIDA", 8},
-                                                      {"QUANTIDADE", 16},     {"VALOR_UNITARIO", 18}, {"VALOR_TOTAL", 18},
-                                                      {"VALOR_ICMS", 16}};
+    const std::tuple<const char*, double, const char*> colunas[] = {
+        {"CODIGO_PRODUTO", 14, ""},      {"DESCRICAO", 32, ""},       {"NCM", 14, ""},
+        {"CST_ICMS", 7, ""},             {"CFOP", 9, ""},             {"UNIDADE_MEDIDA", 8, ""},
+        {"QUANTIDADE", 14, ""},          {"VALOR_UNITARIO", 16, "#,####0.0000"}, {"VALOR_TOTAL", 16, "#,##0.00"},
+        {"BASE_ICMS", 15, "#,##0.00"},   {"VALOR_ICMS", 14, "#,##0.00"}, {"VALOR_IPI", 13, "#,##0.00"},
+        {"ALIQUOTA_ICMS", 9, "#,##0.00"}, {"ALIQUOTA_IPI", 9, "#,##0.00"}};
     double x = 0;
-    for (auto [campo, largura] : colunas) {
-        di.dataText(std::string("db") + campo, x, 0, largura, 5, campo,
-                    std::string(campo) == "VALOR_UNITARIO" ? "#,####0.0000" : std::string());
+    for (auto [campo, largura, formato] : colunas) {
+        di.dataText(std::string("db") + campo, x, 0, largura, 5, campo, formato);
         x += largura;
     }
     d.subReport = itens_.get();
@@ -1048,8 +1159,9 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
                       v("verProc")});
     const double seq = n.fieldByName("SEQUENCIAL_NOTA").asFloat();
     if (t.referencias) {
-        std::string rotulo;
-        bool primeiro = true;
+        // A client return is labelled as such whatever it references; the others by their first reference.
+        std::string rotulo = t.codigo == "DS" ? "Entrada devolução referente a:" : "";
+        bool primeiro = t.codigo != "DS";
         passo(" - Erro ao selecionar os dados da(s) nota(s) referenciada(s): ", [&] {
             data::Query& r = *Q_NF_Referenciadas;
             abre(r, {{"SEQUENCIAL_NOTA", Value(seq)}});
@@ -1058,8 +1170,7 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
                 if (!rtl::trim(rv("refNFe")).empty()) registro(b, "B13", {rv("refNFe")});
                 else registro(b, "B14", {rv("cUF"), rv("AAMM"), rv("CNPJ"), rv("mod"), rv("serie"), rv("nNF")});
                 if (primeiro) {
-                    if (t.codigo == "DS") rotulo = "Entrada devolução referente a:";
-                    else if (t.codigo == "A" && rv("TIPO") == "D") rotulo = "Saída devolução referente a:";
+                    if (t.codigo == "A" && rv("TIPO") == "D") rotulo = "Saída devolução referente a:";
                     else if (rv("TIPO") == "C") rotulo = "Nota Complementar referente a:";
                     primeiro = false;
                 }
@@ -1169,7 +1280,9 @@ std::string TF_NFe::bloco(const Tipo& t, const std::string& numero, std::string 
             for (; !ti.eof(); ti.next()) registro(b, "Y07", {tv("NDup"), tv("DVenc"), tv("VDup")});
         });
     }
-    registro(b, "Z", {v("infAdFisco"), v("infCpl") + complemento});
+    const std::string produtor =
+        t.codigo == "F" ? textoProdutor(rtl::trim(v("CNPJ")), v("SIF_EMPRESA"), v("xNome")) : std::string();
+    registro(b, "Z", {v("infAdFisco"), produtor + v("infCpl") + complemento});
     return Rotinas::RemoveCaracteresEspeciais(b);
 }
 

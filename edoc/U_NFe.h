@@ -71,8 +71,8 @@ private:
     void gravarTexto(const Tipo& t, double sequencia, const std::string& texto);
     void criaRelatorio();
 
-    std::unique_ptr<report::DatasetPipeline> pipeline_, pipelineItens_;
-    std::unique_ptr<report::Report> relatorio_, itens_;
+    std::unique_ptr<report::DatasetPipeline> pipeline_, pipelineItens_, pipelineFaturas_;
+    std::unique_ptr<report::Report> relatorio_, itens_, faturas_;
 };
 
 // The window of the run in progress.

@@ -213,13 +213,8 @@ void TF_eDoc::resolverCTe(std::int64_t id_cte, const std::string& chave, edoc::T
             } catch (const edoc::ErroComunicacao&) {
                 throw;   // nothing was learnt about the CT-e: its state stays
             } catch (const std::exception& e) {
-                if (!contem(e.what(), "EspdManCTeHandleNotFoundException")) {
-                    try {
-                        descartarCTe(chave);
-                    } catch (const std::exception& d) {
-                        exibirLog(d.what(), ui::clRed);
-                    }
-                }
+                // A discard that fails leaves the CT-e open on the manager: it stays in processing.
+                if (!contem(e.what(), "EspdManCTeHandleNotFoundException")) descartarCTe(chave);
                 setarSituacaoCTeDigitacao(id_cte);
                 throw;
             }

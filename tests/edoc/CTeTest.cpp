@@ -217,6 +217,22 @@ TEST_F(CTe, ResolveFinishesCteLeftInProcessing) {
     EXPECT_EQ(c.mensagens.back(), "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
 }
 
+TEST_F(CTe, AResolveRefusedWhoseDiscardFailsLeavesTheCteInProcessing) {
+    auto a = cte(404);
+    manager.proximoResultado(Resultado::Pendente);
+    envia({a});
+    ASSERT_EQ(situacaoCTe(a), "P");
+    using net::testing::Reply;
+    manager.servidor().queue("POST", "/ManagerAPIWeb/cte/resolve",
+                             Reply::text("Exception|EspdManCTeException|Rejeicao: lote em uso"));
+    manager.servidor().queue("POST", "/ManagerAPIWeb/cte/descarta",
+                             Reply::text("Exception|EspdManCTeException|Manager ocupado"));
+    Sessao s = noConsole({a}, [](TF_eDoc& f) { f.tela().btnResolve->userClick(); });
+    // Still open on the manager: the CT-e is not given back to typing.
+    EXPECT_EQ(situacaoCTe(a), "P");
+    EXPECT_TRUE(contem(s.log, "Problemas ao descartar CTe do Manager e-Doc!EspdManCTeException Manager ocupado"));
+}
+
 TEST_F(CTe, ADiscardOfACteTheManagerDoesNotKnowPasses) {
     auto a = cte(405);
     noConsole({a}, [](TF_eDoc& f) { EXPECT_NO_THROW(f.descartarCTe("35240611222333000181570010000000011000000013")); });

@@ -1,11 +1,14 @@
 // The NF-e TXT layout: the blocks of a billed invoice against a golden file, the numbering
 // imposed in homologation, the file and the stored texts, the missing-invoice list, the
 // emitter that reads the database, and the records that other kinds decide.
+#include <algorithm>
 #include <filesystem>
 
 #include "edoc/U_NFe.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/rtl/Text.h"
 #include "tests/edoc/Fixture.h"
@@ -120,6 +123,68 @@ TEST_F(NFeTxt, BilledInvoicesWriteTheirBlocksNumberedFromTheImposedNumberAndList
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2"), "0");
 }
 
+TEST_F(NFeTxt, AListedProducingPlantWithItsInspectionNumberOpensTheComplementaryText) {
+    const char* anterior = std::getenv("XDG_CONFIG_HOME");
+    const std::string guardado = anterior ? anterior : "";
+    setenv("XDG_CONFIG_HOME", (pasta / "config").c_str(), 1);
+    exec("UPDATE KALDO_FIS.EMPRESA SET SIF = '4321'");
+    const char* const secao = "Software\\Varquel\\Brenvo\\PlantasProdutoras";
+    struct Caso {
+        const char* produtor;   // nullptr: the plant is not listed
+        const char* sif;
+        std::string z;
+    };
+    const Caso casos[] = {
+        {"FRIGORIFICO MODELO S/A", "4321", "\rZ||MERCADORIA PRODUZIDA POR FRIGORIFICO MODELO S/A SIF 4321. Romaneio: 1."},
+        {"", "4321", "\rZ||MERCADORIA PRODUZIDA POR FRIGORIFICO UM LTDA SIF 4321. Romaneio: 1."},
+        {"FRIGORIFICO MODELO S/A", nullptr, "\rZ||Romaneio: 1."},
+        {nullptr, "4321", "\rZ||Romaneio: 1."},
+    };
+    for (const Caso& c : casos) {
+        files::Settings cfg;
+        if (c.produtor) cfg.writeString(secao, "11222333000181", c.produtor);
+        else cfg.deleteValue(secao, "11222333000181");
+        exec("UPDATE KALDO_FIS.EMPRESA SET SIF = :s", binds({{"s", c.sif ? Value(c.sif) : Value()}}));
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({12}, "F");
+        EXPECT_NE(t.find(c.z), std::string::npos) << (c.produtor ? c.produtor : "-") << "\n" << legivel(t);
+    }
+    if (anterior) setenv("XDG_CONFIG_HOME", guardado.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(NFeTxt, ABilledInvoiceAddsItsItemsIcmsRuleRemarksAndLeavesTheTaxLinesOutForFreightOrSerosaCategories) {
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SP', 'SAO PAULO', 3)");
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (5, 'CARNES')");
+    exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5 WHERE SEQUENCIAL_PRODUTO = 301");
+    for (auto [id, regiao, obs] : {std::tuple{1, 3, "ICMS diferido conforme RICMS"}, {2, 4, "Outra regiao"}})
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, OBSERVACAO) VALUES (:i, 5, :r, 1, :o)",
+             binds({{"i", Value(id)}, {"r", Value(regiao)}, {"o", Value(obs)}}));
+    const std::string impostos = "Nat. Op.: 5101 Base Calc. Prod.: 12.450,00";
+    for (const char* categoria : {"", "CALCULA_ICMS_SOBRE_FRETE", "CATEGORIA_SEROSA"}) {
+        if (*categoria)
+            exec(std::string("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CALCULA_ICMS_SOBRE_FRETE = 0, CATEGORIA_SEROSA = 0, ") +
+                 categoria + " = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({12}, "F");
+        std::string z = t.substr(t.find("\rZ|"));
+        EXPECT_NE(z.find("ICMS diferido conforme RICMS |"), std::string::npos) << categoria << "\n" << z;
+        EXPECT_EQ(z.find("Outra regiao"), std::string::npos);
+        EXPECT_EQ(z.find(impostos) != std::string::npos, *categoria == 0) << categoria << "\n" << z;
+    }
+}
+
+TEST_F(NFeTxt, TheBillOfAnInvoiceListsTheTitlesRelatedToItsOrderToo) {
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, "
+         "CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (3, '1012/1', TO_DATE('20/07/2024', 'DD/MM/YYYY'), 12450, 9, SYSDATE)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES (12, 3)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rY07|1012/1|2024-07-20|12450.00|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rY02|1012|12450.00| |12450.00|\r"), std::string::npos);
+}
+
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
@@ -141,6 +206,39 @@ TEST_F(NFeTxt, AnEmitterThatReadsTheDatabaseGetsNoFileAndIsOfferedItsPage) {
     EXPECT_EQ(abertos[0].back(), "http://10.0.0.9:8080/kaldo-nfe/");
 }
 
+TEST_F(NFeTxt, TheConferenceReportShowsEachInvoicesTaxTotalsVolumesBillsAndItemTaxes) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET VALOR_BASE_ICMS = 12450, VALOR_ICMS = 1494, QUANTIDADE_VOLUMES = 20, "
+         "ESPECIE_VOLUMES = 'CAIXAS', PESO_LIQUIDO = 500, PESO_BRUTO = 512.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", Value(ids[0])}}));
+    exec("INSERT INTO KALDO_NFE.DUPLICATA (ID_DUPLICATA, ID_NOTA_FISCAL, NUMERO, VENCIMENTO, VALOR) VALUES "
+         "(1, :id, '1011/1', TO_DATE('12/07/2024', 'DD/MM/YYYY'), 6225)",
+         binds({{"id", Value(ids[0])}}));
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET BASE_ICMS = 12450, ALIQUOTA_ICMS = 12, VALOR_ICMS = 1494, ALIQUOTA_IPI = 5, "
+         "VALOR_IPI = 622.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", Value(ids[0])}}));
+    std::vector<std::vector<std::string>> paginas;
+    ui.onModal("TF_Preview", [&](ui::Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ProduzRelatorio();
+        for (const auto& pg : p.Documento()->pages) paginas.push_back(pg.texts());
+        p.setModalResult(ui::Result_OK);
+    });
+    ui.answerNext("Deseja transmití-la(s)?", ui::Result_No);
+    gera({11, 12}, "F");
+    auto pagina = [&](const std::string& t) {
+        for (size_t i = 0; i < paginas.size(); ++i)
+            if (std::find(paginas[i].begin(), paginas[i].end(), t) != paginas[i].end()) return int(i);
+        return -1;
+    };
+    for (const char* t : {"Fatura", "Data Vencimento", "Valor", "1011/1", "12/07/2024", "6.225,00", "12.450,00",
+                          "1.494,00", "CAIXAS", "622,50", "12,00", "5,00"})
+        EXPECT_EQ(pagina(t), 0) << t;
+    // Each invoice on a page of its own.
+    EXPECT_EQ(pagina("1011"), 0);
+    EXPECT_EQ(pagina("1012"), 1);
+}
+
 TEST_F(NFeTxt, AComplementaryLooseInvoiceReferencesTheInvoiceItComplements) {
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, NOTA_COMPLEMENTO) VALUES "
          "(2, 'COMPLEMENTO', 1)");
@@ -160,6 +258,26 @@ TEST_F(NFeTxt, AComplementaryLooseInvoiceReferencesTheInvoiceItComplements) {
     EXPECT_NE(t.find("\rB13|" + chave + "|\r"), std::string::npos);
     EXPECT_NE(t.find("Nota Complementar referente a: Nota fiscal Nro. 1011 emitida em: 12/06/2024|\r"), std::string::npos);
     EXPECT_NE(t.find("\rN10|0|90|3|"), std::string::npos);
+}
+
+TEST_F(NFeTxt, ALooseInvoiceReturningCattleReferencesTheSettlementsEntryInvoices) {
+    const std::string chave = "35240611222333000181550010000020851000020857";
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ESPECIE, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+         "CODIGO_EMPRESA, TIPO_DOCUMENTO, CHAVE_ACESSO) VALUES (8001, 'A', 'NFE', '1', 2085, "
+         "TO_DATE('03/06/2024', 'DD/MM/YYYY'), 1, 0, :c)",
+         binds({{"c", Value(chave)}}));
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ESPECIE, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO, "
+         "CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (8002, 'D', 'NFE', '1', 1094, SYSDATE, 1, 1)");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO) VALUES (7)");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL, TIPO) VALUES (7, 8001, 'E')");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL, TIPO) VALUES (7, 8002, 'D')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+         "DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, CODIGO_CLIENTE, ID_NOTA_FISCAL) VALUES (94, 1094, 1, "
+         "'NFE', '1', SYSDATE, SYSDATE, 100, 100, 201, 8002)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({94}, "A");
+    EXPECT_NE(t.find("\rB13|" + chave + "|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("Saida devolucao referente a: Nota fiscal Nro. 2085 emitida em: 03/06/2024|\r"), std::string::npos);
 }
 
 TEST_F(NFeTxt, CooperatedProducersMilkIsExemptAndAClientReturnWithoutCarrierIsMissing) {
@@ -284,6 +402,8 @@ TEST_F(NFeTxt, AClientReturnTakesTheFreightOfTheReturnAndACarrierWithoutTaxNumbe
     std::string t = gera({82}, "DS");
     EXPECT_NE(t.find("\rX|0|\rX03|FRIGORIFICO UM LTDA|"), std::string::npos) << legivel(t);
     EXPECT_NE(t.find("\rX04|11222333000181|\r"), std::string::npos);
+    // A client return is labelled as such even when it names no returned invoice.
+    EXPECT_NE(t.find("Entrada devolucao referente a:|\r"), std::string::npos);
 }
 
 TEST_F(NFeTxt, APurchaseReturnGoesToTheAgriculturalPropertyAndKeepsAZeroReductionOutsideSituation90) {
@@ -323,6 +443,51 @@ TEST_F(NFeTxt, ACattlePurchaseWritesTheCarrierAllItsReceiptsAgreeOnAndTheAdvance
               std::string::npos)
         << legivel(t);
     EXPECT_NE(t.find("Adiantamento: 1.500,00. "), std::string::npos);
+}
+
+TEST_F(NFeTxt, ACattlePurchaseNamesTheProducerInvoicesOfItsOrderAndProperty) {
+    fornecedor();
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (4, 30)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO, ID_PROPRIEDADE_RURAL) VALUES "
+         "(85, 2085, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, 4, 42)");
+    struct Caso {
+        std::vector<std::pair<int, const char*>> notas;   // number, issue date
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {{{101, "03/06/2024"}}, "NFP n. 101 de 03/06/2024. "},
+        {{{101, "03/06/2024"}, {102, "05/06/2024"}}, "NFP n. 101 e 102 de 05/06/2024. "},
+        {{{101, "03/06/2024"}, {103, "04/06/2024"}, {102, "05/06/2024"}}, "NFP n. 101 a 103 de 05/06/2024. "},
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        exec("DELETE FROM KALDO_PEC.NOTA_FISCAL_PRODUTOR");
+        for (auto [numero, data] : c.notas)
+            exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO, "
+                 "DATA_EMISSAO, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (:id, 30, :n, TO_DATE(:d, 'DD/MM/YYYY'), 100, 42)",
+                 binds({{"id", Value(++id)}, {"n", Value(numero)}, {"d", Value(data)}}));
+        // another property's invoice of the order is not this invoice's
+        exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO, "
+             "DATA_EMISSAO, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (:id, 30, 999, SYSDATE, 100, 43)",
+             binds({{"id", Value(++id)}}));
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({85}, "FE");
+        EXPECT_NE(t.find(c.texto), std::string::npos) << c.texto << "\n" << legivel(t);
+    }
+}
+
+TEST_F(NFeTxt, AForeignProducersCattlePurchaseIsAddressedAbroadInItsEntitysCountry) {
+    fornecedor();
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_PAIS = '0230', NOME_PAIS = 'Alemanha', BAIRRO = 'MITTE', UF = 'EX' "
+         "WHERE ID_ENTIDADE = 600");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, UF) VALUES (86, 2086, '1', SYSDATE, SYSDATE, 60, "
+         "1, 5000, 5000, 'EX')");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({86}, "FE");
+    EXPECT_NE(t.find("\rE05|RUA DO GADO|SN| |MITTE|9999999|EXTERIOR|EX|01310100|230|ALEMANHA|"), std::string::npos)
+        << legivel(t);
 }
 
 TEST_F(NFeTxt, ASupplyPurchaseItemTakesItsEntryUnitAndTheNcmOfItsMaterialAndTheCarriersPlateComesFirst) {
