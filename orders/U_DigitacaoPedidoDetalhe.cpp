@@ -623,6 +623,11 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
         if (!exclusao && revalidarNaGravacao_)
             consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"},
                               {{"P", registro().fieldValue("SEQUENCIAL_PEDIDO")}});
+        if (!exclusao && motivoHabilitacao_) {
+            if (registro().fieldByName("SITUACAO_SINTEGRA").asString() == "F")
+                gravaOcorrenciaCliente(*motivoHabilitacao_, registro().fieldByName("CODIGO_CLIENTE").asFloat());
+            motivoHabilitacao_.reset();
+        }
         gravaObservacoes(exclusao);
     };
     configuraItemColunas();                                                 // 3
