@@ -57,6 +57,17 @@ TEST_F(SituacaoPedido, TheDatabasesRefusalLeavesTheOrderOpen) {
     EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO", 2)), 0);
 }
 
+// The client's order number of a derived order is stored as the field is left, with
+// nothing left held while the clerk goes on editing.
+TEST_F(SituacaoPedido, ADerivedOrdersClientNumberIsStoredAsTheFieldIsLeft) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 99 WHERE SEQUENCIAL_PEDIDO = 1");
+    abre(1);
+    Pedidos::registro().fieldByName("PEDIDO_CLIENTE").setString("00452");
+    janela->DBEdit12Exit();
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_EQ(data::valueAsString(armazenado("PEDIDO_CLIENTE")), "00452");
+}
+
 TEST_F(SituacaoPedido, SavingAsksWhetherToCloseAndNoKeepsItOpen) {
     abre(1);
     ui.answerNext("Fechar o pedido?", ui::Result_No);
