@@ -131,6 +131,8 @@ report::Report& TF_DigitacaoPedidoConsultaSaldo::relatorio() {
     fundo.width = 190;
     fundo.height = 5;
     fundo.filled = true;
+    fundo.fillColor = 0xDBDBDB;   // light grey
+    fundo.penWidth = 0;
     d.add(fundo);
     for (const Coluna& c : colunas) {
         auto& l = cab.label(std::string("lbl") + c.campo, c.x, 28, c.largura, 4, c.titulo);

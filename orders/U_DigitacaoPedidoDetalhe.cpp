@@ -623,6 +623,11 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
         if (!exclusao && revalidarNaGravacao_)
             consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"},
                               {{"P", registro().fieldValue("SEQUENCIAL_PEDIDO")}});
+        if (!exclusao && motivoHabilitacao_) {
+            if (registro().fieldByName("SITUACAO_SINTEGRA").asString() == "F")
+                gravaOcorrenciaCliente(*motivoHabilitacao_, registro().fieldByName("CODIGO_CLIENTE").asFloat());
+            motivoHabilitacao_.reset();
+        }
         gravaObservacoes(exclusao);
     };
     configuraItemColunas();                                                 // 3
@@ -952,10 +957,14 @@ void TF_DigitacaoPedidoDetalhe::DBEdit12Exit() {
     if (!notaPedidoNaoAutorizada()) return;
     data::Field& pedido = registro().fieldByName("PEDIDO_CLIENTE");
     if (pedido.isNull()) return;
-    // The client's order number stays a text: leading zeros and letters are kept.
-    consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET PEDIDO_CLIENTE = :PEDIDO_CLIENTE",
-                       " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                      {{"PEDIDO_CLIENTE", Value(pedido.asString())}, {"SEQUENCIAL_PEDIDO", registro().fieldValue("SEQUENCIAL_PEDIDO")}});
+    // The client's order number stays a text: leading zeros and letters are kept. Stored at
+    // once, so the order's row is not held while the clerk goes on.
+    consulta::semTransacao([&] {
+        consulta::executa({"/*PRG#270*/ UPDATE KALDO_VEN.PEDIDO SET PEDIDO_CLIENTE = :PEDIDO_CLIENTE",
+                           " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                          {{"PEDIDO_CLIENTE", Value(pedido.asString())},
+                           {"SEQUENCIAL_PEDIDO", registro().fieldValue("SEQUENCIAL_PEDIDO")}});
+    });
 }
 
 void TF_DigitacaoPedidoDetalhe::verificaOrdemTransferencia(double sequencialPedido) {

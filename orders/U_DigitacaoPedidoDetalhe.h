@@ -4,6 +4,7 @@
 // and reopening. Its header controls are bound to the list's record; the items tab is a
 // grid over the items query whose editing belongs to the item window.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -447,6 +448,8 @@ private:
     bool mostrando_ = false;
     // reopened by the plain path: the next saves mark the order to be checked again
     bool revalidarNaGravacao_ = false;
+    // the reason a user enabled the order with: recorded for its client by the next save
+    std::optional<std::string> motivoHabilitacao_;
 };
 
 // The order window while it exists.

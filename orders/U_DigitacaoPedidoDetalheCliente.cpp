@@ -559,7 +559,8 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
                 txtSituacaoConsultaSefaz->setCaption("HABILITADO PELO USUÁRIO");
                 editaRegistro();
                 registro().fieldByName("SITUACAO_SINTEGRA").setString("F");
-                gravaOcorrenciaCliente(motivo->Memo1->text(), registro().fieldByName("CODIGO_CLIENTE").asFloat());
+                // recorded by the save, so no box of its checks waits over it
+                motivoHabilitacao_ = motivo->Memo1->text();
                 btnHabilitaPedido->setEnabled(false);
             }
         }

@@ -865,7 +865,9 @@ void TF_DigitacaoPedidoDetalheProduto::configuraTabelaPreco() {
     Q_TabelaPreco->open();
     if (inserindo()) {
         cbTabelaPreco->setEnabled(true);
-        if (Q_TabelaPreco->locate("SEQUENCIAL_TABELA_PRECO", {p.fieldValue("SEQUENCIAL_TABELA_PRECO")}))
+        // the list's table, the order's when offered: the one the item's prices follow
+        Q_TabelaPreco->locate("SEQUENCIAL_TABELA_PRECO", {p.fieldValue("SEQUENCIAL_TABELA_PRECO")});
+        if (!Q_TabelaPreco->isEmpty())
             item().fieldByName("SEQUENCIAL_TABELA_PRECO").setValue(Q_TabelaPreco->fieldValue("SEQUENCIAL_TABELA_PRECO"));
     } else {
         cbTabelaPreco->setEnabled(false);

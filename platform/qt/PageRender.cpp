@@ -124,7 +124,7 @@ void paintReportPage(QPainter& p, const report::Page& page, double dpi) {
             p.drawLine(box.topLeft(), box.bottomRight());
             break;
         case report::Element::Rect:
-            if (e.filled) p.fillRect(box, Qt::black);
+            if (e.filled) p.fillRect(box, QColor(QRgb(e.fillColor)));
             if (e.penWidth > 0) {
                 p.setPen(QPen(Qt::black, std::max(1.0, px(e.penWidth))));
                 p.setBrush(Qt::NoBrush);

@@ -405,6 +405,7 @@ private:
             case ItemKind::Shape:
                 e.kind = Element::Rect;
                 e.filled = it.filled;
+                e.fillColor = it.fillColor;
                 page.elements.push_back(e);
                 break;
             case ItemKind::Image: {

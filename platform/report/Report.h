@@ -59,6 +59,7 @@ struct Item {
     bool wordWrap = true;         // memo: wrap at the item's width and stretch the band
     double penWidth = 0.2;        // lines and shapes, mm
     bool filled = false;          // shapes
+    unsigned fillColor = 0x000000;   // shapes, when filled: 0xRRGGBB
     data::Blob image;             // image when no field
     double narrowBar = 0.33;      // barcode: narrow element, mm
     double wideRatio = 3;         // barcode: wide = narrow * ratio
@@ -124,6 +125,7 @@ struct Element {
     Align align = Align::Left;
     double penWidth = 0.2;
     bool filled = false;
+    unsigned fillColor = 0x000000;   // 0xRRGGBB
     std::shared_ptr<const data::Blob> image;
     std::string band;             // the band it came from
     std::string item;             // the item it came from

@@ -667,6 +667,29 @@ TEST_F(ItensPedido, PickingAnotherPriceTableClearsTheProductAndChecksTheTable) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A new item whose order's table is not among the tables offered takes the list's table, the
+// one its prices and checks follow.
+TEST_F(ItensPedido, ANewItemTakesTheOfferedTableWhenTheOrdersIsNotAmongThem) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET MULTI_TABELA_APP_PEDIDO = 1");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (11, '11', 'TABELA ATACADO', 'UN', 1)");
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0");
+    exec("UPDATE KALDO_VEN.TABELA_PRECO_REPRESENTANTE SET CANCELADO = 1");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (11, 5)");
+    pedido(1, 0);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_DOUBLE_EQ(e.vSequencialTabelaPreco, 11);
+        EXPECT_DOUBLE_EQ(e.MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat(), 11);
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+}
+
 TEST_F(ItensPedido, ANewExportItemShipsByHandOnlyForIndirectExport) {
     const std::pair<int, const char*> casos[] = {{0, "L"}, {1, "B"}};
     pedido(1, 0);

@@ -56,6 +56,14 @@ TEST_F(SaldoEstoque, ByRegionAllocatedMinusSoldWithoutProductsNeverAllocated) {
         EXPECT_TRUE(pagina.contains("Saldo Estoque"));
         EXPECT_TRUE(pagina.contains(" 001 - Capital"));
         EXPECT_TRUE(pagina.contains("-30,000"));
+        // the second line lies on light grey, with no frame around it; the first on white
+        std::vector<const report::Element*> fundos;
+        for (const report::Element& e : pagina.elements)
+            if (e.item == "shpFundo") fundos.push_back(&e);
+        ASSERT_EQ(fundos.size(), 1u);
+        EXPECT_TRUE(fundos[0]->filled);
+        EXPECT_EQ(fundos[0]->fillColor, 0xDBDBDBu);
+        EXPECT_EQ(fundos[0]->penWidth, 0);
         p.B_Sair->click();
     });
     w.SpeedButton1->click();

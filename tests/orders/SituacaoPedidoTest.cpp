@@ -57,6 +57,17 @@ TEST_F(SituacaoPedido, TheDatabasesRefusalLeavesTheOrderOpen) {
     EXPECT_EQ(data::valueAsInteger(armazenado("FECHADO", 2)), 0);
 }
 
+// The client's order number of a derived order is stored as the field is left, with
+// nothing left held while the clerk goes on editing.
+TEST_F(SituacaoPedido, ADerivedOrdersClientNumberIsStoredAsTheFieldIsLeft) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 99 WHERE SEQUENCIAL_PEDIDO = 1");
+    abre(1);
+    Pedidos::registro().fieldByName("PEDIDO_CLIENTE").setString("00452");
+    janela->DBEdit12Exit();
+    EXPECT_FALSE(mem.connection().changesHeld());
+    EXPECT_EQ(data::valueAsString(armazenado("PEDIDO_CLIENTE")), "00452");
+}
+
 TEST_F(SituacaoPedido, SavingAsksWhetherToCloseAndNoKeepsItOpen) {
     abre(1);
     ui.answerNext("Fechar o pedido?", ui::Result_No);
@@ -371,6 +382,30 @@ TEST_F(HabilitaPedido, AConfirmedReasonEnablesTheOrder) {
     EXPECT_EQ(data::valueAsString(valor("SELECT HISTORICO || '/' || TIPO_CONSULTA FROM KALDO_FIN.OCORRENCIA_CLIENTE")),
               "Cliente regular, consulta fora do ar/O");
     EXPECT_FALSE(janela->btnHabilitaPedido->enabled());
+}
+
+// The reason's occurrence goes with the order's save: a refused save shows its box with
+// nothing written, and the next save stores both.
+TEST_F(HabilitaPedido, TheReasonIsStoredWithTheSaveThatEnablesTheOrder) {
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO, TIPO_MOTIVO)"
+         " SELECT 1, CODIGO_CLIENTE, DATE '2023-01-01', 'B', 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1");
+    abre(1);
+    login("SUPERVISOR");
+    ui.onModal<TF_MotivoSintegra>([](TF_MotivoSintegra& m) {
+        m.Memo1->setText("Consulta fora do ar");
+        m.B_Sair->click();
+    });
+    janela->btnHabilitaPedidoClick();
+    EXPECT_EQ(ui.lastMessage()->text, "Não é possível realizar esta operação com um Cliente Bloqueado!");
+    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "N");
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.OCORRENCIA_CLIENTE")), 0);
+    exec("DELETE FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE");
+    janela->Grava();
+    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "F");
+    EXPECT_EQ(data::valueAsString(valor("SELECT HISTORICO FROM KALDO_FIN.OCORRENCIA_CLIENTE")), "Consulta fora do ar");
+    janela->Grava();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.OCORRENCIA_CLIENTE")), 1);
 }
 
 TEST_F(HabilitaPedido, TheConfirmingUserNeedsThePermissionToo) {

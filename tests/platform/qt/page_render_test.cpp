@@ -259,6 +259,24 @@ TEST(ReportRender, PrintingSendsThePdfToTheChosenPrinter) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ReportRender, AFilledShapePaintsInItsFillColour) {
+    qt::installPageRendering();
+    report::Report rep;
+    report::Band& b = rep.addBand(report::BandKind::Title, "Titulo", 40);
+    report::Item fundo;
+    fundo.kind = report::ItemKind::Shape;
+    fundo.width = 190;
+    fundo.height = 20;
+    fundo.filled = true;
+    fundo.penWidth = 0;
+    fundo.fillColor = 0xDBDBDB;
+    b.add(fundo);
+    report::Document doc = rep.run();
+    QImage img = qt::renderReportPage(doc, 0, 50);
+    const int x = int((doc.page.marginLeft + 95) * 50 / 25.4), y = int((doc.page.marginTop + 10) * 50 / 25.4);
+    EXPECT_EQ(QColor(img.pixel(x, y)), QColor(0xDB, 0xDB, 0xDB));
+}
+
 TEST(ReportRender, ATextPrintsInItsFontsColour) {
     qt::installPageRendering();
     report::Report rep;
