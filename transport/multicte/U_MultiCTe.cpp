@@ -188,14 +188,14 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
                        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_Remetente = create<data::Query>("Q_Remetente");
     Q_Remetente->sql = {"SELECT E.CGC CNPJ_CPF, E.ENDERECO, E.NUMERO, E.BAIRRO, E.CIDADE, E.CEP,",
-                        "       CI.CODIGO_IBGE CODIGO_MUNICIPIO_IBGE, E.NOME_FANTASIA, E.RAZAO_SOCIAL, E.TIPO_PESSOA,",
+                        "       CI.CODIGO_MUNICIPIO_IBGE, E.NOME_FANTASIA, E.RAZAO_SOCIAL, E.TIPO_PESSOA,",
                         "       E.INSCRICAO INSCRICAO_ESTADUAL, 2 CODIGO_ATIVIDADE, 0 NUMERO_CARTAO_CIOT",
                         "  FROM KALDO_FIS.EMPRESA E LEFT JOIN KALDO_FIN.CEP CP ON CP.CEP = E.CEP",
                         "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE",
                         " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_Transportadora = create<data::Query>("Q_Transportadora");
     Q_Transportadora->sql = {"SELECT T.CGC CNPJ_CPF, T.ENDERECO, T.NUMERO, T.BAIRRO, T.CIDADE, T.CEP, T.RNTRC,",
-                             "       NVL(T.LIBERACAO_PAGAMENTO, 0) LIBERACAO_PAGAMENTO, CI.CODIGO_IBGE CODIGO_MUNICIPIO_IBGE,",
+                             "       NVL(T.LIBERACAO_PAGAMENTO, 0) LIBERACAO_PAGAMENTO, CI.CODIGO_MUNICIPIO_IBGE,",
                              "       EN.FANTASIA NOME_FANTASIA, T.RAZAO_SOCIAL, EN.TIPO_ENTIDADE TIPO_PESSOA, T.INSCRICAO_ESTADUAL",
                              "  FROM KALDO_VEN.TRANSPORTADORA T",
                              "  LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = T.ID_ENTIDADE",
