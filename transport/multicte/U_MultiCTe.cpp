@@ -134,7 +134,7 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
     Q_NotasFiscais.name = "Q_NotasFiscais";
     Q_NotasFiscais.sql = {
         "SELECT X.*, ",
-        // Only invoices that take part in a send count; a cancelled one would never let the load close.
+        // Authorised invoices still to be linked.
         "       SUM(CASE WHEN X.SITUACAO IN ('A', 'T') THEN 1 - NVL(X.INTEGRADO, 0) ELSE 0 END) OVER () TOTAL_NAO_INTEGRADO",
         "  FROM (SELECT CASE WHEN NF.SITUACAO IN ('P', 'D') THEN 1 ELSE 0 END SEL, NF.MODELO, NF.ESPECIE, NF.SERIE,",
         "       NF.NUMERO_DOCUMENTO, NF.SITUACAO, KALDO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO) SITUACAO_NOTA,",
@@ -188,14 +188,14 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
                        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_Remetente = create<data::Query>("Q_Remetente");
     Q_Remetente->sql = {"SELECT E.CGC CNPJ_CPF, E.ENDERECO, E.NUMERO, E.BAIRRO, E.CIDADE, E.CEP,",
-                        "       CI.CODIGO_IBGE CODIGO_MUNICIPIO_IBGE, E.NOME_FANTASIA, E.RAZAO_SOCIAL, E.TIPO_PESSOA,",
+                        "       CI.CODIGO_MUNICIPIO_IBGE, E.NOME_FANTASIA, E.RAZAO_SOCIAL, E.TIPO_PESSOA,",
                         "       E.INSCRICAO INSCRICAO_ESTADUAL, 2 CODIGO_ATIVIDADE, 0 NUMERO_CARTAO_CIOT",
                         "  FROM KALDO_FIS.EMPRESA E LEFT JOIN KALDO_FIN.CEP CP ON CP.CEP = E.CEP",
                         "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE",
                         " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_Transportadora = create<data::Query>("Q_Transportadora");
     Q_Transportadora->sql = {"SELECT T.CGC CNPJ_CPF, T.ENDERECO, T.NUMERO, T.BAIRRO, T.CIDADE, T.CEP, T.RNTRC,",
-                             "       NVL(T.LIBERACAO_PAGAMENTO, 0) LIBERACAO_PAGAMENTO, CI.CODIGO_IBGE CODIGO_MUNICIPIO_IBGE,",
+                             "       NVL(T.LIBERACAO_PAGAMENTO, 0) LIBERACAO_PAGAMENTO, CI.CODIGO_MUNICIPIO_IBGE,",
                              "       EN.FANTASIA NOME_FANTASIA, T.RAZAO_SOCIAL, EN.TIPO_ENTIDADE TIPO_PESSOA, T.INSCRICAO_ESTADUAL",
                              "  FROM KALDO_VEN.TRANSPORTADORA T",
                              "  LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = T.ID_ENTIDADE",
@@ -676,16 +676,18 @@ void TF_MultiCTe::btnEnviarNFeClick() {
     try {
         ValidaConfiguracaoAPI();
         ValidaSituacaoNFe();
-        Q_NotasFiscais.first();
-        long long contagem = Q_NotasFiscais.isEmpty() ? 0 : Q_NotasFiscais.fieldByName("TOTAL_NAO_INTEGRADO").asInteger();
+        // Authorised invoices are added; a linked one only on a resend.
+        auto adiciona = [this, reenvio] {
+            std::string s = Q_NotasFiscais.fieldByName("SITUACAO").asString();
+            return (s == "A" || s == "T") && (reenvio || Q_NotasFiscais.fieldByName("INTEGRADO").asInteger() == 0);
+        };
+        // The countdown runs over the invoices this send adds, so the last of them closes the load.
+        long long contagem = 0;
+        for (Q_NotasFiscais.first(); !Q_NotasFiscais.eof(); Q_NotasFiscais.next())
+            if (adiciona()) ++contagem;
         abreRomaneioMultiCTe();
         for (Q_NotasFiscais.first(); !Q_NotasFiscais.eof(); Q_NotasFiscais.next()) {
-            std::string s = Q_NotasFiscais.fieldByName("SITUACAO").asString();
-            if (s != "A" && s != "T") continue;
-            if (Q_NotasFiscais.fieldByName("INTEGRADO").asInteger() != 0 && !reenvio) {
-                --contagem;
-                continue;
-            }
+            if (!adiciona()) continue;
             std::string numero = num(Q_NotasFiscais.fieldValue("NUMERO_DOCUMENTO"));
             std::string idNota = num(Q_NotasFiscais.fieldValue("ID_NOTA_FISCAL"));
             Value pedido = Q_NotasFiscais.fieldValue("SEQUENCIAL_PEDIDO");

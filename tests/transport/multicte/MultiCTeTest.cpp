@@ -202,6 +202,43 @@ TEST_F(MultiCTe, SendAddsTheAuthorisedInvoicesInNumberOrderAndTheLastClosesTheLo
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.INTEGRACAO_LOG WHERE CHAVE = '200'"), "Integração Concluída");
 }
 
+// Which added invoice closes the load, from the FecharCargaAutomaticamente of each AdicionarCarga body.
+std::vector<std::string> fechamentos(const std::vector<std::string>& corpos) {
+    std::vector<std::string> r;
+    for (const auto& c : corpos) {
+        std::smatch m;
+        std::regex_search(c, m, std::regex("<FecharCargaAutomaticamente[^>]*>(\\w+)<"));
+        r.push_back(m[1]);
+    }
+    return r;
+}
+
+TEST_F(MultiCTe, AResendClosesTheLoadWithItsLastInvoiceAlsoWhenOneWasLinkedBefore) {
+    auto& f = abre();
+    f.btnEnviarNFe->click();
+    exec("UPDATE KALDO_VEN.ITEM_MULTICTE SET INTEGRADO = 1 WHERE SEQUENCIAL_PEDIDO = 20");   // NF-e 101 linked
+    f.B_Localiza->click();
+    ASSERT_EQ(f.btnEnviarNFe->caption(), "Reenvia");
+    f.btnEnviarNFe->click();
+    auto corpos = plataforma.corpos("AdicionarCarga");
+    ASSERT_EQ(corpos.size(), 6u);
+    EXPECT_EQ(fechamentos({corpos.begin() + 3, corpos.end()}), (std::vector<std::string>{"false", "false", "true"}));
+}
+
+TEST_F(MultiCTe, ShipperAndCarrierCarryTheIbgeCodeOfTheirPostalCodesCity) {
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, CODIGO_MUNICIPIO_IBGE) VALUES (31, 'ARAXA', 3104007)");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('38180000', 31)");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CEP = '38180000'");
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET CEP = '38180000'");
+    abre().btnEnviarNFe->click();
+    auto corpos = plataforma.corpos("AdicionarCarga");
+    ASSERT_FALSE(corpos.empty());
+    for (const char* quem : {"Remetente", "TransportadoraEmitente"})
+        EXPECT_TRUE(std::regex_search(corpos[0], std::regex(std::string("<") + quem +
+                                                             "[^>]*>.*?<IBGE[^>]*>3104007</IBGE>.*?</" + quem + ">")))
+            << quem;
+}
+
 TEST_F(MultiCTe, AFailedAddStopsTheSendAndLeavesAPendingLogRow) {
     plataforma.script["AdicionarCarga"] = [](int n) {
         if (n == 2) return std::string("<CodigoMensagem>400</CodigoMensagem><Mensagem>Placa invalida</Mensagem>");
