@@ -7,6 +7,7 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "routing/U_IntegracaoPedidosRoteirizacao.h"
 
@@ -101,7 +102,7 @@ void TCF_ImportacaoRotas::registraInconsistencia(double romaneio, double pedido,
     } else {
         if (!qryInconsistencias->active()) qryInconsistencias->open();
         qryInconsistencias->appendRecord(
-            {Value(id), Value(romaneio), Value(pedido), Value(descricao.substr(0, 250)), Value(codigo_empresa), hoje,
+            {Value(id), Value(romaneio), Value(pedido), Value(rtl::copy(descricao, 1, 250)), Value(codigo_empresa), hoje,
              Value(placa)});
     }
     U_KALDO::InsereClausulaIn(1, Value(id));

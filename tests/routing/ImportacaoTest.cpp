@@ -270,3 +270,25 @@ TEST_F(Importacao, AMalformedRoadnetFileIsRefusedNamingItsLineAndField) {
         nadaGravado();
     }
 }
+
+namespace {
+
+// The Roadnet importer with its way of recording an inconsistency within reach.
+struct ImportadorAberto : TF_ImportacaoRoadnetRotas {
+    using TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas;
+    using TCF_ImportacaoRotas::registraInconsistencia;
+};
+
+} // namespace
+
+// A database's message can be long and accented: the list keeps its first 250 characters,
+// never half a letter.
+TEST_F(Importacao, TheListOfAFileImportKeepsTheFirst250CharactersOfAMessage) {
+    janela();
+    ui::Released<ImportadorAberto> imp(new ImportadorAberto(w));
+    const std::string longa = std::string(248, 'x') + "ção recusada";
+    imp->registraInconsistencia(1, 601, 1, "ABC1234", longa);
+    const std::string lista = imp->qryInconsistencias->fieldByName("DESCRICAO_INCONSISTENCIA").asString();
+    EXPECT_EQ(lista, std::string(248, 'x') + "çã");
+    EXPECT_EQ(rtl::length(lista), 250);
+}
