@@ -4,9 +4,11 @@
 
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Chaves.h"
+#include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "routing/U_IntegracaoPedidosRoteirizacao.h"
 
@@ -101,7 +103,7 @@ void TCF_ImportacaoRotas::registraInconsistencia(double romaneio, double pedido,
     } else {
         if (!qryInconsistencias->active()) qryInconsistencias->open();
         qryInconsistencias->appendRecord(
-            {Value(id), Value(romaneio), Value(pedido), Value(descricao.substr(0, 250)), Value(codigo_empresa), hoje,
+            {Value(id), Value(romaneio), Value(pedido), Value(rtl::copy(descricao, 1, 250)), Value(codigo_empresa), hoje,
              Value(placa)});
     }
     U_KALDO::InsereClausulaIn(1, Value(id));
@@ -253,11 +255,14 @@ double TCF_ImportacaoRotas::concluiArquivo(double retorno, const data::Blob& con
         return 0;
     }
     banco().commit();
-    executa({"UPDATE KALDO_VEN.RETORNO_ROTEIRIZADOR", "   SET ARQUIVO = :ARQUIVO",
-             " WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR"},
-            {{"ARQUIVO", Value(conteudo)}, {"ID_RETORNO_ROTEIRIZADOR", Value(retorno)}});
-    AjustaOrdemPedidos();
-    if (!banco().inTransaction()) banco().commit();
+    // Past the commit each statement stands on its own: the file stays with the import also
+    // when the renumbering fails, and nothing is held while the clerk reads the outcome.
+    U_KALDO::detail::semTransacao([&] {
+        executa({"UPDATE KALDO_VEN.RETORNO_ROTEIRIZADOR", "   SET ARQUIVO = :ARQUIVO",
+                 " WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR"},
+                {{"ARQUIVO", Value(conteudo)}, {"ID_RETORNO_ROTEIRIZADOR", Value(retorno)}});
+        AjustaOrdemPedidos();
+    });
     ui::messageDlg(kImportadoComSucesso, MsgType::Information, ui::Buttons_OK);
     return retorno;
 }

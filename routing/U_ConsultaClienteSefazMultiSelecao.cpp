@@ -1,5 +1,6 @@
 #include "routing/U_ConsultaClienteSefazMultiSelecao.h"
 
+#include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "integrations/OcorrenciaSefaz.h"
 #include "integrations/U_SEFAZ.h"
@@ -161,30 +162,32 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
                     {{"SITUACAO_SINTEGRA", Value(s)}, {"SEQUENCIAL_PEDIDO", Value(pedido)}});
         };
         try {
-            if (q->fieldByName("TIPO_PESSOA").asString() != "J") {
-                situacaoSintegra("H");
-                resultado(pedido, cliente, "HABILITADO", "Green", "NÃO");
-                continue;
-            }
-            const std::string cgc = q->fieldByName("CGC").asString();
-            std::string xml;
-            const int r = consulta(cgc, q->fieldByName("UF").asString(), q->fieldByName("CODIGO_EMPRESA").asInteger(),
-                                   xml);
-            // the reply as received; an empty one leaves neither file nor name
-            integrations::GravaConsultaSefaz(codigoCliente, cgc, xml, r == 1,
-                                             xml.empty() ? integrations::RespostaSefaz::Linhas
-                                                         : integrations::RespostaSefaz::Texto);
-            if (data::Database& db = data::Database::byName("Data_Base"); !db.inTransaction()) db.commit();
-            if (r == 1) {
-                situacaoSintegra("B");
-                resultado(pedido, cliente, "BLOQUEADO", "Red", "SIM");
-                q->edit();
-                q->fieldByName("SELECIONADO").setInteger(0);
-                q->post();
-            } else {
-                situacaoSintegra("H");
-                resultado(pedido, cliente, r == 0 ? "HABILITADO" : "ISENTO", "Green", "NÃO");
-            }
+            // What was written for the order is stored also when a later write of it fails.
+            U_KALDO::detail::semTransacao([&] {
+                if (q->fieldByName("TIPO_PESSOA").asString() != "J") {
+                    situacaoSintegra("H");
+                    resultado(pedido, cliente, "HABILITADO", "Green", "NÃO");
+                    return;
+                }
+                const std::string cgc = q->fieldByName("CGC").asString();
+                std::string xml;
+                const int r = consulta(cgc, q->fieldByName("UF").asString(),
+                                       q->fieldByName("CODIGO_EMPRESA").asInteger(), xml);
+                // the reply as received; an empty one leaves neither file nor name
+                integrations::GravaConsultaSefaz(codigoCliente, cgc, xml, r == 1,
+                                                 xml.empty() ? integrations::RespostaSefaz::Linhas
+                                                             : integrations::RespostaSefaz::Texto);
+                if (r == 1) {
+                    situacaoSintegra("B");
+                    resultado(pedido, cliente, "BLOQUEADO", "Red", "SIM");
+                    q->edit();
+                    q->fieldByName("SELECIONADO").setInteger(0);
+                    q->post();
+                } else {
+                    situacaoSintegra("H");
+                    resultado(pedido, cliente, r == 0 ? "HABILITADO" : "ISENTO", "Green", "NÃO");
+                }
+            });
         } catch (const std::exception& e) {
             resultado(pedido, cliente, integrations::linhaErroConsulta(e), "Red", "NÃO");
         }

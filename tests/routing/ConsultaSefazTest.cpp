@@ -1,4 +1,6 @@
 // The taxpayer-registry check of the ticked pending orders before an export.
+#include <sqlite3.h>
+
 #include "Fixture.h"
 
 #include "integrations/testing/CadastroStandin.h"
@@ -116,4 +118,18 @@ TEST_F(ConsultaSefaz, TheRegistryIsAskedThroughTheEdocumentManager) {
     EXPECT_EQ(gera({1, 5}), (std::vector<std::string>{"1|     100-REP UM|HABILITADO|NÃO|Green",
                                                        "5|     103-REP UM|ISENTO|NÃO|Green"}));
     EXPECT_EQ(registro.consultas().size(), 2u);
+}
+
+// A block history the database refuses: the order's line tells the error, the occurrence
+// written before it stays, and nothing is held while the clerk reads the list.
+TEST_F(ConsultaSefaz, AWriteRefusedHalfWayKeepsWhatWasWrittenBeforeIt) {
+    ASSERT_EQ(sqlite3_exec(mem.handle(),
+                           "CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON KALDO_FIN__HISTORICO_BLOQUEIO_CLIENTE "
+                           "BEGIN SELECT RAISE(ABORT, 'historico preso'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(gera({2}), (std::vector<std::string>{"2|     101-REP UM|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"}));
+    EXPECT_FALSE(mem.connection().transactionActive());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 101"), "1");
+    EXPECT_EQ(marcados, (std::vector<std::string>{"2"}));
 }

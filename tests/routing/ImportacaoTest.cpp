@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "platform/rtl/Text.h"
+#include "platform/sqlite/Sqlite.h"
 #include "routing/U_ImportacaoRotas.h"
 
 namespace {
@@ -269,4 +270,46 @@ TEST_F(Importacao, AMalformedRoadnetFileIsRefusedNamingItsLineAndField) {
         EXPECT_EQ(ui.lastMessage()->text, "Não foi possível importar o arquivo. Ocorreu o seguinte erro: " + c.erro);
         nadaGravado();
     }
+}
+
+namespace {
+
+// The Roadnet importer with its way of recording an inconsistency within reach.
+struct ImportadorAberto : TF_ImportacaoRoadnetRotas {
+    using TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas;
+    using TCF_ImportacaoRotas::registraInconsistencia;
+};
+
+} // namespace
+
+// A database's message can be long and accented: the list keeps its first 250 characters,
+// never half a letter.
+TEST_F(Importacao, TheListOfAFileImportKeepsTheFirst250CharactersOfAMessage) {
+    janela();
+    ui::Released<ImportadorAberto> imp(new ImportadorAberto(w));
+    const std::string longa = std::string(248, 'x') + "ção recusada";
+    imp->registraInconsistencia(1, 601, 1, "ABC1234", longa);
+    const std::string lista = imp->qryInconsistencias->fieldByName("DESCRICAO_INCONSISTENCIA").asString();
+    EXPECT_EQ(lista, std::string(248, 'x') + "çã");
+    EXPECT_EQ(rtl::length(lista), 250);
+}
+
+// The import is committed before the file is stored and the loading order renumbered: when
+// the database refuses the renumbering, the clerk is told with nothing left held, and the
+// import stays with its file.
+TEST_F(Importacao, ARenumberingRefusedAfterTheCommitIsToldWithTheImportAndItsFileKept) {
+    sqlite::Routine falha;
+    falha.name = "KALDO_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS";
+    falha.params = {{"P_SEQUENCIAL_ROMANEIO"}};
+    falha.isFunction = false;
+    falha.body = [](sqlite::RoutineCall&) -> data::Value { sqlite::raiseApplicationError(-20001, "sequência presa"); };
+    mem.session().addRoutine(falha);
+    ui.acknowledgeOkBoxes();
+    auto caminho = arquivo({cabecalho("ABC 1234", "10", "0"), pedidoPathfind("ABC 1234", 1, 100, 601)});
+    EXPECT_EQ(importaPathfind(caminho), -1);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Não foi possível importar o arquivo. Ocorreu o seguinte erro: ", 0), 0u);
+    EXPECT_FALSE(mem.connection().transactionActive());
+    EXPECT_EQ(valor("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 601"), "1");
+    auto arq = query("SELECT ARQUIVO FROM KALDO_VEN.RETORNO_ROTEIRIZADOR").rows.at(0).at(0);
+    EXPECT_EQ(arq.blob(), files::readFile(caminho));
 }
