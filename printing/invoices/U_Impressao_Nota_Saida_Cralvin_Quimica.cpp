@@ -147,7 +147,8 @@ protected:
                "         OR (ITEM_GRUPO_ICMS.REGIME_RICMS_DECRETO_49113 = 0))";
     }
 
-    // "Data Vencimento: " with the one due date, or each of several after " / ".
+    // "Data Vencimento: " with the date of a lone title (or nothing without titles), else each
+    // due date after " / ", also when all the titles fall due on one date.
     void vencimentos()
     {
         auto v = U_KALDO::detail::abre(
@@ -162,9 +163,13 @@ protected:
             {{"codigo_empresa", q().fieldValue("CODIGO_EMPRESA")},
              {"sequencial_nota_saida", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
         std::vector<std::string> datas;
-        for (v->first(); !v->eof(); v->next()) datas.push_back(data(*v, "Data_Vencimento"));
+        double titulos = 0;
+        for (v->first(); !v->eof(); v->next()) {
+            datas.push_back(data(*v, "Data_Vencimento"));
+            titulos += v->fieldByName("num").asFloat();
+        }
         std::string t = "Data Vencimento: ";
-        if (datas.size() == 1)
+        if (datas.size() == 1 && titulos <= 1)
             t += datas[0];
         else
             for (const auto& d : datas) t += " / " + d;

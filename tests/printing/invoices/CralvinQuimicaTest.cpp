@@ -61,6 +61,23 @@ TEST_F(CralvinQuimica, TakesOverTheRunForCompanySix)
     EXPECT_EQ(r.rows[1][1].string(), "2");
 }
 
+// One due date for several titles is still the list form; one title or none, the plain form.
+TEST_F(CralvinQuimica, DueDatesListEveryTitleOfADate)
+{
+    insere({.seq = 1, .numero = 7001, .empresa = 6});
+    itens(1, {produto(500)});
+    titulo(11, 1, 1, "7001-1", "15/01/2027", 200);
+    titulo(12, 1, 1, "7001-2", "15/01/2027", 200);
+    insere({.seq = 2, .numero = 7002, .empresa = 6});
+    itens(2, {produto(500)});
+    seleciona({1, 2});
+    EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+    const auto& jobs = janela.RDprint.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(rtl::trim(linha(jobs[0].pages[0], 56)), "Data Vencimento:  / 15/01/2027");
+    EXPECT_EQ(rtl::trim(linha(jobs[1].pages[0], 56)), "Data Vencimento:");
+}
+
 TEST_F(CralvinQuimica, CancelledDialogPrintsAndMarksNothing)
 {
     confirma = false;
