@@ -14,7 +14,9 @@ using print::Fonte;
 
 namespace {
 
-// Room of a text row of the item area (from column 9 to the classification at 76).
+// Room of the nature of operation (line 9, from column 1 to the CFOP at 52) and of a text row
+// of the item area (from column 9 to the classification at 76).
+constexpr int kLarguraNatureza = 51;
 constexpr int kLarguraTextoItem = 66;
 
 // The text preceded by blanks up to the width (unchanged when longer).
@@ -60,7 +62,8 @@ struct Quistal {
         bool estrangeiro = texto(q, "TIPO_PESSOA") == "E";
         p.Imp(4, 96, "XX");
         p.ImpF(4, 128, fmt("000000", nota), {Fonte::expandido});
-        p.ImpF(9, 1, texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40), {Fonte::comp17});
+        // the nature takes the room up to the CFOP's column, where the form's own field ends
+        p.ImpF(9, 1, texto(q, "DESCRICAO_NATUREZA_OPERACAO", kLarguraNatureza), {Fonte::comp17});
         p.Imp(9, 52, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
         p.Imp(12, 1, texto(q, "NOME_CLIENTE"));
         p.Imp(12, 96, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
