@@ -266,6 +266,17 @@ TEST_F(PathFind, AMissingLoginResourceWritesBothMessages) {
     EXPECT_EQ(pf.servidor().requestCount(), 0u);
 }
 
+// A call whose resource is missing stops at the first refusal: the login line alone.
+TEST_F(PathFind, AMissingCallResourceStopsAtTheLoginMessage) {
+    exec("DELETE FROM KALDO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'confirmarCarregamento'");
+    auto w = janela();
+    w->btn_EnviaClick();
+    EXPECT_TRUE(contem(*w, "Atenção, recurso login não parametrizado no Console de Integração"));
+    EXPECT_FALSE(contem(*w, "Atenção, recurso confirmarCarregamento não parametrizado"));
+    EXPECT_EQ(w->vIdentificador, "Autenticação Pendente");
+    EXPECT_EQ(pf.servidor().requestCount(), 1u);   // the login only
+}
+
 TEST_F(PathFind, AProviderThatIsDownIsReportedAndChangesNothing) {
     pf.servidor().stop();
     exec("UPDATE KALDO_MAT.INTEGRACAO_API SET TOKEN = 'guardado'");
