@@ -118,6 +118,8 @@ TEST(CamposJson, StatusTextsAndLongAddresses) {
     EXPECT_EQ(enderecoComNumero(" RUA A ", " 12 "), "RUA A,12");
     const std::string longo(60, 'X');
     EXPECT_EQ(enderecoComNumero(longo, "123"), std::string(46, 'X') + ",123");
+    // shorter than 49 but too long with its number: cut to 49 less the number, 50 in all
+    EXPECT_EQ(enderecoComNumero(std::string(45, 'X'), "1234567890"), std::string(39, 'X') + ",1234567890");
     EXPECT_EQ(decimalPonto("1234,5"), "1234.5");
     EXPECT_EQ(semSegredos(R"({"token":"abc","x":1})"), R"({"token":"***","x":1})");
     // Values from the database stay one value of the address.
@@ -320,6 +322,15 @@ protected:
     }
     net::testing::StandinServer srv;
 };
+
+TEST_F(Trafegus, AMissingDriverLookupStopsAtTheLoginMessage) {
+    exec("DELETE FROM KALDO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'BuscarMotorista'");
+    auto w = janela();
+    w->btn_EnviaClick();
+    EXPECT_TRUE(contem(*w, "Atenção, recurso login não parametrizado no Console de Integração"));
+    EXPECT_FALSE(contem(*w, "Atenção, recurso BuscarMotorista não parametrizado"));
+    EXPECT_EQ(status(), "");
+}
 
 TEST_F(Trafegus, EnviaInsertsAndConfirmsTheTrip) {
     auto w = janela();
