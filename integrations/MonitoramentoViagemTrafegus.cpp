@@ -59,9 +59,12 @@ std::vector<std::string> sqlLocaisEntrega() {
         " ORDER BY P.ORDEM_CARREGAMENTO"};
 }
 
-std::string enderecoComNumero(const std::string& endereco, const std::string& numero) {
+std::string enderecoComNumero(const std::string& endereco, const std::string& numero, bool menorComprimento) {
     std::string e = rtl::trim(endereco), n = rtl::trim(numero);
-    if (rtl::length(e) + 1 + rtl::length(n) > 50) e = rtl::copy(e, 1, std::max(0, 49 - rtl::length(n)));
+    if (rtl::length(e) + 1 + rtl::length(n) > 50) {
+        const int limite = menorComprimento ? std::min(rtl::length(e), 49) : 49;
+        e = rtl::copy(e, 1, std::max(0, limite - rtl::length(n)));
+    }
     return e + "," + n;
 }
 
