@@ -60,9 +60,17 @@ std::string centavos(double valor) { return std::to_string(std::llround(valor * 
 // the format's width ('#' when it does not fit).
 std::string numeroOracle(double valor, int digitos, int casas) {
     std::string s = rtl::formatFixed(valor, casas, true);
-    const int largura = digitos + digitos / 3 + (casas ? casas + 1 : 0) + 1;
+    const int largura = digitos + (digitos - 1) / 3 + (casas ? casas + 1 : 0) + 1;
     if (rtl::length(s) > largura) return std::string(size_t(largura), '#');
     return rtl::padLeft(s, largura);
+}
+
+// TO_CHAR(valor, 'L999G999D00'): the currency symbol right before the digits, the blanks in front.
+std::string moedaOracle(double valor) {
+    std::string s = numeroOracle(valor, 6, 2);
+    if (s.front() == '#') return s + "##";
+    s.insert(s.find_first_not_of(' '), "R$");
+    return s;
 }
 
 struct PedidoCheckout {
@@ -470,8 +478,8 @@ std::string DescricaoProdutosCheckout(const std::vector<ItemCheckout>& itens) {
         else q = i.quantidade;
         const double peso = i.expedido && i.embalagem == "L" ? pesado : porUnidade ? i.quantidade * i.pesoMedio : i.quantidade;
         const double valor = std::nearbyint(i.valorUnitario * q * 100) / 100;
-        r += rtl::padRight(rtl::copy(i.descricao, 1, 20), 20) + " - " + numeroOracle(peso, 4, 3) + "(KG) - R$" +
-             rtl::trim(numeroOracle(valor, 6, 2)) + "|";
+        r += rtl::padRight(rtl::copy(i.descricao, 1, 20), 20) + " - " + numeroOracle(peso, 4, 3) + "(KG) - " + moedaOracle(valor) +
+             "|";
     }
     return rtl::copy(r, 1, 512);
 }

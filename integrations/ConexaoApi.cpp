@@ -206,9 +206,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         try {
             lido = nlohmann::json::parse(resposta);
         } catch (const std::exception&) {
-            throw Falha("A resposta da integração não é um objeto JSON: " + resposta, "", false);
         }
-        if (!lido.is_object() || !lido.contains("status")) return resposta;
+        if (!lido.is_object()) throw Falha("A resposta da integração não é um objeto JSON: " + resposta, "", false);
+        if (!lido.contains("status")) return resposta;
         if (lido["status"].is_string() && lido["status"].get<std::string>() == "OK") return "OK";
         const auto& m = lido.contains("message") ? lido["message"] : nlohmann::json();
         throw Falha(m.is_string() ? m.get<std::string>() : m.dump(), "", false);

@@ -24,10 +24,11 @@ namespace {
 
 int inteiro(const std::string& texto) { return int(rtl::strToInt(rtl::trim(texto))); }
 
-// The SMP's points: the stops grouped by client and place, each with one cargo of the load
-// list's value (counted once per stop of the group).
+// The SMP's points: the stops grouped by client and every place column, each with one cargo of
+// the load list's value (counted once per stop of the group).
 std::vector<apisul::SMPPontoModeloIntegracao> pontos(data::Query& l, double valorRomaneio) {
-    using Chave = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>;
+    using Chave = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
+                             std::string, std::string, std::string, std::string, std::string>;
     std::vector<apisul::SMPPontoModeloIntegracao> r;
     std::map<Chave, size_t> indice;
     std::vector<double> valores;
@@ -36,9 +37,12 @@ std::vector<apisul::SMPPontoModeloIntegracao> pontos(data::Query& l, double valo
         if (estado.empty()) continue;
         const std::string endereco =
             integrations::monitoramento::enderecoComNumero(l.fieldByName("ENDERECO").asString(),
-                                                           l.fieldByName("NUMERO").asString());
+                                                           l.fieldByName("NUMERO").asString(), true);
         Chave k{l.fieldByName("CODIGO_CLIENTE").asString(), endereco, l.fieldByName("MUNICIPIO").asString(),
-                estado, l.fieldByName("CEP").asString(), l.fieldByName("CNPJ").asString()};
+                estado, l.fieldByName("CEP").asString(), l.fieldByName("CNPJ").asString(),
+                l.fieldByName("NOME_FANTASIA").asString(), l.fieldByName("BAIRRO").asString(),
+                l.fieldByName("LATITUDE").asString(), l.fieldByName("LONGITUDE").asString(),
+                l.fieldByName("CODIGO_MUNICIPIO_IBGE").asString()};
         auto [it, novo] = indice.emplace(k, r.size());
         if (novo) {
             apisul::SMPPontoModeloIntegracao p;

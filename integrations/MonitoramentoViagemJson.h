@@ -34,8 +34,9 @@ std::string isoZ(rtl::DateTime quando);
 // places abroad ("EX") left out.
 std::vector<std::string> sqlLocaisEntrega();
 // The trimmed address, "," and the trimmed number; an address too long for 50 characters
-// together is cut first.
-std::string enderecoComNumero(const std::string& endereco, const std::string& numero);
+// together is cut first, to 49 less the number (menorComprimento: to the shorter of its
+// length and 49, less the number).
+std::string enderecoComNumero(const std::string& endereco, const std::string& numero, bool menorComprimento = false);
 
 // The URL with every `marcador` replaced by the value, percent-encoded so that a value stays
 // one value of the path or query whatever it holds.

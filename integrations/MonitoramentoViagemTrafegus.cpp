@@ -59,9 +59,12 @@ std::vector<std::string> sqlLocaisEntrega() {
         " ORDER BY P.ORDEM_CARREGAMENTO"};
 }
 
-std::string enderecoComNumero(const std::string& endereco, const std::string& numero) {
+std::string enderecoComNumero(const std::string& endereco, const std::string& numero, bool menorComprimento) {
     std::string e = rtl::trim(endereco), n = rtl::trim(numero);
-    if (rtl::length(e) + 1 + rtl::length(n) > 50) e = rtl::copy(e, 1, std::min(rtl::length(e), 49) - rtl::length(n));
+    if (rtl::length(e) + 1 + rtl::length(n) > 50) {
+        const int limite = menorComprimento ? std::min(rtl::length(e), 49) : 49;
+        e = rtl::copy(e, 1, std::max(0, limite - rtl::length(n)));
+    }
     return e + "," + n;
 }
 
@@ -161,7 +164,7 @@ bool TF_IntegracaoMonitoramentoViagens::BuscarVeiculoTrafegus(double AIdAPI, con
 
 bool TF_IntegracaoMonitoramentoViagens::BuscarMotorista(double AIdAPI, const std::string& ARecurso) {
     exibirLog("Buscando motorista");
-    if (!recursoConfigurado(AIdAPI, ARecurso, "BuscarMotorista")) throw rtl::Abort();
+    exigeRecurso(AIdAPI, ARecurso, "BuscarMotorista");
     const std::string rom = romaneioTexto();
     const std::string url = comValor(urlRecurso(), txt(Q_Romaneio, "CPF_CNPJ_MOTORISTA"));
     try {

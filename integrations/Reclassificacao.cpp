@@ -127,7 +127,7 @@ std::vector<std::string> sqlItens() {
             " GROUP BY PL.CODIGO_PRODUTO, PE.CODIGO_PRODUTO, L.CODIGO_ALMOXARIFADO",
             " UNION ALL",
             // the composition's child becomes the order's product, by weighings moved out as reclassified
-            " SELECT TO_CHAR(PF.CODIGO_MATERIAL), TO_CHAR(PO.CODIGO_MATERIAL), PO.CODIGO_ALMOXARIFADO, COUNT(*), SUM(PS.PESO)",
+            " SELECT TO_CHAR(PF.CODIGO_MATERIAL), PO.CODIGO_PRODUTO, PO.CODIGO_ALMOXARIFADO, COUNT(*), SUM(PS.PESO)",
             std::string(kDesossa) +
                 "  JOIN KALDO_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO" + kDesossaOnde,
             "   AND EXISTS (SELECT 1 FROM KALDO_VEN.CONTA_CORRENTE_PRODUTO CS",
@@ -135,7 +135,7 @@ std::vector<std::string> sqlItens() {
             "                WHERE CS.OPERACAO = 'S' AND CS.QUANTIDADE > 0 AND CS.QUANTIDADE2 > 0",
             "                  AND CS.DOCUMENTO = TO_CHAR(T.ID_TABELA_PCP) AND CS.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO",
             "                  AND CS.ID_PESAGEM_DESOSSA = PS.ID_PESAGEM_DESOSSA AND TM.CLASSIFICACAO = 'R')",
-            " GROUP BY PF.CODIGO_MATERIAL, PO.CODIGO_MATERIAL, PO.CODIGO_ALMOXARIFADO",
+            " GROUP BY PF.CODIGO_MATERIAL, PO.CODIGO_PRODUTO, PO.CODIGO_ALMOXARIFADO",
             ") WHERE ORIGEM <> DESTINO",
             " ORDER BY ORIGEM, DESTINO"};
 }

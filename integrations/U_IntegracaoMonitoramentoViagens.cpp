@@ -553,8 +553,9 @@ void TF_IntegracaoMonitoramentoViagens::abreRecurso(double AIdAPI, const std::st
     Q_ParametrosIntegracao->open();
 }
 
+// ambas: a missing row is told by both refusals; otherwise the first one ends the check.
 bool TF_IntegracaoMonitoramentoViagens::recursoConfigurado(double AIdAPI, const std::string& ARecurso,
-                                                           const std::string& nomeOperacao) {
+                                                           const std::string& nomeOperacao, bool ambas) {
     abreRecurso(AIdAPI, ARecurso);
     data::Query& q = *Q_ParametrosIntegracao;
     bool ok = true;
@@ -568,7 +569,7 @@ bool TF_IntegracaoMonitoramentoViagens::recursoConfigurado(double AIdAPI, const 
     };
     if (q.isEmpty() || q.fieldByName("USUARIO").isNull() || q.fieldByName("SENHA").isNull())
         recusa("Autenticação Pendente", "Atenção, recurso login não parametrizado no Console de Integração");
-    if (q.isEmpty() || q.fieldByName("NOME_RECURSO").asString() != rtl::upper(ARecurso))
+    if ((ok || ambas) && (q.isEmpty() || q.fieldByName("NOME_RECURSO").asString() != rtl::upper(ARecurso)))
         recusa("Recurso Pendente", "Atenção, recurso " + ARecurso + " não parametrizado na API " + numero(AIdAPI) +
                                        ", verifique no console de Integração.");
     return ok;
@@ -576,7 +577,7 @@ bool TF_IntegracaoMonitoramentoViagens::recursoConfigurado(double AIdAPI, const 
 
 void TF_IntegracaoMonitoramentoViagens::exigeRecurso(double AIdAPI, const std::string& ARecurso,
                                                      const std::string& nomeOperacao) {
-    if (!recursoConfigurado(AIdAPI, ARecurso, nomeOperacao)) throw rtl::Abort();
+    if (!recursoConfigurado(AIdAPI, ARecurso, nomeOperacao, false)) throw rtl::Abort();
 }
 
 std::string TF_IntegracaoMonitoramentoViagens::urlRecurso() const {

@@ -207,7 +207,8 @@ private:
               EstiloFalha estilo);
     void abreRecurso(double AIdAPI, const std::string& ARecurso);
     // The resource checks of the frame: false after the failure fields and the red line.
-    bool recursoConfigurado(double AIdAPI, const std::string& ARecurso, const std::string& nomeOperacao);
+    bool recursoConfigurado(double AIdAPI, const std::string& ARecurso, const std::string& nomeOperacao,
+                            bool ambas = true);
     // Refusing style: the checks, then the silent abort when they fail.
     void exigeRecurso(double AIdAPI, const std::string& ARecurso, const std::string& nomeOperacao);
     std::string urlRecurso() const;

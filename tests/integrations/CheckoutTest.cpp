@@ -93,7 +93,7 @@ TEST_F(Checkout, CreatingALinkRenewsTheTokenSendsTheDocumentAndRecordsTheLink) {
     EXPECT_EQ(pedidos[1].header("Authorization"), "Bearer tk-novo");
     // 12,5 kg at 40 plus the species' 10 %: 550,00 in cents; the weight in grams.
     EXPECT_EQ(pedidos[1].body,
-              R"j({"Type":"Asset","name":"Pedido (4711)","description":"PICANHA BOVINA RESFR -     12,500(KG) - R$500,00|",)j"
+              R"j({"Type":"Asset","name":"Pedido (4711)","description":"PICANHA BOVINA RESFR -     12,500(KG) -      R$500,00|",)j"
               R"j("showDescription":"true","price":"55000","weight":"12500","shipping":{"type":"Free"},)j"
               R"j("SoftDescriptor":"Pedido4711"})j");
     EXPECT_EQ(linhas("SELECT ID_LINK, URL_LINK, SITUACAO, CARTAO_SITUACAO FROM KALDO_VEN.PEDIDO"),

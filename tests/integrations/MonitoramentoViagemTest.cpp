@@ -118,6 +118,10 @@ TEST(CamposJson, StatusTextsAndLongAddresses) {
     EXPECT_EQ(enderecoComNumero(" RUA A ", " 12 "), "RUA A,12");
     const std::string longo(60, 'X');
     EXPECT_EQ(enderecoComNumero(longo, "123"), std::string(46, 'X') + ",123");
+    // shorter than 49 but too long with its number: cut to 49 less the number, 50 in all
+    EXPECT_EQ(enderecoComNumero(std::string(45, 'X'), "1234567890"), std::string(39, 'X') + ",1234567890");
+    // the SMP's points cut from the shorter of the address and 49
+    EXPECT_EQ(enderecoComNumero(std::string(45, 'X'), "1234567890", true), std::string(35, 'X') + ",1234567890");
     EXPECT_EQ(decimalPonto("1234,5"), "1234.5");
     EXPECT_EQ(semSegredos(R"({"token":"abc","x":1})"), R"({"token":"***","x":1})");
     // Values from the database stay one value of the address.
@@ -266,6 +270,17 @@ TEST_F(PathFind, AMissingLoginResourceWritesBothMessages) {
     EXPECT_EQ(pf.servidor().requestCount(), 0u);
 }
 
+// A call whose resource is missing stops at the first refusal: the login line alone.
+TEST_F(PathFind, AMissingCallResourceStopsAtTheLoginMessage) {
+    exec("DELETE FROM KALDO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'confirmarCarregamento'");
+    auto w = janela();
+    w->btn_EnviaClick();
+    EXPECT_TRUE(contem(*w, "Atenção, recurso login não parametrizado no Console de Integração"));
+    EXPECT_FALSE(contem(*w, "Atenção, recurso confirmarCarregamento não parametrizado"));
+    EXPECT_EQ(w->vIdentificador, "Autenticação Pendente");
+    EXPECT_EQ(pf.servidor().requestCount(), 1u);   // the login only
+}
+
 TEST_F(PathFind, AProviderThatIsDownIsReportedAndChangesNothing) {
     pf.servidor().stop();
     exec("UPDATE KALDO_MAT.INTEGRACAO_API SET TOKEN = 'guardado'");
@@ -309,6 +324,15 @@ protected:
     }
     net::testing::StandinServer srv;
 };
+
+TEST_F(Trafegus, AMissingDriverLookupStopsAtTheLoginMessage) {
+    exec("DELETE FROM KALDO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'BuscarMotorista'");
+    auto w = janela();
+    w->btn_EnviaClick();
+    EXPECT_TRUE(contem(*w, "Atenção, recurso login não parametrizado no Console de Integração"));
+    EXPECT_FALSE(contem(*w, "Atenção, recurso BuscarMotorista não parametrizado"));
+    EXPECT_EQ(status(), "");
+}
 
 TEST_F(Trafegus, EnviaInsertsAndConfirmsTheTrip) {
     auto w = janela();
@@ -438,6 +462,20 @@ TEST_F(Apisul, EnviaRegistersTheSmpAndKeepsItsReference) {
     EXPECT_EQ(w->mmRequest->text(), c[0].corpo.substr(c[0].corpo.find("<?xml")));
     EXPECT_TRUE(contem(*w, "SMP Inserido"));
     EXPECT_EQ(logs().back()[1], "Integração Concluida");
+}
+
+// A client's stops are one point only where every place column agrees; each point carries the
+// load list's value once per stop.
+TEST_F(Apisul, StopsOfOneClientAtPlacesThatDifferMakeTwoPoints) {
+    exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, NUMERO, CIDADE, BAIRRO, CEP, "
+         "UF, LATITUDE) VALUES (7, 20, 'RUA DAS FLORES', '12', 'CAMPINAS', 'CENTRO', '13000-000', 'SP', '-22.9')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LOCAL_ENTREGA = 7 WHERE SEQUENCIAL_PEDIDO = 101");
+    janela()->btn_EnviaClick();
+    auto c = smp.chamadas();
+    ASSERT_EQ(c.size(), 1u);
+    size_t pontos = 0;
+    for (size_t p = 0; (p = c[0].corpo.find("<ValorCarga>500</ValorCarga>", p)) != std::string::npos; ++p) ++pontos;
+    EXPECT_EQ(pontos, 2u) << c[0].corpo;
 }
 
 // The trip starts on its exit day at midnight with the offset the plant's zone keeps that day.

@@ -197,15 +197,15 @@ TEST_F(Reclassificacoes, EachTypeSendsItsOwnDocumentsMovedProducts) {
                   R"({"codigo_produto_origem":"30","codigo_almoxarifado_origem":6,"id_endereco_origem":" ",)"
                   R"("codigo_produto_destino":"50","codigo_almoxarifado_destino":6,"id_endereco_destino":" ",)"
                   R"("quantidade":4.0,"peso":12.0}]})"},
-             // children 40 and 60 become the order's product 80 in its own warehouse, by the
+             // children 40 and 60 become the order's product 8008 in its own warehouse, by the
              // weighings moved out as reclassified
              Caso{"EP", "600",
                   R"({"codigo_empresa":2,"data":"2024-09-03 00:00:00","documento":"EP600","itens":[)"
                   R"({"codigo_produto_origem":"40","codigo_almoxarifado_origem":9,"id_endereco_origem":" ",)"
-                  R"("codigo_produto_destino":"80","codigo_almoxarifado_destino":9,"id_endereco_destino":" ",)"
+                  R"("codigo_produto_destino":"8008","codigo_almoxarifado_destino":9,"id_endereco_destino":" ",)"
                   R"("quantidade":2,"peso":23.0},)"
                   R"({"codigo_produto_origem":"60","codigo_almoxarifado_origem":9,"id_endereco_origem":" ",)"
-                  R"("codigo_produto_destino":"80","codigo_almoxarifado_destino":9,"id_endereco_destino":" ",)"
+                  R"("codigo_produto_destino":"8008","codigo_almoxarifado_destino":9,"id_endereco_destino":" ",)"
                   R"("quantidade":1,"peso":13.5}]})"},
              // a document is only found under its own type
              Caso{"OP", "600", ""},
@@ -248,6 +248,10 @@ TEST_F(Webhook, RepliesThatAreNotOkBecomeTheResultAndStayPending) {
                   "Atenção Json fora do padrão esperado pelo Varquel ERP! Campos esperados: status e message, por favor "
                   "verifique!",
                   {"Integração Pendente (Cliente)"}},
+             // both words, but not an object: a failed call
+             Caso{net::testing::Reply::json(R"(["status","message"])"),
+                  "A resposta da integração não é um objeto JSON: [\"status\",\"message\"]",
+                  {"Integração Concluida", "Integração Pendente (Cliente)"}},
              Caso{net::testing::Reply::text("", 403), R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})",
                   {"Integração Pendente (Cliente)"}},
              Caso{net::testing::Reply::text("ERRO interno", 503), "ERRO interno", {"Integração Pendente (Servidor)"}},
