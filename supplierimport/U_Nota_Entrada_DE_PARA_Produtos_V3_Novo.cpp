@@ -1936,6 +1936,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
                                      {"Cód. Divergencia", "CODIGO_RETORNO_SEFAZ", 60, 25},
                                      {"Descrição Divergencia", "DESCRICAO_SEFAZ", 86, 60},
                                      {"Chave NFe", "CHAVE_NFE", 147, 50}};
+    // rules under the title, the company and the column captions, across the page
+    for (auto [nome, topo] : {std::pair{"ppLineTitulo", 15.5}, {"ppLineEmpresa", 23.0}, {"ppLineColunas", 33.0}}) {
+        report::Item regua;
+        regua.kind = report::ItemKind::Line;
+        regua.name = nome;
+        regua.top = topo;
+        regua.width = 197;
+        cab.add(regua);
+    }
     auto& d = r.addBand(BandKind::Detail, "ppDetailBand1", 5);
     for (const Coluna& c : colunas) {
         cab.label(std::string("lbl") + c.campo, c.x, 27, c.largura, 5, c.titulo).font.bold = true;

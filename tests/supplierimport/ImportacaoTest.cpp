@@ -1326,11 +1326,15 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
          "'35240699888777000100550010000045681000045681', 217)");
     auto f = forma("nfe400.xml", "NFE");
     std::vector<std::string> textos;
+    std::vector<double> regua;   // the header's rules, top to bottom
     ui.onModal<TF_Preview>([&](TF_Preview& p) {
         p.NumEdit1->setFocus();
         ASSERT_NE(p.Documento(), nullptr);
         for (const report::Page& pg : p.Documento()->pages)
-            for (const auto& e : pg.elements) textos.push_back(e.text);
+            for (const auto& e : pg.elements) {
+                textos.push_back(e.text);
+                if (pg.number == 1 && e.kind == report::Element::Line && e.band == "ppHeaderBand1") regua.push_back(e.y);
+            }
         p.B_Sair->click();
     });
     f->Novo1->click();
@@ -1342,6 +1346,9 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     EXPECT_FALSE(tem("35240699888777000100550010000045681000045681"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
     EXPECT_TRUE(tem("Usuário: " + U_KALDO::UsuarioAtual()));
+    // a rule under the title, one under the company and one under the column captions
+    ASSERT_EQ(regua.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(regua.begin(), regua.end()));
 }
 
 TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
