@@ -3,6 +3,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
 #include "framework/routines/Sessao.h"
+#include "platform/rtl/Text.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "transport/multicte/ImportacaoCTe.h"
 
@@ -211,6 +212,37 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
                     "= '07'"),
               "70");
     EXPECT_NE(valor("SELECT LENGTH(ARQUIVO_XML) FROM KALDO_MAT.NOTA_ENTRADA"), "");
+}
+
+// The document is kept with the invoice while it has fewer than 5000 characters, however
+// many bytes its accents take.
+TEST_F(Importacao, TheDocumentIsKeptWithTheInvoiceUpTo4999Characters) {
+    const std::string original = fixture("nfe400.xml");
+    const std::string fim = "</nfeProc>";
+    for (const auto& [caracteres, guardado] : {std::pair{4999, true}, {5000, false}}) {
+        // a comment of accented letters (two bytes each) brings the document to its length
+        const std::string casca = "<!--  -->";
+        const int letras = caracteres - rtl::length(original) - int(casca.size());
+        std::string comentario = "<!-- ";
+        for (int i = 0; i < letras; ++i) comentario += "ç";
+        comentario += " -->";
+        std::string xml = original;
+        xml.insert(xml.rfind(fim), comentario);
+        ASSERT_EQ(rtl::length(xml), caracteres);
+        ASSERT_GT(xml.size(), 5000u);
+        auto f = formaDoXml(xml, "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        f->janelasNota.mostra = [](double) {};
+        f->B_GravaClick();
+        ASSERT_GT(f->SequencialNotaEntrada, 0) << caracteres;
+        EXPECT_EQ(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                        std::to_string(int(f->SequencialNotaEntrada))),
+                  guardado ? std::to_string(caracteres) : "0")
+            << caracteres;
+        // the next case books the same document: this one's key leaves it
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL");
+    }
 }
 
 // The header's tax and flag columns start at zero; the connection type and voltage group
