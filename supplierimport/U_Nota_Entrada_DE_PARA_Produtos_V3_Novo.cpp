@@ -1811,8 +1811,7 @@ std::string semDecimais(double v) { return rtl::floatToStr(v); }
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::faltaRegra(const char* imposto, bool comEstados) {
     data::Dataset& d = *RxMemoryData;
     const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
-    std::string t = std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
-                    "Não foi encontrado uma Regra de impostos de " + imposto + " para entrada desse produto: \r" +
+    std::string t = std::string("Não foi encontrado uma Regra de impostos de ") + imposto + " para entrada desse produto: \r" +
                     " Produto: " + texto(d, "ProdutoPara") + " - " + texto(d, "ProdutoDescricao") + "\r" +
                     " Categoria: " + data::valueAsString(SeqCategoriaEntrada) + " - " + lblCategoria->caption() + "\r";
     if (comEstados)
@@ -1828,7 +1827,33 @@ int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::enquadramentoRegra() {
     return devolucao ? EnquadramentoCliente : EnquadramentoFornecedor;
 }
 
+// A rule step's failure (no rule, a code the grid refuses, a database error) comes under the
+// step's own words; a silent stop stays silent.
+template <class Passo>
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::passoRegra(const char* imposto, Passo passo) {
+    try {
+        passo();
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw rtl::Exception(std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
+                             e.what());
+    }
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
+    passoRegra("ICMS", [&] { aplicaRegraIcms(retidoDoDocumento, icms); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+    passoRegra("IPI", [&] { aplicaRegraIpi(); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+    passoRegra("PISCOFINS", [&] { aplicaRegraPisCofins(); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
                                        NaturezaEstabelecimento, enquadramentoRegra(), IdClassificacaoFiscal,
@@ -1855,7 +1880,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento,
     poe("VALOR_ICMS_ST_RETIDO", icms.ValorICMSST);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraIpi() {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                       int(IdEntidade), edt_Data->dateOr());
@@ -1865,7 +1890,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
     d.fieldByName("AliquotaIPI").setValue(r[6]);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraPisCofins() {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                             enquadramentoRegra(), int(IdEntidade), edt_Data->dateOr());

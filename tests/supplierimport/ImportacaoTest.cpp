@@ -1309,6 +1309,22 @@ TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
     EXPECT_EQ(f->old_Categoria, 1);   // not tried again in this form
 }
 
+// A rule's code that the grid refuses stops the mapping under the rule step's own words.
+TEST_F(RegrasAutomaticas, ARuleCodeTheGridRefusesIsToldUnderTheRuleStep) {
+    icms(1, 0, 0, 0, "000");
+    exec("UPDATE KALDO_FIS.PARAMETRO_IMP_ENT_ICMS SET CODIGO_NATUREZA_OPERACAO = 2102");   // the supplier's is 5102
+    auto f = forma("nfe400.xml", "NFE");
+    try {
+        categoria(*f, "1");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rO CFOP informado 2102 está inválido para "
+                  "esta operação! Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! Por "
+                  "favor, verifique!");
+    }
+}
+
 TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
          "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
