@@ -1678,9 +1678,13 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
     case 5: {
         const std::string m = materialDaLinha();
         if (m.empty()) return {};
+        // the company's warehouses that stock the material
         return executaPesquisa("SELECT A.ID_ALMOXARIFADO \"Código\", A.DESCRICAO \"Descrição\" FROM "
-                               "KALDO_MAT.V_ALMOXARIFADO A WHERE EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
-                               "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m + ") ORDER BY 1",
+                               "KALDO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = " +
+                                   std::to_string(std::int64_t(CodigoEmpresa)) +
+                                   " AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
+                                   "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m +
+                                   ") ORDER BY 1",
                                2);
     }
     case 6:

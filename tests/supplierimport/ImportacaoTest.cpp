@@ -892,6 +892,26 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The warehouse lookup offers the company's warehouses that stock the row's material.
+TEST_F(Importacao, TheWarehouseLookupOffersTheCompanysWarehousesOfTheMaterial) {
+    abrePesquisas();
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (10, 'GERAL', 1), "
+         "(30, 'OUTRA EMPRESA', 2), (40, 'SEM ESTOQUE', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (30, 1001)");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    ASSERT_EQ(f->RxMemoryData->fieldByName("ProdutoPara").asString(), "1001");
+    std::vector<std::string> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidos.push_back(p.Query->fieldByName("Código").asString());
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("CodigoAlmoxarifado")->clickButton();
+    EXPECT_EQ(oferecidos, std::vector<std::string>{"10"});
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
     abrePesquisas();
     for (const char* sql : {
