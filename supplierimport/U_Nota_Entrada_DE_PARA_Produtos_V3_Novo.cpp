@@ -1800,7 +1800,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialEscolhido(const std::stri
     editando(d);
     d.fieldByName("AplicacaoDireta").setInteger(direta);
     d.post();
-    if (direta == 1 && comOrdens) DistribuiCustoOrdemCompra(material);
+    // the V2 form takes the memo's orders into its empty order table and seeds the costs from
+    // the memo whatever the table holds
+    const bool v2 = politica.geracao == Geracao::V2;
+    if (direta == 1 && v2 && !comOrdens)
+        for (const std::string& l : Memo_OrdemCompra->lines())
+            if (!rtl::trim(l).empty()) RxMemoryOrdemCompra->appendRecord({Value(l), Value(), Value(), Value()});
+    if (direta == 1 && (comOrdens || v2)) DistribuiCustoOrdemCompra(material);
     RxMemoryDataAfterScroll();
 }
 
