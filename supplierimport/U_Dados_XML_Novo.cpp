@@ -272,6 +272,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::inicializaDePara(co
             {"/*PRG# 1755*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"}, {{"codigo", codEmpresa}}));
     f->nChaveAcesso = nfe ? edt_ChaveAcesso->text() : pasta() ? edtChaveAcesso->text() : std::string();
     f->nEspecie = sEspecie;
+    // the DANFE preview goes to the manager the dialog reaches, with its headers and credentials
+    f->conexaoEDoc = &IdHTTP1;
     f->XMLDocument1.XML = sXML;
     f->ExecutaWS(sEspecie);
     return f.release();

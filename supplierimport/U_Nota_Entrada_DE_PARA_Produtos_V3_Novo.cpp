@@ -1678,9 +1678,13 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
     case 5: {
         const std::string m = materialDaLinha();
         if (m.empty()) return {};
+        // the company's warehouses that stock the material
         return executaPesquisa("SELECT A.ID_ALMOXARIFADO \"Código\", A.DESCRICAO \"Descrição\" FROM "
-                               "KALDO_MAT.V_ALMOXARIFADO A WHERE EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
-                               "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m + ") ORDER BY 1",
+                               "KALDO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_EMPRESA = " +
+                                   std::to_string(std::int64_t(CodigoEmpresa)) +
+                                   " AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
+                                   "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m +
+                                   ") ORDER BY 1",
                                2);
     }
     case 6:
@@ -1796,7 +1800,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialEscolhido(const std::stri
     editando(d);
     d.fieldByName("AplicacaoDireta").setInteger(direta);
     d.post();
-    if (direta == 1 && comOrdens) DistribuiCustoOrdemCompra(material);
+    // the V2 form takes the memo's orders into its empty order table and seeds the costs from
+    // the memo whatever the table holds
+    const bool v2 = politica.geracao == Geracao::V2;
+    if (direta == 1 && v2 && !comOrdens)
+        for (const std::string& l : Memo_OrdemCompra->lines())
+            if (!rtl::trim(l).empty()) RxMemoryOrdemCompra->appendRecord({Value(l), Value(), Value(), Value()});
+    if (direta == 1 && (comOrdens || v2)) DistribuiCustoOrdemCompra(material);
     RxMemoryDataAfterScroll();
 }
 
@@ -1811,8 +1821,7 @@ std::string semDecimais(double v) { return rtl::floatToStr(v); }
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::faltaRegra(const char* imposto, bool comEstados) {
     data::Dataset& d = *RxMemoryData;
     const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
-    std::string t = std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
-                    "Não foi encontrado uma Regra de impostos de " + imposto + " para entrada desse produto: \r" +
+    std::string t = std::string("Não foi encontrado uma Regra de impostos de ") + imposto + " para entrada desse produto: \r" +
                     " Produto: " + texto(d, "ProdutoPara") + " - " + texto(d, "ProdutoDescricao") + "\r" +
                     " Categoria: " + data::valueAsString(SeqCategoriaEntrada) + " - " + lblCategoria->caption() + "\r";
     if (comEstados)
@@ -1828,7 +1837,33 @@ int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::enquadramentoRegra() {
     return devolucao ? EnquadramentoCliente : EnquadramentoFornecedor;
 }
 
+// A rule step's failure (no rule, a code the grid refuses, a database error) comes under the
+// step's own words; a silent stop stays silent.
+template <class Passo>
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::passoRegra(const char* imposto, Passo passo) {
+    try {
+        passo();
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw rtl::Exception(std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
+                             e.what());
+    }
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
+    passoRegra("ICMS", [&] { aplicaRegraIcms(retidoDoDocumento, icms); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+    passoRegra("IPI", [&] { aplicaRegraIpi(); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+    passoRegra("PISCOFINS", [&] { aplicaRegraPisCofins(); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
                                        NaturezaEstabelecimento, enquadramentoRegra(), IdClassificacaoFiscal,
@@ -1855,7 +1890,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento,
     poe("VALOR_ICMS_ST_RETIDO", icms.ValorICMSST);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraIpi() {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                       int(IdEntidade), edt_Data->dateOr());
@@ -1865,7 +1900,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
     d.fieldByName("AliquotaIPI").setValue(r[6]);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaRegraPisCofins() {
     data::Dataset& d = *RxMemoryData;
     TRetornaRegra r = purchases::RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                             enquadramentoRegra(), int(IdEntidade), edt_Data->dateOr());
@@ -1936,6 +1971,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
                                      {"Cód. Divergencia", "CODIGO_RETORNO_SEFAZ", 60, 25},
                                      {"Descrição Divergencia", "DESCRICAO_SEFAZ", 86, 60},
                                      {"Chave NFe", "CHAVE_NFE", 147, 50}};
+    // rules under the title, the company and the column captions, across the page
+    for (auto [nome, topo] : {std::pair{"ppLineTitulo", 15.5}, {"ppLineEmpresa", 23.0}, {"ppLineColunas", 33.0}}) {
+        report::Item regua;
+        regua.kind = report::ItemKind::Line;
+        regua.name = nome;
+        regua.top = topo;
+        regua.width = 197;
+        cab.add(regua);
+    }
     auto& d = r.addBand(BandKind::Detail, "ppDetailBand1", 5);
     for (const Coluna& c : colunas) {
         cab.label(std::string("lbl") + c.campo, c.x, 27, c.largura, 5, c.titulo).font.bold = true;

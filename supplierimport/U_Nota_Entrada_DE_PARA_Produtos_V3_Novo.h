@@ -392,6 +392,11 @@ private:
     void regraIcms(bool retidoDoDocumento, const supplierimport::TributosICMS& icms);
     void regraIpi();
     void regraPisCofins();
+    template <class Passo>
+    void passoRegra(const char* imposto, Passo passo);
+    void aplicaRegraIcms(bool retidoDoDocumento, const supplierimport::TributosICMS& icms);
+    void aplicaRegraIpi();
+    void aplicaRegraPisCofins();
     std::string faltaRegra(const char* imposto, bool comEstados);
     int enquadramentoRegra();
     // A grid button: the lookup's answer into the field (posted unless `mantemEdicao`).

@@ -345,9 +345,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
     });
 }
 
-// The document itself, kept with the invoice when it is short enough (committed at once).
+// The document itself, kept with the invoice when it has fewer than 5000 characters
+// (committed at once).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(double sequencial) {
-    if (XMLDocument1.XML.size() >= 5000) return;
+    if (rtl::length(XMLDocument1.XML) >= 5000) return;
     // inside the booking's transaction it waits for the booking's commit
     const bool naTransacao = politica.arquivoXml == ArquivoXml::NaTransacao;
     executa({"/*PRG# 1754*/ BEGIN",

@@ -120,6 +120,34 @@ TEST_F(DadosXml, FetchesTheNFeWithTheManagersHeadersAndShowsTheImportForm) {
     EXPECT_EQ(r.header("Authorization"), "Basic " + net::base64Encode("edoc:segredo"));
 }
 
+// The import form the dialog opens previews its DANFE through the same manager, with the
+// company's headers and credentials.
+TEST_F(DadosXml, TheImportFormPreviewsThroughTheDialogsManager) {
+    servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::xml(fixture("nfe400.xml")));
+    servidor.on("GET", "/ManagerAPIWeb/nfe/imprime", net::testing::Reply::text(servidor.url("/pdf/danfe.pdf")));
+    servidor.on("GET", "/pdf/danfe.pdf", net::testing::Reply::text("%PDF-1.4 danfe"));
+    std::vector<std::string> aberto;
+    files::setShellLauncher([&aberto](const std::vector<std::string>& argv) {
+        aberto = argv;
+        return true;
+    });
+    fechaForma([](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) { f.btnPreviewClick(); });
+    abre([](TF_Dados_XML_Novo& f) {
+        f.edt_ChaveAcesso->setText(kChaveNFe);
+        f.B_ImportaClick();
+    });
+    files::setShellLauncher({});
+    net::testing::RecordedRequest imprime;
+    for (const auto& r : servidor.requests())
+        if (r.param("Url") == "1") imprime = r;
+    EXPECT_EQ(imprime.param("ChaveNota"), kChaveNFe);
+    EXPECT_EQ(imprime.header("grupo"), "GRUPO1");
+    EXPECT_EQ(imprime.header("Authorization"), "Basic " + net::base64Encode("edoc:segredo"));
+    ASSERT_FALSE(aberto.empty());
+    EXPECT_EQ(files::readTextFile(aberto.back()), "%PDF-1.4 danfe");
+    fs::remove(aberto.back());
+}
+
 TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
     struct Caso {
         const char* nome;

@@ -124,6 +124,41 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
 
 // The V2 booking keeps the document with the invoice inside its transaction, whatever
 // windows took the invoice over.
+// A direct-application material chosen in the V2 form while only the memo lists the orders:
+// the memo's orders go to the order table and the material's cost rows come from them.
+TEST_F(Geracoes, TheV2FormTakesTheMemosOrdersForADirectApplicationMaterial) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+             "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (1, 2024, 15, 1001, 30, 0, "
+             "10, 300, 1)",
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR_TOTAL) VALUES (1, 1, 1001, 2, 10, 41, 300)",
+         })
+        exec(sql);
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_EQ(f->Memo_OrdemCompra->lines(), std::vector<std::string>{"2024/15"});
+    f->RxMemoryOrdemCompra->close();
+    f->RxMemoryOrdemCompra->open();
+    f->RxMDistribuicaoCusto->close();
+    f->RxMDistribuicaoCusto->open();
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        ASSERT_TRUE(p.Query->locate("Código", Value(1001)));
+        p.B_OK->click();
+    });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("ProdutoPara")->clickButton();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(d.fieldByName("AplicacaoDireta").asInteger(), 1);
+    EXPECT_EQ(linhasDe(*f->RxMemoryOrdemCompra, {"NUMERO_ORDEM_COMPRA"}), (std::vector<std::vector<std::string>>{{"2024/15"}}));
+    f->RxMDistribuicaoCusto->setFiltered(false);
+    EXPECT_EQ(linhasDe(*f->RxMDistribuicaoCusto, {"ProdutoPara", "CodigoContaContabil"}),
+              (std::vector<std::vector<std::string>>{{"1001", "41"}}));
+}
+
 TEST_F(Geracoes, TheV2FormKeepsTheDocumentWithTheInvoiceBeforeItsCommit) {
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     categoria(*f, "1");

@@ -3,6 +3,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/supplierimport/Fixture.h"
 #include "framework/routines/Sessao.h"
+#include "platform/rtl/Text.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "transport/multicte/ImportacaoCTe.h"
 
@@ -211,6 +212,37 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
                     "= '07'"),
               "70");
     EXPECT_NE(valor("SELECT LENGTH(ARQUIVO_XML) FROM KALDO_MAT.NOTA_ENTRADA"), "");
+}
+
+// The document is kept with the invoice while it has fewer than 5000 characters, however
+// many bytes its accents take.
+TEST_F(Importacao, TheDocumentIsKeptWithTheInvoiceUpTo4999Characters) {
+    const std::string original = fixture("nfe400.xml");
+    const std::string fim = "</nfeProc>";
+    for (const auto& [caracteres, guardado] : {std::pair{4999, true}, {5000, false}}) {
+        // a comment of accented letters (two bytes each) brings the document to its length
+        const std::string casca = "<!--  -->";
+        const int letras = caracteres - rtl::length(original) - int(casca.size());
+        std::string comentario = "<!-- ";
+        for (int i = 0; i < letras; ++i) comentario += "ç";
+        comentario += " -->";
+        std::string xml = original;
+        xml.insert(xml.rfind(fim), comentario);
+        ASSERT_EQ(rtl::length(xml), caracteres);
+        ASSERT_GT(xml.size(), 5000u);
+        auto f = formaDoXml(xml, "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        f->janelasNota.mostra = [](double) {};
+        f->B_GravaClick();
+        ASSERT_GT(f->SequencialNotaEntrada, 0) << caracteres;
+        EXPECT_EQ(valor("SELECT NVL(LENGTH(ARQUIVO_XML), 0) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                        std::to_string(int(f->SequencialNotaEntrada))),
+                  guardado ? std::to_string(caracteres) : "0")
+            << caracteres;
+        // the next case books the same document: this one's key leaves it
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = NULL");
+    }
 }
 
 // The header's tax and flag columns start at zero; the connection type and voltage group
@@ -860,6 +892,26 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The warehouse lookup offers the company's warehouses that stock the row's material.
+TEST_F(Importacao, TheWarehouseLookupOffersTheCompanysWarehousesOfTheMaterial) {
+    abrePesquisas();
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (10, 'GERAL', 1), "
+         "(30, 'OUTRA EMPRESA', 2), (40, 'SEM ESTOQUE', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (30, 1001)");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    ASSERT_EQ(f->RxMemoryData->fieldByName("ProdutoPara").asString(), "1001");
+    std::vector<std::string> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidos.push_back(p.Query->fieldByName("Código").asString());
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("CodigoAlmoxarifado")->clickButton();
+    EXPECT_EQ(oferecidos, std::vector<std::string>{"10"});
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
     abrePesquisas();
     for (const char* sql : {
@@ -1277,6 +1329,22 @@ TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
     EXPECT_EQ(f->old_Categoria, 1);   // not tried again in this form
 }
 
+// A rule's code that the grid refuses stops the mapping under the rule step's own words.
+TEST_F(RegrasAutomaticas, ARuleCodeTheGridRefusesIsToldUnderTheRuleStep) {
+    icms(1, 0, 0, 0, "000");
+    exec("UPDATE KALDO_FIS.PARAMETRO_IMP_ENT_ICMS SET CODIGO_NATUREZA_OPERACAO = 2102");   // the supplier's is 5102
+    auto f = forma("nfe400.xml", "NFE");
+    try {
+        categoria(*f, "1");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rO CFOP informado 2102 está inválido para "
+                  "esta operação! Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! Por "
+                  "favor, verifique!");
+    }
+}
+
 TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
          "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
@@ -1326,11 +1394,15 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
          "'35240699888777000100550010000045681000045681', 217)");
     auto f = forma("nfe400.xml", "NFE");
     std::vector<std::string> textos;
+    std::vector<double> regua;   // the header's rules, top to bottom
     ui.onModal<TF_Preview>([&](TF_Preview& p) {
         p.NumEdit1->setFocus();
         ASSERT_NE(p.Documento(), nullptr);
         for (const report::Page& pg : p.Documento()->pages)
-            for (const auto& e : pg.elements) textos.push_back(e.text);
+            for (const auto& e : pg.elements) {
+                textos.push_back(e.text);
+                if (pg.number == 1 && e.kind == report::Element::Line && e.band == "ppHeaderBand1") regua.push_back(e.y);
+            }
         p.B_Sair->click();
     });
     f->Novo1->click();
@@ -1342,6 +1414,9 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     EXPECT_FALSE(tem("35240699888777000100550010000045681000045681"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
     EXPECT_TRUE(tem("Usuário: " + U_KALDO::UsuarioAtual()));
+    // a rule under the title, one under the company and one under the column captions
+    ASSERT_EQ(regua.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(regua.begin(), regua.end()));
 }
 
 TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
