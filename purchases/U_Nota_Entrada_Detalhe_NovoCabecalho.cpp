@@ -608,6 +608,7 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaEdicaoCabecalho(bool Enabled) {
+    travadaParaAnalise_ = !Enabled;
     pnTopoEsquerdo->setEnabled(Enabled);
     for (ui::Control* b : std::initializer_list<ui::Control*>{B_Grava, b_conferir_nota, btnProtocolo})
         b->setEnabled(Enabled);
