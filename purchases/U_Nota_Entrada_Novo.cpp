@@ -228,9 +228,9 @@ void TF_Nota_Entrada_Novo::datasDoPeriodo() {
 }
 
 void TF_Nota_Entrada_Novo::legendasSituacao() {
-    // The check boxes of the open and divergent invoices take the codes their rows have.
+    // The database's codes of the screens: open invoices are "D", divergent ones "I".
     const std::pair<ui::CheckBox*, const char*> caixas[] = {
-        {CkbAbertas, "A"},    {CkbAdvertencia, "V"}, {CkbDivergentes, "D"}, {CkbCanceladas, "C"},
+        {CkbAbertas, "D"},    {CkbAdvertencia, "V"}, {CkbDivergentes, "I"}, {CkbCanceladas, "C"},
         {CkbDenegadas, "R"}, {CkbFechadas, "F"},    {ChkAgAnalise, "O"},   {ChkAnalisado, "L"}};
     for (auto [caixa, codigo] : caixas) {
         SP_DESCRICAO_SITUACAO_TELAS->paramByName("SITUACAO").setString(codigo);

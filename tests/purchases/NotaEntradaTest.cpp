@@ -42,6 +42,8 @@ TEST_F(Compras, ShowingListsOpenAndDivergentInvoicesOfTheLastSixtyDays) {
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("DESCRICAO_SITUACAO").asString(), "ABERTA");
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("NOME_CLIENTE_FORNECEDOR").asString(), "CASA DAS EMBALAGENS LTDA");
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("VALOR_TOTAL").displayText(), "1.500,50");
+    // the captions come from the database by its own codes of the screens (open D, divergent I)
+    EXPECT_EQ(w.tela().CkbAbertas->caption(), "Abertas");
     EXPECT_EQ(w.tela().CkbDivergentes->caption(), "Divergentes");
     EXPECT_EQ(w.tela().CkbDivergentes->font().color, ui::clRed);
     EXPECT_FALSE(w.tela().ChkAgAnalise->visible());
