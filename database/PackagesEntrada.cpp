@@ -36,7 +36,7 @@ std::string texto(const Value& v) {
 // Caption and colour of each situation check box of the purchase-invoice browser.
 const std::map<std::string, std::pair<const char*, const char*>>& situacoesTelas() {
     static const std::map<std::string, std::pair<const char*, const char*>> m = {
-        {"A", {"Abertas", "clBlack"}},           {"D", {"Divergentes", "clRed"}},
+        {"D", {"Abertas", "clBlack"}},           {"I", {"Divergentes", "clRed"}},
         {"V", {"Advertências", "clOlive"}},      {"C", {"Canceladas", "clGray"}},
         {"R", {"Denegadas", "clPurple"}},        {"F", {"Fechadas", "clGreen"}},
         {"O", {"* Ag. Análise", "clTeal"}},      {"L", {"* Analisado", "clNavy"}},

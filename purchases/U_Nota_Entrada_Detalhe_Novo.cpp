@@ -774,6 +774,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     PageControl2->setHeight(95);
     PageControl2->setRetainsPlace(false);
     TF_DetailGrid2::FormShow();
+    // the lock of an invoice under analysis shown before goes with it
+    if (travadaParaAnalise_) HabilitaEdicaoCabecalho(true);
     Q_Parametros->close();
     Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
     Q_Parametros->open();
@@ -919,6 +921,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
     if (texto("SITUACAO_NOTA") == "O") {
         ativaDesativaTela(false);
+        HabilitaEdicaoCabecalho(false);
         b_conferir_nota->setCaption("&Fechar Nota");
         FecharNota1->setCaption("Fechar Nota");
         b_EnviarAnalise->setCaption("Desfazer Envio");

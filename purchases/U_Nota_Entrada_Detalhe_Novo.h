@@ -441,6 +441,8 @@ public:
     // Writes of the closing or reopening that go with its save, in its transaction after the
     // record's checks (none is written when a check refuses).
     GravacoesAdiadas comAGravacao_;
+    // the header, save and close were locked for an invoice under analysis
+    bool travadaParaAnalise_ = false;
     int v_credito_icms_ativo_permanente = 0;
     bool v_nf_importacao_cat108 = false;
     double new_total_produtos = 0, old_total_produtos = 0, new_descontos = 0, old_descontos = 0,

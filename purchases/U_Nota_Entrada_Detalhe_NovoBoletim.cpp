@@ -244,7 +244,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ValidaRegraFinanceiraBoletim() {
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter() {
     old_total_produtos = numeroDe(campo("TOTAL_PRODUTOS"));
-    if (solicita_boletim_ocorrencia != 1) return;
+    // the category's own flag: the report group may have given way to the animal orders
+    if (FsolicitarBoletimOcorrencia != 1) return;
     if (!Q_BO->isEmpty()) {
         ui::messageDlg("Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na "
                        "Nota de Entrada ",

@@ -448,7 +448,10 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
             std::string tipo = devolucao ? "DS" : vNFE_Produtor_Rural_ == 1 ? "NEP" : "NE";
             n.fieldByName("SERIE").setValue(parametro(devolucao ? "SERIE_DEVOLUCAO_SAIDA" : "SERIE_MATERIA_PRIMA"));
             n.fieldByName("ESPECIE").setValue(parametro(devolucao ? "ESPECIE_DEVOLUCAO_SAIDA" : "ESPECIE_MATERIA_PRIMA"));
-            n.fieldByName("NOTA_ENTRADA").setValue(NumeroNFe(campo("CODIGO_EMPRESA"), tipo));
+            // the counter is stored as it is taken: the clerk types on with no write held
+            Value numeroNota;
+            U_KALDO::detail::semTransacao([&] { numeroNota = NumeroNFe(campo("CODIGO_EMPRESA"), tipo); });
+            n.fieldByName("NOTA_ENTRADA").setValue(numeroNota);
             n.fieldByName("ORIGEM").setString("D");
         }
         for (ui::Control* e : numeracao) e->setEnabled(false);
@@ -608,6 +611,7 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaEdicaoCabecalho(bool Enabled) {
+    travadaParaAnalise_ = !Enabled;
     pnTopoEsquerdo->setEnabled(Enabled);
     for (ui::Control* b : std::initializer_list<ui::Control*>{B_Grava, b_conferir_nota, btnProtocolo})
         b->setEnabled(Enabled);

@@ -380,6 +380,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_EnviarAnaliseClick() {
     b_EnviarAnalise->setCaption(enviar ? "Desfazer Envio" : "Enviar para Análise");
     RecarregaNota();
     ativaDesativaTela(!enviar);
+    // after the screen's lock, which takes the divergence panel too: the undo stays offered
+    HabilitaEdicaoCabecalho(!enviar);
     b_conferir_nota->setCaption("&Fechar Nota");
     FecharNota1->setCaption("Fechar Nota");
 }

@@ -175,10 +175,14 @@ void TF_Nota_Entrada_Novo::criaNotasEntrada() {
     coluna(view_NotasEntrada, "CHAVE_ACESSO_NFE", "Chave de Acesso");
     coluna(view_NotasEntrada, "IMPORTADA_D", "Importada");
     coluna(view_NotasEntrada, "CRIACAO", "Criação");
+    // the last event, and the history's button for an imported or confirmed invoice
     ui::GridColumn* mde = coluna(view_NotasEntrada, "ULTIMO_EVENTO", "MDe");
-    mde->kind = ui::ColumnKind::Button;
     mde->buttons = {"..."};
     mde->buttonHints = {"Histórico de Manifesto"};
+    mde->showButtons = [this](int linha) {
+        return data::valueAsString(view_NotasEntrada->value(linha, "IMPORTADA_D")) == "Sim" ||
+               data::valueAsString(view_NotasEntrada->value(linha, "MDE")) == "Sim/Confirmado";
+    };
     mde->onButtonClick = [this](int) { HistoricoManifestoClick(); };
     coluna(view_NotasEntrada, "MULTICTE", "Multi Cte");
     coluna(view_NotasEntrada, "SITUACAO", "SITUACAO", false);
@@ -228,9 +232,9 @@ void TF_Nota_Entrada_Novo::datasDoPeriodo() {
 }
 
 void TF_Nota_Entrada_Novo::legendasSituacao() {
-    // The check boxes of the open and divergent invoices take the codes their rows have.
+    // The database's codes of the screens: open invoices are "D", divergent ones "I".
     const std::pair<ui::CheckBox*, const char*> caixas[] = {
-        {CkbAbertas, "A"},    {CkbAdvertencia, "V"}, {CkbDivergentes, "D"}, {CkbCanceladas, "C"},
+        {CkbAbertas, "D"},    {CkbAdvertencia, "V"}, {CkbDivergentes, "I"}, {CkbCanceladas, "C"},
         {CkbDenegadas, "R"}, {CkbFechadas, "F"},    {ChkAgAnalise, "O"},   {ChkAnalisado, "L"}};
     for (auto [caixa, codigo] : caixas) {
         SP_DESCRICAO_SITUACAO_TELAS->paramByName("SITUACAO").setString(codigo);

@@ -166,10 +166,15 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
                                                           {"ESPECIE", "Esp."},   {"MDEDESCRICAO", "MDe"},
                                                           {"CHAVE", "Chave"},    {"MULTICTE", "Multi Cte"}};
     for (auto [n, t] : resto) coluna(view_ImportacaoXml, n, t, true, 2)->readOnly = true;
+    // the last event, and the history's button for a document with a manifestation
     ui::GridColumn* mde = view_ImportacaoXml->columnByFieldName("MDEDESCRICAO");
-    mde->kind = ui::ColumnKind::Button;
     mde->buttons = {"..."};
-    mde->buttonHints = {"Clique aqui para visualizar os Detalhes da Manifestação"};
+    mde->cellHint = "Clique aqui para visualizar os Detalhes da Manifestação";
+    mde->buttonHints = {"Histórico de Manifesto"};
+    mde->showButtons = [this](int linha) {
+        std::string m = data::valueAsString(view_ImportacaoXml->value(linha, "MDE"));
+        return m == "Sim" || m == "Sim/Confirmado";
+    };
     mde->onButtonClick = [this](int) { HistoricoManifestoClick(); };
     for (const char* n : {"AUTORIZACAO", "MDE", "CADASTRADO", "EVENTO", "DESTINATARIO", "ARQUIVO_XML_INVALIDO",
                           "CIENCIAOPERACAO_CONFIRMADA", "ID_MDECONSULTARETORNO"})

@@ -1420,8 +1420,8 @@ public:
 };
 
 // The button of a cell whose column carries buttons but edits a value (a button edit).
-bool temBotaoNaCelula(const ui::GridColumn* col) {
-    return col && col->kind != ui::ColumnKind::Button && col->kind != ui::ColumnKind::CheckBox && !col->buttons.empty();
+bool temBotaoNaCelula(const ui::GridColumn* col, int dataRow) {
+    return col && col->kind != ui::ColumnKind::Button && col->kind != ui::ColumnKind::CheckBox && col->buttonsShown(dataRow);
 }
 QRect botaoDaCelula(const QRect& cell) { return QRect(cell.right() - 17, cell.top() + 1, 17, cell.height() - 2); }
 
@@ -1451,7 +1451,7 @@ public:
             o.state = QStyle::State_Enabled | QStyle::State_Raised;
             QApplication::style()->drawControl(QStyle::CE_PushButton, &o, p);
         } else {
-            if (row && !row->isGroup && temBotaoNaCelula(col)) {
+            if (row && !row->isGroup && temBotaoNaCelula(col, row->dataRow)) {
                 QStyleOptionButton o;
                 o.rect = botaoDaCelula(r);
                 o.text = qs(col->buttons.front());
@@ -1612,7 +1612,7 @@ public:
             d->action([&] { view()->clickCell(row, col); });
             return;
         }
-        const bool botao = temBotaoNaCelula(col) && botaoDaCelula(t->visualRect(idx)).contains(t->lastPos);
+        const bool botao = temBotaoNaCelula(col, row) && botaoDaCelula(t->visualRect(idx)).contains(t->lastPos);
         d->action([&] {
             view()->clickCell(row, col);
             view()->selectRow(row, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);

@@ -1080,7 +1080,7 @@ void Grid::defaultKeyPress(char32_t ch) {
 }
 
 void Grid::defaultKeyDown(int k, ShiftState) {
-    if (GridColumn* c = view()->focusedColumn(); c && k != 0 && k == c->buttonKey && !c->buttons.empty()) {
+    if (GridColumn* c = view()->focusedColumn(); c && k != 0 && k == c->buttonKey && c->buttonsShown(view()->focusedDataRow())) {
         c->clickButton(0);
         return;
     }

@@ -52,6 +52,10 @@ public:
     std::vector<std::string> buttons;
     std::vector<std::string> buttonHints;
     std::function<void(int buttonIndex)> onButtonClick;
+    // Cells that edit or show a value beside their buttons: whether a data row's cell shows
+    // them (every row's when unset).
+    std::function<bool(int dataRow)> showButtons;
+    bool buttonsShown(int dataRow) const { return !buttons.empty() && (!showButtons || showButtons(dataRow)); }
     // A key that presses the first button while the column has the focus (0: none).
     int buttonKey = 0;
     void clickButton(int index = 0) { if (onButtonClick) onButtonClick(index); }

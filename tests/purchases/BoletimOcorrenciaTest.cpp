@@ -126,6 +126,15 @@ TEST_F(Boletim, TheProductValueIsGuardedWhileReportsAreLinked) {
     EXPECT_DOUBLE_EQ(numero("TOTAL_PRODUTOS"), 31);
 }
 
+TEST_F(Boletim, TheProductValueFollowsTheCategorysReportFlagEvenWhenAnimalOrdersTakeTheGroup) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    w->DBEdit28Exit();   // the animal orders hide the report group under the new return rule
+    ASSERT_EQ(w->solicita_boletim_ocorrencia, 0);
+    w->DBEdit7Enter();   // the category still asks for a report: typed from zero
+    EXPECT_DOUBLE_EQ(numero("TOTAL_PRODUTOS"), 0);
+}
+
 TEST_F(Boletim, ClosingAsksForTheFinancialRule) {
     abre();
     liga(10);

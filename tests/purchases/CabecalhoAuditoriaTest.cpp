@@ -1,5 +1,7 @@
 // The purchase-invoice window's header: the entry category's settings, the reloading of the
 // lower tabs with the header locks, and the code lookups of the header's fields.
+#include "platform/data/Database.h"
+#include "platform/ui/OpenWrites.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -478,6 +480,15 @@ TEST_F(Categoria, AReturnNumberedByTheCompanyStartsAtOneAndTakesTheCustomer) {
     n().fieldByName("ESPECIE").setString("NFE");
     w->DBEdit28Exit();
     EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "42");
+}
+
+TEST_F(Categoria, AnOwnNumberTakenByTheCategoryHoldsNoWriteWhileTheClerkTypesOn) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, SERIE_DEVOLUCAO_SAIDA = '3', ESPECIE_DEVOLUCAO_SAIDA = 'NFE'");
+    nova(2);
+    EXPECT_EQ(n().fieldByName("ORIGEM").asString(), "D");
+    EXPECT_FALSE(n().fieldByName("NOTA_ENTRADA").isNull());
+    EXPECT_FALSE(data::Database::byName("Data_Base").inTransaction());
+    ui::checkOpenWrites("a box after the category's exit");   // fails the test while the counter is held
 }
 
 TEST_F(Categoria, AnEditedInvoiceMovedToOwnNumberingLocksItsKeyAndAFreightCategoryShowsTheTable) {

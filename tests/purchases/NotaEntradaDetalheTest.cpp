@@ -456,11 +456,31 @@ TEST_F(Detalhe, SendingDivergencesForAnalysisTogglesAndIsUndone) {
     EXPECT_EQ(texto("SELECT SITUACAO || SITUACAO_ANTERIOR FROM KALDO_MAT.NOTA_ENTRADA"), "OD");
     EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Desfazer Envio");
     EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    // under analysis neither the close nor the save is offered, the conference stays open
+    EXPECT_FALSE(tela().b_conferir_nota->enabled());
+    EXPECT_FALSE(w->B_Grava->enabled());
+    EXPECT_FALSE(tela().TabSheetFinanceiro->enabled());
+    EXPECT_TRUE(tela().TabSheetConferencia->enabled());
+    EXPECT_TRUE(tela().b_EnviarAnalise->enabled());
     ui.answerNext("desfazer", ui::Result_Yes);
     w->b_EnviarAnaliseClick();
     EXPECT_EQ(situacaoGravada(), "D");
     EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Enviar para Análise");
+    EXPECT_TRUE(tela().b_conferir_nota->enabled());
+    EXPECT_TRUE(w->B_Grava->enabled());
+    EXPECT_TRUE(tela().TabSheetFinanceiro->enabled());
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, AnInvoiceUnderAnalysisOpensWithOnlyItsConferenceAndTheUndo) {
+    notaComItem("O");
+    abre();
+    EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Desfazer Envio");
+    EXPECT_FALSE(tela().b_conferir_nota->enabled());
+    EXPECT_FALSE(w->B_Grava->enabled());
+    EXPECT_FALSE(tela().pnTopoEsquerdo->enabled());
+    EXPECT_TRUE(tela().TabSheetConferencia->enabled());
+    EXPECT_TRUE(tela().b_EnviarAnalise->enabled());
 }
 
 TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {

@@ -42,6 +42,18 @@ TEST_F(Compras, ShowingListsOpenAndDivergentInvoicesOfTheLastSixtyDays) {
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("DESCRICAO_SITUACAO").asString(), "ABERTA");
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("NOME_CLIENTE_FORNECEDOR").asString(), "CASA DAS EMBALAGENS LTDA");
     EXPECT_EQ(w.Q_Nota_Entrada->fieldByName("VALOR_TOTAL").displayText(), "1.500,50");
+    // the "MDe" cell shows the last event; the history's button only on imported or confirmed invoices
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1 WHERE NOTA_ENTRADA = 104");
+    w.Q_Nota_Entrada->close();
+    w.Q_Nota_Entrada->open();
+    ui::GridColumn* mde = w.tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO");
+    EXPECT_NE(mde->kind, ui::ColumnKind::Button);
+    ASSERT_TRUE(w.Q_Nota_Entrada->locate("NOTA_ENTRADA", Value(104)));
+    EXPECT_TRUE(mde->buttonsShown(w.Q_Nota_Entrada->recNo() - 1));
+    ASSERT_TRUE(w.Q_Nota_Entrada->locate("NOTA_ENTRADA", Value(101)));
+    EXPECT_FALSE(mde->buttonsShown(w.Q_Nota_Entrada->recNo() - 1));
+    // the captions come from the database by its own codes of the screens (open D, divergent I)
+    EXPECT_EQ(w.tela().CkbAbertas->caption(), "Abertas");
     EXPECT_EQ(w.tela().CkbDivergentes->caption(), "Divergentes");
     EXPECT_EQ(w.tela().CkbDivergentes->font().color, ui::clRed);
     EXPECT_FALSE(w.tela().ChkAgAnalise->visible());

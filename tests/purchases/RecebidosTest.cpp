@@ -45,6 +45,12 @@ TEST_F(Recebidos, TheListShowsDocumentsWithoutInvoiceAndReadsACTeIssuerFromItsXm
     EXPECT_EQ(q.fieldByName("XML").asString(), "Sim");
     EXPECT_EQ(q.fieldByName("MDE").asString(), "Sim/Confirmado");
     EXPECT_EQ(q.fieldByName("MDEDESCRICAO").asString(), "Confirmação da Operação");
+    // the "MDe" cell shows the event, and the history's button only where there was a manifestation
+    ui::GridColumn* mde = w.tela().view_ImportacaoXml->columnByFieldName("MDEDESCRICAO");
+    EXPECT_NE(mde->kind, ui::ColumnKind::Button);
+    EXPECT_TRUE(mde->buttonsShown(q.recNo() - 1));
+    ASSERT_TRUE(q.locate("ID_MDECONSULTARETORNO", Value(2)));
+    EXPECT_FALSE(mde->buttonsShown(q.recNo() - 1));
 }
 
 TEST_F(Recebidos, MissingConnectionSettingsAreLoggedOneByOne) {

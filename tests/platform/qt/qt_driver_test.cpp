@@ -658,6 +658,32 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     EXPECT_GT(m->rowCount(), 2);
 }
 
+// A cell's buttons may be shown on some rows only: a click on the place of a button the row
+// does not show edits or selects, it presses nothing.
+TEST_F(QtWindow, ACellsButtonsShowAndAnswerOnlyOnTheRowsThatOfferThem) {
+    ui::GridColumn* cliente = w->GV->columnByFieldName("CLIENTE");
+    int cliques = 0;
+    cliente->buttons = {"..."};
+    cliente->onButtonClick = [&](int) { ++cliques; };
+    cliente->showButtons = [this](int row) { return data::valueAsString(w->GV->value(row, "CLIENTE")) == "BETA"; };
+    qt.sync();
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    QAbstractItemModel* m = t->model();
+    auto botao = [&](const char* nome) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == nome) {
+                QRect c = t->visualRect(m->index(r, 1));
+                return QPoint(c.right() - 8, c.center().y());
+            }
+        return QPoint();
+    };
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, botao("ALFA"));
+    EXPECT_EQ(cliques, 0);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, botao("BETA"));
+    EXPECT_EQ(cliques, 1);
+}
+
 // A detail level (an order's items) shows under each order once expanded: a head with the
 // level's captions, then its rows; clicks on them and the keys leave the orders' record alone.
 TEST_F(QtWindow, ExpandedDetailLevelsShowTheirRowsUnderEachMasterRow) {
