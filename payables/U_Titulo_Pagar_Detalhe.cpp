@@ -513,11 +513,16 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick() {
         if (ui::messageDlg("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?", ui::MsgType::Warning,
                            ui::Buttons_YesNo) == ui::Result_Yes) {
             data::Value chave = campo("SEQUENCIAL_TITULO_PAGAR").value();
-            U_KALDO::detail::executa({"/*PRG #4044*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL",
-                                      " WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
-                                     {{"S", chave}});
-            U_KALDO::detail::executa({"/*PRG #4044*/ DELETE FROM KALDO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
-                                     {{"S", chave}});
+            // stored at once: the editor stays open with the clerk
+            U_KALDO::detail::emTransacao([&] {
+                U_KALDO::detail::executa(
+                    {"/*PRG #4044*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL",
+                     " WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
+                    {{"S", chave}});
+                U_KALDO::detail::executa(
+                    {"/*PRG #4044*/ DELETE FROM KALDO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
+                    {{"S", chave}});
+            });
             reabre(*Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", chave);
         } else {
             RG_Origem->setItemIndex(oldOrigem);

@@ -353,3 +353,25 @@ TEST_F(Pagar, TheHistoryTotalsShowTheLinesOfThePaymentCurrencies) {
         }
     }
 }
+
+// Leaving the invoice origin unlinks the title's invoices when the clerk confirms: stored at
+// once, so no other workstation waits on them while the editor stays open.
+TEST_F(Parcelas, LeavingTheInvoiceOriginUnlinksItsInvoicesAtOnce) {
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (50, 101, 1000)");
+    naChave(101);
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        auto* origem = controle<ui::RadioGroup>(d, "RG_Origem");
+        ASSERT_FALSE(d.Q_NotaEntrada->isEmpty());
+        ui.answerNext("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?", ui::Result_Yes);
+        ui::runUserAction([&] { origem->setItemIndex(3); });
+        EXPECT_TRUE(d.Q_NotaEntrada->isEmpty());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 101"), Value(0));
+        EXPECT_TRUE(valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")
+                        .isNull());
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    lista->B_AlteraClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
