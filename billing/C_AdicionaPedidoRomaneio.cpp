@@ -68,6 +68,13 @@ std::string prg(bool carregamento) { return carregamento ? "/*PRG# 6544*/" : "/*
 // stop half-way.
 void semTransacao(const std::function<void()>& passo) { data::Database::byName("Data_Base").runAutoCommit(passo); }
 
+// The steps send each statement on its own: what they sent is stored before the clerk is
+// asked or told anything, so no box waits while other workstations wait on its rows.
+void guardaEnviados() {
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commitActive();
+}
+
 // The available orders of a family (team or region), with or without the delivery-date filter.
 std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carregamento) {
     std::string mesmoGrupo = regiao ? "NVL(PZ.SEQUENCIAL_REGIAO_VENDA, 0) = NVL(PEDIDO.SEQUENCIAL_REGIAO_VENDA, 0)"
@@ -301,7 +308,7 @@ TCF_AdicionaPedidoRomaneio::TCF_AdicionaPedidoRomaneio(ui::Component* owner, Dig
     onCloseQuery = [this](bool& pode) { FormCloseQuery(pode); };
     onResize = [this] { AjustaLayout(); };
     b_Adiciona->onClick = [this] { semTransacao([this] { b_AdicionaClick(); }); };
-    DBGrid1->view()->onDblClick = [this] { b_AdicionaClick(); };
+    DBGrid1->view()->onDblClick = [this] { semTransacao([this] { b_AdicionaClick(); }); };
     b_Adiciona_Todos->onClick = [this] { semTransacao([this] { b_Adiciona_TodosClick(); }); };
     b_Remove->onClick = [this] { b_RemoveClick(); };
     b_Remove_Todos->onClick = [this] { b_Remove_TodosClick(); };
@@ -319,12 +326,19 @@ TCF_AdicionaPedidoRomaneio::TCF_AdicionaPedidoRomaneio(ui::Component* owner, Dig
 }
 
 void TCF_AdicionaPedidoRomaneio::erro(const std::string& texto) {
+    guardaEnviados();
     ui::messageDlg(texto, MsgType::Error, ui::Buttons_OK);
     throw rtl::Abort();
 }
 
 void TCF_AdicionaPedidoRomaneio::informa(const std::string& texto) {
+    guardaEnviados();
     ui::messageDlg(texto, MsgType::Information, ui::Buttons_OK);
+}
+
+bool TCF_AdicionaPedidoRomaneio::ClienteAceito(double codigoEmpresa, double codigoCliente) {
+    guardaEnviados();
+    return lista_.validaClienteInadimplenteRomaneio(codigoEmpresa, codigoCliente);
 }
 
 // ---------------------------------------------------------------- show and the two lists

@@ -123,6 +123,9 @@ protected:
     void AbreRomaneio(const std::string& numero);
     // The order update of an inclusion; `ordem` < 0 keeps the loading order.
     void IncluiPedido(const data::Value& pedido, int ordemCarregamento);
+    // The order list's overdue-client check of the order's client, which may ask the clerk.
+    bool ClienteAceito(double codigoEmpresa, double codigoCliente);
+    // Refusals and notices, shown once what the step already sent is stored.
     [[noreturn]] void erro(const std::string& texto);
     void informa(const std::string& texto);
     DigitacaoPedido& lista_;

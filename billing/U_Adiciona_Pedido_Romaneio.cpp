@@ -44,8 +44,8 @@ void TF_AdicionaPedidoRomaneio::GravaOrdemCarregamento(const Value& pedido, int 
 
 bool TF_AdicionaPedidoRomaneio::incluiUm(const Value& pedido, int ordem) {
     if (!Q_Pedidos->locate("SEQUENCIAL_PEDIDO", pedido)) return false;
-    if (!lista_.validaClienteInadimplenteRomaneio(Q_Pedidos->fieldByName("CODIGO_EMPRESA").asFloat(),
-                                                  Q_Pedidos->fieldByName("CODIGO_CLIENTE").asFloat()))
+    if (!ClienteAceito(Q_Pedidos->fieldByName("CODIGO_EMPRESA").asFloat(),
+                       Q_Pedidos->fieldByName("CODIGO_CLIENTE").asFloat()))
         return false;
     IncluiPedido(pedido, ordem);
     return true;

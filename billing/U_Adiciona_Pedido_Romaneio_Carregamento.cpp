@@ -49,8 +49,8 @@ void TF_AdicionaPedidoRomaneioCarregamento::IncluiPedidosRomaneio(int n, int ord
     for (int k = 1; k <= n; ++k) {
         Value pedido(pedidos[size_t(k)]);
         if (!Q_Pedidos->locate("SEQUENCIAL_PEDIDO", pedido)) continue;
-        if (!lista_.validaClienteInadimplenteRomaneio(Q_Pedidos->fieldByName("CODIGO_EMPRESA").asFloat(),
-                                                      Q_Pedidos->fieldByName("CODIGO_CLIENTE").asFloat()))
+        if (!ClienteAceito(Q_Pedidos->fieldByName("CODIGO_EMPRESA").asFloat(),
+                           Q_Pedidos->fieldByName("CODIGO_CLIENTE").asFloat()))
             continue;
         IncluiPedido(pedido, ordemCarregamento);
     }

@@ -18,7 +18,7 @@ namespace {
 
 // An item changed by a closing or reopening, as its post stores it: the quantity to bill
 // follows the dispatched one, and the gross weight is worked out again unless it is typed
-// (or the list is an export list). Written in the transaction the list's save commits.
+// (or the list is an export list). Written in the transaction of the list's save.
 struct ItemPostado {
     Value id;
     bool recalculaPesoBruto = false;
@@ -45,13 +45,23 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         HabilitaEdicaoItens();
     };
     data::Query& itens = *Q_Item_Pedido;
-    data::Database& db = R().database();
     // The current item's gross weight is worked out again when it is posted (as the grid's post does).
     auto recalculaPesoBruto = [this, &itens] {
         return !v_pedido_exportacao && itens.fieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").asInteger() == 0;
     };
-    // Saves the list; when the save is refused the list keeps what the user typed, not the release.
-    auto grava = [this](std::initializer_list<const char*> liberacao) {
+    // Saves the list with the items' changes in its transaction: the list's checks (and their
+    // boxes) run first, the items are written once they passed, and the commit takes both.
+    // When the save is refused the list keeps what the user typed, not the release.
+    auto grava = [this](std::initializer_list<const char*> liberacao, const std::function<void()>& itensGravados) {
+        struct Gancho {
+            std::function<void(bool)>& f;
+            std::function<void(bool)> antes;
+            ~Gancho() { f = antes; }
+        } gancho{OnCommit, OnCommit};
+        OnCommit = [antes = gancho.antes, itensGravados](bool exclusao) {
+            if (antes) antes(exclusao);
+            itensGravados();
+        };
         try {
             gravaEVolta();
         } catch (...) {
@@ -98,20 +108,15 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         }
         if (auto r = billing::RecusaEncerramento(lista, parametroFat("CONSISTE_EXPED_PESO_LIQUIDO") == 1))
             recusa(*r, MsgType::Error);
-        // The items, then the list: its save commits them together.
-        if (!db.inTransaction()) db.startTransaction();
-        try {
+        // The list, then its items, in the transaction of the list's save.
+        Altera();
+        campo("DATA_LIBERACAO_FATURAMENTO").setDateTime(U_KALDO::ServerDateTime());
+        campo("USUARIO_LIBERACAO_FATURAMENTO").setString(U_KALDO::UsuarioAtual());
+        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO"}, [&] {
             for (const ItemPostado& id : cancelados)
                 atualizaItem(id, "ROTULO = 'CANCELADO', EXPEDIDO = 1, QUANTIDADE = 0");
             for (const ItemPostado& id : expedidos) atualizaItem(id, "EXPEDIDO = 1");
-            Altera();
-            campo("DATA_LIBERACAO_FATURAMENTO").setDateTime(U_KALDO::ServerDateTime());
-            campo("USUARIO_LIBERACAO_FATURAMENTO").setString(U_KALDO::UsuarioAtual());
-        } catch (...) {
-            if (db.inTransaction()) db.rollback();
-            throw;
-        }
-        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO"});
+        });
     } else {
         if (ui::messageDlg("Deseja reabrir o romaneio? ", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             return final();
@@ -121,22 +126,23 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
                  .isNull())
             recusa("Atenção romaneio já faturado! Não é permitido desfazer o encerramento!", MsgType::Error);
         if (itens.state() == data::DatasetState::Edit) itens.post();
-        if (!db.inTransaction()) db.startTransaction();
-        try {
-            Altera();
-            for (const char* f : {"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"})
-                campo(f).clear();
-            for (itens.first(); !itens.eof(); itens.next()) {
-                bool restaura = itens.fieldByName("CANCELADO").asInteger() == 1 &&
-                                itens.fieldByName("MODO_EMBARQUE").asString() == "B";
-                atualizaItem({itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), recalculaPesoBruto()},
-                             restaura ? "ROTULO = NULL, QUANTIDADE = QUANTIDADE_ORIGINAL, EXPEDIDO = 0" : "EXPEDIDO = 0");
-            }
-        } catch (...) {
-            if (db.inTransaction()) db.rollback();
-            throw;
-        }
-        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"});
+        struct Reaberto {
+            ItemPostado item;
+            bool restaura;
+        };
+        std::vector<Reaberto> reabertos;
+        for (itens.first(); !itens.eof(); itens.next())
+            reabertos.push_back({{itens.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), recalculaPesoBruto()},
+                                 itens.fieldByName("CANCELADO").asInteger() == 1 &&
+                                     itens.fieldByName("MODO_EMBARQUE").asString() == "B"});
+        Altera();
+        for (const char* f : {"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"})
+            campo(f).clear();
+        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"}, [&] {
+            for (const Reaberto& r : reabertos)
+                atualizaItem(r.item, r.restaura ? "ROTULO = NULL, QUANTIDADE = QUANTIDADE_ORIGINAL, EXPEDIDO = 0"
+                                                : "EXPEDIDO = 0");
+        });
     }
     AbreItens();
     final();

@@ -1,4 +1,5 @@
 #include "billing/U_Nota_Faturada.h"
+#include "platform/data/Database.h"
 
 #include "billing/U_Gera_Nota_Saida.h"
 #include "billing/RelatorioDocumentoSemValidade.h"
@@ -380,7 +381,13 @@ std::string TF_Nota_Faturada::UsuarioData() const {
 
 void TF_Nota_Faturada::Registra(const std::string& texto, const std::string& acao) {
     Log_Kaldo = texto + UsuarioData();
-    U_KALDO::Registra_Log_Kaldo(Log_Kaldo, acao, "F_Nota_Faturada");
+    billing::RegistraAuditoria(Log_Kaldo, acao, "F_Nota_Faturada");
+}
+
+void billing::RegistraAuditoria(const std::string& log, const std::string& acao, const std::string& janela) {
+    U_KALDO::Registra_Log_Kaldo(log, acao, janela);
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commitActive();
 }
 
 void TF_Nota_Faturada::Ativa_Query(double romaneio) {

@@ -30,12 +30,16 @@ struct ListaPedidos : DigitacaoPedido {
     bool validaClienteInadimplenteRomaneio(double, double cliente) override {
         usuarioInclusaoRomaneio = "FATURISTA";
         dataInclusaoRomaneio = DateTime::encode(2024, 6, 12, 10, 30);
-        return !inadimplentes.count(cliente);
+        if (!inadimplentes.count(cliente)) return true;
+        // as the order list does: the clerk is asked whether the overdue client goes on the list
+        return pergunta && ui::messageDlg("O cliente possui título vencido. Confirma a inclusão deste pedido no Romaneio?",
+                                          ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes;
     }
     bool ValidaTipoFretePedidoRomaneio(double) override { return true; }
     std::string equipe = "0";
     Permissao permissao;
     std::set<double> inadimplentes;
+    bool pergunta = false;
 };
 
 class AdicionaPedido : public Faturamento {
@@ -244,6 +248,37 @@ TEST_F(AdicionaPedido, OverdueClientsStayAvailableAndAListOfAnotherUserIsKeptWhe
     w.b_Remove_Todos->click();
     EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0], Value(1));
     EXPECT_FALSE(w.Q_Pedido_Romaneio->active());
+}
+
+// What a step already sent (the new list, the orders before) is stored before the clerk is
+// asked about an overdue client or told of a refusal, and a double click stores its step as ">"
+// does: no box and no end of a step leaves a write open for the other workstations.
+TEST_F(AdicionaPedido, AStepStoresWhatItSentBeforeItAsksOrRefuses) {
+    lista.inadimplentes = {30};
+    lista.pergunta = true;
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 30 WHERE SEQUENCIAL_PEDIDO = 12");
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {11, 12});
+    ui.answerNext("O cliente possui título vencido", ui::Result_Yes);
+    w.b_Adiciona->click();
+    EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{11, 1}, {12, 2}}));
+
+    seleciona(w, w.DBGrid1, {13});
+    auto* v = w.DBGrid1->view();
+    v->dblClickCell(v->selectedRows().at(0), nullptr);
+    EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{11, 1}, {12, 2}, {13, 3}}));
+
+    // The twin refuses an order of another cost object after its new list is made.
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_OBJETO_CUSTO) VALUES (2, 9)");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 15");
+    auto& g = abre<TF_AdicionaPedidoRomaneioCarregamento>();
+    seleciona(g, g.DBGrid1, {14, 15});
+    EXPECT_THROW(g.b_Adiciona->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("A categoria do pedido (1", 0), 0u);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (14, 15) "
+                    "AND SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0],
+              Value(0));
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(AdicionaPedido, LoadingOrderMovesThroughThePackageAndRoutePlannerListsAreLocked) {

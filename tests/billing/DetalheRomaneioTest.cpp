@@ -268,6 +268,37 @@ TEST_F(DetalheRomaneio, ClosingStopsAtAnItemWithoutWeightAndWritesNothing) {
     EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
 }
 
+// A closing or reopening whose list the save refuses shows the refusal before anything of it is
+// written, and writes nothing: the items stay as they were.
+TEST_F(DetalheRomaneio, AClosingTheListsSaveRefusesWritesNothingOfItsItems) {
+    const std::string kTipoOperacao = "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.";
+    item(102, 0, 0);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET CANCELADO = 1 WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");   // a transport operation type is asked for
+    fechamento([&](Detalhe& d) {
+        ui.answerWhen("Deseja fechar o Romaneio? ", ui::Result_Yes);
+        c<ui::DbEdit>(d, "DBEditLacre").setFocus();
+        c<ui::DbEdit>(d, "DBEditLacre").setText("LAC-1");
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(ui.messages().back().text, kTipoOperacao);
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Fechar Romaneio");
+    });
+    EXPECT_TRUE(um("SELECT USUARIO_LIBERACAO_FATURAMENTO FROM KALDO_VEN.ROMANEIO").isNull());
+    EXPECT_EQ(query("SELECT EXPEDIDO, NVL(ROTULO, '-') FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PEDIDO").rows,
+              (std::vector<std::vector<Value>>{{0, "-"}, {0, "-"}}));
+
+    exec("UPDATE KALDO_VEN.ROMANEIO SET NUMERO_LACRE = 'LAC-9', USUARIO_LIBERACAO_FATURAMENTO = 'X'");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1");
+    w->b_executaClick();
+    fechamento([&](Detalhe& d) {
+        ui.answerWhen("Deseja reabrir o romaneio? ", ui::Result_Yes);
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(ui.messages().back().text, kTipoOperacao);
+    });
+    EXPECT_EQ(um("SELECT NUMERO_LACRE FROM KALDO_VEN.ROMANEIO"), Value("LAC-9"));
+    EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(2));
+}
+
 TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesTheClosing) {
     exec("UPDATE KALDO_VEN.ROMANEIO SET NUMERO_LACRE = 'LAC-9', USUARIO_LIBERACAO_FATURAMENTO = 'X', "
          "DATA_LIBERACAO_FATURAMENTO = SYSDATE");

@@ -342,6 +342,26 @@ TEST_F(NotaFaturada, PrintWithNfeRunsTheTxtWriterOnTheSelectedInvoices) {
     EXPECT_EQ(impresso(), "");   // production NF-e: nothing on the form printer
 }
 
+// With form control and NF-e in production the proposed number comes from the NF-e counter: the
+// number taken is stored before the number dialog waits on the clerk.
+TEST_F(NotaFaturada, TheNfeNumberProposedIsTakenBeforeTheDialogWaits) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 1");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, TIPO_EMISSOR = 1, "
+         "IMPRIME_DANFE_CONFERENCIA = 0 WHERE CODIGO_EMPRESA = 1");
+    abre(FRIGORIFICO);
+    double proposto = 0;
+    ui.onModal<TF_Numero_Nota>([&](TF_Numero_Nota& d) {
+        proposto = d.CurrencyEdit1->valueOr(0);
+        d.B_Cancela->userClick();
+    });
+    seleciona({1}, 1);
+    imprime();
+    EXPECT_GT(proposto, 0);
+    // the next invoice of the counter follows the one proposed
+    EXPECT_EQ(data::valueAsFloat(query("SELECT KALDO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL").rows.at(0).at(0)),
+              proposto + 1);
+}
+
 // "Alterar Obs": only generated invoices change; adding to an empty observation keeps a blank.
 TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 10212");

@@ -4,6 +4,7 @@
 
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Faturamento_Nota_Saida_Item.h"
+#include "billing/U_Nota_Fiscal_Cancela.h"
 #include "billing/TitulosNotaSaida.h"
 #include "platform/data/Field.h"
 
@@ -181,6 +182,36 @@ TEST_F(NotaSaidaDetalhe, FirstHandTypedTitleOfAMeatPlantsInvoiceIsNumberedWithAB
     billing::setJanelaTitulosNota(antes);
     ASSERT_EQ(abertos.size(), 1u);
     EXPECT_EQ(data::valueAsString(abertos[0].numero), "211-");
+}
+
+// With the audit log on, an action's entry is stored before its window waits on the clerk:
+// the invoice's change, its item's change and the invoice's cancelling.
+TEST_F(NotaSaidaDetalhe, AuditEntriesAreStoredBeforeTheirWindowsWait) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET ATIVA_LOG_AUDITORIA = 0");
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        ui.onModal<TF_Faturamento_Nota_Saida_Item>([](TF_Faturamento_Nota_Saida_Item& i) {
+            i.MainTable->cancel();
+            i.close();
+        });
+        d.pnlItens->setEnabled(true);
+        d.b_item_modifica->setEnabled(true);
+        d.b_item_modifica->userClick();
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        d.close();
+    });
+    auto& w = *F_Nota_Faturada;
+    ui.onModal<TF_Nota_Fiscal_Cancela>([](TF_Nota_Fiscal_Cancela& c) { c.close(); });
+    w.b_Cancelar->setVisible(true);
+    w.b_Cancelar->setEnabled(true);
+    w.b_Cancelar->userClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.LOG_KALDO WHERE FORM = 'F_Nota_Faturada' AND OBSERVACAO LIKE '(Alteração)%'"),
+              "1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.LOG_KALDO WHERE FORM = 'F_Nota_Faturada' "
+                    "AND OBSERVACAO LIKE '(Cancelamento)%'"),
+              "1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.LOG_KALDO WHERE FORM = 'F_Faturamento_Nota_Saida' "
+                    "AND OBSERVACAO LIKE '(Alteração - Itens NF)%'"),
+              "1");
 }
 
 // The weighings of an item priced by unit are counted against its quantity; a changed
