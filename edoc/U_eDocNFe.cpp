@@ -392,12 +392,9 @@ edoc::TRetornoManager TF_eDoc::resolverNFe(std::int64_t id, const std::string& c
                 std::string texto = e.what();
                 if (texto.find("EspdManNFeHandleNotFoundException") == std::string::npos &&
                     rtl::upper(texto).find("CERTIFICADO VENCIDO") == std::string::npos) {
-                    try {
-                        descartarNFe(chave);
-                        setarFormaEmissao(id, 1);
-                    } catch (const std::exception& d) {
-                        exibirLog(d.what(), ui::clRed);
-                    }
+                    // A discard that fails leaves the note open on the manager: it stays in processing.
+                    descartarNFe(chave);
+                    setarFormaEmissao(id, 1);
                 }
                 setarSituacaoNFeDigitacao(id);
                 throw;

@@ -265,6 +265,19 @@ TEST_F(Envio, ResolveSettlesNotesTheManagerDoesNotKnowAndNotesWithoutKey) {
     EXPECT_TRUE(contem(s.log, "NFe Resolvida!!"));
 }
 
+TEST_F(Envio, AResolveRefusedWhoseDiscardFailsLeavesTheNoteInProcessing) {
+    auto ids = romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P'");
+    manager.servidor().queue("POST", "/ManagerAPIWeb/nfe/resolve",
+                             Reply::text("Exception|EspdManNFeException|Rejeicao: lote em uso"));
+    manager.servidor().queue("POST", "/ManagerAPIWeb/nfe/descarta",
+                             Reply::text("Exception|EspdManNFeException|Manager ocupado"));
+    Sessao s = resolve();
+    // Still open on the manager: the note is not given back to typing.
+    EXPECT_EQ(situacao(ids[0]), "P");
+    EXPECT_TRUE(contem(s.log, "Problemas ao descartar NFe do Manager e-Doc!"));
+}
+
 TEST_F(Envio, FsdaContingencyStampsTheNoteAndEpecIsResentAlone) {
     auto ids = romaneioFaturado(1, 1);
     manager.modo("FSDA");
