@@ -41,7 +41,10 @@ TF_LayoutNotaFiscal::TF_LayoutNotaFiscal(ui::Component* owner) : TF_EntryGrid5(o
     created();
 }
 
-void TF_LayoutNotaFiscal::FormCreate() { F_LayoutNotaFiscalDetalhe = new TF_LayoutNotaFiscalDetalhe(this); }
+void TF_LayoutNotaFiscal::FormCreate() {
+    TF_EntryGrid5::FormCreate();
+    F_LayoutNotaFiscalDetalhe = new TF_LayoutNotaFiscalDetalhe(this);
+}
 
 void TF_LayoutNotaFiscal::FormShow() {
     TF_EntryGrid5::FormShow();

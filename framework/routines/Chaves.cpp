@@ -121,16 +121,20 @@ void Registra_Log_Kaldo(const std::string& log, const std::string& acao, const s
     if (ativa.isNull() || data::valueAsFloat(ativa) != 0) return;
     if (UsuarioAtual() == "KALDO") return;
     if (!listaCriada) return;
-    // No commit in the block: the row waits for the session's next commit or rollback.
-    detail::executa({"begin",
-                     " begin",
-                     "  insert into KALDO.LOG_KALDO (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",
-                     "    values (USER, sysdate, :form, :action, :log ); ",
-                     " EXCEPTION WHEN others THEN",
-                     "   null;",
-                     " end;",
-                     "end;"},
-                    {{"form", Value(janela)}, {"action", Value(acao)}, {"log", Value(log)}});
+    // Inside the caller's transaction the row goes with it (a commit here would split the
+    // caller's save); outside one it is committed at once, with what the session had pending,
+    // so that no write is held when the caller goes back to the clerk.
+    detail::semTransacao([&] {
+        detail::executa({"begin",
+                         " begin",
+                         "  insert into KALDO.LOG_KALDO (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",
+                         "    values (USER, sysdate, :form, :action, :log ); ",
+                         " EXCEPTION WHEN others THEN",
+                         "   null;",
+                         " end;",
+                         "end;"},
+                        {{"form", Value(janela)}, {"action", Value(acao)}, {"log", Value(log)}});
+    });
 }
 
 void GravaPreferenciaUsuario(const std::string& janela, ui::Control& grupo)

@@ -31,7 +31,8 @@ void LimpaJanelaListaCriada();   // tests only: the library never clears it
 
 // One audit row (user, server time, window, action, text) when auditing is on
 // ("ativa_log_auditoria" = 0), the user is not KALDO and a list window was created.
-// Inside an open transaction the row joins it; otherwise it is committed on its own.
+// Inside an open transaction the row joins it; otherwise it is committed at once, with
+// whatever else the session had pending.
 // A failing insert is swallowed.
 void Registra_Log_Kaldo(const std::string& log, const std::string& acao, const std::string& janela);
 

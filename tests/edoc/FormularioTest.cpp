@@ -154,7 +154,9 @@ TEST_F(Formulario, TheNumberDialogComparesTheTypedNumber) {
 }
 
 TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {
+    U_KALDO::LimpaJanelaListaCriada();
     TF_LayoutNotaFiscal lista(nullptr);
+    EXPECT_TRUE(U_KALDO::JanelaListaCriada());   // its creation runs the list base's first
     lista.show();
     ui.onModal<TF_LayoutNotaFiscalDetalhe>([this](TF_LayoutNotaFiscalDetalhe& d) {
         d.B_AbrirArquivo->click();   // no description yet

@@ -112,7 +112,7 @@ TEST_F(Auditoria, WritesOneRowOnlyWhenLoggingApplies)
     }
 }
 
-TEST_F(Auditoria, NeverCommitsTheCallersPendingWork)
+TEST_F(Auditoria, JoinsTheCallersTransactionAndOutsideOneIsCommittedAtOnce)
 {
     db.startTransaction();
     exec("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PENDENTE')");
@@ -123,12 +123,16 @@ TEST_F(Auditoria, NeverCommitsTheCallersPendingWork)
     EXPECT_EQ(count("KALDO.PARAMETERS"), 0);        // the caller's work is undone ...
     EXPECT_EQ(count("KALDO.LOG_KALDO"), 0);         // ... and the row that joined it
 
-    Registra_Log_Kaldo("fora", "insert", "F_X");    // no transaction: the session's next commit keeps it
-    EXPECT_FALSE(db.inTransaction());
-    db.commit();
+    // No transaction: the row is committed before the caller goes back to the clerk, with the
+    // session's other pending changes.
+    exec("DELETE FROM KALDO.PARAMETERS");
+    mem.exec("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('SOLTO')");
+    Registra_Log_Kaldo("fora", "insert", "F_X");
+    EXPECT_FALSE(db.transactionActive());
     db.startTransaction();
     db.rollback();
     EXPECT_EQ(count("KALDO.LOG_KALDO"), 1);
+    EXPECT_EQ(count("KALDO.PARAMETERS"), 1);
 }
 
 TEST_F(Auditoria, AFailingInsertIsSwallowed)
