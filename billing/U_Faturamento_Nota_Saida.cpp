@@ -712,7 +712,7 @@ std::string TF_Faturamento_Nota_Saida::TextoItem() const {
 void TF_Faturamento_Nota_Saida::RegistraItem(const std::string& acao, const std::string& texto, const std::string& tipo) {
     Log_Kaldo = acao + texto + " - Usuário: " + U_KALDO::UsuarioAtual() + " - Data: " +
                 rtl::dateToStr(U_KALDO::ServerDateTime());
-    billing::RegistraAuditoria(Log_Kaldo, tipo, "F_Faturamento_Nota_Saida");
+    U_KALDO::Registra_Log_Kaldo(Log_Kaldo, tipo, "F_Faturamento_Nota_Saida");
 }
 
 void TF_Faturamento_Nota_Saida::PesoMetodoB() {

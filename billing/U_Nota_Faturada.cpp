@@ -381,13 +381,7 @@ std::string TF_Nota_Faturada::UsuarioData() const {
 
 void TF_Nota_Faturada::Registra(const std::string& texto, const std::string& acao) {
     Log_Kaldo = texto + UsuarioData();
-    billing::RegistraAuditoria(Log_Kaldo, acao, "F_Nota_Faturada");
-}
-
-void billing::RegistraAuditoria(const std::string& log, const std::string& acao, const std::string& janela) {
-    U_KALDO::Registra_Log_Kaldo(log, acao, janela);
-    data::Database& db = data::Database::byName("Data_Base");
-    if (!db.inTransaction()) db.commitActive();
+    U_KALDO::Registra_Log_Kaldo(Log_Kaldo, acao, "F_Nota_Faturada");
 }
 
 void TF_Nota_Faturada::Ativa_Query(double romaneio) {

@@ -154,7 +154,4 @@ namespace billing {
 // Tells the clerk that the invoices of `pedidos` (order numbers, comma-separated) have no
 // number yet, so their `documento` ("da duplicata", "do boleto") waits for the invoice.
 void AvisaNotasSemNumero(const std::string& pedidos, const std::string& documento);
-// The audit entry of an action of the invoice windows, stored at once (unless a transaction is
-// held): the action's window then waits on the clerk with nothing of the session held.
-void RegistraAuditoria(const std::string& log, const std::string& acao, const std::string& janela);
 } // namespace billing
