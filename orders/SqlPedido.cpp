@@ -61,7 +61,7 @@ bool tabelaBloqueada(const Value& numeroTabela) {
     Value s = consulta::valor({"/*PRG#270*/ SELECT O.SITUACAO FROM KALDO_VEN.OCORRENCIA_TABELA_PRECO O",
                                "  JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = O.SEQUENCIAL_TABELA_PRECO",
                                " WHERE T.NUMERO_TABELA = :NUMERO_TABELA",
-                               " ORDER BY O.DATA DESC, O.ID_OCORRENCIA_TABELA_PRECO DESC"},
+                               " ORDER BY O.DATA DESC NULLS LAST, O.ID_OCORRENCIA_TABELA_PRECO DESC"},
                               {{"NUMERO_TABELA", numeroTabela}});
     return data::valueAsString(s) == "B";
 }

@@ -430,7 +430,7 @@ double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double sequencialCo
     if (especie.isNull())
         especie = consulta::valor({"SELECT ID_ESPECIE_COBRANCA FROM KALDO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :C AND SITUACAO = 'F'",
                                    "   AND SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND CODIGO_EMPRESA = :EMPRESA",
-                                   " ORDER BY DATA_CRIACAO DESC"},
+                                   " ORDER BY DATA_CRIACAO DESC NULLS LAST"},
                                   {{"C", Value(codigoCliente)}, {"CATEGORIA", Value(codigoCategoria)}, {"EMPRESA", Value(codigoEmpresa)}});
     double r = especie.isNull() ? 0 : data::valueAsFloat(especie);
     if (r == 0) r = data::valueAsFloat(lista().parametro("ID_ESPECIE_COBRANCA_PADRAO"));

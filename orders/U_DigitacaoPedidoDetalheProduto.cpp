@@ -610,7 +610,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
         i.fieldByName("NOME").setValue(prod->fieldValue("DESCRICAO"));        // 8
         const std::string bloqueio = data::valueAsString(consulta::valor(      // 9
             {"/*PRG#270*/ SELECT TIPO FROM (SELECT TIPO FROM KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL",
-             " WHERE CODIGO_MATERIAL = :M ORDER BY DATA DESC) WHERE ROWNUM = 1"},
+             " WHERE CODIGO_MATERIAL = :M ORDER BY DATA DESC NULLS LAST) WHERE ROWNUM = 1"},
             {{"M", prod->fieldValue("CODIGO_MATERIAL")}}));
         if (bloqueio == "B") {
             ui::messageBox("Não é possível realizar esta operação com um material bloqueado", "Material bloqueado",

@@ -76,6 +76,13 @@ const std::vector<Recusa> kRecusas = {
       " VALUES (1, 10, DATE '2024-06-01', 'B')"},
      nullptr,
      "Não é possível realizar esta operação com uma Tabela Bloqueada!"},
+    {"a table's occurrence without a date is not its latest",
+     {"INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+      " VALUES (1, 10, DATE '2024-06-01', 'B')",
+      "INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+      " VALUES (2, 10, NULL, 'L')"},
+     nullptr,
+     "Não é possível realizar esta operação com uma Tabela Bloqueada!"},
     {"condition not allowed for the client's situation",
      {"DELETE FROM KALDO_FIN.CONDICAO_SITUACAO"},
      nullptr,

@@ -494,6 +494,9 @@ TEST_F(CamposItem, ABlockedMaterialIsRefusedByItsLatestHistory) {
          " VALUES (1, 50, DATE '2024-01-01', 'D')");
     exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
          " VALUES (2, 50, DATE '2024-05-01', 'B')");
+    // a row without a date is not the latest
+    exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+         " VALUES (3, 50, NULL, 'D')");
     auto& w = abre(1);
     bool aberto = false;
     noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {

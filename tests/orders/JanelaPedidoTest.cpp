@@ -323,4 +323,16 @@ TEST_F(CreditoPedido, ReplicatedFiguresAreRefreshedOncePerChange) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Without species of its own the client takes the species of its latest billed order of the
+// category; an order without a creation date is not the latest.
+TEST_F(JanelaPedido, TheDefaultSpeciesIsTheOneOfTheLatestBilledOrder) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (31, 'CA', 'CARTEIRA')");
+    pedido(7);
+    for (int seq : {8, 9}) pedido(seq, 0, "F");
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_CRIACAO = DATE '2024-06-01' WHERE SEQUENCIAL_PEDIDO = 8");
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_CRIACAO = NULL, ID_ESPECIE_COBRANCA = 31 WHERE SEQUENCIAL_PEDIDO = 9");
+    abre(7);
+    EXPECT_EQ(janela->buscaEspecieCobrancaPadrao(20, 1, 100, 1), 30);
+}
+
 } // namespace
