@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
@@ -119,6 +120,31 @@ TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
     w->B_GravaClick();
     EXPECT_EQ(situacaoGravada(), "F");
     EXPECT_EQ(w->EnviaWebHooks, "S");
+}
+
+// A changed number is audited with the save that stores it: a save the checks refuse shows its
+// box with no audit row waiting and leaves none; the next good save writes the one line.
+TEST_F(Detalhe, AChangedNumberIsAuditedOnceWithTheSaveThatStoresIt) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET ATIVA_LOG_AUDITORIA = 0");
+    U_KALDO::MarcaJanelaListaCriada();
+    struct Limpa {
+        ~Limpa() { U_KALDO::LimpaJanelaListaCriada(); }
+    } limpa;
+    notaComItem("A");
+    abre();
+    b->Q_Nota_Entrada->fieldByName("NOTA_ENTRADA").setInteger(102);
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901");
+    EXPECT_THROW(w->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.messageTexts().back().rfind("Atenção! Esse Fornecedor encontra-se inativado", 0), 0u);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.LOG_KALDO"), "0");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = 901");
+    w->B_GravaClick();
+    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "102 F");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.LOG_KALDO"), "1");
+    EXPECT_EQ(texto("SELECT FORM || ' ' || ACTION || ' ' || OBSERVACAO FROM KALDO.LOG_KALDO"),
+              "F_Nota_Entrada_Detalhe update (Alteração) Numero Antigo da Nota: 101 - Numero Novo da Nota: 102 - "
+              "Usuário: " + texto("SELECT USER FROM DUAL") + " - Data: " +
+                  texto("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL"));
 }
 
 TEST_F(Detalhe, SavingAnImportedInvoiceRecomputesItsItemsAndClosesIt) {
