@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "database/Rotina.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
@@ -446,6 +447,25 @@ TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
     EXPECT_EQ(data::valueAsString(linhas.rows[1][0]), "2M:5");
     EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 2);
     EXPECT_EQ(tela().Edit1->text(), "1102");
+}
+
+// A generation the database refuses leaves the automatic lines deleted, as stored, with no
+// write held while its error reaches the clerk.
+TEST_F(Detalhe, AFailedTaxGenerationLeavesTheAutomaticLinesDeletedAndNoWriteOpen) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 2, 1, 100, 5, 5, 'M')");
+    abre();
+    mem.session().addRoutine(standin::routine("KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM",
+                                              {{"P_SEQUENCIAL_NOTA_ENTRADA", data::ParamDir::In}}, false,
+                                              [](sqlite::RoutineCall&) -> Value {
+                                                  throw rtl::Exception("ORA-20001: natureza sem tributação");
+                                              }));
+    EXPECT_THROW(w->b_gera_tributacaoClick(), rtl::Exception);
+    EXPECT_FALSE(mem.connection().transactionActive());
+    EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_TIPO_IMPOSTO || ORIGEM, ',') FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "2M");
 }
 
 TEST_F(Detalhe, ReloadingTheTaxTabWithoutANatureLeavesTheSelectorAndItsChecksAlone) {
