@@ -1194,18 +1194,29 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
         if (podeFechar) b_conferir_nota->click();
     }
     Value numero = campo("NOTA_ENTRADA");
-    if (!numero_antigo.isNull() && !(numero == numero_antigo)) {
-        std::string usuario = U_KALDO::UsuarioAtual();
-        U_KALDO::Registra_Log_Kaldo("(Alteração) Numero Antigo da Nota: " + data::valueAsString(numero_antigo) + " - " +
-                                        "Numero Novo da Nota: " + data::valueAsString(numero) +
-                                        " - Usuário: " + usuario + " - Data: " +
-                                        rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime()),
-                                    "update", "F_Nota_Entrada_Detalhe");
-        numero_antigo = numero;
-    }
+    std::string auditoria;
+    if (!numero_antigo.isNull() && !(numero == numero_antigo))
+        auditoria = "(Alteração) Numero Antigo da Nota: " + data::valueAsString(numero_antigo) + " - " +
+                    "Numero Novo da Nota: " + data::valueAsString(numero) + " - Usuário: " + U_KALDO::UsuarioAtual() +
+                    " - Data: " + rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime());
+    auto registra = [&] { U_KALDO::Registra_Log_Kaldo(auditoria, "update", "F_Nota_Entrada_Detalhe"); };
     if (editando(nota())) {
+        // the audit line goes with the save's transaction: a refused save leaves none waiting
+        struct Volta {
+            std::function<void(bool)>& alvo;
+            std::function<void(bool)> antes;
+            ~Volta() { alvo = std::move(antes); }
+        } volta{OnCommit, OnCommit};
+        if (!auditoria.empty())
+            OnCommit = [&registra, antes = volta.antes](bool exclusao) {
+                registra();
+                if (antes) antes(exclusao);
+            };
         Grava();
+    } else if (!auditoria.empty()) {
+        U_KALDO::detail::emTransacao(registra);
     }
+    if (!auditoria.empty()) numero_antigo = numero;
     close();
 }
 

@@ -94,9 +94,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
     Value chave = chaveNota();
-    U_KALDO::detail::executa({"/*PRG# 4488*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
-                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(ORIGEM, 'A') = 'A'"},
-                             {{"nota", chave}});
+    // the removal stands on its own: a generation the database refuses leaves it done, and
+    // no write held while its error waits on the clerk
+    U_KALDO::detail::semTransacao([&] {
+        U_KALDO::detail::executa({"/*PRG# 4488*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
+                                  " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(ORIGEM, 'A') = 'A'"},
+                                 {{"nota", chave}});
+    });
     U_KALDO::detail::executa(
         {"/*PRG# 4488*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:sequencial_nota); COMMIT; END;"},
         {{"sequencial_nota", chave}});

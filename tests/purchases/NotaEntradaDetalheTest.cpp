@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "database/Rotina.h"
+#include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
@@ -119,6 +121,31 @@ TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
     w->B_GravaClick();
     EXPECT_EQ(situacaoGravada(), "F");
     EXPECT_EQ(w->EnviaWebHooks, "S");
+}
+
+// A changed number is audited with the save that stores it: a save the checks refuse shows its
+// box with no audit row waiting and leaves none; the next good save writes the one line.
+TEST_F(Detalhe, AChangedNumberIsAuditedOnceWithTheSaveThatStoresIt) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET ATIVA_LOG_AUDITORIA = 0");
+    U_KALDO::MarcaJanelaListaCriada();
+    struct Limpa {
+        ~Limpa() { U_KALDO::LimpaJanelaListaCriada(); }
+    } limpa;
+    notaComItem("A");
+    abre();
+    b->Q_Nota_Entrada->fieldByName("NOTA_ENTRADA").setInteger(102);
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901");
+    EXPECT_THROW(w->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.messageTexts().back().rfind("Atenção! Esse Fornecedor encontra-se inativado", 0), 0u);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.LOG_KALDO"), "0");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = 901");
+    w->B_GravaClick();
+    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "102 F");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.LOG_KALDO"), "1");
+    EXPECT_EQ(texto("SELECT FORM || ' ' || ACTION || ' ' || OBSERVACAO FROM KALDO.LOG_KALDO"),
+              "F_Nota_Entrada_Detalhe update (Alteração) Numero Antigo da Nota: 101 - Numero Novo da Nota: 102 - "
+              "Usuário: " + texto("SELECT USER FROM DUAL") + " - Data: " +
+                  texto("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL"));
 }
 
 TEST_F(Detalhe, SavingAnImportedInvoiceRecomputesItsItemsAndClosesIt) {
@@ -420,6 +447,25 @@ TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
     EXPECT_EQ(data::valueAsString(linhas.rows[1][0]), "2M:5");
     EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 2);
     EXPECT_EQ(tela().Edit1->text(), "1102");
+}
+
+// A generation the database refuses leaves the automatic lines deleted, as stored, with no
+// write held while its error reaches the clerk.
+TEST_F(Detalhe, AFailedTaxGenerationLeavesTheAutomaticLinesDeletedAndNoWriteOpen) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 2, 1, 100, 5, 5, 'M')");
+    abre();
+    mem.session().addRoutine(standin::routine("KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM",
+                                              {{"P_SEQUENCIAL_NOTA_ENTRADA", data::ParamDir::In}}, false,
+                                              [](sqlite::RoutineCall&) -> Value {
+                                                  throw rtl::Exception("ORA-20001: natureza sem tributação");
+                                              }));
+    EXPECT_THROW(w->b_gera_tributacaoClick(), rtl::Exception);
+    EXPECT_FALSE(mem.connection().transactionActive());
+    EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_TIPO_IMPOSTO || ORIGEM, ',') FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "2M");
 }
 
 TEST_F(Detalhe, ReloadingTheTaxTabWithoutANatureLeavesTheSelectorAndItsChecksAlone) {
