@@ -124,6 +124,12 @@ std::string sqlCabecalho(const std::string& comentario)
             std::string(CHAVE_0) + "\n   AND NOTA_SAIDA.ORIGEM = 'M'");
 }
 
+std::string sqlCabecalhoEmpresaOpcional(const std::string& comentario)
+{
+    return U_KALDO::SubstituiTexto(sqlCabecalho(comentario), "  JOIN KALDO_FIS.EMPRESA EMPRESA",
+                                   "  LEFT JOIN KALDO_FIS.EMPRESA EMPRESA");
+}
+
 std::string sqlItens(const std::string& comentario)
 {
     return comComentario(

@@ -53,6 +53,9 @@ bool confirma(ui::Component* owner);
 // SQL texts; `comentario` ("/*PRG#...*/" of some layouts) goes after the first word.
 std::string sqlTransferencia();
 std::string sqlCabecalho(const std::string& comentario = "");
+// The header query of a form that prints nothing of the company's fiscal row: an invoice
+// prints whether or not its company has one.
+std::string sqlCabecalhoEmpresaOpcional(const std::string& comentario = "");
 std::string sqlItens(const std::string& comentario = "");            // :SEQ_NOTA
 std::string sqlVencimentos(const std::string& comentario = "");      // :SEQUENCIAL_NOTA_SAIDA
 std::string sqlObservacoesIcms(const std::string& comentario = "");  // :sequencial_nota

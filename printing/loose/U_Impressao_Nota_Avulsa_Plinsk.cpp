@@ -302,7 +302,7 @@ struct Plinsk {
 void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer)
 {
     auto& p = *printer;
-    data::Query* q = abreCabecalho(owner, sqlCabecalho());
+    data::Query* q = abreCabecalho(owner, sqlCabecalhoEmpresaOpcional());
     if (!confirma(owner)) return;
     preparaPagina(p, {100, 165, print::Oito, print::S20cpp, std::nullopt});
     p.OpcoesPreview.Preview = true;

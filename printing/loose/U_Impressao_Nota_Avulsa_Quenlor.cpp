@@ -288,10 +288,11 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute&
     p.Fechar();
 }
 
-// Header query of the design: the client's name without its code.
+// Header query of the design: the client's name without its code; the company's fiscal row
+// is not needed.
 std::string sqlCabecalhoQuenlor()
 {
-    return U_KALDO::SubstituiTexto(sqlCabecalho(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
+    return U_KALDO::SubstituiTexto(sqlCabecalhoEmpresaOpcional(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
                                    "ENTIDADE.NOME NOME_CLIENTE");
 }
 

@@ -21,7 +21,7 @@ const char* const MOEDA = "###,###,##0.00";
 
 std::string sqlCabecalhoYarvo()
 {
-    std::string s = U_KALDO::SubstituiTexto(sqlCabecalho(PRG), "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE,",
+    std::string s = U_KALDO::SubstituiTexto(sqlCabecalhoEmpresaOpcional(PRG), "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE,",
                                             "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "
                                             "ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP,");
     return U_KALDO::SubstituiTexto(s, "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO\n",

@@ -115,7 +115,7 @@ protected:
 
     virtual Pagina pagina() const = 0;
     virtual const Forma& forma() const = 0;
-    virtual std::string sqlCabecalho() const { return avulsa::sqlCabecalho(); }
+    virtual std::string sqlCabecalho() const { return avulsa::sqlCabecalhoEmpresaOpcional(); }
     virtual std::string sqlProdutos() const { return sqlItensDoTipo("P"); }
     virtual void cabecalho(bool continuacao) = 0;
     virtual void vencimentos(const data::Value& seq) = 0;
@@ -296,7 +296,8 @@ protected:
     }
     std::string sqlCabecalho() const override
     {
-        return U_KALDO::SubstituiTexto(avulsa::sqlCabecalho(), "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
+        return U_KALDO::SubstituiTexto(avulsa::sqlCabecalhoEmpresaOpcional(),
+                                       "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
                                        "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, "
                                        "CATEGORIA_PEDIDO.VENDA_ORGAO_PUBLICO,");
     }
@@ -489,7 +490,7 @@ protected:
         static const Forma f{31, 45, 11, {}};
         return f;
     }
-    std::string sqlCabecalho() const override { return avulsa::sqlCabecalho(); }
+    std::string sqlCabecalho() const override { return avulsa::sqlCabecalhoEmpresaOpcional(); }
 
     void cabecalho(bool continuacao) override
     {

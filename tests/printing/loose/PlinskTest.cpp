@@ -152,5 +152,16 @@ TEST_F(Plinsk, TwentyFirstObservationLineStopsTheRun)
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The form reads nothing of the company's fiscal row: an invoice of a company without one
+// prints all the same.
+TEST_F(Plinsk, CompanyWithoutFiscalRowStillPrints)
+{
+    insere({.seq = 1, .empresa = 8});
+    seleciona({1});
+    imprime();
+    ASSERT_FALSE(printer.jobs().empty());
+    EXPECT_EQ(printer.lastJob().pages.size(), 1u);
+}
+
 } // namespace
 } // namespace avulsa_teste

@@ -122,5 +122,19 @@ TEST_F(QuenlorAvulsa, StoredNumberWhenFormsAreNotControlledOrTheInvoiceIsPrinted
     EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"), "1400");
 }
 
+
+// The form reads nothing of the company's fiscal row: an invoice of a company without one
+// prints and is marked all the same.
+TEST_F(QuenlorAvulsa, CompanyWithoutFiscalRowStillPrints)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 1");
+    insere({.seq = 1, .numero = 777, .empresa = 8});
+    seleciona({1});
+    imprime();
+    ASSERT_EQ(printer.lastJob().pages.size(), 1u);
+    EXPECT_EQ(pagina()[2].substr(85), "000777");
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "I");
+}
+
 } // namespace
 } // namespace avulsa_teste

@@ -89,5 +89,17 @@ TEST_F(YarvoAvulsa, CarrierDocumentByItsEntityType)
     EXPECT_EQ(pagina()[46].substr(127), "98.765.432/0001-98");
 }
 
+// The form reads nothing of the company's fiscal row: an invoice of a company without one
+// prints and is marked all the same.
+TEST_F(YarvoAvulsa, CompanyWithoutFiscalRowStillPrints)
+{
+    insere({.seq = 1, .numero = 777, .empresa = 8});
+    seleciona({1});
+    imprime();
+    ASSERT_EQ(printer.lastJob().pages.size(), 1u);
+    EXPECT_EQ(pagina()[2].substr(143), "000777");
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "I");
+}
+
 } // namespace
 } // namespace avulsa_teste

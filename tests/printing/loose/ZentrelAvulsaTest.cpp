@@ -99,5 +99,18 @@ TEST_F(CorvashAvulsa, CancelledDialogPrintsNothing)
     EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F");
 }
 
+// Neither form reads the company's fiscal row: an invoice of a company without one prints
+// all the same.
+TEST_F(ZentrelAvulsa, CompanyWithoutFiscalRowStillPrints)
+{
+    insere({.seq = 1, .empresa = 8});
+    seleciona({1});
+    for (auto entrada : {ex_impressao_nota_avulsa_zentrel, ex_impressao_nota_avulsa_corvash}) {
+        imprime(entrada);
+        ASSERT_FALSE(printer.jobs().empty());
+        EXPECT_EQ(printer.lastJob().pages.size(), 1u);
+    }
+}
+
 } // namespace
 } // namespace avulsa_teste
