@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
@@ -251,6 +252,32 @@ TEST_F(GeracaoBoleto, TheDailyInterestIsTheClientsOwnOrTheSpecies) {
         auto& q = *m.Q_Impressao_Boleto_Laser;
         ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo))) << usa;
         EXPECT_NEAR(q.fieldByName("MORA").asFloat(), mora, 1e-9) << usa;
+    }
+}
+
+// The drawee's city and state are those of the CEP of the address the boleto prints: the
+// billing one when the client has it, else the main one.
+TEST_F(GeracaoBoleto, TheDraweesCityIsThatOfThePrintedAddressesCep) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string cliente = "(SELECT CODIGO_CLIENTE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                                std::to_string(titulo) + ")";
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (97001, 'CIDADE PRINCIPAL', 'MG')");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (97002, 'CIDADE COBRANCA', 'SC')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('97000001', 97001)");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('97000002', 97002)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CEP = '97000001', CEP_COBRANCA = '97000002', ENDERECO_COBRANCA = 'Rua da Cobrança', "
+         "NUMERO_COBRANCA = '10' WHERE CODIGO_CLIENTE = " + cliente);
+    for (auto [endereco, cidade, uf] : {std::tuple{"'Rua da Cobrança'", "CIDADE COBRANCA", "SC"},
+                                        {"NULL", "CIDADE PRINCIPAL", "MG"}}) {
+        exec(std::string("UPDATE KALDO_FIN.CLIENTE SET ENDERECO_COBRANCA = ") + endereco +
+             ", NUMERO_COBRANCA = DECODE(" + endereco + ", NULL, NULL, '10') WHERE CODIGO_CLIENTE = " + cliente);
+        auto& m = motor(NOTA);
+        m.Imprimir = 0;
+        ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo))) << endereco;
+        EXPECT_EQ(q.fieldByName("CIDADE").asString(), cidade) << endereco;
+        EXPECT_EQ(q.fieldByName("UF").asString(), uf) << endereco;
     }
 }
 
