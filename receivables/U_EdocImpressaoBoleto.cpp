@@ -42,7 +42,7 @@ const std::initializer_list<std::string> kRegistroBoleto = {
     "SELECT DISTINCT titulo.SEQUENCIAL_TITULO_RECEBER, titulo.DATA_EMISSAO, titulo.NUMERO_TITULO_BANCO, titulo.DESCONTO,",
     "       titulo.DATA_DESCONTO, titulo.MORA_DIARIA, titulo.SEQ_CONTA_CORRESPONDENTE,",
     "       correspondente.CODIGO_BANCO BANCO_CORRESPONDENTE, titulo.SUPPLIER_CODIGO_AUTORIZACAO,",
-    "       titulo.EMPRESA_LOCAL, NVL(titulo.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO,",
+    "       titulo.CODIGO_EMPRESA_LOCAL EMPRESA_LOCAL, NVL(titulo.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO,",
     "       DECODE(banco.NUMERO_DOCUMENTO_BOLETO, 'P', TO_CHAR(pedido.NUMERO_PEDIDO), 'N', TO_CHAR(nota.NOTA_SAIDA),",
     "              titulo.NUMERO_TITULO) NUMERO_TITULO,",
     "       NVL(DECODE(banco.NUMERO_DOCUMENTO_BOLETO, 'P', TO_CHAR(pedido.NUMERO_PEDIDO), 'N', TO_CHAR(nota.NOTA_SAIDA)),",

@@ -353,6 +353,24 @@ TEST_F(GeracaoBoleto, DirectPrintFillsItsOwnWay) {
     EXPECT_NE(linhas().find("|PROTESTAR APOS "), std::string::npos) << linhas();
 }
 
+// The local company of the record is the title's CODIGO_EMPRESA_LOCAL, the column the title
+// window writes: a manual title of local company 1 gets the "METODO_B" lines and that
+// company's CNPJ.
+TEST_F(GeracaoBoleto, LocalCompanyIsTheTitlesLocalCompanyCode) {
+    const long long titulo = titulos(NOTA).at(0);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET EMPRESA_LOCAL = NULL, CODIGO_EMPRESA_LOCAL = 1");
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulo));
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    m.Metodo_Faturamento = "METODO_B";
+    ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+    const std::string cgc = valor("SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+    ASSERT_FALSE(cgc.empty());
+    const auto& l = m.gbBoleto.Instrucoes;
+    EXPECT_NE(std::find(l.begin(), l.end(), "C.N.P.J./CEDENTE - " + cgc), l.end());
+}
+
 // Option 2 charges the updated value on the base date: no discount nor interest, and the two
 // fixed lines close the instructions.
 TEST_F(GeracaoBoleto, UpdatedValueOptionDuesOnTheBaseDate) {
