@@ -505,8 +505,12 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
     EXPECT_EQ(numero(t[0]), "");   // not printed: no number written
 
     exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = NULL WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '10211/1:A' WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(t[0]));
     EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
     ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(m.CobreBemX.NumeroDocumento, "10211-1-A");   // the characters a file name cannot hold become "-"
     EXPECT_EQ(m.CobreBemX.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
     EXPECT_EQ(m.CobreBemX.MargemSuperior, 3);
     EXPECT_EQ(m.CobreBemX.ReciboPersonalizado, (std::vector<std::string>{"Recibo do Pagador", "Banco Bradesco"}));
