@@ -149,6 +149,9 @@ const std::initializer_list<std::string> kRegistroBoleto = {
     "               FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER rel",
     "               JOIN KALDO_MAT.NOTA_SAIDA ns ON ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA",
     "                 OR (rel.SEQUENCIAL_NOTA_SAIDA IS NULL AND ns.SEQUENCIAL_PEDIDO = rel.SEQUENCIAL_PEDIDO)",
+    // of an order billed more than once, the invoice of the run
+    "/*CRITERIO-01(I)*/ WHERE ns.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 9) "
+    "/*CRITERIO-01(F)*/",
     "              GROUP BY rel.SEQUENCIAL_TITULO_RECEBER) nota_titulo",
     "    ON nota_titulo.SEQUENCIAL_TITULO_RECEBER = titulo.SEQUENCIAL_TITULO_RECEBER",
     "  LEFT JOIN KALDO_MAT.NOTA_SAIDA nota ON nota.SEQUENCIAL_NOTA_SAIDA = nota_titulo.SEQUENCIAL_NOTA_SAIDA",

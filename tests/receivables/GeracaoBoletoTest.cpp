@@ -353,6 +353,25 @@ TEST_F(GeracaoBoleto, DirectPrintFillsItsOwnWay) {
     EXPECT_NE(linhas().find("|PROTESTAR APOS "), std::string::npos) << linhas();
 }
 
+// A title tied to its order (the relation names no invoice) of an order billed twice: the
+// boleto of the billed invoice prints that invoice, not the order's earlier one.
+TEST_F(GeracaoBoleto, ATitleOfTheOrderPrintsTheBilledInvoice) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                     std::to_string(NOTA));
+    ASSERT_FALSE(pedido.empty());
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (10001, 9001, " +
+         pedido + ")");
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL, SEQUENCIAL_PEDIDO = " + pedido +
+         " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger(), NOTA);
+}
+
 // The local company of the record is the title's CODIGO_EMPRESA_LOCAL, the column the title
 // window writes: a manual title of local company 1 gets the "METODO_B" lines and that
 // company's CNPJ.
