@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/routines/Arquivos.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
@@ -39,7 +40,7 @@ bool ConfiguraContaCobreBemX(report::TituloBoleto& b, const data::Dataset& titul
 }
 
 bool PreencheDocumentoCobreBemX(report::TituloBoleto& b, const data::Dataset& q, const DocumentoCobreBemX& d) {
-    b.NumeroDocumento = texto(q, "NUMERO_DOCUMENTO");
+    b.NumeroDocumento = U_KALDO::NomeArquivoValido(texto(q, "NUMERO_DOCUMENTO"));
     b.Sacado.Nome = texto(q, "NOME_CLIENTE");
     b.Sacado.Tipo = texto(q, "TIPO_INSCRICAO") == "F" ? report::TipoInscricao::PessoaFisica
                                                        : report::TipoInscricao::PessoaJuridica;

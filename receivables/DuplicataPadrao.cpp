@@ -46,6 +46,7 @@ void TF_eDocImpressaoBoleto::criaDuplicata() {
     auto& r = ppRpDuplicata;
     r.title = "Duplicata";
     r.page = report::PageSetup::a4();
+    r.page.marginLeft = r.page.marginTop = r.page.marginRight = r.page.marginBottom = 6.35;
     r.pipeline = pipelineDuplicata_.get();
     auto& d = r.addBand(BandKind::Detail, "ppDetailBand1", 280);
     const char* kValor = "#,0.00;-#,0.00";

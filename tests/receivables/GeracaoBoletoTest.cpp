@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
@@ -254,6 +255,32 @@ TEST_F(GeracaoBoleto, TheDailyInterestIsTheClientsOwnOrTheSpecies) {
     }
 }
 
+// The drawee's city and state are those of the CEP of the address the boleto prints: the
+// billing one when the client has it, else the main one.
+TEST_F(GeracaoBoleto, TheDraweesCityIsThatOfThePrintedAddressesCep) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string cliente = "(SELECT CODIGO_CLIENTE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                                std::to_string(titulo) + ")";
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (97001, 'CIDADE PRINCIPAL', 'MG')");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (97002, 'CIDADE COBRANCA', 'SC')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('97000001', 97001)");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('97000002', 97002)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CEP = '97000001', CEP_COBRANCA = '97000002', ENDERECO_COBRANCA = 'Rua da Cobrança', "
+         "NUMERO_COBRANCA = '10' WHERE CODIGO_CLIENTE = " + cliente);
+    for (auto [endereco, cidade, uf] : {std::tuple{"'Rua da Cobrança'", "CIDADE COBRANCA", "SC"},
+                                        {"NULL", "CIDADE PRINCIPAL", "MG"}}) {
+        exec(std::string("UPDATE KALDO_FIN.CLIENTE SET ENDERECO_COBRANCA = ") + endereco +
+             ", NUMERO_COBRANCA = DECODE(" + endereco + ", NULL, NULL, '10') WHERE CODIGO_CLIENTE = " + cliente);
+        auto& m = motor(NOTA);
+        m.Imprimir = 0;
+        ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo))) << endereco;
+        EXPECT_EQ(q.fieldByName("CIDADE").asString(), cidade) << endereco;
+        EXPECT_EQ(q.fieldByName("UF").asString(), uf) << endereco;
+    }
+}
+
 TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
     exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, TIPO_NUMERACAO_BOLETO) "
          "VALUES (741, 'BANCO RIBEIRAO PRETO', 2371, 'C')");
@@ -324,6 +351,43 @@ TEST_F(GeracaoBoleto, DirectPrintFillsItsOwnWay) {
     m.Metodo_Faturamento = "METODO_B";
     ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
     EXPECT_NE(linhas().find("|PROTESTAR APOS "), std::string::npos) << linhas();
+}
+
+// A title tied to its order (the relation names no invoice) of an order billed twice: the
+// boleto of the billed invoice prints that invoice, not the order's earlier one.
+TEST_F(GeracaoBoleto, ATitleOfTheOrderPrintsTheBilledInvoice) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                     std::to_string(NOTA));
+    ASSERT_FALSE(pedido.empty());
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (10001, 9001, " +
+         pedido + ")");
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL, SEQUENCIAL_PEDIDO = " + pedido +
+         " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger(), NOTA);
+}
+
+// The local company of the record is the title's CODIGO_EMPRESA_LOCAL, the column the title
+// window writes: a manual title of local company 1 gets the "METODO_B" lines and that
+// company's CNPJ.
+TEST_F(GeracaoBoleto, LocalCompanyIsTheTitlesLocalCompanyCode) {
+    const long long titulo = titulos(NOTA).at(0);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET EMPRESA_LOCAL = NULL, CODIGO_EMPRESA_LOCAL = 1");
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulo));
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    m.Metodo_Faturamento = "METODO_B";
+    ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+    const std::string cgc = valor("SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+    ASSERT_FALSE(cgc.empty());
+    const auto& l = m.gbBoleto.Instrucoes;
+    EXPECT_NE(std::find(l.begin(), l.end(), "C.N.P.J./CEDENTE - " + cgc), l.end());
 }
 
 // Option 2 charges the updated value on the base date: no discount nor interest, and the two
@@ -460,8 +524,12 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
     EXPECT_EQ(numero(t[0]), "");   // not printed: no number written
 
     exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = NULL WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '10211/1:A' WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(t[0]));
     EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
     ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(m.CobreBemX.NumeroDocumento, "10211-1-A");   // the characters a file name cannot hold become "-"
     EXPECT_EQ(m.CobreBemX.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
     EXPECT_EQ(m.CobreBemX.MargemSuperior, 3);
     EXPECT_EQ(m.CobreBemX.ReciboPersonalizado, (std::vector<std::string>{"Recibo do Pagador", "Banco Bradesco"}));

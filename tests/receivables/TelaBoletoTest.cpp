@@ -82,6 +82,8 @@ TEST_F(TelaBoleto, DuplicataOfAnInvoice) {
     auto* m = new TF_eDocImpressaoBoleto(nullptr);
     m->Q_Duplicata->open();
     EXPECT_EQ(m->Q_Duplicata->recordCount(), 2);
+    const report::PageSetup& p = m->ppRpDuplicata.page;
+    for (double margem : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) EXPECT_DOUBLE_EQ(margem, 6.35);
     report::Document doc = m->ppRpDuplicata.run();
     ASSERT_EQ(doc.pages.size(), 2u);
     std::string texto;
