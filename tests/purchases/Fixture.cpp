@@ -114,6 +114,22 @@ void Compras::novaNotaValida(int numero) {
     q.fieldByName("VALOR_TOTAL").setFloat(250);
 }
 
+data::Query& Compras::novaDevolucaoPropria() {
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+         "VALUES (201, 'MERCADO CENTRAL', '45997418000153', 'SP', 901)");
+    browser();
+    novaNotaValida(0);
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
+    q.fieldByName("IMPRIME_NOTA").setInteger(1);
+    q.fieldByName("DEVOLUCAO").setInteger(1);
+    q.fieldByName("CODIGO_FORNECEDOR").clear();
+    q.fieldByName("CODIGO_CLIENTE").setInteger(201);
+    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);
+    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    return q;
+}
+
 bool Compras::grava() {
     // as the window's save posts it: the post and what its handlers write in one transaction
     db.startTransaction();

@@ -55,6 +55,8 @@ protected:
     TF_Nota_Entrada_Novo& browser(bool mostra = true);
     // A new invoice in the record, filled to pass every check, not yet posted.
     void novaNotaValida(int numero = 777);
+    // A new own invoice of the return category 2 for the client 201 (created here), not yet posted.
+    data::Query& novaDevolucaoPropria();
     // Posts the record; true when the post went through (refusals abort silently).
     bool grava();
 

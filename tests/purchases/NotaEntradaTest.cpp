@@ -422,18 +422,7 @@ TEST_F(Compras, OwnInvoicesOfAReturnCategoryTakeTheReturnNumberKind) {
     auto* numeros = new Numeros;
     janelaDona.reset(numeros);
     janela = numeros;
-    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
-         "VALUES (201, 'MERCADO CENTRAL', '45997418000153', 'SP', 901)");
-    browser();
-    novaNotaValida(0);
-    data::Query& q = *b->Q_Nota_Entrada;
-    q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
-    q.fieldByName("IMPRIME_NOTA").setInteger(1);
-    q.fieldByName("DEVOLUCAO").setInteger(1);
-    q.fieldByName("CODIGO_FORNECEDOR").clear();
-    q.fieldByName("CODIGO_CLIENTE").setInteger(201);
-    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);
-    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    data::Query& q = novaDevolucaoPropria();
     ASSERT_TRUE(grava()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
     EXPECT_EQ(numeros->tipos, (std::vector<std::string>{"DS"}));
     EXPECT_EQ(q.fieldByName("NOTA_ENTRADA").asInteger(), 9001);
@@ -444,18 +433,7 @@ TEST_F(Compras, OwnInvoicesOfAReturnCategoryTakeTheReturnNumberKind) {
 // tables' exclusive lock: a refusal of the checks after it is told with nothing held.
 TEST_F(Compras, AnOwnReturnInvoiceRefusedLaterIsToldWithoutTheNumberingLockHeld) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1");
-    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
-         "VALUES (201, 'MERCADO CENTRAL', '45997418000153', 'SP', 901)");
-    browser();
-    novaNotaValida(0);
-    data::Query& q = *b->Q_Nota_Entrada;
-    q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
-    q.fieldByName("IMPRIME_NOTA").setInteger(1);
-    q.fieldByName("DEVOLUCAO").setInteger(1);
-    q.fieldByName("CODIGO_FORNECEDOR").clear();
-    q.fieldByName("CODIGO_CLIENTE").setInteger(201);
-    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);
-    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    data::Query& q = novaDevolucaoPropria();
     q.fieldByName("VALOR_TOTAL").setFloat(-0.01);
     EXPECT_FALSE(grava());
     ASSERT_TRUE(ui.lastMessage());
