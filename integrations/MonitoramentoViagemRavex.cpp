@@ -389,8 +389,7 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
     try {
         RespostaRest r = enviaRavex(net::Method::Put, url, ordered_json{{"motivoId", 20020}}, envio);
         if (!sucessoRavex(r)) {
-            if (rtl::sameText(getCamposJsonString(r.texto, "success"), "false"))
-                exibirLog("Atenção! Falha no Cancelamento da Viagem Faturada - " + r.texto + kVerique, ui::clRed);
+            if (rtl::sameText(getCamposJsonString(r.texto, "success"), "false")) exibirLog(r.texto, ui::clRed);
             return true;
         }
         vStatusCode = r.status;

@@ -695,6 +695,22 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     EXPECT_EQ(nlohmann::json::parse(srv.lastRequest().body)["motivoId"], 20020);
 }
 
+// A cancellation the provider refuses shows its reply as it came and forgets no id.
+TEST_F(Ravex, ARefusedCancellationShowsTheReplyAndKeepsTheIds) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = 'V77' WHERE SEQUENCIAL_ROMANEIO = 10");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_ENTREGA_MONITORAMENTO = 'E1' WHERE SEQUENCIAL_ROMANEIO = 10");
+    const std::string recusa = R"({"success":false,"message":"Viagem em trânsito"})";
+    srv.on("PUT", "/viagens/V77/cancelar", Reply::json(recusa));
+    auto w = janela();
+    ui.answerNext("Atenção! Confirma o cancelamento?!", ui::Result_Yes);
+    w->btnCancelaClick();
+    EXPECT_EQ(srv.lastRequest().path, "/viagens/V77/cancelar");
+    EXPECT_TRUE(contem(*w, "Viagem em trânsito"));
+    EXPECT_FALSE(contem(*w, "Atenção! Falha no Cancelamento da Viagem Faturada"));
+    EXPECT_EQ(valor("SELECT ID_VIAGEM_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 10"), "V77");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE ID_ENTREGA_MONITORAMENTO = 'E1'"), "2");
+}
+
 } // namespace
 
 namespace {
