@@ -284,12 +284,14 @@ void TF_DetailGridBase::B_GravaClick() {
 void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update || somenteLeitura_) return;
     bool editando = MainTable->state() == data::DatasetState::Insert || MainTable->state() == data::DatasetState::Edit;
+    bool recusou = false;
     if (atual_ && editando) {
         // A field that refuses its value does not keep the clerk in: the question below
         // still lets the changes go.
         try {
             ExecutaOnExit();
         } catch (const rtl::Abort&) {
+            recusou = true;
         }
     }
     if (!MainTable->cachedUpdates()) return;
@@ -302,6 +304,8 @@ void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     ui::ModalResult r = ui::messageDlg(pergunta, ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
     if (r == ui::Result_Yes) {
         try {
+            // "Sim" does not save a value past the check that refused it: the field is asked again.
+            if (recusou) ExecutaOnExit();
             Grava();
         } catch (const rtl::Abort&) {
             action = ui::CloseAction::None;

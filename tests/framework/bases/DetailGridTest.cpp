@@ -192,6 +192,34 @@ TEST_F(DetailGrid, AFieldThatRefusesItsValueDoesNotKeepTheClerkIn) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// "Sim" after the focused field refused its value asks the field again: the refused value is
+// not saved past its check, and the window stays open with the typed text.
+TEST_F(DetailGrid, YesAfterAFieldRefusedItsValueDoesNotSaveIt) {
+    Cadastro5 w(q);
+    w.created();
+    int recusas = 0;
+    w.E_Nome->onExit = [&] {
+        ++recusas;
+        throw rtl::Abort();
+    };
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {
+        f.E_Nome->setFocus();
+        f.typeText("-RECUSADO");
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Yes);
+        f.B_Sair->click();
+        EXPECT_FALSE(f.closeModal());
+        EXPECT_EQ(recusas, 2);
+        EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "ALFA-RECUSADO");
+        f.E_Nome->onExit = nullptr;
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        f.B_Sair->click();
+        EXPECT_TRUE(f.closeModal());
+    });
+    w.AlteraRegistro(q);
+    EXPECT_EQ(nome(1), "ALFA");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(DetailGrid, NoUpdateOpensReadOnlyAndNothingWrites) {
     permissoes(false, true, false);
     Cadastro5 w(q);
