@@ -16,8 +16,9 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(ui::Component* owner) : TFilter(owner
     Usuario = create<ui::Edit>("Usuario", this);
     Usuario->setCharCase(ui::CharCase::Upper);
     Label3 = create<ui::Label>("Label3", this, "Senha");
-    // The password is sent exactly as typed: mixed case is allowed.
+    // The ERP's stored passwords are lower case: the edit converts what is typed.
     Senha = create<ui::Edit>("Senha", this);
+    Senha->setCharCase(ui::CharCase::Lower);
     Senha->setPasswordChar(U'*');
     PopupMenu1 = create<ui::Menu>("PopupMenu1");
     Ok1 = PopupMenu1->addItem("Ok1", "Ok", ui::key::Enter);

@@ -208,7 +208,7 @@ protected:
             return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
         };
         data::setDriver(d);
-        standin::createUser(mem.connection(), "SUPERVISOR", "Segredo1", 9);
+        standin::createUser(mem.connection(), "SUPERVISOR", "segredo1", 9);
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO)"
              " VALUES (2, 'SUPERVISOR', 1)");
         exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_CLIENTE, DATA_VENCIMENTO,"

@@ -342,7 +342,7 @@ protected:
             return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
         };
         data::setDriver(d);
-        standin::createUser(mem.connection(), "SUPERVISOR", "Segredo1", 9);
+        standin::createUser(mem.connection(), "SUPERVISOR", "segredo1", 9);
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, LIBERA_PEDIDO_SEM_SINTEGRA)"
              " VALUES (2, 'SUPERVISOR', 1)");
         exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N'");

@@ -12,7 +12,7 @@ class Login : public Base {
 protected:
     Login() {
         data::setDriver(standin::sessionDriver());
-        standin::createUser(mem.connection(), "SUPERVISOR", "Segredo1", 7);
+        standin::createUser(mem.connection(), "SUPERVISOR", "segredo1", 7);
         standin::createUser(mem.connection(), "GERENTE", "outra", 8);
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO) "
              "VALUES (1, 'SUPERVISOR', 1)");
@@ -23,20 +23,21 @@ protected:
     ~Login() override { data::setDriver({}); }
 };
 
-TEST_F(Login, AcceptsThePasswordExactlyAsTyped) {
+TEST_F(Login, SendsThePasswordInLowerCase) {
     TF_Login_Confirmacao d(nullptr);
     ui.onModal<TF_Login_Confirmacao>([&](TF_Login_Confirmacao& f) {
         EXPECT_EQ(f.Usuario->text(), "VENDAS");
         f.Usuario->setText("supervisor");
         f.Usuario->exit();
         EXPECT_EQ(f.Usuario->text(), "SUPERVISOR");
-        f.Senha->setText("segredo1");               // the password in lower case is another one
+        f.Senha->setText("Errada1");
         ui.answerNext("Senha e usuário não combinam !", ui::Result_OK);
         f.B_OK->click();
         EXPECT_FALSE(f.conectou);
         EXPECT_TRUE(f.Senha->focused());
         EXPECT_EQ(f.modalResult(), ui::Result_None);
-        f.Senha->setText("Segredo1");
+        f.Senha->setText("Segredo1");               // typed with a capital, sent as the stored "segredo1"
+        EXPECT_EQ(f.Senha->text(), "segredo1");
         f.Senha->keyDown(ui::key::Enter);
         EXPECT_TRUE(f.Database_Login->connected());
     });
