@@ -3,9 +3,11 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
+#include "purchases/DocumentoRecebido.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "transport/multicte/ImportacaoCTe.h"
 
@@ -73,7 +75,11 @@ void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
         bool antes = ImportacaoMultiCTeOculta;
         ~Restaura() { ImportacaoMultiCTeOculta = antes; }
     } restaura;
-    ui::Released<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f(new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(dono));
+    // the current form reads the layouts 3.00 and 4.00, the older one the rest (2.00)
+    const std::string versao = purchases::VersaoXMLCTe(d.xml);
+    const bool atual = versao == "3.00" || versao == "4.00";
+    ui::Released<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f(atual ? new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(dono)
+                                                                   : new TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(dono));
     ImportacaoMultiCTeOculta = true;   // the form's creation cleared it
     f->CodigoEmpresa = d.empresa;
     f->UfEmpresa = d.ufEmpresa;
@@ -86,10 +92,13 @@ void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
     f->CarregaDadosNotaFiscal();
     f->edt_CategoriaEntrada->setText(rtl::floatToStr(d.categoria));
     f->edt_CategoriaEntradaExit();
-    f->MultiCte_CONTA = d.conta;
-    f->MultiCte_DESCR_CONTA_CONTABIL_MC = d.descricaoConta;
-    f->MultiCte_OBJETO_CUSTO = d.objetoCusto;
-    f->MultiCte_DESCR_OBJETO_CUSTO_MC = d.descricaoObjetoCusto;
+    // the older form books no cost row of the parameters
+    if (atual) {
+        f->MultiCte_CONTA = d.conta;
+        f->MultiCte_DESCR_CONTA_CONTABIL_MC = d.descricaoConta;
+        f->MultiCte_OBJETO_CUSTO = d.objetoCusto;
+        f->MultiCte_DESCR_OBJETO_CUSTO_MC = d.descricaoObjetoCusto;
+    }
     f->B_GravaClick();
 }
 

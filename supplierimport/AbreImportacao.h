@@ -20,9 +20,9 @@ struct ImportacaoOculta {
     std::string descricaoConta, descricaoObjetoCusto;
 };
 
-// Books the CT-e through the V3 import form without showing it: load, today's entry date,
-// the category, the cost distribution of the parameters and the booking; every refusal
-// arrives as an exception.
+// Books the CT-e through the import form of its layout (V3 for 3.00 and 4.00, V2 otherwise)
+// without showing it: load, today's entry date, the category, the V3 form's cost row of the
+// parameters and the booking; every refusal arrives as an exception.
 void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d);
 
 // Registers the import form with the purchase-invoice browser (done once at load).

@@ -1442,22 +1442,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) 
         }
         return;
     }
-    if (politica.geracao == Geracao::V1) {
-        ui::messageBox("CFOP inválido.", "CFOP", ui::MsgType::Information);
+    // unattended, the refusal is the text itself
+    auto recusa = [](const std::string& t, bool aviso, const char* titulo) {
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        if (aviso) ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK);
+        else ui::messageBox(t, titulo, ui::MsgType::Information);
         throw rtl::Abort();
-    }
+    };
+    if (politica.geracao == Geracao::V1) recusa("CFOP inválido.", false, "CFOP");
     if (politica.geracao == Geracao::V2) {
         // the V2 form's own direction check: by the supplier's CFOP, a warning without prefix
-        if (auto r = RecusaCfopEntrada(true, texto(*RxMemoryData, "CfopDe"), f.asString(), UF, UfDestinatario, false, "")) {
-            ui::messageDlg(r->substr(r->find("O CFOP")), ui::MsgType::Warning, ui::Buttons_OK);
-            throw rtl::Abort();
-        }
+        if (auto r = RecusaCfopEntrada(true, texto(*RxMemoryData, "CfopDe"), f.asString(), UF, UfDestinatario, false, ""))
+            recusa(r->substr(r->find("O CFOP")), true, "");
     } else if (auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
                                           UfDestinatario, false, nNF)) {
         throw rtl::Exception(*r);
     }
-    ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
-    throw rtl::Abort();
+    recusa("CFOP Inválido, ou não cadastrado!", true, "");
 }
 
 // A unit the user gives the material must be one of its conversions (the material's own

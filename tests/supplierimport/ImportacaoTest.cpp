@@ -1465,3 +1465,35 @@ TEST_F(Importacao, AFailureAfterTheCommitKeepsTheInvoiceAndClosesTheForm) {
     // left open, "Importar" would book the same document a second time
     EXPECT_FALSE(f->visible());
 }
+
+// A platform CT-e of layout 2.00 is booked unattended by the older form: no check of its
+// referenced NF-e, a row per price component, no cost row of the parameters, and no box.
+TEST_F(Importacao, APlatformCTeOfLayout200IsBookedByTheOlderForm) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    supplierimport::ImportacaoOculta o = cteDaPlataforma();
+    o.xml = fixture("cte200.xml");
+    o.chave = "35240655444333000100570010000002001000002008";
+    // the older form wants an entry CFOP by the direction of the supplier's (6353): its grid's
+    // refusal comes back as the text, no box
+    try {
+        supplierimport::ImportaCTeOculto(nullptr, o);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("O CFOP informado 1353 está inválido"), 0u) << e.what();
+    }
+    EXPECT_TRUE(ui.messages().empty());
+    exec("UPDATE KALDO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '2102' WHERE "
+         "CODIGO_NATUREZA_OPERACAO_DE = '6353'");
+    for (const char* linha : {"(2, 3, 'FRETE PESO'", "(3, 3, 'PEDAGIO'"})
+        exec(std::string("INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+                         "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, "
+                         "CST_IPI, CST_PIS_COFINS, ALIQUOTA_ICMS) VALUES ") +
+             linha + ", 2001, 'SV', '000', '053', '70', 12)");
+    supplierimport::ImportaCTeOculto(nullptr, o);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_FALSE(ImportacaoMultiCTeOculta);
+    EXPECT_EQ(linhas("SELECT N.NOTA_ENTRADA, I.CODIGO_MATERIAL, I.VALOR_MERCADORIA FROM KALDO_MAT.NOTA_ENTRADA N "
+                     "JOIN KALDO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"200", "2001", "350"}}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
+}
