@@ -53,15 +53,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     // boxes) run first, the items are written once they passed, and the commit takes both.
     // When the save is refused the list keeps what the user typed, not the release.
     auto grava = [this](std::initializer_list<const char*> liberacao, const std::function<void()>& itensGravados) {
-        struct Gancho {
-            std::function<void(bool)>& f;
-            std::function<void(bool)> antes;
-            ~Gancho() { f = antes; }
-        } gancho{OnCommit, OnCommit};
-        OnCommit = [antes = gancho.antes, itensGravados](bool exclusao) {
-            if (antes) antes(exclusao);
-            itensGravados();
-        };
+        PassoNaGravacao itens(*this, itensGravados);
         try {
             gravaEVolta();
         } catch (...) {

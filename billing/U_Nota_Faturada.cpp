@@ -1,5 +1,4 @@
 #include "billing/U_Nota_Faturada.h"
-#include "platform/data/Database.h"
 
 #include "billing/U_Gera_Nota_Saida.h"
 #include "billing/RelatorioDocumentoSemValidade.h"

@@ -138,11 +138,12 @@ void TF_Nota_Faturada::b_imprime_notaClick() {
                                    {{"empresa", Value(empresa)}})) +
                                1;
         } else {
-            v_numero_aux = data::valueAsFloat(U_KALDO::detail::valor(
-                {"/*PRG#4492*/ SELECT KALDO_MAT.GERAR_NUMERO_NFE(:empresa, 'NS') FROM DUAL"}, {{"empresa", Value(empresa)}}));
             // the number taken from the counter is stored before the dialog waits on the clerk
-            data::Database& db = Q_Nota_Fiscal.database();
-            if (!db.inTransaction()) db.commitActive();
+            U_KALDO::detail::semTransacao([&] {
+                v_numero_aux = data::valueAsFloat(U_KALDO::detail::valor(
+                    {"/*PRG#4492*/ SELECT KALDO_MAT.GERAR_NUMERO_NFE(:empresa, 'NS') FROM DUAL"},
+                    {{"empresa", Value(empresa)}}));
+            });
         }
         numero->showModal();
         double n = 0;

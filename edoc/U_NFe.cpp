@@ -2,10 +2,10 @@
 #include "platform/data/Database.h"
 
 #include <filesystem>
-#include <tuple>
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"

@@ -2,6 +2,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/data/Database.h"
 
@@ -1202,16 +1203,8 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
     auto registra = [&] { U_KALDO::Registra_Log_Kaldo(auditoria, "update", "F_Nota_Entrada_Detalhe"); };
     if (editando(nota())) {
         // the audit line goes with the save's transaction: a refused save leaves none waiting
-        struct Volta {
-            std::function<void(bool)>& alvo;
-            std::function<void(bool)> antes;
-            ~Volta() { alvo = std::move(antes); }
-        } volta{OnCommit, OnCommit};
-        if (!auditoria.empty())
-            OnCommit = [&registra, antes = volta.antes](bool exclusao) {
-                registra();
-                if (antes) antes(exclusao);
-            };
+        std::optional<PassoNaGravacao> linha;
+        if (!auditoria.empty()) linha.emplace(*this, registra);
         Grava();
     } else if (!auditoria.empty()) {
         U_KALDO::detail::emTransacao(registra);

@@ -281,6 +281,16 @@ void TF_DetailGridBase::B_GravaClick() {
     close();
 }
 
+TF_DetailGridBase::PassoNaGravacao::PassoNaGravacao(TF_DetailGridBase& janela, std::function<void()> passo)
+    : onCommit_(janela.OnCommit), antes_(janela.OnCommit) {
+    onCommit_ = [antes = antes_, passo = std::move(passo)](bool exclusao) {
+        if (antes) antes(exclusao);
+        passo();
+    };
+}
+
+TF_DetailGridBase::PassoNaGravacao::~PassoNaGravacao() { onCommit_ = std::move(antes_); }
+
 void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update || somenteLeitura_) return;
     bool editando = MainTable->state() == data::DatasetState::Insert || MainTable->state() == data::DatasetState::Edit;

@@ -28,6 +28,19 @@ public:
     ui::Control* FirstTabField = nullptr;
     // The window's database work inside the save or delete transaction (true: deleting).
     std::function<void(bool deleting)> OnCommit;
+    // While it lives, the saves also run `passo` in their transaction, after OnCommit: a save
+    // refused before its commit runs none of it.
+    class PassoNaGravacao {
+    public:
+        PassoNaGravacao(TF_DetailGridBase& janela, std::function<void()> passo);
+        ~PassoNaGravacao();
+        PassoNaGravacao(const PassoNaGravacao&) = delete;
+        PassoNaGravacao& operator=(const PassoNaGravacao&) = delete;
+
+    private:
+        std::function<void(bool)>& onCommit_;
+        std::function<void(bool)> antes_;
+    };
     // Run when the window discards the record's cached changes.
     std::function<void()> OnCancel;
     bool NO_Insert = false, NO_Update = false, NO_Delete = false;
