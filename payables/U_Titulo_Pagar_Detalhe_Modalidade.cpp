@@ -452,7 +452,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.tipoLeiaute->setItemIndex(0);
     a.rotuloCodBarra = create<ui::Label>(a.def->rotuloCodBarra, p, "Código de Barra");
     a.codBarra = create<ui::Edit>(a.def->codBarra, p);
-    a.codBarra->setMaxLength(48);
+    a.codBarra->setMaxLength(47);
     CriaLuzLeitor(s, false, p);
     a.grade = create<ui::Grid>("grdCampoBoleto" + s, p);
     a.grade->setDataSource(DS_Grid);
@@ -1035,14 +1035,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     // the form of payment and its page again, now on the emptied entries
     AplicaFormaLancamentoBB();
     AjustaTelaModalidade();
-    // a stored boleto shows its bar code and its fields again
-    if (AbaBanco* a = abaAtual(); a && a->codBarra && !vazio(texto("CODIGO_BARRA_BOLETO"))) {
-        auto pagina = pagar::PaginaDoCodigo(*a->def, texto("MODALIDADE_PAGAMENTO"));
-        if (pagina && *pagina == a->paginaBoleto) {
-            a->codBarra->setText(texto("CODIGO_BARRA_BOLETO"));
-            ExecutaSemMensagem([&] { MontaGridCamposBoleto(); });
-        }
-    }
     data::Query& titulo = *lista.Q_TituloPagar;
     long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
     if (MainTable->state() == data::DatasetState::Insert) {
@@ -1819,14 +1811,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
     MontaGridCamposBoleto();
 }
 
-// A read or pasted code says by its length whether it is the bar code or the line.
-void TF_Titulo_Pagar_Detalhe_Modalidade::LeiauteDoCodigo(AbaBanco& a, const std::string& codigo) {
-    bool digitos = !codigo.empty() && codigo.find_first_not_of("0123456789") == std::string::npos;
-    if (!digitos || (codigo.size() != 44 && codigo.size() != 47)) return;
-    int item = codigo.size() == 44 ? 0 : 1;
-    if (a.tipoLeiaute->itemIndex() != item) a.tipoLeiaute->setItemIndex(item);
-}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     long long banco = a.def->banco;
     std::string codigo = a.codBarra->text();
@@ -1843,36 +1827,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
     bool verificada = pagar::CodigoBoletoVerificado(banco, modalidade, i && *i == a.paginaBoleto);
     if (verificada && !codigo.empty()) {
-        LeiauteDoCodigo(a, codigo);
         int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
         if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
             ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
             throw rtl::Abort();
         }
-        // the slip's bank is its first three digits: the payee's bank, and with it its default type
-        long long bancoDoCodigo = rtl::strToIntDef(codigo.substr(0, 3), 0);
-        const data::Field& bancoFornecedor = campo("CODIGO_BANCO_FORNECEDOR");
-        if (editando() && bancoDoCodigo > 0 && (bancoFornecedor.isNull() || bancoFornecedor.asInteger() != bancoDoCodigo)) {
-            campo("CODIGO_BANCO_FORNECEDOR").setInteger(bancoDoCodigo);
-            BancoBoletoExit(a);
-        }
-        if (editando()) {
-            // the code accepted is the modality's: its bar code and its line are kept
-            pagar::CodigosBoleto c = pagar::CodigosDoBoleto(codigo, leiaute);
-            if (!c.codigoBarra.empty()) {
-                campo("CODIGO_BARRA_BOLETO").setString(c.codigoBarra);
-                campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel);
-            } else if (banco == 33) {
-                campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
-                                                           ? codigo
-                                                           : pagar::LinhaDigitavelParaCodigoBarras(codigo));
-            }
-        }
-        // and its fields, whatever key left the edit
-        SetarCodBarraBoleto();
-        return;
+        if (banco == 33 && editando())
+            campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
+                                                       ? codigo
+                                                       : pagar::LinhaDigitavelParaCodigoBarras(codigo));
     }
+    // a typeable line is split on leaving; a bar code only on Enter
     if (a.tipoLeiaute->itemIndex() == pagar::LeiauteLinhaDigitavel) {
         int enter = ui::key::Enter;
         CodBarraKeyDown(a, enter);
@@ -1883,7 +1849,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraKeyDown(AbaBanco& a, int& key) 
     if (key != ui::key::Enter) return;
     std::string codigo = a.def->banco == 745 ? rtl::trim(a.codBarra->text()) : a.codBarra->text();
     if (codigo.empty() || codigo == "!") return;
-    LeiauteDoCodigo(a, codigo);
     SetarCodBarraBoleto();
 }
 
@@ -1942,10 +1907,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        // an amount as the clerk reads it ("1.560,40"), other numbers as "0.##"
-        const bool quantia = rtl::upper(nome).rfind("VALOR", 0) == 0;
         if (f.dataType() == data::FieldType::Float)
-            valor = rtl::formatFloat(quantia ? "#,##0.00" : "0.##", f.isNull() ? 0.0 : f.asFloat());
+            valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
@@ -1972,11 +1935,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(int todas) {
     auto escreve = [this] {
         std::string nome = Q_Grid->fieldByName("NOME_CAMPO").asString();
         if (nome.empty()) return;
-        // a field the grid shows blank stays empty
-        std::string valor = Q_Grid->fieldByName("VALOR_CAMPO").asString();
-        // as typed: a number takes its thousands groups and its decimal comma
-        if (vazio(valor)) campo(nome.c_str()).clear();
-        else campo(nome.c_str()).setText(valor);
+        campo(nome.c_str()).setText(Q_Grid->fieldByName("VALOR_CAMPO").asString());
     };
     if (!todas) return escreve();
     for (Q_Grid->first(); !Q_Grid->eof(); Q_Grid->next()) escreve();

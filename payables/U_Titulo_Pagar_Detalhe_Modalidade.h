@@ -122,7 +122,6 @@ private:
     // TIPO_PESSOA_FAVORECIDO from the payee document's length (11 "F", 14 "J").
     void TipoPessoaDoDocumento();
     void MontaGridCamposBoleto();
-    void LeiauteDoCodigo(AbaBanco& a, const std::string& codigo);
     void CodBarraExit(AbaBanco& a);
     void CodBarraKeyDown(AbaBanco& a, int& key);
     void TipoLeiauteClick(AbaBanco& a);
