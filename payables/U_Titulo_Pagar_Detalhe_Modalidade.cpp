@@ -1494,9 +1494,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
             if (data::Field* f = titulo.findField(origem)) campo(destino).setString(f->asString());
         TipoPessoaDoDocumento();
     }
-    // a form that shows no favoured party keeps none
-    if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !a->favorecido->visible()) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
-    if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !a->dadosFavorecido->visible()) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+    // a form that hides the bank's own place of the favoured party keeps none: the PAGFOR and
+    // HSBC tabs, Bradesco CNAB 240's data panel for the name, the favoured panel of Banrisul,
+    // Safra, Sofisa and Sicoob for the document, else the favoured (data) panel
+    const long long banco = a->def->banco;
+    const bool aba = banco == 399 || a->def->leiaute == pagar::LeiauteBradesco::Pagfor;
+    const bool painelFavorecido = banco == 41 || banco == 422 || banco == 637 || banco == 756;
+    auto lugar = [&](ui::Panel* painel) { return aba ? a->aba->tabVisible() : painel->visible(); };
+    ui::Panel* lugarNome = banco == 237 ? a->dadosFavorecido : a->favorecido;
+    ui::Panel* lugarDados = painelFavorecido ? a->favorecido : a->dadosFavorecido;
+    if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !lugar(lugarNome)) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
+    if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !lugar(lugarDados)) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
 }
 
 // A CPF makes the payee a person, a CNPJ a company, whatever was proposed or chosen.

@@ -918,7 +918,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
-                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
+                EXPECT_EQ(p.Query->recordCount(), 76);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
@@ -1311,6 +1311,21 @@ TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
         EXPECT_FALSE(controle<ui::Control>(m, "pnlBanrisulPix")->enabled());
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// A new Bradesco CNAB 240 tax form shows the favoured panel but not its data panel, where that
+// bank keeps the favoured name: the name proposed is emptied again.
+TEST_F(Modalidade, ABradescoCnab240TaxFormKeepsNoFavouredName) {
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        auto* forma = controle<ui::DbComboBox>(m, "DBCBFormaLancamentoBradesco");
+        forma->select(22);   // 16, "Tributo - DARF Normal"
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "16");
+        EXPECT_TRUE(controle<ui::Panel>(m, "pnlFavorecidoBradesco")->visible());
+        EXPECT_TRUE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").isNull());
+    });
 }
 
 TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
