@@ -946,10 +946,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
-    // Itaú's and Bradesco's PIX take the purpose of their credit page
+    // Itaú's and Bradesco's PIX take the purpose of their credit page; Sofisa's that of Bradesco's
     if (s == "Itau" || s == "Bradesco")
         CriaFinalidades(s == "Itau" ? "cxDBRG_itau_pix" : "cxDBRG_tipo_do_pagamento", p,
                         pagar::FinalidadesDaPagina(a.def->banco, false));
+    if (s == "Sofisa") CriaFinalidades("ckb_sofisa_tipo_do_pagamento", p, pagar::FinalidadesDaPagina(237, false));
     a.chave->setMaxLength(pagar::TamanhoMaximoChavePix(""));
     if (s != "Banrisul") {
         create<ui::Label>("lblQrCode" + s, p, "PIX Copia e Cola");
@@ -1201,7 +1202,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (grupo && (b == 341 || b == 237))
             for (int i = 0; i < int(grupo->items().size()); ++i)
                 grupo->setItemEnabled(i, pagar::FinalidadeHabilitada(b, boleto, i, codigo));
-    if (a->tipoChave && (b == 341 || b == 237) && pagar::CodigoNaLista(codigo, "45, 47")) {
+    if (a->tipoChave && (b == 341 || b == 237 || b == 637) && pagar::CodigoNaLista(codigo, "45, 47")) {
         bool chave = codigo == "45";
         pagar::detalhe::habilita({a->tipoChave, a->chave}, chave);
         if (a->qrCode) pagar::detalhe::habilita({a->qrCode}, !chave);

@@ -1294,6 +1294,34 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
     }
 }
 
+// Sofisa's PIX page: the key for "45", the QR code for "47", and the payment type set to its
+// first item, credit in account.
+TEST_F(Modalidade, SofisaPixTakesCreditInAccountAsItsPaymentType) {
+    for (auto [codigo, descricao] : {std::pair{"45", "PIX TRANSFERENCIA"}, std::pair{"47", "PIX QR-CODE"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (637, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+    modalidade(637, "41", "FINALIDADE_DOC");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbSofisaModalidade");
+            ASSERT_EQ(lista->listItems().size(), 2u);
+            lista->select(1);   // "45"
+            ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+            EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "01");
+            auto* tipo = controle<ui::DbRadioGroup>(m, "ckb_sofisa_tipo_do_pagamento");
+            EXPECT_EQ(tipo->itemIndex(), 0);
+            EXPECT_TRUE(controle<ui::Control>(m, "edt_Sofisa_chave_pix")->enabled());
+            EXPECT_FALSE(controle<ui::Control>(m, "DBM_pix_qrcodeSofisa")->enabled());
+            lista->select(0);   // "47"
+            EXPECT_FALSE(controle<ui::Control>(m, "edt_Sofisa_chave_pix")->enabled());
+            EXPECT_TRUE(controle<ui::Control>(m, "DBM_pix_qrcodeSofisa")->enabled());
+        },
+        false);
+}
+
 TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
