@@ -220,7 +220,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
         else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
         else if (titulo == "Pix") CriaPix(r, t);
-        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
+        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(r, t);
         else if (std::string(p.nome) == "TabDDA") CriaPaginaDda(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
@@ -249,14 +249,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     a.pesquisaBanco->setHint("Pesquisa Banco");
     a.pesquisaBanco->onClick = [this, &a] {
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
-        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        PesquisaGlobal().ResultField = 2;
-        PesquisaGlobal().WordSearch = true;
-        Value v = PesquisaGlobal().Open();
-        if (v.isNull()) return;
-        if (!editando()) MainTable->edit();
-        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        if (!PesquisaBancoFornecedor()) return;
         BancoFornecedorExit(a);
     };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
@@ -443,6 +436,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
     a.bancoBoleto = liga(create<ui::DbEdit>("edtBancoBoleto" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
     a.nomeBancoBoleto = create<ui::Label>("LblBancoForn" + s, p, "");
+    // the bank registry beside the payee bank of these pages
+    static const std::pair<const char*, const char*> kCadastroBancos[] = {
+        {"Pagfor", "SpeedButton5"}, {"Sicoob", "SpeedButton31"}, {"Banrisul", "SpeedButton35"},
+        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}};
+    for (auto [sufixo, nome] : kCadastroBancos)
+        if (s == sufixo) {
+            auto* cadastro = create<ui::Button>(nome, p, "+");
+            cadastro->setKind(ui::ButtonKind::Speed);
+            cadastro->setHint("Cadastrar Bancos");
+            cadastro->onClick = [this] { SpeedButton7Click(); };
+        }
     create<ui::Label>("lblTipoCodBar" + s, p, "Tipo CodBar");
     a.tipoCodBar = liga(create<ui::DbEdit>("edtTipoCodBar" + s, p), ds, "ID_TIPO_CODBAR");
     a.descricaoTipoCodBar = create<ui::Label>("LblTipoCodigoBarra" + s, p, "");
@@ -471,14 +475,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     psqTipo->setHint("Pesquisa Tipo CodBar");
     psqBanco->onClick = [this, &a] {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
-        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        PesquisaGlobal().ResultField = 2;
-        PesquisaGlobal().WordSearch = true;
-        Value v = PesquisaGlobal().Open();
-        if (v.isNull()) return;
-        if (!editando()) MainTable->edit();
-        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        if (!PesquisaBancoFornecedor()) return;
         BancoBoletoExit(a);
     };
     psqTipo->onClick = [this, &a] {
@@ -676,9 +673,25 @@ ui::DbRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaTipoContaCorrentePoupa
 }
 
 // Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
-void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
+    // the payee bank, looked up as on the credit page
+    create<ui::Label>("lblBancoDoc", p, "Banco");
+    auto* banco = liga(create<ui::DbEdit>("DBEdit26", p), ds, "CODIGO_BANCO_FORNECEDOR");
+    auto* pesquisa = create<ui::Button>("SpeedButton3", p, "...");
+    pesquisa->setKind(ui::ButtonKind::Speed);
+    pesquisa->setHint("Pesquisa Banco");
+    pesquisa->onClick = [this, &a, banco] {
+        if (banco->canFocus()) banco->setFocus();
+        if (!PesquisaBancoFornecedor()) return;
+        if (!vazio(texto("CODIGO_BANCO_FORNECEDOR"))) BancoFornecedorExit(a);
+    };
+    banco->onKeyDown = [pesquisa](int& k, ui::ShiftState) {
+        if (k != ui::key::F3) return;
+        k = 0;
+        pesquisa->click();
+    };
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
     // a TED without a holder choice goes to another holder
     dynamic_cast<ui::DbEdit*>(findComponent("dbepnlHoraConsultaSaldoDoc"))->onExit = [this, tipo] {
@@ -1724,6 +1737,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
     if (!editando()) MainTable->edit();
     campo("CODIGO_BANCO_MODALIDADE").setValue(v);
     DBEdit2Exit();
+}
+
+// The bank list for the payee bank; a choice goes into the record.
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor() {
+    PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    Value v = PesquisaGlobal().Open();
+    if (v.isNull()) return false;
+    if (!editando()) MainTable->edit();
+    campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+    return true;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click() {

@@ -978,6 +978,25 @@ TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContrib
         q.fieldByName("TIPO_CONTA").setString("2");
         controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_CONTA").asString(), "01");
+        // the payee bank is looked up on the DOC page too (F3), and its name follows
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+            ASSERT_TRUE(p.Query->locate("Código", Value(1)));
+            p.B_OK->click();
+        });
+        int f3 = ui::key::F3;
+        controle<ui::DbEdit>(m, "DBEdit26")->keyDown(f3);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 1);
+        EXPECT_FALSE(q.fieldByName("BANCO_CREDITO").isNull());
+        // the bank registry opens from the PAGFOR boleto page as from the header
+        bool aberta = false;
+        ui.onModal<TF_Banco>([&](TF_Banco& b) {
+            aberta = true;
+            b.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(m, "SpeedButton5")->click();
+        EXPECT_TRUE(aberta);
+        for (const char* nome : {"SpeedButton31", "SpeedButton35", "SpeedButton36", "btnCadastraBancoSafra"})
+            EXPECT_EQ(controle<ui::Button>(m, nome)->hint(), "Cadastrar Bancos") << nome;
         // Banco do Brasil: a new FGTS bill takes contributor type 2 and reaches the tax page
         banco(m, 1);
         controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(8);   // "11"
