@@ -192,10 +192,9 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     Q_VerificaBoleto->sql = {"SELECT * FROM KALDO_FIN.TITULO_RECEBER_BOLETO",
                              " WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"};
     Q_SolicitaPlugBoleto = create<data::Query>("Q_SolicitaPlugBoleto", "Data_Base");
-    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
-                                 "       T.NUMERO_TITULO_BANCO, NVL(C.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
+    // the print request's type comes from this row, which has none: 0
+    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO, T.NUMERO_TITULO_BANCO",
                                  "  FROM KALDO_FIN.TITULO_RECEBER T",
-                                 "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
                                  " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"};
 
     B_Gravar->onClick = [this] {
