@@ -148,8 +148,8 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     Q_TituloReceberGerado = create<data::Query>("Q_TituloReceberGerado", "Data_Base");
     Q_TituloReceberGerado->sql = {
         "SELECT T.*, T.SEQUENCIAL_TITULO_RECEBER CHAVE, CC.NUMERO_CONTA,",
-        "       '(' || TO_CHAR(T.CODIGO_EMPRESA_LOCAL, 'fm00') || ') ' || EL.RAZAO_SOCIAL DESC_EMPRESA_LOCAL,",
-        "       '(' || TO_CHAR(T.CODIGO_EMPRESA, 'fm00') || ') ' || E.RAZAO_SOCIAL DESC_EMPRESA,",
+        "       T.CODIGO_EMPRESA_LOCAL || ' - ' || EL.RAZAO_SOCIAL DESC_EMPRESA_LOCAL,",
+        "       T.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL DESC_EMPRESA,",
         "       ET.CODIGO_ESPECIE || ' - ' || ET.DESCRICAO DESC_ESPECIE_TITULO,",
         "       C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL DESC_CLIENTE,",
         "       EM.CODIGO_CLIENTE || ' - ' || EM.RAZAO_SOCIAL DESC_EMITENTE,",
