@@ -575,7 +575,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaRegrasEdicao() {
         for (ui::Control* c : std::initializer_list<ui::Control*>{edtNumero, edtAgente, edtCliente, edtEmpenho,
                                                                   edtObjetoCusto, edtIndice, edtValor, edtMora,
                                                                   edtEspecieCobranca, dtEmissao, dtVencimentoOriginal,
-                                                                  dtVencimento, edtEspecie})
+                                                                  dtVencimento})
             escreve(c, false);
         for (ui::Button* b : {btnEspecieCobranca, btnAgente, btnCliente, btnEmpenho, btnIndice, btnObjetoCusto})
             b->setEnabled(false);
