@@ -716,13 +716,6 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
         campo("USUARIO_APROVA").clear();
         campo("DATA_APROVA").clear();
         campo("SITUACAO_APROVA").setString(nova);
-        // the cached record follows the database: nothing of it is pending. A return title
-        // is not saved before, so its pending insert stays and carries the new situation.
-        if (!ModoDevolucao) {
-            T().post();
-            T().commitUpdates();
-            editaTitulo();
-        }
         AtualizaPainelAprovacao();
         if (envia) HabilitaEdicaoTitulo(false);
         else AplicaRegrasEdicao();
