@@ -74,6 +74,15 @@ TEST_F(PlugBoleto, TitleBecomesTheServicesBoletoObject) {
     EXPECT_EQ(GerarJSONBoletos(nullptr, MapaEnvioPlugBoleto(), nullptr), "");
     EXPECT_EQ(json::parse(MontarImpressaoPlugBoleto(&q, MapaImpressaoPlugBoleto(), {"PB1", "PB2"})),
               json::parse(R"({"TipoImpressao":0,"Boletos":["PB1","PB2"]})"));
+    // the members go in the order of the map, the message lines after them
+    const auto ordem = nlohmann::ordered_json::parse(GerarJSONBoletos(&q, MapaEnvioPlugBoleto(), engine->Q_Observacao_Banco)).at(0);
+    std::vector<std::string> membros, esperados;
+    for (auto it = ordem.begin(); it != ordem.end(); ++it) membros.push_back(it.key());
+    for (const auto& e : MapaEnvioPlugBoleto()) esperados.push_back(e.NomeColunaAPI());
+    esperados.push_back("TituloMensagem01");
+    esperados.push_back("TituloMensagem02");
+    EXPECT_EQ(membros, esperados);
+    EXPECT_EQ(MontarImpressaoPlugBoleto(&q, MapaImpressaoPlugBoleto(), {"PB1"}), R"({"TipoImpressao":0,"Boletos":["PB1"]})");
 }
 
 // The service's messages replace the invoice, order, client, agent, abatement, fine value and
