@@ -412,7 +412,7 @@ void TF_eDoc::criaConsultas() {
         "  JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         " WHERE NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-        "   AND NF.SITUACAO = :situacao",
+        "   AND NF.SITUACAO = 'A'",
         "   AND EC.TIPO = 'CT'",
         "   AND EC.TIPO_INTEGRACAO_API = 1"});
     Q_HistoricoTransacaoCartao = criaQuery(*this, "Q_HistoricoTransacaoCartao", {

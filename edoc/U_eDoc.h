@@ -150,8 +150,6 @@ struct TelaEDoc {
     std::string FSQLPlugBoleto;
     // The user's entity, read with the printing preference.
     std::int64_t idEntidadeUsuario = 0;
-    // Notes whose card pre-authorisation failed in this send: left out of the batch.
-    std::vector<std::int64_t> notasRecusadasCartao;
 };
 
 class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos, private TelaEDocConferencia {
@@ -515,6 +513,7 @@ public:
     // Card payments -----------------------------------------------------------------
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();
+    void cartaoEmProcessamento(const std::string& motivo);
 
     // Emission modes, service status, contingency -----------------------------------
     edoc::TFormaEmissao formaEmissaoAtual() const;
