@@ -475,7 +475,6 @@ public:
     void gerarTX2MDFe(edoc::TMDFe& mdfe, double lote);
     // The refusal of an MDF-e whose freight payer has no CPF, CNPJ or foreign id (the group
     // infPag cannot go without one); empty when every payer has one.
-    std::string recusaPagamentoMDFe(std::int64_t id_mdfe);
     void gravarTX2MDFe(const edoc::TMDFe& mdfe);
     void verificaMDFeViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
     void habilitaEdocViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
