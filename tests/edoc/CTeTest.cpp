@@ -342,6 +342,13 @@ TEST_F(CTe, ModesAreSwitchedOnTheManagerAndTheStatusMovesTheBox) {
         EXPECT_EQ(manager.modoCTe(), "FSDA");
         EXPECT_TRUE(t.GroupBoxMotivoContingencia->visible());
         EXPECT_EQ(f.formaEmissaoCTe().codigo, 5);
+
+        // A failed status query leaves the button disabled and starts no timer.
+        t.TimerAtualizaStatus->onTimer();
+        manager.servidor().queue("GET", "/ManagerAPIWeb/cte/status", net::testing::Reply::text("falhou", 500));
+        t.btnAtualizaStatus->userClick();
+        EXPECT_FALSE(t.btnAtualizaStatus->enabled());
+        EXPECT_FALSE(t.TimerAtualizaStatus->enabled());
     });
     // Companies of country 5860 ask nothing.
     exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_PAIS_EMPRESA) VALUES (5860)");

@@ -343,3 +343,22 @@ TEST_F(Cartao, AResolvedNoteIsCapturedOnAnyTab) {
     EXPECT_EQ(situacao(ids[0]), "A");
     EXPECT_EQ(capturas, (std::vector<std::string>{"11"}));
 }
+
+// The manager's parameters are read again at every set-up and taken as they are stored: only
+// a missing one is refused.
+TEST_F(Edoc, TheManagerParametersAreReadAgainAtEverySetUpAndTakenAsStored) {
+    romaneioFaturado(1, 1);
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_GRUPO = ' FILIAL ', EDOC_USUARIO = 'outro '");
+        f.configurarParametrosEdoc(Value());
+        f.cliente().get("/ManagerAPIWeb/nfe/status");
+        EXPECT_NE(manager.servidor().lastRequest().header("Cookie").find("&grupo= FILIAL &usuario=outro &"),
+                  std::string::npos);
+        size_t mensagens = ui.messages().size();
+        exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = NULL");
+        f.configurarParametrosEdoc(Value());
+        ASSERT_EQ(ui.messages().size(), mensagens + 1);
+        EXPECT_EQ(ui.messages().back().text, "Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro "
+                                             "retornado.\rAtenção! Host não configurado!");
+    });
+}
