@@ -180,7 +180,7 @@ public:
     void gerenciarRomaneio();
 
     // Manager client ----------------------------------------------------------------
-    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj);
+    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj, bool aparados = false);
     void configurarParametrosEdoc(const data::Value& cnpj);
     void validaException(const std::string& retorno) const;
     bool validaExceptionSemRetornarExcecao(const std::string& retorno) const;

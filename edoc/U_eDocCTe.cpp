@@ -270,10 +270,9 @@ data::Query* TF_eDoc::selecionarCTe() {
 void TF_eDoc::selecionarCTeDaGrade(ui::Grid& grade) {
     ui::GridView* v = grade.view();
     if (data::Dataset* ds = v->dataSet(); !ds || !ds->active()) return;
-    v->fullExpand();
     auto* sel = v->columnByFieldName("SEL");
     auto* id = v->columnByFieldName("ID_CTE");
-    for (int linha : v->filteredRows())
+    for (int linha : v->displayRows())
         if (v->displayText(linha, sel) == "1")
             U_KALDO::InsereClausulaIn(1, Value(rtl::strToFloat(v->displayText(linha, id))));
 }

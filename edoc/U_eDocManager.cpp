@@ -9,8 +9,10 @@
 
 using data::Value;
 
-// The manager's connection from a parameter row; a missing setting raises its message.
-edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj) {
+// The manager's connection from a parameter row; a missing setting raises its message. The
+// console's parameters are missing when null and taken as stored; the point of sale's when
+// blank, and taken trimmed.
+edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj, bool aparados) {
     struct Obrigatorio {
         const char* campo;
         const char* mensagem;
@@ -19,16 +21,19 @@ edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj
         {"EDOC_HOST", "Atenção! Host não configurado!"},   {"EDOC_PORTA", "Atenção! Porta não configurada!"},
         {"EDOC_GRUPO", "Atenção! Grupo não configurado!"}, {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
         {"EDOC_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
-    auto valor = [&](const char* c) { return q.fieldByName(c).asString(); };
+    auto valor = [&](const char* c) {
+        std::string v = q.fieldByName(c).asString();
+        return aparados ? rtl::trim(v) : v;
+    };
     for (const auto& o : obrigatorios)
-        if (q.isEmpty() || q.fieldByName(o.campo).isNull()) throw rtl::Exception(o.mensagem);
+        if (q.isEmpty() || q.fieldByName(o.campo).isNull() || valor(o.campo).empty()) throw rtl::Exception(o.mensagem);
     edoc::ConexaoManager c;
     c.host = valor("EDOC_HOST");
     c.porta = valor("EDOC_PORTA");
     c.grupo = valor("EDOC_GRUPO");
     c.usuario = valor("EDOC_USUARIO");
-    c.senha = valor("EDOC_SENHA");
-    c.delimitador = valor("EDOC_DELIMITADOR");
+    c.senha = q.fieldByName("EDOC_SENHA").asString();
+    c.delimitador = q.fieldByName("EDOC_DELIMITADOR").asString();
     c.cnpj = cnpj.isNull() ? valor("CNPJ") : data::valueAsString(cnpj);
     return c;
 }

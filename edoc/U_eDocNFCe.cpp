@@ -126,7 +126,7 @@ void TF_eDoc::setarParametrosEDocNFCe(int empresa, edoc::TTipoConexao tipoConexa
         q = Q_Parametros;
     }
     if (q->isEmpty()) return;
-    manager_.configurar(conexaoManager(*q, Value()));
+    manager_.configurar(conexaoManager(*q, Value(), true));
     fOrigemEnvioNota = Origem_Envio_log;
 }
 

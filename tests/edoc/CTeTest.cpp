@@ -77,6 +77,30 @@ TEST_F(CTe, RowsHiddenByAGridFilterAreNotSelected) {
     EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
 }
 
+// Only the rows the grid shows are read: a ticked row inside a collapsed group is not, and the
+// clerk's groups stay as they are.
+TEST_F(CTe, RowsInsideACollapsedGroupAreNotSelected) {
+    auto a = cte(223), b = cte(224);
+    std::vector<std::int64_t> selecionados;
+    noConsole({a, b}, [&](TF_eDoc& f) {
+        ui::GridView* v = f.tela().cxGridCTeAvulso->view();
+        v->columnByFieldName("NUMERO_DOCUMENTO")->setGroupIndex(0);
+        v->fullCollapse();
+        int fechado = -1;
+        for (const auto& r : v->viewRows())
+            if (r.isGroup) {
+                if (r.groupText.find("224") != std::string::npos) v->setExpanded(r.groupId, true);
+                else fechado = r.groupId;
+            }
+        ASSERT_NE(fechado, -1);
+        data::Query* q = f.selecionarCTe();
+        for (q->first(); !q->eof(); q->next()) selecionados.push_back(q->fieldByName("ID_CTE").asInteger());
+        EXPECT_FALSE(v->expanded(fechado));
+    });
+    EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
+    (void)a;
+}
+
 // The ticks decide the buttons by the last ticked CT-e's species; none ticked switches them off.
 TEST_F(CTe, UntickingEveryCteSwitchesTheButtonsOff) {
     auto a = cte(225);
