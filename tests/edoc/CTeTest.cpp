@@ -413,11 +413,10 @@ TEST_F(CTeRomaneio, ALoadListWithTripCteShowsThemOnTheTripTab) {
         EXPECT_TRUE(t.TabSheetViagem->tabVisible());
         ASSERT_FALSE(t.Q_Viagem->isEmpty());
         EXPECT_EQ(t.Q_Viagem->fieldByName("ID_CTE").asInteger(), id);
-        // the trip grid shows each CT-e's access key, the load list's trip too
+        // the load list's trip text has no access key: its column shows nothing
         ui::GridView* grade = t.cxGridViagem->view();
-        const std::string chave = campoCTe(id, "CHAVE_ACESSO");
-        EXPECT_EQ(chave.size(), 44u);
-        EXPECT_EQ(grade->displayText(grade->focusedDataRow(), grade->columnByFieldName("CHAVE_ACESSO")), chave);
+        EXPECT_EQ(t.Q_Viagem->findField("CHAVE_ACESSO"), nullptr);
+        EXPECT_EQ(grade->displayText(grade->focusedDataRow(), grade->columnByFieldName("CHAVE_ACESSO")), "");
         EXPECT_EQ(t.v_sequencial_romaneio_viagem, 1);
         EXPECT_EQ(t.v_id_viagem_romaneio, 60);
         t.PageControl1->selectPage(t.TabSheetViagem);
