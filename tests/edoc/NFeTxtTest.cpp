@@ -185,6 +185,32 @@ TEST_F(NFeTxt, TheBillOfAnInvoiceListsTheTitlesRelatedToItsOrderToo) {
     EXPECT_NE(t.find("\rY02|1012|12450.00| |12450.00|\r"), std::string::npos);
 }
 
+// The bill's discount is the original value times the titles' discount rates summed.
+TEST_F(NFeTxt, TheBillsDiscountIsTheOriginalValueTimesTheTitlesDiscountRates) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DESCONTO = SEQUENCIAL_TITULO_RECEBER + 1");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({11}, "F");
+    EXPECT_NE(t.find("\rY02|1011|12450.00|622.50|11827.50|\r"), std::string::npos) << legivel(t);
+}
+
+// COFINS by quantity takes the item's quantity, not the weight its commercial quantity shows.
+TEST_F(NFeTxt, CofinsByQuantityTakesTheItemsQuantity) {
+    exec("UPDATE KALDO_VEN.ITEM_SAIDA_PRODUTO SET QUANTIDADE = 20, CODIGO_UNIDADE_MEDIDA = NULL, SITUACAO_COFINS = '03' "
+         "WHERE SEQUENCIAL_NOTA_SAIDA = 12");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rS03|03|20.0000|"), std::string::npos) << legivel(t);
+}
+
+// The carrier is the invoice's own: one without, on a load list that names one, has none.
+TEST_F(NFeTxt, AnInvoiceWithoutItsOwnCarrierHasNoneWhateverItsLoadList) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 50");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rX05||\r"), std::string::npos) << legivel(t);
+    EXPECT_EQ(t.find("TRANSPORTES RAPIDOS"), std::string::npos);
+}
+
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
