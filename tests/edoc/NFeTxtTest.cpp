@@ -528,12 +528,26 @@ TEST_F(NFeTxt, ASupplyPurchaseItemTakesItsEntryUnitAndTheNcmOfItsMaterialAndTheC
          "SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO) VALUES (84, 2084, '1', SYSDATE, SYSDATE, 60, 1, 300, 300, 1, 50, "
          "'AAA1111')");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA) VALUES (1, 84, 700, 6, 50, 300, 'CX')");
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (1, 84, 700, 6, 50, 300, 'CX', 24)");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
     std::string t = gera({84}, "ES");
     EXPECT_NE(t.find("\rI|700| |DETERGENTE ALCALINO|38249989| | |"), std::string::npos) << legivel(t);
     EXPECT_NE(t.find("|CX|6.0000|50.0000|300.00| |CX|"), std::string::npos);
     EXPECT_NE(t.find("\rX18|BBB2222|"), std::string::npos);
+    EXPECT_NE(t.find("\rX26|24|"), std::string::npos);   // the items' unit counts
+
+    // The item's details and its own taxes.
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET DETALHES = 'DETERGENTE ALCALINO 5L', CODIGO_SITUACAO_TRIBUTARIA = '000', "
+         "BASE_CALCULO_ICMS = 300, ALIQUOTA_ICMS_NFE = 12, VALOR_ICMS_NFE = 36, SITUACAO_TRIBUTARIA_IPI = '050', "
+         "VALOR_IPI_NFE = 15, BASE_CALCULO_IPI = 300, ALIQUOTA_IPI_NFE = 5, SITUACAO_TRIBUTARIA_PIS = '01', "
+         "BASE_CALCULO_PIS = 300, ALIQUOTA_PERCENTUAL_PIS = 1.65, VALOR_PIS_NFE = 4.95, SITUACAO_TRIBUTARIA_COFINS = '01', "
+         "BASE_CALCULO_COFINS = 300, ALIQUOTA_PERCENTUAL_COFINS = 7.6, VALOR_COFINS_NFE = 22.8");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    t = gera({84}, "ES");
+    EXPECT_NE(t.find("\rI|700| |DETERGENTE ALCALINO 5L|"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rN02|0|00|3|300.00|12.00|36.00|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rQ02|01|300.00|1.65|4.95|\r"), std::string::npos);
+    EXPECT_NE(t.find("\rS02|01|300.00|7.60|22.80|\r"), std::string::npos);
 }
 
 TEST_F(NFeTxt, APurchaseReturnPaidByTheSupplierWithACarrierWithoutTaxNumberNamesTheSupplierAsCarrier) {
