@@ -471,6 +471,42 @@ TEST_F(NFeTxt, ACattlePurchaseWritesTheCarrierAllItsReceiptsAgreeOnAndTheAdvance
     EXPECT_NE(t.find("Adiantamento: 1.500,00. "), std::string::npos);
 }
 
+// A cattle purchase: the highest nature with its own name, the plate of the first weighing
+// with one, the described items' quantity as volumes, and without a settlement the payment
+// form by its payment condition's instalment days.
+TEST_F(NFeTxt, ACattlePurchaseTakesItsNatureFirstPlateVolumesAndPaymentForm) {
+    fornecedor();
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO) VALUES (1101, 'ZEBU COMPRA'), "
+         "(1102, 'ABATE COMPRA')");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO) VALUES (3)");
+    exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ACERTO) VALUES (1, 3)");
+    exec("INSERT INTO KALDO_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_RECEBIMENTO_GADO, PLACA_CAMINHAO) VALUES "
+         "(1, 1, NULL), (2, 1, 'ZZZ9Z99'), (3, 1, 'AAA1A11')");
+    exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, DESCRICAO) VALUES (7, 'A VISTA')");
+    exec("INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+         "QUANTIDADE_DIAS) VALUES (1, 7, 0)");
+    for (int n : {87, 88}) {
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+             "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+             "VALUES (:n, :n + 2000, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, :a, 7)",
+             binds({{"n", Value(n)}, {"a", n == 87 ? Value(3) : Value()}}));
+        for (int natureza : {1101, 1102})
+            exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, "
+                 "CODIGO_NATUREZA_OPERACAO) VALUES (:n, 1, :c)",
+                 binds({{"n", Value(n)}, {"c", Value(natureza)}}));
+    }
+    exec("INSERT INTO KALDO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, "
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 88, 'BEZERROS', 3, 100, 300)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({87}, "FE");
+    EXPECT_NE(t.find("|1102 ABATE COMPRA|2|"), std::string::npos) << legivel(t);   // a settlement without payment forms
+    EXPECT_NE(t.find("\rX18|ZZZ9Z99|"), std::string::npos) << legivel(t);
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    t = gera({88}, "FE");
+    EXPECT_NE(t.find("|1102 ABATE COMPRA|0|"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rX26|3|"), std::string::npos) << legivel(t);
+}
+
 TEST_F(NFeTxt, ACattlePurchaseNamesTheProducerInvoicesOfItsOrderAndProperty) {
     fornecedor();
     exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (4, 30)");
