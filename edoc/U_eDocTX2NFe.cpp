@@ -652,7 +652,7 @@ void TF_eDoc::criaConsultasTX2() {
                         deParametros));
     Q_Parte_YB = q("Q_Parte_YB", tags({{"CNPJ_YB02", ":CNPJ_INTERMED"}, {"idCadIntTran_YB03", ":ID_PERFIL"}, {"chave", "0"}},
                                       {"  FROM DUAL",
-                                       " WHERE :ENVIOU_B25C = :ENVIOU_B25C AND TRIM(:CNPJ_INTERMED) IS NOT NULL"}));
+                                       " WHERE :ENVIOU_B25C = '1' AND NVL(:CNPJ_INTERMED, ' ') = NVL(:CNPJ_INTERMED, ' ')"}));
 
     // Groups that the CT-e and MDF-e writers delegate (the CT-e's own queries: criaConsultasCTe).
     Q_EnvEmail = q("Q_EnvEmail",
