@@ -354,6 +354,13 @@ TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {
         EXPECT_TRUE(q.eof());
         EXPECT_TRUE(f.tela().btnEnvia->enabled());
         linhas = log();
+        // A query without the access key is refused before its first mail, the buttons enabled.
+        data::Query semChave;
+        semChave.sql = {"SELECT 9001 ID_NOTA_FISCAL, '77' NUMERO_DOCUMENTO, 1021 ID_ENTIDADE_DEST,",
+                        "       'MERCADO CENTRAL LTDA' NOME_DEST FROM DUAL"};
+        semChave.open();
+        EXPECT_THROW(f.gerenciaEnvioemailsNFSe(semChave), rtl::Exception);
+        EXPECT_TRUE(f.tela().btnEnvia->enabled());
     });
     auto mails = smtp.mails();
     ASSERT_EQ(mails.size(), 3u);
