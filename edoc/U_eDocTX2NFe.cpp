@@ -1175,15 +1175,12 @@ void TF_eDoc::incluirEmailsDestinatarioCTe(edoc::TCTe& cte) {
     Fecha fecha{q};
     abre(q, {{"id_cte", Value(cte.id_cte)}});
     std::string emails;
-    bool primeiro = true;
     for (q.first(); !q.eof(); q.next()) {
         std::string e = rtl::trim(q.fieldByName("EMAIL").asString());
         if (!e.empty()) {
             emails += (emails.empty() ? "" : ",") + e;
             continue;
         }
-        if (primeiro) exibirLog("", ui::clRed);
-        primeiro = false;
         const std::string entidade = q.fieldByName("ENTIDADE").asString();
         exibirLog("Email não enviado ao " + entidade, ui::clRed);
         exibirLog("Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"", ui::clRed);

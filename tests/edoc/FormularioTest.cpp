@@ -151,6 +151,14 @@ TEST_F(Formulario, TheNumberDialogComparesTheTypedNumber) {
     EXPECT_TRUE(mensagemContem("O Número de Documento informado (126) não corresponde com a Sequencia correta de "
                                "Numeração das Notas (125). Por favor, verifique!"));
     EXPECT_TRUE(mensagemContem("É necessário informar o número da Nota!"));
+    // Blanks are typed text, not an empty edit: the conversion refuses them.
+    size_t mensagens = ui.messages().size();
+    TF_eDocValidaNumeroNota d(nullptr);
+    d.v_numero_nota = 125;
+    d.edtNumero->setText("  ");
+    EXPECT_THROW(d.SpeedButton2Click(), rtl::ConvertError);
+    EXPECT_EQ(ui.messages().size(), mensagens);
+    EXPECT_NE(d.modalResult(), ui::Result_OK);
 }
 
 TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {

@@ -490,3 +490,13 @@ TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {
     EXPECT_EQ(motivos.items(), (std::vector<std::string>{"Outro", "Sem internet", "Falha SEFAZ"}));
     EXPECT_EQ(motivos.itemIndex(), -1);
 }
+
+// The preview fetches the PDF (the print opens it) and then opens it for the clerk.
+TEST_F(Cupom, ThePreviewOpensTheFetchedPdfAgain) {
+    const std::string chave = texto("SELECT CHAVE_ACESSO FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = 501");
+    manager.documento(chave, "AUTORIZADA");
+    prepara().PreviewNFCe(chave, &fita);
+    ASSERT_EQ(shell.size(), 2u);
+    EXPECT_EQ(shell[0], shell[1]);
+    EXPECT_NE(shell[1].back().find(chave), std::string::npos);
+}
