@@ -78,9 +78,13 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
                                "Numeração das Notas (1011). Por favor, verifique!"));
     EXPECT_TRUE(impressos.empty());
 
+    // The print dialog decides printer and copies.
     numero("01011");
+    ui.answerPrinter("FISCAL", 2);
+    ui.answerPrint();
     imprime();
-    ASSERT_EQ(impressos.size(), 2u);
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_EQ(impressoras, (std::vector<std::string>{"FISCAL", "FISCAL", ""}));
     for (const auto& d : impressos) {
         EXPECT_EQ(d.page.width, 180);
         EXPECT_EQ(d.page.height, 180);
@@ -96,6 +100,18 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
     // Printed notes are not printed again.
     imprime();
     EXPECT_TRUE(mensagemContem("Atenção! Somente é permitido imprimir Notas em Digitação!"));
+}
+
+// A cancelled print dialog prints nothing and leaves the invoice in typing.
+TEST_F(Formulario, CancellingThePrintDialogLeavesTheInvoiceInTyping) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 1);
+    layout();
+    numero("1011");
+    ui.cancelPrint();
+    imprime();
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(situacao(ids[0]), "D");
 }
 
 TEST_F(Formulario, ACategoryWithoutLayoutStopsTheRunWithItsName) {
