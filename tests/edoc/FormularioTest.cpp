@@ -97,6 +97,20 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
     EXPECT_EQ(forma->name, "Custom");
     EXPECT_EQ(forma->widthMicrons, 180000);
 
+    // The layouts read the two IVA totals and the exit mark.
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET ALIQUOTA_ICMS = 10, VALOR_ICMS = 12.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.criarPipelinesNotaFiscal(double(ids[0]));
+        data::Query& q = *f.tela().Q_NotaFiscal;
+        EXPECT_EQ(q.fieldByName("VALOR_IVA_5").asString(), "0.00");
+        EXPECT_EQ(q.fieldByName("VALOR_IVA_10").asString(), "12.50");
+        EXPECT_EQ(q.fieldByName("SAIDA").asString(), "X");
+        EXPECT_TRUE(q.fieldByName("ENTRADA").isNull());
+        EXPECT_EQ(q.fieldByName("ID_LAYOUT_NOTA_FISCAL").asInteger(), 1);
+        f.removerPipelinesNotaFiscal();
+    });
+
     // Printed notes are not printed again.
     imprime();
     EXPECT_TRUE(mensagemContem("Atenção! Somente é permitido imprimir Notas em Digitação!"));
