@@ -652,7 +652,7 @@ void TF_eDoc::criaConsultasTX2() {
                         deParametros));
     Q_Parte_YB = q("Q_Parte_YB", tags({{"CNPJ_YB02", ":CNPJ_INTERMED"}, {"idCadIntTran_YB03", ":ID_PERFIL"}, {"chave", "0"}},
                                       {"  FROM DUAL",
-                                       " WHERE :ENVIOU_B25C = :ENVIOU_B25C AND TRIM(:CNPJ_INTERMED) IS NOT NULL"}));
+                                       " WHERE :ENVIOU_B25C = '1' AND NVL(:CNPJ_INTERMED, ' ') = NVL(:CNPJ_INTERMED, ' ')"}));
 
     // Groups that the CT-e and MDF-e writers delegate (the CT-e's own queries: criaConsultasCTe).
     Q_EnvEmail = q("Q_EnvEmail",
@@ -1175,15 +1175,12 @@ void TF_eDoc::incluirEmailsDestinatarioCTe(edoc::TCTe& cte) {
     Fecha fecha{q};
     abre(q, {{"id_cte", Value(cte.id_cte)}});
     std::string emails;
-    bool primeiro = true;
     for (q.first(); !q.eof(); q.next()) {
         std::string e = rtl::trim(q.fieldByName("EMAIL").asString());
         if (!e.empty()) {
             emails += (emails.empty() ? "" : ",") + e;
             continue;
         }
-        if (primeiro) exibirLog("", ui::clRed);
-        primeiro = false;
         const std::string entidade = q.fieldByName("ENTIDADE").asString();
         exibirLog("Email não enviado ao " + entidade, ui::clRed);
         exibirLog("Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"", ui::clRed);
