@@ -65,7 +65,7 @@ protected:
         if (isento) {
             if (!q().fieldByName("SUFRAMA").isNull()) p.Imp(76, 12, "CADASTRO SUFRAMA Nº " + texto(q(), "SUFRAMA"));
         } else if (comEstado()) {
-            pauta(78, 79, 84);
+            pauta(78, 79, 85, true);
         }
     }
 };
