@@ -569,20 +569,21 @@ void Impressao::adicionais()
 
 void Impressao::vencimentos()
 {
-    // One row per distinct due date of the invoice's titles.
+    // One row per distinct due date of the invoice's titles, with the highest row number
+    // a title of that date got.
     auto q = U_KALDO::detail::abre(
-        {"SELECT TR.DATA_VENCIMENTO",
+        {"SELECT TR.DATA_VENCIMENTO, MAX(ROWNUM) NUM",
          "  FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RTR",
-         "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA",
-         "  JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER",
+         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA",
+         "  LEFT JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER",
          " WHERE NS.CODIGO_EMPRESA = :codigo_empresa AND NS.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
          " GROUP BY TR.DATA_VENCIMENTO ORDER BY TR.DATA_VENCIMENTO"},
         {{"codigo_empresa", cab_->fieldValue("CODIGO_EMPRESA")},
          {"sequencial_nota_saida", cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
     std::string texto = "Data Vencimento: ";
-    if (q->recordCount() == 1) {
-        q->first();
-        texto += dataDe(*q, "DATA_VENCIMENTO");
+    q->first();
+    if (q->eof() || q->fieldByName("NUM").asFloat() <= 1) {
+        if (!q->eof()) texto += dataDe(*q, "DATA_VENCIMENTO");
     } else {
         for (q->first(); !q->eof(); q->next()) texto += " / " + dataDe(*q, "DATA_VENCIMENTO");
     }
