@@ -518,12 +518,13 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
 
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
-                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao)
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao,
+                     bool seguePosSetup)
 {
     cab = abreCabecalho(owner, sqlCabecalho);
     preparaPagina(p, pagina);
     p.Abrir();
-    if (!p.Setup()) {
+    if (!p.Setup() && !seguePosSetup) {
         p.Fechar();
         return;
     }

@@ -151,11 +151,13 @@ void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
 
 // The job of a form marked after printing: the header query on `sqlCabecalho` left in `cab`,
 // the page set-up, each invoice printed by `folha` with its NOTA_SAIDA on a page of its own,
-// then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up prints
-// nothing; neither it nor a preview closed without printing marks anything.
+// then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up ends the
+// run unless `seguePosSetup` (the forms are composed all the same and the printer drops the
+// job); neither it nor a preview closed without printing marks anything.
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
-                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao,
+                     bool seguePosSetup = false);
 
 // The carried totals of a loose-invoice form whose item lines go on to further forms: the
 // counters of the page break, the carried-out and carried-in lines, the layout's differences
