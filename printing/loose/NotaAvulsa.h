@@ -110,8 +110,26 @@ void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, d
 
 // An invoice of the job to mark once the job has gone out.
 struct Impressa { data::Value sequencial, nota, empresa; };
-// Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
+// Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each
+// (of `owner`, or freed at once without one).
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
+
+// The marking of a run's invoices with `sql` (as marca): at once; in a job that goes to the
+// preview, once the job is printed from it (a preview closed marks nothing).
+class Marcacao {
+public:
+    Marcacao(print::MatrixPrinter& p, ui::Component* owner, std::string sql);
+    void marca(const data::Query& cab, double nota);
+    // After Fechar.
+    void fim();
+
+private:
+    print::MatrixPrinter& p_;
+    ui::Component* owner_;
+    std::string sql_;
+    bool previa_;
+    std::vector<Impressa> adiadas_;
+};
 
 // Where texts go on a form (line, column), and the client box of the invoice forms.
 using Posicao = frame::Campo;
