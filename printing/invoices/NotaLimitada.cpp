@@ -242,6 +242,7 @@ void NotaLimitada::nota(Numerador& numerador)
     fimDaNota();
     // Marked with its number and titles in one transaction, committed as the job goes out.
     if (grava) marcaNotaC(j, numerador, numero);
+    else if (formularioAvancaSempre && j.controla_formulario > 0) j.numero_nota_inicial += 1;
     p.Fechar();
 }
 

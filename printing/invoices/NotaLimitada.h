@@ -28,6 +28,8 @@ protected:
     int colunaTexto = 20;       // notes and observations
     int larguraObservacao = 133;
     std::string prg = "7869";
+    // The window's form number moves on after every invoice, also one not marked.
+    bool formularioAvancaSempre = false;
 
     NotaFaturada& j;
     print::MatrixPrinter& p;

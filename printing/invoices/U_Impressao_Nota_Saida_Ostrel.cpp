@@ -21,6 +21,7 @@ public:
     Ostrel(NotaFaturada& janela, print::MatrixPrinter& impressora) : NotaLimitada(janela, impressora)
     {
         prg = "8163";
+        formularioAvancaSempre = true;
         linhaItens = 33;
         linhasDuplicata[0] = 25;
         linhasDuplicata[1] = 27;

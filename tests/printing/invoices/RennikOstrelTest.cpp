@@ -103,6 +103,25 @@ TEST_F(NotaLimitada, PautaEntriesRunDownTheLinesThenToTheNextGroup)
 
 using Ostrel = NotaLimitada;
 
+// With numbered forms, a reprinted invoice uses up a form too: the next invoice prints and is
+// recorded with the number after it.
+TEST_F(Ostrel, AReprintMovesTheFormNumberOn)
+{
+    janela.controla_formulario = 1;
+    janela.numero_nota_inicial = 500;
+    insere({.seq = 1, .numero = 10, .situacao = "I"});
+    itens(1, {{.codigo = 101, .descricao = "PICANHA", .peso = 10, .unitario = 40, .total = 400}});
+    insere({.seq = 2, .numero = 20});
+    itens(2, {{.codigo = 101, .descricao = "PICANHA", .peso = 10, .unitario = 40, .total = 400}});
+    seleciona({1, 2});
+    imprime(ex_impressao_nota_saida_ostrel);
+    ASSERT_EQ(janela.RDprint.jobs().size(), 2u);
+    EXPECT_EQ(linha(janela.RDprint.jobs()[0].pages[0], 7).substr(105), "000010");
+    EXPECT_EQ(linha(janela.RDprint.jobs()[1].pages[0], 7).substr(105), "000501");
+    EXPECT_EQ(valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2").integer(), 501);
+    EXPECT_EQ(janela.numero_nota_inicial, 502);
+}
+
 TEST_F(Ostrel, DriverOfTheLoadListFillsTheCarrierBox)
 {
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CPF_CNPJ, TIPO_ENTIDADE) VALUES (900, '12345678909', 'F')");
