@@ -125,6 +125,16 @@ TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
     EXPECT_EQ(w.F_DigitacaoPedidoDetalheProduto, nullptr);
 }
 
+TEST_F(ItensPedido, AProductWithoutExpeditionUnitTypeStoresNoUnitType) {
+    exec("UPDATE KALDO_VEN.PRODUTO SET TIPO_UNIDADE_EXPEDICAO = NULL");
+    pedido(1, 0);
+    auto& w = abre(1);
+    adicionaNoEditor("100", 4);
+    w.B_Adiciona->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);
+    EXPECT_TRUE(valor("SELECT TIPO_UNIDADE_MEDIDA FROM KALDO_VEN.ITEM_PEDIDO").isNull());
+}
+
 TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
     struct Case {
         const char* nome;
@@ -754,6 +764,34 @@ TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
     ui.answerWhen("Deseja gravar", ui::Result_No);
     w.B_Altera->click();
     EXPECT_TRUE(aberto);
+}
+
+// Closing the editor on a new item checks the exported quantities as saving does: the refusal
+// keeps the editor open and stores nothing.
+TEST_F(ItensPedido, ClosingOnANewIndirectExportItemChecksTheExportedQuantities) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");
+    pedido(1, 0);
+    auto& w = abre(1);
+    bool aberto = false, ficou = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(1000);
+        ui.answerNext("Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a quantidade "
+                      "do item do Pedido! Quantidade exportada:0, Quantidade do pedido:1000.  Por Favor verifique!",
+                      ui::Result_OK);
+        e.setModalResult(ui::Result_Cancel);
+        ficou = !e.closeModal();
+        e.MainTable->fieldByName("QUANTIDADE").clear();
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 } // namespace
