@@ -889,8 +889,13 @@ TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
     exec("UPDATE KALDO_VEN.PRODUTO SET PRINCIPAL = 1");
     exec("UPDATE KALDO_VEN.PARAMETROS SET ID_CAMARA_SEPARACAO = 2");
     for (const char* s : {"INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (1, 'A', 1)",
-                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (1, 'CAMARA 1')",
-                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (2, 'SEPARACAO')",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO, NAO_DISPONIVEL_VENDA) VALUES (1, 'CAMARA 1', 0)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO, NAO_DISPONIVEL_VENDA) VALUES (2, 'SEPARACAO', 0)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (3, 'SEM SITUACAO')",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (3, 'RUA 3', 3, 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (4, 'C', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (5, 'C', 3)",
                           "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
                           " ID_ALMOXARIFADO) VALUES (1, 'RUA 1', 1, 1)",
                           "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
@@ -900,11 +905,14 @@ TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
                           "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (3, 'C', 2)"})
         exec(s);
     int caixa = 0;
-    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}})
+    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}, std::pair{5, 1}})
         for (int n = 0; n < caixas; ++n, ++caixa)
             exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
-                 " DATA_PRODUCAO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01')",
+                 " DATA_PRODUCAO, EXPEDIDO, CANCELADO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01', 0, 0)",
                  binds({{"l", std::to_string(caixa)}, {"c", caixa}, {"p", pallet}}));
+    // a box without its shipped and cancelled flags, and one in a chamber without its sale flag, are not offered
+    exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
+         " DATA_PRODUCAO) VALUES ('90', 90, 90, 1, 4, DATE '2024-06-01')");
     auto& w = abre(1);
     bool aberto = false;
     noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
