@@ -75,6 +75,26 @@ TEST_F(JanelaPedido, TheShowSetsTheWindowUpForTheOrder) {
     EXPECT_FALSE(janela->B_SolicitaCredito->visible());     // no credit-analysis permission row
 }
 
+// The credit request button follows the user's permission row of the current company only.
+TEST_F(JanelaPedido, TheCreditRequestButtonFollowsTheUsersRowOfTheCompany) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1");
+    struct Caso {
+        const char* empresa;
+        bool visivel;
+    } casos[] = {{"1", true}, {"2", false}, {"NULL", false}};
+    pedido(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        exec("DELETE FROM KALDO_VEN.PERMISSAO_ANALISE_CREDITO");
+        exec(std::string("INSERT INTO KALDO_VEN.PERMISSAO_ANALISE_CREDITO (USERNAME, SOLICITAR_CREDITO, CODIGO_EMPRESA)"
+                         " VALUES ('VENDAS', 1, ") + c.empresa + ")");
+        abre(1);
+        EXPECT_EQ(janela->B_SolicitaCredito->visible(), c.visivel);
+        EXPECT_EQ(janela->B_SolicitaCredito->enabled(), c.visivel);
+        fecha();
+    }
+}
+
 // The return-bulletin area serves orders of the bulletin windows, which this system has not:
 // it stays hidden, and its entries say nothing when reached.
 TEST_F(JanelaPedido, TheReturnBulletinAreaStaysHiddenAndSilent) {
