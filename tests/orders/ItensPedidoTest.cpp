@@ -135,6 +135,19 @@ TEST_F(ItensPedido, AProductWithoutExpeditionUnitTypeStoresNoUnitType) {
     EXPECT_TRUE(valor("SELECT TIPO_UNIDADE_MEDIDA FROM KALDO_VEN.ITEM_PEDIDO").isNull());
 }
 
+// The credit check stores the client's available credit in the item, the order's first item too.
+TEST_F(ItensPedido, TheFirstItemStoresTheClientsAvailableCredit) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_CREDITO = 1000");
+    pedido(1, 0);
+    auto& w = abre(1);
+    adicionaNoEditor("100", 4);
+    w.B_Adiciona->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);
+    // available before this item: the limit, nothing owed or pending yet
+    EXPECT_EQ(data::valueAsString(valor("SELECT NVL(TO_CHAR(LIMITE_CREDITO_CLIENTE), 'nulo') FROM KALDO_VEN.ITEM_PEDIDO")),
+              "1000");
+}
+
 TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
     struct Case {
         const char* nome;
