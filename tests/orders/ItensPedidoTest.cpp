@@ -355,6 +355,31 @@ TEST_F(MixProduto, TheRemainingQuantityNeverGoesBelowZero) {
     EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 4);   // 96.5 rounds to the even 96
 }
 
+// A closed mix order keeps its panel, read only, with the quantities it closed with.
+TEST_F(MixProduto, ClosingKeepsThePanelReadOnly) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 90");
+    auto& w = abre(1);
+    ui.acknowledgeOkBoxes();
+    w.B_FecharPedido->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT FECHADO FROM KALDO_VEN.PEDIDO")), 1);
+    EXPECT_EQ(w.B_FecharPedido->caption(), "&Reabrir");
+    EXPECT_TRUE(w.pnlMixProduto->visible());
+    EXPECT_TRUE(w.edtQuantidadePrevista->readOnly());
+    EXPECT_FALSE(w.btnCalcular->enabled());
+}
+
+// Taking a price table sets the panel up again: the expected quantity must be above zero.
+TEST_F(MixProduto, ATableTakenAgainChecksTheExpectedQuantity) {
+    auto& w = abre(1);
+    EXPECT_TRUE(w.QuantidadePrevista_OK);
+    registro().fieldByName("QUANTIDADE_PREVISTA").setFloat(0);
+    registro().fieldByName("NUMERO_TABELA").setString("10");
+    w.DBEdit5Exit();
+    EXPECT_TRUE(w.TabelaPreco_OK);
+    EXPECT_FALSE(w.QuantidadePrevista_OK);
+    registro().cancel();
+}
+
 TEST_F(MixProduto, TheGridShowsTheMinimumPriceOfEachItem) {
     auto& w = abre(1);
     EXPECT_EQ(w.grdItensView->displayText(0, w.colPrecoMinimo), "6,0000");
