@@ -2,6 +2,7 @@
 // the selection walks.
 #include "Fixture.h"
 
+#include "framework/bases/U_Preview.h"
 #include "platform/ui/Grid.h"
 #include "routing/Consultas.h"
 #include "tests/support/PlanoConsulta.h"
@@ -192,7 +193,19 @@ TEST_F(Roteirizacao, PrintingTheInconsistentListNeedsRowsToPrint) {
     EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão");
     pedido({.seq = 1, .sintegra = "B"});
     j.B_LocalizarClick();
-    ui.onModal("TF_Preview", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    // A4 landscape, every visible column fitted into the printable width
+    ui.onModal<TF_Preview>([](TF_Preview& p) {
+        p.ProduzRelatorio();
+        const report::Page& pagina = p.Documento()->pages.at(0);
+        for (const char* titulo : {"Pedido", "Razão Social", "Quantidade", "Peso", "Valor", "Romaneio", "Situação Sefaz"})
+            EXPECT_TRUE(pagina.contains(titulo)) << titulo;
+        double direita = 0;
+        for (const report::Element& e : pagina.elements)
+            if (e.band == "ColumnHeaderBand1") direita = std::max(direita, e.x + e.w);
+        EXPECT_LE(direita, 297 - 12.7 + 0.01);
+        EXPECT_GT(direita, 297 - 12.7 - 5);
+        p.B_Sair->click();
+    });
     j.SpeedButton3Click();
     EXPECT_TRUE(ui.scriptDone());
 }
