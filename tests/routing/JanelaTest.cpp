@@ -42,6 +42,7 @@ TEST_F(Roteirizacao, PendingListShowsClosedOrdersNotSentWithTheirTotals) {
     pedido({.seq = 6, .emissao = rtl::DateTime::encode(2024, 1, 1)});   // out of the period
     pedido({.seq = 7});
     pedido({.seq = 8, .situacao = "E", .sintegra = "B"});   // blocked, but not in the situation planned
+    pedido({.seq = 9, .emissao = rtl::DateTime::encode(2024, 6, 12, 8, 0)});   // past the period's last day at midnight
     exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) "
          "VALUES (1, 7, 'E')");
     item(81, 1, 1, 3, 10, "U");   // a unit item: 3 units of 1,2 kg
@@ -57,6 +58,10 @@ TEST_F(Roteirizacao, PendingListShowsClosedOrdersNotSentWithTheirTotals) {
     EXPECT_EQ(j.Q_Pedidos->fieldByName("CEP").asString(), "01000000");
     EXPECT_EQ(j.Q_Pedidos->fieldByName("REPRESENTANTE").asString(), "REP UM");
     EXPECT_EQ(j.Q_Pedidos->fieldByName("TEMPO_SERVICO").asInteger(), 20);
+    // the representative's trade name alone: none when its entity has none
+    exec("UPDATE KALDO_VEN.ENTIDADE SET FANTASIA = NULL WHERE ID_ENTIDADE = 900");
+    j.B_LocalizarClick();
+    EXPECT_TRUE(j.Q_Pedidos->fieldByName("REPRESENTANTE").isNull());
 
     j.pgPedidos->setActivePage(j.tsInconsistentes);
     j.B_LocalizarClick();
