@@ -227,16 +227,15 @@ void TF_IntegracaoPedidosRoteirizacao::exportaSelecao(ui::GridView& grade, bool 
 
     std::string nome;
     if (l == 1) {
-        if (!clientes.vazia() && !GravarArquivoRoteirizador(clientes, 1, nome)) return;
+        if (!clientes.vazia()) GravarArquivoRoteirizador(clientes, 1, nome);
         if (!pedidos.vazia() && GravarArquivoRoteirizador(pedidos, 0, nome)) {
             gravarPedidosIntegracao(pedidos, nome);
             ui::messageDlg(kSucesso, MsgType::Information, ui::Buttons_OK);
         }
     } else {
-        if (!clientesVisilog.vazia()) {
-            if (!GravarArquivoRoteirizador(clientesVisilog, 3, nome)) return;
+        // clients and orders are recorded only with a workbook that was written
+        if (!clientesVisilog.vazia() && GravarArquivoRoteirizador(clientesVisilog, 3, nome))
             gravarClientesIntegracao(clientesVisilog, nome);
-        }
         if (!pedidosVisilog.vazia() && GravarArquivoRoteirizador(pedidosVisilog, 2, nome)) {
             gravarPedidosIntegracao(pedidosVisilog, nome);
             ui::messageDlg(kSucesso, MsgType::Information, ui::Buttons_OK);
@@ -385,8 +384,8 @@ bool TF_IntegracaoPedidosRoteirizacao::gravaArquivo(int tipo, int quantidade, st
     texto("Gerando Arquivo " + nome + "...");
     const std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
     std::error_code ec;
-    // A file of an earlier run is never replaced without the user's word.
-    if (std::filesystem::exists(caminho, ec) &&
+    // a text file is replaced without a question; a workbook only on the user's word
+    if (tipo >= 2 && std::filesystem::exists(caminho, ec) &&
         ui::messageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?",
                        MsgType::Warning, ui::Buttons_YesNo) != ui::Result_Yes)
         return false;
