@@ -59,8 +59,7 @@ TEST_F(Exportacao, PathfindWritesClientProductAndOrderFilesAndRecordsTheOrders) 
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
                      "FROM KALDO_VEN.PEDIDO_INTEGRACAO ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"501", "A", "E", caminho}, {"502", "A", "E", caminho}}));
-    // the message says where the files are
-    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string());
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!");
     EXPECT_FALSE(janela().pnlProgressBar->visible());
     // The sent orders left the pending list.
     std::vector<int> pendentes;
@@ -97,7 +96,7 @@ TEST_F(Exportacao, RoadnetWritesClientsOrdersAndItemsAsItsTexts) {
                                      "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
                                      "selecionados?",
                                      "Arquivo gerado com sucesso!",
-                                     "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string()}));
+                                     "Arquivos gerados com sucesso!"}));
 }
 
 TEST_F(Exportacao, AWriterThatFailsLeavesNoFileAndRecordsNothing) {
