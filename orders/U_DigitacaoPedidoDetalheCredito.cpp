@@ -168,9 +168,11 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(bool atualizaItem, doub
     if (!Q_Credito_Cliente->active() || data::valueAsInteger(vUtilizaLimiteCreditoRpl) == 0) atualizaCreditoCliente();
     if (!Q_Credito_Cliente->active() || Q_Credito_Cliente->isEmpty()) return false;
     double disponivel = Q_Credito_Cliente->fieldByName("VALOR_DISPONIVEL").asFloat();
-    if (atualizaItem && Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty()) {
-        if (Q_Item_Pedido->state() != data::DatasetState::Edit && Q_Item_Pedido->state() != data::DatasetState::Insert)
-            Q_Item_Pedido->edit();
+    // the item being inserted counts too: it is not among the rows yet
+    const bool editandoItem =
+        Q_Item_Pedido->state() == data::DatasetState::Edit || Q_Item_Pedido->state() == data::DatasetState::Insert;
+    if (atualizaItem && Q_Item_Pedido->active() && (editandoItem || !Q_Item_Pedido->isEmpty())) {
+        if (!editandoItem) Q_Item_Pedido->edit();
         Q_Item_Pedido->fieldByName("LIMITE_CREDITO_CLIENTE").setFloat(disponivel);
     }
     Q_Categoria->close();

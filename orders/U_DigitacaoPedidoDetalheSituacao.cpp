@@ -264,9 +264,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
             if (isModal()) close();
         }
     }
-    const bool fechado = q.fieldByName("FECHADO").asInteger() == 1;
-    pnlMixProduto->setVisible(!fechado && lista().vExibirQtdeNegociadaMixProduto);
-    B_FecharPedido->setCaption(fechado ? "&Reabrir" : "&Fechar");
+    atualizaPainelMixProduto();
     abreItens();
     btnLiberarPrecoVenda->setEnabled(B_FecharPedido->caption() == "&Fechar" && q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
     atualizaSituacao();
