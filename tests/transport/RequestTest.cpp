@@ -384,20 +384,13 @@ TEST_F(Requests, AnAbsentRequiredDateIsLeftOutNotSentAsNil) {
         EXPECT_EQ(c.find("xsi:nil"), std::string::npos) << c;
 }
 
-TEST_F(Requests, ADateThatIsNoXmlDateIsRefusedBeforeAnythingIsSent) {
-    for (const char* text : {"06/05/2024 07:08", "2024-02-30T10:00:00", "2023-02-29T10:00:00", "2024-05-06",
-                             "2024-05-06T24:30:00", ""}) {
+// A date-time is sent as the text it holds; the service judges it.
+TEST_F(Requests, ADateTextIsSentUnchanged) {
+    for (const char* text : {"06/05/2024 07:08", "2024-02-30T10:00:00", "2024-05-06"}) {
         CC::EnvioCancelamentoCarga c;
         c.setDataCancelamento(DateTime::fromText(text));
-        auto before = platform.server.requestCount();
-        try {
-            cargas->EnviarCancelamentoCarga(&c);
-            ADD_FAILURE() << text;
-        } catch (const SoapError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Data e hora inválida em DataCancelamento: '") + text +
-                                                 "' (o serviço espera AAAA-MM-DDThh:mm:ss)");
-        }
-        EXPECT_EQ(platform.server.requestCount(), before) << text;
+        cargas->EnviarCancelamentoCarga(&c);
+        EXPECT_NE(body().find(std::string(">") + text + "</DataCancelamento>"), std::string::npos) << body();
     }
     EXPECT_TRUE(DateTime::isValid("2024-02-29T24:00:00"));
     EXPECT_TRUE(isValidDate("2024-05-06"));

@@ -374,9 +374,6 @@ void Writer::dateTime(const Ns& ns, const char* name, const DateTime* v) {
         element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
-    if (!DateTime::isValid(v->text()))
-        throw SoapError(std::string("Data e hora inválida em ") + name + ": '" + v->text() +
-                        "' (o serviço espera AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v->text());
 }
 
@@ -385,9 +382,6 @@ void Writer::anyType(const Ns& ns, const char* name, const AnyType& v) {
         nilWithoutNamespace(name);
         return;
     }
-    if (auto* d = std::get_if<AnyType::Date>(&v.value()); d && !DateTime::isValid(d->text) && !isValidDate(d->text))
-        throw SoapError(std::string("Data inválida em ") + name + ": '" + d->text +
-                        "' (o serviço espera AAAA-MM-DD ou AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v.text());
 }
 
