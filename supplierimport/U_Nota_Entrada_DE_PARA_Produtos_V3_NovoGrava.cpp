@@ -623,7 +623,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Supplier-material links: the supplier's code kept as it comes, the text the next import
     // compares the document's codes with (its digits alone would never match a code with letters).
     for (const LinhaItem& l : linhas) {
-        if (rtl::trim(l.ProdutoDe).empty()) continue;
+        if (rtl::digitsOnly(l.ProdutoDe).empty()) continue;
         auto link = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR",
                           "  FROM KALDO_MAT.MATERIAL_FORNECEDOR",
                           " WHERE CODIGO_FORNECEDOR = :fornecedor AND CODIGO_MATERIAL = KALDO.SO_NUMERO(:material)",

@@ -175,6 +175,23 @@ TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
               "Município Origem. Por favor, verifique!");
 }
 
+// A supplier code without a digit gets no supplier-material link.
+TEST_F(Importacao, ASupplierCodeWithoutDigitsGetsNoMaterialLink) {
+    auto f = formaCompleta();
+    f->janelasNota.mostra = [](double) {};
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("ProdutoDe").setString("FT-X");
+        d.post();
+    }
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    // the supplier's one link of the register stays as it was
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR"),
+              (std::vector<std::vector<std::string>>{{"1001", "CX-100"}}));
+}
+
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
          "'COMPRADOR', 2)");

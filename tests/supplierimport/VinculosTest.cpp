@@ -330,7 +330,8 @@ namespace {
 class Vinculos : public Importacao {};
 } // namespace
 
-TEST_F(Vinculos, TheRefundRuleTheUserChoseGoesWithTheInvoice) {
+// Only a card-paid order's return gets its rule from the import: the refund.
+TEST_F(Vinculos, ANonCardReturnGetsNoRefundRuleFromTheImport) {
     for (const char* sql : {
              "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
              "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
@@ -345,7 +346,7 @@ TEST_F(Vinculos, TheRefundRuleTheUserChoseGoesWithTheInvoice) {
     f->RxMemoryBO->appendRecord({Value(41), Value(), Value(900), Value("Não"), Value(), Value("Integral")});
     f->cxDB_RegraFinanceira->setValue("C");
     f->B_GravaClick();
-    EXPECT_EQ(valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM KALDO_MAT.NOTA_ENTRADA"), "C");
+    EXPECT_EQ(valor("SELECT NVL(REGRA_FINANCEIRA_DEVOLUCAO, '-') FROM KALDO_MAT.NOTA_ENTRADA"), "-");
 }
 
 TEST_F(Vinculos, ReferencedInvoicesShowTheirState) {
