@@ -1102,7 +1102,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
                    "       NVL(M.CODIGO_ALMOXARIFADO, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
                    "                                    WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)) CODIGO_ALMOXARIFADO",
                    "  FROM KALDO_MAT.MATERIAL M",
-                   " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'"},
+                   " WHERE M.CODIGO_MATERIAL = :material AND M.SITUACAO = 'D'"},
                   {{"material", Value(codigo)}, {"unidade", Value(unidadeDoc)}});
     editando(d);
     if (m->isEmpty()) {
@@ -1316,7 +1316,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
     d.fieldByName("ProdutoValor").setFloat(valor);
     d.fieldByName("ProdutoValorLiquido").setFloat(valor);
     auto p = abre({"/*PRG# 1754*/ SELECT P.*, M.ID_CLASSIFICACAO_FISCAL FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE P",
-                   "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                   "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
                    " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
                    " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
                   {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(rtl::upper(descricao))}});
@@ -1612,12 +1612,12 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 "\"Ordem Compra\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.ITEM_COMPRA I JOIN KALDO_MAT.MATERIAL M "
                 "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
                     listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
-                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
+                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE M.SITUACAO = 'D') X ORDER BY 2, 1",
                 2);
         }
         if (politica.geracao != Geracao::V3)
             return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" FROM "
-                                   "KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D' ORDER BY 1",
+                                   "KALDO_MAT.MATERIAL M WHERE M.SITUACAO = 'D' ORDER BY 1",
                                    2);
         std::string boletim;
         if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
@@ -1627,8 +1627,8 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                       "B.ID_BOLETIM_OCORRENCIA = " +
                       rtl::floatToStr(numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV")) + ")";
         return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
-                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
-                               "'D') = 'D'" + boletim + " ORDER BY 1",
+                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE M.SITUACAO = "
+                               "'D'" + boletim + " ORDER BY 1",
                                3);
     }
     case 1: {

@@ -362,7 +362,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
                        "            WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :unidade),",
                        "           M.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA",
                        "  FROM KALDO_MAT.MATERIAL M",
-                       " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'",
+                       " WHERE M.CODIGO_MATERIAL = :material AND M.SITUACAO = 'D'",
                        "   AND (:boletim <= 0 OR M.CODIGO_MATERIAL IN (SELECT P.CODIGO_MATERIAL",
                        "        FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B",
                        "        JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO",

@@ -464,6 +464,14 @@ TEST_F(Geracoes, TheV1FormAppliesAMaterialInItsMainUnitAndTellsABlockedOne) {
     EXPECT_EQ(ui.lastMessage()->title, "Material");
     EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "");
+    // a material without a situation is not one in use either
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES (1004, 'SEM SITUACAO', "
+         "'UN')");
+    ui.clearRecords();
+    d.edit();
+    EXPECT_NO_THROW(d.fieldByName("ProdutoPara").setString("1004"));
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
 }
 
 // The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
