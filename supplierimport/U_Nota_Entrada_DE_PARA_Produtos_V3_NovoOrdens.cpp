@@ -296,6 +296,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::origemMaterial(double material, bool r
         // re-applying writes the warehouse only when it is the company's
         if (!reaplicando || numero(*q, "CODIGO_EMPRESA") == CodigoEmpresa)
             r.almoxarifado = q->fieldByName("CODIGO_ALMOXARIFADO").value();
+        else
+            r.escreveAlmoxarifado = false;
         return r;
     }
     if (!ordens.empty()) {
@@ -395,7 +397,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
             verificaOrdemCompraDireta();
             // the V2 form takes its warehouses as the single row does
             const OrigemMaterial o = origemMaterial(material, politica.geracao == Geracao::V3);
-            if (!o.almoxarifado.isNull()) d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
+            if (o.escreveAlmoxarifado) d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
             d.fieldByName("AplicacaoDireta").setInteger(o.aplicacaoDireta);
             d.post();
             atualizaFatorConversao(texto(d, "UnidadeMedida"));

@@ -233,6 +233,20 @@ TEST_F(Ordens, TypingAMaterialAppliesEveryMappedRowFirst) {
     EXPECT_EQ(campo(*f, 1, "DescricaoProdutoPara"), "FITA ADESIVA");
 }
 
+// Without orders the re-application writes the warehouse it finds, also none.
+TEST_F(Ordens, ReapplyingWritesTheWarehouseFoundAlsoNone) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_EQ(campo(*f, 2, "CodigoAlmoxarifado"), "10");
+    exec("UPDATE KALDO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = NULL WHERE CODIGO_MATERIAL = 1001");
+    exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1001");
+    ui::GridView* v = f->cxGrid1DBBandedTableView1;
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    v->setCellText(f->RxMemoryData->recNo() - 1, v->columnByFieldName("ProdutoPara"), "1002");
+    EXPECT_EQ(campo(*f, 2, "ProdutoPara"), "1001");
+    EXPECT_EQ(campo(*f, 2, "CodigoAlmoxarifado"), "");
+}
+
 // ---------------------------------------------------------------- expense contract
 
 namespace {
