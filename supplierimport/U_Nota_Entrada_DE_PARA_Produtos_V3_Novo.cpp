@@ -454,7 +454,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
-        c->buttonKey = ui::key::F3;
+        // F3 acts as the button in the mapping and supplier columns, not in the warehouse,
+        // unit and shipment-note ones
+        const std::string campo = b.campo;
+        if (campo != "CodigoAlmoxarifado" && campo != "UnidadeMaterial" && campo != "NotaRemessa")
+            c->buttonKey = ui::key::F3;
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
     // a typed material: every mapped row applied again first, the typed one after
