@@ -988,7 +988,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         vCategoriaServico = int(numero(c, "SERVICOS"));
         vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
         vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
-        const bool quantidadeEditavel = numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1;
+        // only the V3 form has quantity settings: the older ones keep the quantities locked
+        const bool quantidadeEditavel = politica.geracao == Geracao::V3 &&
+                                        (numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1);
         for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();

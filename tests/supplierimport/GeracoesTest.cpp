@@ -537,6 +537,9 @@ TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     categoria(*f, "1");
+    // the older forms have no quantity settings: a return category leaves the quantities locked
+    for (const char* coluna : {"QuantidadeConvertida", "QuantidadeCompra"})
+        EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName(coluna)->readOnly) << coluna;
     completaFitaV2(*f);
     data::Dataset& d = *f->RxMemoryData;
     ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
