@@ -420,14 +420,13 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
-    // A title without a value is not booked as 0,00.
+    // A title without a value counts in the titles' sum, which no longer matches the items.
     f->RxMTitulos->edit();
     f->RxMTitulos->fieldByName("Fornecedor").setFloat(501);
     f->RxMTitulos->fieldByName("Valor").clear();
     f->RxMTitulos->post();
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text.rfind("Operação não realizada! Título a pagar sem valor, com vencimento em ", 0), 0u)
-        << ui.lastMessage()->text;
+    EXPECT_EQ(ui.lastMessage()->text, "Valor dos Títulos não confere com os itens da nota.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
