@@ -832,7 +832,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                    "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
-                   "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                   "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
                    "N.SEQUENCIAL_CATEGORIA_ENTRADA",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
                    " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
@@ -842,7 +842,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                    "       S.VALOR_TOTAL, NVL(NF.MODELO, CP.MODELO_DOCUMENTO), NF.CHAVE_ACESSO, S.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_SAIDA S",
                    "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
-                   "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
                    "S.SEQUENCIAL_CATEGORIA_PEDIDO",
                    " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
                    " ORDER BY TIPO"},

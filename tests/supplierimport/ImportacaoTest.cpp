@@ -524,6 +524,14 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
         EXPECT_EQ(e.fieldByName("tipo_doc").asString(), "Entrada");
         EXPECT_EQ(e.fieldByName("Mod").asString(), *proprio ? "55" : "04");
     }
+    // Each side is found with its category only.
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 999");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 999");
+    auto h = forma("cte300.xml", "CTE");
+    std::vector<std::string> tipos;
+    data::Dataset& s = *h->RxMemoryDocRelacionados;
+    for (s.first(); !s.eof(); s.next()) tipos.push_back(s.fieldByName("tipo_doc").asString());
+    EXPECT_EQ(tipos, (std::vector<std::string>{"Não Encon.", "Não Encon."}));
 }
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
@@ -580,10 +588,12 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
 TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
          "'35240611222333000181550010000077771000077777', 1, 1)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (9)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
-         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+         "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'I', 77, 9)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
-         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099995')");
+         "CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (50, 9999, 1, 'F', "
+         "'35240611222333000181550020000099991000099995', 1)");
     // The referenced invoice: 70.00 and 30.00 of two groups with their own stock accounts.
     for (const char* sql : {
              "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL - 1000 WHERE "

@@ -366,8 +366,9 @@ TEST_F(Vinculos, ANonCardReturnGetsNoRefundRuleFromTheImport) {
 TEST_F(Vinculos, ReferencedInvoicesShowTheirState) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
          "'35240611222333000181550010000077771000077777')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (9)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
-         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'C', 77)");
+         "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'C', 77, 9)");
     auto f = forma("cte300.xml", "CTE");
     ui::GridView* v = f->cxGrid3DBTableView1;
     ui::GridColumn* nota = v->columnByFieldName("Nota");
