@@ -533,17 +533,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     grpDocReferenciados->setVisible(especieDocumento == "CTe");
 
     std::unique_ptr<data::Query> e;
-    // a document of another company (an NF-e addressed to it, a CT-e it takes) is not booked into
-    // this one, whatever path brought it
-    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
-        {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
-        {{"codigo", Value(CodigoEmpresa)}}));
-    if (std::string recusa = purchases::RecusaOutraEmpresa(especieDocumento == "NFe", cgc, CNPJDestinatario, doc.Tomador);
-        !recusa.empty()) {
-        if (ImportacaoMultiCTeOculta) throw rtl::Exception(recusa);
-        ui::messageBox(recusa, "Erro", ui::MsgType::Error);
-        throw rtl::Abort();
-    }
     const std::vector<std::string> sql = {
         "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
         "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
@@ -560,7 +549,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
                  {{"CNPJ", Value(CNPJEmitente)}});
     if (e->isEmpty()) {
-        ui::messageBox("Entidade não cadastrada: CNPJ/CPF " + rtl::printedTaxId(CNPJEmitente), "Importação XML",
+        ui::messageBox("Entidade não cadastrada", "Importação XML",
                        ui::MsgType::Information);
         throw rtl::Abort();
     }

@@ -37,59 +37,27 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     f->nEspecie = "NFE";
     EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
     ASSERT_TRUE(ui.lastMessage());
-    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-00");
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada");
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_TRUE(f->RxMTitulos->isEmpty());
 }
 
-// An NF-e addressed to another company stops the load, whatever brought it to the form (it
-// was booked into company 1); the stored CNPJ may carry its punctuation.
-TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
-    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000100", true}}) {
-        exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '" + std::string(cgc) + "' WHERE CODIGO_EMPRESA = 1");
-        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
-        f->CodigoEmpresa = 1;
-        f->XMLDocument1.XML = fixture("nfe400.xml");
-        f->ExecutaWS("NFE");
-        f->nEspecie = "NFE";
-        ui.clearRecords();
-        if (!recusa) {
-            f->CarregaDadosNotaFiscal();
-            EXPECT_FALSE(f->RxMTitulos->isEmpty()) << cgc;
-            continue;
-        }
-        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
-        ASSERT_TRUE(ui.lastMessage());
-        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\r"
-                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-00");
-        EXPECT_TRUE(f->RxMTitulos->isEmpty());
-    }
-}
-
-// A CT-e another company takes stops the load (it was booked into this one); one that names no
-// taker is taken as the company's.
-TEST_F(Importacao, ACTeTakenByAnotherCompanyStopsTheLoad) {
+// The load goes from the header to the issuer: an NF-e addressed to another company and a
+// CT-e another company takes are loaded as any other (the recipient is the dialog's check).
+TEST_F(Importacao, TheLoadTakesADocumentOfAnotherCompany) {
     std::string tomado = fixture("cte300.xml");
     tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
     exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99888777000100' WHERE CODIGO_EMPRESA = 1");
-    for (auto [xml, recusa] : {std::pair{tomado, true}, {fixture("cte300.xml"), false}}) {
+    for (auto [xml, especie] : {std::pair{fixture("nfe400.xml"), "NFE"}, {tomado, "CTE"}}) {
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
         f->XMLDocument1.XML = xml;
-        f->ExecutaWS("CTE");
-        f->nEspecie = "CTE";
+        f->ExecutaWS(especie);
+        f->nEspecie = especie;
         ui.clearRecords();
-        if (!recusa) {
-            f->CarregaDadosNotaFiscal();
-            EXPECT_FALSE(f->RxMTitulos->isEmpty());
-            continue;
-        }
-        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
-        ASSERT_TRUE(ui.lastMessage());
-        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de "
-                                          "outra empresa.\rTomador (Destinatario): 11.222.333/0001-81 - Empresa: "
-                                          "99.888.777/0001-00");
-        EXPECT_TRUE(f->RxMTitulos->isEmpty());
+        f->CarregaDadosNotaFiscal();
+        EXPECT_TRUE(ui.messages().empty()) << especie;
+        EXPECT_FALSE(f->RxMTitulos->isEmpty()) << especie;
     }
 }
 
