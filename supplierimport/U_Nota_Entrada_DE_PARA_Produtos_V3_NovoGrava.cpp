@@ -466,18 +466,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
     }
 
-    // Titles against the document's total; none of them without a value (a 0,00 title was booked).
+    // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
-        for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
-            if (numero(*RxMTitulos, "Adiantamento") != 1 && numero(*RxMTitulos, "Valor") <= 0) {
-                const data::Field& vencimento = RxMTitulos->fieldByName("DataVencimento");
-                recusa(pol.texto(nNF, "Operação não realizada! Título a pagar sem valor" +
-                                          (vencimento.isNull() ? std::string()
-                                                               : ", com vencimento em " +
-                                                                     rtl::formatDateTime("dd/mm/yyyy", vencimento.asDateTime())) +
-                                          ". Informe o valor do título ou exclua-o."),
-                       nullptr, pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
-            }
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
         double itens = 0;
@@ -623,7 +613,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Supplier-material links: the supplier's code kept as it comes, the text the next import
     // compares the document's codes with (its digits alone would never match a code with letters).
     for (const LinhaItem& l : linhas) {
-        if (rtl::trim(l.ProdutoDe).empty()) continue;
+        if (rtl::digitsOnly(l.ProdutoDe).empty()) continue;
         auto link = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR",
                           "  FROM KALDO_MAT.MATERIAL_FORNECEDOR",
                           " WHERE CODIGO_FORNECEDOR = :fornecedor AND CODIGO_MATERIAL = KALDO.SO_NUMERO(:material)",

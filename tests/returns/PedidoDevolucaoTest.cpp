@@ -164,6 +164,12 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
          "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
         {"categoria da empresa", "UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1",
          "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria sem permissão", "UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = NULL",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria de permissão 2",
+         "BEGIN UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 2; "
+         "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_EMPRESA) VALUES (1, 1); END;",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
         {"categoria do cliente", "UPDATE KALDO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 1",
          "Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!"},
         {"condição", "DELETE FROM KALDO_FIN.CONDICAO_SITUACAO",
@@ -195,7 +201,8 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
 }
 
 TEST_F(Reposicao, CategoryFiltersTwoAndThreeAcceptTheAgentsOrTheClientsCategories) {
-    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (2, 'BONIFICACAO')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, PERMISSAO_EMPRESA) "
+         "VALUES (2, 'BONIFICACAO', 0)");
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE) VALUES (2, 100)");
     for (int filtro : {2, 3})
         for (int categoria : {1, 2, 9}) {

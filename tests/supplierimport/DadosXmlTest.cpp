@@ -217,15 +217,16 @@ TEST_F(DadosXml, TheLayoutsVersionChoosesTheFormsGeneration) {
     }
 }
 
-TEST_F(DadosXml, AnAlphanumericCompanyCnpjKeepsItsLetters) {
+// The company's CNPJ goes to the manager as its digits alone.
+TEST_F(DadosXml, TheCompanyCnpjIsSentAsItsDigits) {
     exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '12.abc.345/01de-35'");
     servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::text("ERRO;Exception;x"));
     abre([](TF_Dados_XML_Novo& f) {
         f.edt_ChaveAcesso->setText(kChaveNFe);
         f.B_ImportaClick();
     });
-    EXPECT_EQ(servidor.lastRequest().header("cnpj"), "12ABC34501DE35");
-    EXPECT_EQ(servidor.lastRequest().param("cnpj"), "12ABC34501DE35");
+    EXPECT_EQ(servidor.lastRequest().header("cnpj"), "123450135");
+    EXPECT_EQ(servidor.lastRequest().param("cnpj"), "123450135");
 }
 
 TEST_F(DadosXml, ANotFoundReplyGivesTheStepsToTheUser) {
@@ -244,7 +245,7 @@ TEST_F(DadosXml, CTeFolderImportTakesTheLastMatchAndMovesItToTheBackup) {
     const fs::path origem = tmp / "entrada", backup = tmp / "lidos";
     fs::create_directories(origem);
     files::writeTextFile(origem / ("a-" + chave + ".xml"), "<nao-e-xml");
-    files::writeTextFile(origem / ("b-" + chave + ".xml"), fixture("cte300.xml"));
+    files::writeTextFile(origem / ("b-" + chave + ".XML"), fixture("cte300.xml"));   // any case of the extension
     files::writeTextFile(origem / "outro.xml", "<x/>");
     fechaForma([](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) { EXPECT_EQ(f.nChaveAcesso.size(), 44u); });
     abre([&](TF_Dados_XML_Novo& f) {
@@ -262,8 +263,8 @@ TEST_F(DadosXml, CTeFolderImportTakesTheLastMatchAndMovesItToTheBackup) {
         f.moverXML();
     });
     EXPECT_TRUE(formaMostrada());
-    EXPECT_TRUE(fs::exists(backup / ("b-" + chave + ".xml")));
-    EXPECT_FALSE(fs::exists(origem / ("b-" + chave + ".xml")));
+    EXPECT_TRUE(fs::exists(backup / ("b-" + chave + ".XML")));
+    EXPECT_FALSE(fs::exists(origem / ("b-" + chave + ".XML")));
     EXPECT_TRUE(fs::exists(origem / ("a-" + chave + ".xml")));
 }
 

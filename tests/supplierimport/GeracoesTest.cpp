@@ -464,6 +464,14 @@ TEST_F(Geracoes, TheV1FormAppliesAMaterialInItsMainUnitAndTellsABlockedOne) {
     EXPECT_EQ(ui.lastMessage()->title, "Material");
     EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "");
+    // a material without a situation is not one in use either
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES (1004, 'SEM SITUACAO', "
+         "'UN')");
+    ui.clearRecords();
+    d.edit();
+    EXPECT_NO_THROW(d.fieldByName("ProdutoPara").setString("1004"));
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
 }
 
 // The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
@@ -529,6 +537,9 @@ TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     categoria(*f, "1");
+    // the older forms have no quantity settings: a return category leaves the quantities locked
+    for (const char* coluna : {"QuantidadeConvertida", "QuantidadeCompra"})
+        EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName(coluna)->readOnly) << coluna;
     completaFitaV2(*f);
     data::Dataset& d = *f->RxMemoryData;
     ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));

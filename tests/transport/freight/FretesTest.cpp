@@ -5,6 +5,7 @@
 
 #include "platform/print/MatrixPrinter.h"
 #include "platform/rtl/Text.h"
+#include "transport/freight/U_Frete_CTRC_Nota.h"
 #include "transport/freight/U_Fretes_CTRC.h"
 #include "transport/freight/U_Fretes_CTRC_Detalhe.h"
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
@@ -191,6 +192,25 @@ TEST_F(Fretes, ATripOfAnotherPlateIsAskedBeforeTheVehiclesRntrcIsRefused) {
         d.B_Grava->userClick();
         EXPECT_EQ(w.Q_Fretes.state(), data::DatasetState::Edit);
         w.Q_Fretes.cancel();
+        d.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The own-invoice number is read as an integer on leaving it: an empty field is no number.
+TEST_F(Fretes, LeavingTheInvoiceNumberEmptyStopsWithTheConversionError) {
+    frete({1, 10});
+    notaTransportada(1, 5);
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        ui.onModal<TF_Frete_CTRC_Nota>([](TF_Frete_CTRC_Nota& n) {
+            n.DBEditNotaSaida->setText("");
+            EXPECT_THROW(n.DBEditNotaSaidaExit(), rtl::ConvertError);
+            n.Detalhe->Q_FreteCTRCNota.cancel();
+            n.close();
+        });
+        d.b_nota_modifica->click();
         d.B_Sair->click();
     });
     w.B_Altera->click();
