@@ -268,8 +268,8 @@ private:
 } // namespace
 
 // The near-duplicate question of a save waits with no write open (another workstation waited
-// behind it), and it is asked once for the whole save and close.
-TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
+// behind it), and it is asked before each of the save's posts of the invoice.
+TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAtEachPost) {
     nota(1, 777, "F", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
     browser();
@@ -285,7 +285,7 @@ TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
     EXPECT_TRUE(caixas.abertas.empty()) << caixas.abertas.front();
     int perguntas = 0;
     for (const auto& t : caixas.textos) perguntas += t.find("divergindo apenas") != std::string::npos;
-    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(perguntas, 3);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "2");
 }
 

@@ -174,6 +174,25 @@ TEST_F(Compras, AValidInvoiceIsWrittenThroughTheRecord) {
               "1");
 }
 
+// The insert stores a supplier or customer 0 as null; the update so only the customer.
+TEST_F(Compras, TheUpdateStoresACustomerZeroAsNullAndASupplierZeroAsIs) {
+    nota(1, 101, "A");
+    auto& w = browser();
+    data::Query& q = *w.Q_Nota_Entrada;
+    q.beforePost = nullptr;
+    q.edit();
+    q.fieldByName("CODIGO_FORNECEDOR").setInteger(0);
+    q.fieldByName("CODIGO_CLIENTE").setInteger(0);
+    q.post();
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    EXPECT_EQ(texto("SELECT NVL(TO_CHAR(CODIGO_FORNECEDOR), 'nulo') || '/' || NVL(TO_CHAR(CODIGO_CLIENTE), 'nulo') "
+                    "FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
+              "0/nulo");
+}
+
 TEST_F(Compras, AnInvoiceWithAPurchaseOrderIsNotDeleted) {
     nota(1, 101, "A");
     exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 1)");
@@ -329,19 +348,14 @@ TEST_F(Compras, ASpeciesDifferingOnlyInCaseAsksAndNoKeepsTheRecordInEdit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// The same data with the same species is a true duplicate: refused (the question's "Sim"
-// stored it); data already stored are not asked about again.
-TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAskedAgain) {
+// The same data with the same species asks as well, and "Sim" saves it; a post inside a
+// write asks only for data new or changed, the window's save asks before its write.
+TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesAsksAndAPostOfStoredDataInsideAWriteDoesNot) {
     nota(1, 777, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
     browser();
     novaNotaValida(777);
+    ui.answerNext("divergindo apenas caracteres em maiúsculo ou minúsculo", ui::Result_No);
     EXPECT_FALSE(grava());
-    EXPECT_EQ(ui.lastMessage()->text,
-              "Já existe uma Nota Fiscal lançada com os dados informados (emitente, número, série e espécie)!");
-    b->Q_Nota_Entrada->cancel();
-    // the stored one differs in the species' case: asked once, not at every later post
-    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
-    novaNotaValida(777);
     ui.answerNext("divergindo apenas", ui::Result_Yes);
     EXPECT_TRUE(grava());
     for (int i = 0; i < 3; ++i) {
@@ -351,8 +365,13 @@ TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAs
     }
     int perguntas = 0;
     for (const auto& m : ui.messageTexts()) perguntas += m.find("divergindo apenas") != std::string::npos;
-    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(perguntas, 2);
+    // before a save's write it is asked at every save
+    b->Q_Nota_Entrada->edit();
+    ui.answerNext("divergindo apenas", ui::Result_No);
+    EXPECT_THROW(b->ConfirmaQuaseDuplicada(*b->Q_Nota_Entrada, true), rtl::Abort);
     EXPECT_TRUE(ui.scriptDone());
+    b->Q_Nota_Entrada->cancel();
 }
 
 TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
