@@ -167,7 +167,7 @@ private:
             Value difal = forn->fieldValue("FORMA_CALCULO_DIFAL");
             if (!difal.isNull() && !data::valueAsString(difal).empty()) nota_entrada::atribui(d_, "FORMA_CALCULO_DIFAL", difal);
         }
-        if (cat("ATIVA") == 0 && !categoria().fieldByName("ATIVA").isNull() && inserindo())
+        if (cat("ATIVA") == 0 && inserindo())
             recusa("Categoria informada não está ativa!");
     }
     // 9.
@@ -247,34 +247,11 @@ private:
                                    v("DATA_EMISSAO").isNull() ? rtl::DateTime() : f("DATA_EMISSAO").asDateTime(),
                                    reclamacoes);
         if (reclamacoes.empty()) return;
-        if (reclamacoes.find("   Estado inválido") != std::string::npos) reclamacoes += "\r\n" + estadoInvalido(uf, orgao);
         divergencia(reclamacoes);
         if (j_.Mostrando()) {
             j_.FocaChaveAcesso();
             throw rtl::Abort();
         }
-    }
-    // Both sides of a state that disagrees with the key, and where the issuer's comes from.
-    std::string estadoInvalido(const std::string& uf, std::int64_t orgao) {
-        purchases::EstadosDaChave e;
-        e.codigoChave = t("CHAVE_ACESSO_NFE").substr(0, 2);
-        Value ufChave = valor({"/*PRG #1754*/ SELECT MIN(UF) FROM KALDO_MAT.ESTADO WHERE CODIGO_ORGAO_SEFAZ = :codigo"},
-                              {{"codigo", Value(rtl::strToInt64Def(e.codigoChave, -1))}});
-        e.ufChave = ufChave.isNull() ? std::string() : data::valueAsString(ufChave);
-        e.emitente = t("NOME_CLIENTE_FORNECEDOR");
-        if (e.emitente.empty()) e.emitente = t(vazio("CGC_FORNECEDOR") ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
-        e.ufEmitente = uf;
-        e.codigoEmitente = int(orgao);
-        if (!vazio("ID_PROPRIEDADE_RURAL")) {
-            e.origemEmitente = "o CEP da propriedade rural";
-            e.ondeCorrigir = "no CEP da propriedade rural";
-        } else {
-            const char* cadastro = vazio("CGC_FORNECEDOR") ? "cliente" : "fornecedor";
-            e.origemEmitente = std::string("o cadastro do ") + cadastro;
-            e.ondeCorrigir = std::string("no cadastro do ") + cadastro;
-        }
-        e.chaveDoXml = i("IMPORTADA") == 1;
-        return purchases::ExplicaEstadoInvalido(e);
     }
     // 11.
     void complementoDeSi() {

@@ -305,6 +305,9 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
         {"inactive supplier entity",
          [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901"); },
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema."},
+        {"category not active (null)",
+         [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = NULL"); },
+         "Categoria informada não está ativa!"},
         // the supplier's document booked already in the company, under another number (last: it stays)
         {"key of another invoice of the company",
          [this](data::Query& q, JanelaTeste&) {
@@ -316,6 +319,7 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
     for (const Recusa& c : casos) {
         SCOPED_TRACE(c.caso);
         exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 1");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 1");
         *janela = JanelaTeste();
         ui.clearRecords();
         if (!b) browser();
@@ -386,36 +390,22 @@ TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
     EXPECT_TRUE(grava());
 }
 
-// "Estado inválido" names the key's state and the issuer's, where the issuer's comes from and
-// what the clerk can mend (it named neither).
-TEST_F(Compras, AnInvalidStateNamesBothStatesAndWhereTheIssuersComesFrom) {
+// The key check's text is shown as it comes, "Estado inválido" among its lines.
+TEST_F(Compras, AnInvalidStateIsToldWithTheKeyChecksOwnText) {
     exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ) VALUES ('PR', 'PARANA', 41)");
     std::string k = chaveNFe(777, "44555666000181").substr(2, 41);
     k = "41" + k;
     k += Rotinas::Modulo11(k, 9, false);
-    struct Caso {
-        int importada;
-        const char* fim;
-    } casos[] = {{0, "Corrija o estado no cadastro do fornecedor, ou a Chave de Acesso na aba Dados se ela foi "
-                     "digitada errada."},
-                 {1, "A chave veio no XML do documento: corrija o estado no cadastro do fornecedor."}};
-    for (const Caso& c : casos) {
-        browser();
-        novaNotaValida(777);
-        b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(k);
-        b->Q_Nota_Entrada->fieldByName("IMPORTADA").setInteger(c.importada);
-        janela->mostrando = true;
-        ui.clearRecords();
-        EXPECT_FALSE(grava());
-        ASSERT_NE(ui.lastMessage(), nullptr);
-        const std::string& m = ui.lastMessage()->text;
-        EXPECT_NE(m.find("   Estado inválido\r\n"), std::string::npos) << m;
-        EXPECT_NE(m.find("Estado inválido: a Chave de Acesso (posições 1 e 2) é do estado 41 (PR), mas o emitente CASA DAS "
-                         "EMBALAGENS LTDA é do estado SP (código 35 no Cadastro de Estado), segundo o cadastro do "
-                         "fornecedor. " + std::string(c.fim)),
-                  std::string::npos)
-            << m;
-    }
+    browser();
+    novaNotaValida(777);
+    b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(k);
+    janela->mostrando = true;
+    ui.clearRecords();
+    EXPECT_FALSE(grava());
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    const std::string& m = ui.lastMessage()->text;
+    EXPECT_NE(m.find("   Estado inválido\r\n"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Estado inválido:"), std::string::npos) << m;
 }
 
 TEST_F(Compras, FreightDocumentsNeedBothCitiesUntilClosed) {
