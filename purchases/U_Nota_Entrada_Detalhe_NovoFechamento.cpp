@@ -163,8 +163,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         reabreNota();
     }
 
-    // The result is saved whole; a failed save puts the situation back as it was in the record,
-    // which stays in edit (saving it again would only refuse it again, with the same boxes).
+    // The result is saved whole; a failed save stores the record with its situation as it was,
+    // without the webhook, and the first error is raised.
     try {
         gravaNota();
     } catch (...) {
@@ -172,6 +172,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         editaNota();
         for (size_t i = 0; i < lembrados.size(); ++i) nota().fieldByName(kCamposSituacao[i]).setValue(lembrados[i]);
         EnviaWebHooks = "N";
+        gravaNota();
         std::rethrow_exception(erro);
     }
     aposGravarSituacao();
