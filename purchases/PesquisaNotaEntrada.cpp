@@ -13,15 +13,15 @@ const char* coluna(AbaNotaEntrada aba, int campo) {
     static const char* const notas[] = {
         "N.NOTA_ENTRADA", "N.CHAVE_ACESSO_NFE",
         "DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)",
-        "KALDO.SO_NUMERO(NVL(F.CGC, C.CGC))",
+        "NVL(F.CGC, C.CGC)",
         "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
     // A customer issuer is matched by its code through the customer of the issuer's CNPJ.
     static const char* const recebidos[] = {"MDE.NNF", "MDE.CHAVE", "NVL(F.CODIGO_FORNECEDOR, C.CODIGO_CLIENTE)",
-                                            "KALDO.SO_NUMERO(MDE.CNPJ_EMITENTE)", "MDE.NOME_EMITENTE"};
+                                            "MDE.CNPJ_EMITENTE", "MDE.NOME_EMITENTE"};
     // "Documento" searches the CT-e's own number.
     static const char* const multicte[] = {
         "I.CTE_NUMERO", "I.CTE_CHAVE_ACESSO", "DECODE(F.CGC, NULL, C.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR)",
-        "KALDO.SO_NUMERO(C.CGC)", "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
+        "C.CGC", "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
     if (campo < 0 || campo > 4) return nullptr;
     switch (aba) {
     case AbaNotaEntrada::NotasEntrada: return notas[campo];

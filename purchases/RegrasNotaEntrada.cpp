@@ -36,16 +36,6 @@ bool ModeloExigeMunicipiosFrete(std::string_view modelo) {
     return m == "57" || m == "63" || m == "67";
 }
 
-std::string ExplicaEstadoInvalido(const EstadosDaChave& e) {
-    std::string t = "Estado inválido: a Chave de Acesso (posições 1 e 2) é do estado " + e.codigoChave +
-                    (e.ufChave.empty() ? " (nenhum estado do Cadastro de Estado tem esse código)" : " (" + e.ufChave + ")") +
-                    ", mas o emitente " + e.emitente + " é do estado " + e.ufEmitente + " (código " +
-                    std::to_string(e.codigoEmitente) + " no Cadastro de Estado), segundo " + e.origemEmitente + ". ";
-    if (e.chaveDoXml)
-        return t + "A chave veio no XML do documento: corrija o estado " + e.ondeCorrigir + ".";
-    return t + "Corrija o estado " + e.ondeCorrigir + ", ou a Chave de Acesso na aba Dados se ela foi digitada errada.";
-}
-
 std::string TipoNumeroNota(int devolucao, int produtorRural) {
     if (devolucao == 1) return "DS";
     return produtorRural == 1 ? "NEP" : "NE";

@@ -24,20 +24,6 @@ std::string OrigemNotaDevolucao(int imprimeNotaDevolucao);
 // The latest manifestation event refuses a purchase invoice ("3", "4", "DO", "OR", "X").
 bool EventoImpedeEntrada(std::string_view evento);
 
-// What the key check's "Estado inválido" compares, told so that the clerk can mend one side:
-// the state code in the key's first two digits (and the state registered with that code, ""
-// when none is) against the issuer's state, its code in the register of states and where the
-// state comes from ("o cadastro do fornecedor", ...) and where it is mended ("no cadastro do
-// fornecedor"). A key that came in the document's XML is not to be typed over: only the
-// register is offered then.
-struct EstadosDaChave {
-    std::string codigoChave, ufChave;
-    std::string emitente, ufEmitente, origemEmitente, ondeCorrigir;
-    int codigoEmitente = 0;
-    bool chaveDoXml = false;
-};
-std::string ExplicaEstadoInvalido(const EstadosDaChave& e);
-
 // The invoice a complement invoice refers to (TRetornoNFOrigem).
 struct TRetornoNFOrigem {
     double codigo_empresa = 0;

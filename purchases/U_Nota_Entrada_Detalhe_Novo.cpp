@@ -618,7 +618,7 @@ void TF_Nota_Entrada_Detalhe_Novo::editaNota() {
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
     // a question waits for the clerk with no write of this save open
     if (MainTable && editando(*MainTable) && !data::Database::byName("Data_Base").inTransaction())
-        browser_.ConfirmaQuaseDuplicada(*MainTable);
+        browser_.ConfirmaQuaseDuplicada(*MainTable, true);
     TF_DetailGrid2::Grava();
 }
 

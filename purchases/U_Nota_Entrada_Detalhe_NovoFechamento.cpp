@@ -163,8 +163,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         reabreNota();
     }
 
-    // The result is saved whole; a failed save puts the situation back as it was in the record,
-    // which stays in edit (saving it again would only refuse it again, with the same boxes).
+    // The result is saved whole; a failed save stores the record with its situation as it was,
+    // without the webhook, and the first error is raised.
     try {
         gravaNota();
     } catch (...) {
@@ -172,6 +172,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         editaNota();
         for (size_t i = 0; i < lembrados.size(); ++i) nota().fieldByName(kCamposSituacao[i]).setValue(lembrados[i]);
         EnviaWebHooks = "N";
+        gravaNota();
         std::rethrow_exception(erro);
     }
     aposGravarSituacao();
@@ -295,7 +296,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
         {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TITULO_PAGAR, T.SITUACAO_APROVACAO, NVL(E.NECESSITA_APROVACAO, 0) NECESSITA_APROVACAO,",
          "       E.ID_TIPO_ALCADA",
          "  FROM KALDO_FIN.TITULO_PAGAR T",
-         "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+         "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
          " WHERE (T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VN.SEQUENCIAL_TITULO_PAGAR FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "                                      WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota)",
          "        OR (T.SEQUENCIAL_NOTA_ENTRADA = :nota AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
@@ -310,7 +311,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
                          int(titulos->fieldByName("NECESSITA_APROVACAO").asInteger())});
     }
     Value alcada = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR T",
-                          "  JOIN KALDO_FIN.ESPECIE_TITULO E ON E.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+                          "  JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
                           "  JOIN KALDO_GER.ALCADA A ON A.ID_TIPO_ALCADA = E.ID_TIPO_ALCADA",
                           "  JOIN KALDO_GER.ALCADA_HIERARQUIA H ON H.ID_ALCADA = A.ID_ALCADA AND H.TIPO IN ('V', 'A')",
                           "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = H.CODIGO_FUNCIONARIO",

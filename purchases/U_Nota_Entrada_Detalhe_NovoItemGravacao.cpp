@@ -102,15 +102,22 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
             ok = purchases::ValidaBaseCreditoPisCofins(nullptr, cfop, base->asFloat());
         if (data::Field* tipo = item.findField("CODIGO_TIPO_CREDITO"); ok && tipo && !tipo->isNull())
             ok = purchases::ValidaTipoCreditoPisCofins(nullptr, cfop, tipo->asFloat());
+        // the strict checks read the item window's rate and value edits, with no release box;
+        // an item the window does not show (an import's) has no edits to read
+        const bool estrito = janela && janela->tela().DS_Item->dataSet() == &item;
+        auto edit = [&](ui::DbEdit* TelaItemEntrada::*e) -> ui::Control* {
+            return janela ? janela->tela().*e : nullptr;
+        };
+        using T = TelaItemEntrada;
         ok = ok && (icms.empty() || purchases::ValidaSituacaoTributariaICMS(
-                                        icms, false, janela ? janela->tela().DBEdit4 : nullptr,
-                                        NFE_transferenciaICMS, nullptr, nullptr,
-                                        texto("SEQUENCIAL_CATEGORIA_ENTRADA"), cat("REGIME")));
+                                        icms, estrito, edit(&T::DBEdit4), NFE_transferenciaICMS, edit(&T::DBEdit44),
+                                        nullptr, texto("SEQUENCIAL_CATEGORIA_ENTRADA"), cat("REGIME")));
         ok = ok && (f("SITUACAO_TRIBUTARIA_IPI").asString().empty() ||
-                    purchases::ValidaSituacaoTributariaIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), false, nullptr,
-                                                           nullptr, nullptr));
-        ok = ok && (pisCofins.empty() || purchases::ValidaSituacaoTributariaPisCofins(pisCofins, false, nullptr, nullptr,
-                                                                                      nullptr, nullptr, nullptr, nullptr));
+                    purchases::ValidaSituacaoTributariaIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), estrito,
+                                                           edit(&T::DBEdit5), edit(&T::DBEdit48), nullptr));
+        ok = ok && (pisCofins.empty() ||
+                    purchases::ValidaSituacaoTributariaPisCofins(pisCofins, estrito, edit(&T::DBEdit53), edit(&T::DBEdit56),
+                                                                 edit(&T::DBEdit54), edit(&T::DBEdit57), nullptr, nullptr));
         ok = ok && (pisCofins.empty() ||
                     purchases::ValidaPisCofinsPessoaFisica(pisCofins, numero(nota().findField("CODIGO_FORNECEDOR"))));
         if (!ok) throw rtl::Abort();

@@ -190,11 +190,11 @@ public:
     void Q_Nota_EntradaBeforeDelete(data::Dataset&);
     // The first invoice of a chain of complement invoices (Q_BuscaNFOrigem step by step).
     purchases::TRetornoNFOrigem BuscaNFOrigem(const purchases::TRetornoNFOrigem& nf);
-    // The near-duplicate check of a new invoice, or of one whose issuer, number, series,
-    // species or origin changed: another invoice with exactly those data refuses it; one that
-    // differs only in the species' case asks, once for those data. The purchase-invoice
-    // window runs it before its save's transaction, so no write waits for the answer.
-    void ConfirmaQuaseDuplicada(data::Dataset& nota);
+    // The near-duplicate check: another invoice with the issuer, number, series, origin and
+    // the species but for its case asks whether to save. The purchase-invoice window asks it
+    // before each save's transaction (antesDaGravacao); a post inside a write asks only for
+    // data new or changed and not answered yet, so no box waits over the write.
+    void ConfirmaQuaseDuplicada(data::Dataset& nota, bool antesDaGravacao);
 
     // The window is enabled by configuration (ATIVA_NOTA_ENTRADA_UNIFICADA).
     bool vAtivaCadNotaEntrada = false;

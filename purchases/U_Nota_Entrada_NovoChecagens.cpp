@@ -124,7 +124,7 @@ private:
             recusa("Informe o " + rotulo + " para prosseguir com o cadastro da Nota de Entrada");
     }
     // 5.
-    void quaseDuplicada() { b_.ConfirmaQuaseDuplicada(d_); }
+    void quaseDuplicada() { b_.ConfirmaQuaseDuplicada(d_, false); }
     // 6.
     void entidadesAtivas() {
         struct Parte {
@@ -167,7 +167,7 @@ private:
             Value difal = forn->fieldValue("FORMA_CALCULO_DIFAL");
             if (!difal.isNull() && !data::valueAsString(difal).empty()) nota_entrada::atribui(d_, "FORMA_CALCULO_DIFAL", difal);
         }
-        if (cat("ATIVA") == 0 && !categoria().fieldByName("ATIVA").isNull() && inserindo())
+        if (cat("ATIVA") == 0 && inserindo())
             recusa("Categoria informada não está ativa!");
     }
     // 9.
@@ -247,34 +247,11 @@ private:
                                    v("DATA_EMISSAO").isNull() ? rtl::DateTime() : f("DATA_EMISSAO").asDateTime(),
                                    reclamacoes);
         if (reclamacoes.empty()) return;
-        if (reclamacoes.find("   Estado inválido") != std::string::npos) reclamacoes += "\r\n" + estadoInvalido(uf, orgao);
         divergencia(reclamacoes);
         if (j_.Mostrando()) {
             j_.FocaChaveAcesso();
             throw rtl::Abort();
         }
-    }
-    // Both sides of a state that disagrees with the key, and where the issuer's comes from.
-    std::string estadoInvalido(const std::string& uf, std::int64_t orgao) {
-        purchases::EstadosDaChave e;
-        e.codigoChave = t("CHAVE_ACESSO_NFE").substr(0, 2);
-        Value ufChave = valor({"/*PRG #1754*/ SELECT MIN(UF) FROM KALDO_MAT.ESTADO WHERE CODIGO_ORGAO_SEFAZ = :codigo"},
-                              {{"codigo", Value(rtl::strToInt64Def(e.codigoChave, -1))}});
-        e.ufChave = ufChave.isNull() ? std::string() : data::valueAsString(ufChave);
-        e.emitente = t("NOME_CLIENTE_FORNECEDOR");
-        if (e.emitente.empty()) e.emitente = t(vazio("CGC_FORNECEDOR") ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
-        e.ufEmitente = uf;
-        e.codigoEmitente = int(orgao);
-        if (!vazio("ID_PROPRIEDADE_RURAL")) {
-            e.origemEmitente = "o CEP da propriedade rural";
-            e.ondeCorrigir = "no CEP da propriedade rural";
-        } else {
-            const char* cadastro = vazio("CGC_FORNECEDOR") ? "cliente" : "fornecedor";
-            e.origemEmitente = std::string("o cadastro do ") + cadastro;
-            e.ondeCorrigir = std::string("no cadastro do ") + cadastro;
-        }
-        e.chaveDoXml = i("IMPORTADA") == 1;
-        return purchases::ExplicaEstadoInvalido(e);
     }
     // 11.
     void complementoDeSi() {
@@ -363,7 +340,7 @@ private:
     // 16.
     void complementoDeDevolucao() {
         if (cat("NOTA_COMPLEMENTO") != 1 || cat("DEVOLUCAO") != 1) return;
-        Value origens = valor({"/* PRG# 1753 */ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA X",
+        Value origens = valor({"/* PRG# 1753 */ SELECT COUNT(*) QUANTAS FROM KALDO_MAT.NOTA_ENTRADA X",
                                " WHERE X.NOTA_ENTRADA = :numero AND X.SERIE = :serie",
                                "   AND NVL(X.CODIGO_CLIENTE, X.CODIGO_FORNECEDOR) = :cliente"},
                               {{"numero", v("NOTA_COMPLEMENTO")}, {"serie", v("SERIE_COMPLEMENTO")}, {"cliente", v("CODIGO_CLIENTE")}});
@@ -492,7 +469,7 @@ private:
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(data::Dataset& d) { Checagens(*this, d).executa(); }
 
-void TF_Nota_Entrada_Novo::ConfirmaQuaseDuplicada(data::Dataset& d) {
+void TF_Nota_Entrada_Novo::ConfirmaQuaseDuplicada(data::Dataset& d, bool antesDaGravacao) {
     static const char* const kIdentidade[] = {"CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "CODIGO_CLIENTE", "NOTA_ENTRADA",
                                                "SERIE", "ESPECIE", "ORIGEM", "ID_PROPRIEDADE_RURAL"};
     auto v = [&d](const char* n) { return d.fieldValue(n); };
@@ -503,12 +480,12 @@ void TF_Nota_Entrada_Novo::ConfirmaQuaseDuplicada(data::Dataset& d) {
         const data::Field& f = d.fieldByName(c);
         mudou = mudou || !(f.value() == f.oldValue());
     }
-    // data already stored were checked when they were stored
-    if (!mudou || identidade == quaseDuplicadaConfirmada_) return;
+    // inside a write no box waits for the clerk: the window's save asked before it began
+    if (!antesDaGravacao && (!mudou || identidade == quaseDuplicadaConfirmada_)) return;
+    quaseDuplicadaConfirmada_.clear();
     const bool comFornecedor = !v("CODIGO_FORNECEDOR").isNull() && data::valueAsInteger(v("CODIGO_FORNECEDOR")) != 0;
     auto outras = abre(
-        {"/* PRG# 1753 */ SELECT NVL(SUM(CASE WHEN X.ESPECIE = :especie THEN 1 ELSE 0 END), 0) IGUAIS, COUNT(*) PARECIDAS",
-         "  FROM KALDO_MAT.NOTA_ENTRADA X",
+        {"/* PRG# 1753 */ SELECT COUNT(*) QUANTAS FROM KALDO_MAT.NOTA_ENTRADA X",
          " WHERE X.CODIGO_EMPRESA = :empresa",
          "   AND ((:fornecedor IS NULL AND X.CODIGO_FORNECEDOR IS NULL",
          "         AND NVL(X.CODIGO_FORNECEDOR, X.CODIGO_CLIENTE) = :cliente)",
@@ -529,12 +506,7 @@ void TF_Nota_Entrada_Novo::ConfirmaQuaseDuplicada(data::Dataset& d) {
          {"origem", v("ORIGEM")},
          {"sequencial", v("SEQUENCIAL_NOTA_ENTRADA")},
          {"propriedade", v("ID_PROPRIEDADE_RURAL")}});
-    if (data::valueAsInteger(outras->fieldValue("IGUAIS")) > 0) {
-        ui::messageDlg("Já existe uma Nota Fiscal lançada com os dados informados (emitente, número, série e espécie)!",
-                       ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    if (data::valueAsInteger(outras->fieldValue("PARECIDAS")) == 0) return;
+    if (data::valueAsInteger(outras->fieldValue("QUANTAS")) == 0) return;
     if (ui::messageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas caracteres "
                        "em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?",
                        ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)

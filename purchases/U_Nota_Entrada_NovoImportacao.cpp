@@ -596,8 +596,6 @@ void TF_Nota_Entrada_Novo::b_importa_notaClick() {
             LogResultado(msg, ui::clRed);
             ui::messageDlg(msg, ui::MsgType::Warning, ui::Buttons_OK);
         } else if (situacao.find("AUTORIZADA") == std::string::npos) {
-            // a failed call of the database's service comes marked; the clerk reads its reason
-            if (situacao.rfind("EXCEPTION:", 0) == 0) situacao = rtl::trim(situacao.substr(10));
             LogResultado(situacao, ui::clRed);
         } else if (std::string m = ValidaSituacaoDocumento(s("SITUACAO")); !m.empty()) {
             LogResultado(m + " Chave de acesso: " + chave, ui::clRed);
@@ -622,14 +620,14 @@ std::string TF_Nota_Entrada_Novo::VersaoXML(const std::string& xml, const std::s
 }
 
 namespace {
-// The NF-e's wording, naming the layouts a CT-e may come in.
-constexpr const char* kVersaoCTe = "Versão de XML não suportada! Apenas permitida versão 3.00 e 4.00 do layout do CTe!";
+// A CT-e of another layout is told with the NF-e's wording.
+constexpr const char* kVersaoNaoSuportada = "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!";
 } // namespace
 
 bool TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& xml) {
     std::string versao = VersaoXML(xml, "CTE");
     if (versao != "4.00" && versao != "3.00") {
-        LogResultado(kVersaoCTe, ui::clRed);
+        LogResultado(kVersaoNaoSuportada, ui::clRed);
         return false;
     }
     purchases::LeDocumentoRecebido(xml);
@@ -652,23 +650,13 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
         if (especie == "CTE" && !PreparaImportacaoCTe(xml)) return false;
         if (especie == "NFE") {
             if (VersaoXML(xml, "NFE") != "4.00") {
-                LogResultado("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " +
-                                 chave,
-                             ui::clRed);
+                LogResultado(std::string(kVersaoNaoSuportada) + " Chave de Acesso: " + chave, ui::clRed);
                 return false;
             }
         }
         doc = purchases::LeDocumentoRecebido(xml);
     } catch (const std::exception& e) {
         LogResultado(std::string("Erro ao importar XML: ") + e.what() + " - Chave de Acesso: " + chave, ui::clRed);
-        return false;
-    }
-    // a document of another company is refused before anything is asked of its issuer
-    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
-        {"/* PRG# 1753 */ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"}, {{"empresa", codEmpresa}}));
-    if (std::string recusa = purchases::RecusaOutraEmpresa(especie == "NFE", cgc, doc.cnpjDestinatario, doc.tomador);
-        !recusa.empty()) {
-        LogResultado(rtl::stringReplace(recusa, "\r", " ", rtl::ReplaceAll) + " Chave de Acesso: " + chave, ui::clRed);
         return false;
     }
     if (especie == "NFE") {
@@ -695,10 +683,7 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
     }
     std::string versao = VersaoXML(xml, especie);
     if (especie == "NFE" ? versao != "4.00" : (versao != "3.00" && versao != "4.00")) {
-        LogResultado(std::string(especie == "NFE" ? "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"
-                                                  : kVersaoCTe) +
-                         " Chave de Acesso: " + chave,
-                     ui::clRed);
+        LogResultado(std::string(kVersaoNaoSuportada) + " Chave de Acesso: " + chave, ui::clRed);
         return false;
     }
     abreImportacaoDocumento({empresa, texto(*Q_ParametrosEDoc, "UF"), chave, especie, numero, xml, doc, fornecedor});

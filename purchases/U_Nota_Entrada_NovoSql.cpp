@@ -57,13 +57,14 @@ const std::vector<Coluna>& colunasInsert() {
 }
 
 // The update writes the insert's columns but the three set once, stores 0 for the null
-// amounts, and the transport and divergence-closing columns besides.
+// amounts, the supplier as it is, and the transport and divergence-closing columns besides.
 std::vector<Coluna> colunasUpdate() {
     std::vector<Coluna> c;
     for (Coluna x : colunasInsert()) {
         std::string n = x.nome;
         if (n == "SEQUENCIAL_NOTA_ENTRADA" || n == "SENHA" || n == "VOUCHER" || n == "VOUCHER_UTILIZADO") continue;
         if (n == "VALOR_TOTAL" || n == "VALOR_RESSARCIMENTO") x.t = NuloZero;
+        if (n == "CODIGO_FORNECEDOR") x.t = Igual;
         c.push_back(x);
     }
     for (const char* n : {"SEQUENCIAL_TRANSPORTADORA", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",

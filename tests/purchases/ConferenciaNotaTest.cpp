@@ -501,3 +501,33 @@ TEST_F(Conferencia, ClosingReadsTheTotalsJustTypedAndADivergentCloseKeepsThem) {
     EXPECT_EQ(gravado("VALOR_TOTAL"), "250");
     EXPECT_FALSE(db.inTransaction());
 }
+
+// A reopening whose save fails (the webhook it posts is down) stores the invoice again with its
+// situation as it was and without the webhook: the reimbursement the reopening cleared is stored.
+TEST_F(Conferencia, AFailedReopeningStoresTheInvoiceAgainWithItsFormerSituation) {
+    notaComItem("F", 100, ", VALOR_RESSARCIMENTO", ", 5");
+    exec("UPDATE KALDO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = 1");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) VALUES (8, 'CAIXA MONTADA', 1)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (1, 7)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (2, 8)");
+    exec("INSERT INTO KALDO_MAT.CONTA_CORRENTE_ESTOQUE (SEQUENCIAL_ESTOQUE, CODIGO_MATERIAL) VALUES (1, 8)");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_COMPOSTO (ID_ITEM_ENTRADA_COMPOSTO, SEQUENCIAL_NOTA_ENTRADA, "
+         "SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL_COMPOSTO, SEQUENCIAL_ESTOQUE) VALUES (1, 1, 1, 8, 1)");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'VarquelWebhooks', "
+         "'http://127.0.0.1:1/hooks')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) "
+         "VALUES (1, 1, 'Reclassificacao')");
+    abre();
+    ASSERT_EQ(tela().b_conferir_nota->caption(), "&Reabrir Nota");
+    std::string erro;
+    try {
+        tela().b_conferir_nota->userClick();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro.rfind("Erro ao comunicar com o WebHooks", 0), 0u) << erro;
+    EXPECT_EQ(gravado("SITUACAO"), "F");
+    EXPECT_EQ(gravado("VALOR_RESSARCIMENTO"), "0");
+    EXPECT_EQ(w->EnviaWebHooks, "N");
+    EXPECT_FALSE(db.inTransaction());
+}

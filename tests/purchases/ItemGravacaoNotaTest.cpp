@@ -200,3 +200,65 @@ TEST_F(ItemGravacao, AnIcmsTransferInvoiceKeepsTheRateOfItsOtherOperationsCode) 
     EXPECT_DOUBLE_EQ(q.fieldByName("ICMS").asFloat(), 12);
     mem.connection().rollback();   // the item window's save would end the item's transaction
 }
+
+// The item's save checks its tax codes strictly, on the item window's edits: a taxed code
+// needs its rate and then its value; an untaxed ICMS code keeps the rate typed.
+TEST_F(ItemGravacao, TheSaveRefusesATaxedCodeWithoutItsRateOrValue) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, "
+         "DIFERIMENTO, CODIGO_TIPO_REDUCAO) VALUES ('000', 'TRIBUTADA', 1, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, "
+         "DIFERIMENTO, CODIGO_TIPO_REDUCAO) VALUES ('040', 'ISENTA', 2, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, OPERACAO, CODIGO_TIPO_TRIBUTACAO, "
+         "TRIBUTADO_ALIQUOTA_ZERO) VALUES ('00', 'E', 1, 0)");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
+         "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('50', 'E', 1, 0)");
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'INSUMOS', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (3, 7, 1)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 3");
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, Value>> campos;
+        const char* mensagem;   // "" when the post goes through
+    } casos[] = {
+        {"ICMS without rate", {{"CODIGO_SITUACAO_TRIBUTARIA", Value("000")}},
+         "A alíquota de ICMS deve ser maior que zero. Por favor verifique!"},
+        {"ICMS without value", {{"CODIGO_SITUACAO_TRIBUTARIA", Value("000")}, {"ICMS", Value(12.0)}},
+         "O valor de ICMS deve ser maior que zero. Por favor verifique!"},
+        {"ICMS with both",
+         {{"CODIGO_SITUACAO_TRIBUTARIA", Value("000")}, {"ICMS", Value(12.0)}, {"VALOR_ICMS_NFE", Value(12.0)}}, ""},
+        {"untaxed ICMS keeps its rate", {{"CODIGO_SITUACAO_TRIBUTARIA", Value("040")}, {"ICMS", Value(12.0)}}, ""},
+        {"IPI without rate", {{"SITUACAO_TRIBUTARIA_IPI", Value("00")}},
+         "A alíquota de IPI deve ser maior que zero. Por favor verifique!"},
+        {"IPI without value", {{"SITUACAO_TRIBUTARIA_IPI", Value("00")}, {"IPI", Value(5.0)}},
+         "O valor de IPI deve ser maior que zero. Por favor verifique!"},
+        {"PIS/COFINS without rates", {{"SITUACAO_TRIBUTARIA_PIS", Value("50")}, {"ALIQUOTA_PERCENTUAL_PIS", Value(1.65)}},
+         "A alíquota de PIS/Cofins deve ser maior que zero. Por favor verifique!"},
+        {"PIS/COFINS without values",
+         {{"SITUACAO_TRIBUTARIA_PIS", Value("50")}, {"ALIQUOTA_PERCENTUAL_PIS", Value(1.65)},
+          {"ALIQUOTA_PERCENTUAL_COFINS", Value(7.6)}},
+         "O valor de PIS/Cofins deve ser maior que zero. Por favor verifique!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        w.reset();
+        data::Query& q = itemEmEdicao();
+        TF_Nota_Entrada_Detalhe_Item_Novo& janela = JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
+        janela.MainTable = &q;
+        janela.tela().DS_Item->setDataSet(&q);
+        for (const char* f : {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS"})
+            q.fieldByName(f).clear();
+        for (const auto& [campo, valor] : c.campos) q.fieldByName(campo).setValue(valor);
+        if (!*c.mensagem) {
+            EXPECT_NO_THROW(q.post()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+            EXPECT_DOUBLE_EQ(q.fieldByName("ICMS").asFloat(), 12);
+        } else {
+            EXPECT_THROW(q.post(), rtl::Abort);
+            ASSERT_NE(ui.lastMessage(), nullptr);
+            EXPECT_EQ(ui.lastMessage()->text, c.mensagem);
+            q.cancel();
+        }
+        mem.connection().rollback();
+        exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
+    }
+}

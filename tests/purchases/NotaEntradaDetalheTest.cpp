@@ -268,8 +268,8 @@ private:
 } // namespace
 
 // The near-duplicate question of a save waits with no write open (another workstation waited
-// behind it), and it is asked once for the whole save and close.
-TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
+// behind it), and it is asked before each of the save's posts of the invoice.
+TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAtEachPost) {
     nota(1, 777, "F", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
     browser();
@@ -285,7 +285,7 @@ TEST_F(Detalhe, TheNearDuplicateQuestionWaitsWithNoWriteOpenAndOnce) {
     EXPECT_TRUE(caixas.abertas.empty()) << caixas.abertas.front();
     int perguntas = 0;
     for (const auto& t : caixas.textos) perguntas += t.find("divergindo apenas") != std::string::npos;
-    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(perguntas, 3);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "2");
 }
 
@@ -399,7 +399,8 @@ TEST_F(Detalhe, ApprovedTitlesRefuseReopeningAndLeaveTheInvoiceClosed) {
     exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
          "VALUES (1, 0, 0)");
-    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO) VALUES (3, 'DUP', 0)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO) "
+         "VALUES (9, 3, 'DUP', 0)");
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
          "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'A', 3)");
     exec("INSERT INTO KALDO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, NUMERO_NOTA_ENTRADA, SERIE, "
@@ -755,8 +756,9 @@ TEST_F(Detalhe, AnApproverOfTheTitlesMayReopenWhenTheCreatorMayApprove) {
     exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
          "VALUES (1, 0, 1)");
-    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO, ID_TIPO_ALCADA) "
-         "VALUES (3, 'DUP', 1, 8)");
+    // the title names its species by the species' sequence, not by its id
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, DESCRICAO, "
+         "NECESSITA_APROVACAO, ID_TIPO_ALCADA) VALUES (9, 3, 'DUP', 1, 8)");
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
          "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'V', 3)");
     abre();

@@ -174,6 +174,25 @@ TEST_F(Compras, AValidInvoiceIsWrittenThroughTheRecord) {
               "1");
 }
 
+// The insert stores a supplier or customer 0 as null; the update so only the customer.
+TEST_F(Compras, TheUpdateStoresACustomerZeroAsNullAndASupplierZeroAsIs) {
+    nota(1, 101, "A");
+    auto& w = browser();
+    data::Query& q = *w.Q_Nota_Entrada;
+    q.beforePost = nullptr;
+    q.edit();
+    q.fieldByName("CODIGO_FORNECEDOR").setInteger(0);
+    q.fieldByName("CODIGO_CLIENTE").setInteger(0);
+    q.post();
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    EXPECT_EQ(texto("SELECT NVL(TO_CHAR(CODIGO_FORNECEDOR), 'nulo') || '/' || NVL(TO_CHAR(CODIGO_CLIENTE), 'nulo') "
+                    "FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
+              "0/nulo");
+}
+
 TEST_F(Compras, AnInvoiceWithAPurchaseOrderIsNotDeleted) {
     nota(1, 101, "A");
     exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 1)");
@@ -286,6 +305,9 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
         {"inactive supplier entity",
          [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 901"); },
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema."},
+        {"category not active (null)",
+         [this](data::Query&, JanelaTeste&) { exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = NULL"); },
+         "Categoria informada não está ativa!"},
         // the supplier's document booked already in the company, under another number (last: it stays)
         {"key of another invoice of the company",
          [this](data::Query& q, JanelaTeste&) {
@@ -297,6 +319,7 @@ TEST_F(Compras, ChecksRefuseWhatBreaksTheRulesAndLetTheRestThrough) {
     for (const Recusa& c : casos) {
         SCOPED_TRACE(c.caso);
         exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 1");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 1");
         *janela = JanelaTeste();
         ui.clearRecords();
         if (!b) browser();
@@ -329,19 +352,14 @@ TEST_F(Compras, ASpeciesDifferingOnlyInCaseAsksAndNoKeepsTheRecordInEdit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// The same data with the same species is a true duplicate: refused (the question's "Sim"
-// stored it); data already stored are not asked about again.
-TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAskedAgain) {
+// The same data with the same species asks as well, and "Sim" saves it; a post inside a
+// write asks only for data new or changed, the window's save asks before its write.
+TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesAsksAndAPostOfStoredDataInsideAWriteDoesNot) {
     nota(1, 777, "A", "2024-06-10", ", CHAVE_ACESSO_NFE", ", NULL");
     browser();
     novaNotaValida(777);
+    ui.answerNext("divergindo apenas caracteres em maiúsculo ou minúsculo", ui::Result_No);
     EXPECT_FALSE(grava());
-    EXPECT_EQ(ui.lastMessage()->text,
-              "Já existe uma Nota Fiscal lançada com os dados informados (emitente, número, série e espécie)!");
-    b->Q_Nota_Entrada->cancel();
-    // the stored one differs in the species' case: asked once, not at every later post
-    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ESPECIE = 'nfe'");
-    novaNotaValida(777);
     ui.answerNext("divergindo apenas", ui::Result_Yes);
     EXPECT_TRUE(grava());
     for (int i = 0; i < 3; ++i) {
@@ -351,8 +369,13 @@ TEST_F(Compras, AnInvoiceWithTheSameDataAndSpeciesIsRefusedAndStoredDataAreNotAs
     }
     int perguntas = 0;
     for (const auto& m : ui.messageTexts()) perguntas += m.find("divergindo apenas") != std::string::npos;
-    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(perguntas, 2);
+    // before a save's write it is asked at every save
+    b->Q_Nota_Entrada->edit();
+    ui.answerNext("divergindo apenas", ui::Result_No);
+    EXPECT_THROW(b->ConfirmaQuaseDuplicada(*b->Q_Nota_Entrada, true), rtl::Abort);
     EXPECT_TRUE(ui.scriptDone());
+    b->Q_Nota_Entrada->cancel();
 }
 
 TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
@@ -367,36 +390,22 @@ TEST_F(Compras, AKeyThatDisagreesIsRefusedOnScreenButWrittenByAnImport) {
     EXPECT_TRUE(grava());
 }
 
-// "Estado inválido" names the key's state and the issuer's, where the issuer's comes from and
-// what the clerk can mend (it named neither).
-TEST_F(Compras, AnInvalidStateNamesBothStatesAndWhereTheIssuersComesFrom) {
+// The key check's text is shown as it comes, "Estado inválido" among its lines.
+TEST_F(Compras, AnInvalidStateIsToldWithTheKeyChecksOwnText) {
     exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ) VALUES ('PR', 'PARANA', 41)");
     std::string k = chaveNFe(777, "44555666000181").substr(2, 41);
     k = "41" + k;
     k += Rotinas::Modulo11(k, 9, false);
-    struct Caso {
-        int importada;
-        const char* fim;
-    } casos[] = {{0, "Corrija o estado no cadastro do fornecedor, ou a Chave de Acesso na aba Dados se ela foi "
-                     "digitada errada."},
-                 {1, "A chave veio no XML do documento: corrija o estado no cadastro do fornecedor."}};
-    for (const Caso& c : casos) {
-        browser();
-        novaNotaValida(777);
-        b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(k);
-        b->Q_Nota_Entrada->fieldByName("IMPORTADA").setInteger(c.importada);
-        janela->mostrando = true;
-        ui.clearRecords();
-        EXPECT_FALSE(grava());
-        ASSERT_NE(ui.lastMessage(), nullptr);
-        const std::string& m = ui.lastMessage()->text;
-        EXPECT_NE(m.find("   Estado inválido\r\n"), std::string::npos) << m;
-        EXPECT_NE(m.find("Estado inválido: a Chave de Acesso (posições 1 e 2) é do estado 41 (PR), mas o emitente CASA DAS "
-                         "EMBALAGENS LTDA é do estado SP (código 35 no Cadastro de Estado), segundo o cadastro do "
-                         "fornecedor. " + std::string(c.fim)),
-                  std::string::npos)
-            << m;
-    }
+    browser();
+    novaNotaValida(777);
+    b->Q_Nota_Entrada->fieldByName("CHAVE_ACESSO_NFE").setString(k);
+    janela->mostrando = true;
+    ui.clearRecords();
+    EXPECT_FALSE(grava());
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    const std::string& m = ui.lastMessage()->text;
+    EXPECT_NE(m.find("   Estado inválido\r\n"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Estado inválido:"), std::string::npos) << m;
 }
 
 TEST_F(Compras, FreightDocumentsNeedBothCitiesUntilClosed) {

@@ -74,8 +74,7 @@ TEST(PesquisaNotaEntrada, ConditionsBindTheValueAndSearchKeysByTheirDigits) {
         {AbaNotaEntrada::NotasEntrada, cpNomeEmitente, "Contendo", "O'BRIEN", " AND DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, "
          "F.RAZAO_SOCIAL) LIKE :PESQUISA_VALOR", data::Value("%O'BRIEN%")},
         {AbaNotaEntrada::ImportacaoXML, cpDocumento, ">=", "150", " AND MDE.NNF >= :PESQUISA_VALOR", data::Value(150.0)},
-        {AbaNotaEntrada::ImportacaoXML, cpCpfCnpjEmitente, "Iniciado", "44.555", " AND KALDO.SO_NUMERO(MDE.CNPJ_EMITENTE) "
-         "LIKE :PESQUISA_VALOR", data::Value("44555%")},
+        {AbaNotaEntrada::ImportacaoXML, cpCpfCnpjEmitente, "Iniciado", "44.555", " AND MDE.CNPJ_EMITENTE LIKE :PESQUISA_VALOR", data::Value("44555%")},
         {AbaNotaEntrada::MultiCTe, cpChaveAcesso, "Finalizado", "9", " AND I.CTE_CHAVE_ACESSO LIKE :PESQUISA_VALOR",
          data::Value("%9")},
     };
