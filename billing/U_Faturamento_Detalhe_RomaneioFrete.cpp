@@ -19,7 +19,7 @@ using namespace detalhe_romaneio;
 namespace {
 
 // One row per order of the list (:SEQUENCIAL_ROMANEIO) with its freight figures and
-// gross weight, and the list's rate per kilogram (TAXA_FRETE) and vehicle capacity.
+// gross weight, and the list vehicle's capacity.
 std::string pedidosDoRomaneio() {
     return "SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, MAX(C.RAZAO_SOCIAL) CLIENTE, MAX(C.CIDADE) CIDADE,"
            " MAX(C.UF) UF, MAX(R.FRETE) FRETE, MAX(P.VALOR_FRETE) VALOR_FRETE, MAX(P.VALOR_FRETE_PAGAR) VALOR_FRETE_PAGAR,"
@@ -31,8 +31,7 @@ std::string pedidosDoRomaneio() {
            " MAX(P.FRETE_ALIQUOTA_ICMS_RETENCAO) FRETE_ALIQUOTA_ICMS_RETENCAO,"
            " MAX(P.FRETE_VALOR_ICMS_RETENCAO) FRETE_VALOR_ICMS_RETENCAO, MAX(P.FRETE_CFOP_RETENCAO) FRETE_CFOP_RETENCAO,"
            " MAX(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) PEDIDO_INTERESTADUAL,"
-           " SUM(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) ITENS_FORA_ESTADO,"
-           " MAX(NVL(R.VALOR_FRETE_TABELA, 0)) TAXA_FRETE"
+           " SUM(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) ITENS_FORA_ESTADO"
            "  FROM KALDO_VEN.ITEM_PEDIDO I"
            "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
            "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
@@ -57,7 +56,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
     Q_PedidoFrete->sql = {
         "/*PRG#4407*/ SELECT y.*, y.CIDADE CIDADE_CLIENTE, y.UF UF_CLIENTE,",
         "       CASE WHEN y.PESO_BRUTO = 0 THEN 0",
-        "            WHEN y.PESO_BRUTO_TOTAL > y.CAPACIDADE_CARGA THEN ROUND(y.TAXA_FRETE * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2)",
+        "            WHEN y.PESO_BRUTO_TOTAL > y.CAPACIDADE_CARGA THEN ROUND(NVL(y.VALOR_FRETE, 0) * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2)",
         "            ELSE ROUND(y.TOTAL_FRETE_ROMANEIO / y.PESO_BRUTO_TOTAL * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2) END"
         " FRETE_PEDIDO",
         "  FROM (SELECT x.*, SUM(x.PESO_BRUTO) OVER () PESO_BRUTO_TOTAL,",
@@ -65,7 +64,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
         "               SUM(NVL(x.VALOR_FRETE_PAGAR, 0)) OVER () TOTAL_FRETE_PAGAR,",
         "               SUM(x.PEDIDO_INTERESTADUAL) OVER () POSSUI_PEDIDO_INTERESTADUAL,",
         "               MAX(x.HABILITA_FRETE_CLIENTE) OVER () COBRAR_FRETE_VENDA,",
-        "               x.TAXA_FRETE * x.CAPACIDADE_CARGA TOTAL_FRETE_ROMANEIO",
+        "               NVL(x.VALOR_FRETE, 0) * NVL(x.CAPACIDADE_CARGA, 0) TOTAL_FRETE_ROMANEIO",
         "          FROM (" + pedidosDoRomaneio() + ") x) y",
         " ORDER BY y.NUMERO_PEDIDO"};
     Q_PedidoFrete->setCachedUpdates(true);

@@ -633,25 +633,29 @@ protected:
     }
 };
 
+// The grid's freight per order is the order's own freight value over the vehicle capacity
+// (or its gross weight when the load is heavier); the carrier's is apportioned by the database.
 TEST_F(Frete, TypedFreightIsApportionedByGrossWeightOverTheVehicleCapacity) {
     struct Caso {
         double a, b;
-        std::vector<double> fretes;
+        std::vector<double> fretesPedido, fretesPagar;
     };
-    for (const auto& caso : {Caso{4000, 2000, {3333.33, 1666.67}}, Caso{8000, 4000, {4000, 2000}}}) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET VALOR_FRETE = 0.3");   // the list's rate is 0.5
+    for (const auto& caso : {Caso{4000, 2000, {2000, 1000}, {3333.33, 1666.67}},
+                             Caso{8000, 4000, {2400, 1200}, {4000, 2000}}}) {
         pesos(caso.a, caso.b);
         if (w) w->b_executaClick();
         fechamento([&](Detalhe& d) {
             EXPECT_TRUE(c<ui::TabSheet>(d, "TabSheet2").tabVisible());
-            EXPECT_EQ(fretePorPedido(d), caso.fretes);
+            EXPECT_EQ(fretePorPedido(d), caso.fretesPedido);
             c<ui::PageControl>(d, "pgc_dados_gerais").selectPage(&c<ui::TabSheet>(d, "TBS_frete"));
             auto& valor = c<ui::DbEdit>(d, "edtValorFrete");
             valor.setFocus();
             d.sendKey(ui::key::Tab);                        // the database apportions the freight
         });
         auto r = query("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
-        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), caso.fretes[0]);
-        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), caso.fretes[1]);
+        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), caso.fretesPagar[0]);
+        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), caso.fretesPagar[1]);
     }
 }
 
@@ -729,7 +733,7 @@ TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
          "RETENCAO_ICMS_FRETE_CFOP = 5353");
     exec("UPDATE KALDO_VEN.ROMANEIO SET FRETE = 'E'");
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (10, 'CLIENTE GAUCHO', 'RS')");
-    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10 WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10, VALOR_FRETE = 0.3 WHERE SEQUENCIAL_PEDIDO = 102");
     pesos(4000, 2000);
     fechamento([&](Detalhe& d) {
         EXPECT_TRUE(c<ui::Grid>(d, "cxGrid1").view()->columnByFieldName("FRETE_VALOR_ICMS_RETENCAO")->visible);
@@ -740,8 +744,8 @@ TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
     auto r = query("SELECT FRETE_BASE_ICMS_RETENCAO, FRETE_ALIQUOTA_ICMS_RETENCAO, FRETE_VALOR_ICMS_RETENCAO, "
                    "FRETE_CFOP_RETENCAO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
     EXPECT_TRUE(r.rows[0][2].isNull());                        // the order inside the state
-    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 1666.67);
-    EXPECT_EQ(data::valueAsFloat(r.rows[1][2]), 200.0);
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 1000.0);       // its own 0.3 over 10 000 kg, a third
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][2]), 120.0);
     EXPECT_EQ(data::valueAsInteger(r.rows[1][3]), 5353);
 }
 
