@@ -930,7 +930,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     } catch (const std::exception&) {
         vUtilizaLimiteCreditoRpl = Value(0);
     }
-    // 11. and 12.
+    // 11.
+    Q_VerificaItensSemLeitorLustav->close();
+    Q_VerificaItensSemLeitorLustav->sql = {
+        "/*PRG#4407*/ SELECT COUNT(*) total, COUNT(CASE WHEN v.expedido = 1 THEN 1 END) total_expedido",
+        "  FROM (" + Q_ItensSemLeitorLustav->text() + ") v",
+        " WHERE v.sequencial_pedido = :sequencial_pedido"};
+    // 12.
     AbreItens();
     if (PageControl1->activePage() == TabPedidoSemLeitorLustav) AbreItensSemLeitor();
     bool temItens = !Q_Item_Pedido->isEmpty();

@@ -461,6 +461,33 @@ TEST_F(PesosExpedicao, AMissingFileOrAnUnreadableLineStopsBeforeAnythingIsWritte
     EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
 }
 
+// The single-client page without reader re-posts every item: the net weight is the typed gross
+// less the packaging (the quantity when no gross weight), and an order is dispatched when all
+// its items on the page are.
+TEST_F(DetalheRomaneio, ThePageWithoutReaderDerivesTheWeightsAndEachOrdersDispatchedFlag) {
+    exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    exec("INSERT INTO KALDO_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (1, 'CAIXA', 0.5)");
+    exec("UPDATE KALDO_VEN.PRODUTO SET ID_EMBALAGEM = 1 WHERE SEQUENCIAL_PRODUTO = 1");
+    item(102, 0, 12);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
+    fechamento([&](Detalhe& d) {
+        auto& pagina = c<ui::TabSheet>(d, "TabPedidoSemLeitorLustav");
+        ASSERT_TRUE(pagina.tabVisible());
+        auto& paginas = c<ui::PageControl>(d, "PageControl1");
+        paginas.setActivePage(&c<ui::TabSheet>(d, "TabSheet3"));
+        EXPECT_TRUE(paginas.selectPage(&pagina));                 // the clerk comes back to the page
+    });
+    EXPECT_EQ(ui.messages().size(), 0u) << ui.lastMessage()->text;
+    auto i = query("SELECT QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "ORDER BY SEQUENCIAL_ITEM_PEDIDO");
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{200.0, 205.0, 10.0}));   // 200 kg and ten boxes of 0.5
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{12.0, 12.0, 12.0}));
+    auto p = query("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(p.rows[0][0], Value(1));
+    EXPECT_EQ(p.rows[1][0], Value(0));
+}
+
 TEST_F(DetalheRomaneio, ReplicatedCreditHistoryIsAskedOnceEvenWhenItFails) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
     int chamadas = 0;
