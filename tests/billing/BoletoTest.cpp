@@ -274,11 +274,16 @@ TEST_F(Boleto, DeliveryOrderOfARangeOfLoadLists) {
         });
     };
     std::string previa;
+    int linhas = 0, assinaturas = 0;
     ui.onModal<TF_Preview>([&](TF_Preview& v) {
         v.ProduzRelatorio();
         ASSERT_NE(v.Documento(), nullptr);
         for (const auto& pg : v.Documento()->pages)
-            for (const auto& e : pg.elements) previa += e.text + "\n";
+            for (const auto& e : pg.elements) {
+                previa += e.text + "\n";
+                linhas += e.kind == report::Element::Line;
+                assinaturas += e.text == "Responsável pela Entrega";
+            }
         v.close();
     });
     intervalo(AGRICOLA, AGRICOLA);
@@ -290,6 +295,8 @@ TEST_F(Boleto, DeliveryOrderOfARangeOfLoadLists) {
                           "Declaro para os devidos fins, que retirei os produtos acima discriminados em perfeito estado e "
                           "condições de uso."})
         EXPECT_NE(previa.find(t), std::string::npos) << t << "\n" << previa;
+    EXPECT_GT(assinaturas, 0);
+    EXPECT_EQ(linhas, 3 * assinaturas);   // a line to sign for the deliverer, the company and the client
 
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 2001");
     intervalo(AGRICOLA, AGRICOLA);
