@@ -778,7 +778,7 @@ TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
 
 // Toll vouchers and freight payment ------------------------------------------------------------
 
-TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheList) {
+TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheListOneAfterAnother) {
     fechamento([&](Detalhe& d) {
         EXPECT_FALSE(c<ui::Button>(d, "btnAlterarValePedagio").enabled() &&
                      !dados(d, "grdValePedagio").isEmpty());   // nothing to change yet
@@ -789,14 +789,21 @@ TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheList) 
             ui::runUserAction([&] { clica(v, "B_Grava"); });
             EXPECT_EQ(ui.lastMessage()->text, "Todos os campos são de preenchimento obrigatório");
             c<ui::DbEdit>(v, "edtValor").setText("85,50");
+            clica(v, "B_Novo");                           // stored, and the next voucher begins
+            c<ui::DbEdit>(v, "edtFornecedorCNPJ").setText("12345678000195");
+            c<ui::DbEdit>(v, "edtNumComprovante").setText("778900");
+            c<ui::DbEdit>(v, "edtResponsavelCNPJ").setText("11222333000181");
+            c<ui::DbEdit>(v, "edtValor").setText("12");
             clica(v, "B_Grava");
         });
         clica(d, "btnInserirValePedagio");
-        EXPECT_EQ(dados(d, "grdValePedagio").recordCount(), 1);
+        EXPECT_EQ(dados(d, "grdValePedagio").recordCount(), 2);
     });
-    auto r = query("SELECT SEQUENCIAL_ROMANEIO, NUM_COMPROVANTE, VALOR, TIPO FROM KALDO_FIS.ROMANEIO_VALE_PEDAGIO");
-    ASSERT_EQ(r.rows.size(), 1u);
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, NUM_COMPROVANTE, VALOR, TIPO FROM KALDO_FIS.ROMANEIO_VALE_PEDAGIO "
+                   "ORDER BY NUM_COMPROVANTE");
+    ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "778899", 85.5, Value()}));
+    EXPECT_EQ(r.rows[1], (std::vector<Value>{1, "778900", 12.0, Value()}));
 }
 
 TEST_F(DetalheRomaneio, AFreightPaymentClosesOnlyWhenItsComponentsMakeTheContract) {
@@ -834,6 +841,35 @@ TEST_F(DetalheRomaneio, AFreightPaymentClosesOnlyWhenItsComponentsMakeTheContrac
     });
     EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE"), Value(0));
     EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_FIS.ROM_COMPONENTES_PAG_FRETE"), Value(0));
+}
+
+// Leaving a changed payment: the contract typed is checked against the stored components before
+// the base asks to save.
+TEST_F(DetalheRomaneio, AFreightPaymentIsCheckedBeforeTheSaveQuestion) {
+    exec("INSERT INTO KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, SEQUENCIAL_ROMANEIO, "
+         "ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, CNPJ_EPEF, CHAVE_PIX, VALOR_CONTRATO, "
+         "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, ANTECIPACAO_PARCELA) "
+         "VALUES (1, 1, 50, 0, 1000, '11222333000181', 'PIX', 1000, 0, 0, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, ID_ROMANEIO_PAGAMENTO_FRETE, "
+         "TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (1, 1, '04', 1000)");
+    fechamento([&](Detalhe& d) {
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [&](ui::Form& p) {
+            auto& contrato = c<ui::DbEdit>(p, "edtValorContrato");
+            contrato.setFocus();
+            contrato.setText("900");
+            p.sendKey(ui::key::Tab);
+            ui.clearRecords();
+            clica(p, "B_Sair");
+            EXPECT_FALSE(p.closeModal());
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages()[0].text,
+                      "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!");
+            c<ui::DbEdit>(p, "edtValorContrato").setText("1000");
+            clica(p, "B_Grava");
+        });
+        clica(d, "B_ModPagFrete");
+    });
+    EXPECT_EQ(um("SELECT VALOR_CONTRATO FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE"), Value(1000.0));
 }
 
 // Sanitary certificates -------------------------------------------------------------------------
