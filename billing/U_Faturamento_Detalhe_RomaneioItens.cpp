@@ -197,7 +197,7 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterOpen() {
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll() {
     if (Q_Item_Pedido->isEmpty()) return;
     AjustaPainelCredito();
-    HabilitaEdicaoItens();
+    EdicaoColunasItens(Q_Item_Pedido->fieldByName("CANCELADO").asInteger() != 1 && !fechado());
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalItens() {
@@ -217,7 +217,7 @@ void TF_Faturamento_Detalhe_Romaneio::EmFaltaChange() {
     if (!editando(q)) q.edit();
     data::Field& cancelado = q.fieldByName("CANCELADO");
     if (cancelado.isNull()) {
-        HabilitaEdicaoItens();
+        EdicaoColunasItens(!fechado());
         return;
     }
     if (cancelado.asInteger() == 1) {

@@ -330,6 +330,27 @@ TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesT
 
 // Items and credit ------------------------------------------------------------------------
 
+// Opening: an indirect-export item tied to an export is locked. Moving to an item: only a
+// missing one ("Em Falta") is locked.
+TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
+    item(102, 100, 5);
+    item(103, 100, 5);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO) "
+         "SELECT SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO < 103");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET CANCELADO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = 103");
+    fechamento([&](Detalhe& d) {
+        auto& itens = dados(d, "grdItens");
+        auto travado = [&] { return c<ui::Grid>(d, "grdItens").view()->columnByFieldName("QUANTIDADE_EXPEDIDO")->readOnly; };
+        ASSERT_LT(itens.fieldByName("SEQUENCIAL_ITEM_PEDIDO").asInteger(), 103);
+        EXPECT_TRUE(travado());                            // as opened: tied to an export
+        for (auto [item, trava] : {std::pair{102, false}, {103, true}, {101, false}}) {
+            ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(item)));
+            EXPECT_EQ(travado(), trava) << item;
+        }
+    });
+}
+
 TEST_F(DetalheRomaneio, AnItemChangeAboveTheCreditIsRefusedAndBelowItIsStored) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
     exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_CREDITO = 1050");   // 100 pending: 950 available
