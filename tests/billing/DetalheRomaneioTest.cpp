@@ -509,6 +509,38 @@ TEST_F(DetalheRomaneio, ThePageWithoutReaderDerivesTheWeightsAndEachOrdersDispat
     EXPECT_EQ(p.rows[1][0], Value(0));
 }
 
+// Replicated mode: the balance comes from the client's newest history row, the limit, debit
+// and pending orders are the client's own figures as in the standard mode.
+TEST_F(DetalheRomaneio, ReplicatedCreditTakesTheBalanceFromTheHistory) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    sqlite::Routine atualizou;
+    atualizou.name = "KALDO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
+    atualizou.params = {{"P_CODIGO_CLIENTE"}, {"P_ATUALIZOU", data::ParamDir::InOut}, {"P_EMPRESA_LOCAL"}};
+    atualizou.isFunction = false;
+    atualizou.body = [](sqlite::RoutineCall& c) -> Value {
+        c.arg(1) = Value(1);
+        return Value();
+    };
+    mem.session().addRoutine(atualizou);
+    exec("INSERT INTO KALDO_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, CODIGO_CLIENTE, "
+         "DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, VALOR_DEBITO_TOTAL, VALOR_DISPONIVEL, SITUACAO_ATUALIZACAO) "
+         "VALUES (1, 9, DATE '2024-06-11', 5000, 1000, 4000, 1)");
+    auto proprio = [&](const char* funcao) {
+        return data::valueAsFloat(um(std::string("SELECT NVL(KALDO_FIN.PKG_CLIENTE.") + funcao + ", 0) FROM DUAL"));
+    };
+    double limite = proprio("LIMITE_CREDITO(9)"), debito = proprio("VALOR_DEBITO(9)"),
+           pendentes = proprio("PEDIDOS_PENDENTES(9, 0, 0)");
+    ASSERT_NE(limite, 5000);
+    fechamento([&](Detalhe& d) {
+        auto mostra = [&](const std::string& campo) { return c<ui::DbLabel>(d, ("pnlCreditoCliente" + campo).c_str()).caption(); };
+        auto dinheiro = [](double v) { return rtl::formatFloat("#,###,###,##0.00", v); };
+        EXPECT_EQ(mostra("VALOR_CREDITO_TOTAL"), dinheiro(limite));
+        EXPECT_EQ(mostra("VALOR_DEBITO_FINANCEIRO"), dinheiro(debito));
+        EXPECT_EQ(mostra("VALOR_DEBITO_PED_EXIBICAO"), dinheiro(pendentes));
+        EXPECT_EQ(mostra("VALOR_DISPONIVEL_EXIBICAO"), "4.000,00");
+    });
+}
+
 TEST_F(DetalheRomaneio, ReplicatedCreditHistoryIsAskedOnceEvenWhenItFails) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
     int chamadas = 0;
