@@ -770,8 +770,11 @@ protected:
              "VALOR_DESCARGA_TONELADA, PERMITE_ALTERAR_DESCARGA) VALUES (1, 1, 1, 30, 1)");
         exec("INSERT INTO KALDO_VEN.TRANSPORTADORA_FRETE_VENDA (ID_TRANSPORTADORA_FRETE_VENDA, SEQUENCIAL_TRANSPORTADORA, "
              "CODIGO_EMPRESA, ID_CALCULO_FRETE) VALUES (1, 5, 1, 1)");
+        exec("INSERT INTO KALDO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) VALUES (3, 30, 'CAPITAL')");
+        exec("INSERT INTO KALDO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) VALUES (4, 40, 'LITORAL')");
+        exec("UPDATE KALDO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 3");
         exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
-             "TIPO_VALOR) VALUES (1, 1, 'P')");
+             "TIPO_VALOR, ID_SETOR_ENTREGA) VALUES (1, 1, 'P', 3)");
         exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_FROTA (ID_PRECO_FRETE_DESTINO_FROTA, ID_PRECO_FRETE_DESTINO_ITEM, "
              "TIPO_FROTA, VALOR) VALUES (1, 1, 1, 0.25)");
         pesos(6000, 3000);
@@ -799,13 +802,44 @@ TEST_F(FreteAutomatico, TheTableGivesTheRateAndUnloadingAndTheCalculationApporti
     EXPECT_FALSE(um("SELECT DATA_FECHAMENTO_FRETE FROM KALDO_VEN.ROMANEIO").isNull());
 }
 
+// The value type is the one of the list's own sector: a weight-band item without sector does
+// not count.
 TEST_F(FreteAutomatico, AWeightBandTableIsNotCalculatedHere) {
-    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
     ui.answerWhen("Deseja calcular o frete ?", ui::Result_Yes);
+    const char* aviso = "ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado "
+                        "somente no programa de Fechamento Frete Venda.";
+    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
     fechamento([&](Detalhe& d) { toca(d, "b_CalcularFrete"); });
-    EXPECT_TRUE(mostrou("ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado somente "
-                        "no programa de Fechamento Frete Venda."));
+    EXPECT_TRUE(mostrou(aviso));
     EXPECT_TRUE(um("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").isNull());
+
+    exec("DELETE FROM KALDO_VEN.PRECO_FRETE_DESTINO_ITEM");
+    exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
+         "TIPO_VALOR) VALUES (1, 1, 'K')");
+    exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
+         "TIPO_VALOR, ID_SETOR_ENTREGA) VALUES (2, 1, 'P', 3)");
+    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_FROTA SET ID_PRECO_FRETE_DESTINO_ITEM = 2");
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) { toca(d, "b_CalcularFrete"); });
+    EXPECT_FALSE(mostrou(aviso));
+}
+
+// The table shown is the one of the sectors of the orders' clients (or the list's, for a client
+// without one); an item without sector is not shown.
+TEST_F(FreteAutomatico, ThePriceTableShownIsTheOneOfTheOrdersSectors) {
+    struct Caso {
+        Value setorCliente, setorItem;
+        const char* tabela;
+    };
+    for (const auto& caso : {Caso{Value(4), Value(4), "1 - TABELA SP"}, Caso{Value(), Value(3), "1 - TABELA SP"},
+                             Caso{Value(4), Value(3), ""}, Caso{Value(), Value(), ""}}) {
+        exec("UPDATE KALDO_FIN.CLIENTE SET ID_SETOR_ENTREGA = :s WHERE CODIGO_CLIENTE = 9", binds({{"s", caso.setorCliente}}));
+        exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET ID_SETOR_ENTREGA = :s", binds({{"s", caso.setorItem}}));
+        std::string mostrada = "?";
+        fechamento([&](Detalhe& d) { mostrada = c<ui::DbLabel>(d, "lblDescricaoTabela").caption(); });
+        EXPECT_EQ(mostrada, caso.tabela) << data::valueAsString(caso.setorCliente) << "/"
+                                         << data::valueAsString(caso.setorItem);
+    }
 }
 
 TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
