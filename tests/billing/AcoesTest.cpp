@@ -257,6 +257,21 @@ TEST_F(Acoes, DashboardCounterListsItsInvoicesAndTakesThemBack) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// "Exibir Notas" runs the search of the billing window's active tab.
+TEST_F(Acoes, ShowingTheInconsistentInvoicesSearchesTheActiveTab) {
+    diaAberto();
+    faturada(2, "G", "P", 2, DateTime::encode(2024, 6, 10));
+    auto& f = abre();
+    faturada(3, "I", "A");                                 // a list the load-list tab has not seen yet
+    f.pgcPrincipal->setActivePage(f.tbsMDFe);
+    f.Q_MDFe->close();
+    ui.onModal<TF_DocumentosInconsistentes>([&](TF_DocumentosInconsistentes& d) { d.B_Localiza->click(); });
+    f.lblPainel[5]->click();   // "Anteriores"
+    EXPECT_TRUE(f.Q_MDFe->active());
+    EXPECT_FALSE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(3)));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Acoes, ConcludingExpeditionMarksEveryItemAndClearsTheOrder) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1");
     exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, '100')");
