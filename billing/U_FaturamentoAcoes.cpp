@@ -68,23 +68,8 @@ void TF_Faturamento::b_AgruparClick() {
     AtualizaRomaneios(0);
 }
 
-// The list read again with the search it had, on the load list given (0: the current one)
-// when it is still there.
-void TF_Faturamento::AtualizaRomaneios(double romaneio) {
-    Value lembrado = romaneio != 0 ? Value(romaneio)
-                     : Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")
-                                                                      : Value();
-    Q_Romaneio->disableControls();
-    try {
-        Q_Romaneio->close();
-        Q_Romaneio->open();
-        if (!lembrado.isNull()) Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", lembrado);
-    } catch (...) {
-        Q_Romaneio->enableControls();
-        throw;
-    }
-    Q_Romaneio->enableControls();
-}
+// The list read again with the search it had, on the load list given (0: the current one).
+void TF_Faturamento::AtualizaRomaneios(double romaneio) { ReabreRomaneios(romaneio); }
 
 void TF_Faturamento::b_MonitoramentoClick() {
     if (QuantidadeRomaneiosSelecionados() == 0) avisa("Não foi selecionado um romaneio para realizar o monitoramento.");

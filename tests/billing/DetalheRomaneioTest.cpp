@@ -146,6 +146,12 @@ TEST_F(DetalheRomaneio, FreightModeFollowsTheModalityWhenFreightMustBeClosed) {
     }
 }
 
+// A failure reading the lists again after the detail window reaches the error dialog.
+TEST_F(DetalheRomaneio, AFailureReadingTheListsAgainIsReported) {
+    EXPECT_ANY_THROW(fechamento([&](Detalhe&) { exec("DROP TABLE KALDO_VEN.SETOR_ENTREGA"); }));
+    EXPECT_TRUE(abriu);
+}
+
 TEST_F(DetalheRomaneio, AListClosedBySlaughterTransferDoesNotOpen) {
     exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");
     fechamento([](Detalhe&) {});
