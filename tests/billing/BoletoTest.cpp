@@ -113,12 +113,15 @@ TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
         d.boleto_2->setValue(123456789012);
         d.b_imprime->userClick();
         EXPECT_NE(mensagens().find("Número de Boleto inválido!"), std::string::npos) << mensagens();
-        exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = NULL WHERE CODIGO_BANCO = 237");
         d.boleto_1->setValue(12346);
         d.boleto_2->setValue(12346);
-        d.b_imprime->userClick();
-        EXPECT_NE(mensagens().find("Não foi possível executar a impressão de boletos do banco"), std::string::npos)
-            << mensagens();
+        for (const char* rotina : {"", "ImprimeBoletoInexistente"}) {
+            exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = :r WHERE CODIGO_BANCO = 237",
+                 binds({{"r", data::Value(rotina)}}));
+            d.DBGrid1->view()->selectAll();                // the list was reloaded
+            d.b_imprime->userClick();
+            EXPECT_EQ(ui.lastMessage()->text, "Não foi possível executar a impressão de boletos do banco") << rotina;
+        }
         EXPECT_EQ(d.RDprint.jobs().size(), 0u);
     });
 }
