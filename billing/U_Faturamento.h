@@ -403,7 +403,7 @@ private:
     ui::Panel* PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento);
     // Ticks (1), clears (0) or inverts (-1) a grid's selection column on the rows it shows.
     void MarcaVisiveis(ui::Grid* grade, const char* campo, int modo);
-    void AbreDetalheRomaneio();
+    void AbreDetalheRomaneio(double reabre = 0);
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

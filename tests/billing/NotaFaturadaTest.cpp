@@ -382,7 +382,8 @@ TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), antes);
 }
 
-// Prescriptions: the dialog refuses a cursor off the selection; printing takes the chosen ones.
+// Prescriptions: the dialog clears the print list and refuses a cursor off the selection;
+// printing takes the chosen ones.
 TEST_F(NotaFaturada, PrescriptionsPrintTheChosenOnes) {
     auto& w = abre(AGRICOLA);
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 20011");
@@ -396,7 +397,9 @@ TEST_F(NotaFaturada, PrescriptionsPrintTheChosenOnes) {
         auto* v = d.DBGrid1->view();
         ASSERT_GT(d.Q_ReceituarioB->recordCount(), 0);
         v->selectNone();
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 999)");
         d.b_imprimir->userClick();
+        EXPECT_TRUE(query("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0").rows.empty());   // cleared first
         d.btSelecionaTodos->userClick();
         d.b_imprimir->userClick();
         d.close();

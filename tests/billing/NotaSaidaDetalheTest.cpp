@@ -149,12 +149,16 @@ TEST_F(NotaSaidaDetalhe, TitlesAreGeneratedOnceWithTheirAgentSpeciesAndCondition
         d.PageControl1->setActivePage(d.tsTitulos);
         d.edtAgente->setValue(1);
         d.edtEspecieCobranca->setValue(1);
-        d.edtCondicaoPagamento->setText("999");
-        d.b_GerarTitulos->userClick();
-        EXPECT_NE(mensagens().find("Condição de Pagamento não cadastrada!"), std::string::npos) << mensagens();
+        for (const char* codigo : {"999", ""}) {   // an empty box is looked up like any code
+            ui.clearRecords();
+            d.edtCondicaoPagamento->setText(codigo);
+            d.b_GerarTitulos->userClick();
+            EXPECT_EQ(mensagens(), "Condição de Pagamento não cadastrada! | ") << codigo;
+        }
         d.edtCondicaoPagamento->setText(valor("SELECT CODIGO_CONDICAO_PAGAMENTO FROM KALDO_VEN.CONDICAO_PAGAMENTO "
                                               "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = 1"));
-        d.b_GerarTitulos->userClick();
+        d.grdTitulos->setFocus();
+        d.sendKey('G', ui::ssCtrl);                 // "Gerar Títulos" of the titles' menu
         EXPECT_FALSE(d.b_GerarTitulos->enabled());
         d.close();
     });
