@@ -167,9 +167,8 @@ data::Query* TF_eDoc::selecionarMDFe() {
     U_KALDO::LimpaClausulaIn(1);
     ui::GridView* v = cxGridMDFe->view();
     if (Q_MDFe->active()) {
-        v->fullExpand();
         auto* sel = v->columnByFieldName("SEL");
-        for (int linha : v->filteredRows())
+        for (int linha : v->displayRows())
             if (v->displayText(linha, sel) == "1")
                 U_KALDO::InsereClausulaIn(1, Value(data::valueAsFloat(v->value(linha, "ID_MDFE"))));
     }

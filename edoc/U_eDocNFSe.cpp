@@ -235,9 +235,8 @@ void TF_eDoc::carregarModosNFSe() {
 data::Query* TF_eDoc::selecionarNFSe() {
     U_KALDO::LimpaClausulaIn(1);
     ui::GridView* v = cxGridNFSe->view();
-    v->fullExpand();
     auto* sel = v->columnByFieldName("SEL");
-    for (int linha : v->filteredRows())
+    for (int linha : v->displayRows())
         if (v->displayText(linha, sel) == "1") U_KALDO::InsereClausulaIn(1, Value(data::valueAsFloat(v->value(linha, "ID_NOTA_FISCAL"))));
     Q_NFeSelecionada->close();
     Q_NFeSelecionada->open();

@@ -190,6 +190,29 @@ TEST_F(MDFe, ALoadListWithAnInvoiceNotYetAuthorisedBlocksTheManifest) {
     EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/envia"), 0);
 }
 
+// The selection reads the rows the grid shows: a ticked MDF-e inside a collapsed group is not
+// selected, and the group stays collapsed.
+TEST_F(MDFe, AnMdfeInsideACollapsedGroupIsNotSelected) {
+    auto a = mdfe(1), b = mdfe(2);
+    std::vector<std::int64_t> selecionados;
+    noConsole({a, b}, [&](TF_eDoc& f) {
+        ui::GridView* v = f.tela().cxGridMDFe->view();
+        v->columnByFieldName("NUMERO_MDFE")->setGroupIndex(0);
+        v->fullCollapse();
+        int fechado = -1;
+        for (const auto& r : v->viewRows())
+            if (r.isGroup) {
+                if (r.groupText.find(campo(b, "NUMERO_MDFE")) != std::string::npos) v->setExpanded(r.groupId, true);
+                else fechado = r.groupId;
+            }
+        ASSERT_NE(fechado, -1);
+        data::Query* q = f.selecionarMDFe();
+        for (q->first(); !q->eof(); q->next()) selecionados.push_back(q->fieldByName("ID_MDFE").asInteger());
+        EXPECT_FALSE(v->expanded(fechado));
+    });
+    EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
+}
+
 // A resolve whose POST fails, in the reply or on the way, puts the MDF-e back into typing and
 // discards it at the manager.
 TEST_F(MDFe, AFailedResolvePostSetsTheMdfeBackToTypingAndDiscardsIt) {

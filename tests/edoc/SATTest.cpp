@@ -86,7 +86,6 @@ TEST_F(SAT, TheConsumersDocumentOfTheHeadComesFromTheRuralPropertyWhenItHasACnpj
 
 // The test CNPJs and registration go only with an environment set to homologation (2).
 TEST_F(SAT, OnlyAHomologationEnvironmentSendsTheTestIdentifications) {
-    exec("UPDATE KALDO_PDV.PARAMETROS SET CNPJ_SOFTWARE_HOUSE = '99888777000166'");
     auto emitente = [&] {
         TSAT s(501, edoc::TTipoConexao::tcDBE);
         edoc::TNFCe c;
@@ -104,7 +103,7 @@ TEST_F(SAT, OnlyAHomologationEnvironmentSendsTheTestIdentifications) {
     EXPECT_EQ(emitente(), "CNPJ_B11=22222222222222;CNPJ_C02=11111111111111;");
     for (const char* ambiente : {"1", "NULL"}) {
         exec(std::string("UPDATE KALDO_PDV.EMPRESA SET IDENTIFICACAO_AMBIENTE_NFCE = ") + ambiente);
-        EXPECT_EQ(emitente(), "CNPJ_B11=99888777000166;CNPJ_C02=11222333000181;") << ambiente;
+        EXPECT_EQ(emitente(), "CNPJ_B11=16716114000172;CNPJ_C02=11222333000181;") << ambiente;
     }
 }
 
