@@ -4,6 +4,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "platform/data/Database.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -34,6 +35,16 @@ std::string textoSemTitulo(const TituloBoleto& t)
 }
 
 } // namespace
+
+TituloBoleto tituloBoleto(const data::Dataset& q)
+{
+    TituloBoleto t;
+    t.sequencial = q.fieldValue("SEQUENCIAL_TITULO_RECEBER");
+    if (const data::Field* f = q.findField("NUMERO_TITULO"); f && !f->isNull()) t.numero = f->asString();
+    if (t.numero.empty()) t.numero = data::valueAsString(t.sequencial);
+    if (const data::Field* f = q.findField("NUMERO_TITULO_BANCO")) t.numeroBanco = f->value();
+    return t;
+}
 
 std::string retemTitulosBoleto(std::vector<TituloBoleto> titulos)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Dataset.h"
 #include "platform/data/Value.h"
 
 namespace U_KALDO {
@@ -18,6 +19,10 @@ struct TituloBoleto {
     std::string numero;        // NUMERO_TITULO, told to the clerk
     std::optional<data::Value> numeroBanco;   // NUMERO_TITULO_BANCO; not compared when not read
 };
+
+// The current row's title of a boleto print's dataset (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO and,
+// when it reads it, NUMERO_TITULO_BANCO).
+TituloBoleto tituloBoleto(const data::Dataset& q);
 
 // Holds the titles on "Data_Base" (a transaction is opened when none is), in key order.
 // Returns the refusal for the first title gone or changed, "" when all are held.

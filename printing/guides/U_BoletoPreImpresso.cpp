@@ -42,9 +42,7 @@ void imprime(void* titulos, void* impressora, Pagina pagina, Layout layout)
     std::vector<std::pair<U_KALDO::TituloBoleto, double>> impressos;
     while (!q->eof()) {
         layout(*q, *p, n);
-        U_KALDO::TituloBoleto t{q->fieldValue("sequencial_titulo_receber"), campo(*q, "NUMERO_TITULO"), {}};
-        if (q->findField("NUMERO_TITULO_BANCO")) t.numeroBanco = q->fieldValue("NUMERO_TITULO_BANCO");
-        impressos.push_back({t, n});
+        impressos.push_back({U_KALDO::tituloBoleto(*q), n});
         q->next();
         n += 1;
         if (!q->eof()) p->Novapagina();
