@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "billing/U_Nota_Faturada.h"
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "database/StandIn.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Database.h"
@@ -26,6 +28,7 @@
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/qt/PageRender.h"
+#include "platform/report/Output.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/testing/ScriptedDriver.h"
@@ -49,8 +52,10 @@ constexpr const char* kSemTitulo = "não foi impresso: o título não existe mai
 
 rtl::DateTime relogio() { return rtl::DateTime::encode(2026, 12, 16, 8, 45); }
 
-// How the clerk prints the boletos of an invoice.
-enum class Caminho { PreImpresso, Motor };
+// How the clerk prints the boletos of an invoice: the pre-printed forms, the boleto engine (of the
+// e-document console and the receivables window), the laser print of the billed invoices' boleto
+// dialog.
+enum class Caminho { PreImpresso, Motor, Laser };
 
 class DesfazerComBoleto : public StandInTest {
 protected:
@@ -126,6 +131,8 @@ protected:
                 titulos.paramByName("nota").setInteger(nota);
                 print::MatrixPrinter impressora(24, 82, print::Seis, print::S12cpp);
                 ex_imprime_boletos_nota_saida_bradesco(&titulos, &impressora);
+            } else if (c == Caminho::Laser) {
+                imprimeLaser(nota);
             } else {
                 U_KALDO::LimpaClausulaIn(9);
                 U_KALDO::InsereClausulaIn(9, Value(nota));
@@ -141,7 +148,48 @@ protected:
         std::FILE* f = std::fopen(porta.c_str(), "rb");
         const bool noPapel = f != nullptr;
         if (f) std::fclose(f);
-        return noPapel || !acoes.empty();
+        return noPapel || !acoes.empty() || !paginas.empty();
+    }
+
+    // The company prints its boletos on the laser printer; the list's invoices are numbered.
+    void preparaLaser() {
+        grava("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
+        grava("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1000 + MOD(SEQUENCIAL_NOTA_SAIDA, 1000) "
+              "WHERE NOTA_SAIDA IS NULL AND SEQUENCIAL_ROMANEIO = 1021");
+    }
+
+    // The boleto dialog of the billed-invoice window, the invoice's row alone selected, printed
+    // on the laser printer (its pages kept here, the spooler a stand-in).
+    void imprimeLaser(long long nota) {
+        paginas.clear();
+        report::setBackend(report::Backend{[&](const report::Document& doc, const std::string& caminho) {
+                                               paginas.push_back(std::to_string(doc.pages.size()));
+                                               std::ofstream(caminho) << "%PDF-1.4\n";
+                                           },
+                                           {}});
+        print::setLpCommand("/bin/true");
+        struct Volta {
+            ~Volta() {
+                report::setBackend({});
+                print::setLpCommand("lp");
+            }
+        } volta;
+        ui.onModal<TF_Nota_Faturada>([&](TF_Nota_Faturada& w) {
+            ui.onModal<TF_Nota_Faturada_Detalhe_Impressao>([&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+                d.CurrencyEdit1->setValue(237);
+                d.DBGrid1->view()->selectNone();
+                EXPECT_TRUE(d.Q_Nota->locate("SEQUENCIAL_NOTA_SAIDA", Value(nota)));
+                d.DBGrid1->view()->selectRow(int(d.Q_Nota->recNo()) - 1);
+                d.B_ImpressaoLaser->userClick();
+                d.close();
+            });
+            w.b_imprime_boleto->setEnabled(true);
+            w.b_imprime_boleto->userClick();
+            w.close();
+        });
+        TF_Nota_Faturada::AbreRomaneio(double(kRomaneio));
+        // the laser print tells nothing to its caller: a refusal is its last box
+        if (paginas.empty() && mensagens().find("não foi impresso") != std::string::npos) abortou = true;
     }
 
     // The undo of the list (`pedido` null) or of an order by the routine, in the other
@@ -229,6 +277,7 @@ protected:
     // Boletos of invoice A printed by `c`, then the billing undone three ways: each refused
     // with the title named, the invoices, titles and their marks kept.
     void confereRecusas(Caminho c) {
+        if (c == Caminho::Laser) preparaLaser();
         ASSERT_TRUE(imprime(c, kNotaA));
         EXPECT_FALSE(abortou) << mensagens();
         const std::vector<std::string> impressas = marcas(kNotaA);
@@ -258,6 +307,7 @@ protected:
     // The other workstation's undo of invoice A's order, begun and committed as soon as the
     // clerk's print waits for it: the print's paper and marks, and what the clerk is told.
     void confereDesfeitoDuranteImpressao(Caminho c) {
+        if (c == Caminho::Laser) preparaLaser();
         comeca(Value(kNotaA));
         bool esperou = false;
         dialect::onLockWait([&] {
@@ -281,6 +331,7 @@ protected:
     fs::path pasta;
     std::string tmpdirAntigo, porta;
     std::vector<std::vector<std::string>> acoes;   // files opened or printed by the engine
+    std::vector<std::string> paginas;              // laser jobs
     std::function<void()> noDialogo;
     bool abortou = false;
 };
@@ -290,6 +341,8 @@ protected:
 TEST_P(DesfazerComBoleto, PreprintedBoletosKeepTheBillingAndTheTitles) { confereRecusas(Caminho::PreImpresso); }
 
 TEST_P(DesfazerComBoleto, EngineBoletosKeepTheBillingAndTheTitles) { confereRecusas(Caminho::Motor); }
+
+TEST_P(DesfazerComBoleto, LaserBoletosKeepTheBillingAndTheTitles) { confereRecusas(Caminho::Laser); }
 
 // Each way a boleto goes out keeps its title's billing; the other order, without one, is undone.
 TEST_P(DesfazerComBoleto, EachBoletoOutKeepsItsOrdersBilling) {
@@ -373,6 +426,10 @@ TEST_P(DesfazerComBoleto, PreprintedBoletosAfterAnUndoCommittedMeanwhileSendNoPa
 
 TEST_P(DesfazerComBoleto, EngineBoletosAfterAnUndoCommittedMeanwhileFileNothing) {
     confereDesfeitoDuranteImpressao(Caminho::Motor);
+}
+
+TEST_P(DesfazerComBoleto, LaserBoletosAfterAnUndoCommittedMeanwhileSendNoPage) {
+    confereDesfeitoDuranteImpressao(Caminho::Laser);
 }
 
 BRENVO_BOTH_ENGINES(DesfazerComBoleto);
