@@ -104,24 +104,6 @@ Value desfazerFaturamento(RoutineCall& c) {
     if (!pedido.isNull() && lista.rows.empty())
         sqlite::raiseApplicationError(-20131, "O pedido " + data::valueAsString(pedido) + " não está faturado no romaneio " +
                                                   data::valueAsString(romaneio) + ".");
-    for (const auto& n : lista.rows) {
-        std::string nota = data::valueAsString(n[0]), sit = data::valueAsString(n[2]);
-        if (pedido.isNull() && (data::valueAsString(n[1]) == "I" || sit == "A" || sit == "P"))
-            sqlite::raiseApplicationError(-20030, "O romaneio " + data::valueAsString(romaneio) +
-                                                      " possui notas autorizadas ou impressas: o faturamento não pode ser "
-                                                      "desfeito.");
-        if (sit == "A" || sit == "P")
-            sqlite::raiseApplicationError(-20132, "A nota fiscal " + nota + " está " +
-                                                      (sit == "A" ? "autorizada" : "em processamento") +
-                                                      " na SEFAZ e não pode ter o faturamento desfeito. Cancele a NF-e.");
-        if (data::valueAsString(n[1]) == "I")
-            sqlite::raiseApplicationError(-20134, "A nota fiscal " + nota +
-                                                      " já foi impressa e não pode ter o faturamento desfeito.");
-        if (data::valueAsInteger(n[3]) > 0)
-            sqlite::raiseApplicationError(-20133, "A nota fiscal " + nota +
-                                                      " possui título a receber baixado e não pode ter o faturamento "
-                                                      "desfeito.");
-    }
     // A title whose boleto went out (a bank number, printed, filed or registered with the bank)
     // stays: the client holds the paper of a receivable that would be gone.
     {
@@ -142,6 +124,24 @@ Value desfazerFaturamento(RoutineCall& c) {
                             " e não pode ter o faturamento desfeito. Peça ao banco a baixa do boleto e recolha-o do "
                             "cliente; depois cancele a nota fiscal.");
         }
+    }
+    for (const auto& n : lista.rows) {
+        std::string nota = data::valueAsString(n[0]), sit = data::valueAsString(n[2]);
+        if (pedido.isNull() && (data::valueAsString(n[1]) == "I" || sit == "A" || sit == "P"))
+            sqlite::raiseApplicationError(-20030, "O romaneio " + data::valueAsString(romaneio) +
+                                                      " possui notas autorizadas ou impressas: o faturamento não pode ser "
+                                                      "desfeito.");
+        if (sit == "A" || sit == "P")
+            sqlite::raiseApplicationError(-20132, "A nota fiscal " + nota + " está " +
+                                                      (sit == "A" ? "autorizada" : "em processamento") +
+                                                      " na SEFAZ e não pode ter o faturamento desfeito. Cancele a NF-e.");
+        if (data::valueAsString(n[1]) == "I")
+            sqlite::raiseApplicationError(-20134, "A nota fiscal " + nota +
+                                                      " já foi impressa e não pode ter o faturamento desfeito.");
+        if (data::valueAsInteger(n[3]) > 0)
+            sqlite::raiseApplicationError(-20133, "A nota fiscal " + nota +
+                                                      " possui título a receber baixado e não pode ter o faturamento "
+                                                      "desfeito.");
     }
     const char* passos[] = {
         "UPDATE KALDO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL "

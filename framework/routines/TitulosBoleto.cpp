@@ -60,8 +60,11 @@ std::string retemTitulosBoleto(std::vector<TituloBoleto> titulos)
         if (q->isEmpty()) return textoSemTitulo(t);
         const data::Value agora = q->fieldValue("NUMERO_TITULO_BANCO");
         if (t.numeroBanco && !mesmoNumero(agora, *t.numeroBanco))
-            return "O boleto do título " + t.numero + " não foi impresso: outra estação acabou de imprimi-lo com o " +
-                   "nosso número " + data::valueAsString(agora) + ". Atualize a lista.";
+            return "O boleto do título " + t.numero + " não foi impresso: " +
+                   (agora.isNull() ? std::string("outra estação acabou de alterar o nosso número dele.")
+                                   : "outra estação acabou de imprimi-lo com o nosso número " +
+                                         data::valueAsString(agora) + ".") +
+                   " Atualize a lista.";
     }
     return {};
 }
