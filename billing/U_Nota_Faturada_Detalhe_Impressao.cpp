@@ -428,6 +428,8 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick() {
     } catch (const shell::ErroCarregandoDll& e) {
         std::string t = "Não foi possível executar a impressão de boletos do banco";
         ui::messageBox(e.motivo.empty() ? t : t + "\n" + e.motivo, "Erro na impressão", MsgType::Warning);
+    } catch (const rtl::Abort&) {
+        // the routine refused (a title gone or printed elsewhere) and told the clerk
     }
     Q_Nota->close();
     Q_Nota->open();
