@@ -130,6 +130,7 @@ protected:
                 titulos.paramByName("data_base").setDateTime(relogio().dateOnly());
                 titulos.paramByName("nota").setInteger(nota);
                 print::MatrixPrinter impressora(24, 82, print::Seis, print::S12cpp);
+                impressora.beforeOutput = antesDoPapel;
                 ex_imprime_boletos_nota_saida_bradesco(&titulos, &impressora);
             } else if (c == Caminho::Laser) {
                 imprimeLaser(nota);
@@ -332,7 +333,7 @@ protected:
     std::string tmpdirAntigo, porta;
     std::vector<std::vector<std::string>> acoes;   // files opened or printed by the engine
     std::vector<std::string> paginas;              // laser jobs
-    std::function<void()> noDialogo;
+    std::function<void()> noDialogo, antesDoPapel;
     bool abortou = false;
 };
 
@@ -416,6 +417,30 @@ TEST_P(DesfazerComBoleto, WhatChangesWhileThePrintDialogIsOpenSendsNoPaper) {
         EXPECT_EQ(depois.size(), c.titulos);
         for (const std::string& m : depois) EXPECT_EQ(m.find(":50"), std::string::npos) << "marked by the print: " << m;
     }
+}
+
+// The undo comes while the pre-printed boletos go out, their titles held and marked: it waits for
+// the print, then sees the boletos out and refuses; the paper goes out, the marks stay.
+TEST_P(DesfazerComBoleto, AnUndoWhileThePreprintedBoletosGoOutWaitsAndRefuses) {
+    std::string recusa;
+    bool esperou = false;
+    antesDoPapel = [&] {
+        dialect::onLockWait([&] {
+            if (esperou) return;
+            esperou = true;
+            janelas.commit();   // the print's marks, as they are committed once the paper is out
+        });
+        recusa = desfaz(Value(kNotaA));
+        dialect::onLockWait(nullptr);
+    };
+    EXPECT_TRUE(imprime(Caminho::PreImpresso, kNotaA));
+    antesDoPapel = nullptr;
+    EXPECT_TRUE(esperou) << "the undo did not wait for the print";
+    EXPECT_FALSE(abortou) << mensagens();
+    EXPECT_NE(recusa.find(kRecusaBoleto), std::string::npos) << recusa;
+    const std::vector<std::string> depois = marcas(kNotaA);
+    ASSERT_EQ(depois.size(), 2u);
+    for (const std::string& m : depois) EXPECT_NE(m.find(":50"), std::string::npos) << m;
 }
 
 // The undo runs while the clerk's print takes its titles: the print waits for it, then finds the
