@@ -104,6 +104,27 @@ Value desfazerFaturamento(RoutineCall& c) {
     if (!pedido.isNull() && lista.rows.empty())
         sqlite::raiseApplicationError(-20131, "O pedido " + data::valueAsString(pedido) + " não está faturado no romaneio " +
                                                   data::valueAsString(romaneio) + ".");
+    // A title whose boleto went out (a bank number, printed, filed or registered with the bank)
+    // stays: the client holds the paper of a receivable that would be gone.
+    {
+        auto boletos = select(s,
+                              comNotas("SELECT NVL(T.NUMERO_TITULO, TO_CHAR(T.SEQUENCIAL_TITULO_RECEBER)), "
+                                       "T.NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER T "
+                                       "WHERE T.SEQUENCIAL_TITULO_RECEBER IN %TITULOS% AND (T.NUMERO_TITULO_BANCO IS NOT "
+                                       "NULL OR T.SITUACAO = 'I' OR T.ID_INTEGRACAO_PLUGBOLETO IS NOT NULL OR EXISTS "
+                                       "(SELECT 1 FROM KALDO_FIN.TITULO_RECEBER_BOLETO B "
+                                       "WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)) "
+                                       "ORDER BY T.SEQUENCIAL_TITULO_RECEBER"),
+                              {{"r", romaneio}, {"p", pedido}});
+        if (!boletos.rows.empty()) {
+            const auto& b = boletos.rows[0];
+            sqlite::raiseApplicationError(
+                -20138, "O título " + data::valueAsString(b[0]) + " possui boleto impresso ou registrado no banco" +
+                            (b[1].isNull() ? std::string() : " (nosso número " + data::valueAsString(b[1]) + ")") +
+                            " e não pode ter o faturamento desfeito. Peça ao banco a baixa do boleto e recolha-o do "
+                            "cliente; depois cancele a nota fiscal.");
+        }
+    }
     for (const auto& n : lista.rows) {
         std::string nota = data::valueAsString(n[0]), sit = data::valueAsString(n[2]);
         if (pedido.isNull() && (data::valueAsString(n[1]) == "I" || sit == "A" || sit == "P"))
@@ -129,8 +150,6 @@ Value desfazerFaturamento(RoutineCall& c) {
         "DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
-        // the boletos filed for the titles go with them
-        "DELETE FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "

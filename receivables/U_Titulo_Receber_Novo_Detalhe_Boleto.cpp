@@ -203,9 +203,12 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::registraNoServico(bool visualiza, co
     const std::string numero = q.isEmpty() ? std::string() : rtl::trim(q.fieldByName("NUMERO_TITULO_BANCO").asString());
     if (numero.empty() || numero == ".") {
         for (q.first(); !q.eof(); q.next()) {
-            // A failure here is left to the service's own refusal.
+            // A failure here is left to the service's own refusal; a title gone or numbered
+            // elsewhere meanwhile has been told and ends the run.
             try {
-                billing::GeraNossoNumeroTitulo(q.fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+                billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(q));
+            } catch (const rtl::Abort&) {
+                throw;
             } catch (const std::exception&) {
             }
         }

@@ -341,4 +341,21 @@ TEST_F(PlugBoleto, AServiceDownWhilePrintingSaysSoInsteadOfEndingQuietly) {
     EXPECT_TRUE(acoes.empty());
 }
 
+// A title removed by another workstation after the run read it: its boleto, registered at the
+// service, is stored nowhere, and the run stops saying so.
+TEST_F(PlugBoleto, ATitleGoneBeforeItsRegistrationIsStoredStopsTheRunSayingSo) {
+    const auto t = titulos(10211);
+    auto& q = registro();
+    exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(t[0]));
+    try {
+        EnviarBoletosPlugBoleto(q, engine->Q_Observacao_Banco, registra);
+        ADD_FAILURE() << "the run went on";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("foi registrado no serviço de boletos, mas o título dele não existe mais"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(id(t[1]), "") << "the run stopped at the title gone";
+}
+
 } // namespace
