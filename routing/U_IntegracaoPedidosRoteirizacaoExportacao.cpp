@@ -213,14 +213,16 @@ void TF_IntegracaoPedidosRoteirizacao::exportaSelecao(ui::GridView& grade, bool 
         }
         const std::int64_t empresa = data::valueAsInteger(Q_Empresa->fieldValue("CODIGO_EMPRESA"));
         std::string cliente, caminho;
+        // Each writer reports its own failure and the next one runs; the orders are recorded
+        // only with an order file that was written.
         if (l == 5) {
-            if (GerarRemessaClientesRoadnet(pasta, empresa, *qryRemessaCliente, cliente) &&
-                GerarRemessaPedidosRoadnet(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
+            GerarRemessaClientesRoadnet(pasta, empresa, *qryRemessaCliente, cliente);
+            if (GerarRemessaPedidosRoadnet(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
                 gravarPedidosIntegracao(pedidosRoadnet, caminho);
         } else {
-            if (GerarRemessaClientesPathfind(pasta, empresa, *qryRemessaCliente, cliente) &&
-                GerarRemessaProdutosPathfind(pasta, empresa, 0, *qryRemessaProduto) &&
-                GerarRemessaPedidosPathfind(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
+            GerarRemessaClientesPathfind(pasta, empresa, *qryRemessaCliente, cliente);
+            GerarRemessaProdutosPathfind(pasta, empresa, 0, *qryRemessaProduto);
+            if (GerarRemessaPedidosPathfind(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
                 gravarPedidosIntegracao(pedidos, caminho);
         }
         return;

@@ -347,6 +347,8 @@ TEST_F(CreditoPedido, ACardOrderPassesCreditAndOrderLimitsButNotTheDailyOne) {
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (5, 31)");
     exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 31");
     pedido(2, 1);
+    pedido(3, 1, "C");   // cancelled, and without a situation: neither counts
+    pedido(4, 1, "");
     abre(1);
     EXPECT_FALSE(janela->UltrapassouLimiteCredito(false, 1e6));
     EXPECT_FALSE(janela->UltrapassouLimitePedido(1e6));

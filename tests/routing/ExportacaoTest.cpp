@@ -113,6 +113,20 @@ TEST_F(Exportacao, AWriterThatFailsLeavesNoFileAndRecordsNothing) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
 }
 
+// A failed client file is reported and the product and order files are still written; the
+// orders are recorded with the order file.
+TEST_F(Exportacao, AFailedClientFileDoesNotStopTheOtherWriters) {
+    exec("DROP TABLE KALDO_FIN.TIPO_CADASTRO");
+    gera({501});
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[1].text.rfind("Não foi possível gerar o arquivo de remessa para clientes! ", 0), 0u);
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!");
+    const std::vector<std::string> arquivos = pasta.arquivos();
+    EXPECT_NE(std::find(arquivos.begin(), arquivos.end(), "REMESSA_PRODUTO-12-06-2024.txt"), arquivos.end());
+    EXPECT_NE(std::find(arquivos.begin(), arquivos.end(), "REMESSA_PEDIDO-12-06-2024.txt"), arquivos.end());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 501"), "1");
+}
+
 TEST_F(Exportacao, WithoutExportFolderOrSelectionNothingIsWritten) {
     struct Caso {
         const char* pasta;
