@@ -87,7 +87,9 @@ void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota)
     b.paramByName("nota").setInteger(inteiro(nota));
     b.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
     b.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-    numerador.grava({nota, q.fieldValue("CODIGO_EMPRESA")}, b);
+    // the invoice is held before its titles, as the undo of its billing holds them: one waits
+    // for the other instead of each holding what the other needs
+    numerador.grava({nota, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, b);
 }
 
 void marcaNotaC(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_NotaC, nota, true); }
