@@ -115,6 +115,24 @@ TEST_F(ImpressaoHost, ALayoutThatHandsTheDocumentsToTheirCompanysFormPrintsThrou
     }
 }
 
+// The same for the billed-invoice layout Velmora, whose companies 4 and 5 print on the
+// Velmora_Kestov and Velmora_Ombrel forms.
+TEST_F(ImpressaoHost, TheVelmoraInvoicesOfCompanyFourPrintOnItsOwnForm) {
+    const shell::EntradaImpressao* e = shell::entradaImpressao("ex_impressao_nota_saida_velmora");
+    void* fn = dlsym(RTLD_DEFAULT, "ex_impressao_nota_saida_velmora");
+    ASSERT_TRUE(e && fn);
+    mem.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 4 WHERE SEQUENCIAL_ROMANEIO = 1021");
+    mem.connection().commit();
+    std::vector<std::string> arquivos;
+    try {
+        arquivos = host::imprimeDemo(mem.connection(), *e, fn, pasta.string(), true);
+    } catch (const std::exception& x) {
+        ADD_FAILURE() << x.what();
+    }
+    EXPECT_NE(impresso(arquivos).find("Mercado Central Paulista"), std::string::npos);
+    for (const auto& m : ui.messages()) ADD_FAILURE() << "message: " << m.text;
+}
+
 // A second print of the same documents, as a clerk reprints them: every page the same as
 // the first print's (the invoices' own numbers in the header, the stub and the duplicatas),
 // and nothing written. Each layout on a base of its own, so that its first print numbers.
