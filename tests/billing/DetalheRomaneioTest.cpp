@@ -337,7 +337,7 @@ TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesT
 // Items and credit ------------------------------------------------------------------------
 
 // Opening: an indirect-export item tied to an export is locked. Moving to an item: only a
-// missing one ("Em Falta") is locked.
+// missing one ("Em Falta") is locked. After closing or reopening: the closing alone decides.
 TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
     item(102, 100, 5);
@@ -354,6 +354,10 @@ TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
             ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(item)));
             EXPECT_EQ(travado(), trava) << item;
         }
+        // Closing answered No: the list's closing alone decides.
+        ui.answerNext("Deseja fechar o Romaneio? ", ui::Result_No);
+        toca(d, "btnEncerrar");
+        EXPECT_FALSE(travado());
     });
 }
 
