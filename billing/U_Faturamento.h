@@ -322,7 +322,6 @@ public:
     data::Query* Q_PesoRomaneios;      // one row per master list on the weighing
     data::DataSource* DS_PesoRomaneios;
     data::Query* Q_PesoTipoFrota;      // weight band of the vehicle's fleet type
-    bool faturado = false;             // the last billing run committed its invoices
     void CriaFaturar();
     void b_faturarClick();
     bool faturar();

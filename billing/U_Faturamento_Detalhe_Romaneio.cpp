@@ -1092,8 +1092,8 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaEdicaoPorLacre(const std::string& 
     btnControlePallet->setEnabled(habilita);
 }
 
-// "Quantidade", "Peso" and "Em Falta" of the current item: an indirect-export item tied to an
-// export is locked; any other follows the list's closing.
+// "Quantidade", "Peso" and "Em Falta" of the current item as the window opens: an
+// indirect-export item tied to an export is locked; any other follows the list's closing.
 void TF_Faturamento_Detalhe_Romaneio::HabilitaEdicaoItens() {
     bool editaveis = !fechado();
     if (Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty() &&

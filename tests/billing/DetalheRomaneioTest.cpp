@@ -337,7 +337,7 @@ TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesT
 // Items and credit ------------------------------------------------------------------------
 
 // Opening: an indirect-export item tied to an export is locked. Moving to an item: only a
-// missing one ("Em Falta") is locked.
+// missing one ("Em Falta") is locked. After closing or reopening: the closing alone decides.
 TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
     item(102, 100, 5);
@@ -354,6 +354,10 @@ TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
             ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(item)));
             EXPECT_EQ(travado(), trava) << item;
         }
+        // Closing answered No: the list's closing alone decides.
+        ui.answerNext("Deseja fechar o Romaneio? ", ui::Result_No);
+        toca(d, "btnEncerrar");
+        EXPECT_FALSE(travado());
     });
 }
 
@@ -882,7 +886,7 @@ TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheListOn
             ui::runUserAction([&] { clica(v, "B_Grava"); });
             EXPECT_EQ(ui.lastMessage()->text, "Todos os campos são de preenchimento obrigatório");
             c<ui::DbEdit>(v, "edtValor").setText("85,50");
-            clica(v, "B_Novo");                           // stored, and the next voucher begins
+            EXPECT_TRUE(c<ui::Button>(v, "B_Novo").userClick());   // stored, and the next voucher begins
             c<ui::DbEdit>(v, "edtFornecedorCNPJ").setText("12345678000195");
             c<ui::DbEdit>(v, "edtNumComprovante").setText("778900");
             c<ui::DbEdit>(v, "edtResponsavelCNPJ").setText("11222333000181");
@@ -963,6 +967,36 @@ TEST_F(DetalheRomaneio, AFreightPaymentIsCheckedBeforeTheSaveQuestion) {
         clica(d, "B_ModPagFrete");
     });
     EXPECT_EQ(um("SELECT VALOR_CONTRATO FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE"), Value(1000.0));
+}
+
+// "&Novo" of the instalment dialog stores the instalment and starts the next one.
+TEST_F(DetalheRomaneio, InstalmentsAreTypedOneAfterAnother) {
+    exec("INSERT INTO KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, SEQUENCIAL_ROMANEIO, "
+         "ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, CNPJ_EPEF, CHAVE_PIX, VALOR_CONTRATO, "
+         "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, ANTECIPACAO_PARCELA) "
+         "VALUES (1, 1, 50, 1, 1000, '11222333000181', 'PIX', 1000, 200, 0, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, ID_ROMANEIO_PAGAMENTO_FRETE, "
+         "TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (1, 1, '04', 1000)");
+    fechamento([&](Detalhe& d) {
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [&](ui::Form& p) {
+            ui.onModal("TF_Faturamento_Detalhe_RomaneioInfoPagPrazo", [&](ui::Form& i) {
+                c<ui::DbDateEdit>(i, "edtVencimento").setDate(DateTime::encode(2024, 7, 10));
+                c<ui::DbEdit>(i, "edtValorParcela").setText("300");
+                EXPECT_TRUE(c<ui::Button>(i, "B_Novo").userClick());
+                c<ui::DbDateEdit>(i, "edtVencimento").setDate(DateTime::encode(2024, 8, 10));
+                c<ui::DbEdit>(i, "edtValorParcela").setText("500");
+                clica(i, "B_Grava");
+            });
+            clica(p, "btnAddParcela");
+            clica(p, "B_Grava");                              // 300 + 500 + the advance of 200
+            EXPECT_TRUE(p.closeModal());
+        });
+        clica(d, "B_ModPagFrete");
+    });
+    auto r = query("SELECT VALOR_PARCELA FROM KALDO_FIS.ROMANEIO_PAGAMENTO_PRAZO ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0], Value(300.0));
+    EXPECT_EQ(r.rows[1][0], Value(500.0));
 }
 
 // Sanitary certificates -------------------------------------------------------------------------

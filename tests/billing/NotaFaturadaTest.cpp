@@ -377,6 +377,7 @@ TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     w.SpeedButton2->setVisible(true);
     w.SpeedButton2->setEnabled(true);
     w.SpeedButton2->userClick();
+    EXPECT_FALSE(mem.connection().transactionActive());
     EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10212"),
               " Entregar pela doca 2.");
     EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), antes);

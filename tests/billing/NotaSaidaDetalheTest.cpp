@@ -166,6 +166,18 @@ TEST_F(NotaSaidaDetalhe, TitlesAreGeneratedOnceWithTheirAgentSpeciesAndCondition
               "2");
 }
 
+// A title without index (no mask) shows its value in the general format.
+TEST_F(NotaSaidaDetalhe, ATitleWithoutIndexShowsItsValueInTheGeneralFormat) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_INDICE = NULL, VALOR = 1234.5 WHERE SEQUENCIAL_TITULO_RECEBER IN "
+         "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        auto* v = d.grdTitulos->view();
+        ASSERT_GT(v->dataSet()->recordCount(), 0);
+        EXPECT_EQ(v->displayText(0, v->columnByFieldName("VALOR")), "1234,5");
+        d.close();
+    });
+}
+
 // A title typed by hand for a meat plant's invoice without titles is numbered with the invoice
 // number and a bare "-"; the receivable-title window gets the invoice's value.
 TEST_F(NotaSaidaDetalhe, FirstHandTypedTitleOfAMeatPlantsInvoiceIsNumberedWithABareDash) {
