@@ -61,6 +61,18 @@ TEST_F(Importacao, TheLoadTakesADocumentOfAnotherCompany) {
     }
 }
 
+// A CT-e is bound through its processed root: one without the authority's protocol is not read.
+TEST_F(Importacao, ACTeWithoutItsProtocolIsNotRead) {
+    std::string xml = fixture("cte300.xml");
+    const size_t inicio = xml.find("<CTe>"), fim = xml.find("</CTe>") + 6;
+    std::string nua = xml.substr(inicio, fim - inicio);
+    nua.replace(0, 5, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nua;
+    EXPECT_ANY_THROW(f->ExecutaWS("CTE"));
+}
+
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
