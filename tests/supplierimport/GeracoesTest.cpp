@@ -425,8 +425,8 @@ TEST_F(Geracoes, TheV1BookingRefusesInItsOwnWordsAndOrder) {
 // A CT-e line without a stored parameter: the V1 form gives it the IPI code 053 and its
 // mapping; the V2 form leaves the code empty and maps 000.
 TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '053', '050')");
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '000', '053')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '053', '050')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '000', '053')");
     // no own CFOP: the generations check it differently
     exec("DELETE FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");

@@ -99,7 +99,7 @@ TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     EXPECT_EQ(campo(*f, 3, "IcmsDe"), "102");
     EXPECT_EQ(campo(*f, 3, "IcmsPara"), "");
     // Another category afterwards leaves the mapped rows as they are.
-    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (3, '5102', '1949')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA) VALUES (3, '5102', '1949')");
     categoria(*f, "3");
     EXPECT_EQ(f->RxMemoryData->recordCount(), 3);
     EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
@@ -205,6 +205,8 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
               "FT-7");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "090");
+    // a new mapping row has its id from its sequence
+    EXPECT_EQ(valor("SELECT ID_DEPARA_ST FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "1");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PIS_COFINS_PARA FROM KALDO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE "
                     "= '07'"),
               "70");
