@@ -818,6 +818,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                                                        {{"material", Value(material)}, {"unidade", Value(it.UnidadeMaterial)}}));
         }
         const double mercadoria = it.ProdutoValor - it.DescontoItem;
+        const bool v3 = pol.geracao == Geracao::V3;
         executa(
             {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
              "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,",
@@ -910,13 +911,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"credita_pc", Value(creditaPisCofins)},
              {"base_pis", Value(it.BaseCalculoPIS)},
              {"base_cofins", Value(it.BaseCalculoCofins)},
-             {"base_st_ret", Value(it.BASE_CALCULO_ICMS_ST_RETIDO)},
-             {"aliq_st_ret", Value(it.ALIQUOTA_ICMS_ST_RETIDO)},
-             {"aliq_red_st_ret", Value(it.ALIQUOTA_RED_ICMS_ST_RETIDO)},
-             {"valor_st_ret", Value(it.VALOR_ICMS_ST_RETIDO)},
-             {"formato", it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
-             {"caixa", Value(it.QtdeCxPc)},
-             {"nota_saida", nulo(it.SequencialNotaSaida)},
+             // the older forms' statement has no withheld ST, box quantity or shipment note
+             {"base_st_ret", v3 ? Value(it.BASE_CALCULO_ICMS_ST_RETIDO) : Value()},
+             {"aliq_st_ret", v3 ? Value(it.ALIQUOTA_ICMS_ST_RETIDO) : Value()},
+             {"aliq_red_st_ret", v3 ? Value(it.ALIQUOTA_RED_ICMS_ST_RETIDO) : Value()},
+             {"valor_st_ret", v3 ? Value(it.VALOR_ICMS_ST_RETIDO) : Value()},
+             {"formato", v3 && it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
+             {"caixa", v3 ? Value(it.QtdeCxPc) : Value()},
+             {"nota_saida", v3 ? nulo(it.SequencialNotaSaida) : Value()},
              {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
              {"liberado_pc", Value(pol.liberaPisCofins && !vImpostoEntradaAutomatico ? 1 : 0)},
              {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},
