@@ -1676,7 +1676,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 condicao = std::string(" AND TIPO_NATUREZA = '") +
                            (!ufFornecedor.empty() && ufFornecedor == UfDestinatario ? "DE" : "FE") + "'";
         }
-        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Descrição\" FROM "
+        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM "
                                "KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'" + condicao + " ORDER BY 1",
                                2);
     }

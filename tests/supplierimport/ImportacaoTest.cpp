@@ -891,7 +891,15 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "FITA ADESIVA");
     escolhe("Código", Value("RL"), 1);
     f->cxGrid1DBBandedTableView1->columnByFieldName("UnidadeMaterial")->clickButton();
-    escolhe("Código", Value(1102), 2);
+    // the CFOPs by their short name
+    exec("UPDATE KALDO_MAT.NATUREZA_OPERACAO SET NOME = 'COMPRA', DESCRICAO = 'COMPRA PARA INDUSTRIALIZACAO' WHERE "
+         "CODIGO_NATUREZA_OPERACAO = 1102");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 2);
+        ASSERT_TRUE(p.Query->locate("Código", Value(1102)));
+        EXPECT_EQ(p.Query->fieldByName("Descrição").asString(), "COMPRA");
+        p.B_OK->click();
+    });
     f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->clickButton();
     EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1102");
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) { p.setModalResult(ui::Result_Cancel); });
