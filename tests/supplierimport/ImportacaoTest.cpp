@@ -516,6 +516,16 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     EXPECT_EQ(tipos, (std::vector<std::string>{"Não Encon.", "Não Encon."}));
 }
 
+// A stored CT-e parameter whose material is gone is not found: the line is mapped as any other.
+TEST_F(Importacao, ACTeParameterWhoseMaterialIsGoneIsNotFound) {
+    exec("DELETE FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 2001");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 1);
+    EXPECT_EQ(campo(*f, 0, "ProdutoPara"), "");
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Material não existe"), std::string::npos) << m;
+}
+
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
          "'35240611222333000181550010000077771000077777', 1, 1)");
