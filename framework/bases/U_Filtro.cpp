@@ -405,7 +405,8 @@ void TF_FiltroGlobal::B_RemoveClick() {
     std::vector<std::string> para = ListFieldOrder->items();
     std::string s = de[size_t(i)];
     if (s.size() > 5 && s.substr(s.size() - 5) == " desc") s.resize(s.size() - 5);
-    para.push_back(s);
+    // the available fields stay sorted
+    para.insert(std::upper_bound(para.begin(), para.end(), s), s);
     de.erase(de.begin() + i);
     ListFieldOrderSelect->setItems(de);
     ListFieldOrder->setItems(para);
