@@ -343,7 +343,7 @@ TEST_F(Envio, TheBillingDateMustBeOpenAndMatchTheNotesExit) {
 }
 
 // The batch's result lines are the notes' results: a paralysed service leaves them in
-// processing with the authority's reason, and "Resolve" settles them later.
+// processing, and "Resolve" settles them later.
 TEST_F(Envio, AParalysedServiceKeepsTheNotesInProcessingForTheResolve) {
     auto ids = romaneioFaturado(1, 1);
     manager.servicoParalisado(108);
