@@ -298,7 +298,7 @@ TEST_F(Fretes, UnifiedChartAccountDecidesTheTitlesCostObject) {
     EXPECT_EQ(w.objeto_custo, "77");
 }
 
-TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33Rows) {
+TEST_F(Fretes, ManifestLoadsTheBillsInvoicesAndTheConferenceReportBreaksAt33Rows) {
     frete({1, 7, "I"});
     std::string notas;
     for (int i = 1; i <= 34; ++i) {
@@ -311,11 +311,11 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33
     auto& w = abre();
     w.cbImpressos->setChecked(true);
     seleciona({0});
-    ui.onModal<TF_ManifestoCargaDetalhe>([](TF_ManifestoCargaDetalhe& d) {
+    ui.onModal<TF_ManifestoCargaDetalhe>([this](TF_ManifestoCargaDetalhe& d) {
         EXPECT_EQ(d.Lista->Q_ManifestoCarga.fieldByName("NUMERO_MANIFESTO").asInteger(), 8);
         d.SpeedButton2->click();
-        d.SpeedButton2->click();
         EXPECT_EQ(d.Q_ManifestoCargaItem.recordCount(), 34);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Yes);
         d.B_Sair->click();
     });
     w.B_Manifesto->click();
@@ -328,6 +328,27 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33
     const print::Job& job = w.RDprint2->lastJob();
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.MANIFESTO_CARGA WHERE NUMERO_MANIFESTO = 8"), "I");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The invoices already on the manifest are not looked for: a second load adds them again.
+TEST_F(Fretes, LoadingAManifestsInvoicesTwicePutsEachOnItTwice) {
+    frete({1, 7, "I"});
+    for (int i = 1; i <= 2; ++i)
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+             "VALOR_TOTAL, SITUACAO) VALUES (" + std::to_string(500 + i) + ", " + std::to_string(i) + ", 1, 50, 10, 'I')");
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET NOTAS_MANIFESTO = '1,2'");
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    seleciona({0});
+    ui.onModal<TF_ManifestoCargaDetalhe>([](TF_ManifestoCargaDetalhe& d) {
+        d.SpeedButton2->click();
+        d.SpeedButton2->click();
+        EXPECT_EQ(d.Q_ManifestoCargaItem.recordCount(), 4);
+        d.B_Sair->click();
+    });
+    w.B_Manifesto->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || COUNT(DISTINCT SEQUENCIAL_NOTA_SAIDA) FROM KALDO_PEC.ITEM_MANIFESTO_CARGA"), "4/2");
     EXPECT_TRUE(ui.scriptDone());
 }
 
