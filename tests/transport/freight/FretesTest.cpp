@@ -406,6 +406,31 @@ TEST_F(Fretes, ConsigneeExitCopiesItsAddressAndPlacesShowTheirCity) {
               "AV B 2/SAO PAULO/SP");
 }
 
+// The list reads a bill's stated invoice number (its invoice's, else 0) and rural flags (0 when
+// null) as the record window saves them back.
+TEST_F(Fretes, SavingABillWritesBackTheValuesAsTheListReadsThem) {
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, VALOR_TOTAL, "
+         "SITUACAO) VALUES (501, 777, 1, 50, 10, 'I')");
+    frete({1, 10, "P", 0, "D", 501});
+    frete({2, 11});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET PROPRIEDADE_RURAL_REMETENTE = NULL");
+    auto& w = abre();
+    for (int linha : {0, 1}) {
+        seleciona({linha});
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([](TF_Fretes_CTRC_Detalhe& d) {
+            d.Lista->Q_Fretes.fieldByName("OBSERVACAO").setValue(data::Value("X"));
+            d.B_Grava->userClick();
+        });
+        w.B_Altera->click();
+    }
+    EXPECT_TRUE(ui.scriptDone());
+    for (auto [numero, esperado] : {std::pair{10, "777:0"}, std::pair{11, "0:0"}})
+        EXPECT_EQ(valor("SELECT NOTA_SAIDA_TRANSPORTADA || ':' || PROPRIEDADE_RURAL_REMETENTE "
+                        "FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = " + std::to_string(numero)),
+                  esperado)
+            << numero;
+}
+
 class Propriedades : public Fretes {
 protected:
     Propriedades() {
