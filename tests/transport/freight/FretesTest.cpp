@@ -149,6 +149,7 @@ TEST_F(Fretes, DeleteRemovesTheSelectedPendingBills) {
 }
 
 TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = 2");
     frete({901, 41});   // keys of the sequence are still free
     auto& w = abre();
     ui.onModal<TF_Fretes_CTRC_Detalhe>([this, &w](TF_Fretes_CTRC_Detalhe& d) {
@@ -172,6 +173,24 @@ TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
     EXPECT_EQ(valor("SELECT NUMERO_CTRC || ' ' || OBSERVACAO || ' ' || DATA_RETORNO FROM KALDO_PEC.FRETE_CTRC "
                     "WHERE NUMERO_CTRC = 42"),
               "42 ENTREGA RAPIDA " + valor("SELECT DATA_EMISSAO FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 42"));
+}
+
+// Outside a CT-e environment nothing numbers a new bill: it is proposed as 1 and the clerk
+// types the real number.
+TEST_F(Fretes, ANewBillIsNumberedOnlyInACteEnvironment) {
+    frete({901, 41});
+    auto& w = abre();
+    for (auto [ambiente, numero] : {std::pair{"NULL", 1}, std::pair{"0", 1}, std::pair{"2", 42}}) {
+        exec(std::string("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = ") + ambiente);
+        w.ReabreParametros();
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([&](TF_Fretes_CTRC_Detalhe& d) {
+            EXPECT_EQ(w.Q_Fretes.fieldByName("NUMERO_CTRC").asInteger(), numero) << ambiente;
+            d.Lista->Q_Fretes.cancel();
+            d.close();
+        });
+        w.B_Novo->click();
+        EXPECT_TRUE(ui.scriptDone()) << ambiente;
+    }
 }
 
 TEST_F(Fretes, ATripOfAnotherPlateIsAskedBeforeTheVehiclesRntrcIsRefused) {
