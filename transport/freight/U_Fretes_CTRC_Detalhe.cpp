@@ -536,6 +536,8 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao(int quemPaga, const std::st
         return;
     }
     Value cfop = valor({"SELECT F.CODIGO_NATUREZA_OPERACAO FROM KALDO_VEN.NATUREZA_OPERACAO_FRETE F",
+                        "  JOIN KALDO_MAT.ESTADO ER ON ER.UF = F.UF_REMETENTE",
+                        "  JOIN KALDO_MAT.ESTADO ED ON ED.UF = F.UF_DESTINATARIO",
                         " WHERE F.UF_REMETENTE = :r AND F.UF_DESTINATARIO = :d ORDER BY F.ID_NATUREZA_OPERACAO_FRETE"},
                        {{"r", Value(rtl::trim(ufRemetente))}, {"d", Value(rtl::trim(ufDestinatario))}});
     if (!cfop.isNull()) campo("CODIGO_NATUREZA_OPERACAO").setValue(cfop);

@@ -450,6 +450,32 @@ TEST_F(Fretes, SavingABillWritesBackTheValuesAsTheListReadsThem) {
             << numero;
 }
 
+// A new cargo nature takes the CFOP of the sender's and receiver's states, from a pair of
+// states both known; otherwise the CFOP stays.
+TEST_F(Fretes, ANewCargoNatureTakesTheCfopOfTheKnownStates) {
+    exec("INSERT INTO KALDO_PEC.NATUREZA_CARGA (ID_NATUREZA_CARGA, DESCRICAO, SITUACAO) VALUES (2, 'SEBO', 'A')");
+    exec("INSERT INTO KALDO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, CODIGO_EMPRESA, UF_REMETENTE, "
+         "UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 3, 'MG', 'SP', 6353)");
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME) VALUES ('MG', 'MINAS GERAIS')");
+    frete({1, 10});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET UF_DESTINATARIO = 'SP'");
+    auto& w = abre();
+    for (auto [estado, cfop] : {std::pair{"", 6352}, std::pair{"SP", 6353}}) {
+        if (*estado) exec(std::string("INSERT INTO KALDO_MAT.ESTADO (UF, NOME) VALUES ('") + estado + "', 'X')");
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([&](TF_Fretes_CTRC_Detalhe& d) {
+            auto& q = d.Lista->Q_Fretes;
+            if (q.state() == data::DatasetState::Browse) q.edit();
+            q.fieldByName("ID_NATUREZA_CARGA").setValue(data::Value(2));
+            d.Campo("ID_NATUREZA_CARGA")->onExit();
+            EXPECT_EQ(q.fieldByName("CODIGO_NATUREZA_OPERACAO").asInteger(), cfop) << estado;
+            q.cancel();
+            d.close();
+        });
+        w.B_Altera->click();
+        EXPECT_TRUE(ui.scriptDone()) << estado;
+    }
+}
+
 class Propriedades : public Fretes {
 protected:
     Propriedades() {
