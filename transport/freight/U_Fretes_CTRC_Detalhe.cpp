@@ -546,12 +546,9 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao(int quemPaga, const std::st
 void TF_Fretes_CTRC_Detalhe::PrecoFreteEnter() { v_old_id_preco_frete = campo("ID_PRECO_FRETE").value(); }
 
 void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
-    struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{InicForm};
     if (campo("ID_PRECO_FRETE").asFloat() == 0) {
         Valor_Frete = 0;
+        InicForm = false;
         return;
     }
     auto p = U_KALDO::detail::abre({"SELECT VALOR_FRETE, NVL(VALOR_PEDAGIO, 0) VALOR_PEDAGIO, COMPLEMENTO_CIDADE, TIPO_FRETE",
@@ -569,6 +566,7 @@ void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
         campo("VALOR_PEDAGIO").setValue(p->fieldValue("VALOR_PEDAGIO"));
     if (auto* c = Campo("VALOR_SUBTOTAL"); c && c->canFocus()) c->setFocus();
     Calcula_Total();
+    InicForm = false;   // an abandoned exit leaves it as it was
 }
 
 void TF_Fretes_CTRC_Detalhe::ValorFreteEnter() {

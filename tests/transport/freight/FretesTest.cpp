@@ -476,6 +476,29 @@ TEST_F(Fretes, ANewCargoNatureTakesTheCfopOfTheKnownStates) {
     }
 }
 
+// On a new bill the first completed exit of the price entry leaves the toll alone, also after
+// a refused code.
+TEST_F(Fretes, ARefusedPriceCodeLeavesTheFirstChoiceOfANewBillWithoutTheToll) {
+    exec("INSERT INTO KALDO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, VALOR_FRETE, VALOR_PEDAGIO, "
+         "COMPLEMENTO_CIDADE, TIPO_FRETE) VALUES (5, 1, 100, 12, 'SAO PAULO', 1)");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        auto& q = d.Lista->Q_Fretes;
+        ui::Control* preco = d.Campo("ID_PRECO_FRETE");
+        q.fieldByName("ID_PRECO_FRETE").setValue(data::Value(99));
+        ui.answerNext("Código preço frete inválido", ui::Result_OK);
+        EXPECT_THROW(preco->onExit(), rtl::Abort);
+        q.fieldByName("ID_PRECO_FRETE").setValue(data::Value(5));
+        preco->onExit();
+        EXPECT_EQ(q.fieldByName("VALOR_PEDAGIO").asFloat(), 0);
+        EXPECT_EQ(q.fieldByName("TIPO_PRECO").asInteger(), 1);
+        q.cancel();
+        d.close();
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 class Propriedades : public Fretes {
 protected:
     Propriedades() {
