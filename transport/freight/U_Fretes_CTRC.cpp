@@ -631,7 +631,8 @@ void TF_Fretes_CTRC::GerarNotaFretes(int flag) {
              {"vencimento_receber", Value(receber ? vencimento_receber : agora)},
              {"observacao_receber", receber ? Value(observacao_receber) : Value()},
              {"empenho_receber", receber ? Value(empenho_receber) : Value(0)},
-             {"empenho_pagar", pagar ? numeroOuNulo(empenho_pagar) : Value(0)}});
+             // an empty or non-numeric payable account is no number: the conversion error stops the run
+             {"empenho_pagar", pagar ? Value(rtl::strToFloat(rtl::trim(empenho_pagar))) : Value(0)}});
         if (flag == 0)
             U_KALDO::detail::executa({"UPDATE KALDO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :id"},
                                      {{"id", id}});

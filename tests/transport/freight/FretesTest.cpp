@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "platform/print/MatrixPrinter.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "transport/freight/U_Frete_CTRC_Nota.h"
 #include "transport/freight/U_Fretes_CTRC.h"
@@ -113,6 +114,7 @@ TEST_F(Fretes, ReleaseForIssueNeedsTransportedInvoicesAndMarksEverySelectedBill)
     notaTransportada(1, 1);
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
         t.edtEspecieCobranca->setText("3");
+        t.edtContaPagar->setText("3101");
         t.B_OK->click();
     });
     seleciona({0, 1});
@@ -274,9 +276,15 @@ TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured
 
     exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = NULL");
     // The payer is a group company: the titles come first.
+    // An empty payable account is no number: the run stops with the conversion error.
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) { t.B_OK->click(); });
+    seleciona({0});
+    EXPECT_THROW(w.B_Print->click(), rtl::ConvertError);
+    EXPECT_EQ(situacoes(), "P0- ");
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
         EXPECT_EQ(t.gbPagar->caption(), "Nota de Entrada");
         EXPECT_FALSE(t.gbReceber->visible());
+        t.edtContaPagar->setText("3101");
         t.B_OK->click();
     });
     seleciona({0});
