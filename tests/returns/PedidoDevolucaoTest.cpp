@@ -456,7 +456,7 @@ TEST_F(Janela, ClosingAnOrderWithoutItemsDeletesItAndItsLink) {
               "00");
 }
 
-TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedOpenLoadListOfTheReturnedLoad) {
+TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedLoadListOfTheReturnedLoad) {
     digita([&](W& w) {
         w.b_adiciona->click();
         precifica(w, 2, 30);
@@ -466,7 +466,7 @@ TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedOpenLoadListOfTheRetu
     EXPECT_EQ(linhas("SELECT CODIGO_EMPRESA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, OBSERVACOES, PLACA_VEICULO, NUMERO_LACRE, "
                      "SEQUENCIAL_TRANSPORTADORA, LIBERADO, DATA_SAIDA, SITUACAO FROM KALDO_VEN.ROMANEIO"),
               (Linhas{{"1", "3", "EXPEDICAO", "REENTREGA DA DEVOLUCAO", "ABC1D23", "555", "8", "1",
-                       data::valueAsString(data::Value(rtl::DateTime::encode(2024, 6, 12))), "A"}}));
+                       data::valueAsString(data::Value(rtl::DateTime::encode(2024, 6, 12))), ""}}));
     EXPECT_EQ(linhas("SELECT P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO - R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO P, "
                      "KALDO_VEN.ROMANEIO R"),
               (Linhas{{"0", "0"}}));
