@@ -143,8 +143,7 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
 
 long long PrimeiroContador(const NumeroParcelado& n) {
     std::int64_t v;
-    // the source is the first instalment whatever its number says
-    if (!rtl::tryStrToInt64(n.parcela, v)) return 2;
+    if (!rtl::tryStrToInt64(n.parcela, v)) return 1;
     return v + 1;
 }
 
