@@ -99,6 +99,33 @@ TEST_F(Parcelas, InstalmentsAreCopiesOfTheTitleAndTheLastTakesWhatTheInvoiceLack
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// "Previsão": the instalments are forecasts with the local company and emission date typed, and
+// keep the title's value (no invoice remainder); without a local company nothing is made.
+TEST_F(Parcelas, ForecastInstalmentsTakeTheTypedLocalCompanyAndEmissionDate) {
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "2");
+        escolhe(g, "cxRadioGroup1", 1);   // shows the local company and emission date of the title
+        texto(g, "EditEmpresaLocal", "");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("É necessário informar a Empresa Local!  ", ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        texto(g, "EditEmpresaLocal", "2");
+        dynamic_cast<ui::DateEdit*>(g.findComponent("cxDateEdit2"))->setDate(DateTime::encode(2024, 1, 5));
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+        g.B_OKClick();
+    });
+    auto r = query("SELECT ORIGEM, CODIGO_EMPRESA_LOCAL, DATA_EMISSAO, VALOR FROM KALDO_FIN.TITULO_PAGAR "
+                   "WHERE SEQUENCIAL_TITULO_PAGAR < 100");
+    ASSERT_EQ(r.rows.size(), 2u);
+    for (const auto& l : r.rows) {
+        EXPECT_EQ(l[0], Value("P"));
+        EXPECT_EQ(data::valueAsInteger(l[1]), 2);
+        EXPECT_EQ(data::valueAsFloat(l[2]), DateTime::encode(2024, 1, 5).value);
+        EXPECT_EQ(data::valueAsFloat(l[3]), 1000);
+    }
+}
+
 // Without a base date the day count cannot be added: the conversion error, nothing written.
 TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateStopsAtTheConversionError) {
     exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
