@@ -42,7 +42,7 @@ void reabreTituloDemo(ui::Form& f, int chave) {
 namespace {
 
 // "Gerar Parcelas" on the title that carries the boleto: three instalments, confirmed as a clerk
-// confirms them, the boleto removed with the split (each instalment gets its own slip).
+// confirms them, each a copy of the title.
 void parcelaTituloDemo(ui::Form& editor) {
     auto* parcela = dynamic_cast<ui::Button*>(editor.findComponent("b_parcela"));
     auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(&editor);
@@ -56,7 +56,6 @@ void parcelaTituloDemo(ui::Form& editor) {
         if (!parcelas || !ok) return;
         ui::MessageLog respostas(ui::MessageLog::Boxes::Held);
         respostas.answer("Confirma a criação das parcelas?", ui::Result_Yes);
-        respostas.answer("O título tem boleto:", ui::Result_Yes);
         ui::runUserAction([&] {
             parcelas->setFocus();
             parcelas->setText("3");
@@ -81,7 +80,7 @@ void abreModalidadeDemo(ui::Form& editor) {
     modifica->click();
     // opened again: the boleto comes back from what was stored
     modifica->click();
-    // then the title with its boleto is split into instalments
+    // then the title with its boleto gets its instalments
     parcelaTituloDemo(editor);
 }
 
@@ -89,16 +88,18 @@ void mostraModalidadeDemo(ui::Form& f) {
     auto* janela = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(&f);
     auto* codigo = dynamic_cast<ui::Edit*>(f.findComponent("edtCodBarBB"));
     if (!janela || !codigo || !janela->MainTable) return;
-    // a boleto read into the bar code: checked, split into its fields and saved with its codes
+    // a boleto read into the bar code: checked on leaving, split into its fields on Enter and saved
     ui::runUserAction([&] {
         codigo->setFocus();
         codigo->setText(kBoletoDemo);
         codigo->exit();
+        int enter = ui::key::Enter;
+        codigo->keyDown(enter);
         janela->Grava();
         if (janela->MainTable->state() == data::DatasetState::Browse) janela->MainTable->edit();
     });
-    std::printf("brenvo_host: modalidade do título 9002 gravada com o código de barras %s\n",
-                janela->MainTable->fieldByName("CODIGO_BARRA_BOLETO").asString().c_str());
+    std::printf("brenvo_host: modalidade do título 9002 gravada com o valor do boleto %s\n",
+                janela->MainTable->fieldByName("VALOR_DOCUMENTO").asString().c_str());
 }
 
 } // namespace host
