@@ -34,7 +34,7 @@ void TF_Faturamento::b_eDocClick() {
     int romaneio = Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").index();
     for (int linha : linhas) {
         std::string t = data::valueAsString(Q_Romaneio->valueAt(linha, tipo));
-        if (t != "F" && t != "I" && t != "C")   // a cancelled list's notes are still managed there
+        if (t != "F" && t != "I")
             recusa("Para continuar todos os romaneios selecionados devem estar na situação \"Faturado\" ou "
                    "\"Autorizado\".",
                    MsgType::Warning);
