@@ -80,7 +80,7 @@ void TF_eDoc::btnDocumentosClick() {
             std::string ramo = U_KALDO::RamoAtividadeEmpresa(d.fieldByName("CODIGO_EMPRESA").asInteger());
             if (ramo != "FRIG" && ramo != "SOAP") {
                 sql_impressao_duplicata = Q_Impressao_Duplicata->sql.text();
-            } else if (d.fieldByName("QTDE_ZAZADARI").asInteger() > 0 || d.fieldByName("DISTRIBUIR").asString() == "C") {
+            } else if (d.fieldByName("ZAZADARI").asInteger() > 0 || d.fieldByName("DISTRIBUIR").asString() == "C") {
                 sql_impressao_duplicata = Q_Duplicata_Zazadari->sql.text();
             } else {
                 sql_impressao_duplicata = Q_Impressao_Duplicata_MetodoC->sql.text();

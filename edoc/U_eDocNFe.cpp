@@ -265,7 +265,6 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
             const std::string& chave = campos[1];
             if (chave.empty() || !selecionadas.locate("CHAVE_ACESSO", Value(chave))) continue;
             std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
-            verificarSefazParalisado(linha);
             processarRetornoManager(id, chave, resultado, false, formaEmissaoAtual().descricao, linha);
             atualizarSituacaoNFe(resultado, true);
             exibirRetorno(resultado, "NFe");

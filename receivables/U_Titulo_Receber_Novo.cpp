@@ -159,7 +159,7 @@ void TF_Titulo_Receber_Novo::FormCreate() {
     F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->text();
     PreencheEmpresas();
-    Q_Empresa->first();
+    Q_Empresa->locate("CODIGO_EMPRESA", Value(0));
     U_KALDO::LimpaClausulaIn(33);
 }
 
@@ -198,6 +198,7 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick() {
 }
 
 void TF_Titulo_Receber_Novo::Combo_EmpresaSelect() {
+    Q_Empresa->locate("CODIGO_EMPRESA", Value(EmpresaEscolhida()));
     Q_Titulo_Receber->close();
     Q_Titulo_Receber->paramByName("EMPRESA").setValue(Value(EmpresaEscolhida()));
     Q_Titulo_Receber->open();
@@ -302,8 +303,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
     auto campo = [&](const char* n) -> data::Field& { return q.fieldByName(n); };
     campo("CHAVE").setValue(Value(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_RECEBER")));
     campo("SEQUENCIAL_TITULO_RECEBER").setValue(campo("CHAVE").value());
-    const int escolhida = EmpresaEscolhida();
-    campo("CODIGO_EMPRESA").setValue(escolhida != 0 ? Value(escolhida) : U_KALDO::CurrentCompany());
+    // the company of the company list's current row (the one chosen, or the first row of a caller
+    // that reopened the list), else the current company
+    const Value escolhida = Q_Empresa->active() && !Q_Empresa->eof() ? Q_Empresa->fieldValue("CODIGO_EMPRESA") : Value();
+    campo("CODIGO_EMPRESA").setValue(num(escolhida) != 0 ? escolhida : U_KALDO::CurrentCompany());
     campo("CODIGO_EMPRESA_LOCAL").setValue(campo("CODIGO_EMPRESA").value());
     if (!ServeNotaSaida() && F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->EmpresaLocalExit();
     campo("ORIGEM").setString("D");

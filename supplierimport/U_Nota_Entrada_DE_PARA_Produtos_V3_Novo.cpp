@@ -467,6 +467,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     };
     v->columnByFieldName("QtdeCxPc")->visible = false;
     v->columnByFieldName("NotaRemessa")->visible = false;
+    // The older forms' grids: no reduction and no withheld ST (band "ICMS ST"); the V1 form
+    // neither groups quantities nor shows net value, purchase quantity, stock unit or rates,
+    // and names the gross value and the stock quantity its own way.
+    auto esconde = [v](const char* campo) {
+        ui::GridColumn* c = v->columnByFieldName(campo);
+        c->visible = false;
+        c->readOnly = true;
+    };
+    if (politica.geracao != Geracao::V3) {
+        for (const char* c : {"ReducaoIcms", "FORMATO_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST_RETIDO",
+                              "ALIQUOTA_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            esconde(c);
+        v->bands[4].visible = false;
+    }
+    if (politica.geracao == Geracao::V1) {
+        for (const char* c : {"AgruparMaterial", "ProdutoValorLiquido", "QuantidadeCompra", "UnidadeEstoque",
+                              "AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+            esconde(c);
+        v->columnByFieldName("ProdutoValor")->setCaption("Valor");
+        v->columnByFieldName("QuantidadeConvertida")->setCaption("Quantidade");
+    }
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -1655,7 +1676,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 condicao = std::string(" AND TIPO_NATUREZA = '") +
                            (!ufFornecedor.empty() && ufFornecedor == UfDestinatario ? "DE" : "FE") + "'";
         }
-        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Descrição\" FROM "
+        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM "
                                "KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'" + condicao + " ORDER BY 1",
                                2);
     }

@@ -163,6 +163,22 @@ TEST_F(CTe, ASelectionMixingTypingAndProcessingIsRefusedAndNothingIsSent) {
     EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/cte/envia"), 0);
 }
 
+// The check of a CT-e selection refuses one marked open (FECHADO 0); one whose mark was never set
+// is not refused for it.
+TEST_F(CTe, OnlyACteMarkedOpenIsRefusedAsNotClosed) {
+    auto fechado = cte(323), aberto = cte(324, {.fechado = 0}), semMarca = cte(325);
+    exec("UPDATE KALDO_FIS.CTE SET FECHADO = NULL WHERE ID_CTE = :id", binds({{"id", semMarca}}));
+    noConsole({fechado}, [&](TF_eDoc& f) {
+        f.selecionarCTe();
+        for (auto [id, passa] : {std::pair{aberto, false}, {semMarca, true}, {fechado, true}}) {
+            SCOPED_TRACE(id);
+            U_KALDO::LimpaClausulaIn(1);
+            U_KALDO::InsereClausulaIn(1, Value(id));
+            EXPECT_EQ(f.verificaSelecaoEnvioDocumento(f.roadCTe(), "E"), passa);
+        }
+    });
+}
+
 TEST_F(CTe, ABatchWhoseCteAllFailTheirCheckIsStillPostedAndConsulted) {
     auto a = cte(331);
     exec("UPDATE KALDO_FIS.CTE_VEICULO SET CAPACIDADE_KG = '1234567' WHERE ID_CTE = :id", binds({{"id", a}}));

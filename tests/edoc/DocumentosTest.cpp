@@ -218,6 +218,31 @@ TEST_F(Documentos, DuplicataLayoutsOutsideTheHomologatedListAreRefused) {
     EXPECT_TRUE(contem(textos, "MERCADO CENTRAL LTDA"));
 }
 
+// A meat plant's duplicata query: the distribution one when an order of the load list is its
+// representative's own (commission composed "R"), else the one of method C.
+TEST_F(Documentos, TheDuplicataQueryFollowsTheRepresentativesOwnOrdersOfTheLoadList) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES (1, 'REVENDA', 'R')");
+    exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, ID_TIPO_COMISSAO) "
+         "VALUES (77, 'MERCADO CENTRAL LTDA', 1021, 1)");
+    for (bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio);
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = :r", binds({{"r", proprio ? Value(77) : Value()}}));
+        std::string escolhida, zazadari, metodoC;
+        previews([&] {
+            abreRomaneio({1}, [&](TF_eDoc& f) {
+                f.marcarRomaneio(1);
+                f.tela().btnDocumentos->userClick();
+                escolhida = f.eventos().sql_impressao_duplicata;
+                zazadari = f.eventos().Q_Duplicata_Zazadari->sql.text();
+                metodoC = f.eventos().Q_Impressao_Duplicata_MetodoC->sql.text();
+            });
+        });
+        EXPECT_EQ(escolhida, proprio ? zazadari : metodoC);
+    }
+}
+
 TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopiesEach) {
     auto ids = romaneioFaturado(1, 1);
     autoriza(ids[0]);

@@ -166,6 +166,15 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
          kChaveNFe,
          "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
          "Entrada: 10/03/2024"},
+        {"already imported, with its hour",
+         [this] {
+             exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
+                  "CHAVE_ACESSO_NFE, DATA_ENTRADA) VALUES (1, 4567, 1, :k, TO_DATE('10/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))",
+                  binds({{"k", Value(std::string(kChaveNFe))}}));
+         },
+         kChaveNFe,
+         "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
+         "Entrada: 10/03/2024 14:05:00"},
         {"recipient of another company",
          [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '55.666.777/0001-81'"); }, kChaveNFe,
          "CNPJ do Destinatário da Nota não confere com a Empresa selecionada."},

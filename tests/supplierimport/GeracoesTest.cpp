@@ -425,8 +425,8 @@ TEST_F(Geracoes, TheV1BookingRefusesInItsOwnWordsAndOrder) {
 // A CT-e line without a stored parameter: the V1 form gives it the IPI code 053 and its
 // mapping; the V2 form leaves the code empty and maps 000.
 TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '053', '050')");
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '000', '053')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '053', '050')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '000', '053')");
     // no own CFOP: the generations check it differently
     exec("DELETE FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
@@ -506,7 +506,37 @@ TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
         EXPECT_EQ(v->columnByFieldName("QtdeCxPc")->visible, mostra) << f->caption();
         EXPECT_EQ(v->columnByFieldName("NotaRemessa")->visible, mostra) << f->caption();
         if (!mostra) { EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption(); }
+        // neither reduction nor withheld ST in the older forms
+        for (const char* c : {"FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO"})
+            EXPECT_EQ(v->columnByFieldName(c)->visible, f == v3.get()) << f->caption() << " " << c;
+        if (f != v3.get()) { EXPECT_FALSE(v->columnByFieldName("ReducaoIcms")->visible) << f->caption(); }
+        // the V1 form: no net value, purchase quantity or rates, its own captions
+        const bool v1Forma = f == v1.get();
+        for (const char* c : {"ProdutoValorLiquido", "QuantidadeCompra", "AliquotaIcms", "AliquotaPis"})
+            EXPECT_EQ(v->columnByFieldName(c)->visible, !v1Forma) << f->caption() << " " << c;
+        EXPECT_EQ(v->columnByFieldName("ProdutoValor")->caption(), v1Forma ? "Valor" : "Valor Bruto");
+        EXPECT_EQ(v->columnByFieldName("QuantidadeConvertida")->caption(), v1Forma ? "Quantidade" : "Qtde Estoque");
     }
+}
+
+// The older forms book no withheld ST, box quantity or shipment note with their items.
+TEST_F(Geracoes, TheV2BookingWritesNoWithheldST) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("VALOR_ICMS_ST_RETIDO").setFloat(3);
+        d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(1);
+        d.post();
+    }
+    f->janelasNota.mostra = [](double) {};
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE VALOR_ICMS_ST_RETIDO IS NOT NULL OR "
+                     "FORMATO_ICMS_ST_RETIDO IS NOT NULL"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_NE(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0");
 }
 
 // The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the

@@ -61,6 +61,18 @@ TEST_F(Importacao, TheLoadTakesADocumentOfAnotherCompany) {
     }
 }
 
+// A CT-e is bound through its processed root: one without the authority's protocol is not read.
+TEST_F(Importacao, ACTeWithoutItsProtocolIsNotRead) {
+    std::string xml = fixture("cte300.xml");
+    const size_t inicio = xml.find("<CTe>"), fim = xml.find("</CTe>") + 6;
+    std::string nua = xml.substr(inicio, fim - inicio);
+    nua.replace(0, 5, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nua;
+    EXPECT_ANY_THROW(f->ExecutaWS("CTE"));
+}
+
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
@@ -87,7 +99,7 @@ TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     EXPECT_EQ(campo(*f, 3, "IcmsDe"), "102");
     EXPECT_EQ(campo(*f, 3, "IcmsPara"), "");
     // Another category afterwards leaves the mapped rows as they are.
-    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (3, '5102', '1949')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA) VALUES (3, '5102', '1949')");
     categoria(*f, "3");
     EXPECT_EQ(f->RxMemoryData->recordCount(), 3);
     EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
@@ -193,6 +205,8 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
               "FT-7");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "090");
+    // a new mapping row has its id from its sequence
+    EXPECT_EQ(valor("SELECT ID_DEPARA_ST FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "1");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PIS_COFINS_PARA FROM KALDO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE "
                     "= '07'"),
               "70");
@@ -500,6 +514,16 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     data::Dataset& s = *h->RxMemoryDocRelacionados;
     for (s.first(); !s.eof(); s.next()) tipos.push_back(s.fieldByName("tipo_doc").asString());
     EXPECT_EQ(tipos, (std::vector<std::string>{"Não Encon.", "Não Encon."}));
+}
+
+// A stored CT-e parameter whose material is gone is not found: the line is mapped as any other.
+TEST_F(Importacao, ACTeParameterWhoseMaterialIsGoneIsNotFound) {
+    exec("DELETE FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 2001");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 1);
+    EXPECT_EQ(campo(*f, 0, "ProdutoPara"), "");
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Material não existe"), std::string::npos) << m;
 }
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
@@ -877,7 +901,15 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "FITA ADESIVA");
     escolhe("Código", Value("RL"), 1);
     f->cxGrid1DBBandedTableView1->columnByFieldName("UnidadeMaterial")->clickButton();
-    escolhe("Código", Value(1102), 2);
+    // the CFOPs by their short name
+    exec("UPDATE KALDO_MAT.NATUREZA_OPERACAO SET NOME = 'COMPRA', DESCRICAO = 'COMPRA PARA INDUSTRIALIZACAO' WHERE "
+         "CODIGO_NATUREZA_OPERACAO = 1102");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 2);
+        ASSERT_TRUE(p.Query->locate("Código", Value(1102)));
+        EXPECT_EQ(p.Query->fieldByName("Descrição").asString(), "COMPRA");
+        p.B_OK->click();
+    });
     f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->clickButton();
     EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1102");
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) { p.setModalResult(ui::Result_Cancel); });

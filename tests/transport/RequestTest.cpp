@@ -393,10 +393,6 @@ TEST_F(Requests, ADateTextIsSentUnchanged) {
         EXPECT_NE(body().find(std::string(">") + text + "</DataCancelamento>"), std::string::npos) << body();
     }
     EXPECT_TRUE(DateTime::isValid("2024-02-29T24:00:00"));
-    EXPECT_TRUE(isValidDate("2024-05-06"));
-    EXPECT_TRUE(isValidDate("2024-05-06-03:00"));
-    EXPECT_FALSE(isValidDate("06/05/2024"));
-    EXPECT_FALSE(isValidDate("2024-04-31"));
 }
 
 TEST(Values, DoublesDecimalsAndDates) {

@@ -298,12 +298,6 @@ bool DateTime::isValid(std::string_view s) {
     return zonePart(s, p);
 }
 
-bool isValidDate(std::string_view s) {
-    // [-]YYYY-MM-DD[Z|(+|-)hh:mm]
-    std::size_t p = 0;
-    return datePart(s, p) && zonePart(s, p);
-}
-
 std::string AnyType::text() const {
     struct V {
         std::string operator()(const Null&) const { return {}; }

@@ -104,9 +104,6 @@ private:
     std::string text_;
 };
 
-// An xs:date lexical value ("2024-05-06", with an optional time zone).
-bool isValidDate(std::string_view text);
-
 // One simple value of any type, or none.
 class AnyType {
 public:
