@@ -460,8 +460,10 @@ std::vector<std::string> SqlMDFe() {
     junta(l, {
         "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KALDO_FIS.V_MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-        // billed lists whose invoices are all printed
+        // billed lists whose invoices are all printed; a list without invoices (or with a manifest
+        // already) has nothing to manifest
         " WHERE C.NOTAS_IMPRESSAS >= C.NOTAS_FISCAIS",
+        "   AND (C.NOTAS_FISCAIS > 0 OR M.ID_MDFE IS NOT NULL)",
         "   AND NVL(R.SITUACAO, ' ') <> 'C'",
         "   AND R.DATA >= :DATA_INICIAL AND R.DATA < :DATA_FINAL_SEGUINTE",
         "   AND R.CODIGO_EMPRESA = DECODE(NVL(:CODIGO_EMPRESA, 0), 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)",

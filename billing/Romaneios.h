@@ -21,7 +21,7 @@ std::vector<std::string> SqlRomaneiosNaoFaturados();
 // days still in processing (QTD_ANTERIORES); USUARIO_CONECTADO.
 std::vector<std::string> SqlPainel();
 
-// Q_MDFe: billed load lists dated from :DATA_INICIAL to the day before :DATA_FINAL_SEGUINTE with their MDF-e, those whose invoices are all
+// Q_MDFe: billed load lists dated from :DATA_INICIAL to the day before :DATA_FINAL_SEGUINTE with their MDF-e, those with invoices, all
 // printed (:CODIGO_EMPRESA 0 or null
 // takes the MDF-e's company), kept by :SEM_MDFE, :ABERTO, :EMITIDO, :DENEGADO,
 // :CANCELADO, :ENCERRADO.

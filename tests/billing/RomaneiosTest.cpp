@@ -246,17 +246,17 @@ TEST_F(MDFe, CompanyZeroMatchesTheManifestsCompanySoListsWithoutOneDrop)
     EXPECT_EQ(lista(0), (std::vector<int>{1}));
 }
 
-// A list is listed when none of its invoices is still to print: a cancelled invoice counts as
-// printed, and a list without invoices has none to print.
-TEST_F(MDFe, ListsWithEveryInvoiceCancelledOrWithoutInvoicesAreWithoutMDFe)
+// A billed list is listed when none of its invoices is still to print, a cancelled invoice
+// counting as printed; a list not yet billed is not.
+TEST_F(MDFe, ListsWithEveryInvoiceCancelledAreWithoutMDFeAndListsNotBilledAreNotListed)
 {
     romaneio({.seq = 5, .transportadora = 5});
     pedido(105, 5, "F");
     nota(5, 105, "C");
     romaneio({.seq = 6, .transportadora = 5});
     pedido(106, 6, "A");
-    EXPECT_EQ(lista(1), (std::vector<int>{1, 2, 5, 6}));
-    EXPECT_EQ(lista(1, 1, 0), (std::vector<int>{2, 5, 6}));
+    EXPECT_EQ(lista(1), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(lista(1, 1, 0), (std::vector<int>{2, 5}));
 }
 
 TEST(Periodos, PresetsOnAMondayAndAcrossMonths)
