@@ -1039,8 +1039,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
         Q_TipoCarga->open();
         std::string produto = campo("CODIGO_PRODUTO").asString();
         if (!produto.empty()) {
-            std::string ncm = BuscaNCMProduto(produto);
-            lblNCM->setCaption(ncm.empty() ? "-" : ncm);
+            lblNCM->setCaption(BuscaNCMProduto(produto));
             lblGTIN->setCaption(BuscaGTINProduto(produto, fat_.empresa));
         }
         PreencheDadosTransporte();
