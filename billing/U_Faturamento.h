@@ -91,7 +91,6 @@ public:
     ui::CheckBox* cbAptos;
     ui::CheckBox* cbFaturados;
     ui::CheckBox* cbAutorizados;
-    ui::CheckBox* cbCancelados;
     ui::Button* b_faturar;
     ui::Button* b_fechamento;
     ui::Button* b_Pedidos;

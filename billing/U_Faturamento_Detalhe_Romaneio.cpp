@@ -1032,7 +1032,6 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
         else TabPedidoSemLeitorLustav->setTabVisible(true);
         GroupBox4->show();
     }
-    if (modoFrete()) GroupBox4->hide();
     // 26. and 27.
     AjustaLayout();
     if (tbsTransporte->tabVisible()) {
@@ -1040,8 +1039,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
         Q_TipoCarga->open();
         std::string produto = campo("CODIGO_PRODUTO").asString();
         if (!produto.empty()) {
-            std::string ncm = BuscaNCMProduto(produto);
-            lblNCM->setCaption(ncm.empty() ? "-" : ncm);
+            lblNCM->setCaption(BuscaNCMProduto(produto));
             lblGTIN->setCaption(BuscaGTINProduto(produto, fat_.empresa));
         }
         PreencheDadosTransporte();
@@ -1214,6 +1212,9 @@ void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick() {
 void TF_Faturamento_Detalhe_Romaneio::DBGrid2ColExit() {
     if (editando(*Q_Certificado) && !Q_Certificado->fieldByName("CERTIFICADO_SANITARIO_NACIONAL").isNull())
         Q_Certificado->post();
+    if (Q_Certificado->state() != data::DatasetState::Insert) Q_Certificado->append();
+    auto cols = DBGrid2->view()->visibleColumns();
+    if (!cols.empty()) DBGrid2->view()->setFocusedColumn(cols.front());
 }
 
 // Predominant product, NCM and GTIN -----------------------------------------------------------

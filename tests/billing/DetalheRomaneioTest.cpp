@@ -1011,10 +1011,20 @@ TEST_F(DetalheRomaneio, CertificatesAreStoredAsPostedAndABlankRowIsDiscarded) {
         clica(d, "btn_Adiciona");                        // posts the first, appends a second
         q.post();                                         // blank: discarded
         EXPECT_EQ(q.recordCount(), 1);
+        // leaving the grid posts a typed number and starts the next row, once
+        clica(d, "btn_Adiciona");
+        q.fieldByName("CERTIFICADO_SANITARIO_NACIONAL").setString("CSN-2");
+        c<ui::Grid>(d, "DBGrid2").onExit();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        c<ui::Grid>(d, "DBGrid2").onExit();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        EXPECT_EQ(q.recordCount(), 2);
     });
-    auto r = query("SELECT SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL FROM KALDO_VEN.ROMANEIO_CERTIFICADO");
-    ASSERT_EQ(r.rows.size(), 1u);
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL FROM KALDO_VEN.ROMANEIO_CERTIFICADO"
+                   " ORDER BY ID_ROMANEIO_CERTIFICADO");
+    ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "CSN-1"}));
+    EXPECT_EQ(r.rows[1], (std::vector<Value>{1, "CSN-2"}));
 }
 
 // Pallets --------------------------------------------------------------------------------------
