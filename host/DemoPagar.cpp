@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/routines/Consulta.h"
+#include "payables/Regras.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -49,13 +50,14 @@ void parcelaTituloDemo(ui::Form& editor) {
     auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(&editor);
     if (!parcela || !e || !e->F_GerarParcelasContasPagar) return;
     // on a database an earlier run used, the title has its instalments already
-    const std::string numero = e->MainTable ? e->MainTable->fieldByName("NUMERO_TITULO").asString() : std::string();
-    const size_t corte = numero.find_last_of("-/");
-    if (corte != std::string::npos &&
-        data::valueAsInteger(U_KALDO::detail::valor(
-            {"SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO LIKE :prefixo AND NUMERO_TITULO <> :numero"},
-            {{"prefixo", data::Value(numero.substr(0, corte + 1) + "%")}, {"numero", data::Value(numero)}})) > 0)
-        return;
+    if (e->MainTable) {
+        const pagar::NumeroParcelado n = pagar::SeparaNumeroParcela(e->MainTable->fieldByName("NUMERO_TITULO").asString());
+        const std::string primeira = pagar::NumeroDaParcela(n, pagar::PrimeiroContador(n));
+        if (!U_KALDO::detail::valor({"SELECT 1 FROM KALDO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = :numero"},
+                                    {{"numero", data::Value(primeira)}})
+                 .isNull())
+            return;
+    }
     TF_GerarParcelasContasPagar& g = *e->F_GerarParcelasContasPagar;
     const ui::Notify mostra = g.onShow;
     g.onShow = [&g, mostra] {
