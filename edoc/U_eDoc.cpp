@@ -15,6 +15,17 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
+namespace {
+// The load list's orders whose client is their representative, of a commission composed "R".
+const std::string kZazadariDoRomaneio =
+    "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ"
+    "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE"
+    "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE"
+    "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO"
+    "         WHERE PZ.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE"
+    "           AND TZ.COMPOSICAO = 'R') ZAZADARI,";
+} // namespace
+
 TF_eDoc* F_eDoc = nullptr;
 
 using data::Value;
@@ -306,13 +317,7 @@ void TF_eDoc::criaConsultas() {
         "         WHERE RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) BANCO,",
         "       CP.DESCRICAO CATEGORIA, NF.USUARIO_CRIACAO, NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.PESO_BRUTO,",
         "       T.RAZAO_SOCIAL TRANSPORTADORA, R.DISTRIBUIR,",
-        // the load list's orders whose client is their representative, of a commission composed "R"
-        "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
-        "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
-        "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
-        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
-        "         WHERE PZ.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        "           AND TZ.COMPOSICAO = 'R') ZAZADARI,",
+        kZazadariDoRomaneio,
         "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA,",
         "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P2",
         "         WHERE P2.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND NVL(P2.REENTREGA, 0) = 1) TOTAL_REENTREGA,",
@@ -438,13 +443,7 @@ void TF_eDoc::criaConsultas() {
         "   AND NVL(R.QUANTIDADE_PALLET, 0) > 0"});
     Q_Documentos_Financeiros = criaQuery(*this, "Q_Documentos_Financeiros", {
         "SELECT NS.CODIGO_EMPRESA, R.DISTRIBUIR,",
-        // the load list's orders whose client is their representative, of a commission composed "R"
-        "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
-        "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
-        "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
-        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
-        "         WHERE PZ.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        "           AND TZ.COMPOSICAO = 'R') ZAZADARI,",
+        kZazadariDoRomaneio,
         "       NS.SEQUENCIAL_ROMANEIO,",
         "       DECODE(NVL(ECP.TIPO, ECN.TIPO), 'CA', 'S', 'N') DUPLICATA, NS.SEQUENCIAL_NOTA_SAIDA",
         "  FROM KALDO_MAT.NOTA_SAIDA NS",

@@ -324,18 +324,20 @@ void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vect
 
 namespace {
 
+// The marking statement: a query owned by `owner`, else by `livre`.
+data::Query* consultaDeMarcacao(ui::Component* owner, std::unique_ptr<data::Query>& livre, const std::string& sql)
+{
+    if (owner) return novaConsulta(owner, "Q_Marca", sql);
+    livre = std::make_unique<data::Query>();
+    livre->sql.setText(sql);
+    return livre.get();
+}
+
 // The marking block of the header's current invoice, bound; owned by `owner`, else by `livre`.
 data::Query& blocoDeMarcacao(ui::Component* owner, std::unique_ptr<data::Query>& livre, const data::Query& cab,
                              double nota, const std::string& sql)
 {
-    data::Query* b = nullptr;
-    if (owner) {
-        b = novaConsulta(owner, "Q_Marca", sql);
-    } else {
-        livre = std::make_unique<data::Query>();
-        livre->sql.setText(sql);
-        b = livre.get();
-    }
+    data::Query* b = consultaDeMarcacao(owner, livre, sql);
     b->paramByName("nota").setInteger(std::llround(nota));
     b->paramByName("empresa").setInteger(data::valueAsInteger(cab.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")));
@@ -509,14 +511,7 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
 {
     for (const Impressa& m : notas) {
         std::unique_ptr<data::Query> livre;
-        data::Query* b = nullptr;
-        if (owner) {
-            b = novaConsulta(owner, "Q_Marca", sql);
-        } else {
-            livre = std::make_unique<data::Query>();
-            livre->sql.setText(sql);
-            b = livre.get();
-        }
+        data::Query* b = consultaDeMarcacao(owner, livre, sql);
         b->paramByName("nota").setValue(m.nota);
         b->paramByName("empresa").setValue(m.empresa);
         b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
