@@ -419,7 +419,9 @@ private:
                                             "       kaldo_mat.item_nota_servico i,", "       kaldo_mat.nota_saida n",
                                             " WHERE n.sequencial_categoria_pedido = ig.sequencial_categoria_pedido",
                                             "   AND n.sequencial_nota_saida       = i.sequencial_nota_saida",
-                                            "   AND n.sequencial_nota_saida       = :p_sequencial_nota_saida"},
+                                            "   AND n.sequencial_nota_saida       = :p_sequencial_nota_saida",
+                                            // the distinct texts in their sorted order (an empty one last) on either engine
+                                            " ORDER BY 1"},
                                            {{"p_sequencial_nota_saida", seq}});
             for (o->first(); !o->eof(); o->next())
                 a += (o->recNo() > 1 ? "/" : "") + U_KALDO::TextoEmLinhaUnica(frame::texto(*o, "observacao"));

@@ -101,7 +101,7 @@ TEST_F(Gorvex, CompanyWithoutFiscalRowAndAnEmptyGroupObservation)
     seleciona({1});
     imprime();
     ASSERT_EQ(printer.lastJob().pages.size(), 1u);
-    EXPECT_EQ(rtl::trimRight(linha(1, 70)).substr(6), "/ICMS DIFERIDO");
+    EXPECT_EQ(rtl::trimRight(linha(1, 70)).substr(6), "ICMS DIFERIDO/");
 }
 
 TEST_F(Gorvex, CancelledDialogPrintsNothing)
