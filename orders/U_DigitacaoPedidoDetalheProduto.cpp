@@ -626,8 +626,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
             i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         } else if (inserindo()) {
             if (w.vExigeInfQtdeAuxiliar == 1) i.fieldByName("CODIGO_UNIDADE_MEDIDA").setValue(prod->fieldValue("UNIDADE"));
-            if (!precoDoUsuario() || i.fieldByName("VALOR_UNITARIO").isNull())
-                i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
+            if (!precoDoUsuario()) i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         } else if ((!precoDoUsuario() && i.fieldByName("VALOR_UNITARIO").isNull()) || codigo != Old_produto) {
             i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         }
