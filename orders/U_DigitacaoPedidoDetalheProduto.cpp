@@ -282,9 +282,8 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     travasEdicao();                                                            // 10
     pnlComissao->setVisible(false);                                            // 11
     auto func = consulta::abre({"/*PRG#270*/ SELECT NVL(PERMITE_VISUALIZAR_COMISSAO, 0) PERMITE_VISUALIZAR_COMISSAO,",
-                                "       MODO_ALTERACAO_COMISSAO, NVL(PERMITE_DESATIVAR_VALIDACAO, 0) PERMITE_DESATIVAR_VALIDACAO,",
-                                "       NVL(VISUALIZA_CRITERIO_EXPEDICAO, 0) VISUALIZA_CRITERIO_EXPEDICAO",
-                                "  FROM KALDO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(USER)"});
+                                "       MODO_ALTERACAO_COMISSAO, NVL(PERMITE_DESATIVAR_VALIDACAO, 0) PERMITE_DESATIVAR_VALIDACAO",
+                                "  FROM KALDO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = USER"});
     visualizaComissao_ = func->isEmpty() ? 0 : int(func->fieldByName("PERMITE_VISUALIZAR_COMISSAO").asInteger());
     modoComissao_ = func->isEmpty() || func->fieldByName("MODO_ALTERACAO_COMISSAO").isNull()
                         ? -1
@@ -295,8 +294,10 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     OldComissao = novo ? 0 : i.fieldByName("COMISSAO").asFloat();
     pnlDesativarContrato->setVisible(!func->isEmpty() &&                       // 12
                                      func->fieldByName("PERMITE_DESATIVAR_VALIDACAO").asInteger() == 1);
-    tabCriterioExpedicao->setTabVisible(!func->isEmpty() &&                    // 13
-                                        func->fieldByName("VISUALIZA_CRITERIO_EXPEDICAO").asInteger() == 1);
+    tabCriterioExpedicao->setTabVisible(                                       // 13
+        data::valueAsInteger(U_KALDO::Nvl(consulta::valor({"/*PRG#270*/ SELECT VISUALIZA_CRITERIO_EXPEDICAO",
+                                                           "  FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"}),
+                                          Value(0))) == 1);
     AtualizaCriterioExpedicao();                                               // 14
     AtualizaDadosReserva();
     situacao_alteracao = 0;
