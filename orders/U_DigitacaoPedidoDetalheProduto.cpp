@@ -800,10 +800,7 @@ void TF_DigitacaoPedidoDetalheProduto::Valor_Total() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit2Enter() {
-    if (rtl::trim(DBEdit1->text()).empty() && DBEdit1->canFocus()) {
-        DBEdit1->setFocus();
-        return;
-    }
+    if (rtl::trim(DBEdit1->text()).empty() && DBEdit1->canFocus()) DBEdit1->setFocus();
     Old_quantidade = item().fieldByName("QUANTIDADE").asFloat();
 }
 
