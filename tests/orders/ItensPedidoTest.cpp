@@ -551,6 +551,13 @@ TEST_F(CamposItem, BillingCriterionAndDestinationChecks) {
         EXPECT_EQ(i.fieldByName("NOME_PRODUTO_FATURAMENTO").asString(), "ALCATRA");
         e.DBEdit6Exit();
         EXPECT_EQ(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").asString(), "CAIXA");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA) VALUES ('PC')");   // a unit without description
+        exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (60, 'PC')");
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("PC");
+        e.DBEdit6Exit();
+        EXPECT_TRUE(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").isNull());
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("CX");
+        e.DBEdit6Exit();
         i.fieldByName("QUANTIDADE_FATURAMENTO").setFloat(3);
         i.fieldByName("VALOR_UNITARIO_FATURAMENTO").setFloat(0.3333);
         e.CalculaValorFaturamento();
