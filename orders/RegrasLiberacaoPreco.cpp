@@ -17,10 +17,10 @@ namespace consulta = U_KALDO::detail;
 namespace {
 
 // The conditions of the client's situation that the table admits by its price type.
-const char* kCondicoesPermitidas =
+const char* kSituacaoCliente =
     "  FROM KALDO_FIN.CLIENTE C"
-    "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS ON CS.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE"
-    "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = CS.SEQUENCIAL_CONDICAO_PAGAMENTO"
+    "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS ON CS.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE";
+const char* kCondicoesPermitidas =
     " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE"
     "   AND EXISTS (SELECT 1 FROM KALDO_VEN.TABELA_PRECO T JOIN KALDO_VEN.TABELA_PRECO_CONDICAO TC"
     "                 ON TC.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO"
@@ -48,7 +48,7 @@ bool permiteForaDaFaixa() {
 } // namespace
 
 bool CondicaoPermitida(const Value& cliente, const Value& tabela, const Value& condicao) {
-    return data::valueAsInteger(consulta::valor({std::string("SELECT COUNT(*)") + kCondicoesPermitidas,
+    return data::valueAsInteger(consulta::valor({std::string("SELECT COUNT(*)") + kSituacaoCliente + kCondicoesPermitidas,
                                                  "   AND CS.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO"},
                                                 {{"CODIGO_CLIENTE", cliente},
                                                  {"SEQUENCIAL_TABELA_PRECO", tabela},
@@ -57,6 +57,8 @@ bool CondicaoPermitida(const Value& cliente, const Value& tabela, const Value& c
 
 std::string SqlCondicoesPermitidas() {
     return std::string("SELECT DISTINCT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\"") +
+           kSituacaoCliente +
+           "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = CS.SEQUENCIAL_CONDICAO_PAGAMENTO" +
            kCondicoesPermitidas;
 }
 

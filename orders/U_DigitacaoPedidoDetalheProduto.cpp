@@ -282,9 +282,8 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     travasEdicao();                                                            // 10
     pnlComissao->setVisible(false);                                            // 11
     auto func = consulta::abre({"/*PRG#270*/ SELECT NVL(PERMITE_VISUALIZAR_COMISSAO, 0) PERMITE_VISUALIZAR_COMISSAO,",
-                                "       MODO_ALTERACAO_COMISSAO, NVL(PERMITE_DESATIVAR_VALIDACAO, 0) PERMITE_DESATIVAR_VALIDACAO,",
-                                "       NVL(VISUALIZA_CRITERIO_EXPEDICAO, 0) VISUALIZA_CRITERIO_EXPEDICAO",
-                                "  FROM KALDO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(USER)"});
+                                "       MODO_ALTERACAO_COMISSAO, NVL(PERMITE_DESATIVAR_VALIDACAO, 0) PERMITE_DESATIVAR_VALIDACAO",
+                                "  FROM KALDO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = USER"});
     visualizaComissao_ = func->isEmpty() ? 0 : int(func->fieldByName("PERMITE_VISUALIZAR_COMISSAO").asInteger());
     modoComissao_ = func->isEmpty() || func->fieldByName("MODO_ALTERACAO_COMISSAO").isNull()
                         ? -1
@@ -295,8 +294,10 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     OldComissao = novo ? 0 : i.fieldByName("COMISSAO").asFloat();
     pnlDesativarContrato->setVisible(!func->isEmpty() &&                       // 12
                                      func->fieldByName("PERMITE_DESATIVAR_VALIDACAO").asInteger() == 1);
-    tabCriterioExpedicao->setTabVisible(!func->isEmpty() &&                    // 13
-                                        func->fieldByName("VISUALIZA_CRITERIO_EXPEDICAO").asInteger() == 1);
+    tabCriterioExpedicao->setTabVisible(                                       // 13
+        data::valueAsInteger(U_KALDO::Nvl(consulta::valor({"/*PRG#270*/ SELECT VISUALIZA_CRITERIO_EXPEDICAO",
+                                                           "  FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"}),
+                                          Value(0))) == 1);
     AtualizaCriterioExpedicao();                                               // 14
     AtualizaDadosReserva();
     situacao_alteracao = 0;
@@ -626,8 +627,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
             i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         } else if (inserindo()) {
             if (w.vExigeInfQtdeAuxiliar == 1) i.fieldByName("CODIGO_UNIDADE_MEDIDA").setValue(prod->fieldValue("UNIDADE"));
-            if (!precoDoUsuario() || i.fieldByName("VALOR_UNITARIO").isNull())
-                i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
+            if (!precoDoUsuario()) i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         } else if ((!precoDoUsuario() && i.fieldByName("VALOR_UNITARIO").isNull()) || codigo != Old_produto) {
             i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
         }
@@ -800,10 +800,7 @@ void TF_DigitacaoPedidoDetalheProduto::Valor_Total() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit2Enter() {
-    if (rtl::trim(DBEdit1->text()).empty() && DBEdit1->canFocus()) {
-        DBEdit1->setFocus();
-        return;
-    }
+    if (rtl::trim(DBEdit1->text()).empty() && DBEdit1->canFocus()) DBEdit1->setFocus();
     Old_quantidade = item().fieldByName("QUANTIDADE").asFloat();
 }
 

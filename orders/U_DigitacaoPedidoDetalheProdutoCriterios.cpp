@@ -211,13 +211,13 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit6Exit() {
         i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").clear();
         return;
     }
-    const Value descricao =
-        consulta::valor({"/*PRG#270*/ SELECT MAX(U.DESCRICAO) FROM KALDO_MAT.UNIDADE_MEDIDA U",
-                         "  JOIN KALDO_MAT.CONVERSAO_UNIDADE C ON C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA",
-                         "  JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = C.CODIGO_MATERIAL",
-                         " WHERE U.CODIGO_UNIDADE_MEDIDA = :UNIDADE AND P.CODIGO_PRODUTO = :PRODUTO"},
-                        {{"UNIDADE", Value(unidade)}, {"PRODUTO", Value(produtoDaUnidadeFaturamento())}});
-    if (descricao.isNull()) {
+    auto conversao = consulta::abre({"/*PRG#270*/ SELECT U.DESCRICAO FROM KALDO_MAT.UNIDADE_MEDIDA U",
+                                     "  JOIN KALDO_MAT.CONVERSAO_UNIDADE C ON C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA",
+                                     "  JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = C.CODIGO_MATERIAL",
+                                     " WHERE U.CODIGO_UNIDADE_MEDIDA = :UNIDADE AND P.CODIGO_PRODUTO = :PRODUTO"},
+                                    {{"UNIDADE", Value(unidade)}, {"PRODUTO", Value(produtoDaUnidadeFaturamento())}});
+    const Value descricao = conversao->isEmpty() ? Value() : conversao->fieldValue("DESCRICAO");
+    if (conversao->isEmpty()) {
         i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").clear();
         recusa("Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas conversões de unidade do "
                "cadastro de produto.",

@@ -125,6 +125,43 @@ TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
     EXPECT_EQ(w.F_DigitacaoPedidoDetalheProduto, nullptr);
 }
 
+// A new item's price is proposed on product entry only when the price is not the clerk's.
+TEST_F(ItensPedido, ProductEntryProposesANewItemsPriceOnlyWhenThePriceIsNotTheClerks) {
+    struct Case {
+        const char* nome;
+        int permiteAlterar;   // of the table's type
+        const char* preparo;
+        bool proposto;
+    } casos[] = {
+        {"table type keeps its prices", 0, nullptr, true},
+        {"table type lets the clerk change the price", 1, nullptr, false},
+        {"table without a type", 0, "UPDATE KALDO_VEN.TABELA_PRECO SET ID_TIPO_TABELA = NULL", false},
+        {"the order's condition adds to the price", 1, "UPDATE KALDO_VEN.PEDIDO SET CONDICAO_DESCONTO_ACRESCER = 1", true},
+    };
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mem.exec("DELETE FROM KALDO_VEN.PEDIDO");
+        mem.exec("UPDATE KALDO_VEN.TIPO_TABELA SET PERMITIR_ALTERAR_PRECO = :p", binds({{"p", c.permiteAlterar}}));
+        mem.exec("UPDATE KALDO_VEN.TABELA_PRECO SET ID_TIPO_TABELA = 1");
+        mem.connection().commit();
+        pedido(1, 0);
+        if (c.preparo) exec(c.preparo);
+        auto& w = abre(1);
+        data::Value preco;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            preco = e.MainTable->fieldValue("VALOR_UNITARIO");
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        if (c.proposto) EXPECT_DOUBLE_EQ(data::valueAsFloat(preco), 32.5);
+        else EXPECT_TRUE(preco.isNull()) << data::valueAsString(preco);
+        fecha();
+    }
+}
+
 TEST_F(ItensPedido, AProductWithoutExpeditionUnitTypeStoresNoUnitType) {
     exec("UPDATE KALDO_VEN.PRODUTO SET TIPO_UNIDADE_EXPEDICAO = NULL");
     pedido(1, 0);
@@ -169,6 +206,7 @@ TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
         mem.exec("DELETE FROM KALDO_VEN.PEDIDO");
         mem.exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_TABELA_PRECO = 1, LIMITE_ITENS_PEDIDO = 0");
         mem.exec("UPDATE KALDO_VEN.ITEM_PRECO SET VENDA_LIBERADA = 1, PRECO_MINIMO = NULL");
+        mem.exec("UPDATE KALDO_VEN.TIPO_TABELA SET PERMITIR_ALTERAR_PRECO = 1");   // the clerk types the price
         mem.connection().commit();
         pedido(1, std::string(c.nome) == "item limit reached" ? 1 : 0);
         if (c.preparo) exec(c.preparo);
@@ -513,6 +551,13 @@ TEST_F(CamposItem, BillingCriterionAndDestinationChecks) {
         EXPECT_EQ(i.fieldByName("NOME_PRODUTO_FATURAMENTO").asString(), "ALCATRA");
         e.DBEdit6Exit();
         EXPECT_EQ(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").asString(), "CAIXA");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA) VALUES ('PC')");   // a unit without description
+        exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (60, 'PC')");
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("PC");
+        e.DBEdit6Exit();
+        EXPECT_TRUE(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").isNull());
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("CX");
+        e.DBEdit6Exit();
         i.fieldByName("QUANTIDADE_FATURAMENTO").setFloat(3);
         i.fieldByName("VALOR_UNITARIO_FATURAMENTO").setFloat(0.3333);
         e.CalculaValorFaturamento();

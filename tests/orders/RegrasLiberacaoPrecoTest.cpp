@@ -38,6 +38,9 @@ TEST_F(RegrasLiberacao, ConditionsFollowTheClientsSituationAndTheTablesPriceType
          " VALUES (12, 1, 9, 20)");
     EXPECT_TRUE(orders::CondicaoPermitida(100, 11, 20));
     EXPECT_TRUE(orders::CondicaoPermitida(100, 12, 20));
+    // the situation's condition qualifies by its key alone, registered as a payment condition or not
+    exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (1, 99)");
+    EXPECT_TRUE(orders::CondicaoPermitida(100, 10, 99));
 }
 
 TEST_F(RegrasLiberacao, TheTablePriceTakesTheQuantityBandAndTheConditionsAddition) {
