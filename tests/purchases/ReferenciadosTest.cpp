@@ -185,3 +185,24 @@ TEST_F(Referenciados, ATypedOutgoingInvoiceQualifiesByItsClientOrItsCarrier) {
         EXPECT_EQ(campo("SERIE"), achada ? "1" : "");
     }
 }
+
+// A referenced purchase invoice brings the access key of its NF-e row; a typed one without
+// such a row brings none.
+TEST_F(Referenciados, AReferencedPurchaseInvoiceBringsTheKeyOfItsNFeRow) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, CHAVE_ACESSO) VALUES (40, 'A', 'KNF')");
+    nota(2, 202, "F", "2024-06-05", ", CHAVE_ACESSO_NFE", ", 'KDIGITADA'");
+    nota(3, 203, "F", "2024-06-05", ", CHAVE_ACESSO_NFE, ID_NOTA_FISCAL", ", 'KDIGITADA3', 40");
+    abre("NE");
+    for (auto [numero, chave] : {std::pair{202, ""}, {203, "KNF"}}) {
+        SCOPED_TRACE(numero);
+        refs.cancel();
+        refs.append();
+        w->FormShow();
+        refs.fieldByName("CODIGO_FORNECEDOR").setString("44555666000181");
+        w->edt_numero_nota_ne->enter();
+        refs.fieldByName("NUMERO_DOCUMENTO").setInteger(numero);
+        w->edt_numero_nota_ne->exit();
+        EXPECT_EQ(campo("SERIE"), "1");
+        EXPECT_EQ(campo("CHAVE_ACESSO"), chave);
+    }
+}
