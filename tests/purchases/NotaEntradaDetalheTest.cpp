@@ -634,9 +634,13 @@ TEST_F(Detalhe, AWithheldTaxDeclaredInTheDirfNeedsAnAllowedWithholdingCode) {
         t.B_Grava->click();
     });
     w->b_add_tributacaoClick();
+    // only the retention type is stored; the grid reads its code back through it
     EXPECT_EQ(texto("SELECT CODIGO_TIPO_IMPOSTO || ':' || CODIGO_RETENCAO || ':' || ID_TIPO_RETENCAO_IRRF || ':' || "
                     "IMPOSTO_CREDITADO || ':' || ORIGEM FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
-              "20:1708:1:15:M");
+              "20::1:15:M");
+    tela().Q_Outra_Tributacao->close();
+    tela().Q_Outra_Tributacao->open();
+    EXPECT_EQ(tela().Q_Outra_Tributacao->fieldByName("CODIGO_RETENCAO").asString(), "1708");
     EXPECT_TRUE(ui.scriptDone());
 }
 
