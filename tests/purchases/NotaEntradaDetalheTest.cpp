@@ -1050,8 +1050,8 @@ TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// Without automatic reimbursement the write-off leaves none on the invoice.
-TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementClearsIt) {
+// Without automatic reimbursement the write-off does not compute one: the stored value stays.
+TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementLeavesIt) {
     notaComItem("V", 100);
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1, VALOR_RESSARCIMENTO = 50");
     abre();
@@ -1061,7 +1061,7 @@ TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementClearsIt) {
         j.B_OK->click();
     });
     w->b_baixarClick();
-    EXPECT_EQ(texto("SELECT SITUACAO || ':' || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "F:0");
+    EXPECT_EQ(texto("SELECT SITUACAO || ':' || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "F:50");
 }
 
 // Only an empty memo is refused: blanks are a justification.
