@@ -1959,7 +1959,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
             } else {
                 std::string tVelho = comoTexto(tipoDe(velho).second), tNovo = comoTexto(tipo);
                 if (tVelho != "1" && tNovo == "1") {
-                    if (editando()) dbCheckImprimeObsLivros->setChecked(!vHabilitaCheck);
+                    if (editando() && !vHabilitaCheck) dbCheckImprimeObsLivros->setChecked(true);
                 } else if (tVelho == "1" && tNovo != "1") {
                     dbCheckImprimeObsLivrosClick();
                 }

@@ -351,6 +351,11 @@ TEST_F(ItemImpostos, Code090OfATransferCategoryKeepsItsRateAndOpensRateAndBase) 
         EXPECT_FALSE(t.tela().dbCheckImprimeObsLivros->enabled());
         EXPECT_EQ(n("IMPRIME_OBS_ALIQUOTA_ICMS"), 0);
         EXPECT_TRUE(ui.messages().empty());
+        // a taxed code after it leaves the box as it is while the flag holds
+        campo("IMPRIME_OBS_LIVROS").setInteger(1);
+        digita(t.tela().DBEdit20, "000");
+        EXPECT_TRUE(t.vHabilitaCheck);
+        EXPECT_EQ(n("IMPRIME_OBS_LIVROS"), 1);
     });
 }
 
