@@ -379,6 +379,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::poe(const char* nome, double valor) {
     if (num(nome) != valor || (f(nome).isNull() && valor != 0)) f(nome).setFloat(valor);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::zera(const char* nome) {
+    if (f(nome).isNull() || num(nome) != 0) f(nome).setFloat(0);
+}
+
 double TF_Nota_Entrada_Detalhe_Item_Novo::num(const char* nome) const {
     data::Field* c = item().findField(nome);
     return c && !c->isNull() ? c->asFloat() : 0;
