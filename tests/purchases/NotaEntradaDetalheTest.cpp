@@ -1100,3 +1100,19 @@ TEST_F(Detalhe, ASaveRefusesAMissingIssueDateBeforeShowingDivergences) {
     EXPECT_EQ(janelas, 0);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
+
+// The item list carries the withholding's tax type, whether it allows other rates, and the
+// service classification's description, so a stored item opens with them.
+TEST_F(Detalhe, TheItemListCarriesTheWithholdingsTaxTypeAndServiceClassification) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, PERMITIR_ALIQUOTAS_DIVERSAS) "
+         "VALUES (30, 'INSS RETIDO', 1, 1)");
+    exec("INSERT INTO KALDO_FIS.REINF_CLASSIFICACAO_SERVICO (CODIGO, DESCRICAO) VALUES ('7', 'LIMPEZA')");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_TIPO_IMPOSTO = 30, CODIGO_TIPO_SERVICO = 7");
+    abre();
+    data::Query& i = *tela().Q_Item_Entrada;
+    ASSERT_FALSE(i.isEmpty());
+    EXPECT_EQ(i.fieldByName("DESCRICAO_TIPO_IMPOSTO").asString(), "INSS RETIDO");
+    EXPECT_EQ(i.fieldByName("PERMITIR_ALIQUOTAS_DIVERSAS").asInteger(), 1);
+    EXPECT_EQ(i.fieldByName("DESCRICAO_TIPO_SERVICO").asString(), "LIMPEZA");
+}
