@@ -39,7 +39,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTitulo() {
                               {"SEQ_CONTA_CORRESPONDENTE", conta_correspondente}});
     reabre(*Q_Parametros, {{"codigo_empresa", q.fieldValue("CODIGO_EMPRESA")}});
     reabre(*Q_DadosCedente, {{"EMPRESA", q.fieldValue("EMPRESA_LOCAL")}});
-    NumeroBoletoTitulo = billing::GeraNossoNumeroTitulo(Seq_Titulo);
+    NumeroBoletoTitulo = billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(q));
     bool correspondente = !Banco_Correspondente.isNull();
     banco_NN = correspondente ? Banco_Correspondente : Codigo_Banco;
     sequencial_conta = correspondente ? conta_correspondente : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");

@@ -5,6 +5,7 @@
 #include "billing/U_MensagemNossoNumero.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/TitulosBoleto.h"
 #include "platform/data/Database.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -125,10 +126,12 @@ std::string SubstituiValorMulta(const std::string& texto, double valor) {
     return substitui(texto, "<valor_multa>", rtl::floatToStr(valor));
 }
 
-std::string GeraNossoNumeroTitulo(const data::Value& titulo, bool confirma) {
+std::string GeraNossoNumeroTitulo(const U_KALDO::TituloBoleto& boleto, bool confirma) {
+    const data::Value& titulo = boleto.sequencial;
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     try {
+        U_KALDO::retemTitulosBoletoOuRecusa({boleto});
         U_KALDO::detail::executa(
             {"/*PRG# 4405*/ BEGIN kaldo_fin.pkg_titulo_receber.geranossonumero(:p_sequencial_titulo_receber); END;"},
             {{"p_sequencial_titulo_receber", titulo}});

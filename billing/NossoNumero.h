@@ -4,6 +4,7 @@
 // boleto instruction texts.
 #include <string>
 
+#include "framework/routines/TitulosBoleto.h"
 #include "platform/data/Value.h"
 
 namespace billing {
@@ -25,7 +26,8 @@ std::string SubstituiValorMulta(const std::string& texto, double valor);
 
 // Generates the title's nosso número in the database and returns it; committed, or with
 // `confirma` false left in the open transaction for the caller to commit with what uses it.
-// A failure rolls the transaction back.
-std::string GeraNossoNumeroTitulo(const data::Value& titulo, bool confirma = true);
+// The title is held first: one gone, or numbered by another workstation since it was read, is
+// refused (rolled back, told, rtl::Abort). A failure rolls the transaction back.
+std::string GeraNossoNumeroTitulo(const U_KALDO::TituloBoleto& titulo, bool confirma = true);
 
 } // namespace billing

@@ -1,5 +1,7 @@
 #include "billing/RelatorioOrdemEntrega.h"
 
+#include <tuple>
+
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Sessao.h"
 
@@ -129,6 +131,15 @@ RelatorioOrdemEntrega::RelatorioOrdemEntrega() {
              "Declaro para os devidos fins, que retirei os produtos acima discriminados em perfeito estado e condições "
              "de uso.");
     gf.dataText("DATA_EXTENSO", 0, 14, 120, 5, "DATA_EXTENSO");
+    // Signature lines: the one who delivers, then the company and the client.
+    for (auto [nome, x, y] : {std::tuple{"linhaEntrega", 100.0, 29.0}, {"linhaEmpresa", 0.0, 51.0},
+                              {"linhaCliente", 105.0, 51.0}}) {
+        report::Item linha;
+        linha.kind = report::ItemKind::Line;
+        linha.name = nome;
+        linha.left = x, linha.top = y, linha.width = 90, linha.height = 0;
+        gf.add(linha);
+    }
     gf.label("lblAssinatura", 100, 30, 90, 5, "Responsável pela Entrega").align = report::Align::Center;
     gf.dataText("RAZAO_SOCIAL_EMPRESA", 0, 52, 90, 5, "RAZAO_SOCIAL_EMPRESA").align = report::Align::Center;
     gf.dataText("CNPJ_EMPRESA", 0, 57, 90, 5, "CNPJ_EMPRESA").align = report::Align::Center;

@@ -21,15 +21,12 @@ std::string reentregas(const char* lista) {
 }
 const char* kImpressa =
     "(NS.SITUACAO IN ('C', 'R', 'I') OR (NS.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0))";
-// Cancelled or denied: an invoice that carries no goods.
-const char* kCancelada = "NS.SITUACAO IN ('C', 'R')";
 
 // Order counts per master list, for the MDF-e list: lists dated in `periodo`, a redelivered
 // order's invoices counted like the others'.
 Linhas contagens(const std::string& periodo) {
     std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
     std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
-    std::string canceladas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kCancelada + ")";
     Linhas l = {
         "  SELECT NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
         "         SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -40,7 +37,6 @@ Linhas contagens(const std::string& periodo) {
         "         SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
         "         SUM(" + notas + ") NOTAS_FISCAIS,",
         "         SUM(" + impressas + ") NOTAS_IMPRESSAS,",
-        "         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + canceladas + " ELSE 0 END) NOTAS_CANCELADAS,",
     };
     junta(l, {
         "         MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
@@ -78,11 +74,9 @@ std::string especie(const char* tipo) {
 // traders' orders and CT-e (DOCUMENTOS_ROMANEIO).
 //
 // A list's invoices are counted in one grouped read of the invoice index, the printed ones in the
-// millions (kMilhao) and the cancelled ones in the millions of millions (kBilhao) beside the
-// others: a list's sum is split into its three counts after the sum, exact while a list has
-// fewer than a million invoices and fewer than nine thousand cancelled ones.
+// millions (kMilhao) beside the others: a list's sum is split into its two counts after the sum,
+// exact while a list has fewer than a million invoices.
 const char* kMilhao = "1000000";
-const char* kBilhao = "1000000000000";
 Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
     std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
     Linhas l = {"WITH ROMANEIOS_BUSCA AS ("};
@@ -111,8 +105,7 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         // something to bill (a redelivered one apart) packed as CONTAGENS_ROMANEIO reads them
         "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NS.DATA_SAIDA) DATA_FATURAMENTO,",
         "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 AND (NS.ORIGEM IS NULL OR NS.ORIGEM <> 'M') AND P.A_FATURAR = 1",
-        "                THEN 1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END + " +
-            kBilhao + " * CASE WHEN " + kCancelada + " THEN 1 ELSE 0 END",
+        "                THEN 1 + " + std::string(kMilhao) + " * CASE WHEN " + kImpressa + " THEN 1 ELSE 0 END",
         "                ELSE 0 END) NOTAS",
         "  FROM PEDIDOS_BUSCA P",
         "  JOIN KALDO_MAT.NOTA_SAIDA NS",
@@ -122,8 +115,7 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "), CONTAGENS_ROMANEIO AS (",
         "SELECT CN.SEQUENCIAL_ROMANEIO, CN.QUANTIDADE_DUPLICATAS, CN.QUANTIDADE_BOLETOS, CN.PEDIDOS_FATURADOS, CN.PEDIDOS,",
         "       CN.DESPESA_ADICIONAL_PEDIDO, MOD(CN.NOTAS, " + std::string(kMilhao) + ") NOTAS_FISCAIS,",
-        "       MOD(TRUNC(CN.NOTAS / " + std::string(kMilhao) + "), " + kMilhao + ") NOTAS_IMPRESSAS,",
-        "       TRUNC(CN.NOTAS / " + std::string(kBilhao) + ") NOTAS_CANCELADAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
+        "       TRUNC(CN.NOTAS / " + std::string(kMilhao) + ") NOTAS_IMPRESSAS, CN.OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM (",
         "SELECT CO.SEQUENCIAL_ROMANEIO, CO.QUANTIDADE_DUPLICATAS, CO.QUANTIDADE_BOLETOS, CO.PEDIDOS_FATURADOS,",
         "       CO.PEDIDOS, CO.DESPESA_ADICIONAL_PEDIDO, CO.NOTAS + NVL(NL.NOTAS, 0) NOTAS, CO.OBRIGA_CONFERENCIA_PESAGEM",
@@ -150,7 +142,6 @@ Linhas agregados(const std::string& periodo, const Linhas& busca = {}) {
         "       SUM(CR.QUANTIDADE_BOLETOS) QUANTIDADE_BOLETOS, SUM(CR.PEDIDOS_FATURADOS) PEDIDOS_FATURADOS,",
         "       SUM(CR.PEDIDOS) PEDIDOS, SUM(CR.DESPESA_ADICIONAL_PEDIDO) DESPESA_ADICIONAL_PEDIDO,",
         "       SUM(CR.NOTAS_FISCAIS) NOTAS_FISCAIS, SUM(CR.NOTAS_IMPRESSAS) NOTAS_IMPRESSAS,",
-        "       SUM(CR.NOTAS_CANCELADAS) NOTAS_CANCELADAS,",
         "       MAX(CR.OBRIGA_CONFERENCIA_PESAGEM) OBRIGA_CONFERENCIA_PESAGEM",
         "  FROM ROMANEIOS_BUSCA RB",
         "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
@@ -215,8 +206,7 @@ const char* kSemDevolucao =
 Linhas romaneios(const std::string& filtroRomaneio) {
     Linhas l = {
         "SELECT R.*, C.QUANTIDADE_DUPLICATAS, C.QUANTIDADE_BOLETOS, C.PEDIDOS_FATURADOS, C.PEDIDOS,",
-        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.NOTAS_CANCELADAS,",
-        "       C.OBRIGA_CONFERENCIA_PESAGEM,",
+        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.OBRIGA_CONFERENCIA_PESAGEM,",
         "       (SELECT TRIM(PE.PLACA) || ' - ' || TO_CHAR(PE.DATA_TARA, 'DD/MM/YYYY HH24:mi:ss')",
         "          FROM KALDO_PEC.PESAGEM PE WHERE PE.ID_PESAGEM = R.ID_PESAGEM) DESCRICAO_PESAGEM,",
         "       CASE WHEN E.RAMO_ATIVIDADE = 'AGRI'",
@@ -318,8 +308,6 @@ std::string estado(bool liberacao) {
            " THEN 'A'"
            " WHEN X.PEDIDOS_FATURADOS < X.PEDIDOS AND (X.PLACA_VEICULO IS NULL OR X.UF_PLACA IS NULL"
            " OR X.NUMERO_LACRE IS NULL) THEN 'P'"
-           // every invoice cancelled (or denied): nothing of the list travels
-           " WHEN X.NOTAS_FISCAIS > 0 AND X.NOTAS_CANCELADAS >= X.NOTAS_FISCAIS THEN 'C'"
            " WHEN X.NOTAS_IMPRESSAS < X.NOTAS_FISCAIS THEN 'F'"
            " WHEN X.NOTAS_IMPRESSAS > 0 AND X.NOTAS_IMPRESSAS >= X.NOTAS_FISCAIS THEN 'I'"
            " WHEN X.PEDIDOS_FATURADOS >= X.PEDIDOS THEN 'F'"
@@ -347,11 +335,10 @@ std::vector<std::string> SqlRomaneio() {
         "  ) X",
         " WHERE X.PEDIDOS > 0",
         ") Y",
-        // every list is in one of the five states: those of the states not ticked are left out
+        // every list is in one of the four states: those of the states not ticked are left out
         // (the server's planner then counts on most lists passing, as they do)
         " WHERE NOT ((:PENDENTES = 0 AND Y.TIPO_ROMANEIO = 'P') OR (:APTOS = 0 AND Y.TIPO_ROMANEIO = 'A')",
-        "    OR (:FATURADOS = 0 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 0 AND Y.TIPO_ROMANEIO = 'I')",
-        "    OR (:CANCELADOS = 0 AND Y.TIPO_ROMANEIO = 'C'))",
+        "    OR (:FATURADOS = 0 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 0 AND Y.TIPO_ROMANEIO = 'I'))",
         " ORDER BY Y.DATA, Y.SEQUENCIAL_ROMANEIO DESC",
     });
     return l;
@@ -458,8 +445,7 @@ std::vector<std::string> SqlMDFe() {
         "                        'E', 'Encerrado', 'Aberto') END SITUACAO_DESCRICAO,",
         "       CASE WHEN M.ID_MDFE IS NULL THEN NULL ELSE 'MDF' END ESPECIE,",
         "       M.MODELO_CODIGO_DOCUMENTO, M.SERIE, M.NUMERO_MDFE, M.DATA_EMISSAO,",
-        "       CASE WHEN M.ID_MDFE IS NULL THEN NULL WHEN M.FORMA_EMISSAO = 1 THEN 'Normal' ELSE 'Contingência' END",
-        "         DESC_FORMA_EMISSAO,",
+        "       CASE WHEN M.FORMA_EMISSAO = 1 THEN 'Normal' ELSE 'Contingência' END DESC_FORMA_EMISSAO,",
         "       M.EMITENTE_RAZAO_SOCIAL, M.TOTAL_VALOR_MERCADORIA_TRANSP, M.TOTAL_PESO_BRUTO_CARGA,",
         "       M.VEICULO1_CODIGO, M.VEICULO1_NOME, M.VEICULO1_PLACA, M.VEICULO1_RENAVAM, M.VEICULO1_PROPRIETARIO,",
         "       M.TRANSPORTADOR_CNPJ, M.TRANSPORTADOR_RAZAO_SOCIAL,",
@@ -474,9 +460,10 @@ std::vector<std::string> SqlMDFe() {
     junta(l, {
         "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KALDO_FIS.V_MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-        // billed lists whose invoices are all printed, and that carry goods (or had a manifest)
+        // billed lists whose invoices are all printed; a list without invoices (or with a manifest
+        // already) has nothing to manifest
         " WHERE C.NOTAS_IMPRESSAS >= C.NOTAS_FISCAIS",
-        "   AND (C.NOTAS_FISCAIS > NVL(C.NOTAS_CANCELADAS, 0) OR M.ID_MDFE IS NOT NULL)",
+        "   AND (C.NOTAS_FISCAIS > 0 OR M.ID_MDFE IS NOT NULL)",
         "   AND NVL(R.SITUACAO, ' ') <> 'C'",
         "   AND R.DATA >= :DATA_INICIAL AND R.DATA < :DATA_FINAL_SEGUINTE",
         "   AND R.CODIGO_EMPRESA = DECODE(NVL(:CODIGO_EMPRESA, 0), 0, M.CODIGO_EMPRESA, :CODIGO_EMPRESA)",

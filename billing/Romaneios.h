@@ -9,8 +9,7 @@
 namespace billing {
 
 // Q_Romaneio: load lists of :DATA_INICIAL..:DATA_FINAL and :CODIGO_EMPRESA (0 = all) with
-// their counts and state TIPO_ROMANEIO, kept by :PENDENTES, :APTOS, :FATURADOS, :AURORIZADOS and
-// :CANCELADOS ('C': every invoice of the list cancelled or denied).
+// their counts and state TIPO_ROMANEIO, kept by :PENDENTES, :APTOS, :FATURADOS, :AURORIZADOS.
 std::vector<std::string> SqlRomaneio();
 
 // Q_RomaneiosNaoFaturados: "Novo" first, then the company's (:codigo_empresa, 0 = all)
@@ -22,8 +21,8 @@ std::vector<std::string> SqlRomaneiosNaoFaturados();
 // days still in processing (QTD_ANTERIORES); USUARIO_CONECTADO.
 std::vector<std::string> SqlPainel();
 
-// Q_MDFe: billed load lists dated from :DATA_INICIAL to the day before :DATA_FINAL_SEGUINTE with their MDF-e, those whose invoices are all
-// printed and not all cancelled (:CODIGO_EMPRESA 0 or null
+// Q_MDFe: billed load lists dated from :DATA_INICIAL to the day before :DATA_FINAL_SEGUINTE with their MDF-e, those with invoices, all
+// printed (:CODIGO_EMPRESA 0 or null
 // takes the MDF-e's company), kept by :SEM_MDFE, :ABERTO, :EMITIDO, :DENEGADO,
 // :CANCELADO, :ENCERRADO.
 std::vector<std::string> SqlMDFe();

@@ -23,16 +23,19 @@ void TF_AtualizaObservacaoNota::FormShow() {
 
 void TF_AtualizaObservacaoNota::B_OKClick() {
     auto& q = F_Nota_Faturada->Q_Nota_Fiscal;
-    for (const auto& b : F_Nota_Faturada->DBGrid1->view()->selectedBookmarks()) {
-        q.gotoBookmark(b);
-        std::string observacao = AdrockRadioButton1->checked()
-                                     ? Memo1->text()
-                                     : q.fieldByName("OBSERVACOES_CORPO").asString() + " " + Memo1->text();
-        if (q.fieldByName("SITUACAO").asString() != "G") continue;
-        U_KALDO::detail::executa({"/*PRG#6320*/ UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :observacao",
-                                  " WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"},
-                                 {{"observacao", data::Value(observacao)},
-                                  {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
-    }
+    // each invoice's observation is stored as it is sent
+    U_KALDO::detail::semTransacao([&] {
+        for (const auto& b : F_Nota_Faturada->DBGrid1->view()->selectedBookmarks()) {
+            q.gotoBookmark(b);
+            std::string observacao = AdrockRadioButton1->checked()
+                                         ? Memo1->text()
+                                         : q.fieldByName("OBSERVACOES_CORPO").asString() + " " + Memo1->text();
+            if (q.fieldByName("SITUACAO").asString() != "G") continue;
+            U_KALDO::detail::executa({"/*PRG#6320*/ UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :observacao",
+                                      " WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"},
+                                     {{"observacao", data::Value(observacao)},
+                                      {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+        }
+    });
     TFilter::B_OKClick();
 }

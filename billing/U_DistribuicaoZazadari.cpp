@@ -106,8 +106,7 @@ TF_DistribuicaoZazadari::TF_DistribuicaoZazadari(ui::Component* owner, TF_Fatura
         "       D.SEQUENCIAL_CONDICAO_PAGAMENTO, D.ID_ESPECIE_COBRANCA",
         "  FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D",
         " WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-        "   AND (D.ID_DISTRIBUICAO_ZAZADARI = :ID_DISTRIBUICAO_ZAZADARI",
-        "        OR (NVL(:ID_DISTRIBUICAO_ZAZADARI, 0) = 0 AND D.CODIGO_CLIENTE = :CODIGO_CLIENTE))",
+        "   AND D.ID_DISTRIBUICAO_ZAZADARI = :ID_DISTRIBUICAO_ZAZADARI AND D.CODIGO_CLIENTE = :CODIGO_CLIENTE",
         " ORDER BY D.ID_DISTRIBUICAO_ZAZADARI"};
     Q_Distribuicao->setCachedUpdates(true);
     Upd_Distribuicao = create<data::UpdateSql>("Upd_Distribuicao");

@@ -47,6 +47,16 @@ TF_DistribuicaoZazadariPeso::TF_DistribuicaoZazadariPeso(ui::Component* owner, T
         v->addColumn(campo, rotulo)->band = banda;
     F_DistribuicaoZazadariDetalhe = new TF_DistribuicaoZazadariDetalhePeso(this, *this);
 
+    // The order without the agent's name.
+    Q_Pedido->sql = {"/*PRG#8768*/ SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE,",
+                     "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO",
+                     "  FROM KALDO_VEN.PEDIDO P",
+                     "  LEFT JOIN KALDO_VEN.CONDICAO_PAGAMENTO CP",
+                     "    ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                     " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                     " ORDER BY P.SEQUENCIAL_PEDIDO"};
+    DBText3->setDataField("");
+
     onShow = [this] {
         FormShow();
         Label_especie->setText("");
@@ -137,11 +147,15 @@ void TF_DistribuicaoZazadariPeso::Edit_ClienteExit() {
         focaCliente();
         throw rtl::Abort();
     };
-    if (Cliente() <= 0) falha("Cliente inexistente!");
     auto oferecidos = consulta::abre({"SELECT * FROM (" + SqlClientes() + ") X WHERE X.\"Código\" = :CODIGO"},
                                      {{"CODIGO_CLIENTE", Q_Pedido->isEmpty() ? Value() : Q_Pedido->fieldValue("CODIGO_CLIENTE")},
                                       {"CODIGO", Value(Cliente())}});
-    if (oferecidos->isEmpty()) falha("Cliente bloqueado!");
+    if (oferecidos->isEmpty()) {
+        if (Cliente() > 0) falha("Cliente bloqueado!");
+        aviso("Cliente bloqueado!");
+        focaCliente();
+        falha("Cliente inexistente!");
+    }
     Label_Cliente->setText(data::valueAsString(
         U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", Value(Cliente()))));
     AbreProdutos();

@@ -84,7 +84,7 @@ void TF_DocumentosInconsistentes::B_LocalizaClick() {
     for (q.first(); !q.eof(); q.next()) U_KALDO::InsereClausulaIn(99, q.fieldValue("SEQUENCIAL_ROMANEIO"));
     for (ui::CheckBox* cb : {f_.cbPendentes, f_.cbAptos, f_.cbFaturados, f_.cbAutorizados}) cb->setChecked(true);
     f_.SetexibindoNotasPaineis(1);
-    f_.LocalizaFaturamento();
+    f_.b_executaClick();   // "Localiza" of the billing window's active tab
     f_.SetexibindoNotasPaineis(1);
     if (!q.isEmpty()) {
         q.last();

@@ -23,7 +23,6 @@ using ui::MsgType;
 namespace {
 
 const ui::Color kCorAptos = ui::rgb(0x3E, 0x9E, 0xFF);
-const ui::Color kCorCancelado = ui::Color(2396927);   // an orange
 const ui::Color kCorSelecao = ui::rgb(0x0A, 0x24, 0x6A);
 
 // Date columns computed through nested selects may come back as day numbers: shown as dates.
@@ -145,8 +144,6 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     cbAptos = estadoBox("cbAptos", pnlFiltro, "Aptos a Faturar", kCorAptos);
     cbFaturados = estadoBox("cbFaturados", pnlFiltro, "Faturados", ui::clNavy);
     cbAutorizados = estadoBox("cbAutorizados", pnlFiltro, "Autorizados", ui::clGreen);
-    // lists whose invoices were all cancelled, in the cancelled colour of the MDF-e tab
-    cbCancelados = estadoBox("cbCancelados", pnlFiltro, "Cancelados", kCorCancelado);
     auto* pnlBotoes = create<ui::Panel>("pnlBotoes", tbsFaturamento);
     pnlBotoes->setAlign(ui::Align::Top);
     b_faturar = create<ui::Button>("b_faturar", pnlBotoes, "&Faturar");
@@ -197,7 +194,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     cbMDFeEncerrados = estadoBox("cbMDFeEncerrados", pnlFiltroMDFe, "Encerrados", ui::clGreen);
     cbSemMDFe = estadoBox("cbSemMDFe", pnlFiltroMDFe, "Sem MDFe", ui::clRed);
     cbSemMDFe->setChecked(true);
-    cbMDFeCancelados = estadoBox("cbMDFeCancelados", pnlFiltroMDFe, "Cancelados", kCorCancelado);
+    cbMDFeCancelados = estadoBox("cbMDFeCancelados", pnlFiltroMDFe, "Cancelados", ui::Color(2396927));
     b_eDocMDFe = create<ui::Button>("b_eDocMDFe", pnlFiltroMDFe, "e&Doc");
     b_eDocMDFe->setHint("Abrir gerenciador eDoc");
     btnGerarMDFe = create<ui::Button>("btnGerarMDFe", pnlFiltroMDFe, "&Gerar MDFe");
@@ -433,7 +430,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     ExecutaConsulta1->onClick = [this] { b_executaClick(); };
     cbPeriodo->onSelect = [this] { cbPeriodoCloseUp(cbPeriodo); };
     cbPeriodoMDFe->onSelect = [this] { cbPeriodoCloseUp(cbPeriodoMDFe); };
-    for (auto* cb : {cbPendentes, cbAptos, cbFaturados, cbAutorizados, cbCancelados, cbMDFeAbertos, cbMDFeEmitidos, cbMDFeDenegados,
+    for (auto* cb : {cbPendentes, cbAptos, cbFaturados, cbAutorizados, cbMDFeAbertos, cbMDFeEmitidos, cbMDFeDenegados,
                      cbMDFeEncerrados, cbSemMDFe, cbMDFeCancelados})
         cb->onClick = [this] {
             if (wasCreated() && visible()) b_executaClick();
@@ -804,7 +801,6 @@ void TF_Faturamento::LocalizaFaturamento() {
     Q_Romaneio->paramByName("APTOS").setInteger(cbAptos->checked() ? 1 : 0);
     Q_Romaneio->paramByName("FATURADOS").setInteger(cbFaturados->checked() ? 1 : 0);
     Q_Romaneio->paramByName("AURORIZADOS").setInteger(cbAutorizados->checked() ? 1 : 0);
-    Q_Romaneio->paramByName("CANCELADOS").setInteger(cbCancelados->checked() ? 1 : 0);
     Q_Romaneio->disableControls();
     try {
         Q_Romaneio->open();
@@ -921,8 +917,6 @@ void TF_Faturamento::grdRomaneioCustomDrawCell(ui::CellDraw& c) {
         c.fontColor = ui::clNavy;
     else if (tipo == "I")
         c.fontColor = ui::clGreen;
-    else if (tipo == "C")
-        c.fontColor = cbCancelados->font().color;
     else
         c.fontColor = ui::clBlack;
     if (c.selected) {

@@ -91,7 +91,6 @@ public:
     ui::CheckBox* cbAptos;
     ui::CheckBox* cbFaturados;
     ui::CheckBox* cbAutorizados;
-    ui::CheckBox* cbCancelados;
     ui::Button* b_faturar;
     ui::Button* b_fechamento;
     ui::Button* b_Pedidos;
@@ -322,7 +321,6 @@ public:
     data::Query* Q_PesoRomaneios;      // one row per master list on the weighing
     data::DataSource* DS_PesoRomaneios;
     data::Query* Q_PesoTipoFrota;      // weight band of the vehicle's fleet type
-    bool faturado = false;             // the last billing run committed its invoices
     void CriaFaturar();
     void b_faturarClick();
     bool faturar();
@@ -403,7 +401,7 @@ private:
     ui::Panel* PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento);
     // Ticks (1), clears (0) or inverts (-1) a grid's selection column on the rows it shows.
     void MarcaVisiveis(ui::Grid* grade, const char* campo, int modo);
-    void AbreDetalheRomaneio();
+    void AbreDetalheRomaneio(double reabre = 0);
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

@@ -43,7 +43,7 @@ void TF_Faturamento::b_AgruparClick() {
     Q_AgruparRomaneios->createTable();
 
     auto texto = [this](int linha, const char* campo) {
-        return rtl::trim(data::valueAsString(Q_Romaneio->valueAt(linha, Q_Romaneio->fieldByName(campo).index())));
+        return data::valueAsString(Q_Romaneio->valueAt(linha, Q_Romaneio->fieldByName(campo).index()));
     };
     std::optional<billing::RomaneioAgrupar> referencia;
     for (int linha : grdRomaneio->view()->displayRows()) {
@@ -68,14 +68,8 @@ void TF_Faturamento::b_AgruparClick() {
     AtualizaRomaneios(0);
 }
 
-// The list read again, on the load list given (0: the current one) when it is still there.
-void TF_Faturamento::AtualizaRomaneios(double romaneio) {
-    Value lembrado = romaneio != 0 ? Value(romaneio)
-                     : Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")
-                                                                      : Value();
-    LocalizaFaturamento();
-    if (!lembrado.isNull() && Q_Romaneio->active()) Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", lembrado);
-}
+// The list read again with the search it had, on the load list given (0: the current one).
+void TF_Faturamento::AtualizaRomaneios(double romaneio) { ReabreRomaneios(romaneio); }
 
 void TF_Faturamento::b_MonitoramentoClick() {
     if (QuantidadeRomaneiosSelecionados() == 0) avisa("Não foi selecionado um romaneio para realizar o monitoramento.");

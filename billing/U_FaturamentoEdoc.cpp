@@ -34,7 +34,7 @@ void TF_Faturamento::b_eDocClick() {
     int romaneio = Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").index();
     for (int linha : linhas) {
         std::string t = data::valueAsString(Q_Romaneio->valueAt(linha, tipo));
-        if (t != "F" && t != "I" && t != "C")   // a cancelled list's notes are still managed there
+        if (t != "F" && t != "I")
             recusa("Para continuar todos os romaneios selecionados devem estar na situação \"Faturado\" ou "
                    "\"Autorizado\".",
                    MsgType::Warning);
@@ -50,10 +50,6 @@ void TF_Faturamento::b_eDocClick() {
     for (Q_RomaneioMestre->first(); !Q_RomaneioMestre->eof(); Q_RomaneioMestre->next())
         U_KALDO::InsereClausulaIn(14, Value(Q_RomaneioMestre->fieldByName("SEQUENCIAL_ROMANEIO").asFloat()));
 
-    auto depois = [this] {
-        exibindoNotasPaineis = 0;
-        if (FparametroControleDataFaturamento == 1) AtualizaPainel();
-    };
     {
         billing::ConsoleEdoc c(this);
         if (FparametroControleDataFaturamento == 1) {
@@ -68,7 +64,8 @@ void TF_Faturamento::b_eDocClick() {
             throw;
         }
     }
-    depois();
+    exibindoNotasPaineis = 0;
+    if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     double codigo = EmpresaCombo();
     empresa = codigo != 0 ? codigo : double(data::valueAsInteger(U_KALDO::CurrentCompany()));
     ReabreRomaneios(0);
@@ -86,16 +83,10 @@ void TF_Faturamento::b_eDocMDFeClick() {
                    MsgType::Warning);
         U_KALDO::InsereClausulaIn(16, Value(rtl::strToFloat(id)));
     }
-    auto depois = [this] {
-        exibindoNotasPaineis = 0;
-        if (FparametroControleDataFaturamento == 1) AtualizaPainel();
-    };
-    try {
+    {
         billing::ConsoleEdoc c(this);
         c.f->gerenciarMDFe();
-    } catch (...) {
-        depois();
-        throw;
     }
-    depois();
+    exibindoNotasPaineis = 0;
+    if (FparametroControleDataFaturamento == 1) AtualizaPainel();
 }

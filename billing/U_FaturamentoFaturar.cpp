@@ -248,7 +248,6 @@ void TF_Faturamento::b_faturarClick() {
         data::Database::byName("Data_Base").commitActive();
     }
 
-    faturado = false;
     if (!antecipado.isNull() && data::valueAsFloat(antecipado) != 0) {
         faturamentoAntecipado();
     } else if (forma_faturamento != "P") {
@@ -264,8 +263,7 @@ void TF_Faturamento::b_faturarClick() {
     // the dashboard counts the invoices just made, whichever way the list was billed
     if (FparametroControleDataFaturamento == 1) AtualizaPainel();
 
-    // Pending billing-file sends go only once the list was billed.
-    if (faturado) ExcluiEnvioArquivoFaturamento(rom);
+    ExcluiEnvioArquivoFaturamento(rom);
     if (param("PESQUISA_AUTOMATICA_ROMANEIO") != 1) ReabreRomaneios(rom);
     else Timer1->setEnabled(true);
 }
@@ -554,7 +552,6 @@ bool TF_Faturamento::faturar() {
         mostraAvisosBoletos();
         throw;
     }
-    faturado = true;
     mostraAvisosBoletos();
     if (perguntaDistribuir &&
         ui::messageDlg("Deseja distribuir?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
@@ -677,7 +674,6 @@ void TF_Faturamento::faturamentoAntecipado() {
                  "END;"},
                 {{"SEQUENCIAL_ROMANEIO", Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")},
                  {"NOTA_ANTECIPADA", Value(d->SequencialNotaFiscalAntecipada)}});
-            faturado = true;
         }
         Q_Romaneio->close();
         Q_Romaneio->open();

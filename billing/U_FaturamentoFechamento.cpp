@@ -25,9 +25,12 @@ bool temItensParaFaturar(const Value& romaneio) {
 
 } // namespace
 
-void TF_Faturamento::AbreDetalheRomaneio() {
+// The detail window's record edit on the current list; when the edit ends, the list query is
+// read again on `reabre` (not 0) before the window is released (released also on an error).
+void TF_Faturamento::AbreDetalheRomaneio(double reabre) {
     ui::Released<TF_Faturamento_Detalhe_Romaneio> detalheRomaneio(new TF_Faturamento_Detalhe_Romaneio(this, *this));
     detalheRomaneio->AlteraRegistro(*Q_Romaneio);
+    if (reabre != 0) ReabreRomaneios(reabre);
 }
 
 void TF_Faturamento::b_fechamentoClick() {
@@ -54,20 +57,7 @@ void TF_Faturamento::b_fechamentoClick() {
     }
     Timer1->setEnabled(false);
     if (frete) grava_romaneio = false;
-    struct Reabre {
-        TF_Faturamento* w;
-        Value romaneio;
-        ~Reabre() {
-            try {
-                w->ReabreRomaneios(data::valueAsFloat(romaneio));
-            } catch (const std::exception&) {
-            }
-        }
-    };
-    {
-        Reabre reabre{this, romaneio};
-        AbreDetalheRomaneio();
-    }
+    AbreDetalheRomaneio(data::valueAsFloat(romaneio));
     if (temItensParaFaturar(romaneio)) AtualizaBotoes();
     if (param("PESQUISA_AUTOMATICA_ROMANEIO") == 1) Timer1->setEnabled(true);
 }

@@ -930,7 +930,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     } catch (const std::exception&) {
         vUtilizaLimiteCreditoRpl = Value(0);
     }
-    // 11. and 12.
+    // 11.
+    Q_VerificaItensSemLeitorLustav->close();
+    Q_VerificaItensSemLeitorLustav->sql = {
+        "/*PRG#4407*/ SELECT COUNT(*) total, COUNT(CASE WHEN v.expedido = 1 THEN 1 END) total_expedido",
+        "  FROM (" + Q_ItensSemLeitorLustav->text() + ") v",
+        " WHERE v.sequencial_pedido = :sequencial_pedido"};
+    // 12.
     AbreItens();
     if (PageControl1->activePage() == TabPedidoSemLeitorLustav) AbreItensSemLeitor();
     bool temItens = !Q_Item_Pedido->isEmpty();
@@ -1026,7 +1032,6 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
         else TabPedidoSemLeitorLustav->setTabVisible(true);
         GroupBox4->show();
     }
-    if (modoFrete()) GroupBox4->hide();
     // 26. and 27.
     AjustaLayout();
     if (tbsTransporte->tabVisible()) {
@@ -1034,8 +1039,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
         Q_TipoCarga->open();
         std::string produto = campo("CODIGO_PRODUTO").asString();
         if (!produto.empty()) {
-            std::string ncm = BuscaNCMProduto(produto);
-            lblNCM->setCaption(ncm.empty() ? "-" : ncm);
+            lblNCM->setCaption(BuscaNCMProduto(produto));
             lblGTIN->setCaption(BuscaGTINProduto(produto, fat_.empresa));
         }
         PreencheDadosTransporte();
@@ -1086,19 +1090,22 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaEdicaoPorLacre(const std::string& 
     btnControlePallet->setEnabled(habilita);
 }
 
+// "Quantidade", "Peso" and "Em Falta" of the current item as the window opens: an
+// indirect-export item tied to an export is locked; any other follows the list's closing.
 void TF_Faturamento_Detalhe_Romaneio::HabilitaEdicaoItens() {
     bool editaveis = !fechado();
-    if (Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty()) {
-        if (Q_Item_Pedido->fieldByName("VENDA_EXPORTACAO_INDIRETA").asInteger() == 1) {
-            bool exportado = !valor({"/*PRG#4407*/ SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO",
-                                     " WHERE sequencial_item_pedido = :sequencial_item_pedido"},
-                                    {{"sequencial_item_pedido", Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO")}})
-                                  .isNull();
-            editaveis = !exportado && !fechado();
-        } else if (Q_Item_Pedido->fieldByName("CANCELADO").asInteger() == 1) {
-            editaveis = false;
-        }
+    if (Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty() &&
+        Q_Item_Pedido->fieldByName("VENDA_EXPORTACAO_INDIRETA").asInteger() == 1) {
+        bool exportado = !valor({"/*PRG#4407*/ SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO",
+                                 " WHERE sequencial_item_pedido = :sequencial_item_pedido"},
+                                {{"sequencial_item_pedido", Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO")}})
+                              .isNull();
+        editaveis = !exportado && !fechado();
     }
+    EdicaoColunasItens(editaveis);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::EdicaoColunasItens(bool editaveis) {
     for (const char* f : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_PESO", "CANCELADO"})
         grdItens->view()->columnByFieldName(f)->readOnly = !editaveis;
     grdItens->view()->columnByFieldName("QUANTIDADE_PESO_BRUTO")->readOnly =
@@ -1205,6 +1212,9 @@ void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick() {
 void TF_Faturamento_Detalhe_Romaneio::DBGrid2ColExit() {
     if (editando(*Q_Certificado) && !Q_Certificado->fieldByName("CERTIFICADO_SANITARIO_NACIONAL").isNull())
         Q_Certificado->post();
+    if (Q_Certificado->state() != data::DatasetState::Insert) Q_Certificado->append();
+    auto cols = DBGrid2->view()->visibleColumns();
+    if (!cols.empty()) DBGrid2->view()->setFocusedColumn(cols.front());
 }
 
 // Predominant product, NCM and GTIN -----------------------------------------------------------

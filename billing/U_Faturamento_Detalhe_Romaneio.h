@@ -266,6 +266,7 @@ private:
     void DBEdit5KeyPress(char32_t& key);
     void HabilitaEdicaoPorLacre(const std::string& lacre);
     void HabilitaEdicaoItens();
+    void EdicaoColunasItens(bool editaveis);
     void AjustaLayout();
 
     // Sanitary certificates, predominant product, transport documents.

@@ -4,8 +4,6 @@ TF_Faturamento_Detalhe_RomaneioCompPagFrete::TF_Faturamento_Detalhe_RomaneioComp
                                                                                          data::DataSource* componentes)
     : TF_DetailGrid5(owner) {
     setCaption("Detalhes Componentes do Pagamento do Frete");
-    B_Novo->hide();
-    Novo1->visible = false;
     auto* painel = create<ui::Panel>("Panel1", this);
     painel->setAlign(ui::Align::Client);
     Q_Tipo = create<data::Query>("Q_Tipo");

@@ -39,10 +39,11 @@ void atualizaItem(const ItemPostado& item, const std::string& atribuicoes) {
 
 void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     fat_.grava_romaneio = true;
-    // After closing, reopening or a "No" (a refused check leaves the look as it was).
+    // After closing, reopening or a "No" (a refused check leaves the look as it was): the
+    // items' quantities follow the list's closing alone.
     auto final = [this] {
         HabilitaEdicaoPorLacre(campo("NUMERO_LACRE").asString());
-        HabilitaEdicaoItens();
+        EdicaoColunasItens(!fechado());
     };
     data::Query& itens = *Q_Item_Pedido;
     // The current item's gross weight is worked out again when it is posted (as the grid's post does).

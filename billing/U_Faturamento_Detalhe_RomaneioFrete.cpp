@@ -19,7 +19,7 @@ using namespace detalhe_romaneio;
 namespace {
 
 // One row per order of the list (:SEQUENCIAL_ROMANEIO) with its freight figures and
-// gross weight, and the list's rate per kilogram (TAXA_FRETE) and vehicle capacity.
+// gross weight, and the list vehicle's capacity.
 std::string pedidosDoRomaneio() {
     return "SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, MAX(C.RAZAO_SOCIAL) CLIENTE, MAX(C.CIDADE) CIDADE,"
            " MAX(C.UF) UF, MAX(R.FRETE) FRETE, MAX(P.VALOR_FRETE) VALOR_FRETE, MAX(P.VALOR_FRETE_PAGAR) VALOR_FRETE_PAGAR,"
@@ -31,8 +31,7 @@ std::string pedidosDoRomaneio() {
            " MAX(P.FRETE_ALIQUOTA_ICMS_RETENCAO) FRETE_ALIQUOTA_ICMS_RETENCAO,"
            " MAX(P.FRETE_VALOR_ICMS_RETENCAO) FRETE_VALOR_ICMS_RETENCAO, MAX(P.FRETE_CFOP_RETENCAO) FRETE_CFOP_RETENCAO,"
            " MAX(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) PEDIDO_INTERESTADUAL,"
-           " SUM(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) ITENS_FORA_ESTADO,"
-           " MAX(NVL(R.VALOR_FRETE_TABELA, 0)) TAXA_FRETE"
+           " SUM(CASE WHEN NVL(C.UF, ' ') <> NVL(E.UF, ' ') THEN 1 ELSE 0 END) ITENS_FORA_ESTADO"
            "  FROM KALDO_VEN.ITEM_PEDIDO I"
            "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
            "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
@@ -57,7 +56,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
     Q_PedidoFrete->sql = {
         "/*PRG#4407*/ SELECT y.*, y.CIDADE CIDADE_CLIENTE, y.UF UF_CLIENTE,",
         "       CASE WHEN y.PESO_BRUTO = 0 THEN 0",
-        "            WHEN y.PESO_BRUTO_TOTAL > y.CAPACIDADE_CARGA THEN ROUND(y.TAXA_FRETE * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2)",
+        "            WHEN y.PESO_BRUTO_TOTAL > y.CAPACIDADE_CARGA THEN ROUND(NVL(y.VALOR_FRETE, 0) * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2)",
         "            ELSE ROUND(y.TOTAL_FRETE_ROMANEIO / y.PESO_BRUTO_TOTAL * y.PESO_BRUTO + y.DESPESA_ADICIONAL, 2) END"
         " FRETE_PEDIDO",
         "  FROM (SELECT x.*, SUM(x.PESO_BRUTO) OVER () PESO_BRUTO_TOTAL,",
@@ -65,7 +64,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
         "               SUM(NVL(x.VALOR_FRETE_PAGAR, 0)) OVER () TOTAL_FRETE_PAGAR,",
         "               SUM(x.PEDIDO_INTERESTADUAL) OVER () POSSUI_PEDIDO_INTERESTADUAL,",
         "               MAX(x.HABILITA_FRETE_CLIENTE) OVER () COBRAR_FRETE_VENDA,",
-        "               x.TAXA_FRETE * x.CAPACIDADE_CARGA TOTAL_FRETE_ROMANEIO",
+        "               NVL(x.VALOR_FRETE, 0) * NVL(x.CAPACIDADE_CARGA, 0) TOTAL_FRETE_ROMANEIO",
         "          FROM (" + pedidosDoRomaneio() + ") x) y",
         " ORDER BY y.NUMERO_PEDIDO"};
     Q_PedidoFrete->setCachedUpdates(true);
@@ -177,7 +176,8 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
     DS_ValoresTelaAutomatico = create<data::DataSource>("DS_ValoresTelaAutomatico", Q_ValoresTelaAutomatico);
 
     // Price rows of the carrier's calculation for the list: values per fleet type with their
-    // km bands (calculation type 0), tariffs by distance band (type 1).
+    // km bands (calculation type 0), tariffs by distance band (type 1), each for a normal load,
+    // a list that owns transshipment lists and a transshipment load.
     const std::string calculo =
         "CASE WHEN NVL(R.TRANSBORDO_CARGA, 0) = 1 OR NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 1"
         " THEN TF.ID_CALCULO_TRANSBORDO ELSE TF.ID_CALCULO_FRETE END";
@@ -189,43 +189,73 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
     const std::string pesoLiquido = "(SELECT NVL(SUM(I.QUANTIDADE_PESO), 0) FROM KALDO_VEN.ITEM_PEDIDO I JOIN"
                                     " KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
                                     " WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)";
-    const std::string base =
-        "  FROM KALDO_VEN.ROMANEIO R"
-        "  JOIN KALDO_VEN.TRANSPORTADORA_FRETE_VENDA TF ON TF.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA"
-        "   AND TF.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
-        "  JOIN KALDO_VEN.CALCULO_FRETE CF ON CF.ID_CALCULO_FRETE = " + calculo +
-        "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO PD ON PD.ID_PRECO_FRETE_DESTINO = CF.ID_PRECO_FRETE_DESTINO"
-        "  LEFT JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO"
-        "  LEFT JOIN KALDO_FRO.TIPO_FROTA TP ON TP.CODIGO_TIPO = EQ.CODIGO_TIPO";
+    auto base = [](const char* calculoDaCarga) {
+        return std::string("  FROM KALDO_VEN.ROMANEIO R"
+                           "  JOIN KALDO_VEN.TRANSPORTADORA_FRETE_VENDA TF"
+                           "    ON TF.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA"
+                           "   AND TF.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
+                           "  JOIN KALDO_VEN.CALCULO_FRETE CF ON CF.ID_CALCULO_FRETE = TF.") +
+               calculoDaCarga +
+               "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO PD ON PD.ID_PRECO_FRETE_DESTINO = CF.ID_PRECO_FRETE_DESTINO"
+               "  LEFT JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO"
+               "  LEFT JOIN KALDO_FRO.TIPO_FROTA TP ON TP.CODIGO_TIPO = EQ.CODIGO_TIPO";
+    };
+    // The delivery sectors of the orders of the list and of the lists it is master of: the
+    // client's, or else the list's.
+    const std::string setoresDosPedidos =
+        "PI.ID_SETOR_ENTREGA IN (SELECT NVL(C.ID_SETOR_ENTREGA, RS.ID_SETOR_ENTREGA) FROM KALDO_VEN.PEDIDO P"
+        "  JOIN KALDO_VEN.ROMANEIO RS ON RS.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
+        "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
+        " WHERE RS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO OR RS.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO)";
+    struct Carga {
+        const char* calculo;
+        const char* condicao;
+        std::string setor;
+    };
+    const Carga cargas[] = {
+        {"ID_CALCULO_FRETE", "NVL(R.TRANSBORDO_CARGA, 0) = 0 AND NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 0",
+         setoresDosPedidos},
+        {"ID_CALCULO_TRANSBORDO", "NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 1", "PI.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA"},
+        {"ID_CALCULO_TRANSBORDO", "NVL(R.TRANSBORDO_CARGA, 0) = 1", setoresDosPedidos},
+    };
     Q_TabelaPreco = create<data::Query>("Q_TabelaPreco");
-    Q_TabelaPreco->sql = {
-        "/*PRG#4407*/ SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO DESCRICAO_TABELA,",
-        "       TP.DESCRICAO DESCRICAO_FROTA, NVL(PI.TIPO_VALOR, 'P') TIPO_VALOR,",
-        "       DECODE(NVL(PI.TIPO_VALOR, 'P'), 'F', 'Valor Fechado', 'P', 'Peso', 'C', 'Combinado', 'K', 'Faixa Kg',",
-        "              'M', 'Faixa Km', 'V', 'Tarifa', NULL) DESCRICAO_TIPO_VALOR,",
-        "       EQ.CAPACIDADE_CARGA, TP.CAPACIDADE_KG,",
-        "       CASE WHEN PI.TIPO_VALOR = 'K' THEN (SELECT MAX(KG.VALOR) FROM KALDO_VEN.PRECO_FRETE_FAIXA_KG KG",
-        "             WHERE KG.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA",
-        "               AND " + pesoLiquido + " BETWEEN KG.FAIXA_KG_INICIAL AND KG.FAIXA_KG_FINAL)",
-        "            ELSE PF.VALOR END VALOR,",
-        "       KM.FATOR, KM.TIPO, KM.VALOR_BONUS_KM, KM.VALOR_BONUS_KM_PESO, KM.FAIXA_KM_INICIAL, PF.PESO_MAXIMO,",
-        "       " + pesoBruto + " PESO_BRUTO_ROMANEIO, NULL VALOR_TARIFA, NULL DISTANCIA_KM_VIAGEM, NULL VALOR_KM",
-        base,
-        "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO_ITEM PI ON PI.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO",
-        "   AND (PI.ID_SETOR_ENTREGA IS NULL OR PI.ID_SETOR_ENTREGA IN (SELECT RS.ID_SETOR_ENTREGA FROM KALDO_VEN.ROMANEIO RS",
-        "        WHERE RS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO OR RS.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO))",
-        "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO_FROTA PF ON PF.ID_PRECO_FRETE_DESTINO_ITEM = PI.ID_PRECO_FRETE_DESTINO_ITEM",
-        "   AND PF.TIPO_FROTA = EQ.CODIGO_TIPO",
-        "  LEFT JOIN KALDO_VEN.PRECO_FRETE_FAIXA_KM KM ON KM.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA",
-        " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(PD.TIPO_CALCULO_FRETE, 0) = 0",
-        "UNION ALL",
-        "SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO, TP.DESCRICAO, 'V', 'Tarifa',",
-        "       EQ.CAPACIDADE_CARGA, TP.CAPACIDADE_KG, V.VALOR_TARIFA, NULL, NULL, NULL, NULL, V.DISTANCIA_KM_VIAGEM, NULL,",
-        "       " + pesoBruto + ", V.VALOR_TARIFA, V.DISTANCIA_KM_VIAGEM, V.VALOR_KM",
-        base,
-        "  JOIN KALDO_VEN.V_FRETE_DESTINO_FAIXA_KM V ON V.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO",
-        "   AND V.CODIGO_TIPO = EQ.CODIGO_TIPO AND :DISTANCIA_KM BETWEEN V.DISTANCIA_INICIAL AND V.DISTANCIA_KM_VIAGEM",
-        " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND PD.TIPO_CALCULO_FRETE = 1"};
+    Q_TabelaPreco->sql = {"/*PRG#4407*/ "};
+    for (const Carga& carga : cargas) {
+        if (Q_TabelaPreco->sql.count() > 1) Q_TabelaPreco->sql.add("UNION ALL");
+        for (const std::string& linha : std::initializer_list<std::string>{
+                 "SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO DESCRICAO_TABELA,",
+                 "       TP.DESCRICAO DESCRICAO_FROTA, NVL(PI.TIPO_VALOR, 'P') TIPO_VALOR,",
+                 "       DECODE(NVL(PI.TIPO_VALOR, 'P'), 'F', 'Valor Fechado', 'P', 'Peso', 'C', 'Combinado', 'K', 'Faixa Kg',",
+                 "              'M', 'Faixa Km', 'V', 'Tarifa', NULL) DESCRICAO_TIPO_VALOR,",
+                 "       EQ.CAPACIDADE_CARGA, TP.CAPACIDADE_KG,",
+                 "       CASE WHEN PI.TIPO_VALOR = 'K' THEN (SELECT MAX(KG.VALOR) FROM KALDO_VEN.PRECO_FRETE_FAIXA_KG KG",
+                 "             WHERE KG.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA",
+                 "               AND " + pesoLiquido + " BETWEEN KG.FAIXA_KG_INICIAL AND KG.FAIXA_KG_FINAL)",
+                 "            ELSE PF.VALOR END VALOR,",
+                 "       KM.FATOR, KM.TIPO, KM.VALOR_BONUS_KM, KM.VALOR_BONUS_KM_PESO, KM.FAIXA_KM_INICIAL, PF.PESO_MAXIMO,",
+                 "       " + pesoBruto + " PESO_BRUTO_ROMANEIO, NULL VALOR_TARIFA, NULL DISTANCIA_KM_VIAGEM, NULL VALOR_KM",
+                 base(carga.calculo),
+                 "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO_ITEM PI ON PI.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO",
+                 "   AND " + carga.setor,
+                 "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO_FROTA PF ON PF.ID_PRECO_FRETE_DESTINO_ITEM = PI.ID_PRECO_FRETE_DESTINO_ITEM",
+                 "   AND PF.TIPO_FROTA = EQ.CODIGO_TIPO",
+                 "  LEFT JOIN KALDO_VEN.PRECO_FRETE_FAIXA_KM KM ON KM.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA",
+                 " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(PD.TIPO_CALCULO_FRETE, 0) = 0",
+                 "   AND " + std::string(carga.condicao)})
+            Q_TabelaPreco->sql.add(linha);
+    }
+    for (const Carga& carga : cargas)
+        for (const std::string& linha : std::initializer_list<std::string>{
+                 "UNION ALL",
+                 "SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO, TP.DESCRICAO, 'V', 'Tarifa',",
+                 "       EQ.CAPACIDADE_CARGA, TP.CAPACIDADE_KG, V.VALOR_TARIFA, NULL, NULL, NULL, NULL, V.DISTANCIA_KM_VIAGEM, NULL,",
+                 "       " + pesoBruto + ", V.VALOR_TARIFA, V.DISTANCIA_KM_VIAGEM, V.VALOR_KM",
+                 base(carga.calculo),
+                 "  JOIN KALDO_VEN.V_FRETE_DESTINO_FAIXA_KM V ON V.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO",
+                 "   AND V.CODIGO_TIPO = EQ.CODIGO_TIPO AND :DISTANCIA_KM BETWEEN V.DISTANCIA_INICIAL AND V.DISTANCIA_KM_VIAGEM",
+                 " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND PD.TIPO_CALCULO_FRETE = 1",
+                 "   AND " + std::string(carga.condicao)})
+            Q_TabelaPreco->sql.add(linha);
     for (const char* f : {"BONUS_KM", "BONUS_PESO", "VALOR_TOTAL_FRETE"})
         Q_TabelaPreco->addField(f, data::FieldType::Float, 0, data::FieldKind::Calculated);
     Q_TabelaPreco->addField("LABEL_PESO_ACIMA", data::FieldType::String, 60, data::FieldKind::Calculated);
@@ -269,7 +299,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasFrete() {
         "   AND TF.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
         "  JOIN KALDO_VEN.CALCULO_FRETE CF ON CF.ID_CALCULO_FRETE = " + calculo,
         "  JOIN KALDO_VEN.PRECO_FRETE_DESTINO_ITEM PI ON PI.ID_PRECO_FRETE_DESTINO = CF.ID_PRECO_FRETE_DESTINO",
-        "   AND NVL(PI.ID_SETOR_ENTREGA, NVL(R.ID_SETOR_ENTREGA, 0)) = NVL(R.ID_SETOR_ENTREGA, 0)",
+        "   AND PI.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA",
         " WHERE R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio"};
 }
 

@@ -4,8 +4,6 @@ TF_Faturamento_Detalhe_RomaneioInfoPagPrazo::TF_Faturamento_Detalhe_RomaneioInfo
                                                                                          data::DataSource* parcelas)
     : TF_DetailGrid5(owner) {
     setCaption("Detalhes Informações do Pagamento a Prazo");
-    B_Novo->hide();
-    Novo1->visible = false;
     auto* painel = create<ui::Panel>("Panel1", this);
     painel->setAlign(ui::Align::Client);
     create<ui::Label>("lblVencimento", painel, "Vencimento");

@@ -125,9 +125,10 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasItens() {
         "             WHERE CT.sequencial_categoria_pedido = :sequencial_categoria_pedido) / 100, 0) valor_tolerancia_Ctg,",
         "       NVL((SELECT MAX(M.limite_pedido) FROM KALDO_FIN.CLIENTE M WHERE M.cgc = C.cgc_matriz), 0)"
         " valor_limite_pedido_rede,",
-        "       NVL(H.valor_credito_total, 0) valor_credito_total,",
-        "       NVL(H.valor_debito_total, 0) - " + valorPedido + " valor_debito_financeiro,",
-        "       0 valor_debito_pedidos_pendentes, 0 valor_debito_ped_exibicao,",
+        "       NVL(KALDO_FIN.PKG_CLIENTE.limite_credito(C.codigo_cliente), 0) valor_credito_total,",
+        "       NVL(KALDO_FIN.PKG_CLIENTE.valor_debito(C.codigo_cliente), 0) valor_debito_financeiro,",
+        "       NVL(KALDO_FIN.PKG_CLIENTE.pedidos_pendentes(C.codigo_cliente, 0, 0), 0) valor_debito_pedidos_pendentes,",
+        "       NVL(KALDO_FIN.PKG_CLIENTE.pedidos_pendentes(C.codigo_cliente, 0, 0), 0) valor_debito_ped_exibicao,",
         "       NVL(H.valor_debito_total, 0) - " + valorPedido + " valor_debito_total,",
         "       NVL(H.valor_disponivel, 0) + NVL(H.valor_credito_total, 0) *",
         "       NVL((SELECT MAX(CT.tolerancia) FROM KALDO_VEN.CATEGORIA_PEDIDO CT",
@@ -197,7 +198,7 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterOpen() {
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll() {
     if (Q_Item_Pedido->isEmpty()) return;
     AjustaPainelCredito();
-    HabilitaEdicaoItens();
+    EdicaoColunasItens(Q_Item_Pedido->fieldByName("CANCELADO").asInteger() != 1 && !fechado());
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalItens() {
@@ -217,7 +218,7 @@ void TF_Faturamento_Detalhe_Romaneio::EmFaltaChange() {
     if (!editando(q)) q.edit();
     data::Field& cancelado = q.fieldByName("CANCELADO");
     if (cancelado.isNull()) {
-        HabilitaEdicaoItens();
+        EdicaoColunasItens(!fechado());
         return;
     }
     if (cancelado.asInteger() == 1) {

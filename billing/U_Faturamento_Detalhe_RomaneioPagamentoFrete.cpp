@@ -41,8 +41,6 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     ui::Component* owner, TF_Faturamento_Detalhe_Romaneio& detalhe)
     : TF_DetailGrid5(owner), detalhe_(detalhe) {
     setCaption("Detalhes Pagamento de Frete");
-    B_Novo->hide();
-    Novo1->visible = false;
     data::DataSource* ds = detalhe.DS_PagamentoFrete;
     auto* painel = create<ui::Panel>("Panel1", this);
     painel->setAlign(ui::Align::Top);
@@ -263,25 +261,23 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::FormShow() {
     habilita(edtCNPJ, branco(P().fieldByName("CODIGO_BANCO")));
 }
 
+// The payment's checks come before the base's closing; they read the row as edited and the
+// components and instalments as stored.
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::FormClose(ui::CloseAction& action) {
-    TF_DetailGridBase::FormClose(action);
     if (action == ui::CloseAction::None || !MainTable) return;
-    Value id = P().fieldValue("ID_ROMANEIO_PAGAMENTO_FRETE");
-    auto guardado = abre({"/*PRG#4407*/ SELECT P.TIPO_PAGAMENTO, NVL(P.VALOR_CONTRATO, 0) VALOR_CONTRATO,",
-                          "       NVL(P.VALOR_ADIANTAMENTO, 0) VALOR_ADIANTAMENTO,",
-                          "       (SELECT NVL(SUM(NVL(C.VALOR_COMPONENTE, 0)), 0) FROM KALDO_FIS.ROM_COMPONENTES_PAG_FRETE C",
-                          "         WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) COMPONENTES,",
+    auto guardado = abre({"/*PRG#4407*/ SELECT",
+                          "       (SELECT NVL(SUM(NVL(C.valor_componente, 0)), 0) FROM KALDO_FIS.ROM_COMPONENTES_PAG_FRETE C",
+                          "         WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = :ID) COMPONENTES,",
                           "       (SELECT COUNT(*) FROM KALDO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z",
-                          "         WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) PARCELAS,",
-                          "       (SELECT NVL(SUM(NVL(Z.VALOR_PARCELA, 0)), 0) FROM KALDO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z",
-                          "         WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = P.ID_ROMANEIO_PAGAMENTO_FRETE) VALOR_PARCELAS",
-                          "  FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE P WHERE P.ID_ROMANEIO_PAGAMENTO_FRETE = :ID"},
-                         {{"ID", id}});
-    if (guardado->isEmpty()) return;   // a new payment given up: nothing stored to check
+                          "         WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = :ID) PARCELAS,",
+                          "       (SELECT NVL(SUM(NVL(Z.valor_parcela, 0)), 0) FROM KALDO_FIS.ROMANEIO_PAGAMENTO_PRAZO Z",
+                          "         WHERE Z.ID_ROMANEIO_PAGAMENTO_FRETE = :ID) VALOR_PARCELAS",
+                          "  FROM DUAL"},
+                         {{"ID", P().fieldValue("ID_ROMANEIO_PAGAMENTO_FRETE")}});
     billing::FechamentoPagamento f;
-    f.tipoPagamento = int(guardado->fieldByName("TIPO_PAGAMENTO").asInteger());
-    f.valorContrato = guardado->fieldByName("VALOR_CONTRATO").asFloat();
-    f.valorAdiantamento = guardado->fieldByName("VALOR_ADIANTAMENTO").asFloat();
+    f.tipoPagamento = int(P().fieldByName("TIPO_PAGAMENTO").asInteger());
+    f.valorContrato = P().fieldByName("VALOR_CONTRATO").asFloat();
+    f.valorAdiantamento = P().fieldByName("VALOR_ADIANTAMENTO").asFloat();
     f.somaComponentes = guardado->fieldByName("COMPONENTES").asFloat();
     f.parcelas = int(guardado->fieldByName("PARCELAS").asInteger());
     f.somaParcelas = guardado->fieldByName("VALOR_PARCELAS").asFloat();
@@ -289,7 +285,9 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::FormClose(ui::CloseAction& a
         ui::messageDlg(*recusa, MsgType::Error, ui::Buttons_OK);
         if (!editandoPagamento()) Altera();
         action = ui::CloseAction::None;
+        return;
     }
+    TF_DetailGridBase::FormClose(action);
 }
 
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::ResponsavelExit() {

@@ -88,7 +88,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasPesos() {
         " descricao_tipo_unidade_medida, ip.quantidade quantidade_pedido, ip.expedido,"
         " ip.quantidade_expedido quantidade_expedida, ip.quantidade_peso peso_expedido,"
         " NVL(ip.quantidade_expedido * emb.peso, 0) peso_embalagem,"
-        " NVL(ip.quantidade_peso, 0) + NVL(ip.quantidade_expedido * emb.peso, 0) peso_bruto"
+        " ip.quantidade_peso + NVL(ip.quantidade_expedido * emb.peso, 0) peso_bruto"
         "  FROM KALDO_VEN.ITEM_PEDIDO ip"
         "  JOIN KALDO_VEN.PEDIDO p ON p.sequencial_pedido = ip.sequencial_pedido"
         "  JOIN KALDO_VEN.PRODUTO pr ON pr.sequencial_produto = ip.sequencial_produto"

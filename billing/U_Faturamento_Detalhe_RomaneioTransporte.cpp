@@ -343,8 +343,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEProdPredominanteExit() {
     }
     poe("DESC_PRODUTO", p->fieldValue("DESCRICAO"));
     poe("SQ_PRODUTO_PREDOMINANTE", p->fieldValue("SEQUENCIAL_PRODUTO"));
-    std::string ncm = BuscaNCMProduto(codigo);
-    lblNCM->setCaption(ncm.empty() ? "-" : ncm);
+    lblNCM->setCaption(BuscaNCMProduto(codigo));
     lblGTIN->setCaption(BuscaGTINProduto(codigo, fat_.empresa));
 }
 

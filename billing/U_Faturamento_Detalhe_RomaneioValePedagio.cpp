@@ -5,8 +5,6 @@ TF_Faturamento_Detalhe_RomaneioValePedagio::TF_Faturamento_Detalhe_RomaneioValeP
                                                                                        const std::string& mascaraCnpj)
     : TF_DetailGrid5(owner) {
     setCaption("Detalhes CT-e Vale Pedagio");
-    B_Novo->hide();
-    Novo1->visible = false;
     auto* painel = create<ui::Panel>("Panel1", this);
     painel->setAlign(ui::Align::Client);
     auto edit = [&](const char* nome, const char* legenda, const char* campo) {

@@ -394,9 +394,11 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(ui::Component* owner) : TF_
     DescontoModifica1 = PopupMenu4->addItem("DescontoModifica1", "Modifica", ui::key::Enter);
     DescontoExclui1 = PopupMenu4->addItem("DescontoExclui1", "Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl));
     grdDescontos->setPopupMenu(PopupMenu4);
-    GerarTitulos1 = PopupMenu4->addItem("GerarTitulos1", "Gerar Títulos", ui::shortCut('G', ui::ssCtrl));
-    AdicionarTitulos1 = PopupMenu4->addItem("AdicionarTitulos1", "Adicionar Títulos", ui::key::Insert);
-    ModificarTitulos1 = PopupMenu4->addItem("ModificarTitulos1", "Modificar Títulos", ui::key::Enter);
+    PopupMenu5 = create<ui::Menu>("PopupMenu5");
+    GerarTitulos1 = PopupMenu5->addItem("GerarTitulos1", "Gerar Títulos", ui::shortCut('G', ui::ssCtrl));
+    AdicionarTitulos1 = PopupMenu5->addItem("AdicionarTitulos1", "Adicionar Títulos", ui::key::Insert);
+    ModificarTitulos1 = PopupMenu5->addItem("ModificarTitulos1", "Modificar Títulos", ui::key::Enter);
+    grdTitulos->setPopupMenu(PopupMenu5);
     auto pagina = [this](ui::MenuItem* m, ui::TabSheet* t) { m->onClick = [this, t] { PageControl1->setActivePage(t); }; };
     pagina(Itens1, tsItens);
     pagina(Transporte1, tsTransporte);

@@ -68,7 +68,7 @@ public:
     ui::Grid* grdTitulos;
     ui::Button *b_GerarTitulos, *b_AdicionarTitulos, *b_ModificarTitulos;
 
-    ui::Menu *PopupMenu3, *PopupMenu4;
+    ui::Menu *PopupMenu3, *PopupMenu4, *PopupMenu5;
     ui::MenuItem *Itens1, *Transporte1, *Valores1, *Titulos1, *ItemAdiciona1, *ItemModifica1, *ItemExclui1,
         *DescontoAdiciona1, *DescontoModifica1, *DescontoExclui1, *GerarTitulos1, *AdicionarTitulos1, *ModificarTitulos1;
 

@@ -32,8 +32,7 @@ void TF_Faturamento_Nota_Saida::Q_TitulosAfterOpen() {
     auto* valor = grdTitulos->view()->columnByFieldName("VALOR");
     valor->onGetDisplayText = [this, valor](int linha, std::string& texto) {
         data::Value mascara = grdTitulos->view()->value(linha, "MASCARA");
-        std::string m = mascara.isNull() ? ",0.00" : data::valueAsString(mascara);
-        texto = rtl::formatFloat(m, data::valueAsFloat(grdTitulos->view()->value(linha, valor)));
+        texto = rtl::formatFloat(data::valueAsString(mascara), data::valueAsFloat(grdTitulos->view()->value(linha, valor)));
     };
     bool tem = !q->isEmpty();
     if (tem) {
@@ -118,7 +117,7 @@ void TF_Faturamento_Nota_Saida::ValidaAgenteEspecie() {
 void TF_Faturamento_Nota_Saida::b_GerarTitulosClick() {
     ValidaAgenteEspecie();
     std::string codigo = rtl::trim(edtCondicaoPagamento->text());
-    if (codigo.empty() || codigo == "0") recusa("Condição de Pagamento deve ser informada!", edtCondicaoPagamento);
+    if (codigo == "0") recusa("Condição de Pagamento deve ser informada!", edtCondicaoPagamento);
     Value condicao = U_KALDO::detail::valor({"/*PRG#4492*/ SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM KALDO_VEN.CONDICAO_PAGAMENTO",
                                              " WHERE TO_CHAR(CODIGO_CONDICAO_PAGAMENTO) = :codigo"},
                                             {{"codigo", Value(codigo)}});

@@ -311,7 +311,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick() {
     if (CurrencyEdit1->canFocus()) CurrencyEdit1->setFocus();
     Value v = billing::PesquisaSimples(this,
                                        {"/*PRG# 4493*/ SELECT Codigo_Banco \"Código\", Nome \"Nome\" FROM KALDO_FIN.BANCO",
-                                        " WHERE UPPER(nome) like :wordsearch ORDER BY 2"},
+                                        " WHERE nome like :wordsearch"},
                                        1);
     if (v.isNull()) return;
     CurrencyEdit1->setValue(data::valueAsFloat(v));
@@ -425,9 +425,10 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick() {
                                          Value(std::int64_t(banco)));
     try {
         shell::ImprimePorNome(rotina, shell::TipoImpressao::BoletoPreImpresso, Q_Impressao_Boleto, &RDprint);
-    } catch (const shell::ErroCarregandoDll& e) {
-        std::string t = "Não foi possível executar a impressão de boletos do banco";
-        ui::messageBox(e.motivo.empty() ? t : t + "\n" + e.motivo, "Erro na impressão", MsgType::Warning);
+    } catch (const shell::ErroCarregandoDll&) {
+        ui::messageBox("Não foi possível executar a impressão de boletos do banco", "Erro na impressão", MsgType::Warning);
+    } catch (const rtl::Abort&) {
+        // the routine refused (a title gone or printed elsewhere) and told the clerk
     }
     Q_Nota->close();
     Q_Nota->open();

@@ -56,20 +56,24 @@ void TF_Receituarios::btSelecionaTodosClick() {
 
 void TF_Receituarios::b_imprimirClick() {
     auto* v = DBGrid1->view();
+    // Each statement is stored as it is sent: nothing is left open while a box waits.
+    data::Database& db = data::Database::byName("Data_Base");
+    db.runAutoCommit([] { U_KALDO::LimpaClausulaIn(0); });
     int atual = v->focusedDataRow();
     if (v->selectedCount() == 0 || atual < 0 || !v->isSelected(atual)) {
         ui::messageDlg("ATENÇÃO: É necessário selecionar o(s) receituario(s) !", ui::MsgType::Information, ui::Buttons_OK);
         if (DBGrid1->canFocus()) DBGrid1->setFocus();
         throw rtl::Abort();
     }
-    U_KALDO::LimpaClausulaIn(0);
     Q_ReceituarioB->disableControls();
     data::Bookmark volta = Q_ReceituarioB->bookmark();
     try {
-        for (const auto& b : v->selectedBookmarks()) {
-            Q_ReceituarioB->gotoBookmark(b);
-            U_KALDO::InsereClausulaIn(0, Q_ReceituarioB->fieldValue("ID_EMISSAO_RECEITUARIO"));
-        }
+        db.runAutoCommit([&] {
+            for (const auto& b : v->selectedBookmarks()) {
+                Q_ReceituarioB->gotoBookmark(b);
+                U_KALDO::InsereClausulaIn(0, Q_ReceituarioB->fieldValue("ID_EMISSAO_RECEITUARIO"));
+            }
+        });
     } catch (...) {
         Q_ReceituarioB->gotoBookmark(volta);
         Q_ReceituarioB->enableControls();
@@ -77,6 +81,5 @@ void TF_Receituarios::b_imprimirClick() {
     }
     Q_ReceituarioB->gotoBookmark(volta);
     Q_ReceituarioB->enableControls();
-    data::Database::byName("Data_Base").commitActive();   // the chosen ones, before the print dialog
     F_Nota_Faturada->Imprime_Receituario();
 }

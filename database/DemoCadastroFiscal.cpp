@@ -117,7 +117,7 @@ const char* colunaDe(const std::string& t) {
 
 void mapeia(data::Connection& c, int categoria, const DePara& m) {
     const std::string t = m.tabela;
-    exec(c, "INSERT INTO KALDO_MAT." + t + " SELECT :cat, :de, :para FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT." +
+    exec(c, "INSERT INTO KALDO_MAT." + t + " SELECT :cat, :de, :para, NULL FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT." +
                 t + " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :cat AND " + colunaDe(t) + " = :de)",
          binds({{"cat", categoria}, {"de", std::string(m.de)}, {"para", std::string(m.para)}}));
 }

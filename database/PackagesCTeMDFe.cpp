@@ -233,10 +233,15 @@ void installPackagesCTeMDFe(sqlite::Session& s) {
                              return Value();
                          }));
 
-    // Creates the open MDF-e of a load list (nothing when it has one).
+    // Creates the open MDF-e of a load list (nothing when it has one). The list is held first, as
+    // the undo of its billing holds it: an undo at the same moment waits, or is waited for and
+    // its invoices are gone.
     s.addRoutine(routine("KALDO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
                          {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_ORIGEM", ParamDir::In}}, false,
                          [](RoutineCall& c) {
+                             select(c, "SELECT R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO R "
+                                       "WHERE R.SEQUENCIAL_ROMANEIO = :r FOR UPDATE",
+                                    params({{"r", c.arg(0)}}));
                              auto tem = select(c, "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :r "
                                                   "AND NVL(SITUACAO_MDFE, 'D') <> 'C'",
                                                params({{"r", c.arg(0)}}));

@@ -60,6 +60,62 @@ Value tributacao(RoutineCall& c) {
     return Value();
 }
 
+// The MDF-e of a load list whose billing is undone (of the list, or listing one of the invoices
+// undone), with the list held as the MDF-e's generation holds it, so the two never interleave.
+// One in typing that never went to the manager (no TX2, no XML, no protocol) goes with the
+// invoices, whole; any other not cancelled refuses the undo.
+void desfazMDFeDoRomaneio(sqlite::Session& s, const Value& romaneio, const std::string& notas, const data::Params& p) {
+    using apoio::texto;
+    exec(s, "SELECT R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :r FOR UPDATE",
+         {{"r", romaneio}});
+    const std::string doRomaneio =
+        "NVL(M.SITUACAO_MDFE, 'D') <> 'C' AND (M.SEQUENCIAL_ROMANEIO = :r OR M.ID_MDFE IN (SELECT D.ID_MDFE FROM "
+        "KALDO_FIS.MDFE_DOCUMENTO D WHERE D.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "
+        "WHERE N.SEQUENCIAL_NOTA_SAIDA IN " + notas + ")))";
+    {
+        data::Params q = p;
+        s.execute("SELECT M.ID_MDFE FROM KALDO_FIS.MDFE M WHERE " + doRomaneio + " ORDER BY 1 FOR UPDATE", q);
+    }
+    data::ResultSet mdfes;
+    {
+        data::Params q = p;
+        s.execute("SELECT M.ID_MDFE, M.NUMERO_MDFE, M.SERIE, NVL(M.SITUACAO_MDFE, 'D'), "
+                  "CASE WHEN M.ARQUIVO_TX2 IS NULL AND M.ARQUIVO_MDFE IS NULL AND M.NUMERO_PROTOCOLO IS NULL "
+                  "THEN 0 ELSE 1 END, KALDO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(NVL(M.SITUACAO_MDFE, 'D')) "
+                  "FROM KALDO_FIS.MDFE M WHERE " + doRomaneio + " ORDER BY M.NUMERO_MDFE, M.ID_MDFE",
+                  q, &mdfes);
+    }
+    for (const auto& m : mdfes.rows)
+        if (data::valueAsString(m[3]) != "D" || data::valueAsInteger(m[4]) != 0)
+            sqlite::raiseApplicationError(
+                -20161, "O romaneio " + texto(romaneio) + " tem o MDF-e " + texto(m[1]) + " (série " + texto(m[2]) +
+                            ") na situação \"" + texto(m[5]) +
+                            "\", que lista as notas fiscais dele: o faturamento não pode ser desfeito. Cancele o "
+                            "MDF-e (ou descarte-o, se não foi autorizado) no console de documentos eletrônicos, aba "
+                            "\"MDFe\", e desfaça o faturamento de novo.");
+    for (const auto& m : mdfes.rows) {
+        const Value id = m[0];
+        for (const char* filho : {"KALDO_FIS.MDFE_SEGURO_AVERBACAO WHERE ID_MDFE_SEGURO IN (SELECT ID_MDFE_SEGURO "
+                                  "FROM KALDO_FIS.MDFE_SEGURO WHERE ID_MDFE = :id)",
+                                  "KALDO_FIS.MDFE_COMPONENTES_PAG_FRETE WHERE ID_MDFE_PAGAMENTO_FRETE IN (SELECT "
+                                  "ID_MDFE_PAGAMENTO_FRETE FROM KALDO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :id)",
+                                  "KALDO_FIS.MDFE_PAGAMENTO_PRAZO WHERE ID_MDFE_PAGAMENTO_FRETE IN (SELECT "
+                                  "ID_MDFE_PAGAMENTO_FRETE FROM KALDO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :id)",
+                                  "KALDO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_CIOT WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_CONTRATANTE WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_VALE_PEDAGIO WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_SEGURO WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_LOCAL_CARREGAMENTO WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_UF_PERCURSO WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_LACRE WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = :id",
+                                  "KALDO_FIS.MDFE WHERE ID_MDFE = :id"})
+            exec(s, std::string("DELETE FROM ") + filho, {{"id", id}});
+    }
+}
+
 // Undoes the billing of a load list, or of one of its orders: the invoices go with their
 // items, tax lines, titles and electronic documents, the batches they claimed are free
 // again and the orders are approved again. Nothing is undone when one invoice is printed,
@@ -104,6 +160,27 @@ Value desfazerFaturamento(RoutineCall& c) {
     if (!pedido.isNull() && lista.rows.empty())
         sqlite::raiseApplicationError(-20131, "O pedido " + data::valueAsString(pedido) + " não está faturado no romaneio " +
                                                   data::valueAsString(romaneio) + ".");
+    // A title whose boleto went out (a bank number, printed, filed or registered with the bank)
+    // stays: the client holds the paper of a receivable that would be gone.
+    {
+        auto boletos = select(s,
+                              comNotas("SELECT NVL(T.NUMERO_TITULO, TO_CHAR(T.SEQUENCIAL_TITULO_RECEBER)), "
+                                       "T.NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER T "
+                                       "WHERE T.SEQUENCIAL_TITULO_RECEBER IN %TITULOS% AND (T.NUMERO_TITULO_BANCO IS NOT "
+                                       "NULL OR T.SITUACAO = 'I' OR T.ID_INTEGRACAO_PLUGBOLETO IS NOT NULL OR EXISTS "
+                                       "(SELECT 1 FROM KALDO_FIN.TITULO_RECEBER_BOLETO B "
+                                       "WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)) "
+                                       "ORDER BY T.SEQUENCIAL_TITULO_RECEBER"),
+                              {{"r", romaneio}, {"p", pedido}});
+        if (!boletos.rows.empty()) {
+            const auto& b = boletos.rows[0];
+            sqlite::raiseApplicationError(
+                -20138, "O título " + data::valueAsString(b[0]) + " possui boleto impresso ou registrado no banco" +
+                            (b[1].isNull() ? std::string() : " (nosso número " + data::valueAsString(b[1]) + ")") +
+                            " e não pode ter o faturamento desfeito. Peça ao banco a baixa do boleto e recolha-o do "
+                            "cliente; depois cancele a nota fiscal.");
+        }
+    }
     for (const auto& n : lista.rows) {
         std::string nota = data::valueAsString(n[0]), sit = data::valueAsString(n[2]);
         if (pedido.isNull() && (data::valueAsString(n[1]) == "I" || sit == "A" || sit == "P"))
@@ -122,6 +199,7 @@ Value desfazerFaturamento(RoutineCall& c) {
                                                       " possui título a receber baixado e não pode ter o faturamento "
                                                       "desfeito.");
     }
+    desfazMDFeDoRomaneio(s, romaneio, notas, p);
     const char* passos[] = {
         "UPDATE KALDO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL "
         "WHERE ID_ITEM_SAIDA_PRODUTO IN (SELECT ID_ITEM_SAIDA_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO "
@@ -129,8 +207,6 @@ Value desfazerFaturamento(RoutineCall& c) {
         "DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
-        // the boletos filed for the titles go with them
-        "DELETE FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "

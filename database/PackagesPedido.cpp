@@ -181,7 +181,7 @@ void installPackagesPedido(sqlite::Session& s) {
                                  throw data::DatabaseError("ORA-20001", "ORA-20001: Pedido não encontrado.");
                              if (num(first(select(c.session,
                                                   "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :p"
-                                                  "   AND NVL(SITUACAO, ' ') <> 'C'",
+                                                  "   AND SITUACAO <> 'C'",
                                                   {{"p", c.arg(0)}}))) > 0)
                                  throw data::DatabaseError("ORA-20002", "ORA-20002: Pedido possui nota fiscal não cancelada.");
                              exec(c.session,

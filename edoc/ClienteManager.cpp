@@ -40,6 +40,30 @@ void ClienteManager::configurar(const ConexaoManager& c) {
     delimitador_ = c.delimitador;
 }
 
+std::string ClienteManager::cookie() const {
+    std::string c = cookie_;
+    for (const auto& [nome, valor] : cookiesRecebidos_) c += " " + nome + "=" + valor + ";";
+    return c;
+}
+
+// "Set-Cookie: name=value; attributes": the pair is kept (replacing one of the same name);
+// an empty value or a past expiry drops it.
+void ClienteManager::guardarCookies(const net::Response& resposta) const {
+    for (const auto& h : resposta.headers) {
+        if (rtl::upper(h.name) != "SET-COOKIE") continue;
+        std::string par = h.value.substr(0, h.value.find(';'));
+        size_t igual = par.find('=');
+        if (igual == std::string::npos) continue;
+        std::string nome = rtl::trim(par.substr(0, igual)), valor = rtl::trim(par.substr(igual + 1));
+        if (nome.empty()) continue;
+        std::string atributos = rtl::upper(h.value);
+        bool apagar = valor.empty() || atributos.find("MAX-AGE=0") != std::string::npos ||
+                      atributos.find("EXPIRES=THU, 01 JAN 1970") != std::string::npos;
+        std::erase_if(cookiesRecebidos_, [&](const auto& c) { return c.first == nome; });
+        if (!apagar) cookiesRecebidos_.emplace_back(nome, valor);
+    }
+}
+
 void ClienteManager::setTempos(std::chrono::milliseconds conexao, std::chrono::milliseconds resposta) {
     conexao_ = conexao;
     resposta_ = resposta;
@@ -88,7 +112,7 @@ void ClienteManager::baixar(const std::string& endereco, const std::string& arqu
     r.method = net::Method::Get;
     r.url = e;
     r.service = "Manager eDoc";
-    r.cookie = cookie_;
+    r.cookie = cookie();
     r.downloadTo = arquivo;
     r.connectTimeout = conexao_;
     r.timeout = resposta_;
@@ -107,12 +131,15 @@ std::string ClienteManager::enviar(net::Request r) const {
     r.service = "Manager eDoc";
     r.accept = "*/*";
     r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    r.headers.push_back({"Content-Encoding", "UFT-8"});
     r.headers.push_back({"Content-Language", "pt-br"});
-    r.cookie = cookie_;
+    r.cookie = cookie();
     r.connectTimeout = conexao_;
     r.timeout = resposta_;
     try {
-        return http_.send(std::move(r)).body;
+        net::Response resposta = http_.send(std::move(r));
+        guardarCookies(resposta);
+        return resposta.body;
     } catch (const net::ConnectError&) {
         throw ErroComunicacao("Não foi possível conectar ao Manager eDoc em " + serverURL_ + ".", true, true);
     } catch (const net::TimeoutError&) {

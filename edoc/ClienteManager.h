@@ -21,7 +21,8 @@ class ClienteManager {
 public:
     ClienteManager();
 
-    // Sets the base address, the Cookie line and the delimiter.
+    // Sets the base address, the Cookie line and the delimiter. Cookies the manager sets on a
+    // reply go back with the later requests.
     void configurar(const ConexaoManager& c);
     bool configurado() const { return !serverURL_.empty(); }
     // "http://" + host + ":" + port.
@@ -48,8 +49,12 @@ public:
 
 private:
     std::string enviar(net::Request r) const;
+    // The Cookie line followed by the cookies the manager set on earlier replies.
+    std::string cookie() const;
+    void guardarCookies(const net::Response& resposta) const;
 
     std::string serverURL_, delimitador_, cookie_;
+    mutable std::vector<std::pair<std::string, std::string>> cookiesRecebidos_;
     std::chrono::milliseconds conexao_, resposta_;
     net::HttpClient http_;
 };

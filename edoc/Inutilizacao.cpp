@@ -46,18 +46,7 @@ void validaExceptionInutilizacao(const std::string& retorno) {
         if (p == std::string::npos) break;
         resto = resto.substr(p + 1);
     }
-    // the authority's code and reason as the clerk reads them ("|241|Rejeição: ..." gives
-    // "241 - Rejeição: ..."), never the reply's separators
-    std::string legivel;
-    size_t inicio = 0;
-    while (inicio <= resto.size()) {
-        size_t fim = resto.find('|', inicio);
-        std::string parte = rtl::trim(resto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-        if (!parte.empty()) legivel += (legivel.empty() ? "" : " - ") + parte;
-        if (fim == std::string::npos) break;
-        inicio = fim + 1;
-    }
-    throw rtl::Exception(legivel.empty() ? resto : legivel);
+    throw rtl::Exception(resto);
 }
 
 namespace {

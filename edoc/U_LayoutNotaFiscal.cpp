@@ -155,11 +155,11 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(ui::Component* owner) : T
     ppUpd_Reports->modifySql = {"UPDATE KALDO_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = :LAYOUT",
                                 " WHERE ID_LAYOUT_NOTA_FISCAL = :OLD_ID_LAYOUT_NOTA_FISCAL"};
     ppQ_Reports->setUpdateObject(ppUpd_Reports);
+    // each save of the model is committed at once: the designer waits with nothing held
     ppQ_Reports->afterPost = [](data::Dataset& q) {
         q.applyUpdates();
         q.commitUpdates();
-        data::Database& db = data::Database::byName("Data_Base");
-        if (db.inTransaction()) db.commit();
+        data::Database::byName("Data_Base").commitActive();
     };
     created();
 }
@@ -251,8 +251,7 @@ void TF_LayoutNotaFiscalDetalhe::DesignReport() {
     designer->MemoCampos->setText("Fontes de dados:\n" + campos);
     designer->onSalvar = [this, designer] { salvaModelo(*designer); };
     designer->onCloseQuery = [this, designer](bool& pode) { pode = DesignerClose(*designer); };
-    data::Database& db = data::Database::byName("Data_Base");
-    if (!db.inTransaction()) db.startTransaction();
+    // the record's save is ended before the designer waits on the clerk
+    data::Database::byName("Data_Base").commitActive();
     designer->showModal();
-    if (db.inTransaction()) db.commit();
 }

@@ -306,8 +306,13 @@ void TF_eDoc::criaConsultas() {
         "         WHERE RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) BANCO,",
         "       CP.DESCRICAO CATEGORIA, NF.USUARIO_CRIACAO, NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.PESO_BRUTO,",
         "       T.RAZAO_SOCIAL TRANSPORTADORA, R.DISTRIBUIR,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI Z",
-        "         WHERE Z.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO) QTDE_ZAZADARI,",
+        // the load list's orders whose client is their representative, of a commission composed "R"
+        "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
+        "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
+        "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
+        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
+        "         WHERE PZ.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
+        "           AND TZ.COMPOSICAO = 'R') ZAZADARI,",
         "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA,",
         "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P2",
         "         WHERE P2.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND NVL(P2.REENTREGA, 0) = 1) TOTAL_REENTREGA,",
@@ -412,7 +417,7 @@ void TF_eDoc::criaConsultas() {
         "  JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         " WHERE NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-        "   AND NF.SITUACAO = :situacao",
+        "   AND NF.SITUACAO = 'A'",
         "   AND EC.TIPO = 'CT'",
         "   AND EC.TIPO_INTEGRACAO_API = 1"});
     Q_HistoricoTransacaoCartao = criaQuery(*this, "Q_HistoricoTransacaoCartao", {
@@ -433,8 +438,13 @@ void TF_eDoc::criaConsultas() {
         "   AND NVL(R.QUANTIDADE_PALLET, 0) > 0"});
     Q_Documentos_Financeiros = criaQuery(*this, "Q_Documentos_Financeiros", {
         "SELECT NS.CODIGO_EMPRESA, R.DISTRIBUIR,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI Z",
-        "         WHERE Z.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO) QTDE_ZAZADARI,",
+        // the load list's orders whose client is their representative, of a commission composed "R"
+        "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
+        "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
+        "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
+        "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
+        "         WHERE PZ.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
+        "           AND TZ.COMPOSICAO = 'R') ZAZADARI,",
         "       NS.SEQUENCIAL_ROMANEIO,",
         "       DECODE(NVL(ECP.TIPO, ECN.TIPO), 'CA', 'S', 'N') DUPLICATA, NS.SEQUENCIAL_NOTA_SAIDA",
         "  FROM KALDO_MAT.NOTA_SAIDA NS",
@@ -458,7 +468,22 @@ void TF_eDoc::criaConsultas() {
         " WHERE V.ID_LAYOUT_ARQUIVO_EXP_REC = :id_layout",
         " ORDER BY V.ORDEM"});
 
-    Q_NotaFiscal = criaQuery(*this, "Q_NotaFiscal", {"SELECT * FROM KALDO_NFE.VW_NFE2 WHERE ID_NOTA_FISCAL = :id_nota_fiscal"});
+    // The invoice as the form layouts read it: the NF-e view with the two IVA totals (the
+    // items' ICMS at rates 5 and 10), the entry and exit marks and the order category's layout.
+    Q_NotaFiscal = criaQuery(*this, "Q_NotaFiscal", {
+        "SELECT V.*,",
+        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
+        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 5), 0),",
+        "               'FM999999999990.00') VALOR_IVA_5,",
+        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
+        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 10), 0),",
+        "               'FM999999999990.00') VALOR_IVA_10,",
+        "       CASE WHEN V.TIPO_DOCUMENTO = 0 THEN 'X' END ENTRADA, CASE WHEN V.TIPO_DOCUMENTO = 1 THEN 'X' END SAIDA,",
+        "       CP.ID_LAYOUT_NOTA_FISCAL, CP.DESCRICAO DESC_CATEGORIA",
+        "  FROM KALDO_NFE.VW_NFE2 V",
+        "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
+        " WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal"});
     Q_ItemNota = criaQuery(*this, "Q_ItemNota", {
         "SELECT * FROM KALDO_NFE.VW_ITEM_NFE2 WHERE ID_NOTA_FISCAL = :id_nota_fiscal ORDER BY NUMERO_ITEM"});
 }

@@ -150,8 +150,6 @@ struct TelaEDoc {
     std::string FSQLPlugBoleto;
     // The user's entity, read with the printing preference.
     std::int64_t idEntidadeUsuario = 0;
-    // Notes whose card pre-authorisation failed in this send: left out of the batch.
-    std::vector<std::int64_t> notasRecusadasCartao;
 };
 
 class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos, private TelaEDocConferencia {
@@ -182,7 +180,7 @@ public:
     void gerenciarRomaneio();
 
     // Manager client ----------------------------------------------------------------
-    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj);
+    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj, bool aparados = false);
     void configurarParametrosEdoc(const data::Value& cnpj);
     void validaException(const std::string& retorno) const;
     bool validaExceptionSemRetornarExcecao(const std::string& retorno) const;
@@ -477,7 +475,6 @@ public:
     void gerarTX2MDFe(edoc::TMDFe& mdfe, double lote);
     // The refusal of an MDF-e whose freight payer has no CPF, CNPJ or foreign id (the group
     // infPag cannot go without one); empty when every payer has one.
-    std::string recusaPagamentoMDFe(std::int64_t id_mdfe);
     void gravarTX2MDFe(const edoc::TMDFe& mdfe);
     void verificaMDFeViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
     void habilitaEdocViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
@@ -515,6 +512,7 @@ public:
     // Card payments -----------------------------------------------------------------
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();
+    void cartaoEmProcessamento(const std::string& motivo);
 
     // Emission modes, service status, contingency -----------------------------------
     edoc::TFormaEmissao formaEmissaoAtual() const;

@@ -26,16 +26,18 @@ namespace {
     "  LEFT JOIN KALDO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO = (SELECT MIN(S2.ID_CTE_SEGURO) FROM KALDO_FIS.CTE_SEGURO S2" \
     " WHERE S2.ID_CTE = C.ID_CTE AND S2.RESPONSAVEL_SEGURO = 4)"
 
-// The trip list's columns, the CT-e's access key among them (the grids show it).
-std::vector<std::string> colunasViagem() {
+// The trip list's columns; the load list's text has them without the access key.
+std::vector<std::string> colunasViagem(bool comChave) {
     std::vector<std::string> c = {
         "SELECT " SEL_CTE " SEL, NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE,",
         "       C.NUMERO_DOCUMENTO, " SITUACAO_CTE " SITUACAO, C.ID_CATEGORIA_CTE, C.DESTINATARIO_ID_ENTIDADE,",
         "       DEST.NOME DESTINATARIO_RAZAO_SOCIAL, C.DATA_EMISSAO, C.VALOR_TOTAL_CARGA,",
         "       NVL(C.VALOR_PREST_SERVICO_TOTAL, 0) VALOR_PRESTACAO_SERVICO_TOTAL, C.USUARIO_CRIACAO, C.FORMA_EMISSAO,",
         "       KALDO.SO_NUMERO(EMIT.CPF_CNPJ) CNPJ, C.CODIGO_EMPRESA, " MODO_CTE " MODO, C.ID_CTE, V.ID_CTE_VIAGEM,",
-        "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO " SITUACAO_AVERBACAO,",
-        "       C.CHAVE_ACESSO"};
+        std::string("       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO, " SITUACAO_AVERBACAO
+                    " SITUACAO_AVERBACAO") +
+            (comChave ? "," : "")};
+    if (comChave) c.push_back("       C.CHAVE_ACESSO");
     return c;
 }
 
@@ -79,7 +81,7 @@ std::vector<std::string> SqlCTe() {
 // A CT-e travels on the last trip it was put on for an order, else on its own trip: the rows
 // start from the CT-e of the listed trips by either road, and the CT-e's trip is checked on them.
 std::vector<std::string> SqlViagem() {
-    std::vector<std::string> s = colunasViagem();
+    std::vector<std::string> s = colunasViagem(true);
     s.insert(s.end(), {"  FROM (SELECT VP.ID_CTE FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
                   "         WHERE VP.ID_CTE_VIAGEM IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14)",
                   "        UNION",
@@ -100,7 +102,7 @@ std::vector<std::string> SqlViagem() {
 
 // A row per trip order of the list's invoices, read from the list's invoices.
 std::vector<std::string> SqlViagemDoRomaneio() {
-    std::vector<std::string> s = colunasViagem();
+    std::vector<std::string> s = colunasViagem(false);
     s.insert(s.end(), {"  FROM KALDO_MAT.NOTA_SAIDA NS",
                   "  JOIN KALDO_FIS.CTE_VIAGEM_PEDIDO K ON K.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
                   "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = K.ID_CTE_VIAGEM",
@@ -270,10 +272,9 @@ data::Query* TF_eDoc::selecionarCTe() {
 void TF_eDoc::selecionarCTeDaGrade(ui::Grid& grade) {
     ui::GridView* v = grade.view();
     if (data::Dataset* ds = v->dataSet(); !ds || !ds->active()) return;
-    v->fullExpand();
     auto* sel = v->columnByFieldName("SEL");
     auto* id = v->columnByFieldName("ID_CTE");
-    for (int linha : v->filteredRows())
+    for (int linha : v->displayRows())
         if (v->displayText(linha, sel) == "1")
             U_KALDO::InsereClausulaIn(1, Value(rtl::strToFloat(v->displayText(linha, id))));
 }
@@ -390,7 +391,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick() {
         throw;
     }
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
-    atualizarSelecaoCTe(*selecionarCTe());
+    atualizarSelecao(*selecionarNFe());
     habilitarBotoes(true, false);
 }
 

@@ -1,6 +1,8 @@
 // The documents that go with the goods once the notes are authorised (duplicatas, boletos,
 // the return voucher, the stub list, the pallet voucher), the sanitary certificates, and
 // the undoing of a load list's billing.
+#include <set>
+
 #include "edoc/U_eDoc.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
@@ -78,7 +80,7 @@ void TF_eDoc::btnDocumentosClick() {
             std::string ramo = U_KALDO::RamoAtividadeEmpresa(d.fieldByName("CODIGO_EMPRESA").asInteger());
             if (ramo != "FRIG" && ramo != "SOAP") {
                 sql_impressao_duplicata = Q_Impressao_Duplicata->sql.text();
-            } else if (d.fieldByName("QTDE_ZAZADARI").asInteger() > 0 || d.fieldByName("DISTRIBUIR").asString() == "C") {
+            } else if (d.fieldByName("ZAZADARI").asInteger() > 0 || d.fieldByName("DISTRIBUIR").asString() == "C") {
                 sql_impressao_duplicata = Q_Duplicata_Zazadari->sql.text();
             } else {
                 sql_impressao_duplicata = Q_Impressao_Duplicata_MetodoC->sql.text();
@@ -268,13 +270,13 @@ void TF_eDoc::btnDesfazerClick() {
     data::Database& db = data::Database::byName("Data_Base");
     data::Query& lista = *Q_Romaneio;
     std::vector<U_KALDO::NumeroSemUso> semUso;   // of the rows undone
+    std::set<std::string> reclassificados;       // load lists whose undo was posted to the webhook
     try {
         for (lista.first(); !lista.eof(); lista.next()) {
             if (lista.fieldByName("SEL").asInteger() != 1) continue;
             if (!db.inTransaction()) db.startTransaction();
             auto daLinha = U_KALDO::numerosDoFaturamento(lista.fieldValue("SEQUENCIAL_ROMANEIO"),
                                                          lista.fieldValue("SEQUENCIAL_PEDIDO"));
-            enviarReclassificacaoWebhook(lista.fieldByName("SEQUENCIAL_ROMANEIO").asString(), "D");
             data::Query q;
             q.sql = {"BEGIN", "  KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido);", "END;"};
             q.paramByName("seq_romaneio").setValue(lista.fieldValue("SEQUENCIAL_ROMANEIO"));
@@ -292,6 +294,10 @@ void TF_eDoc::btnDesfazerClick() {
             }
             db.commit();
             semUso.insert(semUso.end(), daLinha.begin(), daLinha.end());
+            // the reclassification goes once per load list, once its undo is saved (the
+            // integration's log is written by a session of its own)
+            const std::string romaneio = lista.fieldByName("SEQUENCIAL_ROMANEIO").asString();
+            if (reclassificados.insert(romaneio).second) enviarReclassificacaoWebhook(romaneio, "D");
         }
     } catch (const std::exception&) {
         if (db.inTransaction()) db.rollback();

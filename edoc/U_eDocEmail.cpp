@@ -197,6 +197,7 @@ void TF_eDoc::gerenciaEnvioemailsNFSe(data::Query& query) {
             std::string numero = query.fieldByName("NUMERO_DOCUMENTO").asString();
             std::string nome = query.fieldByName("NOME_DEST").asString();
             double entidade = query.fieldByName("ID_ENTIDADE_DEST").asFloat();
+            query.fieldByName("CHAVE_ACESSO");   // read with the others: a query without it is refused
             enviarEmailNFSe(id, nome, numero, entidade);
         }
     } catch (...) {

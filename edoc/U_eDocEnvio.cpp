@@ -228,24 +228,25 @@ bool maiorEmCentavos(double a, double b) { return std::llround(a * 100) > std::l
 
 } // namespace
 
+// Invoice of the current card row back to processing; a failure of that write is logged too.
+void TF_eDoc::cartaoEmProcessamento(const std::string& motivo) {
+    try {
+        setarSituacaoNFeProcessamento(Q_VendasCartao->fieldByName("ID_NOTA_FISCAL").asInteger());
+    } catch (const std::exception& s) {
+        exibirLog(s.what(), ui::clRed);
+    }
+    exibirLog(motivo, ui::clRed);
+}
+
 void TF_eDoc::verificarPreAutorizacaoCartao() {
-    // Before the send: the invoices about to be sent (still being typed).
     Q_VendasCartao->close();
-    Q_VendasCartao->paramByName("situacao").setString("D");
     Q_VendasCartao->open();
     if (Q_VendasCartao->isEmpty()) return;
-    std::unique_ptr<ClienteCartao> cliente = criarClienteCartao ? criarClienteCartao() : nullptr;
+    std::unique_ptr<ClienteCartao> cliente = criarClienteCartao();
     for (Q_VendasCartao->first(); !Q_VendasCartao->eof(); Q_VendasCartao->next()) {
-        std::int64_t id = Q_VendasCartao->fieldByName("ID_NOTA_FISCAL").asInteger();
         std::string pedido = Q_VendasCartao->fieldByName("SEQUENCIAL_PEDIDO").asString();
-        auto recusa = [&](const std::string& motivo) {
-            notasRecusadasCartao.push_back(id);
-            exibirLog(motivo, ui::clRed);
-        };
         exibirLog("Integração Vendas Cartão - Consultando Pagamento ..." + Q_VendasCartao->fieldByName("DOCUMENTO").asString());
         try {
-            if (!cliente)
-                throw rtl::Exception("O cliente do Checkout Cielo não está instalado.");
             std::string json, resultado;
             cliente->ConsultarPagamentoCheckoutOrderNumber(pedido, json, resultado);
             if (resultado != "OK") throw rtl::Exception(resultado);
@@ -257,44 +258,35 @@ void TF_eDoc::verificarPreAutorizacaoCartao() {
             rtl::DateTime vigencia = h.isEmpty() ? rtl::DateTime() : h.fieldByName("VIGENCIA_AUTORIZACAO").asDateTime();
             int status = h.isEmpty() ? 0 : int(h.fieldByName("STATUS").asInteger());
             if (U_KALDO::ServerDateTime() > vigencia)
-                recusa("A Pré Autorização do Cartão de Crédito do Pedido " + pedido + " expirou!");
+                cartaoEmProcessamento("A Pré Autorização do Cartão de Crédito do Pedido " + pedido + " expirou!");
             else if (status != 2 && status != 7)
-                recusa("A Pré Autorização do Cartão de Crédito do Pedido " + pedido + " está com status (" +
-                       h.fieldByName("DESCRICAO_STATUS").asString() + ")");
+                cartaoEmProcessamento("A Pré Autorização do Cartão de Crédito do Pedido " + pedido + " está com status (" +
+                                      h.fieldByName("DESCRICAO_STATUS").asString() + ")");
             else if (maiorEmCentavos(Q_VendasCartao->fieldByName("VALOR_TOTAL").asFloat(), h.fieldByName("VALOR").asFloat()))
-                recusa("O Valor da Nota Fiscal (" + moeda(Q_VendasCartao->fieldByName("VALOR_TOTAL").asFloat()) +
-                       ") ultrapassa o valor Pré Autorizado no Cartão de Crédito (" + moeda(h.fieldByName("VALOR").asFloat()) +
-                       ")");
+                cartaoEmProcessamento("O Valor da Nota Fiscal (" + moeda(Q_VendasCartao->fieldByName("VALOR_TOTAL").asFloat()) +
+                                      ") ultrapassa o valor Pré Autorizado no Cartão de Crédito (" +
+                                      moeda(h.fieldByName("VALOR").asFloat()) + ")");
         } catch (const std::exception& e) {
-            recusa(U_KALDO::MensagemErroPkg(e.what()));
+            cartaoEmProcessamento(U_KALDO::MensagemErroPkg(e.what()));
         }
     }
 }
 
 void TF_eDoc::capturarTransacoesCartao() {
     Q_VendasCartao->close();
-    Q_VendasCartao->paramByName("situacao").setString("A");
     Q_VendasCartao->open();
     if (Q_VendasCartao->isEmpty()) return;
-    std::unique_ptr<ClienteCartao> cliente = criarClienteCartao ? criarClienteCartao() : nullptr;
+    std::unique_ptr<ClienteCartao> cliente = criarClienteCartao();
     for (Q_VendasCartao->first(); !Q_VendasCartao->eof(); Q_VendasCartao->next()) {
         exibirLog("Integração Vendas Cartão - Atualizando valor da transação ..." +
                   Q_VendasCartao->fieldByName("DOCUMENTO").asString());
         try {
-            if (!cliente)
-                throw rtl::Exception("O cliente do Checkout Cielo não está instalado.");
             std::string json, resultado;
             cliente->CapturarTransacao(Q_VendasCartao->fieldByName("SEQUENCIAL_PEDIDO").asString(), json, resultado);
             if (resultado != "OK") throw rtl::Exception(resultado);
             exibirLog("Integração Vendas Cartão - Transação OK", ui::clGreen);
         } catch (const std::exception& e) {
-            std::string mensagem = U_KALDO::MensagemErroPkg(e.what());
-            try {
-                setarSituacaoNFeProcessamento(Q_VendasCartao->fieldByName("ID_NOTA_FISCAL").asInteger());
-            } catch (const std::exception& s) {
-                exibirLog(s.what(), ui::clRed);
-            }
-            exibirLog(mensagem, ui::clRed);
+            cartaoEmProcessamento(U_KALDO::MensagemErroPkg(e.what()));
         }
     }
 }

@@ -24,7 +24,7 @@ TF_eDoc::RoadDocumento TF_eDoc::roadCTe() {
     r.textoMotivo = "Atenção! Informe o motivo da Contingência para prosseguir! ";
     r.contagemForaDaSituacao = {"SELECT COUNT(*) FROM KALDO_FIS.CTE",
                                 " WHERE ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                                "   AND (NVL(SITUACAO, ' ') <> :situacao OR NVL(FECHADO, 0) = 0)"};
+                                "   AND (SITUACAO <> :situacao OR FECHADO = 0)"};
     r.formaContingencia = 5;
     r.pendenciaEnvio = [this] { return notasNaoAutorizadasCTe(); };
     r.forma = [this] { return formaEmissaoCTe(); };

@@ -15,11 +15,10 @@ void TF_eDoc::enviarArquivoExpedicao(data::Dataset& campos, const std::string& n
                                      const std::string& nome_dest, double id_layout, double id_nota_fiscal,
                                      double id_entidade_dest) {
     (void)nome_dest;
-    auto emails = U_KALDO::detail::abre({"SELECT EMAIL FROM KALDO_VEN.ENTIDADE_EMAIL",
-                                         " WHERE ID_ENTIDADE = :id_entidade AND TIPO_MAIL = 'FA'",
-                                         "   AND TRIM(EMAIL) IS NOT NULL",
-                                         " ORDER BY ID_ENTIDADE_EMAIL"},
-                                        {{"id_entidade", Value(id_entidade_dest)}});
+    data::Query* emails = Q_email;
+    emails->close();
+    emails->paramByName("id_entidade").setFloat(id_entidade_dest);
+    emails->open();
 
     const std::string problema =
         "Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout configurado possui o "

@@ -1,5 +1,7 @@
 // Companies without NF-e print their invoices on pre-printed forms, each by the layout of
 // its order category; a printed invoice is cancelled in full or as a spoiled form.
+#include <algorithm>
+
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -135,7 +137,14 @@ void TF_eDoc::imprimirNotasFormulario(data::Query& selecionadas) {
                     std::map<std::string, report::Pipeline*>{{"RBpp_NotaFiscal", RBpp_NotaFiscal.get()},
                                                              {"RBpp_ItemNota", RBpp_ItemNota.get()}});
                 CurrentReport->pipeline = pipelinesNota_.get();
-                report::printDocument(CurrentReport->run(), impressora);
+                // The print dialog decides printer and copies; cancelled, nothing prints and the
+                // invoice is not marked printed.
+                ui::PrintDialog dialogoImpressao(nullptr);
+                dialogoImpressao.printer = impressora;
+                if (!dialogoImpressao.execute()) throw rtl::Abort();
+                const report::Document documento = CurrentReport->run();
+                for (int i = 0; i < std::max(1, dialogoImpressao.copies); ++i)
+                    report::printDocument(documento, dialogoImpressao.printer);
                 marcarNotaImpressa(id);
             }
         }

@@ -167,9 +167,8 @@ data::Query* TF_eDoc::selecionarMDFe() {
     U_KALDO::LimpaClausulaIn(1);
     ui::GridView* v = cxGridMDFe->view();
     if (Q_MDFe->active()) {
-        v->fullExpand();
         auto* sel = v->columnByFieldName("SEL");
-        for (int linha : v->filteredRows())
+        for (int linha : v->displayRows())
             if (v->displayText(linha, sel) == "1")
                 U_KALDO::InsereClausulaIn(1, Value(data::valueAsFloat(v->value(linha, "ID_MDFE"))));
     }
@@ -268,7 +267,7 @@ void TF_eDoc::enviarMDFe(data::Query& selecao) {
              "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
              " WHERE NS.SEQUENCIAL_ROMANEIO = :romaneio",
              "   AND NVL(NF.SITUACAO, ' ') NOT IN ('A', 'T', 'C')",
-             "   AND NOT (NVL(NF.SITUACAO, ' ') = 'D' AND NF.FORMA_EMISSAO = 2)"},
+             "   AND NOT (NVL(NF.SITUACAO, ' ') = 'D' AND NVL(NF.FORMA_EMISSAO, 0) = 2)"},
             {{"romaneio", selecao.fieldValue("SEQUENCIAL_ROMANEIO")}});
         if (!bloqueio.isNull()) {
             ui::messageDlg("Atenção! Não foi possível transmitir MDFe: Documento " +
@@ -277,16 +276,6 @@ void TF_eDoc::enviarMDFe(data::Query& selecao) {
                            MsgType::Warning, ui::Buttons_OK);
             return;
         }
-        // Refused before anything is sent or changes its state: a payment without its payer's number.
-        for (selecao.first(); !selecao.eof(); selecao.next())
-            if (std::string recusa = recusaPagamentoMDFe(selecao.fieldByName("ID_MDFE").asInteger()); !recusa.empty()) {
-                ui::messageDlg("Atenção! Não foi possível transmitir MDFe: Documento " +
-                                   selecao.fieldByName("NUMERO_MDFE").asString() + "\r" +
-                                   std::string(1, char(std::toupper(recusa[0]))) + recusa.substr(1),
-                               MsgType::Warning, ui::Buttons_OK);
-                return;
-            }
-        selecao.first();
     }
     enviarSelecaoDocumento(selecao, roadMDFe());
 }
@@ -356,8 +345,6 @@ void TF_eDoc::resolverDocumentoMDFe(std::int64_t id_mdfe, const std::string& cha
                                                                             : std::string();
                 Registra_Log_Retorno("F_eDoc", "insert", "Resolve MDFE - " + numero + " - " + trecho(resposta));
                 validaException(resposta);
-            } catch (const edoc::ErroComunicacao&) {
-                throw;   // nothing was learnt about the MDF-e: its state stays
             } catch (const std::exception& e) {
                 setarSituacaoMDFeDigitacao(id_mdfe);
                 if (std::string(e.what()).find("EspdManCTeHandleNotFoundException") == std::string::npos) {
@@ -384,7 +371,7 @@ void TF_eDoc::resolverDocumentoMDFe(std::int64_t id_mdfe, const std::string& cha
 }
 
 void TF_eDoc::consultarMDFe(const std::string& chave, edoc::TRetornoManager& retorno, double id_mdfe) {
-    if (!manager_.configurado()) configurarParametrosEdoc(Value());
+    configurarParametrosEdoc(Value());
     std::string resposta = manager_.get(
         "/ManagerAPIWeb/mdfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,"
         "dtAutorizacao,nmdf,serie,nprotcanc,dtencerramento,nprotenc&Filtro=chave=" +

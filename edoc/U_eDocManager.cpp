@@ -9,8 +9,10 @@
 
 using data::Value;
 
-// The manager's connection from a parameter row; a missing setting raises its message.
-edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj) {
+// The manager's connection from a parameter row; a missing setting raises its message. The
+// console's parameters are missing when null and taken as stored; the point of sale's when
+// blank, and taken trimmed.
+edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj, bool aparados) {
     struct Obrigatorio {
         const char* campo;
         const char* mensagem;
@@ -19,9 +21,12 @@ edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj
         {"EDOC_HOST", "Atenção! Host não configurado!"},   {"EDOC_PORTA", "Atenção! Porta não configurada!"},
         {"EDOC_GRUPO", "Atenção! Grupo não configurado!"}, {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
         {"EDOC_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
-    auto valor = [&](const char* c) { return rtl::trim(q.fieldByName(c).asString()); };
+    auto valor = [&](const char* c) {
+        std::string v = q.fieldByName(c).asString();
+        return aparados ? rtl::trim(v) : v;
+    };
     for (const auto& o : obrigatorios)
-        if (q.isEmpty() || valor(o.campo).empty()) throw rtl::Exception(o.mensagem);
+        if (q.isEmpty() || q.fieldByName(o.campo).isNull() || valor(o.campo).empty()) throw rtl::Exception(o.mensagem);
     edoc::ConexaoManager c;
     c.host = valor("EDOC_HOST");
     c.porta = valor("EDOC_PORTA");
@@ -35,14 +40,9 @@ edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj
 
 void TF_eDoc::configurarParametrosEdoc(const Value& cnpj) {
     try {
-        // read once an opening of the console per company (the entries close them first)
-        const std::int64_t empresa = empresaAtiva();
-        const Value& lida = Q_Parametros->paramByName("codigo_empresa").value();
-        if (!Q_Parametros->active() || lida.isNull() || data::valueAsInteger(lida) != empresa) {
-            Q_Parametros->close();
-            Q_Parametros->paramByName("codigo_empresa").setInteger(empresa);
-            Q_Parametros->open();
-        }
+        Q_Parametros->close();
+        Q_Parametros->paramByName("codigo_empresa").setInteger(empresaAtiva());
+        Q_Parametros->open();
         manager_.configurar(conexaoManager(*Q_Parametros, cnpj));
     } catch (const std::exception& e) {
         ui::messageBox("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r" +

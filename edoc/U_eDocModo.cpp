@@ -73,8 +73,6 @@ void TF_eDoc::btnAtualizaStatusClick() {
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception& e) {
-        // The button comes back with its timer, also after a failure.
-        TimerAtualizaStatus->setEnabled(true);
         exibirLog(e.what(), ui::clRed);
     }
 }
@@ -92,12 +90,9 @@ void TF_eDoc::lerStatusServico() {
         exibirLog("Consultando Status do Serviço...");
         std::string retorno = manager_.get("/ManagerAPIWeb/nfe/status");
         int vencido = verificarCertificadoVencido(retorno);
-        // The panel's check enables the buttons: "Atualiza" rests until its timer all the same.
+        // The panel's check enables the buttons: "Atualiza" rests all the same.
         btnAtualizaStatus->setEnabled(false);
-        if (vencido == 1) {
-            TimerAtualizaStatus->setEnabled(true);
-            return;
-        }
+        if (vencido == 1) return;
         carregarModosNFe();
         std::string palavra = validarStatus(retorno);
         if (rtl::upper(palavra) != "EPEC") {

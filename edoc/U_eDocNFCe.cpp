@@ -126,7 +126,7 @@ void TF_eDoc::setarParametrosEDocNFCe(int empresa, edoc::TTipoConexao tipoConexa
         q = Q_Parametros;
     }
     if (q->isEmpty()) return;
-    manager_.configurar(conexaoManager(*q, Value()));
+    manager_.configurar(conexaoManager(*q, Value(), true));
     fOrigemEnvioNota = Origem_Envio_log;
 }
 
@@ -563,8 +563,10 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
             return arquivo;
         };
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
-            files::openFile(baixaPdf("/ManagerAPIWeb/nfe/imprime?chavenota=" + Rotinas::CodificaURL(chave) + "&url=1&ModoImpressao=PDF"));
-            return {};
+            std::string pdf =
+                baixaPdf("/ManagerAPIWeb/nfe/imprime?chavenota=" + Rotinas::CodificaURL(chave) + "&url=1&ModoImpressao=PDF");
+            files::openFile(pdf);
+            return pdf;
         }
         std::string forma = Q_Parametros_NFCe_DBE && Q_Parametros_NFCe_DBE->active() && !Q_Parametros_NFCe_DBE->isEmpty()
                                 ? Q_Parametros_NFCe_DBE->fieldByName("FORMA_IMPRESSAO").asString()

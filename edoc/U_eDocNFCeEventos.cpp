@@ -232,7 +232,8 @@ void TF_eDoc::ImprimirNFCe(const std::string& chave_acesso, ui::Memo* mmFita) {
 void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, ui::Memo* mmFita) {
     logNFCe(mmFita, kLinha);
     logNFCe(mmFita, "  Gerando PDF...");
-    ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "I");
+    std::string pdf = ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "I");
+    if (!pdf.empty()) files::openFile(pdf);
     logNFCe(mmFita, kLinha);
 }
 

@@ -40,7 +40,7 @@ const data::Strings kListaNFSe = {
     "SELECT /*9038*/ DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, NVL(NF.MODELO, CP.MODELO_DOCUMENTO) MODELO, NF.ESPECIE, NF.SERIE,",
     "       NF.NUMERO_DOCUMENTO, SUBSTR(KALDO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
     "       SUBSTR(KALDO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO, CP.DESCRICAO CATEGORIA,",
-    "       NF.ID_ENTIDADE_DEST, E.ID_ENTIDADE CODIGO_ENTIDADE_DEST, NF.NOME_DEST, NF.DATA_EMISSAO,",
+    "       NF.ID_ENTIDADE_DEST, E.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, NF.NOME_DEST, NF.DATA_EMISSAO,",
     "       NF.DATA_SAIDA_ENTRADA, NF.VALOR_TOTAL, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.CRIACAO_DATA, 'DD/MM/YYYY') CRIACAO,",
     "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO, NF.FORMA_EMISSAO,",
     "       NS.SEQUENCIAL_NOTA_SAIDA, NF.USUARIO_CRIACAO, T.SEQUENCIAL_TITULO_RECEBER, '' LINHA_DIGITAVEL",
@@ -235,9 +235,8 @@ void TF_eDoc::carregarModosNFSe() {
 data::Query* TF_eDoc::selecionarNFSe() {
     U_KALDO::LimpaClausulaIn(1);
     ui::GridView* v = cxGridNFSe->view();
-    v->fullExpand();
     auto* sel = v->columnByFieldName("SEL");
-    for (int linha : v->filteredRows())
+    for (int linha : v->displayRows())
         if (v->displayText(linha, sel) == "1") U_KALDO::InsereClausulaIn(1, Value(data::valueAsFloat(v->value(linha, "ID_NOTA_FISCAL"))));
     Q_NFeSelecionada->close();
     Q_NFeSelecionada->open();

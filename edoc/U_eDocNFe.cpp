@@ -27,8 +27,6 @@ std::string juntaLinhas(const std::vector<std::string>& linhas) {
 
 std::string numeroLote(double lote) { return rtl::floatToStr(lote); }
 
-bool contem(const std::vector<std::int64_t>& v, std::int64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
 } // namespace
 
 void TF_eDoc::executaBloco(const std::vector<std::string>& sql,
@@ -153,7 +151,6 @@ void TF_eDoc::enviarNFeFacade(data::Query& selecionadas) {
     if (!verificaSelecaoEnvio("E") || !verificaDestinatariosEnvio(selecionadas)) return;
     try {
         RichProgresso->clear();
-        notasRecusadasCartao.clear();
         bool romaneio = mostrando(TabSheetRomaneio);
         if (romaneio) {
             revalidarPreAutorizacaoSupplierPay();
@@ -231,7 +228,6 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
         try {
             for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
                 std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
-                if (contem(notasRecusadasCartao, id)) continue;
                 edoc::TNFe nfe;
                 nfe.id_nota = id;
                 if (selecionadas.fieldByName("FORMA_EMISSAO").asInteger() == 1) prepararContingenciaNFe(nfe);
@@ -269,7 +265,6 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
             const std::string& chave = campos[1];
             if (chave.empty() || !selecionadas.locate("CHAVE_ACESSO", Value(chave))) continue;
             std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
-            verificarSefazParalisado(linha);
             processarRetornoManager(id, chave, resultado, false, formaEmissaoAtual().descricao, linha);
             atualizarSituacaoNFe(resultado, true);
             exibirRetorno(resultado, "NFe");

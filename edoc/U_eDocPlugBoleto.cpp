@@ -4,9 +4,11 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/TitulosBoleto.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
@@ -23,15 +25,19 @@ data::Query& consultaPlugBoleto(ui::Component& dono, const char* nome, data::Str
     return *q;
 }
 
-// The title's nosso número in a transaction of its own; a failure leaves the title as it was.
-void gerarNossoNumero(const Value& titulo) {
+// The title's nosso número in a transaction of its own, the title held first; a failure leaves
+// the title as it was, and a title gone or numbered elsewhere meanwhile is told and ends the run.
+void gerarNossoNumero(const U_KALDO::TituloBoleto& titulo) {
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     try {
+        U_KALDO::retemTitulosBoletoOuRecusa({titulo});
         U_KALDO::detail::executa(
             {"BEGIN KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:p_sequencial_titulo_receber); END;"},
-            {{"p_sequencial_titulo_receber", titulo}});
+            {{"p_sequencial_titulo_receber", titulo.sequencial}});
         db.commit();
+    } catch (const rtl::Abort&) {
+        throw;
     } catch (const std::exception&) {
         if (db.inTransaction()) db.rollback();
     }
@@ -101,7 +107,7 @@ void TF_eDoc::gerarBoletosPlugBoleto() {
     const std::string banco = rtl::trim(Q_ParametrosPlugBoleto.fieldByName("NUMERO_TITULO_BANCO").asString());
     if (banco.empty() || banco == ".") {
         for (Q_ParametrosPlugBoleto.first(); !Q_ParametrosPlugBoleto.eof(); Q_ParametrosPlugBoleto.next())
-            gerarNossoNumero(Q_ParametrosPlugBoleto.fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+            gerarNossoNumero(U_KALDO::tituloBoleto(Q_ParametrosPlugBoleto));
         abreTitulos();
     }
     exibirLog("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...");

@@ -227,12 +227,8 @@ void TF_eDoc::criaConsultasMDFe() {
     Q_TagsMDFePagamento = q(
         "Q_TagsMDFePagamento",
         tags({{"xnome_185", "E.NOME"},
-              // the party's number as its kind says; an entity of another kind (a carrier, a
-              // client) by the length of its number
-              {"CPF_186", "CASE WHEN E.TIPO_ENTIDADE = 'F' OR (NVL(E.TIPO_ENTIDADE, ' ') NOT IN ('J', 'E') AND "
-                          "LENGTH(KALDO.SO_NUMERO(E.CPF_CNPJ)) = 11) THEN KALDO.SO_NUMERO(E.CPF_CNPJ) END"},
-              {"CNPJ_187", "CASE WHEN E.TIPO_ENTIDADE = 'J' OR (NVL(E.TIPO_ENTIDADE, ' ') NOT IN ('F', 'E') AND "
-                           "LENGTH(KALDO.SO_NUMERO(E.CPF_CNPJ)) = 14) THEN KALDO.SO_NUMERO(E.CPF_CNPJ) END"},
+              {"CPF_186", "CASE WHEN E.TIPO_ENTIDADE = 'F' THEN KALDO.SO_NUMERO(E.CPF_CNPJ) END"},
+              {"CNPJ_187", "CASE WHEN E.TIPO_ENTIDADE = 'J' THEN KALDO.SO_NUMERO(E.CPF_CNPJ) END"},
               {"idEstrangeiro_188", "CASE WHEN E.TIPO_ENTIDADE = 'E' THEN E.CPF_CNPJ END"},
               {"vContrato_189", VALOR2("NVL(PF.VALOR_CONTRATO, 0)")},
               {"indAltoDesemp_214", "CASE WHEN " NT1 " AND PF.TRANSPORTE_ALTO_DESEMPENHO = 1 THEN PF.TRANSPORTE_ALTO_DESEMPENHO END"},
@@ -273,29 +269,6 @@ void TF_eDoc::criaConsultasMDFe() {
                          "         WHERE PF.ID_MDFE = :ID_MDFE AND PF.TIPO_PAGAMENTO = 1",
                          "         ORDER BY P.DATA_VENCIMENTO, P.ID_MDFE_PAGAMENTO_PRAZO) X",
                          " /* campo chave sempre na ultima posicao */"});
-}
-
-namespace {
-
-// The refusal of the payer on which the payment query stands, when it has no number.
-std::string recusaPagador(data::Query& pg) {
-    if (!pg.fieldByName("CPF_186").isNull() || !pg.fieldByName("CNPJ_187").isNull() ||
-        !pg.fieldByName("idEstrangeiro_188").isNull())
-        return {};
-    std::string nome = pg.fieldByName("xnome_185").asString();
-    return "o responsável pelo pagamento do frete" + (nome.empty() ? std::string() : " (" + nome + ")") +
-           " não tem CPF, CNPJ ou identificação de estrangeiro cadastrado.";
-}
-
-} // namespace
-
-std::string TF_eDoc::recusaPagamentoMDFe(std::int64_t id_mdfe) {
-    data::Query& pg = *Q_TagsMDFePagamento;
-    Fecha fecha{pg};
-    abre(pg, {{"ID_MDFE", Value(id_mdfe)}, {"NT_2021_001", Value(0)}, {"NT_2021_002", Value(0)}, {"NT_2022_001", Value(0)}});
-    for (pg.first(); !pg.eof(); pg.next())
-        if (std::string recusa = recusaPagador(pg); !recusa.empty()) return recusa;
-    return {};
 }
 
 void TF_eDoc::gerarTX2MDFe(edoc::TMDFe& mdfe, double lote) {
@@ -364,12 +337,10 @@ void TF_eDoc::gerarTX2MDFe(edoc::TMDFe& mdfe, double lote) {
     incluirInfContratante(mdfe);
     incluirSeguroMDFe(mdfe);
     {
-        // The payer is identified by CPF, CNPJ or foreign id: never written without one.
         data::Query& pg = *Q_TagsMDFePagamento;
         Fecha fecha{pg};
         abre(pg, {{"ID_MDFE", id}, {"NT_2021_001", nt2021001}, {"NT_2021_002", nt2021002}, {"NT_2022_001", nt2022001}});
         for (pg.first(); !pg.eof(); pg.next()) {
-            if (std::string recusa = recusaPagador(pg); !recusa.empty()) throw rtl::Exception("Atenção! O" + recusa.substr(1));
             l.push_back("incluirinfPag");
             adicionarTags(l, pg);
             l.push_back("salvarinfPag");

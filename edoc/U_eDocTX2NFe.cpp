@@ -224,7 +224,9 @@ const Tag kItem[] = {
     {"uCom_I09", "I.UNIDADE_MEDIDA"},
     {"qCom_I10", "TO_CHAR(NVL(I.QUANTIDADE, 0), 'FM99999999990.0000')"},
     {"vUnCom_I10a", "TO_CHAR(NVL(I.VALOR_UNITARIO, 0), 'FM99999999990.0000000000')"},
-    {"vProd_I11", VALOR("I.VALOR_TOTAL")},
+    // a loose note's discounted item: the gross value of its quantity and unit price
+    {"vProd_I11", "CASE WHEN N.ORIGEM = 'A' AND NVL(I.VALOR_DESCONTO, 0) > 0 THEN " VALOR("I.QUANTIDADE * I.VALOR_UNITARIO")
+                  " ELSE " VALOR("I.VALOR_TOTAL") " END"},
     {"cEANTrib_I12", "NVL(I.EAN_TRIBUTAVEL, ' ')"},
     {"cBarraTrib_I71", "NULL"},
     {"uTrib_I13", "NVL(I.UNIDADE_TRIBUTAVEL, I.UNIDADE_MEDIDA)"},
@@ -391,7 +393,7 @@ void TF_eDoc::criaConsultasTX2() {
                                "  JOIN KALDO_NFE.PARAMETROS PN ON PN.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
                                "  LEFT JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO",
                                "  LEFT JOIN KALDO_VEN.ROMANEIO RM ON RM.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO_MESTRE"},
-                              " WHERE N.ID_NOTA_FISCAL = :id_nota AND NVL(N.VISUALIZAR, 1) = 1"));
+                              " WHERE N.ID_NOTA_FISCAL = :id_nota AND N.VISUALIZAR = 1"));
     {
         data::Strings sql = duasVersoes(
             kItem, std::size(kItem),
@@ -652,7 +654,7 @@ void TF_eDoc::criaConsultasTX2() {
                         deParametros));
     Q_Parte_YB = q("Q_Parte_YB", tags({{"CNPJ_YB02", ":CNPJ_INTERMED"}, {"idCadIntTran_YB03", ":ID_PERFIL"}, {"chave", "0"}},
                                       {"  FROM DUAL",
-                                       " WHERE :ENVIOU_B25C = :ENVIOU_B25C AND TRIM(:CNPJ_INTERMED) IS NOT NULL"}));
+                                       " WHERE :ENVIOU_B25C = '1' AND NVL(:CNPJ_INTERMED, ' ') = NVL(:CNPJ_INTERMED, ' ')"}));
 
     // Groups that the CT-e and MDF-e writers delegate (the CT-e's own queries: criaConsultasCTe).
     Q_EnvEmail = q("Q_EnvEmail",
@@ -1175,15 +1177,12 @@ void TF_eDoc::incluirEmailsDestinatarioCTe(edoc::TCTe& cte) {
     Fecha fecha{q};
     abre(q, {{"id_cte", Value(cte.id_cte)}});
     std::string emails;
-    bool primeiro = true;
     for (q.first(); !q.eof(); q.next()) {
         std::string e = rtl::trim(q.fieldByName("EMAIL").asString());
         if (!e.empty()) {
             emails += (emails.empty() ? "" : ",") + e;
             continue;
         }
-        if (primeiro) exibirLog("", ui::clRed);
-        primeiro = false;
         const std::string entidade = q.fieldByName("ENTIDADE").asString();
         exibirLog("Email não enviado ao " + entidade, ui::clRed);
         exibirLog("Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"", ui::clRed);

@@ -115,6 +115,7 @@ void TF_eDoc::EnviarEmailTransportadora(data::Query& query) {
                     n.chave = chaveNotificacao;
                     n.codigoEmpresa = empresa;
                     n.tabela = "KALDO_NFE.NOTA_FISCAL";
+                    n.criadaNoDia = true;
                     integrations::InsereNotificacao(n);
                     algum = true;
                 } catch (const std::exception&) {

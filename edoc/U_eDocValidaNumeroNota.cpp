@@ -13,7 +13,7 @@ TF_eDocValidaNumeroNota::TF_eDocValidaNumeroNota(ui::Component* owner) : TFilter
 }
 
 void TF_eDocValidaNumeroNota::SpeedButton2Click() {
-    std::string digitado = rtl::trim(edtNumero->text());
+    std::string digitado = edtNumero->text();
     if (digitado.empty()) {
         ui::messageDlg("É necessário informar o número da Nota!", ui::MsgType::Error, ui::Buttons_OK);
         if (edtNumero->canFocus()) setActiveControl(edtNumero);

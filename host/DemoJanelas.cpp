@@ -34,6 +34,7 @@ ui::PageControl* abasPrincipais(ui::Form& f) {
 
 void clica(ui::Form& f, const char* nome) {
     if (auto* b = componente<ui::Button>(f, nome)) b->userClick();
+    else if (auto* c = componente<ui::CheckBox>(f, nome); c && c->enabled()) ui::runUserAction([&] { c->click(); });
 }
 
 // The billing window's tabs with demo rows on them: an order to dispatch, the dispatched
@@ -304,7 +305,10 @@ void digitaItemNotaEntradaDemo(ui::Form& f) {
     digita(f, "DBEdit13", "100");
     digita(f, "DBEdit3", "2,50");
     digita(f, "DBEdit18", "1101");
-    digita(f, "DBEdit20", "000");
+    digita(f, "DBEdit20", "000");   // taxed: its rate and the NF-e's ICMS value are typed too
+    digita(f, "DBEdit4", "12,00");
+    clica(f, "chkLiberadoICMS");
+    digita(f, "DBEdit44", "30,00");
     clica(f, "B_Grava");
 }
 

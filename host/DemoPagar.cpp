@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "framework/routines/Consulta.h"
+#include "payables/Regras.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -42,11 +44,20 @@ void reabreTituloDemo(ui::Form& f, int chave) {
 namespace {
 
 // "Gerar Parcelas" on the title that carries the boleto: three instalments, confirmed as a clerk
-// confirms them, the boleto removed with the split (each instalment gets its own slip).
+// confirms them, each a copy of the title.
 void parcelaTituloDemo(ui::Form& editor) {
     auto* parcela = dynamic_cast<ui::Button*>(editor.findComponent("b_parcela"));
     auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(&editor);
     if (!parcela || !e || !e->F_GerarParcelasContasPagar) return;
+    // on a database an earlier run used, the title has its instalments already
+    if (e->MainTable) {
+        const pagar::NumeroParcelado n = pagar::SeparaNumeroParcela(e->MainTable->fieldByName("NUMERO_TITULO").asString());
+        const std::string primeira = pagar::NumeroDaParcela(n, pagar::PrimeiroContador(n));
+        if (!U_KALDO::detail::valor({"SELECT 1 FROM KALDO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = :numero"},
+                                    {{"numero", data::Value(primeira)}})
+                 .isNull())
+            return;
+    }
     TF_GerarParcelasContasPagar& g = *e->F_GerarParcelasContasPagar;
     const ui::Notify mostra = g.onShow;
     g.onShow = [&g, mostra] {
@@ -56,7 +67,6 @@ void parcelaTituloDemo(ui::Form& editor) {
         if (!parcelas || !ok) return;
         ui::MessageLog respostas(ui::MessageLog::Boxes::Held);
         respostas.answer("Confirma a criação das parcelas?", ui::Result_Yes);
-        respostas.answer("O título tem boleto:", ui::Result_Yes);
         ui::runUserAction([&] {
             parcelas->setFocus();
             parcelas->setText("3");
@@ -81,7 +91,7 @@ void abreModalidadeDemo(ui::Form& editor) {
     modifica->click();
     // opened again: the boleto comes back from what was stored
     modifica->click();
-    // then the title with its boleto is split into instalments
+    // then the title with its boleto gets its instalments
     parcelaTituloDemo(editor);
 }
 
@@ -89,16 +99,18 @@ void mostraModalidadeDemo(ui::Form& f) {
     auto* janela = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(&f);
     auto* codigo = dynamic_cast<ui::Edit*>(f.findComponent("edtCodBarBB"));
     if (!janela || !codigo || !janela->MainTable) return;
-    // a boleto read into the bar code: checked, split into its fields and saved with its codes
+    // a boleto read into the bar code: checked on leaving, split into its fields on Enter and saved
     ui::runUserAction([&] {
         codigo->setFocus();
         codigo->setText(kBoletoDemo);
         codigo->exit();
+        int enter = ui::key::Enter;
+        codigo->keyDown(enter);
         janela->Grava();
         if (janela->MainTable->state() == data::DatasetState::Browse) janela->MainTable->edit();
     });
-    std::printf("brenvo_host: modalidade do título 9002 gravada com o código de barras %s\n",
-                janela->MainTable->fieldByName("CODIGO_BARRA_BOLETO").asString().c_str());
+    std::printf("brenvo_host: modalidade do título 9002 gravada com o valor do boleto %s\n",
+                janela->MainTable->fieldByName("VALOR_DOCUMENTO").asString().c_str());
 }
 
 } // namespace host

@@ -189,63 +189,75 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
         auto confirma = [semTela](printing::DialogoImpressora& d) {
             if (semTela) d.onExecute = [] { return true; };
         };
-        switch (e.tipo) {
-        case TipoImpressao::NotaSaida:
-        case TipoImpressao::Duplicata: {
-            // The layouts that read the window's comma list print the farm-supplies company's list.
-            bool lista = shell::usaListaDaJanela(e.nome);
-            if (!romaneio) romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
-            janela = std::make_unique<printing::JanelaDuplicata>();
-            printing::preencheConsultasJanela(*janela);
-            printing::preencheConsultasDuplicata(*janela);
-            janela->clausula_in = selecionaNotas(c, romaneio);
-            janela->Q_Nota_Fiscal.paramByName("romaneio").setValue(data::Value(romaneio));
-            janela->Q_Nota_Fiscal.open();
-            confirma(janela->PrintDialog1);
-            printing::NotaFaturada* variavel = janela.get();
-            reinterpret_cast<shell::EntradaImpressao1>(entrada)(&variavel);
-            impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint2, &janela->RDprint3, &janela->RDprint4,
-                           &janela->RDPrintDup};
-            break;
-        }
-        case TipoImpressao::BoletoPreImpresso: {
-            // The boleto dialog's titles of the meat plant's list, numbered after the last boleto.
-            selecionaNotas(c, kRomaneioFrigorifico);
-            data::Query titulos;
-            printing::boleto::textoTitulos(titulos);
-            titulos.sql.add("and nota_saida.sequencial_nota_saida in (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)");
-            titulos.sql.add(" order by titulo_receber.numero_titulo ");
-            data::Params p;
-            data::ResultSet r;
-            c.execute("SELECT NVL(MAX(NUMERO_TITULO_BANCO), 0) + 1, TRUNC(SYSDATE) FROM KALDO_FIN.TITULO_RECEBER", p, &r);
-            titulos.paramByName("numero_primeiro_boleto").setValue(r.rows.at(0).at(0));
-            titulos.paramByName("banco").setFloat(0);
-            titulos.paramByName("data_base").setValue(r.rows.at(0).at(1));
-            impressora.TamanhoQteLinhas = 24;
-            impressora.TamanhoQteColunas = 82;
-            impressora.FonteTamanhoPadrao = print::S12cpp;
-            reinterpret_cast<shell::EntradaImpressao2>(entrada)(&titulos, &impressora);
-            impressoras = {&impressora};
-            break;
-        }
-        case TipoImpressao::NotaAvulsa: {
-            selecionaUm(c, kNotaAvulsa);
-            printing::JanelaNotaAvulsa dono(nullptr);
-            confirma(dono.PrintDialog1);
-            reinterpret_cast<shell::EntradaImpressao2>(entrada)(&dono, &impressora);
-            impressoras = {&impressora};
-            break;
-        }
-        case TipoImpressao::NotaDevolucao: {
-            selecionaUm(c, kDevolucao);
-            printing::JanelaDevolucao dono;
-            dono.devolucaoAtual = data::Value(kDevolucao);
-            confirma(dono.PrintDialog1);
-            reinterpret_cast<shell::EntradaImpressao2>(entrada)(&dono, &impressora);
-            impressoras = {&impressora};
-            break;
-        }
-        default: break;
+        // A layout that hands the documents to their company's own form ends silently once that
+        // form printed them: the pages it printed are the print's.
+        try {
+            switch (e.tipo) {
+            case TipoImpressao::NotaSaida:
+            case TipoImpressao::Duplicata: {
+                // The layouts that read the window's comma list print the farm-supplies company's list.
+                bool lista = shell::usaListaDaJanela(e.nome);
+                if (!romaneio) romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
+                janela = std::make_unique<printing::JanelaDuplicata>();
+                printing::preencheConsultasJanela(*janela);
+                printing::preencheConsultasDuplicata(*janela);
+                janela->clausula_in = selecionaNotas(c, romaneio);
+                janela->Q_Nota_Fiscal.paramByName("romaneio").setValue(data::Value(romaneio));
+                janela->Q_Nota_Fiscal.open();
+                confirma(janela->PrintDialog1);
+                printing::NotaFaturada* variavel = janela.get();
+                impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint2, &janela->RDprint3, &janela->RDprint4,
+                               &janela->RDPrintDup};
+                reinterpret_cast<shell::EntradaImpressao1>(entrada)(&variavel);
+                break;
+            }
+            case TipoImpressao::BoletoPreImpresso: {
+                // The boleto dialog's titles of the meat plant's list, numbered after the last boleto.
+                selecionaNotas(c, kRomaneioFrigorifico);
+                data::Query titulos;
+                printing::boleto::textoTitulos(titulos);
+                titulos.sql.add("and nota_saida.sequencial_nota_saida in (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)");
+                titulos.sql.add(" order by titulo_receber.numero_titulo ");
+                data::Params p;
+                data::ResultSet r;
+                c.execute("SELECT NVL(MAX(NUMERO_TITULO_BANCO), 0) + 1, TRUNC(SYSDATE) FROM KALDO_FIN.TITULO_RECEBER", p, &r);
+                titulos.paramByName("numero_primeiro_boleto").setValue(r.rows.at(0).at(0));
+                titulos.paramByName("banco").setFloat(0);
+                titulos.paramByName("data_base").setValue(r.rows.at(0).at(1));
+                impressora.TamanhoQteLinhas = 24;
+                impressora.TamanhoQteColunas = 82;
+                impressora.FonteTamanhoPadrao = print::S12cpp;
+                impressoras = {&impressora};
+                reinterpret_cast<shell::EntradaImpressao2>(entrada)(&titulos, &impressora);
+                break;
+            }
+            case TipoImpressao::NotaAvulsa: {
+                selecionaUm(c, kNotaAvulsa);
+                printing::JanelaNotaAvulsa dono(nullptr);
+                confirma(dono.PrintDialog1);
+                impressoras = {&impressora};
+                reinterpret_cast<shell::EntradaImpressao2>(entrada)(&dono, &impressora);
+                break;
+            }
+            case TipoImpressao::NotaDevolucao: {
+                selecionaUm(c, kDevolucao);
+                printing::JanelaDevolucao dono;
+                dono.devolucaoAtual = data::Value(kDevolucao);
+                confirma(dono.PrintDialog1);
+                impressoras = {&impressora};
+                reinterpret_cast<shell::EntradaImpressao2>(entrada)(&dono, &impressora);
+                break;
+            }
+            default: break;
+            }
+        } catch (const rtl::Abort&) {
+            bool saiu = false;
+            for (const print::MatrixPrinter* p : impressoras)
+                for (const print::Job& job : p->jobs())
+                    saiu = saiu || job.end == print::JobEnd::Printed || job.end == print::JobEnd::Previewed;
+            if (!saiu) throw;
+            std::printf("brenvo_host: %s passou os documentos ao formulário da empresa deles, que os imprimiu\n",
+                        std::string(e.nome).c_str());
         }
     }
 

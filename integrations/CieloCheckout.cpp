@@ -118,7 +118,7 @@ PedidoCheckout lePedido(TVarquelCheckoutConn& conn, const std::string& idPedido)
     i.sql = {"SELECT PR.DESCRICAO, NVL(I.EXPEDIDO, 0) EXPEDIDO, I.TIPO_UNIDADE_MEDIDA,",
              "       NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) UNIDADE_PESO, PR.EMBALAGEM,",
              "       NVL(I.QUANTIDADE, 0) QUANTIDADE, NVL(I.QUANTIDADE_PESO, 0) QUANTIDADE_PESO,",
-             "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,",
+             "       NVL(I.QUANTIDADE_EXPEDIDO, NVL(I.QUANTIDADE, 0)) QUANTIDADE_EXPEDIDO,",
              "       NVL(I.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)) PESO_MEDIO, NVL(I.VALOR_UNITARIO, 0) VALOR_UNITARIO",
              "  FROM KALDO_VEN.ITEM_PEDIDO I",
              "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
@@ -472,7 +472,7 @@ std::string DescricaoProdutosCheckout(const std::vector<ItemCheckout>& itens) {
         const bool quilo = i.unidadePeso == "KG";
         double q;
         if (i.expedido && porUnidade && quilo) q = i.quantidadePeso != 0 ? i.quantidadePeso : i.quantidade * i.pesoMedio;
-        else if (i.expedido && porUnidade) q = i.quantidadeExpedido != 0 ? i.quantidadeExpedido : i.quantidade;
+        else if (i.expedido && porUnidade) q = i.quantidadeExpedido;
         else if (i.expedido) q = pesado;
         else if (porUnidade && quilo) q = i.quantidade * i.pesoMedio;
         else q = i.quantidade;

@@ -33,7 +33,8 @@ struct ItemCheckout {
     std::string tipoUnidade;    // 'U': sold by unit
     std::string unidadePeso;    // the product's weight unit, else its unit of measure
     std::string embalagem;      // the product's packing ('L': weighed per box)
-    double quantidade = 0, quantidadePeso = 0, quantidadeExpedido = 0, pesoMedio = 0, valorUnitario = 0;
+    double quantidade = 0, quantidadePeso = 0, pesoMedio = 0, valorUnitario = 0;
+    double quantidadeExpedido = 0;   // the shipped quantity, else the quantity
 };
 // Kilograms of an item in the order's weight.
 double PesoItemCheckout(const ItemCheckout& i);

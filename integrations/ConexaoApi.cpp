@@ -146,7 +146,7 @@ void TConexao::GravaLogIntegracao(const std::string& servico, const std::string&
              {"situacao", Value(d.situacao)},
              {"envio", Value(envio)},
              {"retorno", Value(retorno)},
-             {"mensagem", Value(mensagem.substr(0, 4000))},
+             {"mensagem", Value(rtl::copy(mensagem, 1, 4000))},
              {"resolve", Value(d.resolve)}});
     if (superados == 0)
         executa({"UPDATE KALDO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :ponteiro, ULTIMA_MENSAGEM = :mensagem",
@@ -156,12 +156,17 @@ void TConexao::GravaLogIntegracao(const std::string& servico, const std::string&
                  {"recurso", idRecurso}});
 }
 
+std::string TConexao::semBarraFinal(std::string url) {
+    if (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
 std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOperacao,
                                   const std::string& AServico, const std::string& Aid_integracao,
                                   const nlohmann::ordered_json& AJson, int& AStatusCode, const std::string& AMetodoLog,
                                   const std::string& AJsonRetorno) {
     const std::string envio = AJson.dump();
-    auto api = abre({"SELECT ID_INTEGRACAO_API, NOME, RTRIM(URL, '/') URL, TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA",
+    auto api = abre({"SELECT ID_INTEGRACAO_API, NOME, URL, TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA",
                      "  FROM KALDO_MAT.INTEGRACAO_API WHERE UPPER(NOME) = :nome_api"},
                     {{"nome_api", Value(rtl::upper(ANomeApi))}});
     if (api->isEmpty() || api->fieldByName("URL").isNull()) return RetornaJsonErro("URL API não informado.");
@@ -170,7 +175,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     try {
         net::Request r;
         r.service = ANomeApi;
-        r.url = api->fieldByName("URL").asString() + "/" + AServico;
+        r.url = semBarraFinal(api->fieldByName("URL").asString()) + "/" + AServico;
         r.body = envio;
         r.contentType = "application/json";
         r.headers = {{"Content-Encoding", "UTF-8"}};
@@ -216,7 +221,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         const Falha* f = dynamic_cast<const Falha*>(&e);
         const bool foraPadrao = f && f->foraDoPadrao;
         const std::string texto = foraPadrao ? f->resposta : RetornaJsonErro(e.what());
-        const int status = dynamic_cast<const net::ConnectError*>(&e) ? 10061 : 404;
+        const int status = dynamic_cast<const net::RefusedError*>(&e) ? 10061 : 404;
         try {
             GravaLogIntegracao(AServico, AMetodoLog, status, Aid_integracao, envio, texto, "", ANomeApi,
                                foraPadrao ? e.what() : "");

@@ -43,6 +43,8 @@ public:
     static std::string RetornaNomeServico(const std::string& ANomeApi, const std::string& ANomeRecurso);
     // {"errorCode":"404","status":"Erro","message":texto}.
     static std::string RetornaJsonErro(const std::string& texto);
+    // The API's base address without one trailing "/".
+    static std::string semBarraFinal(std::string url);
 
 private:
     void GravaLogIntegracao(const std::string& servico, const std::string& letra, int status, const std::string& chave,

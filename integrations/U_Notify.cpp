@@ -84,13 +84,19 @@ bool notificar(const std::vector<TNotificacoes>& pListaNotificacoes) {
             if (t.variavel == "<LISTA_ANEXO>") t.valor = nomes;
         n.mensagem = SubstituiVariavelMensagem(n.Entidade.ListaTags, n.mensagem);
         n.assunto = SubstituiVariavelMensagem(n.Entidade.ListaTags, n.assunto);
-        if (!db.inTransaction()) db.startTransaction();
+        const bool propria = !db.inTransaction();
+        if (propria) db.startTransaction();
         std::int64_t id = 0;
         try {
             id = InsereNotificacao(n);
             ok = true;
         } catch (const std::exception& e) {
-            if (db.inTransaction()) db.rollback();
+            // Only the failed insert is undone; a caller's pending work is committed, as the
+            // notification's own commit would have done, before the box is shown.
+            if (db.inTransaction()) {
+                if (propria) db.rollback();
+                else db.commit();
+            }
             ok = false;
             ui::messageDlg("Erro ao gerar Notificação. Erro: " + std::string(e.what()), MsgType::Error, ui::Buttons_OK);
             continue;

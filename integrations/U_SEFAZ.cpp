@@ -178,7 +178,7 @@ void TF_SEFAZ::ConsultaCadastro(const std::string& CNPJ, const std::string& UF, 
             r.password = p->fieldByName("EDOC_SENHA").asString();
             r.idleTimeout = std::chrono::seconds(12);
             Cadastro.XML = net::send(r).body;
-            if (Cadastro.XML.size() <= 4000 && !GetValueTag("cStat", Cadastro.XML).empty())
+            if (rtl::length(Cadastro.XML) <= 4000 && !GetValueTag("cStat", Cadastro.XML).empty())
                 U_KALDO::detail::semTransacao([&] {   // the cache is stored at once
                     U_KALDO::detail::executa(
                         {"BEGIN", "  DELETE KALDO.CACHE_CADASTRO WHERE DATA <= TRUNC(SYSDATE - 2);",

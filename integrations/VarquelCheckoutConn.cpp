@@ -35,11 +35,6 @@ net::Method metodo(const std::string& letra) {
     }
 }
 
-std::string semBarraFinal(std::string url) {
-    if (!url.empty() && url.back() == '/') url.pop_back();
-    return url;
-}
-
 // The resource joined to the base address with one "/".
 std::string junta(const std::string& base, std::string recurso) {
     while (!recurso.empty() && recurso.front() == '/') recurso.erase(0, 1);
@@ -162,7 +157,7 @@ void TVarquelCheckoutConn::GravaLogIntegracao(const std::string& idApi, const st
                  {"resolve", Value(d.resolve)}});
         executa({"UPDATE KALDO_MAT.INTEGRACAO_LOG SET JSON_ENVIO = :envio, JSON_RETORNO = :retorno,",
                  "       MENSAGEM_RETORNO = :mensagem WHERE ID_INTEGRACAO_LOG = :id"},
-                {{"envio", Value(envio)}, {"retorno", Value(retorno)}, {"mensagem", Value(retorno.substr(0, 4000))}, {"id", id}});
+                {{"envio", Value(envio)}, {"retorno", Value(retorno)}, {"mensagem", Value(rtl::copy(retorno, 1, 4000))}, {"id", id}});
         executa({"UPDATE KALDO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :ponteiro, ULTIMA_MENSAGEM = :mensagem",
                  " WHERE ID_INTEGRACAO_RECURSO = :recurso"},
                 {{"ponteiro", Value(rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", rtl::now()))},
@@ -199,7 +194,7 @@ std::string TVarquelCheckoutConn::RequestJson(const std::string& AIdAPI, const s
             net::Request r;
             r.service = "Checkout";
             const std::string recurso = AParametro.empty() ? AServico : AServico + "/" + AParametro;
-            r.url = junta(semBarraFinal(api.fieldByName("URL").asString()), recurso);
+            r.url = junta(TConexao::semBarraFinal(api.fieldByName("URL").asString()), recurso);
             r.method = metodo(AOperacao);
             r.body = envio;
             r.contentType = "application/json";

@@ -133,7 +133,7 @@ void DesfazPedidoRefaturado(ContextoBoletim& c, double pedido) {
 void AtualizaSituacaoRefaturamento(ContextoBoletim& c) {
     data::Query& b = *c.boletim;
     auto q = consulta::abre({"/*PRG# 8339*/ SELECT PENDENTE_REFATURAMENTO,",
-                             "       CASE WHEN NVL(REFATURAMENTO, 0) = 1 AND NVL(PENDENTE_REFATURAMENTO, 0) = 0 THEN 'SIM'",
+                             "       CASE WHEN REFATURAMENTO = 1 AND PENDENTE_REFATURAMENTO = 0 THEN 'SIM'",
                              "            ELSE 'NÃO' END DESC_RAFATURAMENTO",
                              "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = :boletim"},
                             {{"boletim", b.fieldValue("ID_BOLETIM_OCORRENCIA_DEV")}});

@@ -66,6 +66,14 @@ bool tabelaBloqueada(const Value& numeroTabela) {
     return data::valueAsString(s) == "B";
 }
 
+bool tabelaSequencialBloqueada(const Value& sequencialTabela) {
+    Value s = consulta::valor({"/*PRG# 0263*/ SELECT O.SITUACAO FROM KALDO_VEN.OCORRENCIA_TABELA_PRECO O",
+                               " WHERE O.SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO",
+                               " ORDER BY O.DATA DESC NULLS LAST, O.ID_OCORRENCIA_TABELA_PRECO DESC"},
+                              {{"SEQUENCIAL_TABELA_PRECO", sequencialTabela}});
+    return data::valueAsString(s) == "B";
+}
+
 bool pedidoAgrupado(const Value& sequencialPedido) {
     const std::string grupos = "  FROM KALDO_VEN.DISTRIBUICAO_PEDIDO D"
                                "  JOIN KALDO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ON I.ID_DISTRIBUICAO_PEDIDO = D.ID_DISTRIBUICAO_PEDIDO";

@@ -22,6 +22,8 @@ std::optional<std::string> recusaEnderecoCliente(const data::Value& codigoClient
 
 // The latest occurrence of the price table numbered so is a block.
 bool tabelaBloqueada(const data::Value& numeroTabela);
+// The latest occurrence of the price table of that key is a block.
+bool tabelaSequencialBloqueada(const data::Value& sequencialTabela);
 
 // The order was grouped by the grouping program: it has grouping rows and, joined to the
 // invoices of the grouping's own order that are not cancelled (rows without any invoice

@@ -299,7 +299,7 @@ std::vector<std::string> sqlMainTable() {
     for (const char* s : {
              "       CASE WHEN X.FECHADO = 1 AND X.SITUACAO = 'E' AND X.QUANTIA_ITENS > 0 AND X.PEDIDO_MIX IN (0, 1)",
              "             AND (X.VALOR_TOTAL >= X.PEDIDO_MINIMO OR X.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'",
-             "            WHEN NVL(X.SITUACAO, ' ') NOT IN ('C', 'F', 'R') AND (X.FECHADO = 0 OR X.QUANTIA_ITENS = 0",
+             "            WHEN X.SITUACAO NOT IN ('C', 'F', 'R') AND (X.FECHADO = 0 OR X.QUANTIA_ITENS = 0",
              "             OR (X.ESPCOB_CLIENTE <> 1 AND X.VALOR_TOTAL < X.PEDIDO_MINIMO AND X.CORTE_AUTOMATICO_PEDIDO = 0)",
              "             OR X.SITUACAO_SINTEGRA = 'N') THEN 'Incompleto'",
              "            WHEN X.SITUACAO = 'A' AND X.QUANTIA_ITENS = X.COUNT_EXPEDIDO THEN 'Expedido'",

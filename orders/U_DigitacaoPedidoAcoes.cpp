@@ -74,7 +74,7 @@ void TF_DigitacaoPedido::B_CancelaClick() {
         return;
     }
     Value notas = consulta::valor({"SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :pedido",
-                                   "   AND NVL(SITUACAO, ' ') <> 'C'"},
+                                   "   AND SITUACAO <> 'C'"},
                                   {{"pedido", pedido}});
     if (data::valueAsInteger(notas) > 0) {
         ui::messageDlg("É necessário cancelar a(s) nota(s) referente(s) a este pedido! ", MsgType::Warning, ui::Buttons_OK);

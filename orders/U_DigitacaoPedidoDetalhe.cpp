@@ -141,7 +141,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     Q_ValidaBotaoSolicitaCredito->sql = {
         "/*PRG#270*/ SELECT NVL(P.ATIVAR_CONTROLE_ANALI_CREDITO, 0) ATIVAR_CONTROLE_ANALI_CREDITO,",
         "       NVL(A.SOLICITAR_CREDITO, 0) SOLICITAR_CREDITO",
-        "  FROM KALDO_VEN.PARAMETROS P JOIN KALDO_VEN.PERMISSAO_ANALISE_CREDITO A ON A.USERNAME = USER",
+        "  FROM KALDO_VEN.PARAMETROS P",
+        "  JOIN KALDO_VEN.PERMISSAO_ANALISE_CREDITO A ON A.USERNAME = USER AND A.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_BuscaSituacao = create<data::Query>("Q_BuscaSituacao");
     Q_ItemDistribuicaoRede = create<data::Query>("Q_ItemDistribuicaoRede");

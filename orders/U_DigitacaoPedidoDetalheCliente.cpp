@@ -238,7 +238,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
         ajustaPainelSituacaoCliente();
         if (q.state() == data::DatasetState::Insert && Agente_OK) focaPrimeiroPendente();   // 16
     }
-    if (temRepresentante && alterado) pnlMixProduto->setVisible(lista().vExibirQtdeNegociadaMixProduto);   // 17
+    if (temRepresentante && alterado) atualizaPainelMixProduto();                      // 17
     Visualiza_Descontos();                                                              // 18
     if (vcodClienteAntigo != vcodClienteNovo) {
         vExecutouAtualizacaoLimiteCredCliente = false;

@@ -250,7 +250,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
                                       {{"NUMERO", numero}, {"DESC", Value(descentralizada ? 1 : 0)}, {"EMPRESA", empresa}}));
     }
     TabelaPreco_OK = true;
-    pnlMixProduto->setVisible(lista().vExibirQtdeNegociadaMixProduto);
+    atualizaPainelMixProduto();
     completaCabecalho();
 }
 

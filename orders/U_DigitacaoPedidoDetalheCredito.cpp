@@ -97,7 +97,7 @@ void TF_DigitacaoPedidoDetalhe::criaConsultasCredito() {
         "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
         "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
-        " WHERE P.SEQUENCIAL_PEDIDO <> :P_SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'",
+        " WHERE P.SEQUENCIAL_PEDIDO <> :P_SEQUENCIAL_PEDIDO AND P.SITUACAO <> 'C'",
         "   AND TRUNC(P.DATA_EMISSAO) = :P_DATA_EMISSAO",
         "   AND ((NVL(:LIMITE_REDE, 0) = 0 AND P.CODIGO_CLIENTE = :P_CODIGO_CLIENTE)",
         "     OR (NVL(:LIMITE_REDE, 0) > 0 AND (C.CGC_MATRIZ = (SELECT F.CGC_MATRIZ FROM KALDO_FIN.CLIENTE F",
@@ -168,9 +168,11 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(bool atualizaItem, doub
     if (!Q_Credito_Cliente->active() || data::valueAsInteger(vUtilizaLimiteCreditoRpl) == 0) atualizaCreditoCliente();
     if (!Q_Credito_Cliente->active() || Q_Credito_Cliente->isEmpty()) return false;
     double disponivel = Q_Credito_Cliente->fieldByName("VALOR_DISPONIVEL").asFloat();
-    if (atualizaItem && Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty()) {
-        if (Q_Item_Pedido->state() != data::DatasetState::Edit && Q_Item_Pedido->state() != data::DatasetState::Insert)
-            Q_Item_Pedido->edit();
+    // the item being inserted counts too: it is not among the rows yet
+    const bool editandoItem =
+        Q_Item_Pedido->state() == data::DatasetState::Edit || Q_Item_Pedido->state() == data::DatasetState::Insert;
+    if (atualizaItem && Q_Item_Pedido->active() && (editandoItem || !Q_Item_Pedido->isEmpty())) {
+        if (!editandoItem) Q_Item_Pedido->edit();
         Q_Item_Pedido->fieldByName("LIMITE_CREDITO_CLIENTE").setFloat(disponivel);
     }
     Q_Categoria->close();

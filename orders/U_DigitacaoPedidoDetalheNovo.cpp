@@ -84,7 +84,7 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick() {
     lista().altera = false;
     if (vFiltro_digitacao_pedido == "E" && dbEquipeVenda->canFocus()) dbEquipeVenda->setFocus();
     else if (vFiltro_digitacao_pedido == "R" && DBEdit1->canFocus()) DBEdit1->setFocus();
-    pnlMixProduto->setVisible(lista().vExibirQtdeNegociadaMixProduto);
+    atualizaPainelMixProduto();
     ValidaFecharAutomatico();
     if (registro().fieldByName("SEQUENCIAL_ROMANEIO").isNull() && registro().fieldByName("FECHADO").asInteger() == 0 &&
         ui::messageDlg("Fechar o pedido?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {

@@ -203,7 +203,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
     if (q.fieldByName("ID_SECAO_COMERCIAL").isNull() || !U_KALDO::RegistroAlterado(MainTable)) return;
     auto s = consulta::abre({"SELECT S.DESCRICAO, T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA FROM KALDO_VEN.SECAO_COMERCIAL_CLIENTE SC",
                              "  JOIN KALDO_VEN.SECAO_COMERCIAL S ON S.ID_SECAO_COMERCIAL = SC.ID_SECAO_COMERCIAL",
-                             "  LEFT JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = SC.SEQUENCIAL_TABELA_PRECO",
+                             "  JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = SC.SEQUENCIAL_TABELA_PRECO",
                              " WHERE SC.ID_SECAO_COMERCIAL = :S AND SC.CODIGO_CLIENTE = :C"},
                             {{"S", q.fieldValue("ID_SECAO_COMERCIAL")}, {"C", q.fieldValue("CODIGO_CLIENTE")}});
     if (s->isEmpty()) return;
@@ -417,8 +417,8 @@ void TF_DigitacaoPedidoDetalhe::b_nota_devClick() {
         " C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\" FROM KALDO_MAT.NOTA_ENTRADA NE"
         " JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA"
         " LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE"
-        " WHERE NE.CODIGO_EMPRESA = :EMPRESA AND NVL(NE.SITUACAO, ' ') NOT IN ('F', 'C')"
-        " AND NVL(CN.SOLICITAR_BOLETIM_OCORRENCIA, 0) = 1 ORDER BY NE.DATA_ENTRADA DESC",
+        " WHERE NE.CODIGO_EMPRESA = :EMPRESA AND NE.SITUACAO NOT IN ('F', 'C')"
+        " AND CN.SOLICITAR_BOLETIM_OCORRENCIA = 1 ORDER BY NE.DATA_ENTRADA DESC",
         1, 3, 4, {{"EMPRESA", registro().fieldValue("CODIGO_EMPRESA")}});
     if (v.isNull()) return;
     editaRegistro();
@@ -432,8 +432,8 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit() {
     auto n = consulta::abre({"SELECT NE.NOTA_ENTRADA, NE.SERIE FROM KALDO_MAT.NOTA_ENTRADA NE",
                              "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA CN",
                              "    ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
-                             " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(NE.SITUACAO, ' ') NOT IN ('F', 'C')",
-                             "   AND NVL(CN.SOLICITAR_BOLETIM_OCORRENCIA, 0) = 1"},
+                             " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NE.SITUACAO NOT IN ('F', 'C')",
+                             "   AND CN.SOLICITAR_BOLETIM_OCORRENCIA = 1"},
                             {{"NOTA", q.fieldValue("NOTA_DEVOLUCAO")}});
     if (n->isEmpty()) {
         NotaDevolucao_Ok = false;

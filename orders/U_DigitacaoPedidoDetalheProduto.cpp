@@ -179,9 +179,10 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     Q_Comissao->sql = {"/*PRG#270*/ SELECT R.ID_TIPO_COMISSAO, T.COMPOSICAO, PA.ALTERA_COMISSAO_ITEM_PEDIDO,",
                        "       C.UTILIZA_COMISSAO_PEDIDO",
                        "  FROM KALDO_VEN.PEDIDO P",
+                       "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
                        "  JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
                        "  LEFT JOIN KALDO_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO",
-                       "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+                       "  JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
                        "  CROSS JOIN KALDO.CONFIG_KALDO C",
                        " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"};
 
@@ -449,8 +450,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_SairClick() {
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(ui::CloseAction& action) {
     try {
-        // a new item that was never stored has no referenced invoices to agree with
-        if (!inserindo()) validaQuantidadeExpIndireta();
+        validaQuantidadeExpIndireta();
     } catch (const rtl::Abort&) {
         action = ui::CloseAction::None;
         return;
@@ -579,8 +579,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
             }
             i.fieldByName("MODO_EMBARQUE").setString(modo);
             i.fieldByName("DESC_UNIDADE_PRODUTO").setValue(prod->fieldValue("DESC_UNIDADE"));
-            if (!prod->fieldByName("TIPO_UNIDADE_EXPEDICAO").isNull())
-                i.fieldByName("TIPO_UNIDADE_MEDIDA").setValue(prod->fieldValue("TIPO_UNIDADE_EXPEDICAO"));
+            i.fieldByName("TIPO_UNIDADE_MEDIDA").setValue(prod->fieldValue("TIPO_UNIDADE_EXPEDICAO"));
             i.fieldByName("CODIGO_UNIDADE_MEDIDA").setValue(prod->fieldValue("UNIDADE"));
         }
         const bool linhaLiberada =                                             // 6

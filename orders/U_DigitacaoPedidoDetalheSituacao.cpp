@@ -23,7 +23,7 @@ const char* kBuscaSituacao[] = {
     "/*PRG#270*/ SELECT X.*,",
     "       CASE WHEN X.FECHADO = 1 AND X.SITUACAO = 'E' AND X.QUANTIA_ITENS > 0 AND X.PEDIDO_MIX IN (0, 1)",
     "             AND (X.VALOR_TOTAL >= X.PEDIDO_MINIMO OR X.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'",
-    "            WHEN NVL(X.SITUACAO, ' ') <> 'C' AND (X.FECHADO = 0 OR X.QUANTIA_ITENS = 0",
+    "            WHEN X.SITUACAO <> 'C' AND (X.FECHADO = 0 OR X.QUANTIA_ITENS = 0",
     "             OR (X.VALOR_TOTAL < X.PEDIDO_MINIMO AND X.CORTE_AUTOMATICO_PEDIDO = 0) OR X.SITUACAO_SINTEGRA = 'N')",
     "             THEN 'Incompleto'",
     "            WHEN X.SITUACAO = 'A' AND (X.QUANTIDADE_EXPEDIDO <> 0 OR X.QUANTIDADE_PESO <> 0)",
@@ -264,9 +264,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
             if (isModal()) close();
         }
     }
-    const bool fechado = q.fieldByName("FECHADO").asInteger() == 1;
-    pnlMixProduto->setVisible(!fechado && lista().vExibirQtdeNegociadaMixProduto);
-    B_FecharPedido->setCaption(fechado ? "&Reabrir" : "&Fechar");
+    atualizaPainelMixProduto();
     abreItens();
     btnLiberarPrecoVenda->setEnabled(B_FecharPedido->caption() == "&Fechar" && q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
     atualizaSituacao();

@@ -83,6 +83,7 @@ void TF_DigitacaoPedido::validaCategoriaGrupos() {
          "       (SELECT COUNT(*) FROM KALDO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS",
          "           AND G.DESTINO = :DESTINO AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA) GRUPOS",
          "  FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+         "  JOIN KALDO_VEN.GRUPO_ICMS GI ON GI.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS",
          " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"},
         {{"DESTINO", q.fieldValue("CODIGO_REGIAO_UF")}, {"CATEGORIA", categoria.value()}, {"PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
     std::string linhas, grupo;
@@ -214,7 +215,8 @@ void TF_DigitacaoPedido::validaTabelaCondicaoEspecie() {
                                     " WHERE NUMERO_TABELA = :NUMERO AND (:DESC = 0 OR CODIGO_EMPRESA = :EMPRESA)"},
                                    {{"NUMERO", numero}, {"DESC", Value(descentralizada ? 1 : 0)}, {"EMPRESA", empresaSelecionada()}});
     q.fieldByName("SEQUENCIAL_TABELA_PRECO").setValue(tabela.isNull() ? Value(0) : tabela);
-    if (orders::tabelaBloqueada(numero)) recusa("Não é possível realizar esta operação com uma Tabela Bloqueada!", MsgType::Error);
+    if (orders::tabelaSequencialBloqueada(q.fieldValue("SEQUENCIAL_TABELA_PRECO")))
+        recusa("Não é possível realizar esta operação com uma Tabela Bloqueada!", MsgType::Error);
     if (w && w->B_TabelaPreco->enabled() &&
         !existe({"SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM KALDO_VEN.TABELA_PRECO_REPRESENTANTE",
                  "   WHERE SEQUENCIAL_TABELA_PRECO = :T AND CODIGO_REPRESENTANTE = :R)",

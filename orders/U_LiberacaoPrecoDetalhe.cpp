@@ -403,25 +403,18 @@ void TF_LiberacaoPrecoDetalhe::ExibeValorTabela(double anterior, double desconto
 void TF_LiberacaoPrecoDetalhe::PreencheDadosPedido() {
     const TLiberacaoTelaPedido t = lista_.vLiberacaoTelaPedido[0];
     data::Query& q = m();
-    // Each step as typed by the clerk: a refusal (already shown) leaves the rest to fill.
-    auto passo = [](auto&& f) {
-        try {
-            f();
-        } catch (const rtl::Abort&) {
-        }
-    };
     if (q.state() == DatasetState::Edit) {
         q.fieldByName("Preço Liberado").setFloat(t.PRECO_LIBERADO);
     } else if (q.state() == DatasetState::Insert) {
         q.fieldByName("CODIGO_EMPRESA").setFloat(t.CODIGO_EMPRESA);
         q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setFloat(t.CODIGO_REPRESENTANTE);
-        passo([this] { DBEdit3Exit(); });
+        DBEdit3Exit();
         q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setFloat(t.CODIGO_CLIENTE);
-        passo([this] { DBEdit1Exit(); });
+        DBEdit1Exit();
         q.fieldByName("Número Tabela").setString(t.NUMERO_TABELA);
-        passo([this] { DBEdit5Exit(); });
+        DBEdit5Exit();
         q.fieldByName("CODIGO_PRODUTO").setString(rtl::floatToStr(t.CODIGO_PRODUTO));
-        passo([this] { DBEdit2Exit(); });
+        DBEdit2Exit();
         q.fieldByName("Preço Anterior").setFloat(t.PRECO_ANTERIOR);
         q.fieldByName("Preço Liberado").setFloat(t.PRECO_LIBERADO);
         q.fieldByName("Data").setDateTime(t.DATA);
@@ -436,7 +429,7 @@ void TF_LiberacaoPrecoDetalhe::PreencheDadosPedido() {
         if (!DBEdit6->readOnly()) {
             q.fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setFloat(t.SEQUENCIAL_CONDICAO_PAGAMENTO);
             q.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setString(t.CODIGO_CONDICAO_PAGAMENTO);
-            passo([this] { DBEdit6Exit(); });
+            DBEdit6Exit();
         }
         AdrockDBDateTimeEdit1Exit();
         q.fieldByName("PESO_MINIMO_LIBERACAO").setFloat(t.PESO_MINIMO_LIBERACAO);

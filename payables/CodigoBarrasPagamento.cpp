@@ -31,12 +31,12 @@ int moduloUtilidade(char terceiro) { return terceiro == '6' || terceiro == '7' ?
 std::optional<Recusa> VerificaCodigoBoleto(std::string_view texto, int leiaute) {
     if (leiaute != LeiauteCodigoBarra) {
         if (texto.size() >= 48) return Recusa{"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"};
-        if (!soDigitos(texto) || texto.size() < 32 || !Rotinas::ValidaLinhaDigitavel(texto))
+        if (!Rotinas::ValidaLinhaDigitavel(texto))
             return Recusa{"Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!"};
         return std::nullopt;
     }
     if (texto.size() > 44) return Recusa{"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"};
-    if (!soDigitos(texto) || texto.size() < 5 || !Rotinas::ValidaCodigoBarras(texto))
+    if (texto.size() < 5 || !Rotinas::ValidaCodigoBarras(texto))
         return Recusa{"Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!"};
     return std::nullopt;
 }
@@ -44,25 +44,6 @@ std::optional<Recusa> VerificaCodigoBoleto(std::string_view texto, int leiaute) 
 std::string LinhaDigitavelParaCodigoBarras(std::string_view l) {
     return trecho(l, 1, 4) + trecho(l, 33, 1) + trecho(l, 34, 14) + trecho(l, 5, 5) + trecho(l, 11, 10) +
            trecho(l, 22, 10);
-}
-
-std::string CodigoBarrasParaLinhaDigitavel(std::string_view c) {
-    auto campo = [](std::string t) { return t + std::to_string(Rotinas::DigitoVerificador(t, 10)); };
-    return campo(trecho(c, 1, 4) + trecho(c, 20, 5)) + campo(trecho(c, 25, 10)) + campo(trecho(c, 35, 10)) +
-           trecho(c, 5, 1) + trecho(c, 6, 14);
-}
-
-CodigosBoleto CodigosDoBoleto(std::string_view texto, int leiaute) {
-    CodigosBoleto r;
-    if (!soDigitos(texto)) return r;
-    if (leiaute == LeiauteCodigoBarra && texto.size() == 44) {
-        r.codigoBarra = std::string(texto);
-        r.linhaDigitavel = CodigoBarrasParaLinhaDigitavel(texto);
-    } else if (leiaute == LeiauteLinhaDigitavel && texto.size() == 47) {
-        r.linhaDigitavel = std::string(texto);
-        r.codigoBarra = LinhaDigitavelParaCodigoBarras(texto);
-    }
-    return r;
 }
 
 ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTime emissao) {

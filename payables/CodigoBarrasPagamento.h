@@ -19,19 +19,11 @@ constexpr int LeiauteCodigoBarra = 0;
 constexpr int LeiauteLinhaDigitavel = 1;
 
 // The bank-slip code of a verified modality on leaving its edit: lengths and check digits.
-// A character that is not a digit fails the check digits.
+// A character that is not a digit fails the digit conversion (rtl::ConvertError).
 std::optional<Recusa> VerificaCodigoBoleto(std::string_view texto, int leiaute);
 
 // The 44-digit bar code of a 47-digit bank-slip line (no check made here).
 std::string LinhaDigitavelParaCodigoBarras(std::string_view linha);
-// The 47-digit line of a 44-digit bank-slip bar code, its fields' check digits computed.
-std::string CodigoBarrasParaLinhaDigitavel(std::string_view codigo);
-// What a bank-slip code accepted on leaving its edit keeps in the modality: its bar code
-// and its typeable line, each empty when the code typed is not whole (44 or 47 digits).
-struct CodigosBoleto {
-    std::string codigoBarra, linhaDigitavel;
-};
-CodigosBoleto CodigosDoBoleto(std::string_view texto, int leiaute);
 
 // A utility bill's bar code, split: the four 12-digit blocks of its typeable line (11
 // digits and their check digit), its value and due date (0 when none or before the issue).

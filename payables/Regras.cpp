@@ -11,16 +11,15 @@
 namespace pagar {
 
 const std::array<CampoPesquisa, 14> kCamposPesquisa{{
-    // the clerk reads the fields by their captions, not by their columns' names
-    {"Número Título", "NUMERO_TITULO", TipoCampo::Texto},
-    {"Chave", "CHAVE", TipoCampo::Numero},
-    {"Espécie", "CODIGO_ESPECIE", TipoCampo::Texto},
-    {"Nº Título Banco", "NUMERO_TITULO_BANCO", TipoCampo::Texto},
+    {"Numero_Titulo", "NUMERO_TITULO", TipoCampo::Texto},
+    {"Sequencial_Titulo_Pagar", "CHAVE", TipoCampo::Numero},
+    {"Codigo_Especie", "CODIGO_ESPECIE", TipoCampo::Texto},
+    {"Numero_Titulo_Banco", "NUMERO_TITULO_BANCO", TipoCampo::Texto},
     {"Favorecido", "FAVORECIDO", TipoCampo::Texto},
-    {"Nome Fantasia Fornecedor", "NOME_FANTASIA", TipoCampo::Texto},
-    {"Data Emissão", "DATA_EMISSAO", TipoCampo::Data},
-    {"Data Vencimento", "DATA_VENCIMENTO", TipoCampo::Data},
-    {"Data Baixa", "DATA_BAIXA", TipoCampo::Data},
+    {"Nome_Fantasia_Fornecedor", "NOME_FANTASIA", TipoCampo::Texto},
+    {"Data_Emissao", "DATA_EMISSAO", TipoCampo::Data},
+    {"Data_Vencimento", "DATA_VENCIMENTO", TipoCampo::Data},
+    {"Data_Baixa", "DATA_BAIXA", TipoCampo::Data},
     {"Valor", "VALOR", TipoCampo::Numero},
     {"Código Fornecedor", "CODIGO_FORNECEDOR", TipoCampo::Texto},
     {"No. Ordem Venda", "NUMERO_ORDEM_VENDA", TipoCampo::Texto},
@@ -143,8 +142,7 @@ NumeroParcelado SeparaNumeroParcela(const std::string& numero) {
 
 long long PrimeiroContador(const NumeroParcelado& n) {
     std::int64_t v;
-    // the source is the first instalment whatever its number says
-    if (!rtl::tryStrToInt64(n.parcela, v)) return 2;
+    if (!rtl::tryStrToInt64(n.parcela, v)) return 1;
     return v + 1;
 }
 

@@ -65,8 +65,8 @@ struct NumeroParcelado {
     std::string prefixo, parcela, sufixo;
 };
 NumeroParcelado SeparaNumeroParcela(const std::string& numero);
-// The counter of the first new instalment: the instalment plus 1, or 2 when it is not a
-// whole number (the source title is the first instalment).
+// The counter of the first new instalment: the instalment plus 1, or 1 when it is not a
+// whole number.
 long long PrimeiroContador(const NumeroParcelado& n);
 // prefix "-" counter, and "/" suffix when there is one.
 std::string NumeroDaParcela(const NumeroParcelado& n, long long contador);

@@ -306,7 +306,7 @@ const std::vector<std::pair<const char*, const char*>>& colunasGravadas() {
         {"DOCUMENTO", ":DOCUMENTO"},
         {"TAXA_BOLETO", ":TAXA_BOLETO"},
         {"TIPO_DESCONTO", ":TIPO_DESCONTO"},
-        {"DATA_FECHAMENTO_CAMBIO", ":DATA_FECHAMENTO_CAMBIO"},
+        {"DATA_FECHAMENTO_CAMBIO", "TRUNC(:DATA_FECHAMENTO_CAMBIO)"},
         {"VALOR_FECHAMENTO_CAMBIO", ":VALOR_FECHAMENTO_CAMBIO"},
         {"COMPRA_GADO_APROVADA", ":COMPRA_GADO_APROVADA"},
         {"ID_BOLETIM_OCORRENCIA_DEV", ":ID_BOLETIM_OCORRENCIA_DEV"},
@@ -346,10 +346,10 @@ std::vector<std::string> SqlInsereTituloPagar() {
         colunas += std::string(i ? ", " : "  ") + c[i].first;
         valores += (i ? ", " : "  ") + expr;
     }
-    s.push_back(colunas + ", DATA_CRIACAO)");
+    s.push_back(colunas + ")");
     s.push_back("VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_USUARIO, :SEQUENCIAL_NOTA_ENTRADA, :ID_ADIANTAMENTO_FORNECEDOR,");
     s.push_back("  :SEQUENCIAL_ROMANEIO,");
-    s.push_back(valores + ", SYSDATE)");
+    s.push_back(valores + ")");
     return s;
 }
 

@@ -1,10 +1,7 @@
 #include "payables/U_GerarParcelasContasPagar.h"
 
-#include <cmath>
-
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
-#include "framework/routines/Parcelas.h"
 #include "framework/routines/Sessao.h"
 #include "payables/Regras.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -33,7 +30,7 @@ const std::initializer_list<std::string> kInsereParcela{
     "    CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR, CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR,",
     "    DIGITO_CONTA_FORNECEDOR, TIPO_DOCUMENTO, FINALIDADE_DOC, TIPO_CONTA, INSTRUCAO, CARTEIRA, FATOR_VENCIMENTO,",
     "    DIGITO_CODIGO_BARRA, NOSSO_NUMERO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, ORIGEM,",
-    "    CODIGO_USUARIO, USUARIO_CRIACAO, DATA_EMISSAO, CODIGO_EMPRESA_LOCAL, DATA_CRIACAO)",
+    "    CODIGO_USUARIO, USUARIO_CRIACAO, DATA_EMISSAO, CODIGO_EMPRESA_LOCAL)",
     "  SELECT :NOVO, CODIGO_EMPENHO, CODIGO_FORNECEDOR, MULTA, MORA_DIARIA, DESCONTO, TIPO_DESCONTO, DATA_DESCONTO,",
     "    SEQUENCIAL_ESPECIE_TITULO, ABATIMENTO, DESPESAS, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO,",
     "    CODIGO_OBJETO_CUSTO, CODIGO_BANCO, DESCONTO_DIARIO, SEQUENCIAL_NOTA_ENTRADA, JUROS_MULTA, JUROS_MORA, ID_CONTRATO,",
@@ -41,8 +38,9 @@ const std::initializer_list<std::string> kInsereParcela{
     "    CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, TIPO_DOCUMENTO, FINALIDADE_DOC,",
     "    TIPO_CONTA, INSTRUCAO, CARTEIRA, FATOR_VENCIMENTO, DIGITO_CODIGO_BARRA, NOSSO_NUMERO,",
     "    TO_DATE(:DATA, 'DD/MM/YYYY'), TO_DATE(:DATA, 'DD/MM/YYYY'), :VALOR, :NUMERO, :ORIGEM, UID, USER,",
-    "    DECODE(:ORIGEM, 'P', :EMISSAO, DATA_EMISSAO), DECODE(:ORIGEM, 'P', :LOCAL, CODIGO_EMPRESA_LOCAL), SYSDATE",
+    "    DECODE(:ORIGEM, 'P', :EMISSAO, DATA_EMISSAO), DECODE(:ORIGEM, 'P', :LOCAL, CODIGO_EMPRESA_LOCAL)",
     "    FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL;",
+    "  COMMIT;",
     "END;"};
 
 } // namespace
@@ -121,7 +119,6 @@ void TF_GerarParcelasContasPagar::Edit1Exit() {
         throw rtl::Abort();
     }
     LabelValorParcela->setVisible(true);
-    Edit1Valores();
 }
 
 void TF_GerarParcelasContasPagar::AdrockRadioGroup1Click() {
@@ -187,79 +184,13 @@ void TF_GerarParcelasContasPagar::CopiaRateioCusto(double total, double novo, co
              "        r.ORIGEM, r.ID_HISTORICO);",
              "    END LOOP;",
              "  END IF;",
+             "  COMMIT;",
              "END;"},
             {{"NOVO", Value(novo)}, {"ORIGEM", origem}, {"TOTAL", Value(total)}});
 }
 
-// The rows of the title in that table take the new total in proportion, the last one what
-// the rounding left.
-void TF_GerarParcelasContasPagar::AjustaLinhas(const char* tabela, const char* chave, const Value& titulo,
-                                              double anterior, double novo) {
-    auto q = abre({std::string("/*PRG #6123*/ SELECT ") + chave + ", VALOR FROM " + tabela,
-                   " WHERE SEQUENCIAL_TITULO_PAGAR = :S ORDER BY " + std::string(chave)},
-                  {{"S", titulo}});
-    if (q->isEmpty() || anterior == 0) return;
-    long long resto = std::llround(novo * 100);
-    for (q->first(); !q->eof();) {
-        Value id = q->field(0).value();
-        long long centavos = std::llround(q->field(1).asFloat() * novo / anterior * 100);
-        q->next();
-        if (q->eof()) centavos = resto;
-        resto -= centavos;
-        executa({std::string("/*PRG #6123*/ UPDATE ") + tabela + " SET VALOR = :V WHERE " + chave + " = :ID"},
-                {{"V", Value(double(centavos) / 100)}, {"ID", id}});
-    }
-}
-
-std::vector<Value> TF_GerarParcelasContasPagar::BoletosARemover(const Value& titulo) {
-    auto q = abre({"/*PRG #6123*/ SELECT M.ID_TITULO_PAGAR_MODALIDADE, M.VALOR_DOCUMENTO, M.VALOR,",
-                   "       NVL(M.CODIGO_BARRA_BOLETO, M.LINHA_DIGITAVEL_BOLETO) CODIGO,",
-                   "       (SELECT COUNT(*) FROM KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO I",
-                   "         WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE)",
-                   "     + (SELECT COUNT(*) FROM KALDO_FIN.PAGAMENTO_TITULO P",
-                   "         WHERE P.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE) USADO",
-                   "  FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
-                   " WHERE M.SEQUENCIAL_TITULO_PAGAR = :S",
-                   "   AND (M.CODIGO_BARRA_BOLETO IS NOT NULL OR M.LINHA_DIGITAVEL_BOLETO IS NOT NULL",
-                   "        OR NVL(M.VALOR_DOCUMENTO, 0) > 0)",
-                   " ORDER BY M.ID_TITULO_PAGAR_MODALIDADE"},
-                  {{"S", titulo}});
-    std::vector<Value> chaves;
-    std::string lista;
-    for (q->first(); !q->eof(); q->next()) {
-        if (q->fieldByName("USADO").asInteger() > 0) {
-            ui::messageDlg("O boleto deste título já foi enviado ao banco ou pago: o título não pode ser dividido em "
-                           "parcelas!",
-                           ui::MsgType::Error, ui::Buttons_OK);
-            throw rtl::Abort();
-        }
-        chaves.push_back(q->fieldByName("ID_TITULO_PAGAR_MODALIDADE").value());
-        const data::Field& face = q->fieldByName("VALOR_DOCUMENTO");
-        const double valor = !face.isNull() && face.asFloat() > 0 ? face.asFloat() : q->fieldByName("VALOR").asFloat();
-        const std::string codigo = q->fieldByName("CODIGO").asString();
-        lista += "\r  R$ " + rtl::formatFloat("##,###,##0.00", valor) + (codigo.empty() ? "" : " - " + codigo);
-    }
-    if (chaves.empty()) return chaves;
-    if (ui::messageDlg("O título tem boleto:" + lista +
-                           "\rCada parcela terá um valor diferente do boleto, que não servirá para nenhuma delas: o "
-                           "boleto será excluído do título. Informe o boleto de cada parcela depois, na aba Modalidade "
-                           "Pagamento.\rConfirma a divisão em parcelas?",
-                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-        throw rtl::Abort();
-    return chaves;
-}
-
-void TF_GerarParcelasContasPagar::Edit1Valores() {
-    int n = 0;
-    if (!rtl::tryStrToInt(rtl::trim(Edit1->text()), n) || n < 1) return;
-    data::Query& t = *editor_.Lista().Q_TituloPagar;
-    double v = t.fieldByName("VALOR").isNull() ? 0 : t.fieldByName("VALOR").asFloat();
-    Label7->setCaption(rtl::formatFloat("##,###,##0.00", U_KALDO::DivideEmParcelas(v, n).front()));
-}
-
-// The title is split into the instalments asked for: it stays the first one, with its share
-// of the value, and the others are new titles, so the whole owed does not change. All or none
-// of them are written.
+// Each instalment is a copy of the source title, written and committed on its own: a stop half
+// way keeps those made before it.
 void TF_GerarParcelasContasPagar::B_OKClick() {
     int n = rtl::strToInt(rtl::trim(Edit1->text()));
     if (ui::messageDlg("Confirma a criação das parcelas?", ui::MsgType::Information, ui::Buttons_YesNo) != ui::Result_Yes) {
@@ -271,54 +202,59 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
     if (editor_.AtivaOuDesativa == 1 && t.fieldByName("DATA_BAIXA").isNull() && editando) editor_.Grava();
     double v = t.fieldByName("VALOR").isNull() ? 0 : t.fieldByName("VALOR").asFloat();
     auto regra = pagar::RegraVencimento(AdrockRadioGroup1->itemIndex() < 0 ? 2 : AdrockRadioGroup1->itemIndex());
-    if (!cxDateEdit1->date()) {
-        ui::messageDlg("Informe o Vencimento Original do título para gerar as parcelas!", ui::MsgType::Error,
-                       ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    rtl::DateTime base = cxDateEdit1->date()->dateOnly();
-    int dias = regra == pagar::RegraVencimento::ProjecaoDias ? rtl::strToInt(rtl::trim(Edit2->text())) : 0;
+    std::string d = cxDateEdit1->date() ? rtl::dateToStr(*cxDateEdit1->date()) : std::string();
+    rtl::DateTime base;
     bool previsao = cxRadioGroup1->itemIndex() == 1;
-    Value origem = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
-    if (n > 1) {
+    pagar::NumeroParcelado partes;
+    long long contador = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (regra == pagar::RegraVencimento::ProjecaoDias) {
+            d = rtl::dateToStr(rtl::DateTime(rtl::strToDate(d).value + rtl::strToInt(rtl::trim(Edit2->text()))));
+        } else if (regra == pagar::RegraVencimento::DiaFixo) {
+            if (i == 1) base = rtl::strToDate(d);
+            d = rtl::dateToStr(pagar::VencimentoParcela(regra, base, base, i, 0));
+        }
+        std::string origemParcela = previsao ? "P" : t.fieldByName("ORIGEM").asString();
         editor_.Verifica_Rateio();
-        Value pago = valor({"/*PRG #6123*/ SELECT NVL(VALOR_PAGO, 0) + NVL((SELECT SUM(P.VALOR_BRUTO) FROM",
-                            "  KALDO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
-                            "  FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :S"},
-                           {{"S", origem}});
-        if (!t.fieldByName("DATA_BAIXA").isNull() || data::valueAsFloat(pago) > 0) {
-            ui::messageDlg("Título com pagamento não pode ser dividido em parcelas!", ui::MsgType::Error, ui::Buttons_OK);
-            throw rtl::Abort();
+        Value emissao = t.fieldByName("DATA_EMISSAO").value(), local = t.fieldByName("CODIGO_EMPRESA_LOCAL").value();
+        if (previsao) {
+            if (rtl::trim(EditEmpresaLocal->text()).empty()) {
+                ui::messageDlg("É necessário informar a Empresa Local!  ", ui::MsgType::Error, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+            if (!cxDateEdit2->date()) {
+                ui::messageDlg("É necessário informar data de Emissão!  ", ui::MsgType::Error, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+            if (Panel2->visible()) {
+                emissao = Value(*cxDateEdit2->date());
+                local = Value(rtl::strToInt64(rtl::trim(EditEmpresaLocal->text())));
+            }
         }
-    }
-    Value emissao = t.fieldByName("DATA_EMISSAO").value(), local = t.fieldByName("CODIGO_EMPRESA_LOCAL").value();
-    if (n > 1 && previsao && Panel2->visible()) {
-        if (rtl::trim(EditEmpresaLocal->text()).empty()) {
-            ui::messageDlg("É necessário informar a Empresa Local!  ", ui::MsgType::Error, ui::Buttons_OK);
-            throw rtl::Abort();
+        v_new_sequencial = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+        Value origem = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+        if (origemParcela != "P" && i == n) {
+            // what the source's purchase invoice still lacks, the instalments made so far included
+            auto resto = abre({"/*PRG #6123*/ SELECT NVL(N.VALOR_TOTAL - SUM(T.VALOR), 0)",
+                               "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                               "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+                               " WHERE N.SEQUENCIAL_NOTA_ENTRADA = (SELECT S.SEQUENCIAL_NOTA_ENTRADA FROM KALDO_FIN.TITULO_PAGAR S",
+                               "         WHERE S.SEQUENCIAL_TITULO_PAGAR = :S)",
+                               " GROUP BY N.VALOR_TOTAL"},
+                              {{"S", origem}});
+            if (!resto->isEmpty() && resto->field(0).asFloat() > 0) {
+                v = resto->field(0).asFloat();
+                Label7->setCaption(rtl::formatFloat("0.00", v));
+            }
         }
-        if (!cxDateEdit2->date()) {
-            ui::messageDlg("É necessário informar data de Emissão!  ", ui::MsgType::Error, ui::Buttons_OK);
-            throw rtl::Abort();
+        if (i == 1) {
+            partes = pagar::SeparaNumeroParcela(data::valueAsString(
+                valor({"/*PRG #6123*/ SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
+                      {{"S", origem}})));
+            contador = pagar::PrimeiroContador(partes);
+        } else {
+            ++contador;
         }
-        emissao = Value(*cxDateEdit2->date());
-        local = Value(rtl::strToInt64(rtl::trim(EditEmpresaLocal->text())));
-    }
-    const std::vector<double> valores = U_KALDO::DivideEmParcelas(v, n);
-    struct Nova {
-        std::string numero;
-        rtl::DateTime vencimento;
-        double valor;
-    };
-    std::vector<Nova> novas;
-    pagar::NumeroParcelado partes = pagar::SeparaNumeroParcela(data::valueAsString(
-        valor({"/*PRG #6123*/ SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
-              {{"S", origem}})));
-    long long contador = pagar::PrimeiroContador(partes);
-    rtl::DateTime d = base;
-    // every number is checked before anything is written
-    for (int i = 1; i < n; ++i, ++contador) {
-        d = pagar::VencimentoParcela(regra, base, d, i, dias);
         v_numero_titulo = pagar::NumeroDaParcela(partes, contador);
         Value existe = valor({"/*PRG #6123*/ SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR",
                               " WHERE NUMERO_TITULO = :N AND CODIGO_EMPRESA = :E AND SEQUENCIAL_ESPECIE_TITULO = :ES",
@@ -333,43 +269,20 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
                            ui::MsgType::Warning, ui::Buttons_OK);
             throw rtl::Abort();
         }
-        novas.push_back({v_numero_titulo, d, valores[size_t(i)]});
-    }
-    // asked before anything is written
-    const std::vector<Value> boletos = novas.empty() ? std::vector<Value>() : BoletosARemover(origem);
-    if (!novas.empty()) {
-        const std::string origemParcela = previsao ? "P" : t.fieldByName("ORIGEM").asString();
-        data::Database& db = *data::Database::find("Data_Base");
-        bool propria = !db.inTransaction();
-        if (propria) db.startTransaction();
         try {
-            // the source keeps its share, its cost lines and modalities with it; its boletos go
-            for (const Value& b : boletos)
-                executa({"/*PRG #6123*/ DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :M"},
-                        {{"M", b}});
-            executa({"/*PRG #6123*/ UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = :V WHERE SEQUENCIAL_TITULO_PAGAR = :S"},
-                    {{"V", Value(valores[0])}, {"S", origem}});
-            AjustaLinhas("KALDO_FIN.CUSTO_TITULO_PAGAR", "ID_CUSTO_TITULO_PAGAR", origem, v, valores[0]);
-            AjustaLinhas("KALDO_FIN.TITULO_PAGAR_MODALIDADE", "ID_TITULO_PAGAR_MODALIDADE", origem, v, valores[0]);
-            for (const Nova& p : novas) {
-                v_new_sequencial = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
-                executa(kInsereParcela, {{"NOVO", Value(v_new_sequencial)},
-                                         {"DATA", Value(rtl::dateToStr(p.vencimento))},
-                                         {"VALOR", Value(p.valor)},
-                                         {"NUMERO", Value(p.numero)},
-                                         {"ORIGEM", Value(origemParcela)},
-                                         {"EMISSAO", emissao},
-                                         {"LOCAL", local},
-                                         {"SEQUENCIAL", origem}});
-                CopiaRateioCusto(p.valor, v_new_sequencial, origem);
-            }
-            if (propria) db.commit();
+            executa(kInsereParcela, {{"NOVO", Value(v_new_sequencial)},
+                                     {"DATA", Value(d)},
+                                     {"VALOR", Value(v)},
+                                     {"NUMERO", Value(v_numero_titulo)},
+                                     {"ORIGEM", Value(origemParcela)},
+                                     {"EMISSAO", emissao},
+                                     {"LOCAL", local},
+                                     {"SEQUENCIAL", origem}});
+            CopiaRateioCusto(v, v_new_sequencial, origem);
         } catch (...) {
-            if (propria && db.inTransaction()) db.rollback();
             v_new_sequencial = 0;
             throw;
         }
-        Label7->setCaption(rtl::formatFloat("##,###,##0.00", valores[0]));
     }
     ui::messageDlg("Parcelas geradas com sucesso !", ui::MsgType::Information, ui::Buttons_OK);
     if (Edit1->canFocus()) Edit1->setFocus();

@@ -1,11 +1,9 @@
 #pragma once
-// "Gerar Parcelas Contas Pagar": the editor's payable title split into instalments. The title
-// stays the first one with its share of the value; the others are copies of it with their own
-// number, due date and share, and a copy of its cost apportionment. A boleto of the title goes
-// with the split (asked first): no instalment is left with a slip of another value.
+// "Gerar Parcelas Contas Pagar": further instalments of the editor's payable title, copies of it
+// with their own number and due date, the last one of a purchase invoice taking what the
+// invoice still lacks, each with a copy of the title's cost apportionment.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "framework/bases/U_Global_Form.h"
 #include "platform/rtl/DateTime.h"
@@ -37,13 +35,6 @@ private:
     // Copies the source's cost lines to the new title, the last one taking the difference
     // between their sum and the total.
     void CopiaRateioCusto(double total, double novo, const data::Value& origem);
-    void AjustaLinhas(const char* tabela, const char* chave, const data::Value& titulo, double anterior, double novo);
-    // The title's boletos (its modalities with a bar code, a typeable line or a face value): a
-    // slip is one document of one value, which no instalment has. Refuses the split when one
-    // already went to the bank or was paid; else asks to remove them (No stops). Their keys.
-    std::vector<data::Value> BoletosARemover(const data::Value& titulo);
-    // "Valor Parcela": the share of the first instalment for the count typed.
-    void Edit1Valores();
 
     TF_Titulo_Pagar_Detalhe& editor_;
     ui::Panel* Panel1;

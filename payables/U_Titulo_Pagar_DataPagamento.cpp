@@ -207,7 +207,8 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(ui::Component* owne
         " WHERE " + parteData + " AND TRUNC(P.DATA) = TRUNC(:Data) AND " + kTipoPaga,
         "UNION ALL",
         "SELECT F.DATA, T.DATA_BAIXA, F.VALOR_LIQUIDO, " + qtd + ",",
-        "       TB.DESCRICAO || DECODE(F.CODIGO_TIPO_BAIXA, 29, ' do Banco ', ' Nº ' || T.NUMERO_TITULO || ' do Banco ') ||",
+        // an invoice's payment has no bank movement: no document, bank code or name
+        "       TB.DESCRICAO || DECODE(F.CODIGO_TIPO_BAIXA, 29, ' do Banco  - ', ' Nº  do Banco  - ') ||",
         "       ' no valor de ' || (SELECT I.CIFRA FROM KALDO_FIN.INDICE I, KALDO.CONFIG_KALDO K WHERE I.CODIGO_INDICE =",
         "         DECODE(T.CODIGO_INDICE, K.MOEDA_ESTRANGEIRA1, K.MOEDA_ESTRANGEIRA1, K.MOEDA_NACIONAL) AND ROWNUM = 1)",
         "       || ' ' || TO_CHAR(F.VALOR_LIQUIDO, 'FM99G999G990D00'),",

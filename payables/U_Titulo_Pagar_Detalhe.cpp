@@ -654,11 +654,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
     GeraCustoTituloPagar();
     if (AtivaOuDesativa == 1 && campo("DATA_BAIXA").isNull() && editando()) gravaTitulo();
     TF_GerarParcelasContasPagar& g = *F_GerarParcelasContasPagar;
-    // the original due date, or the due date of a title stored without one
-    std::optional<rtl::DateTime> base = DBDateEdit2->date();
-    if (!base && !campo("DATA_VENCIMENTO_ORIGINAL").isNull()) base = campo("DATA_VENCIMENTO_ORIGINAL").asDateTime();
-    if (!base && !campo("DATA_VENCIMENTO").isNull()) base = campo("DATA_VENCIMENTO").asDateTime();
-    g.Prepara(campo("VALOR").isNull() ? 0 : campo("VALOR").asFloat(), base);
+    g.Prepara(campo("VALOR").isNull() ? 0 : campo("VALOR").asFloat(), DBDateEdit2->date());
     g.showModal();
     data::Value chave = g.v_new_sequencial != 0 ? data::Value(g.v_new_sequencial) : campo("SEQUENCIAL_TITULO_PAGAR").value();
     data::Query& q = T();

@@ -416,12 +416,10 @@ void TF_Titulo_Pagar_Detalhe::AtualizaFechamentoCambio() {
         pnlFechamentoCambio->setVisible(false);
     }
     if (pnlFechamentoCambio->visible()) return;
-    if (!campo("DATA_FECHAMENTO_CAMBIO").isNull() || campo("VALOR_FECHAMENTO_CAMBIO").isNull() ||
-        numero(campo("VALOR_FECHAMENTO_CAMBIO")) != 0) {
-        editaTitulo();
-        campo("DATA_FECHAMENTO_CAMBIO").clear();
+    editaTitulo();
+    if (!campo("DATA_FECHAMENTO_CAMBIO").isNull()) campo("DATA_FECHAMENTO_CAMBIO").clear();
+    if (campo("VALOR_FECHAMENTO_CAMBIO").isNull() || numero(campo("VALOR_FECHAMENTO_CAMBIO")) != 0)
         campo("VALOR_FECHAMENTO_CAMBIO").setFloat(0);
-    }
 }
 
 // ---- dates

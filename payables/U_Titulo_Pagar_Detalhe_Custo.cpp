@@ -126,7 +126,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Value& empenho
                             "         WHERE E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) DESCRICAO,",
                             "       CC.CODIGO_CONTA_CONTABIL, CC.CONTA",
                             "  FROM KALDO_FIS.CONTA_CONTABIL CC",
-                            " WHERE CC.CONTA = :EMPENHO AND " + pagar::ContaDaEmpresaSql("CC")};
+                            "  JOIN KALDO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = CC.CONTA",
+                            " WHERE EP.CODIGO_EMPENHO = :EMPENHO AND " + pagar::ContaDaEmpresaSql("CC")};
     Q_ContaContabil->paramByName("EMPENHO").setValue(empenho);
     Q_ContaContabil->paramByName("EMPRESA").setValue(empresa());
     Q_ContaContabil->open();
@@ -244,7 +245,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::ObjetoCustoExit() {
 void TF_Titulo_Pagar_Detalhe_Custo::MostraConta() {
     Value conta = U_KALDO::detail::valor(
         {"/*PRG #4046*/ SELECT CC.CONTA || ' - ' || CC.DESCRICAO FROM KALDO_FIS.CONTA_CONTABIL CC",
-         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO) AND " + pagar::ContaDaEmpresaSql("CC")},
+         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO)"},
         {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
          {"EMPRESA", empresa()},
          {"OBJETO", linha().fieldByName("CODIGO_OBJETO_CUSTO").value()}});

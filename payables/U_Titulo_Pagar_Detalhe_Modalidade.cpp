@@ -220,7 +220,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
         else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
         else if (titulo == "Pix") CriaPix(r, t);
-        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
+        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(r, t);
         else if (std::string(p.nome) == "TabDDA") CriaPaginaDda(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
@@ -249,14 +249,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     a.pesquisaBanco->setHint("Pesquisa Banco");
     a.pesquisaBanco->onClick = [this, &a] {
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
-        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        PesquisaGlobal().ResultField = 2;
-        PesquisaGlobal().WordSearch = true;
-        Value v = PesquisaGlobal().Open();
-        if (v.isNull()) return;
-        if (!editando()) MainTable->edit();
-        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        if (!PesquisaBancoFornecedor()) return;
         BancoFornecedorExit(a);
     };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
@@ -443,6 +436,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
     a.bancoBoleto = liga(create<ui::DbEdit>("edtBancoBoleto" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
     a.nomeBancoBoleto = create<ui::Label>("LblBancoForn" + s, p, "");
+    // the bank registry beside the payee bank of these pages
+    static const std::pair<const char*, const char*> kCadastroBancos[] = {
+        {"Pagfor", "SpeedButton5"}, {"Sicoob", "SpeedButton31"}, {"Banrisul", "SpeedButton35"},
+        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}};
+    for (auto [sufixo, nome] : kCadastroBancos)
+        if (s == sufixo) {
+            auto* cadastro = create<ui::Button>(nome, p, "+");
+            cadastro->setKind(ui::ButtonKind::Speed);
+            cadastro->setHint("Cadastrar Bancos");
+            cadastro->onClick = [this] { SpeedButton7Click(); };
+        }
     create<ui::Label>("lblTipoCodBar" + s, p, "Tipo CodBar");
     a.tipoCodBar = liga(create<ui::DbEdit>("edtTipoCodBar" + s, p), ds, "ID_TIPO_CODBAR");
     a.descricaoTipoCodBar = create<ui::Label>("LblTipoCodigoBarra" + s, p, "");
@@ -452,7 +456,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.tipoLeiaute->setItemIndex(0);
     a.rotuloCodBarra = create<ui::Label>(a.def->rotuloCodBarra, p, "Código de Barra");
     a.codBarra = create<ui::Edit>(a.def->codBarra, p);
-    a.codBarra->setMaxLength(48);
+    a.codBarra->setMaxLength(47);
     CriaLuzLeitor(s, false, p);
     a.grade = create<ui::Grid>("grdCampoBoleto" + s, p);
     a.grade->setDataSource(DS_Grid);
@@ -471,14 +475,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     psqTipo->setHint("Pesquisa Tipo CodBar");
     psqBanco->onClick = [this, &a] {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
-        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        PesquisaGlobal().ResultField = 2;
-        PesquisaGlobal().WordSearch = true;
-        Value v = PesquisaGlobal().Open();
-        if (v.isNull()) return;
-        if (!editando()) MainTable->edit();
-        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        if (!PesquisaBancoFornecedor()) return;
         BancoBoletoExit(a);
     };
     psqTipo->onClick = [this, &a] {
@@ -676,9 +673,25 @@ ui::DbRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaTipoContaCorrentePoupa
 }
 
 // Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
-void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
+    // the payee bank, looked up as on the credit page
+    create<ui::Label>("lblBancoDoc", p, "Banco");
+    auto* banco = liga(create<ui::DbEdit>("DBEdit26", p), ds, "CODIGO_BANCO_FORNECEDOR");
+    auto* pesquisa = create<ui::Button>("SpeedButton3", p, "...");
+    pesquisa->setKind(ui::ButtonKind::Speed);
+    pesquisa->setHint("Pesquisa Banco");
+    pesquisa->onClick = [this, &a, banco] {
+        if (banco->canFocus()) banco->setFocus();
+        if (!PesquisaBancoFornecedor()) return;
+        if (!vazio(texto("CODIGO_BANCO_FORNECEDOR"))) BancoFornecedorExit(a);
+    };
+    banco->onKeyDown = [pesquisa](int& k, ui::ShiftState) {
+        if (k != ui::key::F3) return;
+        k = 0;
+        pesquisa->click();
+    };
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
     // a TED without a holder choice goes to another holder
     dynamic_cast<ui::DbEdit*>(findComponent("dbepnlHoraConsultaSaldoDoc"))->onExit = [this, tipo] {
@@ -946,10 +959,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
-    // Itaú's and Bradesco's PIX take the purpose of their credit page
+    // Itaú's and Bradesco's PIX take the purpose of their credit page; Sofisa's that of Bradesco's
     if (s == "Itau" || s == "Bradesco")
         CriaFinalidades(s == "Itau" ? "cxDBRG_itau_pix" : "cxDBRG_tipo_do_pagamento", p,
                         pagar::FinalidadesDaPagina(a.def->banco, false));
+    if (s == "Sofisa") CriaFinalidades("ckb_sofisa_tipo_do_pagamento", p, pagar::FinalidadesDaPagina(237, false));
     a.chave->setMaxLength(pagar::TamanhoMaximoChavePix(""));
     if (s != "Banrisul") {
         create<ui::Label>("lblQrCode" + s, p, "PIX Copia e Cola");
@@ -1035,14 +1049,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     // the form of payment and its page again, now on the emptied entries
     AplicaFormaLancamentoBB();
     AjustaTelaModalidade();
-    // a stored boleto shows its bar code and its fields again
-    if (AbaBanco* a = abaAtual(); a && a->codBarra && !vazio(texto("CODIGO_BARRA_BOLETO"))) {
-        auto pagina = pagar::PaginaDoCodigo(*a->def, texto("MODALIDADE_PAGAMENTO"));
-        if (pagina && *pagina == a->paginaBoleto) {
-            a->codBarra->setText(texto("CODIGO_BARRA_BOLETO"));
-            ExecutaSemMensagem([&] { MontaGridCamposBoleto(); });
-        }
-    }
     data::Query& titulo = *lista.Q_TituloPagar;
     long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
     if (MainTable->state() == data::DatasetState::Insert) {
@@ -1209,7 +1215,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (grupo && (b == 341 || b == 237))
             for (int i = 0; i < int(grupo->items().size()); ++i)
                 grupo->setItemEnabled(i, pagar::FinalidadeHabilitada(b, boleto, i, codigo));
-    if (a->tipoChave && (b == 341 || b == 237) && pagar::CodigoNaLista(codigo, "45, 47")) {
+    if (a->tipoChave && (b == 341 || b == 237 || b == 637) && pagar::CodigoNaLista(codigo, "45, 47")) {
         bool chave = codigo == "45";
         pagar::detalhe::habilita({a->tipoChave, a->chave}, chave);
         if (a->qrCode) pagar::detalhe::habilita({a->qrCode}, !chave);
@@ -1502,9 +1508,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
             if (data::Field* f = titulo.findField(origem)) campo(destino).setString(f->asString());
         TipoPessoaDoDocumento();
     }
-    // a form that shows no favoured party keeps none
-    if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !a->favorecido->visible()) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
-    if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !a->dadosFavorecido->visible()) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+    // a form that hides the bank's own place of the favoured party keeps none: the PAGFOR and
+    // HSBC tabs, Bradesco CNAB 240's data panel for the name, the favoured panel of Banrisul,
+    // Safra, Sofisa and Sicoob for the document, else the favoured (data) panel
+    const long long banco = a->def->banco;
+    const bool aba = banco == 399 || a->def->leiaute == pagar::LeiauteBradesco::Pagfor;
+    const bool painelFavorecido = banco == 41 || banco == 422 || banco == 637 || banco == 756;
+    auto lugar = [&](ui::Panel* painel) { return aba ? a->aba->tabVisible() : painel->visible(); };
+    ui::Panel* lugarNome = banco == 237 ? a->dadosFavorecido : a->favorecido;
+    ui::Panel* lugarDados = painelFavorecido ? a->favorecido : a->dadosFavorecido;
+    if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !lugar(lugarNome)) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
+    if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !lugar(lugarDados)) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
 }
 
 // A CPF makes the payee a person, a CNPJ a company, whatever was proposed or chosen.
@@ -1725,6 +1739,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
     DBEdit2Exit();
 }
 
+// The bank list for the payee bank; a choice goes into the record.
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor() {
+    PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    Value v = PesquisaGlobal().Open();
+    if (v.isNull()) return false;
+    if (!editando()) MainTable->edit();
+    campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+    return true;
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click() {
     auto* bancos = new TF_Banco(nullptr);
     try {
@@ -1819,14 +1846,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
     MontaGridCamposBoleto();
 }
 
-// A read or pasted code says by its length whether it is the bar code or the line.
-void TF_Titulo_Pagar_Detalhe_Modalidade::LeiauteDoCodigo(AbaBanco& a, const std::string& codigo) {
-    bool digitos = !codigo.empty() && codigo.find_first_not_of("0123456789") == std::string::npos;
-    if (!digitos || (codigo.size() != 44 && codigo.size() != 47)) return;
-    int item = codigo.size() == 44 ? 0 : 1;
-    if (a.tipoLeiaute->itemIndex() != item) a.tipoLeiaute->setItemIndex(item);
-}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     long long banco = a.def->banco;
     std::string codigo = a.codBarra->text();
@@ -1843,36 +1862,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
     bool verificada = pagar::CodigoBoletoVerificado(banco, modalidade, i && *i == a.paginaBoleto);
     if (verificada && !codigo.empty()) {
-        LeiauteDoCodigo(a, codigo);
         int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
         if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
             ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
             throw rtl::Abort();
         }
-        // the slip's bank is its first three digits: the payee's bank, and with it its default type
-        long long bancoDoCodigo = rtl::strToIntDef(codigo.substr(0, 3), 0);
-        const data::Field& bancoFornecedor = campo("CODIGO_BANCO_FORNECEDOR");
-        if (editando() && bancoDoCodigo > 0 && (bancoFornecedor.isNull() || bancoFornecedor.asInteger() != bancoDoCodigo)) {
-            campo("CODIGO_BANCO_FORNECEDOR").setInteger(bancoDoCodigo);
-            BancoBoletoExit(a);
-        }
-        if (editando()) {
-            // the code accepted is the modality's: its bar code and its line are kept
-            pagar::CodigosBoleto c = pagar::CodigosDoBoleto(codigo, leiaute);
-            if (!c.codigoBarra.empty()) {
-                campo("CODIGO_BARRA_BOLETO").setString(c.codigoBarra);
-                campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel);
-            } else if (banco == 33) {
-                campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
-                                                           ? codigo
-                                                           : pagar::LinhaDigitavelParaCodigoBarras(codigo));
-            }
-        }
-        // and its fields, whatever key left the edit
-        SetarCodBarraBoleto();
-        return;
+        if (banco == 33 && editando())
+            campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
+                                                       ? codigo
+                                                       : pagar::LinhaDigitavelParaCodigoBarras(codigo));
     }
+    // a typeable line is split on leaving; a bar code only on Enter
     if (a.tipoLeiaute->itemIndex() == pagar::LeiauteLinhaDigitavel) {
         int enter = ui::key::Enter;
         CodBarraKeyDown(a, enter);
@@ -1883,7 +1884,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraKeyDown(AbaBanco& a, int& key) 
     if (key != ui::key::Enter) return;
     std::string codigo = a.def->banco == 745 ? rtl::trim(a.codBarra->text()) : a.codBarra->text();
     if (codigo.empty() || codigo == "!") return;
-    LeiauteDoCodigo(a, codigo);
     SetarCodBarraBoleto();
 }
 
@@ -1942,10 +1942,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string nome = q->fieldByName("NOME_CAMPO").asString();
         const data::Field& f = campo(nome.c_str());
         std::string valor;
-        // an amount as the clerk reads it ("1.560,40"), other numbers as "0.##"
-        const bool quantia = rtl::upper(nome).rfind("VALOR", 0) == 0;
         if (f.dataType() == data::FieldType::Float)
-            valor = rtl::formatFloat(quantia ? "#,##0.00" : "0.##", f.isNull() ? 0.0 : f.asFloat());
+            valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
         else valor = f.asString().empty() ? " " : f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
@@ -1972,11 +1970,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(int todas) {
     auto escreve = [this] {
         std::string nome = Q_Grid->fieldByName("NOME_CAMPO").asString();
         if (nome.empty()) return;
-        // a field the grid shows blank stays empty
-        std::string valor = Q_Grid->fieldByName("VALOR_CAMPO").asString();
-        // as typed: a number takes its thousands groups and its decimal comma
-        if (vazio(valor)) campo(nome.c_str()).clear();
-        else campo(nome.c_str()).setText(valor);
+        campo(nome.c_str()).setText(Q_Grid->fieldByName("VALOR_CAMPO").asString());
     };
     if (!todas) return escreve();
     for (Q_Grid->first(); !Q_Grid->eof(); Q_Grid->next()) escreve();

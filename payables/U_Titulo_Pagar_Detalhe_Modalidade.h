@@ -93,7 +93,8 @@ private:
     void CriaPix(AbaBanco& a, ui::Control* p);
     void CriaCodigoInss(AbaBanco& a, ui::Control* p);
     void CriaFgts(AbaBanco& a, ui::Control* p);
-    void CriaPaginaDoc(ui::TabSheet* p);
+    void CriaPaginaDoc(AbaBanco& a, ui::TabSheet* p);
+    bool PesquisaBancoFornecedor();
     void CriaPaginaDda(ui::TabSheet* p);
     void CriaHoraConsulta(const std::string& nome, ui::Control* p);
     ui::RadioGroup* CriaFinalidades(const std::string& nome, ui::Control* p, const std::vector<pagar::Finalidade>& itens);
@@ -122,7 +123,6 @@ private:
     // TIPO_PESSOA_FAVORECIDO from the payee document's length (11 "F", 14 "J").
     void TipoPessoaDoDocumento();
     void MontaGridCamposBoleto();
-    void LeiauteDoCodigo(AbaBanco& a, const std::string& codigo);
     void CodBarraExit(AbaBanco& a);
     void CodBarraKeyDown(AbaBanco& a, int& key);
     void TipoLeiauteClick(AbaBanco& a);

@@ -30,7 +30,7 @@ std::optional<std::string> ChaveJaCadastrada(const data::Value& empresa, const s
     data::Value entrada = n->fieldByName("DATA_ENTRADA").value();
     return "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: " +
            n->fieldByName("NOTA_ENTRADA").asString() + "\rData de Entrada: " +
-           (entrada.isNull() ? std::string() : rtl::formatDateTime("dd/mm/yyyy", data::valueAsDateTime(entrada)));
+           (entrada.isNull() ? std::string() : rtl::dateTimeToStr(data::valueAsDateTime(entrada)));
 }
 
 } // namespace purchases

@@ -102,9 +102,10 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
             ok = purchases::ValidaBaseCreditoPisCofins(nullptr, cfop, base->asFloat());
         if (data::Field* tipo = item.findField("CODIGO_TIPO_CREDITO"); ok && tipo && !tipo->isNull())
             ok = purchases::ValidaTipoCreditoPisCofins(nullptr, cfop, tipo->asFloat());
-        // the strict checks read the item window's rate and value edits, with no release box;
-        // an item the window does not show (an import's) has no edits to read
-        const bool estrito = janela && janela->tela().DS_Item->dataSet() == &item;
+        // the strict checks read the item window's rate and value edits, with no release box:
+        // the item's own save, while its window shows it; an item posted otherwise (an import's,
+        // the invoice's closing) has no edits to read
+        const bool estrito = janela && janela->visible() && janela->tela().DS_Item->dataSet() == &item;
         auto edit = [&](ui::DbEdit* TelaItemEntrada::*e) -> ui::Control* {
             return janela ? janela->tela().*e : nullptr;
         };

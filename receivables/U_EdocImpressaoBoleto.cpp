@@ -580,7 +580,7 @@ void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
 
 // Left in the open transaction: the caller commits it with the boleto.
 std::string TF_eDocImpressaoBoleto::GeraNossoNumero() {
-    return billing::GeraNossoNumeroTitulo(Q_Impressao_Boleto_Laser->fieldValue("SEQUENCIAL_TITULO_RECEBER"), false);
+    return billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(*Q_Impressao_Boleto_Laser), false);
 }
 
 bool TF_eDocImpressaoBoleto::ExisteBoletoTitulo(double SequencialTitulo) {

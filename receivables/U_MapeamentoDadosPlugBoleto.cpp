@@ -13,7 +13,7 @@
 #include "receivables/U_EdocImpressaoBoleto.h"
 
 using T = TJSONTipoCampo;
-using nlohmann::json;
+using json = nlohmann::ordered_json;   // members in the order of the map
 
 const MapaPlugBoleto& MapaEnvioPlugBoleto() {
     static const MapaPlugBoleto mapa = [] {

@@ -77,11 +77,24 @@ std::string numeroNosso(const data::Dataset& t) { return campo(t, "NUMERO_TITULO
     throw rtl::Exception(t + " " + quando + ".");
 }
 
-// What the service answered is stored at once, between its calls.
+// What the service answered is stored at once, between its calls. A title gone meanwhile
+// stops the run: its boleto, registered, must be written off at the service.
 void GravarIntegracaoPlugBoleto(const std::string& id, const Value& titulo, const std::string& remessa) {
-    U_KALDO::detail::semTransacao([&] { U_KALDO::detail::executa({"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
-                              " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
-                             {{"ID", Value(id)}, {"REMESSA", Value(remessa)}, {"TITULO", titulo}}); });
+    long long gravados = 0;
+    U_KALDO::detail::semTransacao([&] {
+        data::Query q;
+        q.sql = {"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
+                 " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"};
+        q.paramByName("ID").setValue(Value(id));
+        q.paramByName("REMESSA").setValue(Value(remessa));
+        q.paramByName("TITULO").setValue(titulo);
+        q.execSql();
+        gravados = q.rowsAffected();
+    });
+    if (gravados == 0)
+        throw rtl::Exception("O boleto " + id + " foi registrado no serviço de boletos, mas o título dele não existe "
+                             "mais (o faturamento foi desfeito ou o título foi excluído em outra estação): peça a baixa "
+                             "do boleto no serviço.");
 }
 
 // The states of the ids, "" when the service knows none.

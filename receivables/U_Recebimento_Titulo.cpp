@@ -43,6 +43,32 @@ const char* const kCondicaoTipo = "RECEBER = 1 AND kaldo_fin.pkg_tipo_baixa.perm
 
 double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 
+receber::ParametrosBaixa parametros(const Value& local) {
+    auto p = abre({"SELECT P.*, A1.CONTA NUM_A1, A2.CONTA NUM_A2, D1.CONTA NUM_D1, D2.CONTA NUM_D2",
+                   "  FROM KALDO_FIN.PARAMETROS P",
+                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A1 ON A1.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO1",
+                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A2 ON A2.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO2",
+                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL D1 ON D1.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO1",
+                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL D2 ON D2.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO2",
+                   " WHERE P.CODIGO_EMPRESA = :local"},
+                  {{"local", local}});
+    if (p->isEmpty()) {
+        ui::messageDlg("Atenção! É preciso configurar a tabela de parâmetros financeiros!", ui::MsgType::Warning,
+                       {ui::Button_OK});
+        throw rtl::Abort();
+    }
+    auto liga = [&](const char* f) { return p->fieldByName(f).asInteger() == 1; };
+    auto conta = [&](const char* f) { return static_cast<std::int64_t>(p->fieldByName(f).asInteger()); };
+    return {.contaAcrescimo1 = conta("NUM_A1"), .contaAcrescimo2 = conta("NUM_A2"),
+            .contaDesconto1 = conta("NUM_D1"), .contaDesconto2 = conta("NUM_D2"),
+            .acrescimo1Multa = liga("REC_ACRESCIMO1_MULTA"), .acrescimo1Mora = liga("REC_ACRESCIMO1_MORA"),
+            .acrescimo2Multa = liga("REC_ACRESCIMO2_MULTA"), .acrescimo2Mora = liga("REC_ACRESCIMO2_MORA"),
+            .desconto1DescontoAte = liga("REC_DESCONTO1_DESCONTO_ATE"),
+            .desconto1Abatimento = liga("REC_DESCONTO1_ABATIMENTO"),
+            .desconto2DescontoAte = liga("REC_DESCONTO2_DESCONTO_ATE"),
+            .desconto2Abatimento = liga("REC_DESCONTO2_ABATIMENTO")};
+}
+
 } // namespace
 
 TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_Form(owner) {
@@ -96,7 +122,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
         " T.CODIGO_INDICE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.DATA_DESCONTO, T.DESCONTO, T.VALOR,",
         " T.CODIGO_REPRESENTANTE, T.ID_ESPECIE_COBRANCA, CA1.CONTA CONTA_CA1, CA2.CONTA CONTA_CA2, CD1.CONTA CONTA_CD1,",
         " CD2.CONTA CONTA_CD2,",
-        " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER, WORK_RECEBIMENTO.DATA)",
+        " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER)",
         " VALOR_ABERTO, NVL(WORK_RECEBIMENTO.ACRESCIMO1 + WORK_RECEBIMENTO.ACRESCIMO2, 0) ACRESCIMOS,",
         " NVL(WORK_RECEBIMENTO.DESCONTO1 + WORK_RECEBIMENTO.DESCONTO2, 0) DESCONTOS",
         "  FROM WORK_RECEBIMENTO",
@@ -393,6 +419,7 @@ void TF_Recebimento_Titulo::baixaSelecionados() {
                        ui::MsgType::Information, {ui::Button_OK});
         throw rtl::Abort();
     }
+    parametros_ = parametros(Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL"));
 
     if (receber::tipoBaixaDireto(v_tipo_baixa))
         baixaDireta();
@@ -402,32 +429,6 @@ void TF_Recebimento_Titulo::baixaSelecionados() {
 }
 
 namespace {
-
-receber::ParametrosBaixa parametros(const Value& local) {
-    auto p = abre({"SELECT P.*, A1.CONTA NUM_A1, A2.CONTA NUM_A2, D1.CONTA NUM_D1, D2.CONTA NUM_D2",
-                   "  FROM KALDO_FIN.PARAMETROS P",
-                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A1 ON A1.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO1",
-                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A2 ON A2.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO2",
-                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL D1 ON D1.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO1",
-                   "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL D2 ON D2.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO2",
-                   " WHERE P.CODIGO_EMPRESA = :local"},
-                  {{"local", local}});
-    if (p->isEmpty()) {
-        ui::messageDlg("Atenção! É preciso configurar a tabela de parâmetros financeiros!", ui::MsgType::Warning,
-                       {ui::Button_OK});
-        throw rtl::Abort();
-    }
-    auto liga = [&](const char* f) { return p->fieldByName(f).asInteger() == 1; };
-    auto conta = [&](const char* f) { return static_cast<std::int64_t>(p->fieldByName(f).asInteger()); };
-    return {.contaAcrescimo1 = conta("NUM_A1"), .contaAcrescimo2 = conta("NUM_A2"),
-            .contaDesconto1 = conta("NUM_D1"), .contaDesconto2 = conta("NUM_D2"),
-            .acrescimo1Multa = liga("REC_ACRESCIMO1_MULTA"), .acrescimo1Mora = liga("REC_ACRESCIMO1_MORA"),
-            .acrescimo2Multa = liga("REC_ACRESCIMO2_MULTA"), .acrescimo2Mora = liga("REC_ACRESCIMO2_MORA"),
-            .desconto1DescontoAte = liga("REC_DESCONTO1_DESCONTO_ATE"),
-            .desconto1Abatimento = liga("REC_DESCONTO1_ABATIMENTO"),
-            .desconto2DescontoAte = liga("REC_DESCONTO2_DESCONTO_ATE"),
-            .desconto2Abatimento = liga("REC_DESCONTO2_ABATIMENTO")};
-}
 
 // The key of a visible account number of the local company or of a company it is a branch of;
 // null for 0, not found, or when the amount is 0.
@@ -444,7 +445,7 @@ Value chaveConta(std::int64_t conta, double valor, const Value& local) {
 // One line of the current open title in the work table; `zerada` for a full return.
 void TF_Recebimento_Titulo::preparaLinha(bool zerada) {
     const Value local = Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL");
-    const receber::ParametrosBaixa p = parametros(local);
+    const receber::ParametrosBaixa& p = parametros_;
     const Value desconto = Q_Titulo_Aberto->fieldValue("DATA_DESCONTO");
     const rtl::DateTime dataBase = DataBase->dateOr(rtl::DateTime(std::floor(rtl::now().value)));
     receber::LinhaBaixa l;

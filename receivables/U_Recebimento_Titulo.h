@@ -12,6 +12,7 @@
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
+#include "receivables/LinhaBaixa.h"
 
 class TF_Recebimento_Titulo_Cheque;
 
@@ -118,6 +119,8 @@ private:
     void Q_Cheque_PreBeforePost();
     void FormShow();
     void PageControl1Change();
+    // the financial parameters of the run: those of the current open title's local company
+    receber::ParametrosBaixa parametros_;
     void preparaLinha(bool zerada);
     void baixaDireta();
     void baixaLote();

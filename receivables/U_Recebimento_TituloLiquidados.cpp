@@ -76,7 +76,7 @@ void TF_Recebimento_Titulo::criaLiquidados() {
         "  FROM KALDO_FIN.RECEBIMENTO_FATURA RF",
         "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RF.SEQUENCIAL_TITULO_RECEBER",
         "  JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = RF.CODIGO_TIPO_BAIXA",
-        " WHERE NVL(TB.TIPO, ' ') <> 'V' AND RF.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL" + std::string(kTipoPermitido) +
+        " WHERE TB.TIPO <> 'V' AND RF.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL" + std::string(kTipoPermitido) +
             kEmpresaTitulo,
         "UNION",
         "SELECT DISTINCT RT.DATA, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, M.VALOR, 0, 0, M.SEQUENCIAL_MOVIMENTO_BANCARIO,",
@@ -337,9 +337,13 @@ void TF_Recebimento_Titulo::SpeedButton2Click() {
             executa({"UPDATE KALDO_FIN.MOVIMENTO_BANCARIO SET VALOR = :valor WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento"},
                     {{"valor", Q_Soma_Liquido->fieldValue("VALOR")}, {"movimento", movimento}});
     });
-    Q_Baixa->close();
-    Q_Baixa->open();
-    if (!semTitulos) Q_Baixa->locate("MOVIMENTO_BANCARIO", movimento);
+    if (semTitulos) {
+        Q_Baixa->close();
+        Q_Baixa->open();
+    } else {
+        Q_Recebimento->close();
+        Q_Recebimento->open();
+    }
     Reativa_Sql();
 }
 

@@ -30,6 +30,7 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(ui::Component* owne
     auto& r = ppR_DivergenciaHomologacao;
     r.title = "Divergências Homologação Boleto";
     r.page = report::PageSetup::letter();
+    r.page.marginLeft = r.page.marginTop = r.page.marginRight = r.page.marginBottom = 6.35;
     r.pipeline = &pipeline_;
     auto& cab = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 42);
     report::Item logo;

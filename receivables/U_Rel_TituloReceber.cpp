@@ -113,7 +113,7 @@ TF_Rel_Titulo_Receber_Manual::TF_Rel_Titulo_Receber_Manual(ui::Component* owner)
         "       B.CODIGO_BANCO || ' - ' || B.NOME NOME_BANCO,",
         "       CC.NUMERO_CONTA || ' - ' || CC.NOME NOME_CONTA_CORRENTE,",
         "       T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO,",
-        "       I.CODIGO_INDICE || ' - ' || I.DESCRICAO DESCRICAO_INDICE,",
+        "       I.DESCRICAO DESCRICAO_INDICE,",
         "       T.VALOR, T.MULTA, T.MORA_DIARIA, T.DESCONTO, T.DATA_DESCONTO, T.ABATIMENTO,",
         "       MN.CIFRA CIFRA_MOEDA_NACIONAL,",
         "       CASE WHEN T.CODIGO_INDICE <> CFG.MOEDA_NACIONAL",

@@ -159,7 +159,7 @@ void TF_Titulo_Receber_Novo::FormCreate() {
     F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->text();
     PreencheEmpresas();
-    Q_Empresa->first();
+    Q_Empresa->locate("CODIGO_EMPRESA", Value(0));
     U_KALDO::LimpaClausulaIn(33);
 }
 
@@ -198,6 +198,7 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick() {
 }
 
 void TF_Titulo_Receber_Novo::Combo_EmpresaSelect() {
+    Q_Empresa->locate("CODIGO_EMPRESA", Value(EmpresaEscolhida()));
     Q_Titulo_Receber->close();
     Q_Titulo_Receber->paramByName("EMPRESA").setValue(Value(EmpresaEscolhida()));
     Q_Titulo_Receber->open();
@@ -302,8 +303,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
     auto campo = [&](const char* n) -> data::Field& { return q.fieldByName(n); };
     campo("CHAVE").setValue(Value(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_RECEBER")));
     campo("SEQUENCIAL_TITULO_RECEBER").setValue(campo("CHAVE").value());
-    const int escolhida = EmpresaEscolhida();
-    campo("CODIGO_EMPRESA").setValue(escolhida != 0 ? Value(escolhida) : U_KALDO::CurrentCompany());
+    // the company of the company list's current row (the one chosen, or the first row of a caller
+    // that reopened the list), else the current company
+    const Value escolhida = Q_Empresa->active() && !Q_Empresa->eof() ? Q_Empresa->fieldValue("CODIGO_EMPRESA") : Value();
+    campo("CODIGO_EMPRESA").setValue(num(escolhida) != 0 ? escolhida : U_KALDO::CurrentCompany());
     campo("CODIGO_EMPRESA_LOCAL").setValue(campo("CODIGO_EMPRESA").value());
     if (!ServeNotaSaida() && F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->EmpresaLocalExit();
     campo("ORIGEM").setString("D");
@@ -600,11 +603,12 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
     if (!q.active()) return;
     int marcados = 0;
     BoletosNovos = 0;
-    std::vector<std::pair<Value, std::string>> escolhidos;   // key and number of the checked titles
-    for (q.first(); !q.eof(); q.next()) {
+    // every row of the grid, in the order it shows them
+    const std::vector<int> linhas = DBGrid1->view()->displayRows();
+    for (int r : linhas) {
+        q.setRecNo(r + 1);
         if (q.fieldByName("check").asInteger() != 1) continue;
         ++marcados;
-        escolhidos.emplace_back(q.fieldByName("CHAVE").value(), q.fieldByName("NUMERO_TITULO").asString());
         if (q.fieldByName("QTDE_BOLETOS").asString() == "0") ++BoletosNovos;
     }
     if (marcados == 0) {
@@ -641,7 +645,8 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
         janela.GeraBoletosLote();
         janela.ImpressaoBoletoPelaTelaTituloReceber = false;
     }
-    for (q.first(); !q.eof(); q.next()) {
+    for (int r : linhas) {
+        q.setRecNo(r + 1);
         janela.ImpressaoBoletoPelaTelaTituloReceber = true;
         if (q.fieldByName("check").asInteger() != 1 || q.fieldByName("QTDE_BOLETOS").asString() == "0") continue;
         const Value titulo = q.fieldByName("CHAVE").value();
@@ -674,8 +679,6 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
                 motor->Empresa = q.fieldByName("CODIGO_EMPRESA").asFloat();
                 motor->ImprimeBoletoGerado(data::valueAsFloat(titulo), janela.lote.ImprimeVisualiza == "V");
             }
-        } catch (const rtl::Abort&) {
-            throw;
         } catch (const std::exception& e) {
             InsereInconsistencia(titulo, e.what());
         }
@@ -686,23 +689,6 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
         ui::Released<TF_Rel_DivergenciaHomologacao> r(new TF_Rel_DivergenciaHomologacao(this));
         r->Pr_ImprimeDivergenciaHomologacao();
     }
-    AvisaInconsistencias(escolhidos);
-}
-
-// The reasons the batch recorded for the checked titles, told at once as the title
-// window tells them (each title's number in front when there are several).
-void TF_Titulo_Receber_Novo::AvisaInconsistencias(const std::vector<std::pair<Value, std::string>>& titulos) {
-    std::string texto;
-    for (const auto& [chave, numero] : titulos) {
-        auto r = U_KALDO::detail::abre({"/*PRG #4049*/ SELECT MENSAGEM FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA",
-                                        " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO ORDER BY ID_TITULO_RECEB_INCONSISTENCIA"},
-                                       {{"TITULO", chave}});
-        for (r->first(); !r->eof(); r->next()) {
-            if (!texto.empty()) texto += "\r\n";
-            texto += (titulos.size() > 1 ? "Título " + numero + ": " : std::string()) + r->field(0).asString();
-        }
-    }
-    if (!texto.empty()) ui::messageDlg(texto, ui::MsgType::Warning, ui::Buttons_OK);
 }
 
 // "Listagem de Títulos a Receber" of the listed titles, in the report viewer.

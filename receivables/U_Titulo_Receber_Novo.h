@@ -50,7 +50,6 @@ public:
     void B_ExportarClick();
     void B_ReaberturaClick();
     void B_BoletoClick();
-    void AvisaInconsistencias(const std::vector<std::pair<data::Value, std::string>>& titulos);
     void B_ImprimeClick();
     // The manual-title report of the title, with `Data` as the day of its updated value:
     // kept with the title as a PDF (GeraArquivo 1) or shown (0).

@@ -575,7 +575,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaRegrasEdicao() {
         for (ui::Control* c : std::initializer_list<ui::Control*>{edtNumero, edtAgente, edtCliente, edtEmpenho,
                                                                   edtObjetoCusto, edtIndice, edtValor, edtMora,
                                                                   edtEspecieCobranca, dtEmissao, dtVencimentoOriginal,
-                                                                  dtVencimento, edtEspecie})
+                                                                  dtVencimento})
             escreve(c, false);
         for (ui::Button* b : {btnEspecieCobranca, btnAgente, btnCliente, btnEmpenho, btnIndice, btnObjetoCusto})
             b->setEnabled(false);
@@ -716,13 +716,6 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
         campo("USUARIO_APROVA").clear();
         campo("DATA_APROVA").clear();
         campo("SITUACAO_APROVA").setString(nova);
-        // the cached record follows the database: nothing of it is pending. A return title
-        // is not saved before, so its pending insert stays and carries the new situation.
-        if (!ModoDevolucao) {
-            T().post();
-            T().commitUpdates();
-            editaTitulo();
-        }
         AtualizaPainelAprovacao();
         if (envia) HabilitaEdicaoTitulo(false);
         else AplicaRegrasEdicao();

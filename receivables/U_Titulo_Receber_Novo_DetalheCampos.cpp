@@ -159,6 +159,12 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas() {
         };
     }
     U_KALDO::PesquisaComF3(*edtConta, *btnConta);
+    // the read-only invoice fields share the account's change, exit and key handlers
+    for (ui::DbEdit* e : {edtNotaSaida, edtEspecieNota, edtSerieNota}) {
+        e->onChange = [this] { ContaChange(); };
+        e->onExit = [this] { ContaExit(); };
+        U_KALDO::PesquisaComF3(*e, *btnConta);
+    }
     btnConta->onClick = [this] {
         if (!lista_) return;
         if (edtConta->canFocus()) edtConta->setFocus();

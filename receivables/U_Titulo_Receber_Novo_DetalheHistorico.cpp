@@ -627,8 +627,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
 
 void TF_Titulo_Receber_Novo_Detalhe::DBLookupComboBox3Exit() {
     if (!editando()) return;
-    auto v = U_KALDO::detail::abre({"/*PRG #4050*/ SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER,",
-                                    "       TRUNC(SYSDATE)) * KALDO_FIN.VALOR_INDICE(:INDICE, T.DATA_VENCIMENTO)",
+    auto v = U_KALDO::detail::abre({"/*PRG #4050*/ SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(",
+                                    "       T.SEQUENCIAL_TITULO_RECEBER) * KALDO_FIN.VALOR_INDICE(:INDICE, T.DATA_VENCIMENTO)",
                                     "  FROM KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
                                    {{"INDICE", campo("CODIGO_INDICE_LUCRO_PERDA").value()}, {"CHAVE", campo("CHAVE").value()}});
     if (!v->isEmpty()) campo("VALOR_LUCRO_PERDA").setValue(v->field(0).value());

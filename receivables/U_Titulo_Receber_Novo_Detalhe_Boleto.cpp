@@ -34,10 +34,9 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(ui:
     Q_ParametrosPlugBoleto = create<data::Query>("Q_ParametrosPlugBoleto");
     Q_Obs_Banco = create<data::Query>("Q_Obs_Banco");
     Q_SolicitaPlugBoleto = create<data::Query>("Q_SolicitaPlugBoleto");
-    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
-                                 "       T.NUMERO_TITULO_BANCO, NVL(C.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
+    // the print request's type comes from this row, which has none: 0
+    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO, T.NUMERO_TITULO_BANCO",
                                  "  FROM KALDO_FIN.TITULO_RECEBER T",
-                                 "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
                                  " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"};
 
     rdgValorDocumento->onClick = [this] { rdgValorDocumentoClick(); };
@@ -204,9 +203,12 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::registraNoServico(bool visualiza, co
     const std::string numero = q.isEmpty() ? std::string() : rtl::trim(q.fieldByName("NUMERO_TITULO_BANCO").asString());
     if (numero.empty() || numero == ".") {
         for (q.first(); !q.eof(); q.next()) {
-            // A failure here is left to the service's own refusal.
+            // A failure here is left to the service's own refusal; a title gone or numbered
+            // elsewhere meanwhile has been told and ends the run.
             try {
-                billing::GeraNossoNumeroTitulo(q.fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+                billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(q));
+            } catch (const rtl::Abort&) {
+                throw;
             } catch (const std::exception&) {
             }
         }

@@ -148,8 +148,8 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     Q_TituloReceberGerado = create<data::Query>("Q_TituloReceberGerado", "Data_Base");
     Q_TituloReceberGerado->sql = {
         "SELECT T.*, T.SEQUENCIAL_TITULO_RECEBER CHAVE, CC.NUMERO_CONTA,",
-        "       '(' || TO_CHAR(T.CODIGO_EMPRESA_LOCAL, 'fm00') || ') ' || EL.RAZAO_SOCIAL DESC_EMPRESA_LOCAL,",
-        "       '(' || TO_CHAR(T.CODIGO_EMPRESA, 'fm00') || ') ' || E.RAZAO_SOCIAL DESC_EMPRESA,",
+        "       T.CODIGO_EMPRESA_LOCAL || ' - ' || EL.RAZAO_SOCIAL DESC_EMPRESA_LOCAL,",
+        "       T.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL DESC_EMPRESA,",
         "       ET.CODIGO_ESPECIE || ' - ' || ET.DESCRICAO DESC_ESPECIE_TITULO,",
         "       C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL DESC_CLIENTE,",
         "       EM.CODIGO_CLIENTE || ' - ' || EM.RAZAO_SOCIAL DESC_EMITENTE,",
@@ -192,10 +192,9 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     Q_VerificaBoleto->sql = {"SELECT * FROM KALDO_FIN.TITULO_RECEBER_BOLETO",
                              " WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"};
     Q_SolicitaPlugBoleto = create<data::Query>("Q_SolicitaPlugBoleto", "Data_Base");
-    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
-                                 "       T.NUMERO_TITULO_BANCO, NVL(C.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
+    // the print request's type comes from this row, which has none: 0
+    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO, T.NUMERO_TITULO_BANCO",
                                  "  FROM KALDO_FIN.TITULO_RECEBER T",
-                                 "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
                                  " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"};
 
     B_Gravar->onClick = [this] {

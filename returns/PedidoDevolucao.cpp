@@ -357,9 +357,9 @@ void PedidoDevolucao::categoria() {
                             " C.CATEGORIA_DEFAULT \"Default\" FROM KALDO_VEN.CATEGORIA_PEDIDO C"
                             " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND C.SEQUENCIAL_CATEGORIA_PEDIDO IN (" +
                                 origem +
-                                ") AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+                                ") AND (C.PERMISSAO_EMPRESA = 0 OR (C.PERMISSAO_EMPRESA = 1 AND EXISTS (SELECT 1 FROM "
                                 "KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA CE WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = "
-                                "C.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA))",
+                                "C.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA)))",
                             {{"CATEGORIA", q.fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")},
                              {"CODIGO_REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
                              {"CODIGO_CLIENTE", q.fieldValue("CODIGO_CLIENTE")},

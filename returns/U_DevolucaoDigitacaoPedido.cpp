@@ -989,12 +989,11 @@ void TF_DevolucaoDigitacaoPedido::FormCloseDevolucao(ui::CloseAction& action) {
     data::Query& q = pedido();
     devolucao::emTransacao([&] {
         const std::int64_t romaneio = U_KALDO::ProximoSequencial("Kaldo_Ven.SQ_Romaneio");
-        // an open list ('A'), as every list of the plant
         consulta::executa({"insert /*PRG #5122*/ into Kaldo_Ven.Romaneio (Sequencial_Romaneio, Codigo_Empresa, Data, Data_Saida,",
                            "  Sequencial_Regiao_Venda, Usuario_visto,Observacoes, placa_veiculo, numero_lacre,",
-                           "  sequencial_transportadora, liberado, situacao)",
+                           "  sequencial_transportadora, liberado)",
                            "values (:romaneio, :empresa, SYSDATE, :saida, :regiao, :usuario, :observacoes, :placa, :lacre,",
-                           "  :transportadora, 1, 'A')"},
+                           "  :transportadora, 1)"},
                           {{"romaneio", Value(romaneio)},
                            {"empresa", q.fieldValue("CODIGO_EMPRESA")},
                            {"saida", q.fieldValue("DATA_EMISSAO")},

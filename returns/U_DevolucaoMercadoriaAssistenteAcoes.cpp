@@ -248,7 +248,6 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton37Click() {
     SpeedButton33->setEnabled(false);
     const bool gerou = GeraTituloPagar();
     for (ui::Button* b : {SpeedButton35, SpeedButton25, B_GerarPedido}) b->setEnabled(!gerou);
-    SpeedButton36->setEnabled(!gerou);
     SpeedButton34->setEnabled(true);
 }
 

@@ -79,7 +79,7 @@ Sql listaPedidos(Lista lista, const std::string& filtro) {
         "       SUBSTR(KALDO.SO_NUMERO(KALDO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20) TELEFONE,",
         "       SUBSTR(KALDO.SO_NUMERO(KALDO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20) FAX,",
         "       'A' ID_ENTRADA, C.SEQUENCIAL_REGIAO_VENDA, RV.NOME,",
-        "       NVL(ER.FANTASIA, R.RAZAO_SOCIAL) REPRESENTANTE, C.ID_SETOR_ENTREGA, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA",
+        "       ER.FANTASIA REPRESENTANTE, C.ID_SETOR_ENTREGA, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA",
     };
     if (lista == Lista::Enviados)
         s.push_back("       , (SELECT MAX(PI.NOME_ARQUIVO) FROM KALDO_VEN.PEDIDO_INTEGRACAO PI"
@@ -109,7 +109,7 @@ Sql listaPedidos(Lista lista, const std::string& filtro) {
         });
     s.insert(s.end(), {
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "   AND " + data + " >= :DATA_INICIAL AND " + data + " < :DATA_FINAL + 1",
+        "   AND " + data + " BETWEEN :DATA_INICIAL AND :DATA_FINAL",
         "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
         " AND I.ROTULO IS NULL)",
     });

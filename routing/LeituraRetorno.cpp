@@ -190,7 +190,7 @@ std::vector<RotaVisilog> LeRotasVisilog(const std::string& json) {
         RotaVisilog rota;
         rota.placa = textoJson(r["ROT_PLACA"]);
         if (r.contains("ROT_CODROTA")) rota.codigoRota = textoJson(r["ROT_CODROTA"]);
-        if (r.contains("ROT_LISTPED") && !r["ROT_LISTPED"].is_null()) {
+        if (r.contains("ROT_LISTPED")) {
             const auto& lista = r["ROT_LISTPED"];
             if (!lista.is_array())
                 throw ArquivoInvalido("Rota " + std::to_string(n) + ": o campo ROT_LISTPED não é uma lista.");

@@ -118,11 +118,6 @@ bool protegido(const char* erro, const std::function<void()>& corpo, std::initia
 }
 
 void sucesso(const char* texto) { ui::messageDlg(texto, ui::MsgType::Information, ui::Buttons_OK); }
-// The closing message of a remittance, with the folder its files went to.
-void sucesso(const char* texto, const std::string& pasta) {
-    ui::messageDlg(std::string(texto) + "\rPasta: " + std::filesystem::absolute(pasta).lexically_normal().string(),
-                   ui::MsgType::Information, ui::Buttons_OK);
-}
 
 constexpr const char* kErroClientes = "Não foi possível gerar o arquivo de remessa para clientes! ";
 constexpr const char* kErroProdutos = "Não foi possível gerar o arquivo de remessa para produtos! ";
@@ -192,7 +187,7 @@ bool GerarRemessaPedidosPathfind(const std::string& pasta, std::int64_t empresa,
                               f.fimLinha();
                           });
         progresso().esconde();
-        sucesso("Arquivos gerados com sucesso!", pasta);
+        sucesso("Arquivos gerados com sucesso!");
     }, {&qryItens, &qryPedido});
 }
 
@@ -286,7 +281,7 @@ bool GerarRemessaPedidosRoadnet(const std::string& pasta, std::int64_t empresa, 
         pedidos.concluir();
         itens.concluir();
         p.esconde();
-        sucesso("Arquivos gerados com sucesso!", pasta);
+        sucesso("Arquivos gerados com sucesso!");
     }, {&qryItens, &qryPedido});
 }
 

@@ -489,11 +489,11 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click() {
         return;
     }
     TF_Listagem5 relatorio(nullptr);
-    relatorio.CriaRelatorio(cxGridInconsistentesDBTV);
-    relatorio.QRLabel1().text = caption();
     report::PageSetup& p = relatorio.QuickRep.page;
-    p.orientation = report::Orientation::Landscape;
     p.marginLeft = p.marginRight = p.marginTop = p.marginBottom = 12.7;
+    relatorio.Paisagem();
+    relatorio.CriaRelatorioAjustado(cxGridInconsistentesDBTV);
+    relatorio.QRLabel1().text = caption();
     ui::Released<TF_Preview> preview(new TF_Preview(ui::application()));
     preview->setWindowState(ui::WindowState::Maximized);
     preview->Execute(relatorio.QuickRep);

@@ -79,7 +79,8 @@ TPedidoRoadnet pedidoRoadnet(const Linha& l) {
     return p;
 }
 
-TPedidoRastreador pedidoRastreador(const Linha& l) {
+// The re-send cuts the address number to 15 characters; the first send writes it whole.
+TPedidoRastreador pedidoRastreador(const Linha& l, bool reenvio) {
     TPedidoRastreador p;
     p.Documento = l.s("SEQUENCIAL_PEDIDO");
     p.CNPJCliente = l.s("CODIGO_CLIENTE");
@@ -91,7 +92,7 @@ TPedidoRastreador pedidoRastreador(const Linha& l) {
     p.Valor = l.f("VALOR_TOTAL");
     p.TempoServico = l.f("TEMPO_SERVICO");
     p.Endereco = primeiros(l.s("ENDERECO"), 50);
-    p.Numero = primeiros(l.s("NUMERO"), 15);
+    p.Numero = reenvio ? primeiros(l.s("NUMERO"), 15) : l.s("NUMERO");
     p.Bairro = primeiros(l.s("BAIRRO"), 30);
     p.Cidade = primeiros(l.s("CIDADE"), 30);
     p.EstadoUF = l.s("UF");
@@ -101,13 +102,13 @@ TPedidoRastreador pedidoRastreador(const Linha& l) {
     return p;
 }
 
-TClienteRastreador clienteRastreador(const Linha& l, const char* entrada) {
+TClienteRastreador clienteRastreador(const Linha& l, const char* entrada, bool reenvio) {
     TClienteRastreador c;
     c.IDEntrada = entrada;
     c.CNPJ = l.s("CODIGO_CLIENTE");
     c.Nome = primeiros(l.s("RAZAO_SOCIAL"), 50);
     c.Endereco = primeiros(l.s("ENDERECO"), 50);
-    c.Numero = primeiros(l.s("NUMERO"), 15);
+    c.Numero = reenvio ? primeiros(l.s("NUMERO"), 15) : l.s("NUMERO");
     c.Bairro = primeiros(l.s("BAIRRO"), 30);
     c.Cidade = primeiros(l.s("CIDADE"), 30);
     c.EstadoUF = l.s("UF");
@@ -166,21 +167,21 @@ void TF_IntegracaoPedidosRoteirizacao::exportaSelecao(ui::GridView& grade, bool 
             Linha linha{*q, i};
             if (data::valueAsInteger(linha.v("SELECIONADO")) != 1) continue;
             if (l == 2) {
-                TPedidoRastreador p = pedidoRastreador(linha);
+                TPedidoRastreador p = pedidoRastreador(linha, reenvio);
                 pedidosVisilog.adiciona(p.Documento, p);
                 const std::string cliente = linha.s("CODIGO_CLIENTE");
                 if (clientesVisilog.procura(cliente)) continue;
                 if (reenvio) {
-                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "A"));
+                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "A", reenvio));
                     continue;
                 }
                 Q_VerificaClienteIntegrado->close();
                 Q_VerificaClienteIntegrado->paramByName("CODIGO_CLIENTE").setValue(linha.v("CODIGO_CLIENTE"));
                 Q_VerificaClienteIntegrado->open();
                 if (Q_VerificaClienteIntegrado->isEmpty())
-                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "I"));
+                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "I", reenvio));
                 else if (Q_VerificaClienteIntegrado->fieldByName("SITUACAO_INTEGRACAO").asString() == "P")
-                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "A"));
+                    clientesVisilog.adiciona(cliente, clienteRastreador(linha, "A", reenvio));
                 Q_VerificaClienteIntegrado->close();
                 continue;
             }
@@ -212,14 +213,16 @@ void TF_IntegracaoPedidosRoteirizacao::exportaSelecao(ui::GridView& grade, bool 
         }
         const std::int64_t empresa = data::valueAsInteger(Q_Empresa->fieldValue("CODIGO_EMPRESA"));
         std::string cliente, caminho;
+        // Each writer reports its own failure and the next one runs; the orders are recorded
+        // only with an order file that was written.
         if (l == 5) {
-            if (GerarRemessaClientesRoadnet(pasta, empresa, *qryRemessaCliente, cliente) &&
-                GerarRemessaPedidosRoadnet(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
+            GerarRemessaClientesRoadnet(pasta, empresa, *qryRemessaCliente, cliente);
+            if (GerarRemessaPedidosRoadnet(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
                 gravarPedidosIntegracao(pedidosRoadnet, caminho);
         } else {
-            if (GerarRemessaClientesPathfind(pasta, empresa, *qryRemessaCliente, cliente) &&
-                GerarRemessaProdutosPathfind(pasta, empresa, 0, *qryRemessaProduto) &&
-                GerarRemessaPedidosPathfind(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
+            GerarRemessaClientesPathfind(pasta, empresa, *qryRemessaCliente, cliente);
+            GerarRemessaProdutosPathfind(pasta, empresa, 0, *qryRemessaProduto);
+            if (GerarRemessaPedidosPathfind(pasta, empresa, *qryRemessaPedido, caminho, *qryRemessaItensPedido))
                 gravarPedidosIntegracao(pedidos, caminho);
         }
         return;
@@ -227,16 +230,15 @@ void TF_IntegracaoPedidosRoteirizacao::exportaSelecao(ui::GridView& grade, bool 
 
     std::string nome;
     if (l == 1) {
-        if (!clientes.vazia() && !GravarArquivoRoteirizador(clientes, 1, nome)) return;
+        if (!clientes.vazia()) GravarArquivoRoteirizador(clientes, 1, nome);
         if (!pedidos.vazia() && GravarArquivoRoteirizador(pedidos, 0, nome)) {
             gravarPedidosIntegracao(pedidos, nome);
             ui::messageDlg(kSucesso, MsgType::Information, ui::Buttons_OK);
         }
     } else {
-        if (!clientesVisilog.vazia()) {
-            if (!GravarArquivoRoteirizador(clientesVisilog, 3, nome)) return;
+        // clients and orders are recorded only with a workbook that was written
+        if (!clientesVisilog.vazia() && GravarArquivoRoteirizador(clientesVisilog, 3, nome))
             gravarClientesIntegracao(clientesVisilog, nome);
-        }
         if (!pedidosVisilog.vazia() && GravarArquivoRoteirizador(pedidosVisilog, 2, nome)) {
             gravarPedidosIntegracao(pedidosVisilog, nome);
             ui::messageDlg(kSucesso, MsgType::Information, ui::Buttons_OK);
@@ -385,8 +387,8 @@ bool TF_IntegracaoPedidosRoteirizacao::gravaArquivo(int tipo, int quantidade, st
     texto("Gerando Arquivo " + nome + "...");
     const std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
     std::error_code ec;
-    // A file of an earlier run is never replaced without the user's word.
-    if (std::filesystem::exists(caminho, ec) &&
+    // a text file is replaced without a question; a workbook only on the user's word
+    if (tipo >= 2 && std::filesystem::exists(caminho, ec) &&
         ui::messageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?",
                        MsgType::Warning, ui::Buttons_YesNo) != ui::Result_Yes)
         return false;

@@ -297,16 +297,10 @@ namespace {
 template <class Proc>
 void leCTeProcessado(const Proc& proc, Documento& d) { leCTe(proc->Get_CTe(), proc->Get_Versao(), d); }
 
-// A CT-e of layout 2.00 or later: processed, or bare (as its issuer sends it, its version on
-// its infCte).
+// A CT-e of layout 2.00 or later, processed: bound through its cteProc root (another root,
+// such as a CT-e without the authority's protocol, fails).
 void leCTeV200(const binding::DocumentPtr& doc, Documento& d) {
-    NodePtr raiz = doc->documentElement();
-    if (raiz && raiz->localName() == "CTe") {
-        auto cte = fiscalxml::procCTe_v200::GetCTe(doc);
-        leCTe(cte, cte->Get_InfCte()->Get_Versao(), d);
-    } else {
-        leCTeProcessado(fiscalxml::procCTe_v200::GetcteProc(doc), d);
-    }
+    leCTeProcessado(fiscalxml::procCTe_v200::GetcteProc(doc), d);
 }
 
 } // namespace

@@ -138,10 +138,7 @@ void TF_Dados_XML_Novo::ImportaXML(const Value& CodigoEmpresa) {
     const std::string host = rtl::trim(texto("XML_HOST"));
     ServerURL = (host.substr(0, 4) != "http" ? "http://" + host : host) + ":" + texto("XML_PORTA");
     grupo_ = texto("XML_GRUPO");
-    // the CNPJ without its punctuation; letters stay (alphanumeric CNPJ)
-    cnpj_.clear();
-    for (char ch : rtl::upper(texto("CNPJ")))
-        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) cnpj_ += ch;
+    cnpj_ = rtl::digitsOnly(texto("CNPJ"));
     IdHTTP1.configura(ServerURL, cnpj_, grupo_, texto("XML_USUARIO"), texto("XML_SENHA"));
     RGPTIPO->setItemIndex(0);
     showModal();
@@ -312,12 +309,13 @@ void TF_Dados_XML_Novo::importaCTe() {
         }
         if (edtChaveAcesso->text().empty()) return recusa("É necessário informar a chave a ser localizada! Por favor Verifique!");
         if (rtl::length(edtChaveAcesso->text()) != 44) return recusa("Informe uma chave válida! Por favor Verifique!");
-        // Every matching file in name order; the last one wins.
+        // Every matching file in name order (the extension in any case, as the plant's file
+        // system has it); the last one wins.
         std::vector<fs::path> achados;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(edt_ChaveAcesso->text(), ec)) {
             const std::string nome = e.path().filename().string();
-            if (e.is_regular_file() && e.path().extension() == ".xml" && nome.find(edtChaveAcesso->text()) != std::string::npos)
+            if (e.is_regular_file() && rtl::sameText(e.path().extension().string(), ".xml") && nome.find(edtChaveAcesso->text()) != std::string::npos)
                 achados.push_back(e.path());
         }
         std::sort(achados.begin(), achados.end());

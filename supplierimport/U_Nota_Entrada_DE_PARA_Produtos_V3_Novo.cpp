@@ -454,7 +454,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
-        c->buttonKey = ui::key::F3;
+        // F3 acts as the button in the mapping and supplier columns, not in the warehouse,
+        // unit and shipment-note ones
+        const std::string campo = b.campo;
+        if (campo != "CodigoAlmoxarifado" && campo != "UnidadeMaterial" && campo != "NotaRemessa")
+            c->buttonKey = ui::key::F3;
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
     // a typed material: every mapped row applied again first, the typed one after
@@ -463,6 +467,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     };
     v->columnByFieldName("QtdeCxPc")->visible = false;
     v->columnByFieldName("NotaRemessa")->visible = false;
+    // The older forms' grids: no reduction and no withheld ST (band "ICMS ST"); the V1 form
+    // neither groups quantities nor shows net value, purchase quantity, stock unit or rates,
+    // and names the gross value and the stock quantity its own way.
+    auto esconde = [v](const char* campo) {
+        ui::GridColumn* c = v->columnByFieldName(campo);
+        c->visible = false;
+        c->readOnly = true;
+    };
+    if (politica.geracao != Geracao::V3) {
+        for (const char* c : {"ReducaoIcms", "FORMATO_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST_RETIDO",
+                              "ALIQUOTA_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            esconde(c);
+        v->bands[4].visible = false;
+    }
+    if (politica.geracao == Geracao::V1) {
+        for (const char* c : {"AgruparMaterial", "ProdutoValorLiquido", "QuantidadeCompra", "UnidadeEstoque",
+                              "AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+            esconde(c);
+        v->columnByFieldName("ProdutoValor")->setCaption("Valor");
+        v->columnByFieldName("QuantidadeConvertida")->setCaption("Quantidade");
+    }
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -529,17 +554,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     grpDocReferenciados->setVisible(especieDocumento == "CTe");
 
     std::unique_ptr<data::Query> e;
-    // a document of another company (an NF-e addressed to it, a CT-e it takes) is not booked into
-    // this one, whatever path brought it
-    const std::string cgc = data::valueAsString(U_KALDO::detail::valor(
-        {"/*PRG# 1754*/ SELECT CGC FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
-        {{"codigo", Value(CodigoEmpresa)}}));
-    if (std::string recusa = purchases::RecusaOutraEmpresa(especieDocumento == "NFe", cgc, CNPJDestinatario, doc.Tomador);
-        !recusa.empty()) {
-        if (ImportacaoMultiCTeOculta) throw rtl::Exception(recusa);
-        ui::messageBox(recusa, "Erro", ui::MsgType::Error);
-        throw rtl::Abort();
-    }
     const std::vector<std::string> sql = {
         "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
         "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
@@ -556,7 +570,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
                  {{"CNPJ", Value(CNPJEmitente)}});
     if (e->isEmpty()) {
-        ui::messageBox("Entidade não cadastrada: CNPJ/CPF " + rtl::printedTaxId(CNPJEmitente), "Importação XML",
+        ui::messageBox("Entidade não cadastrada", "Importação XML",
                        ui::MsgType::Information);
         throw rtl::Abort();
     }
@@ -828,7 +842,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                    "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
-                   "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                   "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
                    "N.SEQUENCIAL_CATEGORIA_ENTRADA",
                    "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
                    " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
@@ -838,7 +852,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                    "       S.VALOR_TOTAL, NVL(NF.MODELO, CP.MODELO_DOCUMENTO), NF.CHAVE_ACESSO, S.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_SAIDA S",
                    "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
-                   "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
                    "S.SEQUENCIAL_CATEGORIA_PEDIDO",
                    " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
                    " ORDER BY TIPO"},
@@ -984,7 +998,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         vCategoriaServico = int(numero(c, "SERVICOS"));
         vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
         vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
-        const bool quantidadeEditavel = numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1;
+        // only the V3 form has quantity settings: the older ones keep the quantities locked
+        const bool quantidadeEditavel = politica.geracao == Geracao::V3 &&
+                                        (numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1);
         for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();
@@ -1102,7 +1118,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
                    "       NVL(M.CODIGO_ALMOXARIFADO, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
                    "                                    WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)) CODIGO_ALMOXARIFADO",
                    "  FROM KALDO_MAT.MATERIAL M",
-                   " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'"},
+                   " WHERE M.CODIGO_MATERIAL = :material AND M.SITUACAO = 'D'"},
                   {{"material", Value(codigo)}, {"unidade", Value(unidadeDoc)}});
     editando(d);
     if (m->isEmpty()) {
@@ -1316,7 +1332,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string&
     d.fieldByName("ProdutoValor").setFloat(valor);
     d.fieldByName("ProdutoValorLiquido").setFloat(valor);
     auto p = abre({"/*PRG# 1754*/ SELECT P.*, M.ID_CLASSIFICACAO_FISCAL FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE P",
-                   "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                   "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
                    " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
                    " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
                   {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(rtl::upper(descricao))}});
@@ -1612,12 +1628,12 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 "\"Ordem Compra\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.ITEM_COMPRA I JOIN KALDO_MAT.MATERIAL M "
                 "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
                     listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
-                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
+                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE M.SITUACAO = 'D') X ORDER BY 2, 1",
                 2);
         }
         if (politica.geracao != Geracao::V3)
             return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\" FROM "
-                                   "KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D' ORDER BY 1",
+                                   "KALDO_MAT.MATERIAL M WHERE M.SITUACAO = 'D' ORDER BY 1",
                                    2);
         std::string boletim;
         if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
@@ -1627,8 +1643,8 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                       "B.ID_BOLETIM_OCORRENCIA = " +
                       rtl::floatToStr(numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV")) + ")";
         return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
-                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
-                               "'D') = 'D'" + boletim + " ORDER BY 1",
+                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE M.SITUACAO = "
+                               "'D'" + boletim + " ORDER BY 1",
                                3);
     }
     case 1: {
@@ -1660,7 +1676,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                 condicao = std::string(" AND TIPO_NATUREZA = '") +
                            (!ufFornecedor.empty() && ufFornecedor == UfDestinatario ? "DE" : "FE") + "'";
         }
-        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Descrição\" FROM "
+        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM "
                                "KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'" + condicao + " ORDER BY 1",
                                2);
     }

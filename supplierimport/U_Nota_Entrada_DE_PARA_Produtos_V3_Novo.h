@@ -352,6 +352,7 @@ private:
     // Warehouse and direct application of a material by the listed orders, else its own.
     struct OrigemMaterial {
         data::Value almoxarifado;
+        bool escreveAlmoxarifado = true;   // false: the row keeps the warehouse it has
         int aplicacaoDireta = 0;
     };
     OrigemMaterial origemMaterial(double material, bool reaplicando);

@@ -466,18 +466,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
     }
 
-    // Titles against the document's total; none of them without a value (a 0,00 title was booked).
+    // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
-        for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
-            if (numero(*RxMTitulos, "Adiantamento") != 1 && numero(*RxMTitulos, "Valor") <= 0) {
-                const data::Field& vencimento = RxMTitulos->fieldByName("DataVencimento");
-                recusa(pol.texto(nNF, "Operação não realizada! Título a pagar sem valor" +
-                                          (vencimento.isNull() ? std::string()
-                                                               : ", com vencimento em " +
-                                                                     rtl::formatDateTime("dd/mm/yyyy", vencimento.asDateTime())) +
-                                          ". Informe o valor do título ou exclua-o."),
-                       nullptr, pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
-            }
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
         double itens = 0;
@@ -623,7 +613,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Supplier-material links: the supplier's code kept as it comes, the text the next import
     // compares the document's codes with (its digits alone would never match a code with letters).
     for (const LinhaItem& l : linhas) {
-        if (rtl::trim(l.ProdutoDe).empty()) continue;
+        if (rtl::digitsOnly(l.ProdutoDe).empty()) continue;
         auto link = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR",
                           "  FROM KALDO_MAT.MATERIAL_FORNECEDOR",
                           " WHERE CODIGO_FORNECEDOR = :fornecedor AND CODIGO_MATERIAL = KALDO.SO_NUMERO(:material)",
@@ -668,8 +658,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     // Unit conversions learnt from the document, and the category's mappings written back.
-    auto gravaMapeamento = [&](const char* tabela, const char* de, const char* para, const std::string& chave,
-                               const std::string& valorPara) {
+    // A new mapping row takes its id from the table's sequence.
+    auto gravaMapeamento = [&](const char* tabela, const char* id, const char* sequencia, const char* de,
+                               const char* para, const std::string& chave, const std::string& valorPara) {
         const std::string t = std::string("KALDO_MAT.") + tabela;
         Value existe = valor({"/*PRG# 1754*/ SELECT 1 FROM " + t + " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND " +
                                   de + " = :de"},
@@ -679,8 +670,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                      ":categoria AND " + de + " = :de"},
                     {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
         else
-            executa({"/*PRG# 1754*/ INSERT INTO " + t + " (SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
-                     ") VALUES (:categoria, :de, :para)"},
+            executa({"/*PRG# 1754*/ INSERT INTO " + t + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
+                     ") VALUES (KALDO_MAT." + sequencia + ".NEXTVAL, :categoria, :de, :para)"},
                     {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
     };
     for (const LinhaItem& l : linhas) {
@@ -705,15 +696,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                          {"fator", Value(l.FatorConversao)}});
         }
         if (l.AgruparMaterial) continue;
-        gravaMapeamento("DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE", "CODIGO_NATUREZA_OPERACAO_PARA",
-                        l.CfopDe, l.CfopPara);
-        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
-                        l.IcmsDe.empty() ? "000" : l.IcmsDe, l.IcmsPara);
-        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI_DE", "CODIGO_SITUACAO_IPI_PARA",
-                        l.IpiDe.empty() ? "049" : Zeros3(l.IpiDe), Zeros3(l.IpiPara));
+        gravaMapeamento("DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO", "SQ_DEPARA_NATUREZA_OPERACAO",
+                        "CODIGO_NATUREZA_OPERACAO_DE", "CODIGO_NATUREZA_OPERACAO_PARA", l.CfopDe, l.CfopPara);
+        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST", "SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE",
+                        "CODIGO_ST_PARA", l.IcmsDe.empty() ? "000" : l.IcmsDe, l.IcmsPara);
+        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI", "SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE",
+                        "CODIGO_SITUACAO_IPI_PARA", l.IpiDe.empty() ? "049" : Zeros3(l.IpiDe), Zeros3(l.IpiPara));
         if (!l.CofinsDe.empty())
-            gravaMapeamento("DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE", "CODIGO_ST_PIS_COFINS_PARA", l.CofinsDe,
-                            l.CofinsPara);
+            gravaMapeamento("DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS", "SQ_DEPARA_ST_PIS_COFINS",
+                            "CODIGO_ST_PIS_COFINS_DE", "CODIGO_ST_PIS_COFINS_PARA", l.CofinsDe, l.CofinsPara);
     }
 
     // Item rows with their taxes.
@@ -827,6 +818,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                                                        {{"material", Value(material)}, {"unidade", Value(it.UnidadeMaterial)}}));
         }
         const double mercadoria = it.ProdutoValor - it.DescontoItem;
+        const bool v3 = pol.geracao == Geracao::V3;
         executa(
             {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
              "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,",
@@ -919,13 +911,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"credita_pc", Value(creditaPisCofins)},
              {"base_pis", Value(it.BaseCalculoPIS)},
              {"base_cofins", Value(it.BaseCalculoCofins)},
-             {"base_st_ret", Value(it.BASE_CALCULO_ICMS_ST_RETIDO)},
-             {"aliq_st_ret", Value(it.ALIQUOTA_ICMS_ST_RETIDO)},
-             {"aliq_red_st_ret", Value(it.ALIQUOTA_RED_ICMS_ST_RETIDO)},
-             {"valor_st_ret", Value(it.VALOR_ICMS_ST_RETIDO)},
-             {"formato", it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
-             {"caixa", Value(it.QtdeCxPc)},
-             {"nota_saida", nulo(it.SequencialNotaSaida)},
+             // the older forms' statement has no withheld ST, box quantity or shipment note
+             {"base_st_ret", v3 ? Value(it.BASE_CALCULO_ICMS_ST_RETIDO) : Value()},
+             {"aliq_st_ret", v3 ? Value(it.ALIQUOTA_ICMS_ST_RETIDO) : Value()},
+             {"aliq_red_st_ret", v3 ? Value(it.ALIQUOTA_RED_ICMS_ST_RETIDO) : Value()},
+             {"valor_st_ret", v3 ? Value(it.VALOR_ICMS_ST_RETIDO) : Value()},
+             {"formato", v3 && it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
+             {"caixa", v3 ? Value(it.QtdeCxPc) : Value()},
+             {"nota_saida", v3 ? nulo(it.SequencialNotaSaida) : Value()},
              {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
              {"liberado_pc", Value(pol.liberaPisCofins && !vImpostoEntradaAutomatico ? 1 : 0)},
              {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},

@@ -296,6 +296,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::origemMaterial(double material, bool r
         // re-applying writes the warehouse only when it is the company's
         if (!reaplicando || numero(*q, "CODIGO_EMPRESA") == CodigoEmpresa)
             r.almoxarifado = q->fieldByName("CODIGO_ALMOXARIFADO").value();
+        else
+            r.escreveAlmoxarifado = false;
         return r;
     }
     if (!ordens.empty()) {
@@ -362,7 +364,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
                        "            WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :unidade),",
                        "           M.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA",
                        "  FROM KALDO_MAT.MATERIAL M",
-                       " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'",
+                       " WHERE M.CODIGO_MATERIAL = :material AND M.SITUACAO = 'D'",
                        "   AND (:boletim <= 0 OR M.CODIGO_MATERIAL IN (SELECT P.CODIGO_MATERIAL",
                        "        FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B",
                        "        JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO",
@@ -395,7 +397,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
             verificaOrdemCompraDireta();
             // the V2 form takes its warehouses as the single row does
             const OrigemMaterial o = origemMaterial(material, politica.geracao == Geracao::V3);
-            if (!o.almoxarifado.isNull()) d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
+            if (o.escreveAlmoxarifado) d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
             d.fieldByName("AplicacaoDireta").setInteger(o.aplicacaoDireta);
             d.post();
             atualizaFatorConversao(texto(d, "UnidadeMedida"));

@@ -199,16 +199,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletinsOcorrencia(double se
                      {"id", d.fieldByName("ID_BOLETIM_OCORRENCIA_DEV").value()}});
         if (GRB_RegraFinanceira->visible()) {
             cxDB_RegraFinanceira->setEnabled(true);
+            // a card-paid order's return is refunded
             if (verificaBoletimPedidoCartao(sequencial)) {
+                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = 'R'",
+                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                        {{"nota", Value(sequencial)}});
                 cxDB_RegraFinanceira->setValue("R");
                 cxDB_RegraFinanceira->setEnabled(false);
             }
-            // the rule chosen (a card-paid order's is the refund) goes with the invoice
-            const std::string regra = cxDB_RegraFinanceira->value();
-            if (!regra.empty())
-                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = :regra",
-                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
-                        {{"regra", Value(regra)}, {"nota", Value(sequencial)}});
         }
     } catch (const rtl::Abort&) {
         throw;

@@ -516,10 +516,9 @@ void Node::ownChildren() {
 std::string_view Node::childNamespace(const ChildEntry& child) const {
     std::string_view prefix = child.localAt ? std::string_view(child.qname(), child.localAt - 1) : std::string_view();
     bool found;
-    if (core_->mayDeclare(pugi::xml_node(child.el))) {
-        std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
-        if (found) return ns;
-    }
+    // the element's own declarations first: it may not have been listed before
+    std::string_view own = declaredOn(pugi::xml_node(child.el), prefix, found);
+    if (found) return own;
     if (element_ && prefix == namePrefix()) return *ns_;
     return resolvePrefix(node_, prefix);
 }
@@ -1011,10 +1010,7 @@ const char* descricao(pugi::xml_parse_status s) {
 
 } // namespace
 
-InterfaceCastError::InterfaceCastError(const std::string& element)
-    : rtl::Exception("O documento XML não tem a estrutura esperada" +
-                     (element.empty() ? std::string() : ": o elemento \"" + element + "\" não é do tipo lido nele") +
-                     " (Interface not supported)") {}
+InterfaceCastError::InterfaceCastError() : rtl::Exception("Interface not supported") {}
 
 void Document::loadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);

@@ -36,11 +36,10 @@ class XmlDocError : public rtl::Exception {
 public:
     using rtl::Exception::Exception;
 };
-// A node that does not implement the asked interface (a document of another kind): told in
-// Portuguese with the element and the reader's own words after it.
+// A node that does not implement the asked interface (a document of another kind).
 class InterfaceCastError : public rtl::Exception {
 public:
-    explicit InterfaceCastError(const std::string& element = {});
+    InterfaceCastError();
 };
 // Index outside a list, or a list without item tag.
 class ListError : public rtl::Exception {
@@ -620,7 +619,7 @@ Ref<T> castTo(Node* node) {
     if (!node) return nullptr;
     if (node->factory() == &make<T>) return Ref<T>(static_cast<T*>(node));
     T* typed = dynamic_cast<T*>(node);
-    if (!typed) throw InterfaceCastError(node->localName());
+    if (!typed) throw InterfaceCastError();
     return Ref<T>(typed);
 }
 

@@ -136,8 +136,7 @@ void TF_DetailGridBase::NovoRegistro(data::Query& MTable) {
     somenteLeitura_ = false;
     HabilitaNovo();
     Novo();
-    showModal();
-    fechaPendente();
+    mostraEFecha();
 }
 
 void TF_DetailGridBase::AlteraRegistro(data::Query& MTable) {
@@ -148,7 +147,17 @@ void TF_DetailGridBase::AlteraRegistro(data::Query& MTable) {
     SaveObjectsNow = NO_Update;
     somenteLeitura_ = NO_Update;
     Altera();
-    showModal();
+    mostraEFecha();
+}
+
+void TF_DetailGridBase::mostraEFecha() {
+    // a window refused while opening leaves no pending row behind either
+    try {
+        showModal();
+    } catch (...) {
+        fechaPendente();
+        throw;
+    }
     fechaPendente();
 }
 

@@ -91,6 +91,7 @@ protected:
     void HabilitaNovo();
     void Exclui(data::Query& MTable);
     void fechaPendente();
+    void mostraEFecha();
     bool atual_;
     bool somenteLeitura_ = false;
 };

@@ -153,8 +153,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     TabCriterio = create<ui::TabSheet>("TabCriterio", PageControl1, "Critério de Seleção");
     TabClassificacao = create<ui::TabSheet>("TabClassificacao", PageControl1, "Classificação");
+    create<ui::Label>("Label1", TabCriterio, "Campos disponíveis");
     ListFieldWhere = create<ui::ComboBox>("ListFieldWhere", TabCriterio);
     ListFieldWhere->style = ui::ComboStyle::DropDownList;
+    create<ui::Label>("Label2", TabCriterio, "Critério");
     MemoWhere = create<ui::Memo>("MemoWhere", TabCriterio);
     B_Limpar = create<ui::Button>("B_Limpar", TabCriterio, "&Limpar");
     B_Restaurar = create<ui::Button>("B_Restaurar", TabCriterio, "&Restaurar");
@@ -179,8 +181,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
     B_Finalizado = botao("B_Finalizado", "Finalizado por", "");
     B_Periodo = botao("B_Periodo", "Período", "");
     PageControl1->setActivePage(TabCriterio);
+    create<ui::Label>("Label3", TabClassificacao, "Campos disponíveis");
     ListFieldOrder = create<ui::ComboBox>("ListFieldOrder", TabClassificacao);
     ListFieldOrder->style = ui::ComboStyle::DropDownList;
+    create<ui::Label>("Label4", TabClassificacao, "Classificar por");
     ListFieldOrderSelect = create<ui::ComboBox>("ListFieldOrderSelect", TabClassificacao);
     ListFieldOrderSelect->style = ui::ComboStyle::DropDownList;
     B_Adiciona = create<ui::Button>("B_Adiciona", TabClassificacao, "&Adiciona >>");
@@ -405,7 +409,8 @@ void TF_FiltroGlobal::B_RemoveClick() {
     std::vector<std::string> para = ListFieldOrder->items();
     std::string s = de[size_t(i)];
     if (s.size() > 5 && s.substr(s.size() - 5) == " desc") s.resize(s.size() - 5);
-    para.push_back(s);
+    // the available fields stay sorted
+    para.insert(std::upper_bound(para.begin(), para.end(), s), s);
     de.erase(de.begin() + i);
     ListFieldOrderSelect->setItems(de);
     ListFieldOrder->setItems(para);

@@ -1,5 +1,7 @@
 #include "framework/bases/U_Listagem.h"
 
+#include <cmath>
+
 #include "framework/routines/Sessao.h"
 
 namespace {
@@ -86,6 +88,17 @@ void TF_Relatorio_DefaultBase::CarregaLogotipo() {
     }
 }
 
+void TF_Relatorio_DefaultBase::Paisagem() {
+    auto& pg = QuickRep.page;
+    if (pg.orientation != report::Orientation::Portrait) return;
+    pg.orientation = report::Orientation::Landscape;
+    for (const char* nome : {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"})
+        QRBandRodape->item(nome).left += screenToMm(DeslocamentoPaisagem);
+    QRLabel1().width = pg.printableWidth();
+    QRBand2->item("QRShape2").width = pg.printableWidth();
+    if (auto* s = QRBandRodape->find("ShapeRodape")) s->width = pg.printableWidth();
+}
+
 bool BandasListagem::liga(TF_Relatorio_DefaultBase& r, data::Dataset* ds) {
     if (!ds) return false;
     pipeline = std::make_unique<report::DatasetPipeline>(*ds);
@@ -107,14 +120,7 @@ bool BandasListagem::adiciona(TF_Relatorio_DefaultBase& r, const std::string& ti
     texto.align = alinhamento;
     double direita = esquerda + largura;
     auto& pg = r.QuickRep.page;
-    if (direita > mmToScreen(pg.printableWidth()) + 0.5 && pg.orientation == report::Orientation::Portrait) {
-        pg.orientation = report::Orientation::Landscape;
-        for (const char* nome : {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"})
-            r.QRBandRodape->item(nome).left += screenToMm(DeslocamentoPaisagem);
-        r.QRLabel1().width = pg.printableWidth();
-        r.QRBand2->item("QRShape2").width = pg.printableWidth();
-        if (auto* s = r.QRBandRodape->find("ShapeRodape")) s->width = pg.printableWidth();
-    }
+    if (direita > mmToScreen(pg.printableWidth()) + 0.5) r.Paisagem();
     if (direita > mmToScreen(pg.printableWidth()) + 0.5) {
         auto remove = [](report::Band* b, const std::string& nome) {
             if (report::Item* i = b->find(nome)) i->visible = false, i->width = 0, i->left = 0;
@@ -151,6 +157,21 @@ void TF_Listagem5::daVisao(ui::GridView* v, bool soVisiveis, bool textoNumerico)
 }
 
 void TF_Listagem5::CriaRelatorio(ui::GridView* cxGridTV) { daVisao(cxGridTV, false, true); }
+
+void TF_Listagem5::CriaRelatorioAjustado(ui::GridView* v) {
+    if (!liga(*this, v->dataSet())) return;
+    double total = 0;
+    for (ui::GridColumn* c : v->columns())
+        if (c->visible) total += c->width;
+    const double fator = total > 0 ? std::floor(mmToScreen(QuickRep.page.printableWidth())) / total : 1;
+    for (ui::GridColumn* c : v->columns()) {
+        if (!c->visible) continue;
+        data::Field* f = c->field();
+        bool num = f && numerico(f->dataType(), true);
+        adiciona(*this, c->caption(), c->fieldName, static_cast<int>(std::floor(c->width * fator)),
+                 num ? report::Align::Right : report::Align::Left);
+    }
+}
 void TF_Listagem5::CriaRelatorioBandado(ui::GridView* cxGridBDTV) { daVisao(cxGridBDTV, true, true); }
 
 TF_Listagem::TF_Listagem(ui::Component* owner) : TF_Relatorio_Default(owner, 50) {

@@ -21,6 +21,8 @@ public:
     bool QRImage1Enabled = true;
     long QRImage1Tag = 0;
 
+    // Turns a portrait page to landscape, the frame's title, rule and footer following it.
+    void Paisagem();
     // Loads the company logo once per report.
     void CarregaLogotipo();
     // Lays the report out (the preview and the PDF read the pages).
@@ -61,6 +63,9 @@ public:
     void CriaRelatorio(ui::Grid* Grid);
     void CriaRelatorio(ui::GridView* cxGridTV);
     void CriaRelatorioBandado(ui::GridView* cxGridBDTV);
+    // The visible columns, their widths scaled so that together they fill the page's printable
+    // width as it is set when called.
+    void CriaRelatorioAjustado(ui::GridView* cxGridTV);
 
 private:
     void daVisao(ui::GridView* v, bool soVisiveis, bool textoNumerico);

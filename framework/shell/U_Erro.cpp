@@ -5,7 +5,6 @@
 #include "framework/shell/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
-#include "platform/dialect/Errors.h"
 #include "platform/files/Clipboard.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -54,12 +53,8 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::Form(owner) {
 
 void TF_Erro::Translate(ui::Component*, const std::exception& E) {
     std::string mensagem = E.what();
-    // a connection that is gone or refused: its text is the clerk's already, and no query
-    // of the database could word it
-    if (auto* d = dynamic_cast<const data::DatabaseError*>(&E); d && dialect::errors::isConnectionFault(d->code())) {
-        MostraErro(mensagem, false);
-        return;
-    }
+    // A failing message query (a connection that is gone) leaves the handler: the platform's
+    // box then shows the error.
     if (mensagem.find("CTB_ONLINE") == std::string::npos) {
         MostraErro(mensagem);
         return;
@@ -67,17 +62,14 @@ void TF_Erro::Translate(ui::Component*, const std::exception& E) {
     ContabilizacaoOnline(mensagem);
 }
 
-void TF_Erro::MostraErro(const std::string& mensagem, bool daBase) {
+// The database words the message (its package's text of the error).
+void TF_Erro::MostraErro(const std::string& mensagem) {
     sMensagemTecnica = mensagem;
-    if (!daBase) {
-        Memo1->setText(mensagem);
-    } else {
-        auto q = std::make_unique<data::Query>("Data_Base");
-        q->sql = {"select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual"};
-        q->paramByName("1").setString(mensagem);
-        q->open();
-        Memo1->setText(q->fieldByName("MENSAGEM").asString());
-    }
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = {"select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual"};
+    q->paramByName("1").setString(mensagem);
+    q->open();
+    Memo1->setText(q->fieldByName("MENSAGEM").asString());
     showModal();
 }
 

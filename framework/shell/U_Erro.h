@@ -27,8 +27,7 @@ public:
     void Copiarinformaestcnicas1Click();
 
 private:
-    // `daBase`: the database words the message (its package's text of the error).
-    void MostraErro(const std::string& mensagem, bool daBase = true);
+    void MostraErro(const std::string& mensagem);
     void ContabilizacaoOnline(const std::string& mensagem);
 };
 

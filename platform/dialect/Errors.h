@@ -147,11 +147,6 @@ inline data::DatabaseError preparedTransactionsOff(const std::string& stmt, cons
 inline data::DatabaseError logonDenied(const std::string& detail = {}) {
     return data::DatabaseError("ORA-01017", withDetail("usuário ou senha inválidos: acesso negado ao banco de dados", detail));
 }
-// A fault of the connection itself: what the clerk is told needs no database.
-inline bool isConnectionFault(const std::string& code) {
-    return code == "ORA-03113" || code == "ORA-03114" || code == "ORA-03135" || code == "ORA-12541" ||
-           code == "ORA-12170" || code == "ORA-01017" || code == "ORA-02050";
-}
 
 /// @name Statements and values
 // A value longer than its column takes (`sizes`: the value's and the column's, when known; the

@@ -28,6 +28,12 @@ public:
     using NetError::NetError;
 };
 
+// Nothing listens at the address: the server answered the connection with a refusal.
+class RefusedError : public ConnectError {
+public:
+    using ConnectError::ConnectError;
+};
+
 // Connecting or the whole call took longer than the caller allowed.
 class TimeoutError : public NetError {
 public:

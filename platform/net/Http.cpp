@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include <cerrno>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -69,10 +70,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-[[noreturn]] void raiseCurl(CURLcode code, const char* detail, const Request& r, const std::string& url) {
+[[noreturn]] void raiseCurl(CURLcode code, long osErrno, const char* detail, const Request& r, const std::string& url) {
     const std::string reason = detail::transferFailure(code, detail);
     switch (code) {
     case CURLE_COULDNT_CONNECT:
+        if (osErrno == ECONNREFUSED) throw RefusedError(r.service, url, reason);
+        throw ConnectError(r.service, url, reason);
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
         throw ConnectError(r.service, url, reason);
@@ -355,8 +358,11 @@ Response HttpClient::send(Request r) const {
                     throw NetError(r.service, url, "Não foi possível gravar " + r.downloadTo);
             }
         }
-        if (code != CURLE_OK)
-            raiseCurl(code, errbuf, r, url);
+        if (code != CURLE_OK) {
+            long osErrno = 0;
+            curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
+            raiseCurl(code, osErrno, errbuf, r, url);
+        }
 
         record.status = response.status;
         if (hooks_.afterReceive)

@@ -49,13 +49,42 @@ std::function<void(const Component*)>& userActionObserver() {
     static std::function<void(const Component*)> o;
     return o;
 }
+// The sources of the user actions running, outermost first, and the action depth at which
+// each modal window up was opened.
+std::vector<const Component*>& actionSources() {
+    static std::vector<const Component*> v;
+    return v;
+}
+std::vector<int>& modalDepths() {
+    static std::vector<int> v;
+    return v;
+}
 } // namespace
 
-UserActionScope::UserActionScope(const Component* source) {
+UserActionScope::UserActionScope(const Component* source) : source_(source) {
     if (userActionDepth++ == 0) userActionSource = source;
+    actionSources().push_back(source);
 }
 UserActionScope::~UserActionScope() {
-    if (--userActionDepth == 0 && userActionObserver()) userActionObserver()(std::exchange(userActionSource, nullptr));
+    actionSources().pop_back();
+    --userActionDepth;
+    if (userActionDepth == 0) {
+        if (userActionObserver()) userActionObserver()(std::exchange(userActionSource, nullptr));
+        return;
+    }
+    // An action done in a modal window (not the one that opened it, nor one inside another
+    // action): the window waits on the clerk again, so what the action left open is checked
+    // as a box would be.
+    if (modalForms().empty() || modalDepths().empty() || source_ == modalForms().back()) return;
+    const int base = modalDepths().back();
+    const bool doModal = userActionDepth == base ||
+                         (userActionDepth == base + 1 && actionSources().back() == modalForms().back());
+    if (!doModal) return;
+    const Form* f = modalForms().back();
+    if (f->modalResult() != Result_None || !f->visible()) return;   // it closes: its caller goes on
+    const std::string janela = f->className().empty() ? f->name() : f->className();
+    const std::string acao = source_ ? source_->name() : std::string();
+    checkOpenWrites("janela modal " + janela + (acao.empty() ? " depois de uma ação" : " depois de \"" + acao + "\""));
 }
 void setUserActionObserver(std::function<void(const Component*)> observer) { userActionObserver() = std::move(observer); }
 
@@ -260,9 +289,13 @@ ModalResult Form::showModal() {
     doShow();
     checkOpenWrites("janela modal " + (className().empty() ? name() : className()));
     modalForms().push_back(this);
+    modalDepths().push_back(userActionDepth);
     struct Pop {
         Form* f;
-        ~Pop() { std::erase(modalForms(), f); }
+        ~Pop() {
+            std::erase(modalForms(), f);
+            modalDepths().pop_back();
+        }
     } pop{this};
     ModalResult r = driver().showModal(*this);
     if (r != Result_None) modalResult_ = r;

@@ -153,12 +153,17 @@ void runGuarded(const std::function<void()>& action);
 void reportException(const std::exception& e);
 // Marks a user action (a click, a key, a cell click) while it runs; when the outermost one
 // ends, the observer runs (tests check what an action left behind, such as an open write).
+// One done in a modal window, which then waits on the clerk again, has its open writes
+// checked as a box's (checkOpenWrites).
 class UserActionScope {
 public:
     explicit UserActionScope(const Component* source = nullptr);
     ~UserActionScope();
     UserActionScope(const UserActionScope&) = delete;
     UserActionScope& operator=(const UserActionScope&) = delete;
+
+private:
+    const Component* source_;
 };
 void setUserActionObserver(std::function<void(const Component* source)> observer);
 // The application's exception handler (the error dialog installs itself here).

@@ -112,7 +112,7 @@ public:
             if (linha_ == fim()) {
                 fechaFolha();
             } else if (!longa && linha_ <= fim() - 1 - k_) {
-                imp(linha_, 8, std::string(LarguraObservacao, 'x'));
+                impObservacao(linha_, std::string(LarguraObservacao, 'x'));
                 ++linha_;
             } else {
                 peca();
@@ -128,11 +128,13 @@ private:
     {
         w_.RDprint1.ImpF(linha, coluna + g_.O, texto, {print::comp17});
     }
+    // Observation pieces and filler lines: column 8 in every layout, without its offset.
+    void impObservacao(int linha, const std::string& texto) { w_.RDprint1.ImpF(linha, 8, texto, {print::comp17}); }
 
     void peca()
     {
         std::string texto = w_.RemoveChar(rtl::trim(rtl::copy(observacao_, 1, LarguraObservacao)));
-        if (!texto.empty()) imp(linha_, 8, texto);
+        if (!texto.empty()) impObservacao(linha_, texto);
         observacao_ = rtl::copy(observacao_, LarguraObservacao + 1, rtl::length(observacao_));
         ++linha_;
     }

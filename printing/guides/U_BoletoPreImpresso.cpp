@@ -5,6 +5,8 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/TitulosBoleto.h"
+#include "platform/data/Database.h"
 #include "platform/data/Connection.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -23,18 +25,6 @@ void preparaPagina(print::MatrixPrinter& p, Pagina pagina)
     if (pagina == Pagina::Linhas32) p.TamanhoQteLPP = print::Oito;
 }
 
-void marcaImpresso(const data::Value& sequencial, double n)
-{
-    U_KALDO::detail::executa({"BEGIN",
-                              "  update KALDO_FIN.TITULO_RECEBER",
-                              "     set NUMERO_TITULO_BANCO = :numero_titulo_banco, SITUACAO = 'I'",
-                              "   where SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber;",
-                              "  commit;",
-                              "END;"},
-                             {{"numero_titulo_banco", data::Value(n)},
-                              {"sequencial_titulo_receber", data::Value(data::valueAsFloat(sequencial))}});
-}
-
 } // namespace
 
 void imprime(void* titulos, void* impressora, Pagina pagina, Layout layout)
@@ -49,10 +39,10 @@ void imprime(void* titulos, void* impressora, Pagina pagina, Layout layout)
 
     preparaPagina(*p, pagina);
     p->Abrir();
-    std::vector<std::pair<data::Value, double>> impressos;
+    std::vector<std::pair<U_KALDO::TituloBoleto, double>> impressos;
     while (!q->eof()) {
         layout(*q, *p, n);
-        impressos.emplace_back(q->fieldValue("sequencial_titulo_receber"), n);
+        impressos.push_back({U_KALDO::tituloBoleto(*q), n});
         q->next();
         n += 1;
         if (!q->eof()) p->Novapagina();
@@ -60,9 +50,30 @@ void imprime(void* titulos, void* impressora, Pagina pagina, Layout layout)
     bool confirmado = p->Setup();
     if (p->OpcoesPreview.Preview) p->OpcoesPreview.BotaoImprimir = print::Inativo;
     bool marca = confirmado && !p->OpcoesPreview.Preview;
-    p->Fechar();
-    if (!marca) return;
-    for (const auto& [sequencial, numeroBanco] : impressos) marcaImpresso(sequencial, numeroBanco);
+    if (!marca) {
+        p->Fechar();
+        return;
+    }
+    // Asked first; then the titles are held and marked right before the paper, and the marks
+    // committed once it is out. A title gone or printed elsewhere meanwhile: no paper at all.
+    data::Database& db = data::Database::byName("Data_Base");
+    auto antes = p->beforeOutput;
+    p->beforeOutput = [&] {
+        std::vector<U_KALDO::TituloBoleto> titulos;
+        for (const auto& [t, numeroBanco] : impressos) titulos.push_back(t);
+        U_KALDO::retemTitulosBoletoOuRecusa(titulos, true);
+        for (const auto& [t, numeroBanco] : impressos) U_KALDO::marcaBoletoImpresso(t, data::Value(numeroBanco), true);
+        if (antes) antes();
+    };
+    try {
+        p->Fechar();
+    } catch (...) {
+        p->beforeOutput = antes;
+        db.rollbackActive();
+        throw;
+    }
+    p->beforeOutput = antes;
+    db.commitActive();
 }
 
 std::string campo(const data::Query& q, const char* nome)

@@ -1,5 +1,4 @@
 // Boleto forms of the four banks and of the Wendal plant.
-#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "printing/guides/U_BoletoPreImpresso.h"
@@ -49,7 +48,7 @@ void layoutWendal(const data::Query& q, print::MatrixPrinter& p, double)
     p.Imp(12, 2, "NAO EFETUAR DEPOSITOS");
     p.Imp(16, 9, campo(q, "NOME_CGC_CLIENTE"));
     p.Imp(17, 9, campo(q, "ENDERECO") + " - " + campo(q, "BAIRRO"));
-    p.Imp(18, 9, rtl::printedCep(campo(q, "CEP")) + " - " + campo(q, "CIDADE"));
+    p.Imp(18, 9, campo(q, "CEP") + " - " + campo(q, "CIDADE"));
 }
 
 void layoutBancoDoBrasil(const data::Query& q, print::MatrixPrinter& p, double n)
@@ -64,11 +63,11 @@ void layoutBancoDoBrasil(const data::Query& q, print::MatrixPrinter& p, double n
     p.Imp(8, 2, numeroBoleto(n));
     p.Imp(9, 2, "Permanencia por dia: " + moeda(valor(q, "MORA_DIARIA")));
     p.Imp(10, 2, "Apos o vencimento pagar somente no Banco do Brasil.");
-    p.Imp(11, 2, "CNPJ cedente : " + rtl::printedTaxId(campo(q, "CNPJ")));
+    p.Imp(11, 2, "CNPJ cedente : " + campo(q, "CNPJ"));
     p.Imp(12, 2, "PROTESTAR 05 DIAS APÓS O VENCIMENTO");
     p.Imp(15, 6, campo(q, "NOME_CGC_CLIENTE"));
     p.Imp(16, 6, campo(q, "ENDERECO") + " - " + campo(q, "BAIRRO"));
-    p.Imp(17, 6, rtl::printedCep(campo(q, "CEP")) + " - " + campo(q, "CIDADE"));
+    p.Imp(17, 6, campo(q, "CEP") + " - " + campo(q, "CIDADE"));
     ate(p, 17, 80, campo(q, "CODIGO_CLIENTE_REPRESENTANTE"));
 }
 
@@ -84,14 +83,14 @@ void layoutBradesco(const data::Query& q, print::MatrixPrinter& p, double n)
     p.Imp(8, 23, campo(q, "DATA_DESCONTO"));
     p.Imp(8, 35, moeda(valor(q, "MORA_DIARIA")));
     p.Imp(10, 1, numeroBoleto(n));
-    p.Imp(11, 1, "CNPJ cedente: " + rtl::printedTaxId(campo(q, "CNPJ")));
+    p.Imp(11, 1, "CNPJ cedente: " + campo(q, "CNPJ"));
     p.Imp(12, 1, "PROTESTAR 05 DIAS APÓS O VENCIMENTO");
     if (valor(q, "VALOR_MINIMO_BOLETO") > valor(q, "VALOR"))
         p.Imp(13, 1, "Taxa Adicional: " + rtl::formatFloat("###,##0.00", valor(q, "TAXA_ADICIONAL")));
     p.Imp(14, 1, campo(q, "OBSERVACAO_ESPECIE"));
     p.Imp(15, 5, campo(q, "RAZAO_SOCIAL") + " - " + campo(q, "CNPJ_CLIENTE"));
     p.Imp(16, 5, campo(q, "ENDERECO") + " - " + campo(q, "BAIRRO"));
-    p.Imp(17, 5, rtl::printedCep(campo(q, "CEP")) + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"));
+    p.Imp(17, 5, campo(q, "CEP") + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"));
     ate(p, 17, 77, campo(q, "CODIGO_CLIENTE") + "/" + campo(q, "CODIGO_REPRESENTANTE"));
 }
 
@@ -107,7 +106,7 @@ void layoutCredinosp(const data::Query& q, print::MatrixPrinter& p, double)
     linhasNotaFiscal(q, p, 15);
     p.ImpF(21, 3, campo(q, "RAZAO_SOCIAL") + " - " + campo(q, "CNPJ_CLIENTE"), {comp20});
     p.ImpF(22, 3, campo(q, "ENDERECO") + " - " + campo(q, "BAIRRO"), {comp20});
-    p.ImpF(23, 3, rtl::printedCep(campo(q, "CEP")) + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"), {comp20});
+    p.ImpF(23, 3, campo(q, "CEP") + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"), {comp20});
 }
 
 void layoutReal(const data::Query& q, print::MatrixPrinter& p, double)
@@ -123,7 +122,7 @@ void layoutReal(const data::Query& q, print::MatrixPrinter& p, double)
     linhasNotaFiscal(q, p, 12);
     p.ImpF(15, 5, campo(q, "RAZAO_SOCIAL") + " - " + campo(q, "CNPJ_CLIENTE"), {comp20});
     p.ImpF(16, 5, campo(q, "ENDERECO") + " - " + campo(q, "BAIRRO"), {comp20});
-    p.ImpF(17, 5, rtl::printedCep(campo(q, "CEP")) + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"), {comp20});
+    p.ImpF(17, 5, campo(q, "CEP") + " - " + campo(q, "CIDADE") + " - " + campo(q, "UF"), {comp20});
 }
 
 } // namespace

@@ -115,8 +115,7 @@ void NotaLimitada::resumo(int linhaTitulo)
     for (r.first(); !r.eof(); r.next()) {
         p.Imp(linhaTitulo, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
         ++linha;
-        // One column left of the title's, so that the base (from 104) leaves the code whole.
-        p.Imp(linha, 97, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
+        p.Imp(linha, 98, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
         p.Imp(linha, 104, direita("#,###,##0.00", r.fieldByName("BASE_CALCULO").asFloat(), 12));
         p.Imp(linha, 117, Rotinas::PadRightSpaces(r.fieldByName("OBSERVACAO").asString(), 22));
         p.Imp(linha, 135, direita("#,###,##0.00", r.fieldByName("IMPOSTO_DEBITADO").asFloat(), 12));
@@ -124,7 +123,7 @@ void NotaLimitada::resumo(int linhaTitulo)
     }
 }
 
-void NotaLimitada::pauta(int linhaPauta, int linhaTitulo, int limite)
+void NotaLimitada::pauta(int linhaPauta, int linhaTitulo, int limite, bool descendo)
 {
     data::Value tabela =
         U_KALDO::detail::valor({"SELECT /*PRG#" + prg + "*/ C.tabela_pauta  ", "  FROM kaldo.config_kaldo C"});
@@ -139,14 +138,23 @@ void NotaLimitada::pauta(int linhaPauta, int linhaTitulo, int limite)
         t.open();
         if (t.isEmpty() || t.fieldByName("PRECO").asFloat() <= i.fieldByName("VALOR_UNITARIO").asFloat()) continue;
         ++entradas;
-        if (linha >= limite || entradas > 12) continue;
-        ++linha;
+        if (entradas > 12) continue;
+        if (descendo) {
+            const int porGrupo = limite - linhaTitulo - 1;
+            linha = linhaTitulo + 1 + (entradas - 1) % porGrupo;
+            produto = 12 + 24 * ((entradas - 1) / porGrupo);
+            preco = produto + 9;
+        } else {
+            if (linha >= limite) continue;
+            ++linha;
+        }
         if (entradas == 1) {
             p.Imp(linhaPauta, 12, "Pauta Fiscal:");
             p.Imp(linhaTitulo, produto, "Produto   Valor Pauta");
         }
         p.Imp(linha, produto, Rotinas::PadLeftSpaces(texto(i, "CODIGO_PRODUTO"), 7));
         p.Imp(linha, preco, direita("#,###,##0.00", t.fieldByName("PRECO").asFloat(), 12));
+        if (descendo) continue;
         // Later entries side by side on the next line, 24 columns apart.
         linha = linhaTitulo + 1;
         produto += 24;
@@ -234,6 +242,7 @@ void NotaLimitada::nota(Numerador& numerador)
     fimDaNota();
     // Marked with its number and titles in one transaction, committed as the job goes out.
     if (grava) marcaNotaC(j, numerador, numero);
+    else if (formularioAvancaSempre && j.controla_formulario > 0) j.numero_nota_inicial += 1;
     p.Fechar();
 }
 

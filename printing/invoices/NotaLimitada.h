@@ -28,6 +28,8 @@ protected:
     int colunaTexto = 20;       // notes and observations
     int larguraObservacao = 133;
     std::string prg = "7869";
+    // The window's form number moves on after every invoice, also one not marked.
+    bool formularioAvancaSempre = false;
 
     NotaFaturada& j;
     print::MatrixPrinter& p;
@@ -71,13 +73,13 @@ protected:
     void linhaCorpo(data::Query& i);
 
     double percentualBase();
-    // ICMS summary: the title on its line for each row, the rows below it, each with its whole
-    // nature code.
+    // ICMS summary: the title on its line for each row, the rows below it.
     void resumo(int linhaTitulo);
     // Pauta prices above the unit value: "Pauta Fiscal:" on linhaPauta, the column
-    // title on linhaTitulo, the first entry below it and the later ones side by side
-    // 24 columns apart; at most 12 entries and none from line 'limite' on.
-    void pauta(int linhaPauta, int linhaTitulo, int limite);
+    // title on linhaTitulo, the first entry below it; at most 12 entries and none from
+    // line 'limite' on. Later entries go side by side on the next line, 24 columns apart,
+    // or (descendo) down the lines under the title, then to the group 24 columns right.
+    void pauta(int linhaPauta, int linhaTitulo, int limite, bool descendo = false);
     void abreClassificacoes();
     // Up to eight classification letters, four a line at columns 97, 113, 129, 145.
     void letras(int l);

@@ -1,6 +1,7 @@
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 #include <cmath>
+#include <set>
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -87,7 +88,9 @@ void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota)
     b.paramByName("nota").setInteger(inteiro(nota));
     b.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
     b.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-    numerador.grava({nota, q.fieldValue("CODIGO_EMPRESA")}, b);
+    // the invoice is held before its titles, as the undo of its billing holds them: one waits
+    // for the other instead of each holding what the other needs
+    numerador.grava({nota, q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}, b);
 }
 
 void marcaNotaC(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_NotaC, nota, true); }
@@ -463,3 +466,47 @@ std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data
 }
 
 } // namespace printing::frame
+
+namespace printing {
+
+void confereNotasExistem(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    // the invoices chosen: key 0, and the window's comma list that some layouts read
+    std::set<std::int64_t> faltam;
+    auto chave = U_KALDO::detail::abre({"SELECT C.NUMERO FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 0",
+                                        "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA N",
+                                        "                    WHERE N.SEQUENCIAL_NOTA_SAIDA = C.NUMERO)"},
+                                       {});
+    for (chave->first(); !chave->eof(); chave->next()) faltam.insert(chave->fields()[0]->asInteger());
+    std::vector<std::int64_t> lista;
+    try {
+        lista = frame::notasDaLista(j.clausula_in);
+    } catch (const rtl::Exception&) {
+        lista.clear();   // the layout that reads the list says so itself
+    }
+    if (!lista.empty()) {
+        data::Query q("Data_Base");
+        q.sql = {"SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA",
+                 " WHERE SEQUENCIAL_NOTA_SAIDA IN (" + frame::listaDeNotas(lista) + ")"};
+        frame::ligaNotas(q, lista);
+        q.open();
+        std::set<std::int64_t> existem;
+        for (q.first(); !q.eof(); q.next()) existem.insert(q.fields()[0]->asInteger());
+        q.close();
+        for (std::int64_t n : lista)
+            if (!existem.count(n)) faltam.insert(n);
+    }
+    if (faltam.empty()) return;
+    std::string numeros;
+    for (std::int64_t n : faltam) numeros += (numeros.empty() ? "" : ", ") + std::to_string(n);
+    const bool uma = faltam.size() == 1;
+    ui::messageDlg(std::string(uma ? "A nota de sequencial " : "As notas de sequencial ") + numeros +
+                       (uma ? " não existe mais" : " não existem mais") +
+                       ": o faturamento foi desfeito em outra estação. Nada foi impresso; atualize a lista de notas "
+                       "e, com o romaneio faturado de novo, imprima as notas novas.",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+} // namespace printing

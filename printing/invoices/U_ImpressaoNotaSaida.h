@@ -59,7 +59,8 @@ double numeroNota(NotaFaturada& j, Numerador& numerador, bool toma, Numeracao n 
 // Whether the current invoice is printed already (SITUACAO 'I').
 bool jaImpressa(const data::Query& q);
 
-// Renumbers the current invoice's titles, in the run's transaction.
+// Renumbers the current invoice's titles, in the run's transaction, the invoice held first (gone
+// or printed meanwhile: told, and the run ends silently).
 void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota);
 // Marks the current invoice printed with Q_Atualiza_NotaC in the run's transaction, with the
 // company's counter at the number, and advances a start number. The job's output commits it.

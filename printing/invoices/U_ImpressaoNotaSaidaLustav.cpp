@@ -9,11 +9,11 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "platform/data/Database.h"
-#include "platform/files/Settings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "printing/invoices/PostoFiscalLustav.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
@@ -59,11 +59,6 @@ void abreImpressaoLustav(NotaFaturada& j, const std::vector<std::int64_t>& notas
     ligaNotas(q, notas);
     q.open();
     q.first();
-}
-
-std::string configuracao(const char* nome)
-{
-    return files::Settings().readString("Software\\Varquel\\preferencias\\ImpressaoNotaLustav", nome);
 }
 
 struct Lustav {
@@ -164,7 +159,7 @@ struct Lustav {
         p.Imp(50, 64, "DIVERSAS");
         p.Imp(50, 83, texto(q, "Numero_Pedido"));
         pedidoCliente(51);
-        p.Imp(53, 78, "CODIGO DO POSTO FISCAL: " + configuracao("PostoFiscal"));
+        p.Imp(53, 78, linhaPostoFiscalLustav());
         p.Imp(59, 78, texto(q, "Representante_Fantasia"));
         p.Imp(64, 124, numeroTexto());
     }

@@ -115,8 +115,11 @@ struct Quenlor {
         std::string numero = numeroTexto(nota, fn);
         imp(m.numero, numero, fn);
         std::string natureza = texto(q, "DESCRICAO_NATUREZA_OPERACAO", m.corteNatureza);
-        if (!m.norte) natureza = texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" + natureza;
-        imp(m.natureza, rtl::copy(natureza, 1, cabeAntes(m.natureza, m.naturezaCodigo.c, f)), f);
+        if (!m.norte) {
+            natureza = texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" + natureza;
+            natureza = rtl::copy(natureza, 1, cabeAntes(m.natureza, m.naturezaCodigo.c, f));
+        }
+        imp(m.natureza, natureza, f);
         imp(m.naturezaCodigo, texto(q, "CODIGO_NATUREZA_OPERACAO"), f);
         imp(m.nome, texto(q, "NOME_ENTIDADE_CLIENTE"), f);
         imp(m.cgc, documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")), f);

@@ -361,7 +361,7 @@ bool passaAdiante(void* F_Nota_Faturada, std::string& ufEmpresa)
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     auto q = U_KALDO::detail::abre(
         {"/*PRG# 6197*/ SELECT ns.codigo_empresa, e.uf FROM kaldo_mat.nota_saida ns",
-         "  LEFT JOIN kaldo_fis.empresa e ON e.codigo_empresa = ns.codigo_empresa",
+         "  JOIN kaldo_fis.empresa e ON e.codigo_empresa = ns.codigo_empresa",
          " WHERE ns.sequencial_nota_saida = :nota_saida"},
         {{"nota_saida", j.Q_Nota_Fiscal.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
     if (q->isEmpty()) return false;

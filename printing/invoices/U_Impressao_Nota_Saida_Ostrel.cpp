@@ -21,6 +21,7 @@ public:
     Ostrel(NotaFaturada& janela, print::MatrixPrinter& impressora) : NotaLimitada(janela, impressora)
     {
         prg = "8163";
+        formularioAvancaSempre = true;
         linhaItens = 33;
         linhasDuplicata[0] = 25;
         linhasDuplicata[1] = 27;
@@ -65,7 +66,7 @@ protected:
         if (isento) {
             if (!q().fieldByName("SUFRAMA").isNull()) p.Imp(76, 12, "CADASTRO SUFRAMA Nº " + texto(q(), "SUFRAMA"));
         } else if (comEstado()) {
-            pauta(78, 79, 84);
+            pauta(78, 79, 85, true);
         }
     }
 };

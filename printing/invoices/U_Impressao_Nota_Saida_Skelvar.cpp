@@ -39,7 +39,7 @@ protected:
             p.Imp(79, 12, "CADASTRO SUFRAMA Nº " + texto(q(), "SUFRAMA"));
         } else if (comEstado()) {
             resumo(78);
-            pauta(78, 79, 85);
+            pauta(78, 79, 85, true);
         }
         letras(85);
     }

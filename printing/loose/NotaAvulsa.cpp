@@ -508,7 +508,15 @@ void imprimeNcm(print::MatrixPrinter& p, data::Query& ncm, int linha, const int 
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql)
 {
     for (const Impressa& m : notas) {
-        data::Query* b = novaConsulta(owner, "Q_Marca", sql);
+        std::unique_ptr<data::Query> livre;
+        data::Query* b = nullptr;
+        if (owner) {
+            b = novaConsulta(owner, "Q_Marca", sql);
+        } else {
+            livre = std::make_unique<data::Query>();
+            livre->sql.setText(sql);
+            b = livre.get();
+        }
         b->paramByName("nota").setValue(m.nota);
         b->paramByName("empresa").setValue(m.empresa);
         b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
@@ -516,14 +524,34 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
     }
 }
 
+Marcacao::Marcacao(print::MatrixPrinter& p, ui::Component* owner, std::string sql)
+    : p_(p), owner_(owner), sql_(std::move(sql)), previa_(p.OpcoesPreview.Preview)
+{
+}
+
+void Marcacao::marca(const data::Query& cab, double nota)
+{
+    if (!previa_) return avulsa::marca(owner_, cab, nota, sql_);
+    if (frame::jaImpressa(cab)) return;
+    adiadas_.push_back({cab.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(std::int64_t(std::llround(nota))),
+                        cab.fieldValue("CODIGO_EMPRESA")});
+}
+
+void Marcacao::fim()
+{
+    if (previa_ && p_.lastJobPrinted()) marcaImpressas(owner_, adiadas_, sql_);
+    adiadas_.clear();
+}
+
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
-                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao)
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao,
+                     bool seguePosSetup)
 {
     cab = abreCabecalho(owner, sqlCabecalho);
     preparaPagina(p, pagina);
     p.Abrir();
-    if (!p.Setup()) {
+    if (!p.Setup() && !seguePosSetup) {
         p.Fechar();
         return;
     }

@@ -110,8 +110,26 @@ void marca(Numerador& numerador, ui::Component* owner, const data::Query& cab, d
 
 // An invoice of the job to mark once the job has gone out.
 struct Impressa { data::Value sequencial, nota, empresa; };
-// Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
+// Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each
+// (of `owner`, or freed at once without one).
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
+
+// The marking of a run's invoices with `sql` (as marca): at once; in a job that goes to the
+// preview, once the job is printed from it (a preview closed marks nothing).
+class Marcacao {
+public:
+    Marcacao(print::MatrixPrinter& p, ui::Component* owner, std::string sql);
+    void marca(const data::Query& cab, double nota);
+    // After Fechar.
+    void fim();
+
+private:
+    print::MatrixPrinter& p_;
+    ui::Component* owner_;
+    std::string sql_;
+    bool previa_;
+    std::vector<Impressa> adiadas_;
+};
 
 // Where texts go on a form (line, column), and the client box of the invoice forms.
 using Posicao = frame::Campo;
@@ -151,11 +169,13 @@ void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
 
 // The job of a form marked after printing: the header query on `sqlCabecalho` left in `cab`,
 // the page set-up, each invoice printed by `folha` with its NOTA_SAIDA on a page of its own,
-// then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up prints
-// nothing; neither it nor a preview closed without printing marks anything.
+// then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up ends the
+// run unless `seguePosSetup` (the forms are composed all the same and the printer drops the
+// job); neither it nor a preview closed without printing marks anything.
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
-                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao,
+                     bool seguePosSetup = false);
 
 // The carried totals of a loose-invoice form whose item lines go on to further forms: the
 // counters of the page break, the carried-out and carried-in lines, the layout's differences

@@ -89,9 +89,9 @@ void ImpressaoNotaAvulsaQuistal(ui::Component* /*owner*/, print::MatrixPrinter* 
     q->first();
     preparaPagina(p, {66, 160, print::Seis, print::S20cpp, true});
     p.Abrir();
-    // A cancelled set-up prints and marks nothing; a preview marks nothing.
+    // A cancelled set-up prints and marks nothing; a preview marks what is printed from it.
     if (!p.Setup()) return;
-    const bool marcar = !p.OpcoesPreview.Preview;
+    Marcacao marcacao(p, nullptr, sqlMarcacao());
 
     Corpo corpo;
     corpo.linhaInicial = 21;
@@ -118,12 +118,13 @@ void ImpressaoNotaAvulsaQuistal(ui::Component* /*owner*/, print::MatrixPrinter* 
             imprimeCorpo(p, corpo, *q, *itens, *obs);
         }
         totaisETransportadora(p, *q);
-        if (marcar) marca(nullptr, *q, nota, sqlMarcacao());
+        marcacao.marca(*q, nota);
         q->next();
         if (!q->eof()) p.Novapagina();
     }
     q.reset();
     p.Fechar();
+    marcacao.fim();
 }
 
 BRENVO_ENTRADA_NOTA_AVULSA(ex_ImpressaoNotaAvulsaQuistal, ImpressaoNotaAvulsaQuistal)

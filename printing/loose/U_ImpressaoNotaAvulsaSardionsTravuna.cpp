@@ -187,13 +187,12 @@ void ImpressaoNotaAvulsaSardionsTravuna(ui::Component* owner, print::MatrixPrint
     data::Query* q = abreCabecalho(owner, sql);
     preparaPagina(p, {88, 165, print::Oito, print::S20cpp, true});
     p.Abrir();
-    // A cancelled set-up prints and marks nothing; a preview marks nothing.
+    // A cancelled set-up prints and marks nothing; a preview marks what is printed from it.
     if (!p.Setup()) {
         q->close();
         return;
     }
-    const bool marcar = !p.OpcoesPreview.Preview;
-    const std::string marcacao = sqlMarcacaoSardions();
+    Marcacao marcacao(p, owner, sqlMarcacaoSardions());
     while (!q->eof()) {
         const data::Value seq = q->fieldValue("SEQUENCIAL_NOTA_SAIDA");
         Sardions r{p, *q};
@@ -204,12 +203,13 @@ void ImpressaoNotaAvulsaSardionsTravuna(ui::Component* owner, print::MatrixPrint
         data::Query* obs = abreDetalhe(owner, "Q_Observacao", sqlObservacoesIcms(PRG), seq);
         r.areaMovel(*itens, *obs);
         r.ultimoFormulario();
-        if (marcar) marca(owner, *q, r.numero, marcacao);
+        marcacao.marca(*q, r.numero);
         q->next();
         if (!q->eof()) p.Novapagina();
     }
     q->close();
     p.Fechar();
+    marcacao.fim();
 }
 
 BRENVO_ENTRADA_NOTA_AVULSA(ex_ImpressaoNotaAvulsaSardionsTravuna, ImpressaoNotaAvulsaSardionsTravuna)

@@ -1,5 +1,6 @@
 #include "printing/loose/U_Impressao_Nota_Avulsa_Cralvin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -569,22 +570,42 @@ void Impressao::adicionais()
 
 void Impressao::vencimentos()
 {
-    // One row per distinct due date of the invoice's titles.
+    // The invoice's titles; each distinct due date with the highest row number (counted as
+    // the rows come) a title of that date got.
     auto q = U_KALDO::detail::abre(
         {"SELECT TR.DATA_VENCIMENTO",
          "  FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER RTR",
-         "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA",
-         "  JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER",
-         " WHERE NS.CODIGO_EMPRESA = :codigo_empresa AND NS.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
-         " GROUP BY TR.DATA_VENCIMENTO ORDER BY TR.DATA_VENCIMENTO"},
+         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA",
+         "  LEFT JOIN KALDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER",
+         " WHERE NS.CODIGO_EMPRESA = :codigo_empresa AND NS.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"},
         {{"codigo_empresa", cab_->fieldValue("CODIGO_EMPRESA")},
          {"sequencial_nota_saida", cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    struct Vencimento {
+        bool nula;
+        double dia;
+        std::string texto;
+        int num;
+    };
+    std::vector<Vencimento> datas;
+    int linha = 0;
+    for (q->first(); !q->eof(); q->next()) {
+        ++linha;
+        const data::Field& f = q->fieldByName("DATA_VENCIMENTO");
+        const bool nula = f.isNull();
+        const double dia = nula ? 0 : f.asFloat();
+        auto v = std::find_if(datas.begin(), datas.end(),
+                              [&](const Vencimento& d) { return d.nula == nula && (nula || d.dia == dia); });
+        if (v == datas.end()) datas.push_back({nula, dia, dataDe(*q, "DATA_VENCIMENTO"), linha});
+        else v->num = linha;
+    }
+    std::stable_sort(datas.begin(), datas.end(), [](const Vencimento& a, const Vencimento& b) {
+        return a.nula != b.nula ? !a.nula : a.dia < b.dia;
+    });
     std::string texto = "Data Vencimento: ";
-    if (q->recordCount() == 1) {
-        q->first();
-        texto += dataDe(*q, "DATA_VENCIMENTO");
+    if (datas.empty() || datas.front().num <= 1) {
+        if (!datas.empty()) texto += datas.front().texto;
     } else {
-        for (q->first(); !q->eof(); q->next()) texto += " / " + dataDe(*q, "DATA_VENCIMENTO");
+        for (const Vencimento& d : datas) texto += " / " + d.texto;
     }
     imp(56, 5, rtl::copy(texto, 1, 60));
 }

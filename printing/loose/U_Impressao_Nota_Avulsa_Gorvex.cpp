@@ -56,7 +56,7 @@ std::string sqlItensGorvex(const char* tipo)
 // The frame's header with the client's name alone, the payment condition and the collection kind.
 std::string sqlCabecalhoGorvex()
 {
-    std::string s = U_KALDO::SubstituiTexto(sqlCabecalho(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
+    std::string s = U_KALDO::SubstituiTexto(sqlCabecalhoEmpresaOpcional(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
                                             "ENTIDADE.NOME NOME_CLIENTE");
     s = U_KALDO::SubstituiTexto(s, "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
                                             "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, CP.DESCRICAO DESCRICAO_PAGAMENTO,"
@@ -422,8 +422,7 @@ private:
                                             "   AND n.sequencial_nota_saida       = :p_sequencial_nota_saida"},
                                            {{"p_sequencial_nota_saida", seq}});
             for (o->first(); !o->eof(); o->next())
-                if (!o->fieldByName("observacao").isNull())
-                    a += (a.empty() ? "" : "/") + U_KALDO::TextoEmLinhaUnica(frame::texto(*o, "observacao"));
+                a += (o->recNo() > 1 ? "/" : "") + U_KALDO::TextoEmLinhaUnica(frame::texto(*o, "observacao"));
         }
         if (a.empty() && !cab_->fieldByName("OBSERVACOES_ADICIONAIS").isNull())
             a = U_KALDO::TextoEmLinhaUnica(campo("OBSERVACOES_ADICIONAIS"));

@@ -10,8 +10,8 @@
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
 #include "platform/data/Database.h"
-#include "platform/files/Settings.h"
 #include "platform/rtl/Text.h"
+#include "printing/invoices/PostoFiscalLustav.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 
@@ -91,11 +91,6 @@ std::string textoNumero(double n)
     return t.size() > 6 ? t.substr(t.size() - 6) : t;
 }
 
-std::string postoFiscal()
-{
-    return "CODIGO DO POSTO FISCAL: " +
-           files::Settings().readString("Software\\Varquel\\preferencias\\ImpressaoNotaLustav", "PostoFiscal");
-}
 
 struct Lustav {
     print::MatrixPrinter& p;
@@ -151,7 +146,7 @@ struct Lustav {
                                {48, 114, 9}, {50, 30, 3}, {50, 46, 5}});
         p.Imp(50, 64, "DIVERSAS");
         for (int c : {83, 102, 119}) p.Imp(50, c, "*******");
-        p.Imp(53, 78, postoFiscal());
+        p.Imp(53, 78, linhaPostoFiscalLustav());
         p.Imp(64, 124, textoNumero(numero));
     }
 
@@ -261,7 +256,7 @@ struct Lustav {
         p.Imp(50, 64, "DIVERSAS");
         p.Imp(50, 102, Rotinas::PadLeftSpaces(fmt("#,##0.000", q.fieldByName("PESO_BRUTO").asFloat()), 9));
         p.Imp(50, 119, Rotinas::PadLeftSpaces(fmt("#,##0.000", q.fieldByName("PESO_LIQUIDO").asFloat()), 9));
-        p.Imp(53, 78, postoFiscal());
+        p.Imp(53, 78, linhaPostoFiscalLustav());
         p.Imp(64, 124, textoNumero(numero));
     }
 };

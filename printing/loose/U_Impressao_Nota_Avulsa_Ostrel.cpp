@@ -155,7 +155,7 @@ void Impressao::executa()
                         [this](double nota) {
                             Impressao::nota(nota);
                         },
-                        av::sqlMarcacao());
+                        av::sqlMarcacao(), true);
 }
 
 } // namespace

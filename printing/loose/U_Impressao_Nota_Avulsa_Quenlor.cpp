@@ -240,10 +240,10 @@ struct Corrida {
 
 // The number of the invoice: its stored number, or (controla_formulario 0, not printed
 // yet) the company's next number, taken by the run's numbering.
-double numeroFormulario(Numerador& numerador, const data::Query& q, const Leiaute& l, bool numera)
+double numeroFormulario(Numerador& numerador, const data::Query& q, const Leiaute& l)
 {
     double armazenado = q.fieldByName("NOTA_SAIDA").asFloat();
-    if (!numera || !numeraNaImpressao() || frame::jaImpressa(q))
+    if (!numeraNaImpressao() || frame::jaImpressa(q))
         return armazenado;
     return numerador.toma(data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA"))), l.pulaMilhao);
 }
@@ -256,18 +256,17 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute&
     auto& p = *printer;
     preparaPagina(p, {66, l.colunas, std::nullopt, print::S12cpp, std::nullopt});
     p.Abrir();
-    // A preview neither numbers nor marks.
-    const bool marcar = !p.OpcoesPreview.Preview;
     auto q = std::make_unique<data::Query>();
     q->sql.setText(l.sqlCabecalho);
     q->open();
     q->first();
-    // Each invoice is numbered and marked once composed; the job's output commits them.
+    // Each invoice is numbered and marked once composed; the job's output commits them, also
+    // from its preview (a preview closed writes nothing).
     Numerador numerador(p);
     const std::string marcacao = sqlMarcacaoNumerada();
     while (!q->eof()) {
         Corrida r{Formulario{p, *q, l}, p, *q, l};
-        r.f.numero = numeroFormulario(numerador, *q, l, marcar);
+        r.f.numero = numeroFormulario(numerador, *q, l);
         l.cabecalho(r.f);
         auto itens = abreLivre(SQL_ITENS, q->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
         int linhas = 0;
@@ -280,7 +279,7 @@ void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute&
         r.totais();
         r.adicionais();
         r.f.numeroNota(l.linhaNumeroRodape, 86);
-        if (marcar) marca(numerador, nullptr, *q, r.f.numero, marcacao);
+        marca(numerador, nullptr, *q, r.f.numero, marcacao);
         q->next();
         if (!q->eof()) p.Novapagina();
     }

@@ -85,9 +85,9 @@ void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* /*owner*/, print::Matri
     q->first();
     preparaPagina(p, {96, 150, print::Oito, print::S20cpp, std::nullopt});
     p.Abrir();
-    // A cancelled set-up prints and marks nothing; a preview marks nothing.
+    // A cancelled set-up prints and marks nothing; a preview marks what is printed from it.
     if (!p.Setup()) return;
-    const bool marcar = !p.OpcoesPreview.Preview;
+    Marcacao marcacao(p, nullptr, sqlMarcacao(PRG));
 
     Corpo corpo;
     corpo.linhaInicial = 20;
@@ -115,12 +115,13 @@ void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* /*owner*/, print::Matri
             imprimeNcm(p, *ncm, 59, {54, 70, 86, 102});
         }
         canhoto(p, *q, nota);
-        if (marcar) marca(nullptr, *q, nota, sqlMarcacao(PRG));
+        marcacao.marca(*q, nota);
         q->next();
         if (!q->eof()) p.Novapagina();
     }
     q.reset();
     p.Fechar();
+    marcacao.fim();
 }
 
 BRENVO_ENTRADA_NOTA_AVULSA(ex_impressao_nota_avulsa_velmora_ombrel, Impressao_Nota_Avulsa_Velmora_Ombrel)

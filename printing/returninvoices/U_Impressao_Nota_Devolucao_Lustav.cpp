@@ -2,7 +2,6 @@
 // inch: the client's address from the entry invoice's rural property, a new return takes
 // the company's next number, 19 rows a page with the carried total and asterisks.
 #include <cmath>
-#include <cstdlib>
 #include <map>
 
 #include "framework/routines/Consulta.h"
@@ -11,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "printing/invoices/PostoFiscalLustav.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
 
@@ -21,12 +21,6 @@ namespace {
 using namespace devolucao;
 
 const char* const MOEDA = "###,###,##0.00";
-// The plant's fiscal post, a value of the installation.
-std::string postoFiscal()
-{
-    const char* codigo = std::getenv("BRENVO_LUSTAV_POSTO_FISCAL");
-    return std::string("CODIGO DO POSTO FISCAL: ") + (codigo ? codigo : "");
-}
 
 std::string pls(const std::string& t, int n) { return Rotinas::PadLeftSpaces(t, n); }
 
@@ -113,7 +107,7 @@ protected:
         p.Imp(50, 64, "DIVERSAS");
         p.Imp(50, 102, "*******");
         p.Imp(50, 119, "*******");
-        p.Imp(53, 78, postoFiscal());
+        p.Imp(53, 78, linhaPostoFiscalLustav());
         p.Imp(64, 124, numero());
     }
 
@@ -208,7 +202,7 @@ protected:
         p.Imp(50, 46, texto("ESPECIE_VOLUMES"));
         p.Imp(50, 102, pls(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
         p.Imp(50, 119, pls(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
-        p.Imp(53, 78, postoFiscal());
+        p.Imp(53, 78, linhaPostoFiscalLustav());
         p.Imp(64, 124, numero());
     }
 

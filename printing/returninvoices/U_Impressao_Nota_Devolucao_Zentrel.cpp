@@ -29,6 +29,13 @@ public:
     Zentrel(JanelaDevolucao& w, print::MatrixPrinter& p, bool corvash) : Devolucoes(w, p), c(corvash) {}
 
 protected:
+    // Corvash's job goes to the preview whatever the set-up chose: its preview is on.
+    void abreJob() override
+    {
+        Devolucoes::abreJob();
+        if (c) p.OpcoesPreview.Preview = true;
+    }
+
     void montaItens(data::Query& q) override
     {
         q.sql = {

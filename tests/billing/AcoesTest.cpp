@@ -1,6 +1,7 @@
 // The billing window's other actions: ticking, grouping and transport checks, the
 // billing-date control and its dashboard, the expedition tab's actions and the
 // expedition login.
+#include "billing/Romaneios.h"
 #include "billing/U_DocumentosInconsistentes.h"
 #include "billing/U_ExpedicaoLogin.h"
 #include "billing/U_Faturamento.h"
@@ -94,6 +95,19 @@ TEST_F(Acoes, GroupingChecksTheTickedListsBeforeTheGroupingWindow) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The lists' fields are compared as stored: only the MDF-e, the master and "RM" are trimmed.
+TEST_F(Acoes, GroupingComparesThePlateAsStored) {
+    faturada(1, "I");
+    faturada(2, "I");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = 'ABC1D23 ' WHERE SEQUENCIAL_ROMANEIO = 2");
+    auto& f = abre();
+    marca(f, 1);
+    marca(f, 2);
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Para continuar todos os romaneios selecionados devem ter a mesma \"Placa\".");
+}
+
 // Back from the grouping window the list is read again and stays on the load list it was on.
 TEST_F(Acoes, GroupingWindowClosedKeepsTheCurrentList) {
     exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR' WHERE CODIGO_EMPRESA = 1");
@@ -108,6 +122,19 @@ TEST_F(Acoes, GroupingWindowClosedKeepsTheCurrentList) {
     ui.onModal<TF_Faturamento_Agrupar_Romaneios>([&](TF_Faturamento_Agrupar_Romaneios& a) { a.B_Sair->click(); });
     f.b_Agrupar->click();
     EXPECT_EQ(f.Q_Romaneio->recNo(), 2);
+    EXPECT_EQ(f.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO"), atual);
+
+    // A period chosen but not searched yet is left for the next search.
+    f.cbPeriodo->setItemIndex(billing::PeriodoPersonalizado);
+    f.dtInicial->clear();
+    marca(f, 1);
+    ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", atual));
+    ui.clearRecords();
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    ui.onModal<TF_Faturamento_Agrupar_Romaneios>([&](TF_Faturamento_Agrupar_Romaneios& a) { a.B_Sair->click(); });
+    f.b_Agrupar->click();
+    EXPECT_EQ(ui.messages().size(), 1u) << ui.lastMessage()->text;   // the question only
+    EXPECT_EQ(f.Q_Romaneio->recordCount(), 2);
     EXPECT_EQ(f.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO"), atual);
 }
 
@@ -254,6 +281,21 @@ TEST_F(Acoes, DashboardCounterListsItsInvoicesAndTakesThemBack) {
     EXPECT_EQ(f.exibindoNotasPaineis, 1);
     EXPECT_TRUE(f.cbPendentes->checked() && f.cbAutorizados->checked());
     EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));   // the list's date
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// "Exibir Notas" runs the search of the billing window's active tab.
+TEST_F(Acoes, ShowingTheInconsistentInvoicesSearchesTheActiveTab) {
+    diaAberto();
+    faturada(2, "G", "P", 2, DateTime::encode(2024, 6, 10));
+    auto& f = abre();
+    faturada(3, "I", "A");                                 // a list the load-list tab has not seen yet
+    f.pgcPrincipal->setActivePage(f.tbsMDFe);
+    f.Q_MDFe->close();
+    ui.onModal<TF_DocumentosInconsistentes>([&](TF_DocumentosInconsistentes& d) { d.B_Localiza->click(); });
+    f.lblPainel[5]->click();   // "Anteriores"
+    EXPECT_TRUE(f.Q_MDFe->active());
+    EXPECT_FALSE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(3)));
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -113,12 +113,15 @@ TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
         d.boleto_2->setValue(123456789012);
         d.b_imprime->userClick();
         EXPECT_NE(mensagens().find("Número de Boleto inválido!"), std::string::npos) << mensagens();
-        exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = NULL WHERE CODIGO_BANCO = 237");
         d.boleto_1->setValue(12346);
         d.boleto_2->setValue(12346);
-        d.b_imprime->userClick();
-        EXPECT_NE(mensagens().find("Não foi possível executar a impressão de boletos do banco"), std::string::npos)
-            << mensagens();
+        for (const char* rotina : {"", "ImprimeBoletoInexistente"}) {
+            exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = :r WHERE CODIGO_BANCO = 237",
+                 binds({{"r", data::Value(rotina)}}));
+            d.DBGrid1->view()->selectAll();                // the list was reloaded
+            d.b_imprime->userClick();
+            EXPECT_EQ(ui.lastMessage()->text, "Não foi possível executar a impressão de boletos do banco") << rotina;
+        }
         EXPECT_EQ(d.RDprint.jobs().size(), 0u);
     });
 }
@@ -274,11 +277,16 @@ TEST_F(Boleto, DeliveryOrderOfARangeOfLoadLists) {
         });
     };
     std::string previa;
+    int linhas = 0, assinaturas = 0;
     ui.onModal<TF_Preview>([&](TF_Preview& v) {
         v.ProduzRelatorio();
         ASSERT_NE(v.Documento(), nullptr);
         for (const auto& pg : v.Documento()->pages)
-            for (const auto& e : pg.elements) previa += e.text + "\n";
+            for (const auto& e : pg.elements) {
+                previa += e.text + "\n";
+                linhas += e.kind == report::Element::Line;
+                assinaturas += e.text == "Responsável pela Entrega";
+            }
         v.close();
     });
     intervalo(AGRICOLA, AGRICOLA);
@@ -290,6 +298,8 @@ TEST_F(Boleto, DeliveryOrderOfARangeOfLoadLists) {
                           "Declaro para os devidos fins, que retirei os produtos acima discriminados em perfeito estado e "
                           "condições de uso."})
         EXPECT_NE(previa.find(t), std::string::npos) << t << "\n" << previa;
+    EXPECT_GT(assinaturas, 0);
+    EXPECT_EQ(linhas, 3 * assinaturas);   // a line to sign for the deliverer, the company and the client
 
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 2001");
     intervalo(AGRICOLA, AGRICOLA);

@@ -146,6 +146,12 @@ TEST_F(DetalheRomaneio, FreightModeFollowsTheModalityWhenFreightMustBeClosed) {
     }
 }
 
+// A failure reading the lists again after the detail window reaches the error dialog.
+TEST_F(DetalheRomaneio, AFailureReadingTheListsAgainIsReported) {
+    EXPECT_ANY_THROW(fechamento([&](Detalhe&) { exec("DROP TABLE KALDO_VEN.SETOR_ENTREGA"); }));
+    EXPECT_TRUE(abriu);
+}
+
 TEST_F(DetalheRomaneio, AListClosedBySlaughterTransferDoesNotOpen) {
     exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");
     fechamento([](Detalhe&) {});
@@ -330,6 +336,31 @@ TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesT
 
 // Items and credit ------------------------------------------------------------------------
 
+// Opening: an indirect-export item tied to an export is locked. Moving to an item: only a
+// missing one ("Em Falta") is locked. After closing or reopening: the closing alone decides.
+TEST_F(DetalheRomaneio, MovingToAnItemLocksItsQuantitiesOnlyWhenItIsMissing) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
+    item(102, 100, 5);
+    item(103, 100, 5);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO) "
+         "SELECT SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO < 103");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET CANCELADO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = 103");
+    fechamento([&](Detalhe& d) {
+        auto& itens = dados(d, "grdItens");
+        auto travado = [&] { return c<ui::Grid>(d, "grdItens").view()->columnByFieldName("QUANTIDADE_EXPEDIDO")->readOnly; };
+        ASSERT_LT(itens.fieldByName("SEQUENCIAL_ITEM_PEDIDO").asInteger(), 103);
+        EXPECT_TRUE(travado());                            // as opened: tied to an export
+        for (auto [item, trava] : {std::pair{102, false}, {103, true}, {101, false}}) {
+            ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(item)));
+            EXPECT_EQ(travado(), trava) << item;
+        }
+        // Closing answered No: the list's closing alone decides.
+        ui.answerNext("Deseja fechar o Romaneio? ", ui::Result_No);
+        toca(d, "btnEncerrar");
+        EXPECT_FALSE(travado());
+    });
+}
+
 TEST_F(DetalheRomaneio, AnItemChangeAboveTheCreditIsRefusedAndBelowItIsStored) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
     exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_CREDITO = 1050");   // 100 pending: 950 available
@@ -459,6 +490,65 @@ TEST_F(PesosExpedicao, AMissingFileOrAnUnreadableLineStopsBeforeAnythingIsWritte
     EXPECT_TRUE(mostrou("Arquivo 000102.EXP, linha 2: o campo peso não é válido (\"0012,3x5\")."));
     EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
     EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
+}
+
+// The single-client page without reader re-posts every item: the net weight is the typed gross
+// less the packaging (the quantity when no gross weight), and an order is dispatched when all
+// its items on the page are.
+TEST_F(DetalheRomaneio, ThePageWithoutReaderDerivesTheWeightsAndEachOrdersDispatchedFlag) {
+    exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    exec("INSERT INTO KALDO_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (1, 'CAIXA', 0.5)");
+    exec("UPDATE KALDO_VEN.PRODUTO SET ID_EMBALAGEM = 1 WHERE SEQUENCIAL_PRODUTO = 1");
+    item(102, 0, 12);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
+    fechamento([&](Detalhe& d) {
+        auto& pagina = c<ui::TabSheet>(d, "TabPedidoSemLeitorLustav");
+        ASSERT_TRUE(pagina.tabVisible());
+        auto& paginas = c<ui::PageControl>(d, "PageControl1");
+        paginas.setActivePage(&c<ui::TabSheet>(d, "TabSheet3"));
+        EXPECT_TRUE(paginas.selectPage(&pagina));                 // the clerk comes back to the page
+    });
+    EXPECT_EQ(ui.messages().size(), 0u) << ui.lastMessage()->text;
+    auto i = query("SELECT QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "ORDER BY SEQUENCIAL_ITEM_PEDIDO");
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{200.0, 205.0, 10.0}));   // 200 kg and ten boxes of 0.5
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{12.0, 12.0, 12.0}));
+    auto p = query("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(p.rows[0][0], Value(1));
+    EXPECT_EQ(p.rows[1][0], Value(0));
+}
+
+// Replicated mode: the balance comes from the client's newest history row, the limit, debit
+// and pending orders are the client's own figures as in the standard mode.
+TEST_F(DetalheRomaneio, ReplicatedCreditTakesTheBalanceFromTheHistory) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    sqlite::Routine atualizou;
+    atualizou.name = "KALDO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
+    atualizou.params = {{"P_CODIGO_CLIENTE"}, {"P_ATUALIZOU", data::ParamDir::InOut}, {"P_EMPRESA_LOCAL"}};
+    atualizou.isFunction = false;
+    atualizou.body = [](sqlite::RoutineCall& c) -> Value {
+        c.arg(1) = Value(1);
+        return Value();
+    };
+    mem.session().addRoutine(atualizou);
+    exec("INSERT INTO KALDO_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, CODIGO_CLIENTE, "
+         "DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, VALOR_DEBITO_TOTAL, VALOR_DISPONIVEL, SITUACAO_ATUALIZACAO) "
+         "VALUES (1, 9, DATE '2024-06-11', 5000, 1000, 4000, 1)");
+    auto proprio = [&](const char* funcao) {
+        return data::valueAsFloat(um(std::string("SELECT NVL(KALDO_FIN.PKG_CLIENTE.") + funcao + ", 0) FROM DUAL"));
+    };
+    double limite = proprio("LIMITE_CREDITO(9)"), debito = proprio("VALOR_DEBITO(9)"),
+           pendentes = proprio("PEDIDOS_PENDENTES(9, 0, 0)");
+    ASSERT_NE(limite, 5000);
+    fechamento([&](Detalhe& d) {
+        auto mostra = [&](const std::string& campo) { return c<ui::DbLabel>(d, ("pnlCreditoCliente" + campo).c_str()).caption(); };
+        auto dinheiro = [](double v) { return rtl::formatFloat("#,###,###,##0.00", v); };
+        EXPECT_EQ(mostra("VALOR_CREDITO_TOTAL"), dinheiro(limite));
+        EXPECT_EQ(mostra("VALOR_DEBITO_FINANCEIRO"), dinheiro(debito));
+        EXPECT_EQ(mostra("VALOR_DEBITO_PED_EXIBICAO"), dinheiro(pendentes));
+        EXPECT_EQ(mostra("VALOR_DISPONIVEL_EXIBICAO"), "4.000,00");
+    });
 }
 
 TEST_F(DetalheRomaneio, ReplicatedCreditHistoryIsAskedOnceEvenWhenItFails) {
@@ -633,25 +723,29 @@ protected:
     }
 };
 
+// The grid's freight per order is the order's own freight value over the vehicle capacity
+// (or its gross weight when the load is heavier); the carrier's is apportioned by the database.
 TEST_F(Frete, TypedFreightIsApportionedByGrossWeightOverTheVehicleCapacity) {
     struct Caso {
         double a, b;
-        std::vector<double> fretes;
+        std::vector<double> fretesPedido, fretesPagar;
     };
-    for (const auto& caso : {Caso{4000, 2000, {3333.33, 1666.67}}, Caso{8000, 4000, {4000, 2000}}}) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET VALOR_FRETE = 0.3");   // the list's rate is 0.5
+    for (const auto& caso : {Caso{4000, 2000, {2000, 1000}, {3333.33, 1666.67}},
+                             Caso{8000, 4000, {2400, 1200}, {4000, 2000}}}) {
         pesos(caso.a, caso.b);
         if (w) w->b_executaClick();
         fechamento([&](Detalhe& d) {
             EXPECT_TRUE(c<ui::TabSheet>(d, "TabSheet2").tabVisible());
-            EXPECT_EQ(fretePorPedido(d), caso.fretes);
+            EXPECT_EQ(fretePorPedido(d), caso.fretesPedido);
             c<ui::PageControl>(d, "pgc_dados_gerais").selectPage(&c<ui::TabSheet>(d, "TBS_frete"));
             auto& valor = c<ui::DbEdit>(d, "edtValorFrete");
             valor.setFocus();
             d.sendKey(ui::key::Tab);                        // the database apportions the freight
         });
         auto r = query("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
-        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), caso.fretes[0]);
-        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), caso.fretes[1]);
+        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), caso.fretesPagar[0]);
+        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), caso.fretesPagar[1]);
     }
 }
 
@@ -686,8 +780,11 @@ protected:
              "VALOR_DESCARGA_TONELADA, PERMITE_ALTERAR_DESCARGA) VALUES (1, 1, 1, 30, 1)");
         exec("INSERT INTO KALDO_VEN.TRANSPORTADORA_FRETE_VENDA (ID_TRANSPORTADORA_FRETE_VENDA, SEQUENCIAL_TRANSPORTADORA, "
              "CODIGO_EMPRESA, ID_CALCULO_FRETE) VALUES (1, 5, 1, 1)");
+        exec("INSERT INTO KALDO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) VALUES (3, 30, 'CAPITAL')");
+        exec("INSERT INTO KALDO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) VALUES (4, 40, 'LITORAL')");
+        exec("UPDATE KALDO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 3");
         exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
-             "TIPO_VALOR) VALUES (1, 1, 'P')");
+             "TIPO_VALOR, ID_SETOR_ENTREGA) VALUES (1, 1, 'P', 3)");
         exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_FROTA (ID_PRECO_FRETE_DESTINO_FROTA, ID_PRECO_FRETE_DESTINO_ITEM, "
              "TIPO_FROTA, VALOR) VALUES (1, 1, 1, 0.25)");
         pesos(6000, 3000);
@@ -715,13 +812,44 @@ TEST_F(FreteAutomatico, TheTableGivesTheRateAndUnloadingAndTheCalculationApporti
     EXPECT_FALSE(um("SELECT DATA_FECHAMENTO_FRETE FROM KALDO_VEN.ROMANEIO").isNull());
 }
 
+// The value type is the one of the list's own sector: a weight-band item without sector does
+// not count.
 TEST_F(FreteAutomatico, AWeightBandTableIsNotCalculatedHere) {
-    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
     ui.answerWhen("Deseja calcular o frete ?", ui::Result_Yes);
+    const char* aviso = "ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado "
+                        "somente no programa de Fechamento Frete Venda.";
+    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
     fechamento([&](Detalhe& d) { toca(d, "b_CalcularFrete"); });
-    EXPECT_TRUE(mostrou("ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado somente "
-                        "no programa de Fechamento Frete Venda."));
+    EXPECT_TRUE(mostrou(aviso));
     EXPECT_TRUE(um("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").isNull());
+
+    exec("DELETE FROM KALDO_VEN.PRECO_FRETE_DESTINO_ITEM");
+    exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
+         "TIPO_VALOR) VALUES (1, 1, 'K')");
+    exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
+         "TIPO_VALOR, ID_SETOR_ENTREGA) VALUES (2, 1, 'P', 3)");
+    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_FROTA SET ID_PRECO_FRETE_DESTINO_ITEM = 2");
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) { toca(d, "b_CalcularFrete"); });
+    EXPECT_FALSE(mostrou(aviso));
+}
+
+// The table shown is the one of the sectors of the orders' clients (or the list's, for a client
+// without one); an item without sector is not shown.
+TEST_F(FreteAutomatico, ThePriceTableShownIsTheOneOfTheOrdersSectors) {
+    struct Caso {
+        Value setorCliente, setorItem;
+        const char* tabela;
+    };
+    for (const auto& caso : {Caso{Value(4), Value(4), "1 - TABELA SP"}, Caso{Value(), Value(3), "1 - TABELA SP"},
+                             Caso{Value(4), Value(3), ""}, Caso{Value(), Value(), ""}}) {
+        exec("UPDATE KALDO_FIN.CLIENTE SET ID_SETOR_ENTREGA = :s WHERE CODIGO_CLIENTE = 9", binds({{"s", caso.setorCliente}}));
+        exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET ID_SETOR_ENTREGA = :s", binds({{"s", caso.setorItem}}));
+        std::string mostrada = "?";
+        fechamento([&](Detalhe& d) { mostrada = c<ui::DbLabel>(d, "lblDescricaoTabela").caption(); });
+        EXPECT_EQ(mostrada, caso.tabela) << data::valueAsString(caso.setorCliente) << "/"
+                                         << data::valueAsString(caso.setorItem);
+    }
 }
 
 TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
@@ -729,7 +857,7 @@ TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
          "RETENCAO_ICMS_FRETE_CFOP = 5353");
     exec("UPDATE KALDO_VEN.ROMANEIO SET FRETE = 'E'");
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (10, 'CLIENTE GAUCHO', 'RS')");
-    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10 WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10, VALOR_FRETE = 0.3 WHERE SEQUENCIAL_PEDIDO = 102");
     pesos(4000, 2000);
     fechamento([&](Detalhe& d) {
         EXPECT_TRUE(c<ui::Grid>(d, "cxGrid1").view()->columnByFieldName("FRETE_VALOR_ICMS_RETENCAO")->visible);
@@ -740,14 +868,14 @@ TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
     auto r = query("SELECT FRETE_BASE_ICMS_RETENCAO, FRETE_ALIQUOTA_ICMS_RETENCAO, FRETE_VALOR_ICMS_RETENCAO, "
                    "FRETE_CFOP_RETENCAO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
     EXPECT_TRUE(r.rows[0][2].isNull());                        // the order inside the state
-    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 1666.67);
-    EXPECT_EQ(data::valueAsFloat(r.rows[1][2]), 200.0);
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 1000.0);       // its own 0.3 over 10 000 kg, a third
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][2]), 120.0);
     EXPECT_EQ(data::valueAsInteger(r.rows[1][3]), 5353);
 }
 
 // Toll vouchers and freight payment ------------------------------------------------------------
 
-TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheList) {
+TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheListOneAfterAnother) {
     fechamento([&](Detalhe& d) {
         EXPECT_FALSE(c<ui::Button>(d, "btnAlterarValePedagio").enabled() &&
                      !dados(d, "grdValePedagio").isEmpty());   // nothing to change yet
@@ -758,14 +886,21 @@ TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheList) 
             ui::runUserAction([&] { clica(v, "B_Grava"); });
             EXPECT_EQ(ui.lastMessage()->text, "Todos os campos são de preenchimento obrigatório");
             c<ui::DbEdit>(v, "edtValor").setText("85,50");
+            EXPECT_TRUE(c<ui::Button>(v, "B_Novo").userClick());   // stored, and the next voucher begins
+            c<ui::DbEdit>(v, "edtFornecedorCNPJ").setText("12345678000195");
+            c<ui::DbEdit>(v, "edtNumComprovante").setText("778900");
+            c<ui::DbEdit>(v, "edtResponsavelCNPJ").setText("11222333000181");
+            c<ui::DbEdit>(v, "edtValor").setText("12");
             clica(v, "B_Grava");
         });
         clica(d, "btnInserirValePedagio");
-        EXPECT_EQ(dados(d, "grdValePedagio").recordCount(), 1);
+        EXPECT_EQ(dados(d, "grdValePedagio").recordCount(), 2);
     });
-    auto r = query("SELECT SEQUENCIAL_ROMANEIO, NUM_COMPROVANTE, VALOR, TIPO FROM KALDO_FIS.ROMANEIO_VALE_PEDAGIO");
-    ASSERT_EQ(r.rows.size(), 1u);
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, NUM_COMPROVANTE, VALOR, TIPO FROM KALDO_FIS.ROMANEIO_VALE_PEDAGIO "
+                   "ORDER BY NUM_COMPROVANTE");
+    ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "778899", 85.5, Value()}));
+    EXPECT_EQ(r.rows[1], (std::vector<Value>{1, "778900", 12.0, Value()}));
 }
 
 TEST_F(DetalheRomaneio, AFreightPaymentClosesOnlyWhenItsComponentsMakeTheContract) {
@@ -805,6 +940,65 @@ TEST_F(DetalheRomaneio, AFreightPaymentClosesOnlyWhenItsComponentsMakeTheContrac
     EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_FIS.ROM_COMPONENTES_PAG_FRETE"), Value(0));
 }
 
+// Leaving a changed payment: the contract typed is checked against the stored components before
+// the base asks to save.
+TEST_F(DetalheRomaneio, AFreightPaymentIsCheckedBeforeTheSaveQuestion) {
+    exec("INSERT INTO KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, SEQUENCIAL_ROMANEIO, "
+         "ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, CNPJ_EPEF, CHAVE_PIX, VALOR_CONTRATO, "
+         "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, ANTECIPACAO_PARCELA) "
+         "VALUES (1, 1, 50, 0, 1000, '11222333000181', 'PIX', 1000, 0, 0, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, ID_ROMANEIO_PAGAMENTO_FRETE, "
+         "TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (1, 1, '04', 1000)");
+    fechamento([&](Detalhe& d) {
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [&](ui::Form& p) {
+            auto& contrato = c<ui::DbEdit>(p, "edtValorContrato");
+            contrato.setFocus();
+            contrato.setText("900");
+            p.sendKey(ui::key::Tab);
+            ui.clearRecords();
+            clica(p, "B_Sair");
+            EXPECT_FALSE(p.closeModal());
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages()[0].text,
+                      "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!");
+            c<ui::DbEdit>(p, "edtValorContrato").setText("1000");
+            clica(p, "B_Grava");
+        });
+        clica(d, "B_ModPagFrete");
+    });
+    EXPECT_EQ(um("SELECT VALOR_CONTRATO FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE"), Value(1000.0));
+}
+
+// "&Novo" of the instalment dialog stores the instalment and starts the next one.
+TEST_F(DetalheRomaneio, InstalmentsAreTypedOneAfterAnother) {
+    exec("INSERT INTO KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, SEQUENCIAL_ROMANEIO, "
+         "ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, CNPJ_EPEF, CHAVE_PIX, VALOR_CONTRATO, "
+         "VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, PERMITE_ANTECIPAR_ADIANTAMENTO, ANTECIPACAO_PARCELA) "
+         "VALUES (1, 1, 50, 1, 1000, '11222333000181', 'PIX', 1000, 200, 0, 0, 0)");
+    exec("INSERT INTO KALDO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, ID_ROMANEIO_PAGAMENTO_FRETE, "
+         "TIPO_COMPONENTE, VALOR_COMPONENTE) VALUES (1, 1, '04', 1000)");
+    fechamento([&](Detalhe& d) {
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [&](ui::Form& p) {
+            ui.onModal("TF_Faturamento_Detalhe_RomaneioInfoPagPrazo", [&](ui::Form& i) {
+                c<ui::DbDateEdit>(i, "edtVencimento").setDate(DateTime::encode(2024, 7, 10));
+                c<ui::DbEdit>(i, "edtValorParcela").setText("300");
+                EXPECT_TRUE(c<ui::Button>(i, "B_Novo").userClick());
+                c<ui::DbDateEdit>(i, "edtVencimento").setDate(DateTime::encode(2024, 8, 10));
+                c<ui::DbEdit>(i, "edtValorParcela").setText("500");
+                clica(i, "B_Grava");
+            });
+            clica(p, "btnAddParcela");
+            clica(p, "B_Grava");                              // 300 + 500 + the advance of 200
+            EXPECT_TRUE(p.closeModal());
+        });
+        clica(d, "B_ModPagFrete");
+    });
+    auto r = query("SELECT VALOR_PARCELA FROM KALDO_FIS.ROMANEIO_PAGAMENTO_PRAZO ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0], Value(300.0));
+    EXPECT_EQ(r.rows[1][0], Value(500.0));
+}
+
 // Sanitary certificates -------------------------------------------------------------------------
 
 TEST_F(DetalheRomaneio, CertificatesAreStoredAsPostedAndABlankRowIsDiscarded) {
@@ -817,10 +1011,20 @@ TEST_F(DetalheRomaneio, CertificatesAreStoredAsPostedAndABlankRowIsDiscarded) {
         clica(d, "btn_Adiciona");                        // posts the first, appends a second
         q.post();                                         // blank: discarded
         EXPECT_EQ(q.recordCount(), 1);
+        // leaving the grid posts a typed number and starts the next row, once
+        clica(d, "btn_Adiciona");
+        q.fieldByName("CERTIFICADO_SANITARIO_NACIONAL").setString("CSN-2");
+        c<ui::Grid>(d, "DBGrid2").onExit();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        c<ui::Grid>(d, "DBGrid2").onExit();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        EXPECT_EQ(q.recordCount(), 2);
     });
-    auto r = query("SELECT SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL FROM KALDO_VEN.ROMANEIO_CERTIFICADO");
-    ASSERT_EQ(r.rows.size(), 1u);
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL FROM KALDO_VEN.ROMANEIO_CERTIFICADO"
+                   " ORDER BY ID_ROMANEIO_CERTIFICADO");
+    ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "CSN-1"}));
+    EXPECT_EQ(r.rows[1], (std::vector<Value>{1, "CSN-2"}));
 }
 
 // Pallets --------------------------------------------------------------------------------------

@@ -283,3 +283,37 @@ TEST_F(Distribuicao, ByWeightCarriesASpeciesAndWeighsItemsByTheChosenAverage) {
     EXPECT_EQ(linhas("SELECT QUANTIDADE, PESO_ZAZADARI FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM ORDER BY 1"),
               (Linhas{{0.5, 25.6667}, {4.0, 96.0}}));   // stored with the column's four decimals
 }
+
+// By weight: a code of 0 is told blocked and then unknown; the order shows no agent; a number
+// typed by hand that belongs to another client's distribution is not taken over.
+TEST_F(Distribuicao, ByWeightEditsOnlyTheTypedClientsOwnDistribution) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET DISTRIBUICAO_ZAZADARI = 'M'");
+    for (auto [id, cliente] : {std::pair{7, 30}, {8, 20}})
+        exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI (ID_DISTRIBUICAO_ZAZADARI, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, "
+             "SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:d, :c, 101, 1)",
+             binds({{"d", id}, {"c", cliente}}));
+    for (int id : {7, 8})
+        exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM (ID_DISTRIBUICAO_ZAZADARI_ITEM, ID_DISTRIBUICAO_ZAZADARI, "
+             "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, PESO_ZAZADARI) VALUES (:d, :d, 1, 1, 25, 12)",
+             binds({{"d", id}}));
+    auto& f = janela();
+    distribui<TF_DistribuicaoZazadariPeso>(f, [&](TF_DistribuicaoZazadariPeso& d) {
+        EXPECT_EQ(d.DBText3->caption(), "");
+        ui.clearRecords();
+        d.Edit_Cliente->setText("0");
+        EXPECT_THROW(d.Edit_Cliente->exit(), rtl::Abort);
+        ASSERT_EQ(ui.messages().size(), 2u);
+        EXPECT_EQ(ui.messages()[0].text, "Cliente bloqueado!");
+        EXPECT_EQ(ui.messages()[1].text, "Cliente inexistente!");
+        cliente(d, "20");
+        EXPECT_EQ(d.Edit_Distribuicao->text(), "8");
+        d.Edit_Distribuicao->setText("7");
+        d.Edit_Distribuicao->exit();
+        EXPECT_THROW(d.b_adiciona->click(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Distribuição não Cadastrada. Por Favor Verifique!");
+        ui.answerNext("Não foram distribuídos todos os itens deste Pedido. Deseja sair? ", ui::Result_Yes);
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(linhas("SELECT ID_DISTRIBUICAO_ZAZADARI, CODIGO_CLIENTE FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI ORDER BY 1"),
+              (Linhas{{7, 30}, {8, 20}}));
+}

@@ -155,15 +155,19 @@ TEST_F(Faturar, AFailingInvoiceLeavesTheListUnbilledAndItsNumbersFree) {
               (std::vector<Value>{1, 2}));
 }
 
-TEST_F(Faturar, DecliningOrAllPendingBillsNothingAndKeepsPendingSends) {
+// Declining, or a list whose orders are all pending, ends the billing run only: the command
+// still clears the list's pending billing-file sends (a sent one stays).
+TEST_F(Faturar, DecliningOrAllPendingBillsNothing) {
     lista(1, {101});
     exec("INSERT INTO KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO VALUES (1, 101, 0)");
+    exec("INSERT INTO KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO VALUES (2, 101, 1)");   // sent
     auto& f = abre();
     marca(f, 1);
     ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_No);
     f.b_faturar->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO"), 1);
+    exec("INSERT INTO KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO VALUES (3, 101, 0)");
 
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'E'");
     f.MarcaRomaneiosEDoc(0);
@@ -172,6 +176,7 @@ TEST_F(Faturar, DecliningOrAllPendingBillsNothingAndKeepsPendingSends) {
     EXPECT_EQ(ui.lastMessage()->text, "Todos os pedidos deste romaneio estão com a situação Pendente. \r\nPara faturar é "
                                       "necessário que haja pelo menos um pedido Aprovado.");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_VEN.ENVIO_ARQUIVO_FATURAMENTO"), 1);
     EXPECT_TRUE(ui.scriptDone());
 }
 

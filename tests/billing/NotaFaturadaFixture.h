@@ -12,6 +12,7 @@
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class NotaFaturadaDemo : public ::testing::Test {
 protected:
@@ -49,6 +50,7 @@ protected:
     ui::testing::ScriptedDriver ui;
     std::filesystem::path pasta;
     TF_Faturamento* faturamento = nullptr;
+    VigiaEscrita vigia{mem.connection()};
 
 private:
     std::vector<size_t> trabalhos_;

@@ -248,7 +248,7 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
     exec("BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(10212, 'A', 0); END;");
     exec("INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, ORIGEM) "
          "SELECT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, 'A' FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
-         "WHERE SEQUENCIAL_NOTA_SAIDA IN (10211, 10212)");
+         "WHERE SEQUENCIAL_NOTA_SAIDA = 10211");   // a boleto out would refuse the undo
     const std::string outros = valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
                                      "WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     ASSERT_NE(valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10212"), "0");
@@ -265,9 +265,6 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
     w.B_Desfazer->userClick();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 10212"), "0");
     EXPECT_EQ(w.Q_Nota_Fiscal.recordCount(), 1);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO B WHERE NOT EXISTS (SELECT 1 FROM "
-                    "KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER)"),
-              "0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), outros) << "the other invoice's stay";
     EXPECT_NE(mensagens().find("Processamento Concluído!"), std::string::npos);
     EXPECT_NE(mensagens().find("O número da NF-e abaixo ficou sem uso com o faturamento desfeito e deve ser inutilizado na "
@@ -377,12 +374,14 @@ TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     w.SpeedButton2->setVisible(true);
     w.SpeedButton2->setEnabled(true);
     w.SpeedButton2->userClick();
+    EXPECT_FALSE(mem.connection().transactionActive());
     EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10212"),
               " Entregar pela doca 2.");
     EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), antes);
 }
 
-// Prescriptions: the dialog refuses a cursor off the selection; printing takes the chosen ones.
+// Prescriptions: the dialog clears the print list and refuses a cursor off the selection;
+// printing takes the chosen ones.
 TEST_F(NotaFaturada, PrescriptionsPrintTheChosenOnes) {
     auto& w = abre(AGRICOLA);
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 20011");
@@ -396,7 +395,9 @@ TEST_F(NotaFaturada, PrescriptionsPrintTheChosenOnes) {
         auto* v = d.DBGrid1->view();
         ASSERT_GT(d.Q_ReceituarioB->recordCount(), 0);
         v->selectNone();
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 999)");
         d.b_imprimir->userClick();
+        EXPECT_TRUE(query("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0").rows.empty());   // cleared first
         d.btSelecionaTodos->userClick();
         d.b_imprimir->userClick();
         d.close();

@@ -149,17 +149,33 @@ TEST_F(NotaSaidaDetalhe, TitlesAreGeneratedOnceWithTheirAgentSpeciesAndCondition
         d.PageControl1->setActivePage(d.tsTitulos);
         d.edtAgente->setValue(1);
         d.edtEspecieCobranca->setValue(1);
-        d.edtCondicaoPagamento->setText("999");
-        d.b_GerarTitulos->userClick();
-        EXPECT_NE(mensagens().find("Condição de Pagamento não cadastrada!"), std::string::npos) << mensagens();
+        for (const char* codigo : {"999", ""}) {   // an empty box is looked up like any code
+            ui.clearRecords();
+            d.edtCondicaoPagamento->setText(codigo);
+            d.b_GerarTitulos->userClick();
+            EXPECT_EQ(mensagens(), "Condição de Pagamento não cadastrada! | ") << codigo;
+        }
         d.edtCondicaoPagamento->setText(valor("SELECT CODIGO_CONDICAO_PAGAMENTO FROM KALDO_VEN.CONDICAO_PAGAMENTO "
                                               "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = 1"));
-        d.b_GerarTitulos->userClick();
+        d.grdTitulos->setFocus();
+        d.sendKey('G', ui::ssCtrl);                 // "Gerar Títulos" of the titles' menu
         EXPECT_FALSE(d.b_GerarTitulos->enabled());
         d.close();
     });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211"),
               "2");
+}
+
+// A title without index (no mask) shows its value in the general format.
+TEST_F(NotaSaidaDetalhe, ATitleWithoutIndexShowsItsValueInTheGeneralFormat) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_INDICE = NULL, VALOR = 1234.5 WHERE SEQUENCIAL_TITULO_RECEBER IN "
+         "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        auto* v = d.grdTitulos->view();
+        ASSERT_GT(v->dataSet()->recordCount(), 0);
+        EXPECT_EQ(v->displayText(0, v->columnByFieldName("VALOR")), "1234,5");
+        d.close();
+    });
 }
 
 // A title typed by hand for a meat plant's invoice without titles is numbered with the invoice

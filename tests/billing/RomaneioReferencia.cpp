@@ -23,7 +23,6 @@ const char* kReentregas =
     " AND CE.SITUACAO = 'F' AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = RO.SEQUENCIAL_ROMANEIO)";
 const char* kImpressa =
     "(NS.SITUACAO IN ('C', 'R', 'I') OR (NS.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0))";
-const char* kCancelada = "NS.SITUACAO IN ('C', 'R')";
 
 // Layer 1: order counts per master list. `periodo` restricts to lists dated in the
 // period; `reentregaNasNotas` counts redelivered orders' invoices like the others.
@@ -31,7 +30,6 @@ Linhas contagens(const std::string& periodo, bool reentregaNasNotas) {
     std::string r = kReentregas;
     std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
     std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
-    std::string canceladas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kCancelada + ")";
     Linhas l = {
         "  SELECT NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
         "         SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
@@ -49,7 +47,6 @@ Linhas contagens(const std::string& periodo, bool reentregaNasNotas) {
         l.push_back("         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + impressas + " ELSE " + r +
                     " END) NOTAS_IMPRESSAS,");
     }
-    l.push_back("         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + canceladas + " ELSE 0 END) NOTAS_CANCELADAS,");
     junta(l, {
         "         MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "    FROM KALDO_VEN.PEDIDO P",
@@ -74,8 +71,7 @@ const char* kSemDevolucao =
 Linhas romaneios(const std::string& periodoContagens, const std::string& filtroRomaneio) {
     Linhas l = {
         "SELECT R.*, C.QUANTIDADE_DUPLICATAS, C.QUANTIDADE_BOLETOS, C.PEDIDOS_FATURADOS, C.PEDIDOS,",
-        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.NOTAS_CANCELADAS,",
-        "       C.OBRIGA_CONFERENCIA_PESAGEM,",
+        "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.OBRIGA_CONFERENCIA_PESAGEM,",
         "       (SELECT TRIM(PE.PLACA) || ' - ' || TO_CHAR(PE.DATA_TARA, 'DD/MM/YYYY HH24:mi:ss')",
         "          FROM KALDO_PEC.PESAGEM PE WHERE PE.ID_PESAGEM = R.ID_PESAGEM) DESCRICAO_PESAGEM,",
         "       CASE WHEN E.RAMO_ATIVIDADE = 'AGRI'",
@@ -197,7 +193,6 @@ std::string estado(bool liberacao) {
            " THEN 'A'"
            " WHEN X.PEDIDOS_FATURADOS < X.PEDIDOS AND (X.PLACA_VEICULO IS NULL OR X.UF_PLACA IS NULL"
            " OR X.NUMERO_LACRE IS NULL) THEN 'P'"
-           " WHEN X.NOTAS_FISCAIS > 0 AND X.NOTAS_CANCELADAS >= X.NOTAS_FISCAIS THEN 'C'"
            " WHEN X.NOTAS_IMPRESSAS < X.NOTAS_FISCAIS THEN 'F'"
            " WHEN X.NOTAS_IMPRESSAS > 0 AND X.NOTAS_IMPRESSAS >= X.NOTAS_FISCAIS THEN 'I'"
            " WHEN X.PEDIDOS_FATURADOS >= X.PEDIDOS THEN 'F'"
@@ -226,7 +221,6 @@ std::vector<std::string> SqlRomaneio() {
         ") Y",
         " WHERE (:PENDENTES = 1 AND Y.TIPO_ROMANEIO = 'P') OR (:APTOS = 1 AND Y.TIPO_ROMANEIO = 'A')",
         "    OR (:FATURADOS = 1 AND Y.TIPO_ROMANEIO = 'F') OR (:AURORIZADOS = 1 AND Y.TIPO_ROMANEIO = 'I')",
-        "    OR (:CANCELADOS = 1 AND Y.TIPO_ROMANEIO = 'C')",
         " ORDER BY Y.DATA, Y.SEQUENCIAL_ROMANEIO DESC",
     });
     return l;

@@ -26,7 +26,7 @@ struct Busca {
     const char* nome;
     DateTime inicial, final_;
     int empresa = 0;
-    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1, cancelados = 1;
+    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1;
 };
 
 class RomaneiosComoAntes : public ::testing::Test {
@@ -48,7 +48,6 @@ protected:
         q.paramByName("APTOS").setInteger(b.aptos);
         q.paramByName("FATURADOS").setInteger(b.faturados);
         q.paramByName("AURORIZADOS").setInteger(b.autorizados);
-        q.paramByName("CANCELADOS").setInteger(b.cancelados);
     }
     static support::Linhas linhas(const std::vector<std::string>& sql, const Busca& b) {
         data::Query q;
@@ -161,7 +160,7 @@ protected:
     RomaneiosNoArquivo() {
         for (const char* x : {"", "-wal", "-shm"}) std::remove((arquivo + x).c_str());
         q.sql = billing::SqlRomaneio();
-        for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS", "CANCELADOS"}) q.paramByName(p).setInteger(1);
+        for (const char* p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(p).setInteger(1);
         q.paramByName("DATA_INICIAL").setDateTime(bench::yearStart());
         q.paramByName("DATA_FINAL").setDateTime(bench::yearEnd());
         q.paramByName("CODIGO_EMPRESA").setInteger(0);

@@ -10,7 +10,7 @@ using rtl::DateTime;
 namespace {
 
 struct Caixas {
-    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1, cancelados = 1;
+    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1;
 };
 
 } // namespace
@@ -28,7 +28,6 @@ protected:
         q.paramByName("APTOS").setInteger(c.aptos);
         q.paramByName("FATURADOS").setInteger(c.faturados);
         q.paramByName("AURORIZADOS").setInteger(c.autorizados);
-        q.paramByName("CANCELADOS").setInteger(c.cancelados);
         q.open();
     }
     static void abreDoDia(data::Query& q, int empresa = 0)
@@ -82,7 +81,7 @@ TEST_F(Estados, EachRuleOfTheStateTable)
     pedido(110, 8, "F");
     nota(5, 110, "D");
 
-    // every invoice cancelled or denied: the list is cancelled, not authorised
+    // every invoice cancelled or denied: they count as printed, so the list is authorised
     romaneio({.seq = 9, .placa = "ABC1D23", .uf = "SP", .lacre = "L9"});
     pedido(111, 9, "F");
     pedido(112, 9, "F");
@@ -90,7 +89,7 @@ TEST_F(Estados, EachRuleOfTheStateTable)
     nota(7, 112, "R");
 
     std::map<int, std::string> want = {{1, "A"}, {2, "A"}, {3, "A"}, {4, "P"}, {5, "F"},
-                                       {6, "I"}, {7, "F"}, {8, "F"}, {9, "C"}};
+                                       {6, "I"}, {7, "F"}, {8, "F"}, {9, "I"}};
     EXPECT_EQ(doDia(), want);
 }
 
@@ -107,11 +106,11 @@ TEST_F(Estados, BoxesChooseTheStatesAndNoneGivesAnEmptyList)
     romaneio({.seq = 4});
     pedido(104, 4, "F");
     nota(2, 104, "C");
-    EXPECT_TRUE(estados(dia, fim, {0, 0, 0, 0, 0}).empty());
-    EXPECT_EQ(estados(dia, fim, {1, 0, 0, 0, 0}), (std::map<int, std::string>{{2, "P"}}));
-    EXPECT_EQ(estados(dia, fim, {0, 1, 0, 0, 0}), (std::map<int, std::string>{{1, "A"}}));
-    EXPECT_EQ(estados(dia, fim, {0, 0, 0, 1, 0}), (std::map<int, std::string>{{3, "I"}}));
-    EXPECT_EQ(estados(dia, fim, {0, 0, 0, 0, 1}), (std::map<int, std::string>{{4, "C"}}));
+    EXPECT_TRUE(estados(dia, fim, {0, 0, 0, 0}).empty());
+    EXPECT_EQ(estados(dia, fim, {1, 0, 0, 0}), (std::map<int, std::string>{{2, "P"}}));
+    EXPECT_EQ(estados(dia, fim, {0, 1, 0, 0}), (std::map<int, std::string>{{1, "A"}}));
+    EXPECT_EQ(estados(dia, fim, {0, 0, 1, 0}), (std::map<int, std::string>{}));
+    EXPECT_EQ(estados(dia, fim, {0, 0, 0, 1}), (std::map<int, std::string>{{3, "I"}, {4, "I"}}));
 }
 
 TEST_F(Estados, ChildListIsNeverListedAndItsMasterCountsItsOrders)
@@ -247,15 +246,17 @@ TEST_F(MDFe, CompanyZeroMatchesTheManifestsCompanySoListsWithoutOneDrop)
     EXPECT_EQ(lista(0), (std::vector<int>{1}));
 }
 
-// A list with nothing to carry has no manifest to make: not yet billed, or every invoice cancelled.
-TEST_F(MDFe, ListsWithoutInvoicesOrWithEveryInvoiceCancelledAreNotWithoutMDFe)
+// A billed list is listed when none of its invoices is still to print, a cancelled invoice
+// counting as printed; a list not yet billed is not.
+TEST_F(MDFe, ListsWithEveryInvoiceCancelledAreWithoutMDFeAndListsNotBilledAreNotListed)
 {
     romaneio({.seq = 5, .transportadora = 5});
     pedido(105, 5, "F");
     nota(5, 105, "C");
     romaneio({.seq = 6, .transportadora = 5});
     pedido(106, 6, "A");
-    EXPECT_EQ(lista(1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lista(1), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(lista(1, 1, 0), (std::vector<int>{2, 5}));
 }
 
 TEST(Periodos, PresetsOnAMondayAndAcrossMonths)

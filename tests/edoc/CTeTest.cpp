@@ -77,6 +77,30 @@ TEST_F(CTe, RowsHiddenByAGridFilterAreNotSelected) {
     EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
 }
 
+// Only the rows the grid shows are read: a ticked row inside a collapsed group is not, and the
+// clerk's groups stay as they are.
+TEST_F(CTe, RowsInsideACollapsedGroupAreNotSelected) {
+    auto a = cte(223), b = cte(224);
+    std::vector<std::int64_t> selecionados;
+    noConsole({a, b}, [&](TF_eDoc& f) {
+        ui::GridView* v = f.tela().cxGridCTeAvulso->view();
+        v->columnByFieldName("NUMERO_DOCUMENTO")->setGroupIndex(0);
+        v->fullCollapse();
+        int fechado = -1;
+        for (const auto& r : v->viewRows())
+            if (r.isGroup) {
+                if (r.groupText.find("224") != std::string::npos) v->setExpanded(r.groupId, true);
+                else fechado = r.groupId;
+            }
+        ASSERT_NE(fechado, -1);
+        data::Query* q = f.selecionarCTe();
+        for (q->first(); !q->eof(); q->next()) selecionados.push_back(q->fieldByName("ID_CTE").asInteger());
+        EXPECT_FALSE(v->expanded(fechado));
+    });
+    EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
+    (void)a;
+}
+
 // The ticks decide the buttons by the last ticked CT-e's species; none ticked switches them off.
 TEST_F(CTe, UntickingEveryCteSwitchesTheButtonsOff) {
     auto a = cte(225);
@@ -137,6 +161,22 @@ TEST_F(CTe, ASelectionMixingTypingAndProcessingIsRefusedAndNothingIsSent) {
                                     "resolver caso tenha CTe em Processamento."));
     EXPECT_EQ(situacaoCTe(a), "D");
     EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/cte/envia"), 0);
+}
+
+// The check of a CT-e selection refuses one marked open (FECHADO 0); one whose mark was never set
+// is not refused for it.
+TEST_F(CTe, OnlyACteMarkedOpenIsRefusedAsNotClosed) {
+    auto fechado = cte(323), aberto = cte(324, {.fechado = 0}), semMarca = cte(325);
+    exec("UPDATE KALDO_FIS.CTE SET FECHADO = NULL WHERE ID_CTE = :id", binds({{"id", semMarca}}));
+    noConsole({fechado}, [&](TF_eDoc& f) {
+        f.selecionarCTe();
+        for (auto [id, passa] : {std::pair{aberto, false}, {semMarca, true}, {fechado, true}}) {
+            SCOPED_TRACE(id);
+            U_KALDO::LimpaClausulaIn(1);
+            U_KALDO::InsereClausulaIn(1, Value(id));
+            EXPECT_EQ(f.verificaSelecaoEnvioDocumento(f.roadCTe(), "E"), passa);
+        }
+    });
 }
 
 TEST_F(CTe, ABatchWhoseCteAllFailTheirCheckIsStillPostedAndConsulted) {
@@ -342,6 +382,13 @@ TEST_F(CTe, ModesAreSwitchedOnTheManagerAndTheStatusMovesTheBox) {
         EXPECT_EQ(manager.modoCTe(), "FSDA");
         EXPECT_TRUE(t.GroupBoxMotivoContingencia->visible());
         EXPECT_EQ(f.formaEmissaoCTe().codigo, 5);
+
+        // A failed status query leaves the button disabled and starts no timer.
+        t.TimerAtualizaStatus->onTimer();
+        manager.servidor().queue("GET", "/ManagerAPIWeb/cte/status", net::testing::Reply::text("falhou", 500));
+        t.btnAtualizaStatus->userClick();
+        EXPECT_FALSE(t.btnAtualizaStatus->enabled());
+        EXPECT_FALSE(t.TimerAtualizaStatus->enabled());
     });
     // Companies of country 5860 ask nothing.
     exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_PAIS_EMPRESA) VALUES (5860)");
@@ -382,11 +429,10 @@ TEST_F(CTeRomaneio, ALoadListWithTripCteShowsThemOnTheTripTab) {
         EXPECT_TRUE(t.TabSheetViagem->tabVisible());
         ASSERT_FALSE(t.Q_Viagem->isEmpty());
         EXPECT_EQ(t.Q_Viagem->fieldByName("ID_CTE").asInteger(), id);
-        // the trip grid shows each CT-e's access key, the load list's trip too
+        // the load list's trip text has no access key: its column shows nothing
         ui::GridView* grade = t.cxGridViagem->view();
-        const std::string chave = campoCTe(id, "CHAVE_ACESSO");
-        EXPECT_EQ(chave.size(), 44u);
-        EXPECT_EQ(grade->displayText(grade->focusedDataRow(), grade->columnByFieldName("CHAVE_ACESSO")), chave);
+        EXPECT_EQ(t.Q_Viagem->findField("CHAVE_ACESSO"), nullptr);
+        EXPECT_EQ(grade->displayText(grade->focusedDataRow(), grade->columnByFieldName("CHAVE_ACESSO")), "");
         EXPECT_EQ(t.v_sequencial_romaneio_viagem, 1);
         EXPECT_EQ(t.v_id_viagem_romaneio, 60);
         t.PageControl1->selectPage(t.TabSheetViagem);

@@ -80,3 +80,26 @@ TEST(ClienteManager, TransportFaultsBecomeClearMessagesWithoutThePassword) {
     EXPECT_TRUE(naoEnviado(fora)) << "refused";
     EXPECT_TRUE(naoEnviado(ClienteManager())) << "no address";
 }
+
+// Every request declares its encoding, and cookies the manager sets go back with the next ones.
+TEST(ClienteManager, DeclaresItsEncodingAndSendsBackTheCookiesTheManagerSets) {
+    StandinServer s;
+    Reply comCookie = Reply::text("ok");
+    comCookie.headers.push_back({"Set-Cookie", "SESSAO=abc123; Path=/; HttpOnly"});
+    s.on("GET", "/primeira", comCookie);
+    Reply apaga = Reply::text("ok");
+    apaga.headers.push_back({"Set-Cookie", "SESSAO=; Max-Age=0"});
+    s.on("GET", "/sai", apaga);
+    s.on("GET", "/segunda", Reply::text("ok"));
+    ClienteManager c = cliente(s);
+    c.get("/primeira");
+    const std::string login = "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=faturista&senha=s&nha=1;";
+    EXPECT_EQ(s.lastRequest().header("Cookie"), login);
+    EXPECT_EQ(s.lastRequest().header("Content-Encoding"), "UFT-8");
+    EXPECT_EQ(s.lastRequest().header("Content-Language"), "pt-br");
+    c.get("/segunda");
+    EXPECT_EQ(s.lastRequest().header("Cookie"), login + " SESSAO=abc123;");
+    c.get("/sai");
+    c.get("/segunda");
+    EXPECT_EQ(s.lastRequest().header("Cookie"), login);
+}

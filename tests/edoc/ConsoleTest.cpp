@@ -251,12 +251,17 @@ protected:
     std::string respostaCaptura = "OK";
 };
 
-TEST_F(Cartao, OnlyInvoicesWhosePreAuthorisationCoversThemAreSentAndCaptured) {
-    std::vector<std::string> log;
+// Before the send only the selection's authorised invoices are checked: those being typed go
+// out unchecked and are captured once authorised.
+TEST_F(Cartao, TheCheckBeforeTheSendLooksAtAuthorisedInvoicesOnly) {
+    int consultas = 0;
     abreRomaneio({1}, [&](TF_eDoc& f) {
-        f.criarClienteCartao = [this] {
+        f.criarClienteCartao = [&] {
             auto c = std::make_unique<TF_eDoc::ClienteCartao>();
-            c->ConsultarPagamentoCheckoutOrderNumber = [](const std::string&, std::string&, std::string& r) { r = "OK"; };
+            c->ConsultarPagamentoCheckoutOrderNumber = [&](const std::string&, std::string&, std::string& r) {
+                ++consultas;
+                r = "OK";
+            };
             c->CapturarTransacao = [this](const std::string& pedido, std::string&, std::string& r) {
                 capturas.push_back(pedido);
                 r = respostaCaptura;
@@ -265,17 +270,39 @@ TEST_F(Cartao, OnlyInvoicesWhosePreAuthorisationCoversThemAreSentAndCaptured) {
         };
         f.marcarRomaneio(1);
         f.tela().btnEnvia->userClick();
-        log = f.tela().RichProgresso->lines();
     });
+    EXPECT_EQ(consultas, 0);
+    for (std::int64_t id : ids) EXPECT_EQ(situacao(id), "A") << id;
+    EXPECT_EQ(capturas, (std::vector<std::string>{"11", "12", "13", "14"}));
+}
+
+// A pre-authorisation that does not cover its invoice puts the invoice into processing with
+// the transmitting user, and the reason in red.
+TEST_F(Cartao, AnUncoveredPreAuthorisationPutsTheInvoiceIntoProcessing) {
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A', USUARIO_TRANSMISSAO = NULL");
+    auto& f = console();
+    f.criarClienteCartao = [] {
+        auto c = std::make_unique<TF_eDoc::ClienteCartao>();
+        c->ConsultarPagamentoCheckoutOrderNumber = [](const std::string&, std::string&, std::string& r) { r = "OK"; };
+        return c;
+    };
+    U_KALDO::LimpaClausulaIn(1);
+    for (std::int64_t id : ids) U_KALDO::InsereClausulaIn(1, Value(id));
+    f.verificarPreAutorizacaoCartao();
     EXPECT_EQ(situacao(ids[0]), "A");
-    for (int i : {1, 2, 3}) EXPECT_EQ(situacao(ids[size_t(i)]), "D") << i;
-    EXPECT_EQ(capturas, (std::vector<std::string>{"11"}));
+    for (int i : {1, 2, 3}) {
+        EXPECT_EQ(situacao(ids[size_t(i)]), "P") << i;
+        EXPECT_NE(texto("SELECT USUARIO_TRANSMISSAO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                        binds({{"id", ids[size_t(i)]}})),
+                  "")
+            << i;
+    }
+    std::vector<std::string> log = f.tela().RichProgresso->lines();
     auto tem = [&](const std::string& t) { return std::find(log.begin(), log.end(), t) != log.end(); };
     EXPECT_TRUE(tem("A Pré Autorização do Cartão de Crédito do Pedido 12 expirou!"));
     EXPECT_TRUE(tem("A Pré Autorização do Cartão de Crédito do Pedido 13 está com status (Negado)"));
     EXPECT_TRUE(tem("O Valor da Nota Fiscal (12.450,00) ultrapassa o valor Pré Autorizado no Cartão de Crédito "
                     "(12.449,99)"));
-    EXPECT_TRUE(tem("Integração Vendas Cartão - Transação OK"));
 }
 
 TEST_F(Cartao, AFailedCaptureSendsTheInvoiceBackToProcessing) {
@@ -315,4 +342,23 @@ TEST_F(Cartao, AResolvedNoteIsCapturedOnAnyTab) {
     console().gerenciarNFe(ids[0]);
     EXPECT_EQ(situacao(ids[0]), "A");
     EXPECT_EQ(capturas, (std::vector<std::string>{"11"}));
+}
+
+// The manager's parameters are read again at every set-up and taken as they are stored: only
+// a missing one is refused.
+TEST_F(Edoc, TheManagerParametersAreReadAgainAtEverySetUpAndTakenAsStored) {
+    romaneioFaturado(1, 1);
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_GRUPO = ' FILIAL ', EDOC_USUARIO = 'outro '");
+        f.configurarParametrosEdoc(Value());
+        f.cliente().get("/ManagerAPIWeb/nfe/status");
+        EXPECT_NE(manager.servidor().lastRequest().header("Cookie").find("&grupo= FILIAL &usuario=outro &"),
+                  std::string::npos);
+        size_t mensagens = ui.messages().size();
+        exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = NULL");
+        f.configurarParametrosEdoc(Value());
+        ASSERT_EQ(ui.messages().size(), mensagens + 1);
+        EXPECT_EQ(ui.messages().back().text, "Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro "
+                                             "retornado.\rAtenção! Host não configurado!");
+    });
 }

@@ -158,6 +158,8 @@ constexpr DeProposito kDeProposito[] = {
     {"tests/edoc/Tx2Test.cpp", "33444555000172", "the carrier's wrong CNPJ is refused (542)"},
     {"tests/edoc/golden/cfe_cupom.tx2", "22222222222222", "the SAT's test environment's software house"},
     {"tests/edoc/golden/cfe_cupom.tx2", "11111111111111", "the SAT's test environment's taxpayer"},
+    {"tests/edoc/SATTest.cpp", "22222222222222", "the SAT's test environment's software house"},
+    {"tests/edoc/SATTest.cpp", "11111111111111", "the SAT's test environment's taxpayer"},
     {"tests/platform/rtl/ExtensoTest.cpp", "11222333000180", "CpfCnpj.CheckDigits refuses a wrong digit"},
     {"tests/framework/routines/SessaoTest.cpp", "11222333000180", "CNPJValido refuses a wrong digit"},
     {"tests/framework/routines/SessaoTest.cpp", "11111111111111", "CNPJValido follows the database check's refusal"},

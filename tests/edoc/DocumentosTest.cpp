@@ -1,10 +1,13 @@
 // The documents of authorised notes, the undoing of a billing, delivery receipts and stubs,
 // and the observations of the selected notes.
+#include <cstdlib>
+
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/net/testing/StandinServer.h"
 #include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 #include "tests/edoc/Fixture.h"
 
@@ -73,6 +76,58 @@ TEST_F(Documentos, UndoingABillingUndoesEachMarkedOrderInItsOwnTransaction) {
     ASSERT_GE(ui.messages().size(), 2u);
     EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Processamento Concluído!");
     EXPECT_EQ(ui.messages().back().text, "O número da NF-e abaixo " + aviso + "1012");
+}
+
+// The reclassification of an undone load list goes to the webhook once per list and only once
+// its undo went through: not for an order the database then refuses, nor for each order.
+TEST_F(Documentos, TheUndoPostsTheListsReclassificationOnceAfterTheRoutineWentThrough) {
+    net::testing::StandinServer webhook;
+    webhook.on("POST", "/api/webhooks/reclassificacao", net::testing::Reply::json(R"({"status":"OK","mensagem":"gravado"})"));
+    // the integration's own session logs on as the clerk
+    setenv("BRENVO_KALDO_USER_ROLE_PASSWORD", "papel-de-teste", 1);
+    standin::setRolePassword(mem.connection(), "papel-de-teste");
+    standin::createUser(mem.connection(), "FATURISTA", "senha-do-faturista", 7);
+    db.params.setValue("USER NAME", "FATURISTA");
+    db.params.setValue("PASSWORD", "senha-do-faturista");
+    data::setDriver(standin::sessionDriver());
+    struct Restaura {
+        ~Restaura() {
+            data::setDriver({});
+            unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
+        }
+    } restaura;
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
+         "VALUES (1, 'VarquelWebhooks', :url, 'webhook', 's3gredo')",
+         binds({{"url", webhook.url("/api/")}}));
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+         "STORED_PROCEDURE) VALUES (10, 1, 'Reclassificacao', 'webhooks/reclassificacao')");
+    romaneioFaturado(1, 2);
+    // the orders' items came from a reclassified product's lots
+    exec("INSERT INTO KALDO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD) VALUES (1)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, ID_TIPO_ITEM_EFD) VALUES (20, 1)");
+    exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 20 WHERE SEQUENCIAL_PRODUTO = 301");
+    exec("INSERT INTO KALDO_VEN.CONTA_CORRENTE_PRODUTO (SEQ_CONTA_CORRENTE, SEQUENCIAL_PRODUTO) VALUES (900, 301)");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = 900");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES (302, '3020', 20)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO, "
+         "CODIGO_ALMOXARIFADO) SELECT SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, 302, 500, 3 FROM KALDO_VEN.ITEM_PEDIDO");
+    // the second order's settled title refuses its undo
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, SITUACAO, "
+         "SEQUENCIAL_NOTA_SAIDA, DATA_BAIXA) VALUES (900, '1012-1', 12450, 'A', 12, SYSDATE)");
+    ui.answerWhen("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?", ui::Result_Yes);
+    auto postados = [&] {
+        int n = 0;
+        for (const auto& r : webhook.requests()) n += r.method == "POST";
+        return n;
+    };
+    abreRomaneio({1}, [&](TF_eDoc& f) { EXPECT_THROW(f.btnDesfazerClick(), rtl::Exception); });
+    EXPECT_EQ(notasSaida(1), 1);
+    EXPECT_EQ(postados(), 1) << "the first order undone posts the list once; the refused one posts nothing";
+
+    exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 900");
+    abreRomaneio({1}, [&](TF_eDoc& f) { f.btnDesfazerClick(); });
+    EXPECT_EQ(notasSaida(1), 0);
+    EXPECT_EQ(postados(), 2);
 }
 
 TEST_F(Documentos, AnAuthorisedNoteIsNeverUndoneNotEvenARedelivery) {
@@ -161,6 +216,31 @@ TEST_F(Documentos, DuplicataLayoutsOutsideTheHomologatedListAreRefused) {
     EXPECT_TRUE(contem(textos, "QUATRO REAIS E CINQUENTA CENTAVOS**"));
     EXPECT_TRUE(contem(textos, "Relação de Canhotos"));
     EXPECT_TRUE(contem(textos, "MERCADO CENTRAL LTDA"));
+}
+
+// A meat plant's duplicata query: the distribution one when an order of the load list is its
+// representative's own (commission composed "R"), else the one of method C.
+TEST_F(Documentos, TheDuplicataQueryFollowsTheRepresentativesOwnOrdersOfTheLoadList) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES (1, 'REVENDA', 'R')");
+    exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, ID_TIPO_COMISSAO) "
+         "VALUES (77, 'MERCADO CENTRAL LTDA', 1021, 1)");
+    for (bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio);
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = :r", binds({{"r", proprio ? Value(77) : Value()}}));
+        std::string escolhida, zazadari, metodoC;
+        previews([&] {
+            abreRomaneio({1}, [&](TF_eDoc& f) {
+                f.marcarRomaneio(1);
+                f.tela().btnDocumentos->userClick();
+                escolhida = f.eventos().sql_impressao_duplicata;
+                zazadari = f.eventos().Q_Duplicata_Zazadari->sql.text();
+                metodoC = f.eventos().Q_Impressao_Duplicata_MetodoC->sql.text();
+            });
+        });
+        EXPECT_EQ(escolhida, proprio ? zazadari : metodoC);
+    }
 }
 
 TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopiesEach) {

@@ -342,12 +342,14 @@ TEST_F(Envio, TheBillingDateMustBeOpenAndMatchTheNotesExit) {
     EXPECT_EQ(tenta("11/06/2024"), "A Data Movimento 12/06/2024 maior que a Data do Faturamento 11/06/2024");
 }
 
-TEST_F(Envio, AParalysedServiceKeepsTheNotesInProcessingAndSaysSo) {
+// The batch's result lines are the notes' results: a paralysed service leaves them in
+// processing, and "Resolve" settles them later.
+TEST_F(Envio, AParalysedServiceKeepsTheNotesInProcessingForTheResolve) {
     auto ids = romaneioFaturado(1, 1);
     manager.servicoParalisado(108);
     Sessao s = envia();
     EXPECT_EQ(situacao(ids[0]), "P");
-    EXPECT_TRUE(contem(s.log, "SEFAZ: Serviço paralizado Momentaneamente"));
+    EXPECT_FALSE(contem(s.log, "SEFAZ: Serviço paralizado Momentaneamente"));
     manager.servicoParalisado(0);
     resolve();
     EXPECT_EQ(situacao(ids[0]), "A");

@@ -143,7 +143,8 @@ TEST_F(Expedicao, TheConsoleStepBuildsTheFileAndReportsAClientWithoutAddresses) 
 
 TEST_F(Expedicao, TheFileIsQueuedWithTheCompanysTextToEachAddressAndThenDeleted) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
-         "(1, 1021, 'FA', 'compras@mercado.com.br'), (2, 1021, 'FA', 'edi@mercado.com.br'), (3, 1021, 'CO', 'x@y.com')");
+         "(1, 1021, 'FA', 'compras@mercado.com.br'), (2, 1021, 'FA', 'edi@mercado.com.br'), (3, 1021, 'CO', 'x@y.com'), "
+         "(4, 1021, 'FA', 'edi@mercado.com.br')");   // an address registered twice gets one e-mail
     exec("INSERT INTO KALDO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, REMETENTE_DEFAULT) VALUES (7, 'exp@frig.com.br')");
     exec("INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, ASSUNTO, MENSAGEM) VALUES (2, 'Expedição', 'Segue o arquivo.')");
     exec("UPDATE KALDO_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 2");

@@ -78,9 +78,13 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
                                "Numeração das Notas (1011). Por favor, verifique!"));
     EXPECT_TRUE(impressos.empty());
 
+    // The print dialog decides printer and copies.
     numero("01011");
+    ui.answerPrinter("FISCAL", 2);
+    ui.answerPrint();
     imprime();
-    ASSERT_EQ(impressos.size(), 2u);
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_EQ(impressoras, (std::vector<std::string>{"FISCAL", "FISCAL", ""}));
     for (const auto& d : impressos) {
         EXPECT_EQ(d.page.width, 180);
         EXPECT_EQ(d.page.height, 180);
@@ -93,9 +97,35 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
     EXPECT_EQ(forma->name, "Custom");
     EXPECT_EQ(forma->widthMicrons, 180000);
 
+    // The layouts read the two IVA totals and the exit mark.
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET ALIQUOTA_ICMS = 10, VALOR_ICMS = 12.5 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.criarPipelinesNotaFiscal(double(ids[0]));
+        data::Query& q = *f.tela().Q_NotaFiscal;
+        EXPECT_EQ(q.fieldByName("VALOR_IVA_5").asString(), "0.00");
+        EXPECT_EQ(q.fieldByName("VALOR_IVA_10").asString(), "12.50");
+        EXPECT_EQ(q.fieldByName("SAIDA").asString(), "X");
+        EXPECT_TRUE(q.fieldByName("ENTRADA").isNull());
+        EXPECT_EQ(q.fieldByName("ID_LAYOUT_NOTA_FISCAL").asInteger(), 1);
+        f.removerPipelinesNotaFiscal();
+    });
+
     // Printed notes are not printed again.
     imprime();
     EXPECT_TRUE(mensagemContem("Atenção! Somente é permitido imprimir Notas em Digitação!"));
+}
+
+// A cancelled print dialog prints nothing and leaves the invoice in typing.
+TEST_F(Formulario, CancellingThePrintDialogLeavesTheInvoiceInTyping) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 1);
+    layout();
+    numero("1011");
+    ui.cancelPrint();
+    imprime();
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(situacao(ids[0]), "D");
 }
 
 TEST_F(Formulario, ACategoryWithoutLayoutStopsTheRunWithItsName) {
@@ -151,6 +181,14 @@ TEST_F(Formulario, TheNumberDialogComparesTheTypedNumber) {
     EXPECT_TRUE(mensagemContem("O Número de Documento informado (126) não corresponde com a Sequencia correta de "
                                "Numeração das Notas (125). Por favor, verifique!"));
     EXPECT_TRUE(mensagemContem("É necessário informar o número da Nota!"));
+    // Blanks are typed text, not an empty edit: the conversion refuses them.
+    size_t mensagens = ui.messages().size();
+    TF_eDocValidaNumeroNota d(nullptr);
+    d.v_numero_nota = 125;
+    d.edtNumero->setText("  ");
+    EXPECT_THROW(d.SpeedButton2Click(), rtl::ConvertError);
+    EXPECT_EQ(ui.messages().size(), mensagens);
+    EXPECT_NE(d.modalResult(), ui::Result_OK);
 }
 
 TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {
@@ -354,6 +392,13 @@ TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {
         EXPECT_TRUE(q.eof());
         EXPECT_TRUE(f.tela().btnEnvia->enabled());
         linhas = log();
+        // A query without the access key is refused before its first mail, the buttons enabled.
+        data::Query semChave;
+        semChave.sql = {"SELECT 9001 ID_NOTA_FISCAL, '77' NUMERO_DOCUMENTO, 1021 ID_ENTIDADE_DEST,",
+                        "       'MERCADO CENTRAL LTDA' NOME_DEST FROM DUAL"};
+        semChave.open();
+        EXPECT_THROW(f.gerenciaEnvioemailsNFSe(semChave), rtl::Exception);
+        EXPECT_TRUE(f.tela().btnEnvia->enabled());
     });
     auto mails = smtp.mails();
     ASSERT_EQ(mails.size(), 3u);

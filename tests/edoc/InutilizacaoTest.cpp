@@ -65,7 +65,7 @@ TEST_F(Inutilizacao, ChecksAndRefusalsRecordNothing) {
     manager.recusarProximaInutilizacao("135240000000009|102|Rejeição: numeração já utilizada, faixa 9 a 9");
     preenche(d.edtSerie, d.edtNumeroInicial, d.edtNumeroFinal, d.memoMotivo, "1", "9", "9", "quinze caracter");
     EXPECT_THROW(d.inutiliza(), rtl::Abort);
-    EXPECT_EQ(ui.messages().back().text, "Problemas ao inutilizar faixa de numeração!\rfaixa 9 a 9");
+    EXPECT_EQ(ui.messages().back().text, "Problemas ao inutilizar faixa de numeração!\r faixa 9 a 9");
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.INUTILIZACAO_NFE"), "0");
 }
 
@@ -78,12 +78,12 @@ TEST_F(Inutilizacao, TheReplyIsReadByTheDialogsRules) {
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Rejeição: faixa inválida");
     }
-    // the authority's refusal with its code, without the reply's separators
+    // without any comma, the whole reply
     try {
         edoc::validaExceptionInutilizacao("|241|Rejeição: Um número da faixa já foi utilizado");
         FAIL();
     } catch (const rtl::Exception& e) {
-        EXPECT_STREQ(e.what(), "241 - Rejeição: Um número da faixa já foi utilizado");
+        EXPECT_STREQ(e.what(), "|241|Rejeição: Um número da faixa já foi utilizado");
     }
     auto nfe = edoc::lerRetornoInutilizacao(" 1352|102|102,Inutilização de número homologado ", false);
     EXPECT_EQ(nfe.protocolo, "1352");

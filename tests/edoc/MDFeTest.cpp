@@ -39,6 +39,7 @@ protected:
              "VALUES (501, 'JOAO', 'JOAO DA ESTRADA', 4001, 9)");
         exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
              "VALUES (10, 1021, 'FA', 'compras@mercadocentral.com.br')");
+        exec("UPDATE KALDO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = 1021");
     }
     // Load list `romaneio` billed with `notas` NF-e authorised and its MDF-e in typing; its id.
     // `notas` 0: the load list is already billed.
@@ -116,30 +117,33 @@ TEST_F(MDFe, TheTextHoldsTheDocumentItsGroupsAndTheUnloadingMunicipalitiesWithTh
     EXPECT_NE(campo(id, "ARQUIVO_TX2").find("incluirenviMDFe"), std::string::npos);
 }
 
-// The freight payment names its payer by CPF, CNPJ or foreign id: an entity of another kind
-// gives its number by its length, and a payer without one is refused before anything is sent.
-TEST_F(MDFe, TheFreightPayerGoesWithItsNumberOrTheManifestIsRefusedBeforeSending) {
+// The freight payment names its payer by CPF, CNPJ or foreign id as the party's kind says: an
+// entity of another kind, or one without a number, goes without one and is not refused here.
+TEST_F(MDFe, TheFreightPayerGoesWithTheNumberItsKindNames) {
     auto id = mdfe(1);
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) VALUES "
-         "(4002, 'TRANSPORTES DO SUL', '12.345.678/0001-95', 1, 'T'), (4003, 'SEM DOCUMENTO', NULL, 1, 'J')");
+         "(4002, 'TRANSPORTES DO SUL', '12.345.678/0001-95', 1, 'T'), (4003, 'SEM DOCUMENTO', NULL, 1, 'J'), "
+         "(4004, 'FRIGORIFICO SUL', '12.345.678/0001-95', 1, 'J')");
     exec("INSERT INTO KALDO_FIS.MDFE_PAGAMENTO_FRETE (ID_MDFE_PAGAMENTO_FRETE, ID_MDFE, ID_RESPONSAVEL_PAGAMENTO, "
-         "TIPO_PAGAMENTO, VALOR_CONTRATO) VALUES (1, :id, 4002, 0, 800)",
+         "TIPO_PAGAMENTO, VALOR_CONTRATO) VALUES (1, :id, 4004, 0, 800)",
          binds({{"id", id}}));
-    edoc::TMDFe m;
-    m.id_mdfe = id;
-    console().gerarTX2MDFe(m, 1);
-    auto tem = [&](const std::string& l) { return std::count(m.MDFe.begin(), m.MDFe.end(), l) == 1; };
-    EXPECT_TRUE(tem("CNPJ_187=12345678000195"));
-    EXPECT_EQ(std::count_if(m.MDFe.begin(), m.MDFe.end(), [](const std::string& l) { return l.rfind("CPF_186=", 0) == 0; }),
-              0);
+    auto numeros = [&] {
+        edoc::TMDFe m;
+        m.id_mdfe = id;
+        console().gerarTX2MDFe(m, 1);
+        std::string r;
+        for (const auto& l : m.MDFe)
+            if (l.rfind("CPF_186=", 0) == 0 || l.rfind("CNPJ_187=", 0) == 0) r += l + ";";
+        return r;
+    };
+    EXPECT_EQ(numeros(), "CNPJ_187=12345678000195;");
+    exec("UPDATE KALDO_FIS.MDFE_PAGAMENTO_FRETE SET ID_RESPONSAVEL_PAGAMENTO = 4002");
+    EXPECT_EQ(numeros(), "");
 
     exec("UPDATE KALDO_FIS.MDFE_PAGAMENTO_FRETE SET ID_RESPONSAVEL_PAGAMENTO = 4003");
-    Sessao s = envia({id});
-    EXPECT_EQ(s.mensagens.back(), "Atenção! Não foi possível transmitir MDFe: Documento 1\rO responsável pelo pagamento "
-                                  "do frete (SEM DOCUMENTO) não tem CPF, CNPJ ou identificação de estrangeiro cadastrado.");
-    EXPECT_EQ(situacaoMDFe(id), "D");
-    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/envia"), 0);
-    EXPECT_THROW(console().gerarTX2MDFe(m, 2), rtl::Exception);
+    envia({id});
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/envia"), 1);
+    EXPECT_NE(situacaoMDFe(id), "D");
 }
 
 // Entry, send and resolve ----------------------------------------------------------------
@@ -174,11 +178,54 @@ TEST_F(MDFe, SendingAnMdfeInTypingAuthorisesIt) {
 
 TEST_F(MDFe, ALoadListWithAnInvoiceNotYetAuthorisedBlocksTheManifest) {
     auto id = mdfe(1, 2);
-    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ROWNUM = 1");
-    Sessao s = envia({id});
-    EXPECT_EQ(s.mensagens.back(), "Atenção! Não foi possível transmitir MDFe: Documento 1\rPossui nota(s) em que a "
-                                  "situação não está Autorizada, Cancelada ou Contingência.");
+    // An invoice in typing blocks unless it is one of contingency (form 2).
+    for (const char* forma : {"1", "NULL"}) {
+        exec(std::string("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'D', FORMA_EMISSAO = ") + forma + " WHERE ROWNUM = 1");
+        Sessao s = envia({id});
+        EXPECT_EQ(s.mensagens.back(), "Atenção! Não foi possível transmitir MDFe: Documento 1\rPossui nota(s) em que a "
+                                      "situação não está Autorizada, Cancelada ou Contingência.")
+            << forma;
+        EXPECT_EQ(situacaoMDFe(id), "D") << forma;
+    }
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/envia"), 0);
+}
+
+// The selection reads the rows the grid shows: a ticked MDF-e inside a collapsed group is not
+// selected, and the group stays collapsed.
+TEST_F(MDFe, AnMdfeInsideACollapsedGroupIsNotSelected) {
+    auto a = mdfe(1), b = mdfe(2);
+    std::vector<std::int64_t> selecionados;
+    noConsole({a, b}, [&](TF_eDoc& f) {
+        ui::GridView* v = f.tela().cxGridMDFe->view();
+        v->columnByFieldName("NUMERO_MDFE")->setGroupIndex(0);
+        v->fullCollapse();
+        int fechado = -1;
+        for (const auto& r : v->viewRows())
+            if (r.isGroup) {
+                if (r.groupText.find(campo(b, "NUMERO_MDFE")) != std::string::npos) v->setExpanded(r.groupId, true);
+                else fechado = r.groupId;
+            }
+        ASSERT_NE(fechado, -1);
+        data::Query* q = f.selecionarMDFe();
+        for (q->first(); !q->eof(); q->next()) selecionados.push_back(q->fieldByName("ID_MDFE").asInteger());
+        EXPECT_FALSE(v->expanded(fechado));
+    });
+    EXPECT_EQ(selecionados, (std::vector<std::int64_t>{b}));
+}
+
+// A resolve whose POST fails, in the reply or on the way, puts the MDF-e back into typing and
+// discards it at the manager.
+TEST_F(MDFe, AFailedResolvePostSetsTheMdfeBackToTypingAndDiscardsIt) {
+    auto id = mdfe(1);
+    manager.proximoResultado(Resultado::Pendente);
+    envia({id});
+    ASSERT_EQ(situacaoMDFe(id), "P");
+    manager.servidor().queue("POST", "/ManagerAPIWeb/mdfe/resolve", net::testing::Reply::text("indisponível", 503));
+    Sessao s = noConsole({id}, [](TF_eDoc& f) { f.tela().btnResolve->userClick(); });
     EXPECT_EQ(situacaoMDFe(id), "D");
+    EXPECT_EQ(campo(id, "FORMA_EMISSAO"), "1");
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/mdfe/descarta"), 1);
+    EXPECT_TRUE(contem(s.log, "503"));
 }
 
 TEST_F(MDFe, ContingencyNeedsAReasonAndRegistersTheMdfeInProcessing) {

@@ -45,8 +45,9 @@ TEST_F(Modo, TheStatusQueryShowsTheServicesAndTheModeAndRestsForThreeMinutes) {
         EXPECT_NE(t.MemoMensagemFalhaComunicacao->text().find("Atenção! Certificado vencido em 01/05/2024 10:00:00"),
                   std::string::npos);
         EXPECT_FALSE(t.btnEnvia->enabled());
+        EXPECT_FALSE(t.btnAtualizaStatus->enabled());
+        EXPECT_FALSE(t.TimerAtualizaStatus->enabled());   // stopped before the timer
         manager.certificadoVencido(false);
-        t.TimerAtualizaStatus->fire();
         t.btnAtualizaStatus->setEnabled(true);
         f.btnAtualizaStatusClick();
         EXPECT_FALSE(t.pnlStatusComunicacaoManager->visible());

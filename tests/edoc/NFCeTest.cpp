@@ -150,6 +150,41 @@ TEST_F(Cupom, TheIntermediaryTagAndThePartYbFollowTheTechnicalNote) {
     EXPECT_EQ(std::count_if(m.NFCe.begin(), m.NFCe.end(), [](const std::string& l) { return l.find("INDINTERMED") == 0; }), 0);
     EXPECT_EQ(std::count(m.NFCe.begin(), m.NFCe.end(), "INCLUIRPARTE=YB"), 0);
     EXPECT_EQ(std::count(m.NFCe.begin(), m.NFCe.end(), "INCLUIRPARTE=YA"), 2);
+
+    // In force, with a profile and no CNPJ: the YB part with the profile alone.
+    exec("UPDATE KALDO_PDV.NOTA_TECNICA SET DATA_VIGENCIA = TO_DATE('01/01/2024', 'DD/MM/YYYY')");
+    exec("UPDATE KALDO_PDV.CATEGORIA_PEDIDO SET CNPJ_INTERMEDIADOR = NULL");
+    edoc::TNFCe o;
+    o.id_NFCe = 501;
+    console().gerarNFCe(o, &fita);
+    auto yb = std::find(o.NFCe.begin(), o.NFCe.end(), "INCLUIRPARTE=YB");
+    ASSERT_NE(yb, o.NFCe.end());
+    EXPECT_EQ(*(yb + 1), "IDCADINTTRAN_YB03=LOJA01");
+    EXPECT_EQ(*(yb + 2), "SALVARPARTE=YB");
+}
+
+// A rural producer's coupon is addressed to the property: its CNPJ and address; a recipient
+// without a number gets "S/N".
+TEST_F(Cupom, ARuralProducersCouponGoesToThePropertyAndAMissingNumberIsSN) {
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('95000000', 2)");
+    exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, ENDERECO, BAIRRO, CEP, "
+         "CNPJ_PROPRIEDADE) VALUES (7, 'FAZENDA BOA VISTA', 'ESTRADA DO PASSO', 'INTERIOR', '95000000', "
+         "'12.345.678/0001-95')");
+    exec("UPDATE KALDO_PDV.CUPOM SET CPF_CNPJ = '12345678909', ID_PROPRIEDADE_RURAL = 7");
+    edoc::TNFCe n;
+    n.id_NFCe = 501;
+    prepara().gerarNFCe(n, &fita);
+    auto valor = [&](const std::string& tag) {
+        for (const auto& l : n.NFCe)
+            if (l.rfind(tag + "=", 0) == 0) return l.substr(tag.size() + 1);
+        return std::string("(nenhum)");
+    };
+    EXPECT_EQ(valor("CNPJ_E02"), "12345678000195");
+    EXPECT_EQ(valor("CPF_E03"), "(nenhum)");
+    EXPECT_EQ(valor("XLGR_E06"), "ESTRADA DO PASSO");
+    EXPECT_EQ(valor("NRO_E07"), "S/N");
+    EXPECT_EQ(valor("XBAIRRO_E09"), "INTERIOR");
+    EXPECT_NE(valor("XMUN_E11"), "(nenhum)");
 }
 
 TEST_F(Cupom, ACouponSentAsNFeIsAskedWithItsOwnKindAndSeries) {
@@ -454,4 +489,14 @@ TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {
     prepara().CarregarMotivosContingenciaNFCe(motivos);
     EXPECT_EQ(motivos.items(), (std::vector<std::string>{"Outro", "Sem internet", "Falha SEFAZ"}));
     EXPECT_EQ(motivos.itemIndex(), -1);
+}
+
+// The preview fetches the PDF (the print opens it) and then opens it for the clerk.
+TEST_F(Cupom, ThePreviewOpensTheFetchedPdfAgain) {
+    const std::string chave = texto("SELECT CHAVE_ACESSO FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = 501");
+    manager.documento(chave, "AUTORIZADA");
+    prepara().PreviewNFCe(chave, &fita);
+    ASSERT_EQ(shell.size(), 2u);
+    EXPECT_EQ(shell[0], shell[1]);
+    EXPECT_NE(shell[1].back().find(chave), std::string::npos);
 }

@@ -82,6 +82,14 @@ protected:
     std::vector<std::string> chavesPedidas, linhas;
 };
 
+// The recipient column shows the entity's code, not its id.
+TEST_F(NFSe, TheListShowsTheRecipientsCode) {
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 77 WHERE ID_ENTIDADE = 1021");
+    std::string codigo;
+    abre([&](TF_eDoc& f) { codigo = f.tela().Q_NFSe->fieldByName("CODIGO_ENTIDADE_DEST").asString(); });
+    EXPECT_EQ(codigo, "77");
+}
+
 TEST_F(NFSe, SendingABatchAsksForTheKeysResolvesTheRpsAndAuthorisesTheNotes) {
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao) VALUES ('5002', 'REJEITADA')");
     manager_db.connection().commit();   // the manager's rows as another program left them

@@ -185,6 +185,32 @@ TEST_F(NFeTxt, TheBillOfAnInvoiceListsTheTitlesRelatedToItsOrderToo) {
     EXPECT_NE(t.find("\rY02|1012|12450.00| |12450.00|\r"), std::string::npos);
 }
 
+// The bill's discount is the original value times the titles' discount rates summed.
+TEST_F(NFeTxt, TheBillsDiscountIsTheOriginalValueTimesTheTitlesDiscountRates) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DESCONTO = SEQUENCIAL_TITULO_RECEBER + 1");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({11}, "F");
+    EXPECT_NE(t.find("\rY02|1011|12450.00|622.50|11827.50|\r"), std::string::npos) << legivel(t);
+}
+
+// COFINS by quantity takes the item's quantity, not the weight its commercial quantity shows.
+TEST_F(NFeTxt, CofinsByQuantityTakesTheItemsQuantity) {
+    exec("UPDATE KALDO_VEN.ITEM_SAIDA_PRODUTO SET QUANTIDADE = 20, CODIGO_UNIDADE_MEDIDA = NULL, SITUACAO_COFINS = '03' "
+         "WHERE SEQUENCIAL_NOTA_SAIDA = 12");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rS03|03|20.0000|"), std::string::npos) << legivel(t);
+}
+
+// The carrier is the invoice's own: one without, on a load list that names one, has none.
+TEST_F(NFeTxt, AnInvoiceWithoutItsOwnCarrierHasNoneWhateverItsLoadList) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 50");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F");
+    EXPECT_NE(t.find("\rX05||\r"), std::string::npos) << legivel(t);
+    EXPECT_EQ(t.find("TRANSPORTES RAPIDOS"), std::string::npos);
+}
+
 TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
@@ -445,6 +471,42 @@ TEST_F(NFeTxt, ACattlePurchaseWritesTheCarrierAllItsReceiptsAgreeOnAndTheAdvance
     EXPECT_NE(t.find("Adiantamento: 1.500,00. "), std::string::npos);
 }
 
+// A cattle purchase: the highest nature with its own name, the plate of the first weighing
+// with one, the described items' quantity as volumes, and without a settlement the payment
+// form by its payment condition's instalment days.
+TEST_F(NFeTxt, ACattlePurchaseTakesItsNatureFirstPlateVolumesAndPaymentForm) {
+    fornecedor();
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO) VALUES (1101, 'ZEBU COMPRA'), "
+         "(1102, 'ABATE COMPRA')");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO) VALUES (3)");
+    exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ACERTO) VALUES (1, 3)");
+    exec("INSERT INTO KALDO_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_RECEBIMENTO_GADO, PLACA_CAMINHAO) VALUES "
+         "(1, 1, NULL), (2, 1, 'ZZZ9Z99'), (3, 1, 'AAA1A11')");
+    exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, DESCRICAO) VALUES (7, 'A VISTA')");
+    exec("INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+         "QUANTIDADE_DIAS) VALUES (1, 7, 0)");
+    for (int n : {87, 88}) {
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+             "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+             "VALUES (:n, :n + 2000, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, :a, 7)",
+             binds({{"n", Value(n)}, {"a", n == 87 ? Value(3) : Value()}}));
+        for (int natureza : {1101, 1102})
+            exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, "
+                 "CODIGO_NATUREZA_OPERACAO) VALUES (:n, 1, :c)",
+                 binds({{"n", Value(n)}, {"c", Value(natureza)}}));
+    }
+    exec("INSERT INTO KALDO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, "
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 88, 'BEZERROS', 3, 100, 300)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({87}, "FE");
+    EXPECT_NE(t.find("|1102 ABATE COMPRA|2|"), std::string::npos) << legivel(t);   // a settlement without payment forms
+    EXPECT_NE(t.find("\rX18|ZZZ9Z99|"), std::string::npos) << legivel(t);
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    t = gera({88}, "FE");
+    EXPECT_NE(t.find("|1102 ABATE COMPRA|0|"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rX26|3|"), std::string::npos) << legivel(t);
+}
+
 TEST_F(NFeTxt, ACattlePurchaseNamesTheProducerInvoicesOfItsOrderAndProperty) {
     fornecedor();
     exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (4, 30)");
@@ -502,12 +564,26 @@ TEST_F(NFeTxt, ASupplyPurchaseItemTakesItsEntryUnitAndTheNcmOfItsMaterialAndTheC
          "SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO) VALUES (84, 2084, '1', SYSDATE, SYSDATE, 60, 1, 300, 300, 1, 50, "
          "'AAA1111')");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA) VALUES (1, 84, 700, 6, 50, 300, 'CX')");
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (1, 84, 700, 6, 50, 300, 'CX', 24)");
     ui.answerNext("gerado com sucesso!", ui::Result_OK);
     std::string t = gera({84}, "ES");
     EXPECT_NE(t.find("\rI|700| |DETERGENTE ALCALINO|38249989| | |"), std::string::npos) << legivel(t);
     EXPECT_NE(t.find("|CX|6.0000|50.0000|300.00| |CX|"), std::string::npos);
     EXPECT_NE(t.find("\rX18|BBB2222|"), std::string::npos);
+    EXPECT_NE(t.find("\rX26|24|"), std::string::npos);   // the items' unit counts
+
+    // The item's details and its own taxes.
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET DETALHES = 'DETERGENTE ALCALINO 5L', CODIGO_SITUACAO_TRIBUTARIA = '000', "
+         "BASE_CALCULO_ICMS = 300, ALIQUOTA_ICMS_NFE = 12, VALOR_ICMS_NFE = 36, SITUACAO_TRIBUTARIA_IPI = '050', "
+         "VALOR_IPI_NFE = 15, BASE_CALCULO_IPI = 300, ALIQUOTA_IPI_NFE = 5, SITUACAO_TRIBUTARIA_PIS = '01', "
+         "BASE_CALCULO_PIS = 300, ALIQUOTA_PERCENTUAL_PIS = 1.65, VALOR_PIS_NFE = 4.95, SITUACAO_TRIBUTARIA_COFINS = '01', "
+         "BASE_CALCULO_COFINS = 300, ALIQUOTA_PERCENTUAL_COFINS = 7.6, VALOR_COFINS_NFE = 22.8");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    t = gera({84}, "ES");
+    EXPECT_NE(t.find("\rI|700| |DETERGENTE ALCALINO 5L|"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rN02|0|00|3|300.00|12.00|36.00|\r"), std::string::npos) << legivel(t);
+    EXPECT_NE(t.find("\rQ02|01|300.00|1.65|4.95|\r"), std::string::npos);
+    EXPECT_NE(t.find("\rS02|01|300.00|7.60|22.80|\r"), std::string::npos);
 }
 
 TEST_F(NFeTxt, APurchaseReturnPaidByTheSupplierWithACarrierWithoutTaxNumberNamesTheSupplierAsCarrier) {

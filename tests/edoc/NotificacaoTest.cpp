@@ -66,6 +66,8 @@ TEST_F(Notificacao, ALoadListOfTwentyThreeInvoicesQueuesThreeMailsPerAddress) {
     EXPECT_EQ(data::valueAsInteger(r.rows[0][5]), 0);
     EXPECT_EQ(data::valueAsString(r.rows[0][6]), "KALDO_NFE.NOTA_FISCAL");
     EXPECT_EQ(data::valueAsInteger(r.rows[0][7]), 3);
+    // the queue row carries the server's date without time
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.NOTIFICACAO WHERE DATA_CRIACAO <> TRUNC(DATA_CRIACAO)"), "0");
     EXPECT_TRUE(contem(linhas, "E-mail do Romaneio (1) enviado para Transportadora (8)."));
     EXPECT_EQ(linhas.back(), "Envio de email para Transportadora finalizado.");
 }

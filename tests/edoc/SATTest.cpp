@@ -17,6 +17,8 @@ protected:
              binds({{"p", Value(sat.port())}}));
         exec("UPDATE KALDO_PDV.PARAMETROS SET SAT_DELIMITADOR = '|', CNPJ_SOFTWARE_HOUSE = '16716114000172'");
         exec("INSERT INTO KALDO_PDV.PARAMETRO_EMPRESA (CODIGO_EMPRESA, SAT_ID_MODELO_DOCUMENTO) VALUES (1, 59)");
+        exec("DELETE FROM KALDO_PDV.EMPRESA WHERE CODIGO_EMPRESA = 1");
+        exec("INSERT INTO KALDO_PDV.EMPRESA (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFCE) VALUES (1, 2)");
         prepara();
     }
     std::string situacao(int id = 501) { return coluna(id, "SITUACAO"); }
@@ -80,6 +82,29 @@ TEST_F(SAT, TheConsumersDocumentOfTheHeadComesFromTheRuralPropertyWhenItHasACnpj
     EXPECT_EQ(cabeca(), std::pair(std::string(), std::string("12345678909")));
     exec("UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET CNPJ_PROPRIEDADE = '12.345.678/0001-95'");
     EXPECT_EQ(cabeca(), std::pair(std::string("12345678000195"), std::string()));
+}
+
+// The test CNPJs and registration go only with an environment set to homologation (2).
+TEST_F(SAT, OnlyAHomologationEnvironmentSendsTheTestIdentifications) {
+    auto emitente = [&] {
+        TSAT s(501, edoc::TTipoConexao::tcDBE);
+        edoc::TNFCe c;
+        c.id_NFCe = 501;
+        data::Query semParametros;
+        semParametros.sql = {"SELECT 'L' FORMA_IMPRESSAO, '' NFCE_IMPRESSORA FROM DUAL"};
+        semParametros.setDatabaseName(edoc::kConexaoPDV);
+        semParametros.open();
+        s.GerarTX2Sat(false, c, semParametros, nullptr);
+        std::string r;
+        for (const auto& l : c.NFCe)
+            if (l.rfind("CNPJ_B11=", 0) == 0 || l.rfind("CNPJ_C02=", 0) == 0) r += l + ";";
+        return r;
+    };
+    EXPECT_EQ(emitente(), "CNPJ_B11=22222222222222;CNPJ_C02=11111111111111;");
+    for (const char* ambiente : {"1", "NULL"}) {
+        exec(std::string("UPDATE KALDO_PDV.EMPRESA SET IDENTIFICACAO_AMBIENTE_NFCE = ") + ambiente);
+        EXPECT_EQ(emitente(), "CNPJ_B11=16716114000172;CNPJ_C02=11222333000181;") << ambiente;
+    }
 }
 
 TEST_F(SAT, ASentCouponIsAuthorisedBySatAndItsTx2MatchesTheGoldenFile) {

@@ -278,3 +278,42 @@ TEST_F(Tx2Nota, TheFirstObservationPairGoesWhicheverKindItIs) {
     t = tx2(compra, true);
     EXPECT_NE(t.find("XCAMPO_Z05=Precoce_MS\nXTEXTO_Z06=MS-2024-0042\n"), std::string::npos) << t;
 }
+
+// A loose note's discounted item states its gross value (quantity times unit price); any other
+// item its total.
+TEST_F(Tx2Nota, ALooseNotesDiscountedItemStatesQuantityTimesUnitPrice) {
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET QUANTIDADE = 3, VALOR_UNITARIO = 10.5, VALOR_TOTAL = 21 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    struct Caso {
+        const char* origem;
+        double desconto;
+        const char* vProd;
+    };
+    for (Caso c : {Caso{"A", 10.5, "31.50"}, {"A", 0, "21.00"}, {"F", 10.5, "21.00"}}) {
+        SCOPED_TRACE(std::string(c.origem) + " " + std::to_string(c.desconto));
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET ORIGEM = :o WHERE ID_NOTA_FISCAL = :id",
+             binds({{"o", std::string(c.origem)}, {"id", id}}));
+        exec("UPDATE KALDO_NFE.ITEM_NOTA SET VALOR_DESCONTO = :d WHERE ID_NOTA_FISCAL = :id",
+             binds({{"d", c.desconto}, {"id", id}}));
+        std::string t = tx2(id, true);
+        EXPECT_NE(t.find(std::string("\nVPROD_I11=") + c.vProd + "\n"), std::string::npos) << t;
+    }
+}
+
+// Only a note marked to be shown makes a document: another one has no head, hence no key.
+TEST_F(Tx2Nota, ANoteNotMarkedToBeShownHasNoKeyGenerated) {
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    for (const Value& v : {Value(), Value(0)}) {
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET VISUALIZAR = :v WHERE ID_NOTA_FISCAL = :id", binds({{"v", v}, {"id", id}}));
+        edoc::TNFe nfe;
+        nfe.id_nota = id;
+        console().tela().lblAmbiente->setCaption("Homologação");
+        try {
+            console().gerarTX2NFe(nfe);
+            ADD_FAILURE() << "a document was made";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Atenção! A Chave de acesso não foi gerada corretamente!");
+        }
+    }
+}

@@ -202,7 +202,7 @@ TEST_F(Edoc, CteRecipientsEmailsAndTheMdfeGroups) {
     f.incluirEmailsDestinatarioCTe(cte);
     EXPECT_EQ(cte.CTe, (std::vector<std::string>{"emaildestinatario=a@b.com"}));
     EXPECT_EQ(f.tela().RichProgresso->lines(),
-              (std::vector<std::string>{"", "Email não enviado ao Destinatário",
+              (std::vector<std::string>{"Email não enviado ao Destinatário",
                                         "Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"",
                                         "Destinatário: 1021 - MERCADO CENTRAL LTDA"}));
 

@@ -43,12 +43,12 @@ TEST(Binding, RootOfAnotherKindIsRefused) {
     for (const char* text : cases) {
         auto doc = documentWith(text);
         EXPECT_THROW(c2::GetcteProc(doc), binding::InterfaceCastError) << text;
-        EXPECT_EQ(errorOf([&] { c1::GetcteProc(doc); }).rfind("O documento XML não tem a estrutura esperada: o elemento \"", 0), 0u) << text;
+        EXPECT_EQ(errorOf([&] { c1::GetcteProc(doc); }), "Interface not supported") << text;
     }
 }
 
 // The reader's faults reach a clerk (the supplier import shows them): in Portuguese, the reader's
-// own words after them.
+// own words after them; a document of another kind gives the platform's own words.
 TEST(Binding, TheReadersFaultsAreToldInPortugueseWithItsWordsAfter) {
     auto doc = binding::Document::create();
     EXPECT_EQ(errorOf([&] { doc->loadFromFile("/nao/existe/nota.xml"); }),
@@ -59,8 +59,7 @@ TEST(Binding, TheReadersFaultsAreToldInPortugueseWithItsWordsAfter) {
     EXPECT_EQ(errorOf([&] { c2::GetcteProc(documentWith("<?xml version=\"1.0\"?>")); }),
               "O texto não é um XML válido: sem elemento principal, na posição 21 (No document element found)");
     EXPECT_EQ(errorOf([&] { c2::GetcteProc(documentWith("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>")); }),
-              "O documento XML não tem a estrutura esperada: o elemento \"nfeProc\" não é do tipo lido nele (Interface not "
-              "supported)");
+              "Interface not supported");
 }
 
 TEST(Binding, TextThatIsNotXmlFailsToParse) {
@@ -288,6 +287,18 @@ TEST(Binding, SignatureInTheDocumentNamespaceIsNotTheMember) {
     auto cteNode = c2::GetcteProc(doc)->Get_CTe();
     EXPECT_EQ(cteNode->Get_Signature()->Get_Id(), "");
     EXPECT_EQ(occurrences(doc->xml(), "<Signature"), 2);
+}
+
+// A child that declares its own default namespace keeps it when its parent's children are
+// first listed after a declaration was added elsewhere.
+TEST(Binding, OwnDefaultNamespaceHoldsAfterADeclarationElsewhere) {
+    const std::string sig = binding::SignatureNamespace;
+    auto doc = documentWith("<cteProc xmlns=\"" + Ns + "\"><CTe><infCte/><Signature xmlns=\"" + sig +
+                            "\" Id=\"S1\"/></CTe></cteProc>");
+    auto root = c2::GetcteProc(doc);
+    root->setAttribute("xmlns:d", Ns);
+    EXPECT_EQ(root->Get_CTe()->Get_Signature()->Get_Id(), "S1");
+    EXPECT_EQ(occurrences(doc->xml(), "<Signature"), 1);
 }
 
 TEST(Binding, BindingAgainDecidesTheRootClass) {

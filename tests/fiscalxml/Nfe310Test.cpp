@@ -636,8 +636,7 @@ TEST_F(Nfe310, ProtocolAndSignature) {
 TEST(Nfe310Root, BindsOnlyAProcessedNfe) {
     auto bare = documentWith("<NFe xmlns=\"" + Ns + "\"><infNFe versao=\"3.10\"/></NFe>");
     EXPECT_EQ(errorOf([&] { GetnfeProc(bare); }),
-              "O documento XML não tem a estrutura esperada: o elemento \"NFe\" não é do tipo lido nele (Interface not "
-              "supported)");
+              "Interface not supported");
     auto noNs = documentWith("<nfeProc versao=\"3.10\"><NFe/></nfeProc>");
     EXPECT_THROW(GetnfeProc(noNs), binding::InterfaceCastError);
 

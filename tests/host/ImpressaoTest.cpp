@@ -89,6 +89,50 @@ TEST_F(ImpressaoHost, EveryEntryPointPrintsTheDemoDocumentsOrSaysWhy) {
     }
 }
 
+// The loose invoice of a company whose invoices the layout hands to the company's own form
+// (Quindral's, company 3, and Nubrask's, company 7, in the Mivrel layout): printed by that form,
+// and the print ends as done, not as aborted.
+TEST_F(ImpressaoHost, ALayoutThatHandsTheDocumentsToTheirCompanysFormPrintsThroughIt) {
+    const shell::EntradaImpressao* e = shell::entradaImpressao("ex_impressao_nota_avulsa_mivrel");
+    void* fn = dlsym(RTLD_DEFAULT, "ex_impressao_nota_avulsa_mivrel");
+    ASSERT_TRUE(e && fn);
+    for (int empresa : {3, 7}) {
+        SCOPED_TRACE("company " + std::to_string(empresa));
+        data::Params p;
+        p["e"].value = data::Value(empresa);
+        mem.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = :e WHERE SEQUENCIAL_NOTA_SAIDA = 10215", p);
+        mem.connection().commit();
+        fs::remove_all(pasta);
+        std::vector<std::string> arquivos;
+        try {
+            arquivos = host::imprimeDemo(mem.connection(), *e, fn, pasta.string(), true);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << x.what();
+        }
+        EXPECT_NE(impresso(arquivos).find("Bom Corte"), std::string::npos);
+        for (const auto& m : ui.messages()) ADD_FAILURE() << "message: " << m.text;
+        ui.clearRecords();
+    }
+}
+
+// The same for the billed-invoice layout Velmora, whose companies 4 and 5 print on the
+// Velmora_Kestov and Velmora_Ombrel forms.
+TEST_F(ImpressaoHost, TheVelmoraInvoicesOfCompanyFourPrintOnItsOwnForm) {
+    const shell::EntradaImpressao* e = shell::entradaImpressao("ex_impressao_nota_saida_velmora");
+    void* fn = dlsym(RTLD_DEFAULT, "ex_impressao_nota_saida_velmora");
+    ASSERT_TRUE(e && fn);
+    mem.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 4 WHERE SEQUENCIAL_ROMANEIO = 1021");
+    mem.connection().commit();
+    std::vector<std::string> arquivos;
+    try {
+        arquivos = host::imprimeDemo(mem.connection(), *e, fn, pasta.string(), true);
+    } catch (const std::exception& x) {
+        ADD_FAILURE() << x.what();
+    }
+    EXPECT_NE(impresso(arquivos).find("Mercado Central Paulista"), std::string::npos);
+    for (const auto& m : ui.messages()) ADD_FAILURE() << "message: " << m.text;
+}
+
 // A second print of the same documents, as a clerk reprints them: every page the same as
 // the first print's (the invoices' own numbers in the header, the stub and the duplicatas),
 // and nothing written. Each layout on a base of its own, so that its first print numbers.

@@ -79,6 +79,28 @@ protected:
     std::string resposta;
 };
 
+// A shipped item sold by unit (not by the kilo) is valued at its shipped quantity, the
+// ordered one only when none is recorded.
+TEST_F(Checkout, AShippedItemByUnitIsValuedAtItsShippedQuantity) {
+    exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'CX'");
+    cielo.on("POST", "/api/public/v1/products",
+             Reply::json(R"({"id":"lnk-9","shortUrl":"https://cielo.test/AbC","price":55000})", 201));
+    struct Caso {
+        const char* expedido;   // QUANTIDADE_EXPEDIDO
+        const char* valor;      // in the description
+    } casos[] = {{"NULL", "R$500,00"}, {"0", "R$0,00"}, {"3", "R$120,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.expedido);
+        exec(std::string("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, TIPO_UNIDADE_MEDIDA = 'U', "
+                         "QUANTIDADE_EXPEDIDO = ") + c.expedido);
+        exec("UPDATE KALDO_VEN.PEDIDO SET ID_LINK = NULL, URL_LINK = NULL");
+        ASSERT_EQ(checkout.CriarLinkPagamento("9", resposta), "OK") << resposta;
+        const auto corpo = nlohmann::json::parse(cielo.lastRequest().body);
+        const std::string descricao = corpo["description"];
+        EXPECT_NE(descricao.find(std::string(" ") + c.valor + "|"), std::string::npos) << descricao;
+    }
+}
+
 TEST_F(Checkout, CreatingALinkRenewsTheTokenSendsTheDocumentAndRecordsTheLink) {
     exec("UPDATE KALDO_MAT.INTEGRACAO_API SET VALIDADE_TOKEN = NULL");
     cielo.on("POST", "/api/public/v2/token",

@@ -372,6 +372,19 @@ TEST_F(Trafegus, TheTripBodyCarriesTheLoadListsData) {
     EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"][0]["viag_ttra_codigo"], "2");
 }
 
+// A stop at a delivery place carries the place's city code, a stop at the client the client's.
+TEST_F(Trafegus, AStopCarriesTheCityCodeOfItsPlace) {
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, CODIGO_MUNICIPIO_IBGE) VALUES (1, 'SAO PAULO', 3550308), "
+         "(2, 'CAMPINAS', 3509502)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CODIGO_CIDADE = 1 WHERE CODIGO_CLIENTE = 20");
+    auto w = janela();
+    EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"][0]["locais"][0]["cida_descricao_ibge"], "3550308");
+    exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, NUMERO, CIDADE, UF, "
+         "CODIGO_CIDADE) VALUES (7, 20, 'RUA DAS FLORES', '12', 'CAMPINAS', 'SP', 2)");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LOCAL_ENTREGA = 7");
+    EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"][0]["locais"][0]["cida_descricao_ibge"], "3509502");
+}
+
 TEST_F(Trafegus, UnknownObjectsAreRegisteredAndARefusalStopsTheChain) {
     srv.on("GET", "/veiculo/ABC1234", Reply::json(R"({"veiculo":[]})"));
     srv.on("POST", "/veiculo", Reply::json(R"({"error":["placa inválida"]})"));

@@ -195,6 +195,33 @@ TEST_F(Notify, RefusedSendsQueueNothing) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.NOTIFICACAO"), "0");
 }
 
+// A failed notification undoes only itself: what its caller had pending is kept.
+TEST_F(Notify, AFailedNotificationKeepsTheCallersPendingWork) {
+    data::Database& db = data::Database::byName("Data_Base");
+    db.startTransaction();
+    mem.exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, EMAIL, TIPO_MAIL) "
+             "VALUES (900, 12, 'pendente@doze.com', 'FI')");
+    TNotificacoes falha;
+    falha.remetente = std::string(201, 'r');   // longer than the column
+    falha.destinatario = "fin@doze.com";
+    falha.idProcesso = data::Value(1);
+    TNotificacoes boa = falha;
+    boa.remetente = "cobranca@frigo.com";
+    // the last notification fails: the caller's row is not lost with it
+    EXPECT_FALSE(integrations::notificar({falha}));
+    EXPECT_EQ(ui.messageTexts().at(0).rfind("Erro ao gerar Notificação. Erro: ", 0), 0u);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE_EMAIL = 900"), "1");
+    // a failure before a good one: both rows are queued with the good one
+    db.startTransaction();
+    mem.exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, EMAIL, TIPO_MAIL) "
+             "VALUES (901, 12, 'outro@doze.com', 'FI')");
+    EXPECT_TRUE(integrations::notificar({falha, boa}));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE_EMAIL IN (900, 901)"), "2");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.NOTIFICACAO"), "1");
+}
+
 TEST_F(Notify, AnAttachmentThatCannotBeReadIsReportedAndTheMessageStaysQueued) {
     TNotificacoes n;
     n.remetente = "cobranca@frigo.com";

@@ -100,6 +100,13 @@ TEST_F(Sefaz, AnAnswerIsKeptADayAndOnlyWhenItHasAStatus) {
     cadastro.registra("22333444000181", "SP", Registro{.nome = std::string(4100, 'N')});
     EXPECT_EQ(consulta("22333444000181"), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.CACHE_CADASTRO"), "0");
+
+    // Counted in characters: accented letters past 4000 bytes are still kept.
+    std::string acentos;
+    for (int i = 0; i < 2000; ++i) acentos += "Ç";
+    cadastro.registra("11222333000181", "SP", Registro{.nome = "ALFA", .numero = acentos});
+    EXPECT_EQ(consulta("11222333000181"), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.CACHE_CADASTRO"), "1");
 }
 
 TEST_F(Sefaz, TheHostIsUsedAsGivenWhenItNamesItsScheme) {

@@ -296,6 +296,37 @@ TEST_F(Webhook, ARefusedConnectionIsLoggedAsSuch) {
     exec("UPDATE KALDO_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:1'");
     EXPECT_NE(posta(), "OK");
     EXPECT_EQ(log().at(0)[3], "Conexão Recusada (Servidor não está online)");
+    EXPECT_EQ(linhas("SELECT ULTIMA_MENSAGEM FROM KALDO_MAT.INTEGRACAO_RECURSO"),
+              (std::vector<std::vector<std::string>>{{"Não Houve Integração"}}));
+}
+
+// One trailing "/" of the address is dropped, not every one.
+TEST_F(Webhook, OneTrailingSlashOfTheAddressIsDropped) {
+    exec("UPDATE KALDO_MAT.INTEGRACAO_API SET URL = :url", binds({{"url", webhook.url("/api//")}}));
+    webhook.on("POST", "/api//webhooks/reclassificacao", net::testing::Reply::json(R"({"status":"OK","message":""})"));
+    EXPECT_EQ(posta(), "OK");
+    EXPECT_EQ(webhook.lastRequest().path, "/api//webhooks/reclassificacao");
+}
+
+// A reply longer than the log's column is kept to its first 4000 characters, whole letters.
+TEST_F(Webhook, ALongReplyIsLoggedToItsFirst4000Characters) {
+    std::string longa;
+    for (int i = 0; i < 4100; ++i) longa += "ç";
+    webhook.on("POST", "/api/webhooks/reclassificacao", net::testing::Reply::text(longa, 500));
+    posta();
+    std::string esperada;
+    for (int i = 0; i < 4000; ++i) esperada += "ç";
+    EXPECT_EQ(linhas("SELECT MENSAGEM_RETORNO FROM KALDO_MAT.INTEGRACAO_LOG"),
+              (std::vector<std::vector<std::string>>{{esperada}}));
+}
+
+// Only a refused connection is 10061: a host that is not found is logged as any other failure.
+TEST_F(Webhook, AnUnknownHostIsLoggedAsAPendingCall) {
+    exec("UPDATE KALDO_MAT.INTEGRACAO_API SET URL = 'http://servidor-inexistente.invalid'");
+    EXPECT_NE(posta(), "OK");
+    EXPECT_EQ(log().at(0)[3], "Integração Pendente (Cliente)");
+    EXPECT_EQ(linhas("SELECT ULTIMA_MENSAGEM FROM KALDO_MAT.INTEGRACAO_RECURSO"),
+              (std::vector<std::vector<std::string>>{{"Integração com pendências"}}));
 }
 
 } // namespace

@@ -110,19 +110,26 @@ TEST_F(AcoesLista, RefusalsAndQuestionsBeforeTheReason) {
     }
 }
 
+// Only invoices whose situation is other than "C" hold the order; one without a situation does not.
 TEST_F(AcoesLista, AnInvoicedOrderWithItsInvoicesCancelledAsksOnceMore) {
-    pedido(1, 1, "F", 1);
-    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO, CODIGO_EMPRESA)"
-         " VALUES (5, 1, 123, 'C', 1)");
-    exec("UPDATE KALDO_VEN.PEDIDO SET DESCONTO_ESPECIAL = 100");   // billed without invoice value: "FATURADO"
-    mostra(1);
-    ASSERT_EQ(lista->MainTable->fieldByName("CONDICAO_PEDIDO").asString(), "FATURADO");
-    ui.answerNext("Deseja cancelar", ui::Result_Yes);
-    ui.answerNext("Confirma o cancelamento do pedido?", ui::Result_Yes);
-    cancelaCom("SEM ESTOQUE");
-    lista->B_CancelaClick();
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(situacao(1), "C");
+    for (const char* sit : {"'C'", "NULL"}) {
+        SCOPED_TRACE(sit);
+        pedido(1, 1, "F", 1);
+        exec(std::string("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO,"
+                         " CODIGO_EMPRESA) VALUES (5, 1, 123, ") + sit + ", 1)");
+        exec("UPDATE KALDO_VEN.PEDIDO SET DESCONTO_ESPECIAL = 100");   // billed without invoice value: "FATURADO"
+        mostra(1);
+        ASSERT_EQ(lista->MainTable->fieldByName("CONDICAO_PEDIDO").asString(), "FATURADO");
+        ui.answerNext("Deseja cancelar", ui::Result_Yes);
+        ui.answerNext("Confirma o cancelamento do pedido?", ui::Result_Yes);
+        cancelaCom("SEM ESTOQUE");
+        lista->B_CancelaClick();
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(situacao(1), "C");
+        fecha();
+        for (const char* t : {"KALDO_MAT.NOTA_SAIDA", "KALDO_VEN.ITEM_PEDIDO", "KALDO_VEN.PEDIDO"})
+            exec(std::string("DELETE FROM ") + t);
+    }
 }
 
 class CancelaCartao : public AcoesLista {

@@ -45,6 +45,46 @@ TEST_F(GravacaoPedido, ACityWithTheMunicipalCodeAlonePassesTheAddressCheck) {
     EXPECT_EQ(data::valueAsString(armazenado("OBS_CONT")), "Entregar pela manhã");
 }
 
+// With decentralised tables only the order's own table's occurrences count.
+TEST_F(GravacaoPedido, AnotherCompanysBlockOfTheSameTableNumberDoesNotRefuse) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET TABELA_PRECO_DESCENTRALIZADA = 1");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (11, '10', 'TABELA VAREJO 2', 'UN', 2)");
+    exec("INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+         " VALUES (1, 11, DATE '2024-06-01', 'B')");
+    abre(1);
+    registro().fieldByName("OBS_CONT").setString("Entregar pela manhã");
+    EXPECT_EQ(grava(), "");
+    EXPECT_EQ(data::valueAsInteger(armazenado("SEQUENCIAL_TABELA_PRECO")), 10);
+}
+
+// A changed category needs an ICMS row for the group of each item whose product has a group;
+// items whose product has no group (or one not registered) are not listed.
+TEST_F(GravacaoPedido, ACategoryChangeChecksTheItemsOfProductsWithAnIcmsGroup) {
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, CONSULTA_SIT_CLIENTE_SEFAZ,"
+         " PERMISSAO_EMPRESA) VALUES (2, 'BONIFICACAO', 1, 0, 0)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE) VALUES (2, 5)");
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (1, 'CARNES')");
+    struct Caso {
+        const char* grupo;
+        std::string mensagem;
+    } casos[] = {
+        {"NULL", ""},
+        {"9", ""},
+        {"1", "Operação cancelada! Os seguintes itens não possuem grupo de icms informado para a categoria 2 e destino 3"
+              "\rGrupo ICMS: 1\rProdutos: \r100 PICANHA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.grupo);
+        exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+        exec(std::string("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = ") + c.grupo);
+        abre(1);
+        registro().fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setInteger(2);
+        EXPECT_EQ(grava(), c.mensagem);
+        fecha();
+    }
+}
+
 struct Recusa {
     const char* nome;
     std::vector<std::string> preparo;
@@ -81,6 +121,16 @@ const std::vector<Recusa> kRecusas = {
       " VALUES (1, 10, DATE '2024-06-01', 'B')",
       "INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
       " VALUES (2, 10, NULL, 'L')"},
+     nullptr,
+     "Não é possível realizar esta operação com uma Tabela Bloqueada!"},
+    {"a decentralised table's own block counts, not another company's later release",
+     {"UPDATE KALDO_VEN.PARAMETROS SET TABELA_PRECO_DESCENTRALIZADA = 1",
+      "INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+      " VALUES (11, '10', 'TABELA VAREJO 2', 'UN', 2)",
+      "INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+      " VALUES (1, 10, DATE '2024-06-01', 'B')",
+      "INSERT INTO KALDO_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO)"
+      " VALUES (2, 11, DATE '2024-06-05', 'L')"},
      nullptr,
      "Não é possível realizar esta operação com uma Tabela Bloqueada!"},
     {"condition not allowed for the client's situation",

@@ -125,6 +125,29 @@ TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
     EXPECT_EQ(w.F_DigitacaoPedidoDetalheProduto, nullptr);
 }
 
+TEST_F(ItensPedido, AProductWithoutExpeditionUnitTypeStoresNoUnitType) {
+    exec("UPDATE KALDO_VEN.PRODUTO SET TIPO_UNIDADE_EXPEDICAO = NULL");
+    pedido(1, 0);
+    auto& w = abre(1);
+    adicionaNoEditor("100", 4);
+    w.B_Adiciona->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);
+    EXPECT_TRUE(valor("SELECT TIPO_UNIDADE_MEDIDA FROM KALDO_VEN.ITEM_PEDIDO").isNull());
+}
+
+// The credit check stores the client's available credit in the item, the order's first item too.
+TEST_F(ItensPedido, TheFirstItemStoresTheClientsAvailableCredit) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_CREDITO = 1000");
+    pedido(1, 0);
+    auto& w = abre(1);
+    adicionaNoEditor("100", 4);
+    w.B_Adiciona->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);
+    // available before this item: the limit, nothing owed or pending yet
+    EXPECT_EQ(data::valueAsString(valor("SELECT NVL(TO_CHAR(LIMITE_CREDITO_CLIENTE), 'nulo') FROM KALDO_VEN.ITEM_PEDIDO")),
+              "1000");
+}
+
 TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
     struct Case {
         const char* nome;
@@ -330,6 +353,31 @@ TEST_F(MixProduto, TheRemainingQuantityNeverGoesBelowZero) {
     registro().fieldByName("QUANTIDADE_PREVISTA").setFloat(100);
     w.edtQuantidadePrevistaExit();
     EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 4);   // 96.5 rounds to the even 96
+}
+
+// A closed mix order keeps its panel, read only, with the quantities it closed with.
+TEST_F(MixProduto, ClosingKeepsThePanelReadOnly) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 90");
+    auto& w = abre(1);
+    ui.acknowledgeOkBoxes();
+    w.B_FecharPedido->click();
+    ASSERT_EQ(data::valueAsInteger(valor("SELECT FECHADO FROM KALDO_VEN.PEDIDO")), 1);
+    EXPECT_EQ(w.B_FecharPedido->caption(), "&Reabrir");
+    EXPECT_TRUE(w.pnlMixProduto->visible());
+    EXPECT_TRUE(w.edtQuantidadePrevista->readOnly());
+    EXPECT_FALSE(w.btnCalcular->enabled());
+}
+
+// Taking a price table sets the panel up again: the expected quantity must be above zero.
+TEST_F(MixProduto, ATableTakenAgainChecksTheExpectedQuantity) {
+    auto& w = abre(1);
+    EXPECT_TRUE(w.QuantidadePrevista_OK);
+    registro().fieldByName("QUANTIDADE_PREVISTA").setFloat(0);
+    registro().fieldByName("NUMERO_TABELA").setString("10");
+    w.DBEdit5Exit();
+    EXPECT_TRUE(w.TabelaPreco_OK);
+    EXPECT_FALSE(w.QuantidadePrevista_OK);
+    registro().cancel();
 }
 
 TEST_F(MixProduto, TheGridShowsTheMinimumPriceOfEachItem) {
@@ -756,6 +804,34 @@ TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
     EXPECT_TRUE(aberto);
 }
 
+// Closing the editor on a new item checks the exported quantities as saving does: the refusal
+// keeps the editor open and stores nothing.
+TEST_F(ItensPedido, ClosingOnANewIndirectExportItemChecksTheExportedQuantities) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");
+    pedido(1, 0);
+    auto& w = abre(1);
+    bool aberto = false, ficou = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(1000);
+        ui.answerNext("Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a quantidade "
+                      "do item do Pedido! Quantidade exportada:0, Quantidade do pedido:1000.  Por Favor verifique!",
+                      ui::Result_OK);
+        e.setModalResult(ui::Result_Cancel);
+        ficou = !e.closeModal();
+        e.MainTable->fieldByName("QUANTIDADE").clear();
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 } // namespace
 
 namespace {
@@ -851,8 +927,13 @@ TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
     exec("UPDATE KALDO_VEN.PRODUTO SET PRINCIPAL = 1");
     exec("UPDATE KALDO_VEN.PARAMETROS SET ID_CAMARA_SEPARACAO = 2");
     for (const char* s : {"INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (1, 'A', 1)",
-                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (1, 'CAMARA 1')",
-                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (2, 'SEPARACAO')",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO, NAO_DISPONIVEL_VENDA) VALUES (1, 'CAMARA 1', 0)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO, NAO_DISPONIVEL_VENDA) VALUES (2, 'SEPARACAO', 0)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (3, 'SEM SITUACAO')",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (3, 'RUA 3', 3, 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (4, 'C', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (5, 'C', 3)",
                           "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
                           " ID_ALMOXARIFADO) VALUES (1, 'RUA 1', 1, 1)",
                           "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
@@ -862,11 +943,14 @@ TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
                           "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (3, 'C', 2)"})
         exec(s);
     int caixa = 0;
-    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}})
+    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}, std::pair{5, 1}})
         for (int n = 0; n < caixas; ++n, ++caixa)
             exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
-                 " DATA_PRODUCAO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01')",
+                 " DATA_PRODUCAO, EXPEDIDO, CANCELADO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01', 0, 0)",
                  binds({{"l", std::to_string(caixa)}, {"c", caixa}, {"p", pallet}}));
+    // a box without its shipped and cancelled flags, and one in a chamber without its sale flag, are not offered
+    exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
+         " DATA_PRODUCAO) VALUES ('90', 90, 90, 1, 4, DATE '2024-06-01')");
     auto& w = abre(1);
     bool aberto = false;
     noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {

@@ -75,6 +75,67 @@ TEST_F(JanelaPedido, TheShowSetsTheWindowUpForTheOrder) {
     EXPECT_FALSE(janela->B_SolicitaCredito->visible());     // no credit-analysis permission row
 }
 
+// The credit request button follows the user's permission row of the current company only.
+TEST_F(JanelaPedido, TheCreditRequestButtonFollowsTheUsersRowOfTheCompany) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1");
+    struct Caso {
+        const char* empresa;
+        bool visivel;
+    } casos[] = {{"1", true}, {"2", false}, {"NULL", false}};
+    pedido(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        exec("DELETE FROM KALDO_VEN.PERMISSAO_ANALISE_CREDITO");
+        exec(std::string("INSERT INTO KALDO_VEN.PERMISSAO_ANALISE_CREDITO (USERNAME, SOLICITAR_CREDITO, CODIGO_EMPRESA)"
+                         " VALUES ('VENDAS', 1, ") + c.empresa + ")");
+        abre(1);
+        EXPECT_EQ(janela->B_SolicitaCredito->visible(), c.visivel);
+        EXPECT_EQ(janela->B_SolicitaCredito->enabled(), c.visivel);
+        fecha();
+    }
+}
+
+// A commercial section's link brings its price table; a link without one changes nothing.
+TEST_F(JanelaPedido, ASectionTakesItsLinksPriceTableAndALinkWithoutOneChangesNothing) {
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA)"
+         " VALUES (11, '11', 'TABELA ATACADO', 'UN', 1)");
+    exec("INSERT INTO KALDO_VEN.SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (1, 'FOOD SERVICE')");
+    pedido(1);
+    for (const char* tabela : {"11", "NULL"}) {
+        SCOPED_TRACE(tabela);
+        exec("DELETE FROM KALDO_VEN.SECAO_COMERCIAL_CLIENTE");
+        exec(std::string("INSERT INTO KALDO_VEN.SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE,"
+                         " SEQUENCIAL_TABELA_PRECO) VALUES (1, 100, ") + tabela + ")");
+        abre(1);
+        const bool comTabela = std::string(tabela) != "NULL";
+        janela->TabelaPreco_OK = false;
+        registro().fieldByName("ID_SECAO_COMERCIAL").setInteger(1);
+        janela->DBEdit9Exit();
+        EXPECT_EQ(registro().fieldByName("NUMERO_TABELA").asString(), comTabela ? "11" : "10");
+        EXPECT_EQ(registro().fieldByName("DESCRICAO_SECAO_COMERCIAL").asString(), comTabela ? "FOOD SERVICE" : "");
+        EXPECT_EQ(janela->TabelaPreco_OK, comTabela);
+        registro().cancel();
+        fecha();
+    }
+}
+
+// A return note is open only with a situation other than "F" and "C"; one without a situation is not.
+TEST_F(JanelaPedido, AReturnNoteWithoutASituationIsRefused) {
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, SOLICITAR_BOLETIM_OCORRENCIA)"
+         " VALUES (1, 'DEVOLUCAO', 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, CODIGO_EMPRESA,"
+         " SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (77, 1234, '1', 1, 1)");
+    pedido(1);
+    abre(1);
+    registro().fieldByName("NOTA_DEVOLUCAO").setInteger(77);
+    EXPECT_THROW(janela->DBNotaDevolucaoExit(), rtl::Abort);
+    ASSERT_TRUE(ui.lastMessage());
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste "
+                                      "pedido! Por favor Verifique!");
+    EXPECT_FALSE(janela->NotaDevolucao_Ok);
+    registro().cancel();
+}
+
 // The return-bulletin area serves orders of the bulletin windows, which this system has not:
 // it stays hidden, and its entries say nothing when reached.
 TEST_F(JanelaPedido, TheReturnBulletinAreaStaysHiddenAndSilent) {
@@ -286,6 +347,8 @@ TEST_F(CreditoPedido, ACardOrderPassesCreditAndOrderLimitsButNotTheDailyOne) {
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (5, 31)");
     exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 31");
     pedido(2, 1);
+    pedido(3, 1, "C");   // cancelled, and without a situation: neither counts
+    pedido(4, 1, "");
     abre(1);
     EXPECT_FALSE(janela->UltrapassouLimiteCredito(false, 1e6));
     EXPECT_FALSE(janela->UltrapassouLimitePedido(1e6));

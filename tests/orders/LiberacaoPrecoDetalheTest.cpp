@@ -234,6 +234,19 @@ TEST_F(DetalheLiberacao, AnOrderItemIsPrefilledAndLocked) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A refused step of the prefill ends it: the window does not stay open half filled and nothing
+// of the release is kept.
+TEST_F(DetalheLiberacao, ARefusedStepOfTheOrdersPrefillEndsIt) {
+    pedido(1);
+    abre(1);
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET NUMERO_TABELA = '99'");
+    ui.clearRecords();
+    EXPECT_THROW(janela->btnLiberarPrecoVendaClick(), rtl::Abort);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Tabela de preço não cadastrada!"});
+    EXPECT_EQ(janela->F_LiberacaoPreco->MainTable->state(), data::DatasetState::Browse);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.LIBERACAO_PRECO")), 0);
+}
+
 TEST_F(DetalheLiberacao, AnOrderItemWithAReleaseChangesOnlyItsPrice) {
     pedido(1);
     exec("INSERT INTO KALDO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE,"

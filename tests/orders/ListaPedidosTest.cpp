@@ -36,10 +36,12 @@ TEST_F(ListaPedidos, DerivesTheSituationOfEachOrder) {
     pedido(7, 1, "C", 1);
     pedido(8, 1, "F", 1);
     pedido(9, 1, "R", 1);
+    pedido(10, 1, "", 0);               // no situation: no rule matches
     mostra();
     const std::pair<int, const char*> esperado[] = {{1, "Incompleto"}, {2, "Incompleto"}, {3, "Pendente"},
                                                     {4, "Aprovado"},   {5, "Expedido"},   {6, "Em Expedição"},
-                                                    {7, "Cancelado"},  {8, "Faturado"},   {9, "Reprovado"}};
+                                                    {7, "Cancelado"},  {8, "Faturado"},   {9, "Reprovado"},
+                                                    {10, ""}};
     for (auto [p, s] : esperado) EXPECT_EQ(situacao(p), s) << p;
     // A closed order below the minimum whose client has exactly one species of its own matches no rule.
     exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (100, 30)");

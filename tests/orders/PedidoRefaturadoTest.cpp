@@ -83,6 +83,23 @@ TEST_F(PedidoRefaturado, UndoingRemovesTheOrderAndClearsThePendingFlagOnlyWithTh
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 800")), 1);
 }
 
+TEST_F(PedidoRefaturado, TheReinvoicingTextIsYesOnlyWhenNothingIsPending) {
+    struct Caso {
+        const char *refaturamento, *pendente, *texto;
+    } casos[] = {{"1", "0", "SIM"}, {"1", "1", "NÃO"}, {"1", "NULL", "NÃO"}, {"0", "0", "NÃO"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.refaturamento) + "/" + c.pendente);
+        exec(std::string("UPDATE KALDO_VEN.BOLETIM_OCORRENCIA_DEV SET REFATURAMENTO = ") + c.refaturamento +
+             ", PENDENTE_REFATURAMENTO = " + c.pendente);
+        boletim.close();
+        boletim.open();
+        boletim.edit();
+        orders::AtualizaSituacaoRefaturamento(contexto);
+        EXPECT_EQ(boletim.fieldByName("DESC_RAFATURAMENTO").asString(), c.texto);
+        boletim.cancel();
+    }
+}
+
 TEST_F(PedidoRefaturado, TheOrderWindowPutsItsOrderOnTheBulletinsLoadListOrUndoesIt) {
     pedido(1);
     abre(1);

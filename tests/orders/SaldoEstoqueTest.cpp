@@ -78,6 +78,15 @@ TEST_F(SaldoEstoque, ByTeamTheTypedCodeIsTrimmed) {
     EXPECT_EQ(linhas(w), (std::vector<std::string>{" 000020-ALCATRA|40|5|35"}));
 }
 
+TEST_F(SaldoEstoque, ATeamMissingFromTheTeamsListsNothing) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+    exec("DELETE FROM KALDO_VEN.EQUIPE_VENDA");
+    filtra(5, "7");
+    TF_DigitacaoPedidoConsultaSaldo w(nullptr, *lista);
+    w.show();
+    EXPECT_TRUE(linhas(w).empty());
+}
+
 TEST_F(SaldoEstoque, WithoutARegionFilterTheGridIsEmptyAndAnotherModeListsNothing) {
     {
         TF_DigitacaoPedidoConsultaSaldo w(nullptr, *lista);

@@ -53,6 +53,12 @@ TEST_F(SolicitacaoLimite, OnlyUsersAllowedToAskForCreditKeepTheListOpen) {
         {"UPDATE KALDO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0",
          "Atenção! Usuário concectado não possui permissão para Solicitar Crédito! Por favor, verifique em Parâmetros de "
          "Vendas, abas Crédito e Cobrança, Análise de Crédito."},
+        {"UPDATE KALDO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 1, CODIGO_EMPRESA = NULL",
+         "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar Controle de Análise de Crédito\" "
+         "estiver marcado. Por favor, verifique!"},
+        {"UPDATE KALDO_VEN.PERMISSAO_ANALISE_CREDITO SET CODIGO_EMPRESA = 2",
+         "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar Controle de Análise de Crédito\" "
+         "estiver marcado. Por favor, verifique!"},
         {"DELETE FROM KALDO_VEN.PERMISSAO_ANALISE_CREDITO",
          "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar Controle de Análise de Crédito\" "
          "estiver marcado. Por favor, verifique!"},

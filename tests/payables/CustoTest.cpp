@@ -62,6 +62,21 @@ TEST_F(Custo, AnAccountWithOneCostObjectFillsAndLocksIt) {
         if (m.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << m.text;
 }
 
+// The account data are those of a commitment: an account whose code is no commitment gives none.
+TEST_F(Custo, AnAccountThatIsNoCommitmentGivesNoAccountData) {
+    unificado(1);
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+         "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (52, 3103, 'SEM EMPENHO', 1, 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (52, 11)");
+    naJanela([&](Janela& c) {
+        linha(c).fieldByName("CODIGO_OBJETO_CUSTO").setInteger(11);
+        c.verifica_conta_contabil(Value(3103));
+        EXPECT_TRUE(linha(c).fieldByName("CODIGO_OBJETO_CUSTO").isNull());
+        c.verifica_conta_contabil(Value(3101));
+        EXPECT_EQ(linha(c).fieldByName("CODIGO_OBJETO_CUSTO").asInteger(), 11);
+    });
+}
+
 TEST_F(Custo, AnUnknownCommitmentOrNoneIsRefused) {
     unificado(0);
     naJanela([&](Janela& c) {

@@ -167,9 +167,9 @@ TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
     });
 }
 
-// A code accepted on leaving its edit is the modality's: its bar code and line are kept (they
-// were lost on saving) and it is split into its type's fields as Enter splits it.
-TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
+// A bar code accepted on leaving its edit is split only on Enter, by the layout the clerk chose;
+// the grid shows numbers as "0.##" and writes every value back as its text.
+TEST_F(Modalidade, ABarCodeIsSplitOnEnterByTheChosenLayoutAndTheGridWritesBack) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 1);
@@ -180,37 +180,30 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
         EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        EXPECT_EQ(cod->maxLength(), 47);
         cod->setText(kBoleto);
-        cod->exit();
-        EXPECT_EQ(q.fieldByName("CODIGO_BARRA_BOLETO").asString(), kBoleto);
-        EXPECT_EQ(q.fieldByName("LINHA_DIGITAVEL_BOLETO").asString(), kLinha);
-        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
-        q.fieldByName("NOSSO_NUMERO").clear();
+        cod->exit();   // checked, not split, nothing kept
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        EXPECT_TRUE(q.fieldByName("CODIGO_BARRA_BOLETO").isNull());
+        EXPECT_TRUE(q.fieldByName("LINHA_DIGITAVEL_BOLETO").isNull());
         int enter = ui::key::Enter;
         cod->keyDown(enter);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
         EXPECT_EQ(q.fieldByName("CARTEIRA").asString(), "031");
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
-        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
         // the grid shows the fields; a value typed there reaches the record
         data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
         ASSERT_EQ(grade.recordCount(), 4);
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1,00");   // amounts as the clerk reads them
-        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("CODIGO_BANCO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");        // other numbers as "0.##"
-        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        grade.edit();
-        grade.fieldByName("VALOR_CAMPO").setString("1.560,40");
-        m.SetaValorCampoBoleto(1);
-        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
-        bancoBoleto->exit();   // builds the grid again
-        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1.560,40");   // it read "1560,4"
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
         grade.edit();
         grade.fieldByName("VALOR_CAMPO").setString("1560,4");
         m.SetaValorCampoBoleto(1);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1560.40);
+        bancoBoleto->exit();   // builds the grid again
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1560,4");
         // an amount that is not a number reaches the error dialog; the bank split before it stays
         std::string letras = kBoleto;
         letras.replace(9, 10, "ABCDEFGHIJ");
@@ -219,12 +212,27 @@ TEST_F(Modalidade, ABarCodeIsKeptAndSplitByItsTypeAndTheGridWritesBack) {
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
         EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
         EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
-        // the grid is built again: an empty amount shows 0,00, an empty text a blank
+        // the grid is built again: an empty amount shows 0, an empty text a blank, written back as one
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0,00");
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
+        m.SetaValorCampoBoleto(1);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), " ");
+        // the layout is the clerk's choice: a bar code in "Linha Digitável" and a line in
+        // "Código de Barra" are refused
+        auto* leiaute = controle<ui::RadioGroup>(m, "rgTipoLayoutBB");
+        leiaute->setItemIndex(1);
+        cod->setText(kBoleto);
+        ui.answerNext("Dac´s da Linha Digitável não conferem!", ui::Result_OK);
+        EXPECT_THROW(cod->exit(), rtl::Abort);
+        leiaute->setItemIndex(0);
+        cod->setText(kLinha);
+        ui.answerNext("Atenção! Quantidade de dígitos do Código de Barra Incorreta!", ui::Result_OK);
+        EXPECT_THROW(cod->exit(), rtl::Abort);
+        EXPECT_EQ(leiaute->itemIndex(), 0);
     });
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Modalidade, WrongOrShortCodesAreRefusedAndTypeableLinesSplitOnLeaving) {
@@ -455,13 +463,15 @@ TEST_F(Modalidade, AStoredBancoDoBrasilModalityIsShownThroughItsForm) {
         exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
         exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
              "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_PARAMETRO_PAGAMENTO_INSS, ID_TIPO_CODBAR, "
-             "CODIGO_BANCO_FORNECEDOR) VALUES (1, 101, 100, 1, :c, 7, 5, 1)",
-             binds({{"c", c.codigo}}));
+             "CODIGO_BANCO_FORNECEDOR, CODIGO_BARRA_BOLETO) VALUES (1, 101, 100, 1, :c, 7, 5, 1, :cb)",
+             binds({{"c", c.codigo}, {"cb", kBoleto}}));
         naJanela(
             [&](Janela& m) {
                 data::Query& q = registro(m);
                 EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), c.codigo);
                 EXPECT_TRUE(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").isNull());
+                // every bar-code edit starts empty, also for a stored slip
+                EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), "");
                 data::Dataset* grade = controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
                 if (c.linhasGrade < 0) EXPECT_FALSE(grade->active());
                 else {
@@ -908,7 +918,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
-                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
+                EXPECT_EQ(p.Query->recordCount(), 76);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
@@ -968,6 +978,25 @@ TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContrib
         q.fieldByName("TIPO_CONTA").setString("2");
         controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_CONTA").asString(), "01");
+        // the payee bank is looked up on the DOC page too (F3), and its name follows
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+            ASSERT_TRUE(p.Query->locate("Código", Value(1)));
+            p.B_OK->click();
+        });
+        int f3 = ui::key::F3;
+        controle<ui::DbEdit>(m, "DBEdit26")->keyDown(f3);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 1);
+        EXPECT_FALSE(q.fieldByName("BANCO_CREDITO").isNull());
+        // the bank registry opens from the PAGFOR boleto page as from the header
+        bool aberta = false;
+        ui.onModal<TF_Banco>([&](TF_Banco& b) {
+            aberta = true;
+            b.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(m, "SpeedButton5")->click();
+        EXPECT_TRUE(aberta);
+        for (const char* nome : {"SpeedButton31", "SpeedButton35", "SpeedButton36", "btnCadastraBancoSafra"})
+            EXPECT_EQ(controle<ui::Button>(m, nome)->hint(), "Cadastrar Bancos") << nome;
         // Banco do Brasil: a new FGTS bill takes contributor type 2 and reaches the tax page
         banco(m, 1);
         controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(8);   // "11"
@@ -1284,6 +1313,34 @@ TEST_F(Modalidade, SofisaAndSicoobTransfersSetTheClearingHouseOfAStoredModality)
     }
 }
 
+// Sofisa's PIX page: the key for "45", the QR code for "47", and the payment type set to its
+// first item, credit in account.
+TEST_F(Modalidade, SofisaPixTakesCreditInAccountAsItsPaymentType) {
+    for (auto [codigo, descricao] : {std::pair{"45", "PIX TRANSFERENCIA"}, std::pair{"47", "PIX QR-CODE"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (637, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+    modalidade(637, "41", "FINALIDADE_DOC");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbSofisaModalidade");
+            ASSERT_EQ(lista->listItems().size(), 2u);
+            lista->select(1);   // "45"
+            ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+            EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "01");
+            auto* tipo = controle<ui::DbRadioGroup>(m, "ckb_sofisa_tipo_do_pagamento");
+            EXPECT_EQ(tipo->itemIndex(), 0);
+            EXPECT_TRUE(controle<ui::Control>(m, "edt_Sofisa_chave_pix")->enabled());
+            EXPECT_FALSE(controle<ui::Control>(m, "DBM_pix_qrcodeSofisa")->enabled());
+            lista->select(0);   // "47"
+            EXPECT_FALSE(controle<ui::Control>(m, "edt_Sofisa_chave_pix")->enabled());
+            EXPECT_TRUE(controle<ui::Control>(m, "DBM_pix_qrcodeSofisa")->enabled());
+        },
+        false);
+}
+
 TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
@@ -1301,6 +1358,21 @@ TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
         EXPECT_FALSE(controle<ui::Control>(m, "pnlBanrisulPix")->enabled());
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// A new Bradesco CNAB 240 tax form shows the favoured panel but not its data panel, where that
+// bank keeps the favoured name: the name proposed is emptied again.
+TEST_F(Modalidade, ABradescoCnab240TaxFormKeepsNoFavouredName) {
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        auto* forma = controle<ui::DbComboBox>(m, "DBCBFormaLancamentoBradesco");
+        forma->select(22);   // 16, "Tributo - DARF Normal"
+        ASSERT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "16");
+        EXPECT_TRUE(controle<ui::Panel>(m, "pnlFavorecidoBradesco")->visible());
+        EXPECT_TRUE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").isNull());
+    });
 }
 
 TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
@@ -1551,7 +1623,7 @@ TEST_F(Modalidade, TheBarCodeTypeAndItsLookupNeedThePayeeBankFirst) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST_F(Modalidade, TheSlipsBankAndLayoutFillTheirFieldsWhenItsCodeIsRead) {
+TEST_F(Modalidade, ASlipsCodeKeepsTheChosenLayoutAndThePayeeBankTyped) {
     // Bradesco's default type: bank and amount of the bar code
     exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
          "VALUES (7, 237, 'BOLETO BRADESCO', 1)");
@@ -1573,23 +1645,23 @@ TEST_F(Modalidade, TheSlipsBankAndLayoutFillTheirFieldsWhenItsCodeIsRead) {
         data::Query& q = registro(m);
         banco(m, 1);
         controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(7);   // another bank's slip
-        q.fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
-        q.fieldByName("ID_TIPO_CODBAR").clear();
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);          // the payee bank the clerk typed
+        q.fieldByName("ID_TIPO_CODBAR").setInteger(5);
         auto* leiaute = controle<ui::RadioGroup>(m, "rgTipoLayoutBB");
-        leiaute->setItemIndex(1);   // left on the typeable line
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        // left on the typeable line, a bar code is refused, not switched to its layout
+        leiaute->setItemIndex(1);
         cod->setText(bradesco);
+        ui.answerNext("Dac´s da Linha Digitável não conferem!", ui::Result_OK);
+        EXPECT_THROW(cod->exit(), rtl::Abort);
+        EXPECT_EQ(leiaute->itemIndex(), 1);
+        // accepted in its layout, the slip's bank does not replace the payee bank typed
+        leiaute->setItemIndex(0);
         cod->exit();
-        EXPECT_EQ(leiaute->itemIndex(), 0);
-        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 237);
-        EXPECT_EQ(controle<ui::Label>(m, "LblBancoFornBB")->caption(), "BRADESCO");
-        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 7);
-        int enter = ui::key::Enter;
-        cod->keyDown(enter);
-        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 1);
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
     });
-    for (const auto& msg : ui.messages())
-        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 // The amount is typed with its cents: it showed "1560,4" while the clerk edited it.

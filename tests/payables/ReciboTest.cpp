@@ -77,6 +77,21 @@ TEST_F(Recibos, LayoutCAsksTheDateOfTheLastPaymentAndSaysWhetherItWasTotal) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Layout D lists every payment of the date; an invoice's payment has no bank movement, so its
+// description names neither document nor bank.
+TEST_F(Recibos, LayoutDDescribesEachPaymentOfTheDate) {
+    exec("INSERT INTO KALDO_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, "
+         "VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 1, 1, :d, 50, 50)",
+         binds({{"d", hoje}}));
+    ui.onModal<TF_Titulo_Pagar_DataPagamento>([&](TF_Titulo_Pagar_DataPagamento& d) { d.setModalResult(ui::Result_OK); });
+    auto t = recibos("LAYOUT_D", {1});
+    bool fatura = false;
+    for (const auto& x : t)
+        if (x.find("Pagamento Nº  do Banco  -  no valor de R$ 50,00") != std::string::npos) fatura = true;
+    EXPECT_TRUE(fatura);
+    EXPECT_TRUE(tem(t, "1.000,00"));   // the net total of both payments
+}
+
 TEST_F(Recibos, NothingPaidOrNothingSelectedStopsWithItsMessage) {
     titulo({.chave = 3, .numero = "C-1"});
     ui.answerNext("Não existe pagamento para o título C-1!", ui::Result_OK);

@@ -38,14 +38,14 @@ TEST(RegrasPagar, TheSearchValueAndOperator) {
     EXPECT_EQ(pagar::OperadoresCampo(4).front(), "Contendo");
 }
 
-TEST(RegrasPagar, InstalmentNumbersFollowTheSourceAsTheFirstInstalment) {
+TEST(RegrasPagar, InstalmentNumbersFollowTheSourcesInstalment) {
     struct Caso {
         const char* numero;
         const char* primeiro;
         const char* segundo;
     } casos[] = {
         {"1234-1", "1234-2", "1234-3"},     {"1234/1/A", "1234-2/A", "1234-3/A"}, {"1234", "1234-2", "1234-3"},
-        {"500-3", "500-4", "500-5"},        {"500-A", "500-2", "500-3"},          {"NF-Ação/2", "NF-2/2", "NF-3/2"},
+        {"500-3", "500-4", "500-5"},        {"500-A", "500-1", "500-2"},          {"NF-Ação/2", "NF-1/2", "NF-2/2"},
     };
     for (const Caso& c : casos) {
         pagar::NumeroParcelado n = pagar::SeparaNumeroParcela(c.numero);

@@ -67,79 +67,79 @@ protected:
     }
 };
 
-// Three instalments of a 1.000,00 title owe 1.000,00 in all (they made three more titles of
-// 1.000,00 beside it): the title stays the first with its share, the new ones take the others,
-// each with its cost lines in proportion, the last line taking what the rounding left.
-TEST_F(Parcelas, InstalmentsSplitTheTitleSoTheTotalOwedStaysWithTheirCostLines) {
+// Three instalments of a 1.000,00 title of an invoice of 4.000,10: copies of the title 30 days
+// apart, the last taking what the invoice still lacks, each with its cost lines, the last
+// line taking the difference; each committed, the source as it was.
+TEST_F(Parcelas, InstalmentsAreCopiesOfTheTitleAndTheLastTakesWhatTheInvoiceLacks) {
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "3");
-        dynamic_cast<ui::Edit*>(g.findComponent("Edit1"))->exit();
-        EXPECT_EQ(dynamic_cast<ui::Label*>(g.findComponent("Label7"))->caption(), "333,33");
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
         ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
         g.B_OKClick();
     });
     auto p = parcelas();
-    ASSERT_EQ(p.size(), 2u);
-    // each due date 30 days after the one before; numbers follow the source's instalment
-    EXPECT_EQ(p[0].numero, "500-4");
-    EXPECT_EQ(p[1].numero, "500-5");
-    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));
-    EXPECT_EQ(p[1].vencimento, DateTime::encode(2024, 3, 10));
-    EXPECT_NEAR(p[0].valor, 333.33, 1e-9);
-    EXPECT_NEAR(p[1].valor, 333.34, 1e-9);
-    EXPECT_NEAR(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")),
-                333.33, 1e-9);
-    EXPECT_NEAR(data::valueAsFloat(valor("SELECT SUM(VALOR) FROM KALDO_FIN.TITULO_PAGAR")), 1000, 1e-9);
-    // every title's cost lines add up to its value
+    ASSERT_EQ(p.size(), 3u);
+    const char* numeros[] = {"500-4", "500-5", "500-6"};
+    const DateTime datas[] = {DateTime::encode(2024, 2, 9), DateTime::encode(2024, 3, 10), DateTime::encode(2024, 4, 9)};
+    const double valores[] = {1000, 1000, 1000.10};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(p[i].numero, numeros[i]);
+        EXPECT_EQ(p[i].vencimento, datas[i]) << i;
+        EXPECT_NEAR(p[i].valor, valores[i], 1e-9) << i;
+    }
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")), 1000);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR < 100 AND ORIGEM = 'M' "
+                    "AND SEQUENCIAL_NOTA_ENTRADA = 50 AND DATA_VENCIMENTO_ORIGINAL = DATA_VENCIMENTO AND DATA_CRIACAO IS NOT NULL"),
+              Value(3));
     auto custos = query("SELECT T.NUMERO_TITULO, C.VALOR FROM KALDO_FIN.CUSTO_TITULO_PAGAR C JOIN KALDO_FIN.TITULO_PAGAR T "
                         "ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR ORDER BY T.NUMERO_TITULO, C.ID_CUSTO_TITULO_PAGAR");
-    ASSERT_EQ(custos.rows.size(), 6u);
-    const double esperados[] = {200, 133.33, 200, 133.33, 200, 133.34};
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(data::valueAsFloat(custos.rows[i][1]), esperados[i], 1e-9) << i;
+    ASSERT_EQ(custos.rows.size(), 8u);
+    const double esperados[] = {600, 400, 600, 400, 600, 400, 600, 400.10};
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(data::valueAsFloat(custos.rows[i][1]), esperados[i], 1e-9) << i;
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// A title already partly paid is not split.
-TEST_F(Parcelas, ATitleWithAPaymentIsNotSplit) {
-    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR_PAGO = 100 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+// "Previsão": the instalments are forecasts with the local company and emission date typed, and
+// keep the title's value (no invoice remainder); without a local company nothing is made.
+TEST_F(Parcelas, ForecastInstalmentsTakeTheTypedLocalCompanyAndEmissionDate) {
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "2");
+        escolhe(g, "cxRadioGroup1", 1);   // shows the local company and emission date of the title
+        texto(g, "EditEmpresaLocal", "");
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
-        ui.answerNext("Título com pagamento não pode ser dividido em parcelas!", ui::Result_OK);
+        ui.answerNext("É necessário informar a Empresa Local!  ", ui::Result_OK);
         EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        texto(g, "EditEmpresaLocal", "2");
+        dynamic_cast<ui::DateEdit*>(g.findComponent("cxDateEdit2"))->setDate(DateTime::encode(2024, 1, 5));
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+        g.B_OKClick();
     });
-    EXPECT_TRUE(parcelas().empty());
-    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")), 1000);
+    auto r = query("SELECT ORIGEM, CODIGO_EMPRESA_LOCAL, DATA_EMISSAO, VALOR FROM KALDO_FIN.TITULO_PAGAR "
+                   "WHERE SEQUENCIAL_TITULO_PAGAR < 100");
+    ASSERT_EQ(r.rows.size(), 2u);
+    for (const auto& l : r.rows) {
+        EXPECT_EQ(l[0], Value("P"));
+        EXPECT_EQ(data::valueAsInteger(l[1]), 2);
+        EXPECT_EQ(data::valueAsFloat(l[2]), DateTime::encode(2024, 1, 5).value);
+        EXPECT_EQ(data::valueAsFloat(l[3]), 1000);
+    }
 }
 
-TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateGoesFromItsDueDateAndWithoutEitherIsRefused) {
+// Without a base date the day count cannot be added: the conversion error, nothing written.
+TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateStopsAtTheConversionError) {
     exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "2");
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
-        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
-        g.B_OKClick();
-    });
-    auto p = parcelas();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));   // 30 days after the due date 10/01
-    exec("DELETE FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR < 100");
-    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET VALOR = 1000 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
-    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
-    gera([&](TF_GerarParcelasContasPagar& g) {
-        texto(g, "Edit1", "2");
-        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
-        ui.answerNext("Informe o Vencimento Original do título para gerar as parcelas!", ui::Result_OK);
-        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        EXPECT_THROW(g.B_OKClick(), rtl::Exception);
         ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
     });
     EXPECT_TRUE(parcelas().empty());
-    for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("não é uma data válida"), std::string::npos) << m.text;
 }
 
-// All the instalments or none: a number already used stops the generation before anything is written.
-TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationBeforeAnyInstalment) {
+// A number already used stops the generation; the instalments made before it stay.
+TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBeforeIt) {
     titulo({.chave = 102, .numero = "500-5"});
     gera([&](TF_GerarParcelasContasPagar& g) {
         texto(g, "Edit1", "3");
@@ -147,9 +147,12 @@ TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationBeforeAnyInstalment) {
         ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
         ui.answerNext("Já existe um título a pagar com este mesmo número", ui::Result_OK);
         EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
     });
-    EXPECT_TRUE(parcelas().empty());
-    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")), 1000);
+    auto p = parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].numero, "500-4");
+    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 1, 10));
     for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("sucesso"), std::string::npos);
     EXPECT_TRUE(ui.scriptDone());
 }
@@ -167,65 +170,6 @@ TEST_F(Parcelas, CostLinesThatDoNotAddUpStopTheGenerationOfASpeciesThatRequiresT
         exec("UPDATE KALDO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 400 WHERE ID_CUSTO_TITULO_PAGAR = 102");   // lets the editor close
     });
     EXPECT_TRUE(parcelas().empty());
-}
-
-// A title's boleto follows its split: it is asked first and removed with a Yes (it stayed on the
-// first instalment with that instalment's value and the whole slip's bar code); No writes
-// nothing; a boleto already sent to the bank refuses the split. A modality without a slip is
-// split in proportion.
-TEST_F(Parcelas, ATitlesBoletoIsRemovedWithItsSplitOnlyWhenTheClerkSaysSo) {
-    const char* codigo = "00199373700010000000500940144816060680935031";
-    auto modalidades = [&] {
-        return query("SELECT M.ID_TITULO_PAGAR_MODALIDADE, M.VALOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M "
-                     "ORDER BY 1").rows.size();
-    };
-    struct Caso {
-        const char* nome;
-        ui::ModalResult resposta;   // Result_None: refused before the question
-        bool enviado;
-    } casos[] = {{"no", ui::Result_No, false}, {"sent to the bank", ui::Result_None, true}, {"yes", ui::Result_Yes, false}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
-        exec("DELETE FROM KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO");
-        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
-             "VALOR_DOCUMENTO, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_BARRA_BOLETO) VALUES "
-             "(71, 101, 600, 600, '31', 1, :c), (72, 101, 400, NULL, '01', 1, NULL)",
-             binds({{"c", Value(codigo)}}));
-        if (c.enviado)
-            exec("INSERT INTO KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO, SEQUENCIAL_TITULO_PAGAR, "
-                 "ID_TITULO_PAGAR_MODALIDADE) VALUES (1, 101, 71)");
-        ui.clearRecords();
-        gera([&](TF_GerarParcelasContasPagar& g) {
-            texto(g, "Edit1", "3");
-            ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
-            if (c.resposta == ui::Result_None) {
-                ui.answerNext("O boleto deste título já foi enviado ao banco ou pago", ui::Result_OK);
-            } else {
-                ui.answerNext("O título tem boleto:\r  R$ 600,00 - " + std::string(codigo), c.resposta);
-                if (c.resposta == ui::Result_Yes) ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
-            }
-            if (c.resposta == ui::Result_Yes) g.B_OKClick();
-            else EXPECT_THROW(g.B_OKClick(), rtl::Abort);
-        });
-        EXPECT_TRUE(ui.scriptDone());
-        if (c.resposta != ui::Result_Yes) {
-            EXPECT_TRUE(parcelas().empty());
-            EXPECT_EQ(modalidades(), 2u);
-            EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 101")),
-                      1000);
-            continue;
-        }
-        EXPECT_EQ(parcelas().size(), 2u);
-        // no slip left whose value is not its title's; the credit modality took its share
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE CODIGO_BARRA_BOLETO IS NOT NULL OR "
-                        "NVL(VALOR_DOCUMENTO, 0) > 0"),
-                  Value(0));
-        EXPECT_EQ(modalidades(), 1u);
-        EXPECT_NEAR(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
-                                             "ID_TITULO_PAGAR_MODALIDADE = 72")),
-                    333.33, 1e-9);
-    }
 }
 
 TEST_F(Parcelas, ACountOfNoneCreatesNothingAndStillReportsSuccess) {

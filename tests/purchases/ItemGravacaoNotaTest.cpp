@@ -246,6 +246,7 @@ TEST_F(ItemGravacao, TheSaveRefusesATaxedCodeWithoutItsRateOrValue) {
         TF_Nota_Entrada_Detalhe_Item_Novo& janela = JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
         janela.MainTable = &q;
         janela.tela().DS_Item->setDataSet(&q);
+        janela.setVisible(true);   // the item's own save, its window shown
         for (const char* f : {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS"})
             q.fieldByName(f).clear();
         for (const auto& [campo, valor] : c.campos) q.fieldByName(campo).setValue(valor);
@@ -261,4 +262,14 @@ TEST_F(ItemGravacao, TheSaveRefusesATaxedCodeWithoutItsRateOrValue) {
         mem.connection().rollback();
         exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
     }
+    // an item posted with its window not shown (the invoice's closing, an import) is not
+    // checked on the window's edits
+    w.reset();
+    data::Query& q = itemEmEdicao();
+    TF_Nota_Entrada_Detalhe_Item_Novo& janela = JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
+    janela.MainTable = &q;
+    janela.tela().DS_Item->setDataSet(&q);
+    q.fieldByName("CODIGO_SITUACAO_TRIBUTARIA").setValue(Value("000"));
+    EXPECT_NO_THROW(q.post()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+    mem.connection().rollback();
 }

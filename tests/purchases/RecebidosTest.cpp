@@ -292,14 +292,14 @@ TEST_F(Geracao, AnotherCompanysDocumentGoesOnToItsIssuerAndTheImport) {
     sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
     sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
     exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '00000000000000'");   // no supplier of the NF-e either
-    const std::string nfe = chaveNFe(11, "44555666000122"), cte = chaveNFe(31, "98765432000155", 57);
+    const std::string nfe = chaveNFe(11, "44555666000181"), cte = chaveNFe(31, "98765432000198", 57);
     recebido(1, nfe);
     recebido(2, cte, "CTE");
     // the CT-e names its addressee as the one that takes it
-    std::string tomado = xmlCTe(cte, "98765432000155");
+    std::string tomado = xmlCTe(cte, "98765432000198");
     tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
     exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x WHERE CHAVE = :k", binds({{"x", Value(tomado)}, {"k", Value(cte)}}));
-    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99.888.777/0001-66' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99.888.777/0001-00' WHERE CODIGO_EMPRESA = 1");
     for (int recebido : {1, 2}) {
         SCOPED_TRACE(recebido);
         abertas.clear();

@@ -4,6 +4,7 @@
 
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
+#include "receivables/U_Rel_DivergenciaHomologacao.h"
 #include "receivables/U_ValidacaoHomologacaoBoleto.h"
 
 namespace {
@@ -76,6 +77,14 @@ TEST_F(HomologacaoBoleto, HomologatedAccountComparesEveryValue) {
     EXPECT_TRUE(mostrou("Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi "
                         "alterada!"));
     EXPECT_EQ(relatorios, 1);
+    // on letter paper with margins of a quarter inch
+    {
+        TF_Rel_DivergenciaHomologacao rel(nullptr);
+        const report::PageSetup& pagina = rel.ppR_DivergenciaHomologacao.page;
+        EXPECT_DOUBLE_EQ(pagina.width, 215.9);
+        for (double m : {pagina.marginLeft, pagina.marginTop, pagina.marginRight, pagina.marginBottom})
+            EXPECT_DOUBLE_EQ(m, 6.35);
+    }
     EXPECT_TRUE(motor(10211).VDivergenciaHomologacao);
     EXPECT_FALSE(db.inTransaction());   // the divergences are written for good
     // The stored key stays frozen: the same difference again.

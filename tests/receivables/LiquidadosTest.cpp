@@ -126,7 +126,12 @@ TEST_F(Liquidados, TheTypeSelectorAndTheCancelRightNarrowIt) {
     struct Caso {
         int tipo;
         int linhas;
-    } casos[] = {{2, 1}, {7, 1}, {1, 1}, {4, 0}};
+    } casos[] = {{0, 4}, {2, 1}, {7, 1}, {1, 1}, {4, 0}};
+    // a direct settlement by a type of no kind is no settlement of this list
+    exec("INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, RECEBER) VALUES (8, 'SEM TIPO', 1)");
+    exec("INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, "
+         "DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (13, 4, 8, :d, 5, 5)",
+         binds({{"d", hoje}}));
     for (const Caso& c : casos) EXPECT_EQ(lista(c.tipo).Q_Baixa->recordCount(), c.linhas) << c.tipo;
     EXPECT_FALSE(w->b_cancelar->enabled()) << "no rows";
     lista(2, 0);

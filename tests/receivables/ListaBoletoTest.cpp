@@ -88,15 +88,16 @@ TEST_F(ListaBoleto, TheBoletoDialogWaitsForTheClerkWithNoWriteOpen) {
     }
 }
 
-TEST_F(ListaBoleto, WithoutTheHomologationTheClerkIsToldWhy) {
+// Without the homologation the title's reason is recorded and the list shows it not generated;
+// no box of the batch's own.
+TEST_F(ListaBoleto, WithoutTheHomologationTheReasonIsRecorded) {
     exec("DELETE FROM KALDO_FIN.HOMOLOGACAO_BOLETO");
     mem.connection().commit();
     ui.onModal<TF_Preview>([](TF_Preview& p) { p.close(); });   // the homologation divergences
     geraBoleto();
-    ASSERT_NE(ui.lastMessage(), nullptr);
-    EXPECT_NE(ui.lastMessage()->text.find("Não está homologada a impressão de boleto para a conta \" 0012345 \""),
-              std::string::npos)
-        << ui.lastMessage()->text;
+    EXPECT_THAT(valor("SELECT MENSAGEM FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
+                ::testing::HasSubstr("Não está homologada a impressão de boleto para a conta \" 0012345 \""));
+    for (const auto& m : ui.messages()) EXPECT_NE(m.type, ui::MsgType::Warning) << m.text;
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9111"), "0");
     EXPECT_EQ(gerado(), "Não");
 }

@@ -160,6 +160,36 @@ TEST_F(Receber, OpenTitlesAreBlueOrRedByTheirDueDateAndSettledOnesBlack) {
     EXPECT_EQ(cor[3], ui::clBlack);
 }
 
+// A new title takes the company of the company list's current row: the one chosen, the first
+// row of a caller that reopened the list, or the current company at "<Todas>".
+TEST_F(Receber, ANewTitleTakesTheCompanyOfTheCompanyListsCurrentRow) {
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CODIGO_INDICE) VALUES (2, 'FRIGORIFICO DOIS', 1)");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(2); END;");
+    struct Caso {
+        const char* nome;
+        bool reabre;
+        int empresa;
+    } casos[] = {{"the list at <Todas>", false, 2}, {"a caller that reopened the list", true, 1}};
+    for (const Caso& c : casos) {
+        auto& l = cria();
+        if (c.reabre) {
+            l.Q_Empresa->close();
+            l.Q_Empresa->open();
+        }
+        data::Query& q = *l.Q_Titulo_Receber;
+        q.paramByName("EMPRESA").setValue(Value(0));
+        q.paramByName("CHAVE").setValue(Value(0));
+        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(p).setValue(Value(std::string("S")));
+        q.open();
+        q.insert();
+        EXPECT_EQ(campo("CODIGO_EMPRESA").asInteger(), c.empresa) << c.nome;
+        EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").asInteger(), c.empresa) << c.nome;
+        q.cancel();
+        l.release();
+        lista = nullptr;
+    }
+}
+
 TEST_F(Receber, ANewTitleWithoutClientIsSavedWithItsDefaultsAndTheAccountingItemAsFavoured) {
     auto& l = mostra();
     ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {

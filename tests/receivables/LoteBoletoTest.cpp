@@ -59,13 +59,7 @@ TEST_F(LoteBoleto, TitlesThatCannotHaveABoletoGetTheirReasonsAndTheListShowsThem
     l.B_PesquisaClick();
     l.btnSelecionarTodosClick();
     ui.answerNext("Confirma a geração dos boletos dos Títulos selecionados?", ui::Result_Yes);
-    // the clerk is told every title's reason at the end
-    ui.answerNext("Título 1: Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!\r\n"
-                  "Título 2: Não é permitido gerar boleto de títulos liquidados!\r\n"
-                  "Título 3: Não foi informado a Conta Corrente no Título a Receber!\r\n"
-                  "Título 4: Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!",
-                  ui::Result_OK);
-    l.B_Boleto->click();
+    l.B_Boleto->click();   // the reasons are recorded, the list shows them; no box of its own
     EXPECT_EQ(motivos(1),
               std::vector<std::string>{"Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!"});
     EXPECT_EQ(motivos(2), std::vector<std::string>{"Não é permitido gerar boleto de títulos liquidados!"});
@@ -85,7 +79,7 @@ TEST_F(LoteBoleto, TitlesThatCannotHaveABoletoGetTheirReasonsAndTheListShowsThem
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST_F(LoteBoleto, ATitleOfAnInvoiceNotAuthorisedIsToldWhyItHasNoBoleto) {
+TEST_F(LoteBoleto, ATitleOfAnInvoiceNotAuthorisedHasItsReasonRecorded) {
     titulo({.chave = 1, .numero = "11052-1"});
     especie(1, 5);
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, NUMERO_DOCUMENTO) VALUES (77, 'D', 11052)");
@@ -95,11 +89,10 @@ TEST_F(LoteBoleto, ATitleOfAnInvoiceNotAuthorisedIsToldWhyItHasNoBoleto) {
     auto& l = mostra();
     l.btnSelecionarTodosClick();
     ui.answerNext("Confirma a geração do boleto do Título selecionado?", ui::Result_Yes);
-    ui.answerNext("Só é possível visualizar o boleto se a Nota Fiscal 11052 estiver Autorizada!", ui::Result_OK);
     l.B_Boleto->click();
     EXPECT_TRUE(ui.scriptDone());
-    ASSERT_NE(ui.lastMessage(), nullptr);
-    EXPECT_EQ(ui.lastMessage()->type, ui::MsgType::Warning);
+    ASSERT_FALSE(motivos(1).empty());
+    EXPECT_EQ(motivos(1).front(), "Só é possível visualizar o boleto se a Nota Fiscal 11052 estiver Autorizada!");
     EXPECT_EQ(mem.query("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO").rows[0][0], Value(0LL));
 }
 

@@ -74,6 +74,15 @@ TEST_F(PlugBoleto, TitleBecomesTheServicesBoletoObject) {
     EXPECT_EQ(GerarJSONBoletos(nullptr, MapaEnvioPlugBoleto(), nullptr), "");
     EXPECT_EQ(json::parse(MontarImpressaoPlugBoleto(&q, MapaImpressaoPlugBoleto(), {"PB1", "PB2"})),
               json::parse(R"({"TipoImpressao":0,"Boletos":["PB1","PB2"]})"));
+    // the members go in the order of the map, the message lines after them
+    const auto ordem = nlohmann::ordered_json::parse(GerarJSONBoletos(&q, MapaEnvioPlugBoleto(), engine->Q_Observacao_Banco)).at(0);
+    std::vector<std::string> membros, esperados;
+    for (auto it = ordem.begin(); it != ordem.end(); ++it) membros.push_back(it.key());
+    for (const auto& e : MapaEnvioPlugBoleto()) esperados.push_back(e.NomeColunaAPI());
+    esperados.push_back("TituloMensagem01");
+    esperados.push_back("TituloMensagem02");
+    EXPECT_EQ(membros, esperados);
+    EXPECT_EQ(MontarImpressaoPlugBoleto(&q, MapaImpressaoPlugBoleto(), {"PB1"}), R"({"TipoImpressao":0,"Boletos":["PB1"]})");
 }
 
 // The service's messages replace the invoice, order, client, agent, abatement, fine value and
@@ -330,6 +339,23 @@ TEST_F(PlugBoleto, AServiceDownWhilePrintingSaysSoInsteadOfEndingQuietly) {
               "O serviço de boletos devolveu um protocolo inválido: \"..\".");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
     EXPECT_TRUE(acoes.empty());
+}
+
+// A title removed by another workstation after the run read it: its boleto, registered at the
+// service, is stored nowhere, and the run stops saying so.
+TEST_F(PlugBoleto, ATitleGoneBeforeItsRegistrationIsStoredStopsTheRunSayingSo) {
+    const auto t = titulos(10211);
+    auto& q = registro();
+    exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(t[0]));
+    try {
+        EnviarBoletosPlugBoleto(q, engine->Q_Observacao_Banco, registra);
+        ADD_FAILURE() << "the run went on";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("foi registrado no serviço de boletos, mas o título dele não existe mais"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(id(t[1]), "") << "the run stopped at the title gone";
 }
 
 } // namespace

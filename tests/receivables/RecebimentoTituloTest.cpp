@@ -83,6 +83,21 @@ TEST_F(Baixa, BatchSettlementPreparesALinePerSelectedTitle) {
     EXPECT_EQ(data::valueAsInteger(valor("SELECT MAX(SEQUENCIAL_TITULO_RECEBER) * COUNT(*) FROM work_recebimento")), 2);
 }
 
+TEST_F(Baixa, ABatchTakesTheParametersOfTheCurrentTitlesLocalCompany) {
+    // title 2 belongs to a local company with no financial parameters of its own
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 2 WHERE SEQUENCIAL_TITULO_RECEBER = 2");
+    abre();
+    tipo(7);
+    w->DBGrid3->view()->selectRow(0, true);
+    w->DBGrid3->view()->selectRow(1, true);
+    posiciona(1);
+    ui.onEveryModal("TF_Recebimento_Titulo_Conversao", [](ui::Form& f) { f.setModalResult(ui::Result_Cancel); });
+    w->b_baixarClick();
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT DESCONTO2 FROM work_recebimento WHERE SEQUENCIAL_TITULO_RECEBER = 1")),
+                     1.5);
+}
+
 TEST_F(Baixa, RefusalsPrepareNothing) {
     struct Caso {
         const char* nome;

@@ -64,6 +64,8 @@ TEST_F(RelatorioTitulo, TheManualReportIsKeptWithTheTitleAndReplacedWhenSentAgai
     EXPECT_FALSE(std::filesystem::exists(files::tempFolder() / nome));
     EXPECT_TRUE(contem("Título a Receber Manual"));
     EXPECT_TRUE(contem("M-1"));
+    EXPECT_TRUE(contem("Real"));   // the currency by its description alone
+    EXPECT_FALSE(contem("1 - Real"));
 }
 
 TEST_F(RelatorioTitulo, AManualReportOfAMissingTitleSaysSoOnScreenOnly) {

@@ -211,6 +211,18 @@ TEST_F(TituloReceber, TheOriginChoicesFollowTheTitle) {
     lista->B_NovoClick();
 }
 
+// A user without the right to change titles gets a title of another origin with its document
+// locked; the title's species stays writable.
+TEST_F(TituloReceber, WithoutTheRightToChangeTheDocumentIsLockedButNotTheSpecies) {
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_TITULO = '0'");
+    titulo({.chave = 1, .origem = "D"});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_TRUE(w.edtNumero->readOnly());
+        EXPECT_TRUE(w.edtValor->readOnly());
+        EXPECT_FALSE(w.edtEspecie->readOnly());
+    });
+}
+
 TEST_F(TituloReceber, InstructionsOnTheDiscountOrTheLocalCompanyLockThem) {
     exec("INSERT INTO KALDO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, CAMPO_MODIFICACAO) "
          "VALUES (9, 'CONCEDER DESCONTO', 'T')");

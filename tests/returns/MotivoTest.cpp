@@ -37,6 +37,28 @@ TEST_F(Motivo, TheListShowsActiveOrInactiveReasons) {
     EXPECT_EQ(descricoes(), std::vector<std::string>{"PEDIDO EM DUPLICIDADE|Não|Sim"});
 }
 
+// Flags are read as stored: a reason without ATIVO is in neither list, and empty flags stay
+// empty when another field of the reason is changed.
+TEST_F(Motivo, EmptyFlagsAreReadAndKeptAsStored) {
+    exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, DESCRICAO) VALUES (52, 'SEM ATIVO')");
+    exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, DESCRICAO, ATIVO) "
+         "VALUES (53, 'SEM MARCAS', 1)");
+    lista->rdgAtivos->setItemIndex(1);
+    EXPECT_EQ(descricoes(), std::vector<std::string>{"PEDIDO EM DUPLICIDADE|Não|Sim"});
+    lista->rdgAtivos->setItemIndex(0);
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"AVARIA NO TRANSPORTE|Sim|Não", "SEM MARCAS|Sim|Sim"}));
+    ASSERT_TRUE(lista->Q_MotivoDevolucao->locate("CODIGO_MOTIVO_DEVOLUCAO_VENDA", data::Value(53)));
+    ui.onModal<TF_MotivoDevolucaoDetalhe>([](TF_MotivoDevolucaoDetalhe& d) {
+        d.DBEdit1->setText("SEM MARCAS ALTERADO");
+        d.DBEdit1->exit();
+        d.B_Grava->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(linhas("SELECT DESCRICAO, NVL(TO_CHAR(QUEBRA_PESO), '-'), NVL(TO_CHAR(CONFIRMAR_MOTIVO), '-') "
+                     "FROM KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 53"),
+              (std::vector<std::vector<std::string>>{{"SEM MARCAS ALTERADO", "-", "-"}}));
+}
+
 TEST_F(Motivo, ANewReasonIsActiveConfirmedAndNoWeightLoss) {
     ui.onModal<TF_MotivoDevolucaoDetalhe>([](TF_MotivoDevolucaoDetalhe& d) {
         EXPECT_TRUE(d.ckbAtivo->checked());

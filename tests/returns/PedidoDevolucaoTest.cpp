@@ -164,6 +164,12 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
          "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
         {"categoria da empresa", "UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1",
          "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria sem permissão", "UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = NULL",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria de permissão 2",
+         "BEGIN UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 2; "
+         "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_EMPRESA) VALUES (1, 1); END;",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
         {"categoria do cliente", "UPDATE KALDO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 1",
          "Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!"},
         {"condição", "DELETE FROM KALDO_FIN.CONDICAO_SITUACAO",
@@ -195,7 +201,8 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
 }
 
 TEST_F(Reposicao, CategoryFiltersTwoAndThreeAcceptTheAgentsOrTheClientsCategories) {
-    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (2, 'BONIFICACAO')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, PERMISSAO_EMPRESA) "
+         "VALUES (2, 'BONIFICACAO', 0)");
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE) VALUES (2, 100)");
     for (int filtro : {2, 3})
         for (int categoria : {1, 2, 9}) {
@@ -449,7 +456,7 @@ TEST_F(Janela, ClosingAnOrderWithoutItemsDeletesItAndItsLink) {
               "00");
 }
 
-TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedOpenLoadListOfTheReturnedLoad) {
+TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedLoadListOfTheReturnedLoad) {
     digita([&](W& w) {
         w.b_adiciona->click();
         precifica(w, 2, 30);
@@ -459,7 +466,7 @@ TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedOpenLoadListOfTheRetu
     EXPECT_EQ(linhas("SELECT CODIGO_EMPRESA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, OBSERVACOES, PLACA_VEICULO, NUMERO_LACRE, "
                      "SEQUENCIAL_TRANSPORTADORA, LIBERADO, DATA_SAIDA, SITUACAO FROM KALDO_VEN.ROMANEIO"),
               (Linhas{{"1", "3", "EXPEDICAO", "REENTREGA DA DEVOLUCAO", "ABC1D23", "555", "8", "1",
-                       data::valueAsString(data::Value(rtl::DateTime::encode(2024, 6, 12))), "A"}}));
+                       data::valueAsString(data::Value(rtl::DateTime::encode(2024, 6, 12))), ""}}));
     EXPECT_EQ(linhas("SELECT P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO - R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO P, "
                      "KALDO_VEN.ROMANEIO R"),
               (Linhas{{"0", "0"}}));

@@ -6,6 +6,7 @@
 #include "platform/files/Shell.h"
 #include "platform/rtl/Text.h"
 
+#include <algorithm>
 #include <map>
 
 #include <pugixml.hpp>
@@ -58,8 +59,7 @@ TEST_F(Exportacao, PathfindWritesClientProductAndOrderFilesAndRecordsTheOrders) 
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
                      "FROM KALDO_VEN.PEDIDO_INTEGRACAO ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"501", "A", "E", caminho}, {"502", "A", "E", caminho}}));
-    // the message says where the files are
-    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string());
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!");
     EXPECT_FALSE(janela().pnlProgressBar->visible());
     // The sent orders left the pending list.
     std::vector<int> pendentes;
@@ -96,7 +96,7 @@ TEST_F(Exportacao, RoadnetWritesClientsOrdersAndItemsAsItsTexts) {
                                      "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
                                      "selecionados?",
                                      "Arquivo gerado com sucesso!",
-                                     "Arquivos gerados com sucesso!\rPasta: " + pasta.path.string()}));
+                                     "Arquivos gerados com sucesso!"}));
 }
 
 TEST_F(Exportacao, AWriterThatFailsLeavesNoFileAndRecordsNothing) {
@@ -111,6 +111,20 @@ TEST_F(Exportacao, AWriterThatFailsLeavesNoFileAndRecordsNothing) {
               0u);
     EXPECT_EQ(pasta.arquivos(), (std::vector<std::string>{"ocupado"}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
+}
+
+// A failed client file is reported and the product and order files are still written; the
+// orders are recorded with the order file.
+TEST_F(Exportacao, AFailedClientFileDoesNotStopTheOtherWriters) {
+    exec("DROP TABLE KALDO_FIN.TIPO_CADASTRO");
+    gera({501});
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[1].text.rfind("Não foi possível gerar o arquivo de remessa para clientes! ", 0), 0u);
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivos gerados com sucesso!");
+    const std::vector<std::string> arquivos = pasta.arquivos();
+    EXPECT_NE(std::find(arquivos.begin(), arquivos.end(), "REMESSA_PRODUTO-12-06-2024.txt"), arquivos.end());
+    EXPECT_NE(std::find(arquivos.begin(), arquivos.end(), "REMESSA_PEDIDO-12-06-2024.txt"), arquivos.end());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 501"), "1");
 }
 
 TEST_F(Exportacao, WithoutExportFolderOrSelectionNothingIsWritten) {
@@ -161,16 +175,21 @@ TEST_F(Exportacao, GenericPlannerWritesOrderAndClientTextsNamedByTheServerClock)
               "3");
     EXPECT_EQ(ui.lastMessage()->text, "Arquivo gerado com sucesso!");
 
-    // A run in the same second asks before it replaces the files of the first.
+    // A run in the same second replaces the text files of the first without a question.
     exec("DELETE FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 503");
     ui.clearRecords();
     janela().B_LocalizarClick();
     marca(*janela().Q_Pedidos, {503});
-    ui.answerNext("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?", ui::Result_No);
     ui::runUserAction([&] { janela().B_GerarClick(); });
     EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 503"), "0");
-    confereGolden("generico_pedido.txt", pasta.texto("PED12062024_103000.txt"));
+    EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"Confirma a geração dos Arquivos de Roteirização de Remessa para os "
+                                                           "pedidos selecionados?",
+                                                           "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(valor("SELECT NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 503"),
+              "PED12062024_103000.txt");
+    const std::string pedido = pasta.texto("PED12062024_103000.txt");
+    EXPECT_EQ(std::count(pedido.begin(), pedido.end(), '\n'), 1) << pedido;
+    EXPECT_NE(pedido.find("503"), std::string::npos);
 }
 
 TEST_F(Exportacao, AtMidnightTheNameHasTheDateOnly) {
@@ -245,6 +264,25 @@ TEST_F(Exportacao, VisilogWritesTheWorkbooksAndRecordsOrdersAndNewClients) {
               (std::vector<std::vector<std::string>>{{"100", "E", "CLI12062024_103000.xls"}, {"101", "E", ""}}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'PED12062024_103000.xls'"),
               "2");
+}
+
+// A declined client workbook leaves its clients unrecorded; the order workbook is still written.
+TEST_F(Exportacao, VisilogGoesOnToTheOrderWorkbookWhenTheClientWorkbookIsDeclined) {
+    parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(2));
+    gera({501});
+    ui.clearRecords();
+    janela().B_LocalizarClick();
+    marca(*janela().Q_Pedidos, {502});
+    const char* pergunta = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+    ui.answerNext(pergunta, ui::Result_No);
+    ui.answerNext(pergunta, ui::Result_Yes);
+    ui::runUserAction([&] { janela().B_GerarClick(); });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivo gerado com sucesso!");
+    EXPECT_EQ(valor("SELECT NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 502"),
+              "PED12062024_103000.xls");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 101"), "0");
+    EXPECT_EQ(lePlanilha(pasta.path / "PED12062024_103000.xls", pasta.path).celulas["A2"], "502");
 }
 
 TEST_F(Exportacao, ResendWritesTheTickedSentOrdersAgainUnderANewName) {

@@ -2,6 +2,7 @@
 // the selection walks.
 #include "Fixture.h"
 
+#include "framework/bases/U_Preview.h"
 #include "platform/ui/Grid.h"
 #include "routing/Consultas.h"
 #include "tests/support/PlanoConsulta.h"
@@ -41,6 +42,7 @@ TEST_F(Roteirizacao, PendingListShowsClosedOrdersNotSentWithTheirTotals) {
     pedido({.seq = 6, .emissao = rtl::DateTime::encode(2024, 1, 1)});   // out of the period
     pedido({.seq = 7});
     pedido({.seq = 8, .situacao = "E", .sintegra = "B"});   // blocked, but not in the situation planned
+    pedido({.seq = 9, .emissao = rtl::DateTime::encode(2024, 6, 12, 8, 0)});   // past the period's last day at midnight
     exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) "
          "VALUES (1, 7, 'E')");
     item(81, 1, 1, 3, 10, "U");   // a unit item: 3 units of 1,2 kg
@@ -56,6 +58,10 @@ TEST_F(Roteirizacao, PendingListShowsClosedOrdersNotSentWithTheirTotals) {
     EXPECT_EQ(j.Q_Pedidos->fieldByName("CEP").asString(), "01000000");
     EXPECT_EQ(j.Q_Pedidos->fieldByName("REPRESENTANTE").asString(), "REP UM");
     EXPECT_EQ(j.Q_Pedidos->fieldByName("TEMPO_SERVICO").asInteger(), 20);
+    // the representative's trade name alone: none when its entity has none
+    exec("UPDATE KALDO_VEN.ENTIDADE SET FANTASIA = NULL WHERE ID_ENTIDADE = 900");
+    j.B_LocalizarClick();
+    EXPECT_TRUE(j.Q_Pedidos->fieldByName("REPRESENTANTE").isNull());
 
     j.pgPedidos->setActivePage(j.tsInconsistentes);
     j.B_LocalizarClick();
@@ -192,7 +198,19 @@ TEST_F(Roteirizacao, PrintingTheInconsistentListNeedsRowsToPrint) {
     EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão");
     pedido({.seq = 1, .sintegra = "B"});
     j.B_LocalizarClick();
-    ui.onModal("TF_Preview", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    // A4 landscape, every visible column fitted into the printable width
+    ui.onModal<TF_Preview>([](TF_Preview& p) {
+        p.ProduzRelatorio();
+        const report::Page& pagina = p.Documento()->pages.at(0);
+        for (const char* titulo : {"Pedido", "Razão Social", "Quantidade", "Peso", "Valor", "Romaneio", "Situação Sefaz"})
+            EXPECT_TRUE(pagina.contains(titulo)) << titulo;
+        double direita = 0;
+        for (const report::Element& e : pagina.elements)
+            if (e.band == "ColumnHeaderBand1") direita = std::max(direita, e.x + e.w);
+        EXPECT_LE(direita, 297 - 12.7 + 0.01);
+        EXPECT_GT(direita, 297 - 12.7 - 5);
+        p.B_Sair->click();
+    });
     j.SpeedButton3Click();
     EXPECT_TRUE(ui.scriptDone());
 }

@@ -243,6 +243,19 @@ TEST_F(ImportacaoDesfeita, TheStoredReturnFileOpensFromTheTemporaryFolder) {
               "ABC1234;10;1;2024-06-13;601;1\r\nABC1234;10;2;2024-06-13;602;1\r\n");
 }
 
+TEST(LeituraRetorno, VisilogRouteWhoseOrderListIsNotAListStopsTheImport) {
+    EXPECT_TRUE(routing::LeRotasVisilog(R"([{"ROT_PLACA":"A"}])")[0].pedidos.empty());   // missing: none
+    for (const char* lista : {"null", "{}", "\"601\""}) {
+        try {
+            routing::LeRotasVisilog(std::string(R"([{"ROT_PLACA":"A","ROT_LISTPED":[]},{"ROT_PLACA":"B","ROT_LISTPED":)") +
+                                    lista + "}]");
+            ADD_FAILURE() << lista;
+        } catch (const routing::ArquivoInvalido& e) {
+            EXPECT_EQ(e.message(), "Rota 2: o campo ROT_LISTPED não é uma lista.") << lista;
+        }
+    }
+}
+
 TEST(LeituraRetorno, VisilogNumbersOutsideTheirRangeAreRefused) {
     auto le = [](const std::string& pedido, const std::string& seq) {
         return routing::LeRotasVisilog(R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":)" + pedido +

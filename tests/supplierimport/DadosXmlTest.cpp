@@ -166,6 +166,15 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
          kChaveNFe,
          "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
          "Entrada: 10/03/2024"},
+        {"already imported, with its hour",
+         [this] {
+             exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
+                  "CHAVE_ACESSO_NFE, DATA_ENTRADA) VALUES (1, 4567, 1, :k, TO_DATE('10/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))",
+                  binds({{"k", Value(std::string(kChaveNFe))}}));
+         },
+         kChaveNFe,
+         "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\rDocumento: 4567\rData de "
+         "Entrada: 10/03/2024 14:05:00"},
         {"recipient of another company",
          [this] { exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '55.666.777/0001-81'"); }, kChaveNFe,
          "CNPJ do Destinatário da Nota não confere com a Empresa selecionada."},
@@ -217,15 +226,16 @@ TEST_F(DadosXml, TheLayoutsVersionChoosesTheFormsGeneration) {
     }
 }
 
-TEST_F(DadosXml, AnAlphanumericCompanyCnpjKeepsItsLetters) {
+// The company's CNPJ goes to the manager as its digits alone.
+TEST_F(DadosXml, TheCompanyCnpjIsSentAsItsDigits) {
     exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '12.abc.345/01de-35'");
     servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::text("ERRO;Exception;x"));
     abre([](TF_Dados_XML_Novo& f) {
         f.edt_ChaveAcesso->setText(kChaveNFe);
         f.B_ImportaClick();
     });
-    EXPECT_EQ(servidor.lastRequest().header("cnpj"), "12ABC34501DE35");
-    EXPECT_EQ(servidor.lastRequest().param("cnpj"), "12ABC34501DE35");
+    EXPECT_EQ(servidor.lastRequest().header("cnpj"), "123450135");
+    EXPECT_EQ(servidor.lastRequest().param("cnpj"), "123450135");
 }
 
 TEST_F(DadosXml, ANotFoundReplyGivesTheStepsToTheUser) {
@@ -244,7 +254,7 @@ TEST_F(DadosXml, CTeFolderImportTakesTheLastMatchAndMovesItToTheBackup) {
     const fs::path origem = tmp / "entrada", backup = tmp / "lidos";
     fs::create_directories(origem);
     files::writeTextFile(origem / ("a-" + chave + ".xml"), "<nao-e-xml");
-    files::writeTextFile(origem / ("b-" + chave + ".xml"), fixture("cte300.xml"));
+    files::writeTextFile(origem / ("b-" + chave + ".XML"), fixture("cte300.xml"));   // any case of the extension
     files::writeTextFile(origem / "outro.xml", "<x/>");
     fechaForma([](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) { EXPECT_EQ(f.nChaveAcesso.size(), 44u); });
     abre([&](TF_Dados_XML_Novo& f) {
@@ -262,8 +272,8 @@ TEST_F(DadosXml, CTeFolderImportTakesTheLastMatchAndMovesItToTheBackup) {
         f.moverXML();
     });
     EXPECT_TRUE(formaMostrada());
-    EXPECT_TRUE(fs::exists(backup / ("b-" + chave + ".xml")));
-    EXPECT_FALSE(fs::exists(origem / ("b-" + chave + ".xml")));
+    EXPECT_TRUE(fs::exists(backup / ("b-" + chave + ".XML")));
+    EXPECT_FALSE(fs::exists(origem / ("b-" + chave + ".XML")));
     EXPECT_TRUE(fs::exists(origem / ("a-" + chave + ".xml")));
 }
 

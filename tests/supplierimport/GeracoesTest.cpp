@@ -425,8 +425,8 @@ TEST_F(Geracoes, TheV1BookingRefusesInItsOwnWordsAndOrder) {
 // A CT-e line without a stored parameter: the V1 form gives it the IPI code 053 and its
 // mapping; the V2 form leaves the code empty and maps 000.
 TEST_F(Geracoes, TheFreightLineWithoutParameterTakesTheIpiCodeOfItsGeneration) {
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '053', '050')");
-    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (3, '000', '053')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '053', '050')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA) VALUES (3, '000', '053')");
     // no own CFOP: the generations check it differently
     exec("DELETE FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     auto v1 = forma<TF_Nota_Entrada_DE_PARA_Produtos>("cte200.xml", "CTE");
@@ -464,6 +464,14 @@ TEST_F(Geracoes, TheV1FormAppliesAMaterialInItsMainUnitAndTellsABlockedOne) {
     EXPECT_EQ(ui.lastMessage()->title, "Material");
     EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "");
+    // a material without a situation is not one in use either
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES (1004, 'SEM SITUACAO', "
+         "'UN')");
+    ui.clearRecords();
+    d.edit();
+    EXPECT_NO_THROW(d.fieldByName("ProdutoPara").setString("1004"));
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
 }
 
 // The V1 grid has no rate columns: an untaxed ICMS or PIS/COFINS code of a CT-e leaves the
@@ -498,7 +506,37 @@ TEST_F(Geracoes, TheOlderFormsShowNoColumnsOfTheCategoryFlags) {
         EXPECT_EQ(v->columnByFieldName("QtdeCxPc")->visible, mostra) << f->caption();
         EXPECT_EQ(v->columnByFieldName("NotaRemessa")->visible, mostra) << f->caption();
         if (!mostra) { EXPECT_EQ(v->columnByFieldName("ReducaoIcms")->visible, reducao) << f->caption(); }
+        // neither reduction nor withheld ST in the older forms
+        for (const char* c : {"FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO"})
+            EXPECT_EQ(v->columnByFieldName(c)->visible, f == v3.get()) << f->caption() << " " << c;
+        if (f != v3.get()) { EXPECT_FALSE(v->columnByFieldName("ReducaoIcms")->visible) << f->caption(); }
+        // the V1 form: no net value, purchase quantity or rates, its own captions
+        const bool v1Forma = f == v1.get();
+        for (const char* c : {"ProdutoValorLiquido", "QuantidadeCompra", "AliquotaIcms", "AliquotaPis"})
+            EXPECT_EQ(v->columnByFieldName(c)->visible, !v1Forma) << f->caption() << " " << c;
+        EXPECT_EQ(v->columnByFieldName("ProdutoValor")->caption(), v1Forma ? "Valor" : "Valor Bruto");
+        EXPECT_EQ(v->columnByFieldName("QuantidadeConvertida")->caption(), v1Forma ? "Quantidade" : "Qtde Estoque");
     }
+}
+
+// The older forms book no withheld ST, box quantity or shipment note with their items.
+TEST_F(Geracoes, TheV2BookingWritesNoWithheldST) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("VALOR_ICMS_ST_RETIDO").setFloat(3);
+        d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(1);
+        d.post();
+    }
+    f->janelasNota.mostra = [](double) {};
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE VALOR_ICMS_ST_RETIDO IS NOT NULL OR "
+                     "FORMATO_ICMS_ST_RETIDO IS NOT NULL"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_NE(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0");
 }
 
 // The older forms map an NF-e item's taxes from the document alone: its IPI value stays out of the
@@ -529,6 +567,9 @@ TEST_F(Geracoes, TheV2FormShowsARowWithoutQuantityInABox) {
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
     categoria(*f, "1");
+    // the older forms have no quantity settings: a return category leaves the quantities locked
+    for (const char* coluna : {"QuantidadeConvertida", "QuantidadeCompra"})
+        EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName(coluna)->readOnly) << coluna;
     completaFitaV2(*f);
     data::Dataset& d = *f->RxMemoryData;
     ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));

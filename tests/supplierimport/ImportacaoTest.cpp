@@ -37,60 +37,40 @@ TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     f->nEspecie = "NFE";
     EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
     ASSERT_TRUE(ui.lastMessage());
-    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada: CNPJ/CPF 99.888.777/0001-00");
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada");
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_TRUE(f->RxMTitulos->isEmpty());
 }
 
-// An NF-e addressed to another company stops the load, whatever brought it to the form (it
-// was booked into company 1); the stored CNPJ may carry its punctuation.
-TEST_F(Importacao, AnNFeAddressedToAnotherCompanyStopsTheLoad) {
-    for (auto [cgc, recusa] : {std::pair{"11.222.333/0001-81", false}, {"99888777000100", true}}) {
-        exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '" + std::string(cgc) + "' WHERE CODIGO_EMPRESA = 1");
-        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
-        f->CodigoEmpresa = 1;
-        f->XMLDocument1.XML = fixture("nfe400.xml");
-        f->ExecutaWS("NFE");
-        f->nEspecie = "NFE";
-        ui.clearRecords();
-        if (!recusa) {
-            f->CarregaDadosNotaFiscal();
-            EXPECT_FALSE(f->RxMTitulos->isEmpty()) << cgc;
-            continue;
-        }
-        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
-        ASSERT_TRUE(ui.lastMessage());
-        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.\r"
-                                          "Destinatário: 11.222.333/0001-81 - Empresa: 99.888.777/0001-00");
-        EXPECT_TRUE(f->RxMTitulos->isEmpty());
-    }
-}
-
-// A CT-e another company takes stops the load (it was booked into this one); one that names no
-// taker is taken as the company's.
-TEST_F(Importacao, ACTeTakenByAnotherCompanyStopsTheLoad) {
+// The load goes from the header to the issuer: an NF-e addressed to another company and a
+// CT-e another company takes are loaded as any other (the recipient is the dialog's check).
+TEST_F(Importacao, TheLoadTakesADocumentOfAnotherCompany) {
     std::string tomado = fixture("cte300.xml");
     tomado.replace(tomado.find("<ide>"), 5, "<ide><toma3><toma>3</toma></toma3>");
     exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '99888777000100' WHERE CODIGO_EMPRESA = 1");
-    for (auto [xml, recusa] : {std::pair{tomado, true}, {fixture("cte300.xml"), false}}) {
+    for (auto [xml, especie] : {std::pair{fixture("nfe400.xml"), "NFE"}, {tomado, "CTE"}}) {
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
         f->XMLDocument1.XML = xml;
-        f->ExecutaWS("CTE");
-        f->nEspecie = "CTE";
+        f->ExecutaWS(especie);
+        f->nEspecie = especie;
         ui.clearRecords();
-        if (!recusa) {
-            f->CarregaDadosNotaFiscal();
-            EXPECT_FALSE(f->RxMTitulos->isEmpty());
-            continue;
-        }
-        EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
-        ASSERT_TRUE(ui.lastMessage());
-        EXPECT_EQ(ui.lastMessage()->text, "CNPJ do Tomador do CT-e não confere com a Empresa selecionada: o serviço é de "
-                                          "outra empresa.\rTomador (Destinatario): 11.222.333/0001-81 - Empresa: "
-                                          "99.888.777/0001-00");
-        EXPECT_TRUE(f->RxMTitulos->isEmpty());
+        f->CarregaDadosNotaFiscal();
+        EXPECT_TRUE(ui.messages().empty()) << especie;
+        EXPECT_FALSE(f->RxMTitulos->isEmpty()) << especie;
     }
+}
+
+// A CT-e is bound through its processed root: one without the authority's protocol is not read.
+TEST_F(Importacao, ACTeWithoutItsProtocolIsNotRead) {
+    std::string xml = fixture("cte300.xml");
+    const size_t inicio = xml.find("<CTe>"), fim = xml.find("</CTe>") + 6;
+    std::string nua = xml.substr(inicio, fim - inicio);
+    nua.replace(0, 5, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nua;
+    EXPECT_ANY_THROW(f->ExecutaWS("CTE"));
 }
 
 TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
@@ -119,7 +99,7 @@ TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
     EXPECT_EQ(campo(*f, 3, "IcmsDe"), "102");
     EXPECT_EQ(campo(*f, 3, "IcmsPara"), "");
     // Another category afterwards leaves the mapped rows as they are.
-    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (3, '5102', '1949')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_NATUREZA_OPERACAO_DE, CODIGO_NATUREZA_OPERACAO_PARA) VALUES (3, '5102', '1949')");
     categoria(*f, "3");
     EXPECT_EQ(f->RxMemoryData->recordCount(), 3);
     EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
@@ -175,6 +155,23 @@ TEST_F(Importacao, ADocumentBookedWithInconsistenciesNamesThem) {
               "Município Origem. Por favor, verifique!");
 }
 
+// A supplier code without a digit gets no supplier-material link.
+TEST_F(Importacao, ASupplierCodeWithoutDigitsGetsNoMaterialLink) {
+    auto f = formaCompleta();
+    f->janelasNota.mostra = [](double) {};
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("ProdutoDe").setString("FT-X");
+        d.post();
+    }
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    // the supplier's one link of the register stays as it was
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR"),
+              (std::vector<std::vector<std::string>>{{"1001", "CX-100"}}));
+}
+
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
          "'COMPRADOR', 2)");
@@ -208,6 +205,8 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
     EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
               "FT-7");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "090");
+    // a new mapping row has its id from its sequence
+    EXPECT_EQ(valor("SELECT ID_DEPARA_ST FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "1");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PIS_COFINS_PARA FROM KALDO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE "
                     "= '07'"),
               "70");
@@ -403,14 +402,13 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
-    // A title without a value is not booked as 0,00.
+    // A title without a value counts in the titles' sum, which no longer matches the items.
     f->RxMTitulos->edit();
     f->RxMTitulos->fieldByName("Fornecedor").setFloat(501);
     f->RxMTitulos->fieldByName("Valor").clear();
     f->RxMTitulos->post();
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text.rfind("Operação não realizada! Título a pagar sem valor, com vencimento em ", 0), 0u)
-        << ui.lastMessage()->text;
+    EXPECT_EQ(ui.lastMessage()->text, "Valor dos Títulos não confere com os itens da nota.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
@@ -508,6 +506,24 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
         EXPECT_EQ(e.fieldByName("tipo_doc").asString(), "Entrada");
         EXPECT_EQ(e.fieldByName("Mod").asString(), *proprio ? "55" : "04");
     }
+    // Each side is found with its category only.
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 999");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 999");
+    auto h = forma("cte300.xml", "CTE");
+    std::vector<std::string> tipos;
+    data::Dataset& s = *h->RxMemoryDocRelacionados;
+    for (s.first(); !s.eof(); s.next()) tipos.push_back(s.fieldByName("tipo_doc").asString());
+    EXPECT_EQ(tipos, (std::vector<std::string>{"Não Encon.", "Não Encon."}));
+}
+
+// A stored CT-e parameter whose material is gone is not found: the line is mapped as any other.
+TEST_F(Importacao, ACTeParameterWhoseMaterialIsGoneIsNotFound) {
+    exec("DELETE FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 2001");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 1);
+    EXPECT_EQ(campo(*f, 0, "ProdutoPara"), "");
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Material não existe"), std::string::npos) << m;
 }
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
@@ -564,10 +580,12 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
 TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
          "'35240611222333000181550010000077771000077777', 1, 1)");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (9)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
-         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+         "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'I', 77, 9)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
-         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099995')");
+         "CHAVE_ACESSO_NFE, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (50, 9999, 1, 'F', "
+         "'35240611222333000181550020000099991000099995', 1)");
     // The referenced invoice: 70.00 and 30.00 of two groups with their own stock accounts.
     for (const char* sql : {
              "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL - 1000 WHERE "
@@ -883,7 +901,15 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "FITA ADESIVA");
     escolhe("Código", Value("RL"), 1);
     f->cxGrid1DBBandedTableView1->columnByFieldName("UnidadeMaterial")->clickButton();
-    escolhe("Código", Value(1102), 2);
+    // the CFOPs by their short name
+    exec("UPDATE KALDO_MAT.NATUREZA_OPERACAO SET NOME = 'COMPRA', DESCRICAO = 'COMPRA PARA INDUSTRIALIZACAO' WHERE "
+         "CODIGO_NATUREZA_OPERACAO = 1102");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 2);
+        ASSERT_TRUE(p.Query->locate("Código", Value(1102)));
+        EXPECT_EQ(p.Query->fieldByName("Descrição").asString(), "COMPRA");
+        p.B_OK->click();
+    });
     f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->clickButton();
     EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1102");
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) { p.setModalResult(ui::Result_Cancel); });

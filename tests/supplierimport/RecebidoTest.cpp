@@ -108,8 +108,8 @@ protected:
 
 } // namespace
 
-// The carrier's bare CT-e 3.00 (no protocol around it) is booked and closed.
-TEST_F(Recebido, TheCarriersBareCTe300IsBookedAndClosed) {
+// The carrier's CT-e 3.00 is booked and closed.
+TEST_F(Recebido, TheCarriersCTe300IsBookedAndClosed) {
     importa(9202, "9001");   // the salt it carried, booked and closed first
     ui.clearRecords();
     importa(9203, "9002");

@@ -100,6 +100,15 @@ TEST_F(Tela, EverySearchButtonOpensItsSearchWithoutAStartUpDialog) {
     QTest::keyClick(grade.tabela(w.cxGrid1), Qt::Key_F3);
     qt.sync();
     EXPECT_FALSE(titulo.empty()) << "F3";
+    // not in the warehouse column: there the button alone opens the lookup
+    grade.clica(w.cxGrid1, grade.linha(w.cxGrid1, "ProdutoDe", "CX-100"), "CodigoAlmoxarifado");
+    titulo.clear();
+    fechaProxima(titulo);
+    QTest::keyClick(grade.tabela(w.cxGrid1), Qt::Key_F3);
+    qt.sync();
+    EXPECT_TRUE(titulo.empty()) << "F3 no almoxarifado";
+    grade.clica(w.cxGrid1, grade.linha(w.cxGrid1, "ProdutoDe", "CX-100"), "CodigoAlmoxarifado", true);
+    EXPECT_FALSE(titulo.empty()) << "botão do almoxarifado";
 }
 
 TEST_F(Tela, TheClerkTypesTheMaterialAndItsWarehouseWhichDefaultsToTheMaterials) {

@@ -233,6 +233,20 @@ TEST_F(Ordens, TypingAMaterialAppliesEveryMappedRowFirst) {
     EXPECT_EQ(campo(*f, 1, "DescricaoProdutoPara"), "FITA ADESIVA");
 }
 
+// Without orders the re-application writes the warehouse it finds, also none.
+TEST_F(Ordens, ReapplyingWritesTheWarehouseFoundAlsoNone) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_EQ(campo(*f, 2, "CodigoAlmoxarifado"), "10");
+    exec("UPDATE KALDO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = NULL WHERE CODIGO_MATERIAL = 1001");
+    exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1001");
+    ui::GridView* v = f->cxGrid1DBBandedTableView1;
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    v->setCellText(f->RxMemoryData->recNo() - 1, v->columnByFieldName("ProdutoPara"), "1002");
+    EXPECT_EQ(campo(*f, 2, "ProdutoPara"), "1001");
+    EXPECT_EQ(campo(*f, 2, "CodigoAlmoxarifado"), "");
+}
+
 // ---------------------------------------------------------------- expense contract
 
 namespace {
@@ -330,7 +344,8 @@ namespace {
 class Vinculos : public Importacao {};
 } // namespace
 
-TEST_F(Vinculos, TheRefundRuleTheUserChoseGoesWithTheInvoice) {
+// Only a card-paid order's return gets its rule from the import: the refund.
+TEST_F(Vinculos, ANonCardReturnGetsNoRefundRuleFromTheImport) {
     for (const char* sql : {
              "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
              "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
@@ -345,14 +360,15 @@ TEST_F(Vinculos, TheRefundRuleTheUserChoseGoesWithTheInvoice) {
     f->RxMemoryBO->appendRecord({Value(41), Value(), Value(900), Value("Não"), Value(), Value("Integral")});
     f->cxDB_RegraFinanceira->setValue("C");
     f->B_GravaClick();
-    EXPECT_EQ(valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM KALDO_MAT.NOTA_ENTRADA"), "C");
+    EXPECT_EQ(valor("SELECT NVL(REGRA_FINANCEIRA_DEVOLUCAO, '-') FROM KALDO_MAT.NOTA_ENTRADA"), "-");
 }
 
 TEST_F(Vinculos, ReferencedInvoicesShowTheirState) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
          "'35240611222333000181550010000077771000077777')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (9)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
-         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'C', 77)");
+         "ID_NOTA_FISCAL, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (700, 7777, 1, '1', 'C', 77, 9)");
     auto f = forma("cte300.xml", "CTE");
     ui::GridView* v = f->cxGrid3DBTableView1;
     ui::GridColumn* nota = v->columnByFieldName("Nota");

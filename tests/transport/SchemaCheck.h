@@ -96,7 +96,9 @@ public:
                 continue;
             }
             next = i + 1;
-            if (nsOf(p) != kService) out.push_back("parameter " + local(p) + " in namespace '" + nsOf(p) + "'");
+            // a nil parameter is written in no namespace, as the client's wire rules have it
+            if (nsOf(p) != kService && !(nsOf(p).empty() && nil(p)))
+                out.push_back("parameter " + local(p) + " in namespace '" + nsOf(p) + "'");
             value(p, params[i], local(op) + "/" + local(p), out);
         }
         return out;

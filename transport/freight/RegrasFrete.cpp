@@ -31,6 +31,13 @@ std::optional<Recusa> validaFrete(const FreteEditado& f, bool utilizaCte) {
         if (!f.icmsExiste)
             return recusa("Situação Tributária ICMS inexistente !", "SITUACAO_TRIBUTACAO_ICMS", true);
     }
+    return std::nullopt;
+}
+
+std::optional<Recusa> validaCampos(const FreteEditado& f) {
+    auto recusa = [](const char* msg, const char* campo, bool erro = false) {
+        return std::optional<Recusa>(Recusa{msg, campo, erro});
+    };
     if (f.remetente == 0)
         return recusa("O campo Entidade do Remetente não foi informado!", "ID_ENTIDADE_REMETENTE");
     if (f.destinatario == 0)

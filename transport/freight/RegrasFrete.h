@@ -33,7 +33,10 @@ struct FreteEditado {
 
 // The checks that refuse a save outright, in their order (the questions about the trip and
 // the Sintegra register are the window's). utilizaCte: the company issues CT-e.
+// validaFrete: number, date and the CT-e fields; validaCampos, run once the observation,
+// company and change marks are set: the parties, cargo, places and CFOP of every bill.
 std::optional<Recusa> validaFrete(const FreteEditado& f, bool utilizaCte);
+std::optional<Recusa> validaCampos(const FreteEditado& f);
 // The vehicle's RNTRC, checked after the question about the trip.
 std::optional<Recusa> validaVeiculo(const FreteEditado& f, bool utilizaCte);
 

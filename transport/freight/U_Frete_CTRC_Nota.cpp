@@ -105,8 +105,7 @@ void TF_Frete_CTRC_Nota::b_nota_saidaClick() {
 
 void TF_Frete_CTRC_Nota::DBEditNotaSaidaExit() {
     auto& q = Detalhe->Q_FreteCTRCNota;
-    std::string t = rtl::trim(DBEditNotaSaida->text());
-    if (t.empty()) return;
+    const std::string t = DBEditNotaSaida->text();
     Value chave = U_KALDO::detail::valor(
         {"SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE NUMERO_DOCUMENTO = :n ORDER BY ID_NOTA_FISCAL"},
         {{"n", Value(rtl::strToInt(t))}});

@@ -39,6 +39,28 @@ const char* const kColunas[] = {
     "NUMERO_APOLICE", "AVERBACAO", "RESPONSAVEL_SEGURO", "OBSERVACAO", "CODIGO_FRETE", "EMPRESA_ORIGEM_FRETE",
     "USUARIO_CANCELAMENTO", "LIBERADO", "SITUACAO_CTE"};
 
+// The bill's columns the windows only read back.
+const char* const kColunasLidas[] = {"SITUACAO", "ALTERADO", "USUARIO_ALTERACAO", "DATA_INCLUSAO", "USUARIO_INCLUSAO",
+                                     "DATA_CANCELAMENTO", "SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_SAIDA_FRETE",
+                                     "NOTAS_MANIFESTO"};
+
+// How the list reads a column of the bill: most as stored, some converted.
+std::string colunaLida(const std::string& c) {
+    if (c == "NOTA_SAIDA_TRANSPORTADA") return "NVL(FR.NOTA_SAIDA_TRANSPORTADA, NVL(NS.NOTA_SAIDA, 0)) " + c;
+    if (c == "DATA_EMISSAO") return "TRUNC(FR.DATA_EMISSAO) " + c;
+    if (c == "VALOR_SUBTOTAL" || c == "VALOR_TOTAL" || c == "BASE_CALCULO") return "ROUND(FR." + c + ", 2) " + c;
+    if (c == "PROPRIEDADE_RURAL_REMETENTE" || c == "PROPRIEDADE_RURAL_DESTINATARIO") return "NVL(FR." + c + ", 0) " + c;
+    if (c == "UF_PLACA") return "CP.UF UF_PLACA, FR.UF_PLACA UF_PLACA_V";   // the plate city's state; the typed one
+    return "FR." + c;
+}
+
+std::string colunasLidas() {
+    std::string r;
+    for (const char* c : kColunas) r += colunaLida(c) + ", ";
+    for (const char* c : kColunasLidas) r += colunaLida(c) + ", ";
+    return r;
+}
+
 bool zeroQuandoNulo(const std::string& c, bool insercao) {
     static const char* const valores[] = {"VALOR_SUBTOTAL", "VALOR_SEC_CAT", "VALOR_DESPESAS", "VALOR_PEDAGIO",
                                           "VALOR_OUTROS", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA", "VALOR_ICMS",
@@ -129,19 +151,19 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(ui::Component* owner) : TF_EntryGrid2(owner) {
     Q_Fretes.name = "Q_Fretes";
     Q_Fretes.sql = {
         "SELECT/*PRG# 5128*/ * FROM(",
-        "SELECT FR.*, FR.UF_PLACA UF_PLACA_V,",
-        "       NVL(FR.NOTA_SAIDA_TRANSPORTADA, NVL(NS.NOTA_SAIDA, 0)) NOTA_SAIDA_TRANSP,",
+        "SELECT " + colunasLidas(),
         "       ER.NOME NOME_REMETENTE, ER.ENDERECO || ' ' || ER.NUMERO END_REMETENTE, ER.CIDADE CID_REMETENTE,",
         "       ER.UF UF_REMETENTE, ER.CPF_CNPJ CPF_CNPJ_REMETENTE, ER.RG_INSCRICAO RG_INSC_REMETENTE,",
         "       ED.NOME NOME_DESTINATARIO, ED.ENDERECO || ' ' || ED.NUMERO END_DESTIN, ED.CIDADE CID_DESTIN,",
         "       ED.UF UF_DESTIN, ED.CPF_CNPJ CPF_CNPJ_DESTINATARIO, ED.RG_INSCRICAO RG_INSC_DESTINATARIO,",
         "       EC.NOME NOME_CONSIGNATARIO, EC.CPF_CNPJ CPF_CNPJ_CONSIGNATARIO, EC.RG_INSCRICAO RG_INSC_CONSIGNATARIO,",
         "       NC.DESCRICAO DESCRICAO_NATUREZA, NS.CODIGO_EMPRESA EMPRESA_NOTA, NS.NOTA_SAIDA, NS.SEQUENCIAL_ROMANEIO,",
-        "       CP.DESCRICAO CIDADE_PLACA, CP.UF UF_PLACA_CIDADE, CC.DESCRICAO CIDADE_COLETA, CC.UF UF_COLETA,",
+        "       CP.DESCRICAO CIDADE_PLACA, CC.DESCRICAO CIDADE_COLETA, CC.UF UF_COLETA,",
         "       CE.DESCRICAO CIDADE_ENTREGA, CE.UF UF_ENTREGA,",
         "       TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, TR.ENDERECO || ' ' || TR.NUMERO ENDERECO_TRANSPORTADORA,",
         "       TR.CIDADE CIDADE_TRANSPORTADORA, TR.CGC CGC_TRANSPORTADORA, TR.TELEFONE TELEFONE_TRANSPORTADORA,",
-        "       FU.NOME NOME_MOTORISTA, EFU.CPF_CNPJ CPF_MOTORISTA, EFU.RG_INSCRICAO RG_MOTORISTA, EFU.FONE FONE_MOTORISTA,",
+        "       FU.NOME NOME_MOTORISTA, FU.CNH CNH_MOTORISTA, EFU.CPF_CNPJ CPF_MOTORISTA, EFU.RG_INSCRICAO RG_MOTORISTA,",
+        "       EFU.FONE FONE_MOTORISTA,",
         "       SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(FR.CODIGO_VEICULO), 1, 30) DESCRICAO_VEICULO,",
         "       TO_CHAR(FR.CODIGO_NATUREZA_OPERACAO) CFOP,",
         "       DECODE(FR.QUEMPAGA, 0, 'Pago', 1, 'A Pagar', 3, 'Pago por') PAGO_PAGAR,",
@@ -473,6 +495,7 @@ void TF_Fretes_CTRC::Q_FretesBeforePost() {
         campo("USUARIO_ALTERACAO").setValue(Value(U_KALDO::UsuarioAtual()));
         campo("ALTERADO").setValue(Value(1));
     }
+    if (auto r = frete::validaCampos(f)) recusa(*r);
     if (!campo("ID_VIAGEM_TRANSPORTADORA").isNull()) {
         Value mesma = U_KALDO::detail::valor(
             {"SELECT 1 FROM KALDO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :v",
@@ -608,7 +631,8 @@ void TF_Fretes_CTRC::GerarNotaFretes(int flag) {
              {"vencimento_receber", Value(receber ? vencimento_receber : agora)},
              {"observacao_receber", receber ? Value(observacao_receber) : Value()},
              {"empenho_receber", receber ? Value(empenho_receber) : Value(0)},
-             {"empenho_pagar", pagar ? numeroOuNulo(empenho_pagar) : Value(0)}});
+             // an empty or non-numeric payable account is no number: the conversion error stops the run
+             {"empenho_pagar", pagar ? Value(rtl::strToFloat(rtl::trim(empenho_pagar))) : Value(0)}});
         if (flag == 0)
             U_KALDO::detail::executa({"UPDATE KALDO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :id"},
                                      {{"id", id}});

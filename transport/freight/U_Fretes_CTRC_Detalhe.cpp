@@ -256,7 +256,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     Q_NumeroCTRC = create<data::Query>("Q_NumeroCTRC");
     Q_NumeroCTRC->sql = {
         "/*PRG# 5129*/ SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 NUMERO FROM KALDO_PEC.FRETE_CTRC F",
-        " WHERE NOT (NVL(:UTILIZA_CTE, 0) = 1 AND NVL(:IDENTIFICACAO_AMBIENTE_CTE, 0) = 1)",
+        " WHERE NVL(:IDENTIFICACAO_AMBIENTE_CTE, 0) = 2",
         "   AND ((NVL(:CONTROLA_CTRC_EMPRESA, 0) = 1 AND F.CODIGO_EMPRESA = :EMPRESA)",
         "     OR (NVL(:CONTROLA_CTRC_EMPRESA, 0) = 0 AND F.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA",
         "           FROM KALDO_VEN.PARAMETROS P WHERE NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0)))",
@@ -536,6 +536,8 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao(int quemPaga, const std::st
         return;
     }
     Value cfop = valor({"SELECT F.CODIGO_NATUREZA_OPERACAO FROM KALDO_VEN.NATUREZA_OPERACAO_FRETE F",
+                        "  JOIN KALDO_MAT.ESTADO ER ON ER.UF = F.UF_REMETENTE",
+                        "  JOIN KALDO_MAT.ESTADO ED ON ED.UF = F.UF_DESTINATARIO",
                         " WHERE F.UF_REMETENTE = :r AND F.UF_DESTINATARIO = :d ORDER BY F.ID_NATUREZA_OPERACAO_FRETE"},
                        {{"r", Value(rtl::trim(ufRemetente))}, {"d", Value(rtl::trim(ufDestinatario))}});
     if (!cfop.isNull()) campo("CODIGO_NATUREZA_OPERACAO").setValue(cfop);
@@ -544,12 +546,9 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao(int quemPaga, const std::st
 void TF_Fretes_CTRC_Detalhe::PrecoFreteEnter() { v_old_id_preco_frete = campo("ID_PRECO_FRETE").value(); }
 
 void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
-    struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{InicForm};
     if (campo("ID_PRECO_FRETE").asFloat() == 0) {
         Valor_Frete = 0;
+        InicForm = false;
         return;
     }
     auto p = U_KALDO::detail::abre({"SELECT VALOR_FRETE, NVL(VALOR_PEDAGIO, 0) VALOR_PEDAGIO, COMPLEMENTO_CIDADE, TIPO_FRETE",
@@ -567,6 +566,7 @@ void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
         campo("VALOR_PEDAGIO").setValue(p->fieldValue("VALOR_PEDAGIO"));
     if (auto* c = Campo("VALOR_SUBTOTAL"); c && c->canFocus()) c->setFocus();
     Calcula_Total();
+    InicForm = false;   // an abandoned exit leaves it as it was
 }
 
 void TF_Fretes_CTRC_Detalhe::ValorFreteEnter() {

@@ -318,7 +318,7 @@ void TF_GerarFrete::b_TransportadoraClick() {
 void TF_GerarFrete::b_ObservacaoPadraoClick() {
     Value obs = valor({"select observacao_ctrc from KALDO_VEN.parametros where codigo_empresa = :codigo_empresa"},
                       {{"codigo_empresa", Value(Empresa())}});
-    if (rtl::trim(data::valueAsString(obs)).empty()) {
+    if (data::valueAsString(obs).empty()) {
         ui::messageDlg("Observação não cadastrada", MsgType::Error, ui::Buttons_OK);
         return;
     }

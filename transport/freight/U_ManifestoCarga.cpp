@@ -327,12 +327,10 @@ void TF_ManifestoCargaDetalhe::CarregaNotas() {
     if (m.fieldByName("SITUACAO").asString() == "G") {
         Value manifesto = m.fieldValue("ID_MANIFESTO_CARGA");
         for (Q_Pesquisa->first(); !Q_Pesquisa->eof(); Q_Pesquisa->next()) {
-            // An invoice already on the manifest is not added again.
+            // Invoices already on the manifest are not looked for: loading again adds them again.
             U_KALDO::detail::executa(
                 {"INSERT INTO KALDO_PEC.ITEM_MANIFESTO_CARGA (ID_ITEM_MANIFESTO_CARGA, SEQUENCIAL_NOTA_SAIDA, VALOR_NOTA,",
-                 "  ID_MANIFESTO_CARGA) SELECT KALDO_PEC.SQ_ITEM_MANIFESTO_CARGA.NEXTVAL, :n, :v, :m FROM DUAL",
-                 " WHERE NOT EXISTS (SELECT 1 FROM KALDO_PEC.ITEM_MANIFESTO_CARGA",
-                 "                    WHERE ID_MANIFESTO_CARGA = :m AND SEQUENCIAL_NOTA_SAIDA = :n)"},
+                 "  ID_MANIFESTO_CARGA) VALUES (KALDO_PEC.SQ_ITEM_MANIFESTO_CARGA.NEXTVAL, :n, :v, :m)"},
                 {{"n", Q_Pesquisa->fieldValue("SEQUENCIAL_NOTA_SAIDA")},
                  {"v", Q_Pesquisa->fieldValue("VALOR_TOTAL")},
                  {"m", manifesto}});

@@ -452,7 +452,7 @@ void TF_MultiCTe::ValidaConfiguracaoAPI() {
         throw rtl::Exception("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
     if (n("CODIGO_FILIAL_INTEG_MULTI_CTE") <= 0)
         throw rtl::Exception("Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
-    if (rtl::trim(Q_DadosAPI->fieldByName("TOKEN").asString()).empty())
+    if (Q_DadosAPI->fieldByName("TOKEN").asString().empty())
         throw rtl::Exception("Processo abortado! É necessário configurar o Token de Integração Multi CTe na API " +
                              Q_DadosAPI->fieldByName("NOME").asString() + ".");
     exibirLog("Validação das configurações da API concluído.", ui::clGreen);
@@ -702,15 +702,16 @@ void TF_MultiCTe::btnEnviarNFeClick() {
             auto r = cargas->AdicionarCarga(carga.get());
             int codigo = r ? r->CodigoMensagem() : -1;
             std::string mensagem = r ? r->Mensagem() : "";
-            if (!multicte::sucesso(multicte::Operacao::AdicionarCarga, codigo)) {
+            // an answer without its protocols is no success: there is nothing to record
+            if (!multicte::sucesso(multicte::Operacao::AdicionarCarga, codigo) || !r->Objeto()) {
                 GravaLogIntegracao("AdicionarCarga", idNota,
                                    "Adicionar Cargar: Romaneio(" + romaneioTexto() + ") Nota Fiscal (" + numero + ") )",
                                    std::to_string(codigo) + " - " + mensagem, true);
                 throw rtl::Exception("Código Retorno: " + std::to_string(codigo) + " Mensagem: " + mensagem);
             }
             const ws::WebService_Carga::Protocolos* prot = r->Objeto();
-            std::int32_t protCarga = prot ? prot->protocoloIntegracaoCarga() : 0;
-            std::int32_t protPedido = prot ? prot->protocoloIntegracaoPedido() : 0;
+            std::int32_t protCarga = prot->protocoloIntegracaoCarga();
+            std::int32_t protPedido = prot->protocoloIntegracaoPedido();
             exibirLog("NFe: " + numero + " adicionada a carga com sucesso!", ui::clGreen);
             exibirLog(" ");
             GravaLogIntegracao("AdicionarCarga", idNota,

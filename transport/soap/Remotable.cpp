@@ -298,12 +298,6 @@ bool DateTime::isValid(std::string_view s) {
     return zonePart(s, p);
 }
 
-bool isValidDate(std::string_view s) {
-    // [-]YYYY-MM-DD[Z|(+|-)hh:mm]
-    std::size_t p = 0;
-    return datePart(s, p) && zonePart(s, p);
-}
-
 std::string AnyType::text() const {
     struct V {
         std::string operator()(const Null&) const { return {}; }
@@ -330,6 +324,13 @@ pugi::xml_node Writer::element(const Ns& ns, const char* name) {
     pugi::xml_node e = node_.append_child(name);
     if (&ns.uri != scope_ && ns.uri != *scope_)
         e.append_attribute("xmlns").set_value(ns.uri.c_str());
+    return e;
+}
+
+pugi::xml_node Writer::nilWithoutNamespace(const char* name) {
+    pugi::xml_node e = node_.append_child(name);
+    e.append_attribute("xmlns").set_value("");
+    e.append_attribute("xsi:nil").set_value("true");
     return e;
 }
 
@@ -367,20 +368,14 @@ void Writer::dateTime(const Ns& ns, const char* name, const DateTime* v) {
         element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
-    if (!DateTime::isValid(v->text()))
-        throw SoapError(std::string("Data e hora inválida em ") + name + ": '" + v->text() +
-                        "' (o serviço espera AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v->text());
 }
 
 void Writer::anyType(const Ns& ns, const char* name, const AnyType& v) {
     if (v.isNull()) {
-        element(ns, name).append_attribute("xsi:nil").set_value("true");
+        nilWithoutNamespace(name);
         return;
     }
-    if (auto* d = std::get_if<AnyType::Date>(&v.value()); d && !DateTime::isValid(d->text) && !isValidDate(d->text))
-        throw SoapError(std::string("Data inválida em ") + name + ": '" + d->text +
-                        "' (o serviço espera AAAA-MM-DD ou AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v.text());
 }
 
@@ -399,7 +394,7 @@ void Writer::contract(const Ns& ns, const char* name, const Remotable* v, const 
 
 void Writer::contractParam(const Ns& ns, const char* name, const Remotable* v, const ContractType& declared) {
     if (!v) {
-        element(ns, name).append_attribute("xsi:nil").set_value("true");
+        nilWithoutNamespace(name);
         return;
     }
     writeContract(element(ns, name), ns, *v, declared);
@@ -426,7 +421,7 @@ void Writer::writeContract(pugi::xml_node e, const Ns& ns, const Remotable& v, c
 
 void Writer::bytes(const Ns& ns, const char* name, const std::string& data) {
     if (data.empty()) {
-        element(ns, name).append_attribute("xsi:nil").set_value("true");
+        nilWithoutNamespace(name);
         return;
     }
     string(ns, name, net::base64Encode(data, 76));

@@ -104,9 +104,6 @@ private:
     std::string text_;
 };
 
-// An xs:date lexical value ("2024-05-06", with an optional time zone).
-bool isValidDate(std::string_view text);
-
 // One simple value of any type, or none.
 class AnyType {
 public:
@@ -154,6 +151,8 @@ public:
     pugi::xml_node node() const { return node_; }
 
     pugi::xml_node element(const Ns& ns, const char* name);
+    // An empty element in no namespace, marked nil (its own empty default-namespace declaration).
+    pugi::xml_node nilWithoutNamespace(const char* name);
     void string(const Ns& ns, const char* name, const std::string& v);
     void integer(const Ns& ns, const char* name, std::int64_t v);
     void boolean(const Ns& ns, const char* name, bool v);

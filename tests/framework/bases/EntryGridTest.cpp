@@ -174,6 +174,32 @@ TEST_F(EntryGrid, CriteriaFilterBindsValuesAndIsKeptForTheNextUse) {
     EXPECT_EQ(ids(*w.MainTable), (std::vector<int>{2, 3}));
 }
 
+TEST_F(EntryGrid, CriteriaFilterWithoutRowsRemovesTheEarlierFilterAndKeepsTheOrder) {
+    Lista5 w;
+    w.show();
+    ui.onModal<TF_FiltroGlobal2>([](TF_FiltroGlobal2& f) {
+        f.Q_Criterio->append();
+        f.Q_Criterio->fieldByName("CAMPO").setString("CIDADE");
+        f.Q_Criterio->fieldByName("VALOR1").setString("LINS");
+        f.Q_Criterio->post();
+        f.B_OK->click();
+    });
+    w.B_Filtro->click();
+    EXPECT_EQ(ids(*w.MainTable), (std::vector<int>{1, 3}));
+    ui.onModal<TF_FiltroGlobal2>([](TF_FiltroGlobal2& f) {
+        f.Q_Criterio->first();
+        f.Q_Criterio->deleteRecord();
+        f.B_OK->click();
+    });
+    w.B_Filtro->click();
+    EXPECT_TRUE(w.F_FiltroGlobal2 == nullptr);
+    EXPECT_EQ(w.MainTable->sql.lines(),
+              (std::vector<std::string>{"SELECT ID, NOME, CIDADE, VALOR FROM KALDO.TESTE_CLIENTE",
+                                        "/* Clausula ORDER BY */", "ORDER BY ID"}));
+    EXPECT_EQ(ids(*w.MainTable), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(w.Q_Criterio_Filtro2->recordCount(), 0);
+}
+
 TEST_F(EntryGrid, CriteriaFilterRefusesNamesThatAreNotFieldsOfTheQuery) {
     Lista5 w;
     w.show();

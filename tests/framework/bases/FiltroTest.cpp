@@ -216,6 +216,13 @@ TEST_F(Filtro, CriterionBuilderPeriodAndSortPage) {
         d.B_Adiciona->click();
         EXPECT_EQ(d.ListFieldOrderSelect->items(), std::vector<std::string>{"ID desc"});
         EXPECT_EQ(d.ListFieldOrder->items(), (std::vector<std::string>{"DIA", "NOME"}));
+        // a field taken back goes to its sorted place, without " desc"
+        d.ListFieldOrderSelect->setItemIndex(0);
+        d.B_Remove->click();
+        EXPECT_TRUE(d.ListFieldOrderSelect->items().empty());
+        EXPECT_EQ(d.ListFieldOrder->items(), (std::vector<std::string>{"DIA", "ID", "NOME"}));
+        d.ListFieldOrder->setItemIndex(1);     // ID
+        d.B_Adiciona->click();
         d.B_OK->click();
     });
     std::string r = f.Filtro(q, false);

@@ -271,16 +271,21 @@ void semServidor(data::Database& db) {
     db.close();
 }
 
-TEST_F(Shell, AConnectionFaultIsShownAsItIsWithoutAskingTheDatabase) {
+// With the connection gone the message query fails and leaves the handler: the platform's
+// plain box shows the error, and the dialog is not shown.
+TEST_F(Shell, AFailingMessageQueryLeavesTheErrorToThePlainBox) {
     semServidor(*dm->Database1);
     const data::DatabaseError caiu("ORA-03113", "a conexão com o servidor de banco de dados caiu durante a operação");
-    ui.onModal<TF_Erro>([](TF_Erro& f) { f.SpeedButton1->click(); });
     TF_Erro erro(nullptr);
-    erro.Translate(nullptr, caiu);
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(erro.Memo1->text(), caiu.what());
+    EXPECT_THROW(erro.Translate(nullptr, caiu), std::exception);
     EXPECT_EQ(erro.sMensagemTecnica, caiu.what());
-    EXPECT_TRUE(ui.messages().empty()) << "no plain box: the dialog itself showed it";
+    ui.acknowledgeOkBoxes();
+    ui::setExceptionHandler([&](const std::exception& e) { erro.Translate(nullptr, e); });
+    ui::reportException(caiu);
+    ui::setExceptionHandler(nullptr);
+    EXPECT_TRUE(ui.windows().empty());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, caiu.what());
 }
 
 // A window's entry point that meets a lost connection (the server's clock, read first) shows

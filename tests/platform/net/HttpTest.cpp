@@ -125,7 +125,7 @@ TEST(Http, ErrorStatusRaisesWithStatusBodyAndRedactedUrl) {
 
 TEST(Http, ConnectionRefused) {
     auto r = get("http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/");
-    EXPECT_THROW(net::send(r), net::ConnectError);
+    EXPECT_THROW(net::send(r), net::RefusedError);
     try {
         net::send(r);
     } catch (const net::ConnectError& e) {

@@ -71,33 +71,29 @@ protected:
     TF_Titulo_Receber_Novo* lista = nullptr;
 };
 
-TEST_P(CaixaComGravacaoAberta, TheBoletoWarningWaitsWithTheTitleFreeForAnotherClerk) {
+// The batch records a title's reason and shows no box of its own: when it returns, another
+// clerk saves the same title at once and reads the reason.
+TEST_P(CaixaComGravacaoAberta, TheBoletoBatchLeavesTheTitleFreeForAnotherClerk) {
     lista = new TF_Titulo_Receber_Novo(nullptr);
     lista->show();
     lista->CheckBox2->setChecked(true);
     lista->B_PesquisaClick();
     lista->btnSelecionarTodosClick();
     ui.answerNext("Confirma a geração do boleto do Título selecionado?", ui::Result_Yes);
-    ui.answerNext("Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!", ui::Result_OK);
     LockWait curta(1000);
     auto outra = db->another();
-    std::string escrita = "a caixa não apareceu";
-    ui.enquantoEspera = [&](const ui::MessageRequest& req) {
-        if (req.text.find("Somente é permitido gerar boletos") == std::string::npos) return;
-        // another clerk saves the same title while the box is up: at once, no lock to wait for
-        escrita = errorOf(*outra, "UPDATE KALDO_FIN.TITULO_RECEBER SET OBSERVACAO = 'outra estação' "
-                                  "WHERE SEQUENCIAL_TITULO_RECEBER = 1");
-        if (escrita.empty()) outra->commit();
-        // and reads the reason the batch recorded: stored before the clerk was told
-        data::ResultSet r;
-        data::Params p;
-        outra->execute("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 1", p,
-                       &r);
-        EXPECT_EQ(data::valueAsInteger(r.rows.at(0).at(0)), 1);
-    };
     lista->B_Boleto->click();
-    EXPECT_EQ(escrita, "");
     EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(errorOf(*outra, "UPDATE KALDO_FIN.TITULO_RECEBER SET OBSERVACAO = 'outra estação' "
+                              "WHERE SEQUENCIAL_TITULO_RECEBER = 1"),
+              "");
+    outra->commit();
+    data::ResultSet r;
+    data::Params p;
+    outra->execute("SELECT MENSAGEM FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 1", p, &r);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]),
+              "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!");
     EXPECT_EQ(data::valueAsString(db->one("SELECT OBSERVACAO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1")),
               "outra estação");
 }

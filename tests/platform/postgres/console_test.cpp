@@ -17,7 +17,7 @@ using namespace engines;
 
 namespace {
 
-#define COLUNAS_ANTES                                                                                                  \
+#define COLUNAS_ANTES_SEM_CHAVE                                                                                        \
     "SELECT CASE WHEN C.SITUACAO IN ('P', 'D') AND NVL(CC.DOCUMENTO_MANUAL, 0) = 0 THEN 1 ELSE 0 END SEL,",             \
         "       NVL(C.MODELO_DOCUMENTO_FISCAL, '57') MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO,", \
         "       SUBSTR(KALDO_FIS.PKG_CTE.DESCRICAO_SITUACAO(C.SITUACAO), 1, 100) SITUACAO, C.ID_CATEGORIA_CTE,",       \
@@ -26,7 +26,9 @@ namespace {
         "       C.EMIT_CPF_CNPJ CNPJ, C.CODIGO_EMPRESA,",                                                               \
         "       SUBSTR(KALDO_FIS.PKG_CTE.DESCRICAO_FORMA_EMISSAO(C.FORMA_EMISSAO), 1, 100) MODO, C.ID_CTE, V.ID_CTE_VIAGEM,", \
         "       NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL, S.NUMERO_AVERBACAO,",                                     \
-        "       DECODE(S.SITUACAO_AVERBACAO, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') SITUACAO_AVERBACAO, C.CHAVE_ACESSO"
+        "       DECODE(S.SITUACAO_AVERBACAO, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') SITUACAO_AVERBACAO"
+// the trip list has the CT-e's key too; the load list's text has not
+#define COLUNAS_ANTES COLUNAS_ANTES_SEM_CHAVE ", C.CHAVE_ACESSO"
 #define SEGURO_ANTES                                                                                                  \
     "  LEFT JOIN KALDO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO = (SELECT MIN(S2.ID_CTE_SEGURO) FROM KALDO_FIS.CTE_SEGURO S2" \
     " WHERE S2.ID_CTE = C.ID_CTE AND S2.RESPONSAVEL_SEGURO = 4)"
@@ -69,7 +71,7 @@ const std::vector<std::string> kCTeAntes = {
     " ORDER BY C.NUMERO_DOCUMENTO"};
 
 const std::vector<std::string> kRomaneioAntes = {
-    COLUNAS_ANTES,
+    COLUNAS_ANTES_SEM_CHAVE,
     "  FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
     "  JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VP.ID_CTE_VIAGEM",
     "  JOIN KALDO_FIS.V_CTE C ON C.ID_CTE = VP.ID_CTE",

@@ -1,6 +1,6 @@
 // Undoing an order's billing in the billed-invoice window, on both engines, read back from
-// another workstation's session: its invoice, titles and boletos are gone for everyone, the
-// other order's stay, and the clerk is told the NF-e number left unused.
+// another workstation's session: its invoice and titles are gone for everyone, the other
+// order's stay, and the clerk is told the NF-e number left unused.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,12 +64,7 @@ protected:
 
 } // namespace
 
-TEST_P(Desfazer, UndoingAnOrdersBillingRemovesItsInvoiceTitlesAndBoletosForEveryone) {
-    // a boleto filed for each order's title
-    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, ORIGEM) "
-             "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.SEQUENCIAL_TITULO_RECEBER, 'A' FROM KALDO_FIN.TITULO_RECEBER T");
-    db->conn().commit();
-    ASSERT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), 2);
+TEST_P(Desfazer, UndoingAnOrdersBillingRemovesItsInvoiceAndTitlesForEveryone) {
     const std::string titulos = "(SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER T JOIN "
                                 "KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA "
                                 "WHERE N.SEQUENCIAL_PEDIDO = 11)";
@@ -96,17 +91,15 @@ TEST_P(Desfazer, UndoingAnOrdersBillingRemovesItsInvoiceTitlesAndBoletosForEvery
     EXPECT_EQ(data::valueAsString(le("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 11")), "A");
     const std::string removido = std::to_string(titulo);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + removido), 0);
-    for (const char* tabela : {"KALDO_FIN.TITULO_RECEBER_BOLETO", "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER",
-                               "KALDO_NFE.NOTA_FISCAL"})
+    for (const char* tabela : {"KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER", "KALDO_NFE.NOTA_FISCAL"})
         EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + tabela + " X WHERE X.SEQUENCIAL_TITULO_RECEBER IS NOT NULL "
                         "AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.TITULO_RECEBER T "
                         "WHERE T.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER)"),
                   0)
             << tabela << " points at a removed title";
-    // the other order's invoice, title and boleto stay
+    // the other order's invoice and title stay
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 10"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), 1);
 
     std::string avisos;
     for (const std::string& m : ui.messageTexts()) avisos += m + " | ";

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engines.h"
@@ -684,6 +688,74 @@ TEST_P(DesfazerEnquantoImprime, AnUndoWhileTheInvoiceIsPrintedWaitsForThePrintAn
         EXPECT_TRUE(impressa(Tipo::Nota, kNotaA));
         EXPECT_TRUE(noPapel(a.impressos(), n));
         EXPECT_EQ(situacaoDoPedido(kNotaA), "F");
+        for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
+
+        desfazImpressao();
+    }
+}
+
+const Leiaute kVelmora{"Velmora", Tipo::Nota, ex_impressao_nota_saida_velmora};
+const Leiaute kVelmoraContinuo{"Velmora_Continuo", Tipo::Nota, ex_impressao_nota_saida_velmora_continuo};
+const Leiaute kRennik{"Rennik", Tipo::Nota, ex_ImpressaoNotaSaidaRennik};
+
+// The undo of the load list comes, from another workstation at the same moment, right after a
+// layout that renumbers the titles before it marks the invoice has renumbered them. The print
+// and the undo hold the invoice before its titles: the undo waits for the print instead of each
+// waiting for the other, then sees the invoice printed and refuses; the print's clerk is told
+// nothing, the paper goes out with the invoice's number on it and on its titles.
+TEST_P(DesfazerEnquantoImprime, AnUndoWhileTheTitlesAreRenumberedWaitsForThePrintInsteadOfADeadlock)
+{
+    for (const Leiaute* l : {&kQuistal, &kVelmora, &kVelmoraContinuo, &kRennik}) {
+        SCOPED_TRACE(l->nome);
+        ui.clearRecords();
+        Balconista a(*db, "Balconista_A", kNotaA);
+        auto outra = db->another();
+        std::mutex m;
+        std::condition_variable cv;
+        bool esperando = false, armada = true;
+        std::string recusa;
+        std::thread desfaz;
+        // the titles renumbered, the layout reads the invoice's observations: the undo starts
+        // in a session and a thread of its own, and the print goes on once it waits for a lock
+        a.janela.Q_Observacao.afterOpen = [&](data::Dataset&) {
+            if (!armada) return;
+            armada = false;
+            dialect::onLockWait([&] {
+                std::lock_guard<std::mutex> g(m);
+                esperando = true;
+                cv.notify_all();
+            });
+            desfaz = std::thread([&] {
+                try {
+                    data::Params p = params({{"r", kRomaneio}, {"p", data::Value()}});
+                    outra->execute("BEGIN KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:r, :p); END;", p);
+                    outra->commit();
+                } catch (const data::DatabaseError& e) {
+                    outra->rollback();
+                    recusa = e.what();
+                }
+            });
+            std::unique_lock<std::mutex> g(m);
+            EXPECT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return esperando; }))
+                << "the undo never waited for the print";
+        };
+        a.imprime(*l);
+        if (desfaz.joinable()) desfaz.join();
+        dialect::onLockWait(nullptr);
+        a.janela.Q_Observacao.afterOpen = nullptr;
+
+        EXPECT_FALSE(armada) << "the layout read no observation";
+        EXPECT_NE(recusa.find("possui notas autorizadas ou impressas: o faturamento não pode ser desfeito"),
+                  std::string::npos)
+            << recusa;
+        EXPECT_EQ(a.erro, "");
+        EXPECT_FALSE(a.abortou);
+        for (const std::string& t : ui.messageTexts()) ADD_FAILURE() << "the print's clerk read: " << t;
+        ASSERT_EQ(notasDoRomaneio(), 2);
+        const long long n = numeroDe(Tipo::Nota, kNotaA);
+        ASSERT_NE(n, 0);
+        EXPECT_TRUE(impressa(Tipo::Nota, kNotaA));
+        EXPECT_TRUE(noPapel(a.impressos(), n));
         for (const std::string& t : titulosDe(kNotaA)) EXPECT_EQ(t.rfind(std::to_string(n) + "-", 0), 0u) << t;
 
         desfazImpressao();

@@ -110,3 +110,40 @@ TEST_F(CaixaComGravacaoAberta, BoxesBeforeTheWriteAfterItsEndHeldOrInAHeldTransa
 }
 
 } // namespace
+
+// A modal window opened with nothing held, in which a button writes and leaves the write open:
+// the window waits on the clerk again over it, and that is told as a box would be. A button
+// that writes and closes the window (its caller ends the write) and a write ended inside the
+// button pass.
+TEST_F(CaixaComGravacaoAberta, AWriteLeftOpenByAnActionInsideAModalWindowIsTold) {
+    TF_Gravando modal;
+    modal.B_Gravar->onClick = [this] { principal->startTransaction(); };
+    ui::Button* fecha = modal.create<ui::Button>("B_Fecha", &modal, "&Fechar");
+    fecha->onClick = [&] {
+        principal->startTransaction();
+        modal.setModalResult(ui::Result_OK);
+    };
+    ui::Button* grava = modal.create<ui::Button>("B_GravaEFecha", &modal, "G&ravar e fechar");
+    grava->onClick = [this] {
+        principal->startTransaction();
+        principal->commit();
+    };
+    ui.onModal<TF_Gravando>([&](TF_Gravando& f) {
+        grava->click();
+        EXPECT_TRUE(ditas.empty());
+        f.B_Gravar->click();
+        principal->rollback();
+        fecha->click();
+    });
+    w.B_Gravar->onClick = [&] {
+        modal.showModal();
+        principal->rollback();
+    };
+    w.B_Gravar->click();
+    ASSERT_EQ(ditas.size(), 1u);
+    EXPECT_EQ(ditas[0].rfind("caixa de mensagem com gravação aberta em TF_Gravando: janela modal TF_Gravando depois de "
+                             "\"B_Gravar\"",
+                             0),
+              0u)
+        << ditas[0];
+}

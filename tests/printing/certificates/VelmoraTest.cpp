@@ -149,6 +149,8 @@ TEST_F(Velmora, OrvaskEdibleShiftsFourColumnsAndHasItsOwnDateLine)
 {
     const auto& p = imprime("ex_impressao_certificado_sanitario_orvask", 1);
     EXPECT_EQ(em(p[0], 18, 12, 17), "CARNE BOVINA ACEM");
+    // filler lines stay at column 8
+    EXPECT_EQ(em(p[0], 19, 8, 120), filler);
     EXPECT_EQ(em(p[0], 35, 34, 3), "555");
     EXPECT_EQ(em(p[0], 49, 96, 2), "16");
     EXPECT_EQ(em(p[0], 49, 112, 8), "Dezembro");

@@ -100,21 +100,22 @@ TEST_F(Boleto, OneTitleTakesTheFirstNumberOnASinglePage)
     EXPECT_EQ(marcas(), (std::vector<std::string>{"31:1500:I"}));
 }
 
-TEST_F(Boleto, TheCedentesCnpjAndTheCepArePrintedInTheirForm)
+// The cedente's CNPJ and the CEP print as the records hold them.
+TEST_F(Boleto, TheCedentesCnpjAndTheCepArePrintedAsStored)
 {
     insere(1500, {{31, "4471-1", 4283.47}});
-    exec("UPDATE KALDO_FIN.TESTE_BOLETO SET CNPJ = '12345678000195', CEP = '79800000'");   // as the records hold them
+    exec("UPDATE KALDO_FIN.TESTE_BOLETO SET CNPJ = '12345678000195', CEP = '79800000'");
     imprime(ex_imprime_boletos_nota_saida_banco_do_brasil);
     ASSERT_EQ(RDprint.lastJob().pages.size(), 1u);
     const auto linhas = RDprint.lastJob().pages[0].grid();
-    EXPECT_EQ(rtl::trim(linhas[10]), "CNPJ cedente : 12.345.678/0001-95");
-    EXPECT_EQ(rtl::trim(linhas[16]).rfind("79800-000 - DOURADOS", 0), 0u) << linhas[16];
+    EXPECT_EQ(rtl::trim(linhas[10]), "CNPJ cedente : 12345678000195");
+    EXPECT_EQ(rtl::trim(linhas[16]).rfind("79800000 - DOURADOS", 0), 0u) << linhas[16];
 
     titulos.close();
     imprime(ex_imprime_boletos_nota_saida_bradesco);
     const auto bradesco = RDprint.lastJob().pages[0].grid();
-    EXPECT_EQ(rtl::trim(bradesco[10]), "CNPJ cedente: 12.345.678/0001-95");
-    EXPECT_EQ(rtl::trim(bradesco[16]).rfind("79800-000 - DOURADOS - MS", 0), 0u) << bradesco[16];
+    EXPECT_EQ(rtl::trim(bradesco[10]), "CNPJ cedente: 12345678000195");
+    EXPECT_EQ(rtl::trim(bradesco[16]).rfind("79800000 - DOURADOS - MS", 0), 0u) << bradesco[16];
 }
 
 TEST_F(Boleto, EmptyTitlesCloseAnEmptyJob)

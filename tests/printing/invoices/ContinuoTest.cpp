@@ -97,9 +97,18 @@ TEST_F(Continuo, WistralSharesTheCarryLineWithTheStarsAndNamesZormel)
 
 TEST_F(Continuo, CompanyFiveIsHandedToOmbrel)
 {
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (5, 'OMBREL', 'MS')");
     nota(5, 2, 1);
     EXPECT_THROW(imprime(ex_impressao_nota_saida_velmora_continuo), rtl::Abort);
     EXPECT_EQ(janela.RDprint.lastJob().pages[0].settings().lines, 96);
+}
+
+// The hand-over reads the company's fiscal row: without it the invoice prints here.
+TEST_F(Continuo, CompanyFiveWithoutFiscalRowPrintsOnTheContinuousForm)
+{
+    nota(5, 2, 1);
+    imprime(ex_impressao_nota_saida_velmora_continuo);
+    EXPECT_EQ(janela.RDprint.lastJob().pages[0].settings().lines, 88);
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "NotaContinuadaFixture.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/Text.h"
@@ -16,20 +13,7 @@ namespace {
 // The installation's settings in a folder of the test's own.
 class Dremvik : public NotaContinuada {
 protected:
-    Dremvik()
-    {
-        char modelo[] = "/tmp/dremvik-XXXXXX";
-        pasta = ::mkdtemp(modelo);
-        if (const char* c = std::getenv("XDG_CONFIG_HOME")) configuracao = c;
-        ::setenv("XDG_CONFIG_HOME", pasta.c_str(), 1);
-    }
-    ~Dremvik() override
-    {
-        if (configuracao.empty()) ::unsetenv("XDG_CONFIG_HOME");
-        else ::setenv("XDG_CONFIG_HOME", configuracao.c_str(), 1);
-        std::filesystem::remove_all(pasta);
-    }
-    std::string pasta, configuracao;
+    suporte::ConfiguracaoDeTeste configuracao;
 };
 
 TEST_F(Dremvik, PrintsOnItsFormWithTheSetUpOfEachInvoice)

@@ -77,7 +77,50 @@ TEST_F(NotaLimitada, AReprintPrintsTheInvoicesOwnNumberWhateverTheWindowTookLast
     EXPECT_EQ(valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA").integer(), 4711);
 }
 
+// Thirteen items under their pauta price: twelve entries, down lines 80 to 84 and then in the
+// next group 24 columns right, all within the page; the thirteenth is not printed.
+TEST_F(NotaLimitada, PautaEntriesRunDownTheLinesThenToTheNextGroup)
+{
+    for (int k = 0; k < 13; ++k)
+        exec("INSERT INTO KALDO_MAT.TESTE_PAUTA VALUES (" + std::to_string(100 + k) + ", 1, " + std::to_string(10 + k) + ")");
+    long long seq = 0;
+    for (auto entrada : {ex_impressao_nota_saida_skelvar, ex_impressao_nota_saida_ostrel}) {
+        notaComLinhas(++seq, 13);
+        seleciona({seq});
+        imprime(entrada);
+        const print::Page& pg = janela.RDprint.lastJob().pages.at(0);
+        EXPECT_EQ(linha(pg, 78).substr(11), "Pauta Fiscal:");
+        EXPECT_EQ(linha(pg, 79).substr(11), "Produto   Valor Pauta");
+        for (int k = 0; k < 12; ++k) {
+            const int l = 80 + k % 5, c = 12 + 24 * (k / 5);
+            EXPECT_EQ(linha(pg, l).substr(c - 1, 21),
+                      "    " + std::to_string(100 + k) + std::string(9, ' ') + std::to_string(10 + k) + ",00")
+                << "entrada " << k + 1;
+        }
+        for (int l = 80; l <= 85; ++l) EXPECT_EQ(linha(pg, l).find("22,00"), std::string::npos) << l;
+    }
+}
+
 using Ostrel = NotaLimitada;
+
+// With numbered forms, a reprinted invoice uses up a form too: the next invoice prints and is
+// recorded with the number after it.
+TEST_F(Ostrel, AReprintMovesTheFormNumberOn)
+{
+    janela.controla_formulario = 1;
+    janela.numero_nota_inicial = 500;
+    insere({.seq = 1, .numero = 10, .situacao = "I"});
+    itens(1, {{.codigo = 101, .descricao = "PICANHA", .peso = 10, .unitario = 40, .total = 400}});
+    insere({.seq = 2, .numero = 20});
+    itens(2, {{.codigo = 101, .descricao = "PICANHA", .peso = 10, .unitario = 40, .total = 400}});
+    seleciona({1, 2});
+    imprime(ex_impressao_nota_saida_ostrel);
+    ASSERT_EQ(janela.RDprint.jobs().size(), 2u);
+    EXPECT_EQ(linha(janela.RDprint.jobs()[0].pages[0], 7).substr(105), "000010");
+    EXPECT_EQ(linha(janela.RDprint.jobs()[1].pages[0], 7).substr(105), "000501");
+    EXPECT_EQ(valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2").integer(), 501);
+    EXPECT_EQ(janela.numero_nota_inicial, 502);
+}
 
 TEST_F(Ostrel, DriverOfTheLoadListFillsTheCarrierBox)
 {

@@ -28,8 +28,8 @@ TEST_F(Skelvar, NumbersPrintsAndMarksEachInvoice)
     EXPECT_EQ(linha(p1, 26).find("123-5"), std::string::npos);
     const auto& p2 = janela.RDprint.jobs()[1].pages[0];
     EXPECT_EQ(rtl::trim(linha(p2, 79)), "CADASTRO SUFRAMA Nº 200100");
-    // The ICMS summary's nature code whole, its base after it.
-    EXPECT_EQ(linha(p1, 79).substr(96, 19), "   6101   12.850,40");
+    // The ICMS summary's nature code right-aligned in 7 at column 98; the base, at 104, over its last column.
+    EXPECT_EQ(linha(p1, 79).substr(96, 19), "    610   12.850,40");
     EXPECT_EQ(linha(p2, 35).size(), 154u);
 }
 

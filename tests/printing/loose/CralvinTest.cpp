@@ -186,7 +186,8 @@ TEST_F(Avulsa, CralvinTextLinesAndObservationPieces)
     EXPECT_EQ(g.at(33).substr(5), "CC");
 }
 
-// The Quimica due-date line: one date alone; no titles leave the caption alone.
+// The Quimica due-date line: one title's date alone; no titles leave the caption alone; when the
+// first date's last title is not the first row, every date follows " / ".
 TEST_F(Avulsa, QuimicaDueDateLine)
 {
     insere({.seq = 1, .numero = 1, .empresa = 6});
@@ -194,14 +195,19 @@ TEST_F(Avulsa, QuimicaDueDateLine)
     titulo(11, 1, "1-1", "15/01/2027");
     insere({.seq = 2, .numero = 2, .empresa = 6});
     itens(2, curtos(1));
-    seleciona({1, 2});
+    insere({.seq = 3, .numero = 3, .empresa = 6});
+    itens(3, curtos(1));
+    titulo(31, 3, "3-1", "28/01/2027");
+    titulo(32, 3, "3-2", "28/01/2027");
+    seleciona({1, 2, 3});
     ui.answerPrint();
     EXPECT_THROW(imprime(ex_impressao_nota_avulsa_cralvin), rtl::Abort);
 
     const auto& paginas = impressora.lastJob().pages;
-    ASSERT_EQ(paginas.size(), 2u);
+    ASSERT_EQ(paginas.size(), 3u);
     EXPECT_EQ(paginas[0].grid().at(55).substr(4), "Data Vencimento: 15/01/2027");
     EXPECT_EQ(paginas[1].grid().at(55).substr(4), "Data Vencimento:");
+    EXPECT_EQ(paginas[2].grid().at(55).substr(4), "Data Vencimento:  / 28/01/2027");
 }
 
 } // namespace

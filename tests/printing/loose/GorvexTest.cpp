@@ -88,6 +88,22 @@ TEST_F(Gorvex, ClientNameTaxpayerTextAndTitles)
     EXPECT_EQ(linha(2, 14).substr(62, 10), "..-       ");
 }
 
+// A company without its fiscal row prints; the ICMS-group observations join with "/" also
+// where one is empty.
+TEST_F(Gorvex, CompanyWithoutFiscalRowAndAnEmptyGroupObservation)
+{
+    insere({.seq = 1, .empresa = 9});
+    itens(1, produtos(1));
+    for (int k : {1, 2})
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, OBSERVACAO) VALUES (" + std::to_string(k) +
+             ", 1, 3, 1, '000', " + (k == 1 ? "NULL" : "'ICMS DIFERIDO'") + ")");
+    seleciona({1});
+    imprime();
+    ASSERT_EQ(printer.lastJob().pages.size(), 1u);
+    EXPECT_EQ(rtl::trimRight(linha(1, 70)).substr(6), "/ICMS DIFERIDO");
+}
+
 TEST_F(Gorvex, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});

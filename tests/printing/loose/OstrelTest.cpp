@@ -30,6 +30,23 @@ TEST_F(Ostrel, PrintsOneFormPerInvoice)
     EXPECT_EQ(data::valueAsString(valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER")), "9001-1");
 }
 
+// A cancelled printer set-up does not stop the run: the forms are composed, the printer drops
+// the job, and nothing that did not go out is marked.
+TEST_F(Ostrel, CancelledSetUpComposesTheFormsAllTheSame)
+{
+    insere({.seq = 1, .numero = 9001});
+    itens(1, curtos(2));
+    insere({.seq = 2, .numero = 9002});
+    itens(2, curtos(1));
+    seleciona({1, 2});
+    print::setSetupDialog([](print::SetupChoices&) { return false; });
+    imprime(ex_impressao_nota_avulsa_ostrel);
+    ASSERT_EQ(impressora.jobs().size(), 1u);
+    EXPECT_EQ(impressora.lastJob().pages.size(), 2u);
+    EXPECT_EQ(impressora.lastJob().end, print::JobEnd::Dropped);
+    EXPECT_EQ(situacao(1), "F");
+}
+
 // 19 items and two observation pieces: 21 lines stop the run, unmarked.
 TEST_F(Ostrel, TwentyOneLinesStopTheRun)
 {

@@ -61,6 +61,25 @@ TEST_F(QuenlorAvulsa, NumbersAtPrintTimeAndCarriesOverToASecondForm)
     EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"), "1402");
 }
 
+// A component handed over in preview mode: printed from the viewer the invoice is numbered
+// and marked; a preview closed writes nothing.
+TEST_F(QuenlorAvulsa, PreviewNumbersAndMarksWhatIsPrintedFromIt)
+{
+    for (bool imprimeDaPrevia : {false, true}) {
+        insere({.seq = 1, .numero = 0});
+        itens(1, {{}});
+        seleciona({1});
+        printer.OpcoesPreview.Preview = true;
+        suporte::PreviaDeTeste previa(imprimeDaPrevia);
+        imprime();
+        EXPECT_EQ(previa.mostradas(), 1);
+        EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), imprimeDaPrevia ? "I" : "F");
+        EXPECT_EQ(campo("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA"), imprimeDaPrevia ? "1401" : "0");
+        exec("DELETE FROM KALDO_MAT.ITEM_NOTA_SERVICO");
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+    }
+}
+
 TEST_F(QuenlorAvulsa, FormCountFollowsTheItemLines)
 {
     struct Caso { int itens; std::size_t formas; };

@@ -5,6 +5,8 @@
 #include "platform/rtl/Exceptions.h"
 
 extern "C" void ex_impressao_nota_avulsa_velmora_ombrel(void*, void*);
+extern "C" void ex_ImpressaoNotaAvulsaQuistal(void*, void*);
+extern "C" void ex_ImpressaoNotaAvulsaSardionsTravuna(void*, void*);
 
 namespace avulsa_teste {
 namespace {
@@ -33,6 +35,24 @@ TEST_F(VelmoraOmbrel, PrintsEachInvoiceOnItsFormAndMarksIt)
     EXPECT_EQ(p[18], "");
     EXPECT_EQ(campo("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I'"), "2");
     EXPECT_EQ(campo("SELECT MAX(NUMERO_TITULO) FROM KALDO_FIN.TITULO_RECEBER"), "1501-6");
+}
+
+// A preview chosen in the set-up marks the invoices printed from it; a preview closed marks nothing.
+TEST_F(VelmoraOmbrel, PreviewMarksWhatIsPrintedFromIt)
+{
+    for (auto entrada : {ex_impressao_nota_avulsa_velmora_ombrel, ex_ImpressaoNotaAvulsaQuistal,
+                         ex_ImpressaoNotaAvulsaSardionsTravuna}) {
+        for (bool imprimeDaPrevia : {false, true}) {
+            exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'F'");
+            if (campo("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA") == "0") duasNotas();
+            seleciona({1, 2});
+            setupConfirma(true);
+            suporte::PreviaDeTeste previa(imprimeDaPrevia);
+            entrada(&owner, &printer);
+            EXPECT_EQ(previa.mostradas(), 1);
+            EXPECT_EQ(campo("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I'"), imprimeDaPrevia ? "2" : "0");
+        }
+    }
 }
 
 TEST_F(VelmoraOmbrel, EightTaxationRowsReachTheNcmLine)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Devolucao.h"
+#include "platform/files/Settings.h"
 
 extern "C" void ex_impressao_nota_devolucao_lustav(void*, void*);
 extern "C" void ex_ImpressaoNotaDevolucaoLustavNovo(void*, void*);
@@ -69,6 +70,18 @@ TEST_F(Lustav, NumbersSkipSixZerosAndPrintedReturnsKeepTheirs)
     EXPECT_EQ(linha(2, 3).substr(129), "000001");
     EXPECT_EQ(situacao(1), "I/1000001");
     EXPECT_EQ(situacao(2), "I/");
+}
+
+// The fiscal post is the installation's setting read by the plant's invoices too.
+TEST_F(Lustav, FiscalPostFromTheInstallationsSetting)
+{
+    suporte::ConfiguracaoDeTeste configuracao;
+    files::Settings().writeString("Software\\Varquel\\preferencias\\ImpressaoNotaLustav", "PostoFiscal", "12345");
+    insere({.id = 1});
+    linhas(1, 1);
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_lustav);
+    EXPECT_EQ(linha(1, 53).substr(77), "CODIGO DO POSTO FISCAL: 12345");
 }
 
 // These forms take the client's name from the client and read neither the billing settings

@@ -97,10 +97,12 @@ TEST_F(Zentrel, ForeignClientAndCarrierDocument)
     EXPECT_EQ(linha(1, 56).substr(55, 10), "   1032,50");
 }
 
+// The set-up confirmed without the preview (as the host's print without a display answers it):
+// Corvash's preview is on all the same.
 TEST_F(Zentrel, CorvashSixteenRowsGoToThePreviewUnmarked)
 {
     linhas(16);
-    setupConfirma(true);
+    setupConfirma(false);
     imprime(ex_impressao_nota_devolucao_corvash);
     EXPECT_EQ(impressora.lastJob().end, print::JobEnd::Previewed);
     ASSERT_EQ(folhas(), 2u);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -107,5 +108,23 @@ PreviaDeTeste::PreviaDeTeste(bool imprime)
 }
 
 PreviaDeTeste::~PreviaDeTeste() { print::setPreviewHandler(nullptr); }
+
+ConfiguracaoDeTeste::ConfiguracaoDeTeste()
+{
+    char modelo[] = "/tmp/brenvo-config-XXXXXX";
+    pasta_ = ::mkdtemp(modelo);
+    if (const char* c = std::getenv("XDG_CONFIG_HOME")) {
+        anterior_ = c;
+        tinha_ = true;
+    }
+    ::setenv("XDG_CONFIG_HOME", pasta_.c_str(), 1);
+}
+
+ConfiguracaoDeTeste::~ConfiguracaoDeTeste()
+{
+    if (tinha_) ::setenv("XDG_CONFIG_HOME", anterior_.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(pasta_);
+}
 
 } // namespace suporte

@@ -56,4 +56,18 @@ private:
     int mostradas_ = 0;
 };
 
+// The installation's settings in a folder of the test's own (XDG_CONFIG_HOME), undone on
+// destruction.
+class ConfiguracaoDeTeste {
+public:
+    ConfiguracaoDeTeste();
+    ~ConfiguracaoDeTeste();
+    ConfiguracaoDeTeste(const ConfiguracaoDeTeste&) = delete;
+    ConfiguracaoDeTeste& operator=(const ConfiguracaoDeTeste&) = delete;
+
+private:
+    std::string pasta_, anterior_;
+    bool tinha_ = false;
+};
+
 } // namespace suporte

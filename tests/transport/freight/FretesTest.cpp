@@ -4,7 +4,9 @@
 #include "Fixture.h"
 
 #include "platform/print/MatrixPrinter.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
+#include "transport/freight/U_Frete_CTRC_Nota.h"
 #include "transport/freight/U_Fretes_CTRC.h"
 #include "transport/freight/U_Fretes_CTRC_Detalhe.h"
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
@@ -112,6 +114,7 @@ TEST_F(Fretes, ReleaseForIssueNeedsTransportedInvoicesAndMarksEverySelectedBill)
     notaTransportada(1, 1);
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
         t.edtEspecieCobranca->setText("3");
+        t.edtContaPagar->setText("3101");
         t.B_OK->click();
     });
     seleciona({0, 1});
@@ -148,6 +151,7 @@ TEST_F(Fretes, DeleteRemovesTheSelectedPendingBills) {
 }
 
 TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = 2");
     frete({901, 41});   // keys of the sequence are still free
     auto& w = abre();
     ui.onModal<TF_Fretes_CTRC_Detalhe>([this, &w](TF_Fretes_CTRC_Detalhe& d) {
@@ -173,6 +177,24 @@ TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
               "42 ENTREGA RAPIDA " + valor("SELECT DATA_EMISSAO FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 42"));
 }
 
+// Outside a CT-e environment nothing numbers a new bill: it is proposed as 1 and the clerk
+// types the real number.
+TEST_F(Fretes, ANewBillIsNumberedOnlyInACteEnvironment) {
+    frete({901, 41});
+    auto& w = abre();
+    for (auto [ambiente, numero] : {std::pair{"NULL", 1}, std::pair{"0", 1}, std::pair{"2", 42}}) {
+        exec(std::string("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = ") + ambiente);
+        w.ReabreParametros();
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([&](TF_Fretes_CTRC_Detalhe& d) {
+            EXPECT_EQ(w.Q_Fretes.fieldByName("NUMERO_CTRC").asInteger(), numero) << ambiente;
+            d.Lista->Q_Fretes.cancel();
+            d.close();
+        });
+        w.B_Novo->click();
+        EXPECT_TRUE(ui.scriptDone()) << ambiente;
+    }
+}
+
 TEST_F(Fretes, ATripOfAnotherPlateIsAskedBeforeTheVehiclesRntrcIsRefused) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_CTE = 1");
     exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_REDUCAO) VALUES ('000', 0)");
@@ -191,6 +213,25 @@ TEST_F(Fretes, ATripOfAnotherPlateIsAskedBeforeTheVehiclesRntrcIsRefused) {
         d.B_Grava->userClick();
         EXPECT_EQ(w.Q_Fretes.state(), data::DatasetState::Edit);
         w.Q_Fretes.cancel();
+        d.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The own-invoice number is read as an integer on leaving it: an empty field is no number.
+TEST_F(Fretes, LeavingTheInvoiceNumberEmptyStopsWithTheConversionError) {
+    frete({1, 10});
+    notaTransportada(1, 5);
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        ui.onModal<TF_Frete_CTRC_Nota>([](TF_Frete_CTRC_Nota& n) {
+            n.DBEditNotaSaida->setText("");
+            EXPECT_THROW(n.DBEditNotaSaidaExit(), rtl::ConvertError);
+            n.Detalhe->Q_FreteCTRCNota.cancel();
+            n.close();
+        });
+        d.b_nota_modifica->click();
         d.B_Sair->click();
     });
     w.B_Altera->click();
@@ -235,9 +276,15 @@ TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured
 
     exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = NULL");
     // The payer is a group company: the titles come first.
+    // An empty payable account is no number: the run stops with the conversion error.
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) { t.B_OK->click(); });
+    seleciona({0});
+    EXPECT_THROW(w.B_Print->click(), rtl::ConvertError);
+    EXPECT_EQ(situacoes(), "P0- ");
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
         EXPECT_EQ(t.gbPagar->caption(), "Nota de Entrada");
         EXPECT_FALSE(t.gbReceber->visible());
+        t.edtContaPagar->setText("3101");
         t.B_OK->click();
     });
     seleciona({0});
@@ -278,7 +325,7 @@ TEST_F(Fretes, UnifiedChartAccountDecidesTheTitlesCostObject) {
     EXPECT_EQ(w.objeto_custo, "77");
 }
 
-TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33Rows) {
+TEST_F(Fretes, ManifestLoadsTheBillsInvoicesAndTheConferenceReportBreaksAt33Rows) {
     frete({1, 7, "I"});
     std::string notas;
     for (int i = 1; i <= 34; ++i) {
@@ -291,11 +338,11 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33
     auto& w = abre();
     w.cbImpressos->setChecked(true);
     seleciona({0});
-    ui.onModal<TF_ManifestoCargaDetalhe>([](TF_ManifestoCargaDetalhe& d) {
+    ui.onModal<TF_ManifestoCargaDetalhe>([this](TF_ManifestoCargaDetalhe& d) {
         EXPECT_EQ(d.Lista->Q_ManifestoCarga.fieldByName("NUMERO_MANIFESTO").asInteger(), 8);
         d.SpeedButton2->click();
-        d.SpeedButton2->click();
         EXPECT_EQ(d.Q_ManifestoCargaItem.recordCount(), 34);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Yes);
         d.B_Sair->click();
     });
     w.B_Manifesto->click();
@@ -308,6 +355,27 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33
     const print::Job& job = w.RDprint2->lastJob();
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.MANIFESTO_CARGA WHERE NUMERO_MANIFESTO = 8"), "I");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// The invoices already on the manifest are not looked for: a second load adds them again.
+TEST_F(Fretes, LoadingAManifestsInvoicesTwicePutsEachOnItTwice) {
+    frete({1, 7, "I"});
+    for (int i = 1; i <= 2; ++i)
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+             "VALOR_TOTAL, SITUACAO) VALUES (" + std::to_string(500 + i) + ", " + std::to_string(i) + ", 1, 50, 10, 'I')");
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET NOTAS_MANIFESTO = '1,2'");
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    seleciona({0});
+    ui.onModal<TF_ManifestoCargaDetalhe>([](TF_ManifestoCargaDetalhe& d) {
+        d.SpeedButton2->click();
+        d.SpeedButton2->click();
+        EXPECT_EQ(d.Q_ManifestoCargaItem.recordCount(), 4);
+        d.B_Sair->click();
+    });
+    w.B_Manifesto->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || COUNT(DISTINCT SEQUENCIAL_NOTA_SAIDA) FROM KALDO_PEC.ITEM_MANIFESTO_CARGA"), "4/2");
     EXPECT_TRUE(ui.scriptDone());
 }
 
@@ -363,6 +431,80 @@ TEST_F(Fretes, ConsigneeExitCopiesItsAddressAndPlacesShowTheirCity) {
     EXPECT_EQ(valor("SELECT ENDERECO_CONSIGNATARIO || '/' || CIDADE_CONSIGNATARIO || '/' || UF_CONSIGNATARIO "
                     "FROM KALDO_PEC.FRETE_CTRC"),
               "AV B 2/SAO PAULO/SP");
+}
+
+// The list reads a bill's stated invoice number (its invoice's, else 0) and rural flags (0 when
+// null) as the record window saves them back.
+TEST_F(Fretes, SavingABillWritesBackTheValuesAsTheListReadsThem) {
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, VALOR_TOTAL, "
+         "SITUACAO) VALUES (501, 777, 1, 50, 10, 'I')");
+    frete({1, 10, "P", 0, "D", 501});
+    frete({2, 11});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET PROPRIEDADE_RURAL_REMETENTE = NULL");
+    auto& w = abre();
+    for (int linha : {0, 1}) {
+        seleciona({linha});
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([](TF_Fretes_CTRC_Detalhe& d) {
+            d.Lista->Q_Fretes.fieldByName("OBSERVACAO").setValue(data::Value("X"));
+            d.B_Grava->userClick();
+        });
+        w.B_Altera->click();
+    }
+    EXPECT_TRUE(ui.scriptDone());
+    for (auto [numero, esperado] : {std::pair{10, "777:0"}, std::pair{11, "0:0"}})
+        EXPECT_EQ(valor("SELECT NOTA_SAIDA_TRANSPORTADA || ':' || PROPRIEDADE_RURAL_REMETENTE "
+                        "FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = " + std::to_string(numero)),
+                  esperado)
+            << numero;
+}
+
+// A new cargo nature takes the CFOP of the sender's and receiver's states, from a pair of
+// states both known; otherwise the CFOP stays.
+TEST_F(Fretes, ANewCargoNatureTakesTheCfopOfTheKnownStates) {
+    exec("INSERT INTO KALDO_PEC.NATUREZA_CARGA (ID_NATUREZA_CARGA, DESCRICAO, SITUACAO) VALUES (2, 'SEBO', 'A')");
+    exec("INSERT INTO KALDO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, CODIGO_EMPRESA, UF_REMETENTE, "
+         "UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 3, 'MG', 'SP', 6353)");
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME) VALUES ('MG', 'MINAS GERAIS')");
+    frete({1, 10});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET UF_DESTINATARIO = 'SP'");
+    auto& w = abre();
+    for (auto [estado, cfop] : {std::pair{"", 6352}, std::pair{"SP", 6353}}) {
+        if (*estado) exec(std::string("INSERT INTO KALDO_MAT.ESTADO (UF, NOME) VALUES ('") + estado + "', 'X')");
+        ui.onModal<TF_Fretes_CTRC_Detalhe>([&](TF_Fretes_CTRC_Detalhe& d) {
+            auto& q = d.Lista->Q_Fretes;
+            if (q.state() == data::DatasetState::Browse) q.edit();
+            q.fieldByName("ID_NATUREZA_CARGA").setValue(data::Value(2));
+            d.Campo("ID_NATUREZA_CARGA")->onExit();
+            EXPECT_EQ(q.fieldByName("CODIGO_NATUREZA_OPERACAO").asInteger(), cfop) << estado;
+            q.cancel();
+            d.close();
+        });
+        w.B_Altera->click();
+        EXPECT_TRUE(ui.scriptDone()) << estado;
+    }
+}
+
+// On a new bill the first completed exit of the price entry leaves the toll alone, also after
+// a refused code.
+TEST_F(Fretes, ARefusedPriceCodeLeavesTheFirstChoiceOfANewBillWithoutTheToll) {
+    exec("INSERT INTO KALDO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, VALOR_FRETE, VALOR_PEDAGIO, "
+         "COMPLEMENTO_CIDADE, TIPO_FRETE) VALUES (5, 1, 100, 12, 'SAO PAULO', 1)");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        auto& q = d.Lista->Q_Fretes;
+        ui::Control* preco = d.Campo("ID_PRECO_FRETE");
+        q.fieldByName("ID_PRECO_FRETE").setValue(data::Value(99));
+        ui.answerNext("Código preço frete inválido", ui::Result_OK);
+        EXPECT_THROW(preco->onExit(), rtl::Abort);
+        q.fieldByName("ID_PRECO_FRETE").setValue(data::Value(5));
+        preco->onExit();
+        EXPECT_EQ(q.fieldByName("VALOR_PEDAGIO").asFloat(), 0);
+        EXPECT_EQ(q.fieldByName("TIPO_PRECO").asInteger(), 1);
+        q.cancel();
+        d.close();
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 class Propriedades : public Fretes {

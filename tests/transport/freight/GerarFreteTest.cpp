@@ -67,6 +67,19 @@ TEST_F(GerarFrete, ManualModeWeighsTheLiveInvoicesAndTheDatabaseBillsThem) {
               "1/0/5/600");
 }
 
+// The company's standard observation is copied as stored; only an empty one is refused.
+TEST_F(GerarFrete, TheStandardObservationIsCopiedUnlessEmpty) {
+    ui::Released<TF_GerarFrete> g(new TF_GerarFrete(nullptr, origem()));
+    g->show();
+    exec("UPDATE KALDO_VEN.PARAMETROS SET OBSERVACAO_CTRC = '   '");
+    g->b_ObservacaoPadraoClick();
+    EXPECT_EQ(g->Memo1->text(), "   ");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET OBSERVACAO_CTRC = NULL");
+    ui.answerNext("Observação não cadastrada", ui::Result_OK);
+    g->b_ObservacaoPadraoClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(GerarFrete, AnInvalidPriceOrCarrierStopsBeforeTheProcedure) {
     ui::Released<TF_GerarFrete> g(new TF_GerarFrete(nullptr, origem()));
     g->show();

@@ -54,6 +54,7 @@ TEST(RegrasFrete, SaveChecksRefuseInTheirOrder) {
         FreteEditado f = completo();
         c.muda(f);
         auto r = frete::validaFrete(f, c.cte);
+        if (!r) r = frete::validaCampos(f);
         if (!r) r = frete::validaVeiculo(f, c.cte);
         if (!c.mensagem) {
             EXPECT_FALSE(r) << c.nome << ": " << r->mensagem;

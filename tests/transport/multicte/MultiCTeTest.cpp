@@ -254,6 +254,17 @@ TEST_F(MultiCTe, AFailedAddStopsTheSendAndLeavesAPendingLogRow) {
     EXPECT_EQ(plataforma.chamadas().back(), "BuscarSituacaoCarga");
 }
 
+// A success code without the protocols records nothing: the send stops as on a refusal.
+TEST_F(MultiCTe, AnAddAnsweredWithoutProtocolsStopsTheSend) {
+    plataforma.script["AdicionarCarga"] = [](int) { return std::string("<CodigoMensagem>200</CodigoMensagem>"); };
+    auto& f = abre();
+    f.btnEnviarNFe->click();
+    EXPECT_NE(log().find("Erro no envio da Carga. (\r\nCódigo Retorno: 200 Mensagem: )"), std::string::npos) << log();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_MULTICTE"), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO_MULTICTE WHERE PROTOCOLO_INTEGRACAO IS NOT NULL"), "0");
+    EXPECT_EQ(plataforma.corpos("AdicionarCarga").size(), 1u);
+}
+
 TEST_F(MultiCTe, SendChecksTheSettingsAndTheInvoicesFirst) {
     struct Case {
         const char* sql;
@@ -262,6 +273,10 @@ TEST_F(MultiCTe, SendChecksTheSettingsAndTheInvoicesFirst) {
     const Case casos[] = {
         {"UPDATE KALDO_MAT.INTEGRACAO_API SET TOKEN = NULL",
          "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API MultiCTe."},
+        // a token of blanks is not empty: the send goes on to the invoices
+        {"BEGIN UPDATE KALDO_MAT.INTEGRACAO_API SET TOKEN = '   '; UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' "
+         "WHERE ID_NOTA_FISCAL = 300; END;",
+         "Existe(m) Nota(s) com a situação \""},
         {"UPDATE KALDO_VEN.PARAMETROS SET CODIGO_FILIAL_INTEG_MULTI_CTE = 0",
          "Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe."},
         {"UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 300",
