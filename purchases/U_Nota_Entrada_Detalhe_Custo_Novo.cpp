@@ -40,7 +40,8 @@ const std::vector<std::string> kConsultaConta{
 
 } // namespace
 
-std::string purchases::RestricaoNotaReferenciadaSql(const std::string& a) {
+std::string purchases::RestricaoNotaReferenciadaSql(const std::string& a, bool comMatriz) {
+    const std::string empresa = comMatriz ? pagar::ContaDaEmpresaSql("GCC") : "GCC.CODIGO_EMPRESA = :EMPRESA";
     return " AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)"
            " OR (:REFERENCIADA = 1 AND " + a + ".CODIGO_CONTA_CONTABIL IN (SELECT NEC.CODIGO_CONTA_CONTABIL"
            " FROM KALDO_MAT.NOTA_ENTRADA_CUSTO NEC JOIN KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS NED"
@@ -49,7 +50,7 @@ std::string purchases::RestricaoNotaReferenciadaSql(const std::string& a) {
            " OR (:REFERENCIADA = 2 AND " + a + ".CODIGO_CONTA_CONTABIL IN (SELECT GCC.CONTA_DESPESA_ESTOQUE"
            " FROM KALDO_MAT.ITEM_ENTRADA IE JOIN KALDO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = IE.CODIGO_MATERIAL"
            " JOIN KALDO_MAT.GRUPO_CONTA_CONTABIL GCC ON GCC.CODIGO_FAMILIA = MT.CODIGO_FAMILIA"
-           " AND GCC.CODIGO_GRUPO = MT.CODIGO_GRUPO AND GCC.CODIGO_EMPRESA = :EMPRESA"
+           " AND GCC.CODIGO_GRUPO = MT.CODIGO_GRUPO AND " + empresa +
            " WHERE IE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)))";
 }
 
@@ -343,7 +344,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ContaContabilClick() {
         "/*PRG# 7093*/ SELECT CC.CONTA \"Conta\", CC.CLASSIFICACAO \"Classificação\", CC.DESCRICAO \"Descrição\"",
         "  FROM KALDO_FIS.CONTA_CONTABIL CC WHERE CC.ATIVA = 1 AND " + pagar::ContaDaEmpresaSql("CC"),
         "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0" +
-            purchases::RestricaoNotaReferenciadaSql("CC"),
+            purchases::RestricaoNotaReferenciadaSql("CC", true),
         " ORDER BY CC.CLASSIFICACAO"};
     PesquisaGlobal2().Valores = {{"EMPRESA", empresa()},
                                   {"REFERENCIADA", Value(nota_.VerificaNotasReferenciadas())},

@@ -12,8 +12,9 @@ class TF_Nota_Entrada_Detalhe_Novo;
 namespace purchases {
 // Condition on the account `alias` by the invoice's reference indicator :REFERENCIADA: 1,
 // an account of the distribution of an invoice related to :SEQUENCIAL_NOTA_ENTRADA; 2, the
-// stock-expense account of its items' material groups for :EMPRESA; else any account.
-std::string RestricaoNotaReferenciadaSql(const std::string& alias);
+// stock-expense account of its items' material groups for :EMPRESA (with `comMatriz`, also
+// for the company :EMPRESA is a branch of); else any account.
+std::string RestricaoNotaReferenciadaSql(const std::string& alias, bool comMatriz = false);
 } // namespace purchases
 
 struct TelaCustoNotaEntrada {

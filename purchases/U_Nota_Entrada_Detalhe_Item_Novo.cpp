@@ -379,6 +379,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::poe(const char* nome, double valor) {
     if (num(nome) != valor || (f(nome).isNull() && valor != 0)) f(nome).setFloat(valor);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::zera(const char* nome) {
+    if (f(nome).isNull() || num(nome) != 0) f(nome).setFloat(0);
+}
+
 double TF_Nota_Entrada_Detalhe_Item_Novo::num(const char* nome) const {
     data::Field* c = item().findField(nome);
     return c && !c->isNull() ? c->asFloat() : 0;
@@ -1959,7 +1963,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
             } else {
                 std::string tVelho = comoTexto(tipoDe(velho).second), tNovo = comoTexto(tipo);
                 if (tVelho != "1" && tNovo == "1") {
-                    if (editando()) dbCheckImprimeObsLivros->setChecked(!vHabilitaCheck);
+                    if (editando() && !vHabilitaCheck) dbCheckImprimeObsLivros->setChecked(true);
                 } else if (tVelho == "1" && tNovo != "1") {
                     dbCheckImprimeObsLivrosClick();
                 }

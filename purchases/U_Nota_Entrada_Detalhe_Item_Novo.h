@@ -474,6 +474,7 @@ private:
     data::Field& f(const char* nome) const;
     double num(const char* nome) const;
     void poe(const char* nome, double valor);
+    void zera(const char* nome);   // := 0, an empty field included
     bool editando() const;
     bool inserindo() const;
     std::string situacao() const;

@@ -93,6 +93,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLocalizacao() {
     };
     Q_Localizacao_Bem->afterPost = grava;
     Q_Localizacao_Bem->afterDelete = grava;
+    // the footer's sum is checked whenever it is worked out, the opening's included
+    Q_Localizacao_Bem->afterOpen = [this](data::Dataset&) { TotalLocalizacao(); };
     DS_Localizacao_Bem = create<data::DataSource>("DS_Localizacao_Bem");
     DS_Localizacao_Bem->setDataSet(Q_Localizacao_Bem);
     cxGrid1 = create<ui::Grid>("cxGrid1", tsObjetoCusto);
@@ -214,6 +216,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiHistoricoClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::TotalLocalizacao() {
     ui::GridColumn* quantidade = cxGrid1->view()->columnByFieldName("QUANTIDADE");
+    if (!quantidade) return;
     Value soma = cxGrid1->view()->footerValue(quantidade);
     std::string texto = soma.isNull() ? std::string() : data::valueAsString(soma);
     cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(soma, texto);

@@ -615,8 +615,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(ui::Control* a
     liberadoBox->setEnabled(rate);
     if (boletim == 0 && !motivo && regimeEspecial == 0 && editando()) {
         for (ui::Control* c : {valor, aliquota})
-            if (auto* d = dynamic_cast<ui::DataAware*>(c); d && d->field()) poe(d->field()->fieldName().c_str(), 0);
+            if (auto* d = dynamic_cast<ui::DataAware*>(c); d && d->field()) zera(d->field()->fieldName().c_str());
         if (liberadoBox->checked()) liberadoBox->setChecked(false);
+        if (auto* d = dynamic_cast<ui::DataAware*>(liberadoBox); d && d->field()) zera(d->field()->fieldName().c_str());
     }
 }
 
@@ -730,13 +731,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPartilhaDifal() {
     e.percentualPartilha = num("DIFAL_PERCENTUAL_PARTILHA");
     e.percentualPobreza = num("DIFAL_PERCENTUAL_POBREZA");
     e.reducaoDestino = num("DIFAL_ALIQUOTA_REDUCAO_DESTINO");
-    auto zera = [this] {
+    auto zeraResultados = [this] {
         for (const char* c : {"DIFAL_BASE_ICMS_DESTINO", "DIFAL_VALOR_ICMS_INICIO", "DIFAL_VALOR_ICMS_DESTINO",
                               "DIFAL_VALOR_COMBATE_POBREZA"})
-            poe(c, 0);
+            zera(c);
     };
     if (e.aliquotaDestino <= 0 || e.aliquotaInterestadual <= 0 || e.percentualPartilha <= 0) {
-        zera();
+        zeraResultados();
         if (e.aliquotaDestino <= 0) {
             ui::messageDlg("A Alíquota UF Término não foi informada.\nPor Favor Verifique!", ui::MsgType::Warning,
                            {ui::Button_OK});
@@ -873,7 +874,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaObservacaoIcms(bool ligado) {
     if (!editando()) return;
     for (const char* c : {"IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_VALOR_ICMS", "IMPRIME_OBS_BASE_CALCULO_ICMS",
                           "IMPRIME_OBS_ALIQUOTA_REDUCAO", "IMPRIME_OBS_LIVROS"})
-        poe(c, 0);
+        zera(c);
     if (!f("IMPRIME_OBS_CST_ICMS_NOTA").isNull()) f("IMPRIME_OBS_CST_ICMS_NOTA").clear();
 }
 

@@ -480,6 +480,8 @@ private:
     void criaInvoices();
     void criaDocumentos();
     void reabreDocumentos();
+    void colunaFrete();
+    void colunasDocumentos();
     void botoesAnexo();
     int paisEmpresa() const;
     void verificaDataCusto();

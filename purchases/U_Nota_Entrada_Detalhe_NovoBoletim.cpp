@@ -216,8 +216,8 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton8Click() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton9Click() {
-    if (!SpeedButton9->enabled() || Q_BO->isEmpty()) return;
-    Value boletim = Q_BO->fieldByName("ID_BOLETIM_OCORRENCIA_DEV").value();
+    if (!SpeedButton9->enabled()) return;
+    Value boletim = Q_BO->isEmpty() ? Value() : Q_BO->fieldByName("ID_BOLETIM_OCORRENCIA_DEV").value();
     try {
         if (ui::messageDlg("Deseja excluir o registro selecionado?", ui::MsgType::Confirmation,
                            ui::Buttons_YesNo) == ui::Result_Yes) {

@@ -586,7 +586,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     if (aba == TabSheetDocumentos) {
         if (!Q_Parametros->active()) nota_entrada::reabre(*Q_Parametros, {{"codigo_empresa", campo("CODIGO_EMPRESA")}});
         reabreDocumentos();
-        dbcomboTipoCloseUp();
+        colunasDocumentos();
     }
     if (aba == TabSheetAnexos && !em(sit, {"F", "C", "R", "O"})) botoesAnexo();
     verificaWorkflow();

@@ -286,11 +286,23 @@ void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
     checkRateioManual->setVisible(ne);
     checkRateioManual->setEnabled(ne);
     if (!ne && editando(nota()) && numero(campo("RATEIO_MANUAL")) != 0) nota().fieldByName("RATEIO_MANUAL").setInteger(0);
+    colunaFrete();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::colunaFrete() {
     bool fechamentoFrete = numero(valor({"/*PRG #1754*/ SELECT NVL(MAX(FECHAMENTO_FRETE_FATURAMENTO), 0)",
                                          "  FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
                                         {{"e", campo("CODIGO_EMPRESA")}})) == 1;
     grdDocumentos->view()->columnByFieldName("VALOR_FRETE")->visible =
-        tipo == "NS" && numero(campo("EH_FRETE")) == 1 && fechamentoFrete;
+        dbcomboTipo->text() == "NS" && numero(campo("EH_FRETE")) == 1 && fechamentoFrete;
+}
+
+// The tab's columns by the chosen type: a CT-e's emission date, else the entry date.
+void TF_Nota_Entrada_Detalhe_Novo::colunasDocumentos() {
+    colunaFrete();
+    const bool cte = dbcomboTipo->text() == "CT";
+    grdDocumentos->view()->columnByFieldName("DATA_EMISSAO")->visible = cte;
+    grdDocumentos->view()->columnByFieldName("DATA_ENTRADA")->visible = !cte;
 }
 
 // The type is fixed while the invoice has related documents.

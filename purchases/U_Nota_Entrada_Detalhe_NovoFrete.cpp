@@ -109,9 +109,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Frete_NotaBeforePost() {
         throw rtl::Abort();
     }
     Value entrada = nota->fieldByName("DATA_ENTRADA").value();
-    if (entrada.isNull() || campo("DATA_ENTRADA").isNull() ||
-        std::floor(data::valueAsFloat(entrada)) == std::floor(data::valueAsFloat(campo("DATA_ENTRADA"))))
-        return;
+    // a missing date differs from any given one
+    auto dia = [](const Value& v) { return v.isNull() ? 0.0 : std::floor(data::valueAsFloat(v)); };
+    if (dia(entrada) == dia(campo("DATA_ENTRADA"))) return;
     auto data = [](const Value& v) { return v.isNull() ? std::string() : rtl::dateToStr(data::valueAsDateTime(v)); };
     if (ui::messageDlg("A nota entrada " + nota->fieldByName("NOTA_ENTRADA").asString() +
                            " a qual irá fazer o rateio possui data entrada " + data(entrada) + " diferente da nota do frete " +

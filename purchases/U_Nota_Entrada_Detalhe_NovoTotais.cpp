@@ -137,7 +137,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick() {
     if (!b_add_tributacao->enabled()) return;
     gravaNota();  // the line hangs on a saved invoice
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(*Q_Outra_Tributacao);
-    CarregaTributacaoNota();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick() {
@@ -145,13 +144,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick() {
     ImportacaoGravando = false;  // a manual change ends the import's unattended booking
     if (Q_Outra_Tributacao->isEmpty()) return;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(*Q_Outra_Tributacao);
-    CarregaTributacaoNota();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_del_tributacaoClick() {
     if (!b_del_tributacao->enabled() || Q_Outra_Tributacao->isEmpty()) return;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->ExcluiRegistro(*Q_Outra_Tributacao);
-    CarregaTributacaoNota();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::Observacao_Imposto(const Value& natureza, const Value& tipoImposto,

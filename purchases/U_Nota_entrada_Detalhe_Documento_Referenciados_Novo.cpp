@@ -439,12 +439,12 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neExi
         return;
     }
     auto q = abre({"/* PRG# 1753 */ SELECT P.CGC, P.RAZAO_SOCIAL, N.NOTA_ENTRADA, N.SERIE, N.ESPECIE,",
-                   "       NVL(NF.CHAVE_ACESSO, N.CHAVE_ACESSO_NFE) CHAVE_ACESSO, N.DATA_ENTRADA",
+                   "       NF.CHAVE_ACESSO, N.DATA_ENTRADA",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N JOIN KALDO_FIN.CLIENTE P ON P.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
                    "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
                    " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :s AND N.CODIGO_FORNECEDOR IS NULL",
                    "UNION SELECT P.CGC, P.RAZAO_SOCIAL, N.NOTA_ENTRADA, N.SERIE, N.ESPECIE,",
-                   "       NVL(NF.CHAVE_ACESSO, N.CHAVE_ACESSO_NFE), N.DATA_ENTRADA",
+                   "       NF.CHAVE_ACESSO, N.DATA_ENTRADA",
                    "  FROM KALDO_MAT.NOTA_ENTRADA N JOIN KALDO_MAT.FORNECEDOR P ON P.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
                    "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
                    " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :s"},
@@ -497,13 +497,31 @@ std::string notasSaida(const std::string& condicao) {
     return "SELECT S.NOTA_SAIDA \"Número Documento\", C.RAZAO_SOCIAL \"Cliente\", S.SEQUENCIAL_ROMANEIO \"Romaneio\","
            " S.SERIE \"Série\", S.ESPECIE \"Espécie\", S.SEQUENCIAL_NOTA_SAIDA \"Sequencial\""
            "  FROM KALDO_MAT.NOTA_SAIDA S JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE"
-           "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO"
+           "  LEFT JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO"
            " WHERE S.SITUACAO NOT IN ('R', 'C')"
            "   AND S.SEQUENCIAL_NOTA_SAIDA NOT IN (SELECT NVL(D.NOTA_SAIDA_RELACIONADA, -1)"
            "     FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)"
            "   AND " + condicao;
 }
 const char* kDoRomaneio = "(R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO OR R.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO)";
+// The invoice's load list was carried by the supplier's carrier entity.
+const char* kTransportadaPeloFornecedor =
+    "EXISTS (SELECT 1 FROM KALDO_VEN.TRANSPORTADORA T JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = T.ID_ENTIDADE"
+    "         WHERE T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)";
+// The invoice's client is the supplier's entity (or, without a supplier row, the client of that code).
+const char* kClienteDoFornecedor =
+    "(EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR F WHERE F.ID_ENTIDADE = C.ID_ENTIDADE"
+    "          AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)"
+    " OR (NOT EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR F WHERE F.ID_ENTIDADE = C.ID_ENTIDADE)"
+    "     AND C.CODIGO_CLIENTE = :CODIGO_FORNECEDOR))";
+// The lookup's two sources, one after the other.
+std::string notasSaidaDoFornecedor() {
+    return notasSaida(kTransportadaPeloFornecedor) + " UNION ALL " + notasSaida(kClienteDoFornecedor);
+}
+// One invoice, carried by the supplier or to it.
+std::string notaSaidaDoFornecedor() {
+    return notasSaida(std::string("(") + kTransportadaPeloFornecedor + " OR " + kClienteDoFornecedor + ")");
+}
 } // namespace
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick() {
@@ -511,7 +529,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick
     const bool semRomaneio = romaneio.isNull() && rtl::trim(edt_romaneio_ns->text()).empty();
     if (romaneio.isNull() && !semRomaneio) romaneio = Value(rtl::trim(edt_romaneio_ns->text()));
     if (edt_numero_nota_ns->canFocus()) edt_numero_nota_ns->setFocus();
-    b_pesquisaClick(edt_numero_nota_ns, notasSaida(semRomaneio ? kRomaneioDoFornecedor : kDoRomaneio),
+    b_pesquisaClick(edt_numero_nota_ns, semRomaneio ? notasSaidaDoFornecedor() : notasSaida(kDoRomaneio),
                     b_numero_nota_ns, 6,
                     {{"sequencial_nota_entrada", nota("SEQUENCIAL_NOTA_ENTRADA")},
                      {"CODIGO_FORNECEDOR", nota("CODIGO_FORNECEDOR")},
@@ -532,24 +550,26 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsExi
     }
     Value romaneio = r.fieldValue("SEQUENCIAL_ROMANEIO");
     if (romaneio.isNull() && !rtl::trim(edt_romaneio_ns->text()).empty()) romaneio = Value(rtl::trim(edt_romaneio_ns->text()));
-    std::string sql = notasSaida(romaneio.isNull() ? kRomaneioDoFornecedor : kDoRomaneio) +
+    std::string sql = (romaneio.isNull() ? notaSaidaDoFornecedor() : notasSaida(kDoRomaneio)) +
                       (botao ? " AND S.SEQUENCIAL_NOTA_SAIDA = :valor" : " AND S.NOTA_SAIDA = :valor");
-    auto q = abre({"/* PRG# 1753 */ SELECT X.*, NF.CHAVE_ACESSO FROM (" + sql + ") X",
-                   "  LEFT JOIN KALDO_MAT.NOTA_SAIDA S2 ON S2.SEQUENCIAL_NOTA_SAIDA = X.\"Sequencial\"",
-                   "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S2.ID_NOTA_FISCAL"},
-                  {{"sequencial_nota_entrada", nota("SEQUENCIAL_NOTA_ENTRADA")},
-                   {"CODIGO_FORNECEDOR", nota("CODIGO_FORNECEDOR")},
-                   {"SEQUENCIAL_ROMANEIO", romaneio},
-                   {"valor", result}});
-    if (q->isEmpty()) return;
-    nota_saida_relacionada = q->fieldValue("Sequencial");
-    r.fieldByName("SEQUENCIAL_ROMANEIO").setValue(q->fieldValue("Romaneio"));
-    r.fieldByName("NUMERO_DOCUMENTO").setValue(q->fieldValue("Número Documento"));
-    r.fieldByName("SERIE").setValue(q->fieldValue("Série"));
-    r.fieldByName("ESPECIE").setValue(q->fieldValue("Espécie"));
-    r.fieldByName("CHAVE_ACESSO").setValue(q->fieldValue("CHAVE_ACESSO"));
-    txt_numero_documento_ns->setCaption(texto(q->fieldValue("Cliente")));
-    seq_anterior = texto(q->fieldValue("Número Documento"));
+    data::Query q;
+    q.sql = {"/* PRG# 1753 */ SELECT X.*, NF.CHAVE_ACESSO FROM (" + sql + ") X",
+             "  LEFT JOIN KALDO_MAT.NOTA_SAIDA S2 ON S2.SEQUENCIAL_NOTA_SAIDA = X.\"Sequencial\"",
+             "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S2.ID_NOTA_FISCAL"};
+    q.paramByName("sequencial_nota_entrada").setValue(nota("SEQUENCIAL_NOTA_ENTRADA"));
+    q.paramByName("CODIGO_FORNECEDOR").setValue(nota("CODIGO_FORNECEDOR"));
+    q.paramByName("valor").setValue(result);
+    if (!romaneio.isNull()) q.paramByName("SEQUENCIAL_ROMANEIO").setValue(romaneio);
+    q.open();
+    if (q.isEmpty()) return;
+    nota_saida_relacionada = q.fieldValue("Sequencial");
+    r.fieldByName("SEQUENCIAL_ROMANEIO").setValue(q.fieldValue("Romaneio"));
+    r.fieldByName("NUMERO_DOCUMENTO").setValue(q.fieldValue("Número Documento"));
+    r.fieldByName("SERIE").setValue(q.fieldValue("Série"));
+    r.fieldByName("ESPECIE").setValue(q.fieldValue("Espécie"));
+    r.fieldByName("CHAVE_ACESSO").setValue(q.fieldValue("CHAVE_ACESSO"));
+    txt_numero_documento_ns->setCaption(texto(q.fieldValue("Cliente")));
+    seq_anterior = texto(q.fieldValue("Número Documento"));
 }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_FORNClick() {

@@ -91,6 +91,11 @@ TEST_F(Boletim, LinkedReportsGiveTheProductTotalAndACardOrderForcesARefund) {
     w->SpeedButton9Click();
     EXPECT_DOUBLE_EQ(numero("TOTAL_PRODUTOS"), 0);
     EXPECT_TRUE(tela().Q_BO->isEmpty());
+    // with nothing linked the button still asks, and nothing changes
+    ui.answerNext("Deseja excluir o registro selecionado?", ui::Result_Yes);
+    w->SpeedButton9Click();
+    EXPECT_DOUBLE_EQ(numero("TOTAL_PRODUTOS"), 0);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Boletim, AReportWithoutItemsOrThatCannotBeSavedIsNotLinked) {

@@ -89,3 +89,16 @@ TEST_F(DocumentosRelacionados, AManualApportionmentProposesTheRestAndMayNotPassT
               0u);
     EXPECT_EQ(relacionadas(), "2:E:1000");
 }
+
+// Entering the tab of an invoice that already relates documents keeps the type and the manual
+// apportionment locked, and shows the entry date of the related invoices, not the emission.
+TEST_F(DocumentosRelacionados, EnteringTheTabWithRelatedDocumentsKeepsTheTypeAndApportionmentLocked) {
+    abre();
+    ASSERT_TRUE(relaciona(102));
+    tela().PageControl1->setActivePage(tela().TabSheetDocumentos);
+    w->PageControl1Change();
+    EXPECT_FALSE(tela().checkRateioManual->enabled());
+    EXPECT_FALSE(tela().dbcomboTipo->enabled());
+    EXPECT_TRUE(tela().grdDocumentos->view()->columnByFieldName("DATA_ENTRADA")->visible);
+    EXPECT_FALSE(tela().grdDocumentos->view()->columnByFieldName("DATA_EMISSAO")->visible);
+}

@@ -19,9 +19,9 @@ protected:
         exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 901, FANTASIA = 'EMBALAGENS' WHERE ID_ENTIDADE = 901");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
              "(505, 'OUTRO FORNECEDOR LTDA', '77888999000181', 905, 'SP', 'A')");
-        exec("INSERT INTO KALDO_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, GERAR_TITULO) VALUES (1, 0), (2, 1)");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, GERAR_TITULO) VALUES (1, 0), (2, 1), (3, NULL)");
         // 1 CG ok; 2 FG ok; 3 kind generates its title; 4 tied to invoice 2; 5 other supplier; 6 tied to this invoice;
-        // 7 before the start; 8 not closed and not typed
+        // 7 before the start; 8 not closed and not typed; 9 kind without the flag
         exec("INSERT INTO KALDO_VEN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, VALOR, DATA_CRIACAO, "
              "TIPO, SEQUENCIAL_ESPECIE_COMISSAO, ID_HISTORICO_COMISSAO_ENTIDADE, ORIGEM) VALUES "
              "(1, 901, 80, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 1, 10, NULL), "
@@ -31,7 +31,8 @@ protected:
              "(5, 905, 50, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 1, 10, NULL), "
              "(6, 901, 40, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 1, 10, NULL), "
              "(7, 901, 30, TO_DATE('2024-04-30', 'YYYY-MM-DD'), 'CG', 1, 10, NULL), "
-             "(8, 901, 20, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 1, NULL, NULL)");
+             "(8, 901, 20, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 1, NULL, NULL), "
+             "(9, 901, 10, TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'CG', 3, 10, NULL)");
         notaComItem("A", 100, ", ID_CONTA_CORRENTE_ENTIDADE", ", 6");
         nota(2, 102, "F", "2024-06-10", ", ID_CONTA_CORRENTE_ENTIDADE", ", 4");
         ui.acknowledgeOkBoxes();
@@ -58,6 +59,7 @@ TEST_F(Fechamento, APurchaseClosingMustBeOpenClosedAndOfTheSupplier) {
         {6, nullptr},
         {2, "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou "},
         {3, "Código de Fechamento não Localizado!"},
+        {9, "Código de Fechamento não Localizado!"},
         {4, "Código de Fechamento não Localizado!"},
         {7, "Código de Fechamento não Localizado!"},
         {8, "Código de Fechamento não Localizado!"},

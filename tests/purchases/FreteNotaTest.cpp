@@ -63,6 +63,17 @@ TEST_F(FreteNota, AnInvoiceOfTheSameEntryDateIsLinkedWithoutAQuestion) {
     EXPECT_EQ(vinculadas(), "");
 }
 
+// A freighted invoice without an entry date differs from the freight's: the question is asked.
+TEST_F(FreteNota, AnInvoiceWithoutAnEntryDateAsksToGoOn) {
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_ENTRADA = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 2");
+    abre();
+    ui.answerWhen("A nota entrada 102 a qual irá fazer o rateio possui data entrada  diferente da nota do frete",
+                  ui::Result_Yes, 1);
+    vincula(102);
+    EXPECT_EQ(vinculadas(), "2");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(FreteNota, ANumberTwiceForTheSupplierAsksWhichAndAnotherEntryDateAsksToGoOn) {
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = TO_DATE('2024-06-05', 'YYYY-MM-DD') WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
     abre();

@@ -168,3 +168,23 @@ TEST_F(Impostos, AddingSavesTheInvoiceFirstAndChangingEndsTheImportsUnattendedBo
     tela().grd_OutrosImpostos->popupMenu()->items().at(1)->onClick();
     EXPECT_FALSE(ImportacaoGravando);
 }
+
+// Adding an other-tax line ends with the editor: the tax grids and the nature's checks are
+// not run again (a nature that does not fit the issuer's state is not told once more).
+TEST_F(Impostos, AddingALineDoesNotRunTheNaturesChecksAgain) {
+    exec("INSERT INTO KALDO_FIS.PAIS_TIPO_IMPOSTO (CODIGO_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, 20)");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, OPERACAO) VALUES (6102, 'E')");
+    tela().Edit1->setText("6102");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([&](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+        linhas().fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(20);
+        linhas().fieldByName("CODIGO_RETENCAO").setInteger(1708);
+        linhas().fieldByName("BASE_CALCULO").setFloat(100);
+        t.DBEdit4Exit();
+        t.B_Grava->click();
+    });
+    ui.acknowledgeOkBoxes();
+    ui.clearRecords();
+    w->b_add_tributacaoClick();
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Não pode utilizar esta CFOP"), std::string::npos) << m;
+    EXPECT_TRUE(linhas().locate("CODIGO_TIPO_IMPOSTO", Value(20)));
+}

@@ -381,6 +381,24 @@ TEST_F(ItemLocalizacao, LocationSumAboveThePurchaseQuantityIsToldEachTime) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A list stored already over the purchase quantity is told when it opens.
+TEST_F(ItemLocalizacao, ALocationListStoredOverThePurchaseQuantityIsToldWhenItOpens) {
+    exec("INSERT INTO KALDO_FIS.LOCALIZACAO_BEM (ID_LOCALIZACAO_BEM, SEQUENCIAL_ITEM_ENTRADA, CODIGO_OBJETO_CUSTO, "
+         "QUANTIDADE) VALUES (1, 5, 60, 50)");
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.answerWhen("A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ", ui::Result_OK);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_DOUBLE_EQ(t.qtde_objeto, 50);
+        t.controle_patrimonial = 0;
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    int avisos = 0;
+    for (const auto& m : ui.messageTexts()) avisos += m.rfind("A soma das quantidades", 0) == 0;
+    EXPECT_GE(avisos, 1);
+}
+
 TEST_F(ItemLocalizacao, SeriesRowsAreTypedOneByOneAndReadOnlyOnAClosedInvoice) {
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA, ID_BEM) VALUES (1, 5, 1)");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA, ID_BEM) VALUES (2, 5, 2)");

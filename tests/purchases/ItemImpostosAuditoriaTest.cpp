@@ -351,6 +351,11 @@ TEST_F(ItemImpostos, Code090OfATransferCategoryKeepsItsRateAndOpensRateAndBase) 
         EXPECT_FALSE(t.tela().dbCheckImprimeObsLivros->enabled());
         EXPECT_EQ(n("IMPRIME_OBS_ALIQUOTA_ICMS"), 0);
         EXPECT_TRUE(ui.messages().empty());
+        // a taxed code after it leaves the box as it is while the flag holds
+        campo("IMPRIME_OBS_LIVROS").setInteger(1);
+        digita(t.tela().DBEdit20, "000");
+        EXPECT_TRUE(t.vHabilitaCheck);
+        EXPECT_EQ(n("IMPRIME_OBS_LIVROS"), 1);
     });
 }
 
@@ -434,5 +439,21 @@ TEST_F(ItemImpostos, IcmsBaseReleaseWaitsForTheBaseAndUncheckingRecomputesEveryt
         EXPECT_NEAR(n("BASE_CALCULO_PIS"), 1000, 1e-9);
         EXPECT_NEAR(n("VALOR_PIS_NFE"), 16.5, 1e-9);
         EXPECT_TRUE(t.tela().DBEdit43->readOnly());
+    });
+}
+
+// Opening an item without relief or book observations writes their zeros: the relief's rate,
+// value and release, and the observation flags, empty before, are 0.
+TEST_F(ItemImpostos, OpeningAnItemWithoutReliefOrObservationsWritesTheirZeros) {
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET ALIQUOTA_DESONERACAO = NULL, VALOR_DESONERACAO = NULL, "
+         "LIBERA_VALOR_DESONERACAO = NULL, IMPRIME_OBS_LIVROS = NULL, IMPRIME_OBS_ALIQUOTA_ICMS = NULL, "
+         "IMPRIME_OBS_VALOR_ICMS = NULL, IMPRIME_OBS_BASE_CALCULO_ICMS = NULL, IMPRIME_OBS_ALIQUOTA_REDUCAO = NULL");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo&) {
+        for (const char* c : {"ALIQUOTA_DESONERACAO", "VALOR_DESONERACAO", "LIBERA_VALOR_DESONERACAO", "IMPRIME_OBS_LIVROS",
+                              "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_VALOR_ICMS", "IMPRIME_OBS_BASE_CALCULO_ICMS",
+                              "IMPRIME_OBS_ALIQUOTA_REDUCAO"}) {
+            EXPECT_FALSE(campo(c).isNull()) << c;
+            EXPECT_EQ(n(c), 0) << c;
+        }
     });
 }

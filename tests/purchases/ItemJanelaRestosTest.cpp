@@ -105,16 +105,22 @@ TEST_F(ContasReferenciadas, IndicatorRestrictsTheAccountsOfTheItemsDistribution)
     EXPECT_EQ(q.fieldByName("N").asInteger(), 0);
 }
 
+// The account lookup also offers the head company's group account; the other uses do not.
 TEST_F(ContasReferenciadas, InvoiceDistributionTakesTheStockExpenseAccountOfItsItemsGroups) {
-    data::Query q;
-    q.sql = {"SELECT CC.CODIGO_CONTA_CONTABIL FROM KALDO_FIS.CONTA_CONTABIL CC WHERE 1 = 1" +
-             purchases::RestricaoNotaReferenciadaSql("CC") + " ORDER BY 1"};
-    q.paramByName("REFERENCIADA").setValue(Value(2));
-    q.paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(Value(1));
-    q.paramByName("EMPRESA").setValue(Value(1));
-    q.open();
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fields()[0]->asInteger(), 12);
+    for (bool comMatriz : {false, true}) {
+        SCOPED_TRACE(comMatriz);
+        data::Query q;
+        q.sql = {"SELECT CC.CODIGO_CONTA_CONTABIL FROM KALDO_FIS.CONTA_CONTABIL CC WHERE 1 = 1" +
+                 purchases::RestricaoNotaReferenciadaSql("CC", comMatriz) + " ORDER BY 1"};
+        q.paramByName("REFERENCIADA").setValue(Value(2));
+        q.paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(Value(1));
+        q.paramByName("EMPRESA").setValue(Value(1));
+        q.open();
+        std::vector<std::int64_t> contas;
+        for (q.first(); !q.eof(); q.next()) contas.push_back(q.fields()[0]->asInteger());
+        const std::vector<std::int64_t> esperadas = comMatriz ? std::vector<std::int64_t>{12, 13} : std::vector<std::int64_t>{12};
+        EXPECT_EQ(contas, esperadas);
+    }
 }
 
 TEST_F(ContasReferenciadas, LineEmpenhoCheckRefusesAnAccountOutsideTheReferencedOnes) {

@@ -126,7 +126,9 @@ TEST_F(ItemMaterial, RulesOfAnUnchangedRecordAreSoughtWithoutTheIssuersEntity) {
     // what the opening would fill in, so the record opens unchanged
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET BASE_CALCULO_ICMS = 25, UTILIZACAO = 'C', ICMS_DIFERIDO = 0, "
          "CREDITA_DIFERENCIAL_ALIQUOTA = 0, VALOR_UNITARIO = 2.5, VALOR_TOTAL = 25, BASE_DIFERENCIAL_ALIQUOTA = 25, "
-         "CODIGO_EMPRESA = 1");
+         "CODIGO_EMPRESA = 1, IMPRIME_OBS_ALIQUOTA_ICMS = 0, IMPRIME_OBS_VALOR_ICMS = 0, "
+         "IMPRIME_OBS_BASE_CALCULO_ICMS = 0, IMPRIME_OBS_ALIQUOTA_REDUCAO = 0, IMPRIME_OBS_LIVROS = 0, "
+         "ALIQUOTA_DESONERACAO = 0, VALOR_DESONERACAO = 0, LIBERA_VALOR_DESONERACAO = 0");
     int ipi = -1, pis = -1;
     auto& j = janelaItem("A", regrasCompletas(&ipi, &pis));
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {

@@ -634,9 +634,13 @@ TEST_F(Detalhe, AWithheldTaxDeclaredInTheDirfNeedsAnAllowedWithholdingCode) {
         t.B_Grava->click();
     });
     w->b_add_tributacaoClick();
+    // only the retention type is stored; the grid reads its code back through it
     EXPECT_EQ(texto("SELECT CODIGO_TIPO_IMPOSTO || ':' || CODIGO_RETENCAO || ':' || ID_TIPO_RETENCAO_IRRF || ':' || "
                     "IMPOSTO_CREDITADO || ':' || ORIGEM FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
-              "20:1708:1:15:M");
+              "20::1:15:M");
+    tela().Q_Outra_Tributacao->close();
+    tela().Q_Outra_Tributacao->open();
+    EXPECT_EQ(tela().Q_Outra_Tributacao->fieldByName("CODIGO_RETENCAO").asString(), "1708");
     EXPECT_TRUE(ui.scriptDone());
 }
 
@@ -1046,8 +1050,8 @@ TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// Without automatic reimbursement the write-off leaves none on the invoice.
-TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementClearsIt) {
+// Without automatic reimbursement the write-off does not compute one: the stored value stays.
+TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementLeavesIt) {
     notaComItem("V", 100);
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA + 1, VALOR_RESSARCIMENTO = 50");
     abre();
@@ -1057,7 +1061,7 @@ TEST_F(Detalhe, WritingOffWarningsWithoutAutomaticReimbursementClearsIt) {
         j.B_OK->click();
     });
     w->b_baixarClick();
-    EXPECT_EQ(texto("SELECT SITUACAO || ':' || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "F:0");
+    EXPECT_EQ(texto("SELECT SITUACAO || ':' || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "F:50");
 }
 
 // Only an empty memo is refused: blanks are a justification.
@@ -1095,4 +1099,20 @@ TEST_F(Detalhe, ASaveRefusesAMissingIssueDateBeforeShowingDivergences) {
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Data de Emissão deve ser preenchida! "});
     EXPECT_EQ(janelas, 0);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+// The item list carries the withholding's tax type, whether it allows other rates, and the
+// service classification's description, so a stored item opens with them.
+TEST_F(Detalhe, TheItemListCarriesTheWithholdingsTaxTypeAndServiceClassification) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, PERMITIR_ALIQUOTAS_DIVERSAS) "
+         "VALUES (30, 'INSS RETIDO', 1, 1)");
+    exec("INSERT INTO KALDO_FIS.REINF_CLASSIFICACAO_SERVICO (CODIGO, DESCRICAO) VALUES ('7', 'LIMPEZA')");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_TIPO_IMPOSTO = 30, CODIGO_TIPO_SERVICO = 7");
+    abre();
+    data::Query& i = *tela().Q_Item_Entrada;
+    ASSERT_FALSE(i.isEmpty());
+    EXPECT_EQ(i.fieldByName("DESCRICAO_TIPO_IMPOSTO").asString(), "INSS RETIDO");
+    EXPECT_EQ(i.fieldByName("PERMITIR_ALIQUOTAS_DIVERSAS").asInteger(), 1);
+    EXPECT_EQ(i.fieldByName("DESCRICAO_TIPO_SERVICO").asString(), "LIMPEZA");
 }

@@ -153,3 +153,56 @@ TEST_F(Referenciados, SavingOnALoadListDropsItsPlaceholderRows) {
                     "WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
               "8003");
 }
+
+// A typed outgoing invoice without a load list qualifies when its client is the supplier's
+// entity or its load list was carried by the supplier: one merely on a load list with an
+// invoice to the supplier's client does not.
+TEST_F(Referenciados, ATypedOutgoingInvoiceQualifiesByItsClientOrItsCarrier) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (902, 'OUTRO')");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (201, 'CASA CLIENTE', 901)");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (202, 'OUTRO CLIENTE', 902)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (5, 'CASA', 901)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) VALUES (1002, 1, SYSDATE)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SEQUENCIAL_TRANSPORTADORA) "
+         "VALUES (1003, 1, SYSDATE, 5)");
+    struct Nota {
+        int seq, numero, cliente;
+        const char* romaneio;
+    } notas[] = {{81, 801, 201, "NULL"}, {82, 802, 202, "1002"}, {83, 803, 201, "1002"}, {84, 804, 202, "1003"}};
+    for (const Nota& n : notas)
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_CLIENTE, SERIE, ESPECIE, "
+             "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (" + std::to_string(n.seq) + ", " + std::to_string(n.numero) + ", " +
+             std::to_string(n.cliente) + ", '1', 'NFE', 'F', " + n.romaneio + ")");
+    abre("NS");
+    for (auto [numero, achada] : {std::pair{801, true}, {802, false}, {804, true}}) {
+        SCOPED_TRACE(numero);
+        refs.cancel();
+        refs.append();
+        w->FormShow();
+        w->edt_numero_nota_ns->enter();
+        refs.fieldByName("NUMERO_DOCUMENTO").setInteger(numero);
+        w->edt_numero_nota_ns->exit();
+        EXPECT_EQ(campo("SERIE"), achada ? "1" : "");
+    }
+}
+
+// A referenced purchase invoice brings the access key of its NF-e row; a typed one without
+// such a row brings none.
+TEST_F(Referenciados, AReferencedPurchaseInvoiceBringsTheKeyOfItsNFeRow) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, CHAVE_ACESSO) VALUES (40, 'A', 'KNF')");
+    nota(2, 202, "F", "2024-06-05", ", CHAVE_ACESSO_NFE", ", 'KDIGITADA'");
+    nota(3, 203, "F", "2024-06-05", ", CHAVE_ACESSO_NFE, ID_NOTA_FISCAL", ", 'KDIGITADA3', 40");
+    abre("NE");
+    for (auto [numero, chave] : {std::pair{202, ""}, {203, "KNF"}}) {
+        SCOPED_TRACE(numero);
+        refs.cancel();
+        refs.append();
+        w->FormShow();
+        refs.fieldByName("CODIGO_FORNECEDOR").setString("44555666000181");
+        w->edt_numero_nota_ne->enter();
+        refs.fieldByName("NUMERO_DOCUMENTO").setInteger(numero);
+        w->edt_numero_nota_ne->exit();
+        EXPECT_EQ(campo("SERIE"), "1");
+        EXPECT_EQ(campo("CHAVE_ACESSO"), chave);
+    }
+}
