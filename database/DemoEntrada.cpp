@@ -2,6 +2,7 @@
 // browser switched on, suppliers with their entities, two entry categories, invoices of
 // the last weeks in several situations, documents received for the company with their
 // manifestations, and a transport-platform CT-e awaiting booking.
+#include <tuple>
 #include <cstdio>
 
 #include "database/StandIn.h"
@@ -268,12 +269,15 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "DIGITO_CONTA_CORRENTE = '2', NOME_VENDEDOR = 'MARCOS VENDAS' WHERE CODIGO_FORNECEDOR = 9102");
         exec(c, "INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) SELECT 1, 'BANCO DO BRASIL S.A.' FROM DUAL "
                 "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 1)");
-        exec(c, "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR, "
-                "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, ORIGEM, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-                "CODIGO_INDICE, NUMERO_TITULO_BANCO, VALOR_PAGO, MULTA, MORA_DIARIA, SEQUENCIAL_NOTA_ENTRADA, OBSERVACAO) "
-                "VALUES (95101, '77288-1', 4990, 9102, TRUNC(SYSDATE) - 20, TRUNC(SYSDATE) + 10, TRUNC(SYSDATE) + 10, "
-                "'M', 1, 1, 1, '.', 0, 0, 0, 5005, 'PRIMEIRA PARCELA'), (95102, '77288-2', 4990, 9102, "
-                "TRUNC(SYSDATE) - 20, TRUNC(SYSDATE) + 40, TRUNC(SYSDATE) + 40, 'M', 1, 1, 1, '.', 0, 0, 0, 5005, NULL)");
+        // one row a statement: the creation date the table defaults to is the database's clock
+        for (auto [chave, numero, dias, obs] : {std::tuple{95101, "77288-1", 10, "PRIMEIRA PARCELA"},
+                                                std::tuple{95102, "77288-2", 40, ""}})
+            exec(c, "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR, "
+                    "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, ORIGEM, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                    "CODIGO_INDICE, NUMERO_TITULO_BANCO, VALOR_PAGO, MULTA, MORA_DIARIA, SEQUENCIAL_NOTA_ENTRADA, OBSERVACAO) "
+                    "VALUES (:chave, :numero, 4990, 9102, TRUNC(SYSDATE) - 20, TRUNC(SYSDATE) + :dias, "
+                    "TRUNC(SYSDATE) + :dias, 'M', 1, 1, 1, '.', 0, 0, 0, 5005, :obs)",
+                 binds({{"chave", chave}, {"numero", std::string(numero)}, {"dias", dias}, {"obs", std::string(obs)}}));
         // An expense-contract category and a cleaning contract of the packaging supplier, three
         // monthly instalments still open.
         exec(c, "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, "
