@@ -1166,14 +1166,18 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
         auto colItems = splitCommas(lv[i].kids);
         std::vector<std::string> cols;
         for (const auto& c : colItems) cols.push_back(c.size() == 1 && c[0].type == T::Ident ? c[0].text : "");
-        // the values: VALUES (...) or one SELECT's list
-        std::vector<std::vector<Node>> vals;
-        std::vector<Node>* into = nullptr;
+        // the values: VALUES (...), one row or several, or one SELECT's list
+        std::vector<Node>* select = nullptr;
+        std::vector<std::vector<Node>*> rows;
         size_t from = 0, to = 0;
-        if (isKw(lv[i + 1], "VALUES") && i + 2 < lv.size() && lv[i + 2].type == T::Group && i + 3 == lv.size()) {
-            into = &lv[i + 2].kids;
-            from = 0;
-            to = into->size();
+        if (isKw(lv[i + 1], "VALUES")) {
+            for (size_t g = i + 2; g < lv.size(); g += 2) {
+                if (lv[g].type != T::Group) return;
+                rows.push_back(&lv[g].kids);
+                if (g + 1 == lv.size()) break;
+                if (!isOp(lv[g + 1], ",") || g + 2 >= lv.size()) return;
+            }
+            if (rows.empty()) return;
         } else if (isKw(lv[i + 1], "SELECT")) {
             for (size_t q = i + 2; q < lv.size(); ++q)
                 if (isKwAny(lv[q], {"UNION", "MINUS", "INTERSECT", "EXCEPT"})) return;
@@ -1181,12 +1185,18 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
             if (from < lv.size() && isKwAny(lv[from], {"DISTINCT", "ALL", "UNIQUE"})) ++from;
             to = from;
             while (to < lv.size() && !isKw(lv[to], "FROM")) ++to;
-            into = &lv;
+            select = &lv;
+            rows.push_back(&lv);
         } else {
             return;
         }
-        vals = splitCommas(std::vector<Node>(into->begin() + long(from), into->begin() + long(to)));
-        if (vals.size() != cols.size()) return;   // SELECT *
+        // each row's values, one for every column (else SELECT *)
+        std::vector<std::vector<std::vector<Node>>> valores;
+        for (std::vector<Node>* into : rows) {
+            const size_t f = into == select ? from : 0, t = into == select ? to : into->size();
+            valores.push_back(splitCommas(std::vector<Node>(into->begin() + long(f), into->begin() + long(t))));
+            if (valores.back().size() != cols.size()) return;
+        }
         bool changed = false;
         if (ctx.sysdateDefaults)
             for (const auto& c : ctx.sysdateDefaults(table))
@@ -1194,22 +1204,29 @@ void writtenValues(std::vector<Node>& lv, Translation& tr, const TranslateContex
                     lv[i].kids.push_back(token(T::Op, ","));
                     lv[i].kids.push_back(token(T::Ident, c));
                     cols.push_back(c);
-                    vals.push_back({token(T::Ident, "SYSDATE")});
+                    for (auto& vals : valores) vals.push_back({token(T::Ident, "SYSDATE")});
                     changed = true;
                 }
-        for (size_t k = 0; k < cols.size(); ++k) {
-            if (cols[k].empty()) continue;
-            size_t e = into == &lv ? withoutAlias(vals[k]) : vals[k].size();
-            std::vector<Node> value(vals[k].begin(), vals[k].begin() + long(e));
-            if (!roundValue(value, scaleOf(ctx, table, cols[k]), tr)) continue;
-            value.insert(value.end(), vals[k].begin() + long(e), vals[k].end());
-            vals[k] = std::move(value);
-            changed = true;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::vector<Node>>& vals = valores[r];
+            for (size_t k = 0; k < cols.size(); ++k) {
+                if (cols[k].empty()) continue;
+                size_t e = rows[r] == select ? withoutAlias(vals[k]) : vals[k].size();
+                std::vector<Node> value(vals[k].begin(), vals[k].begin() + long(e));
+                if (!roundValue(value, scaleOf(ctx, table, cols[k]), tr)) continue;
+                value.insert(value.end(), vals[k].begin() + long(e), vals[k].end());
+                vals[k] = std::move(value);
+                changed = true;
+            }
         }
         if (!changed) return;
-        std::vector<Node> list = joinedWithCommas(vals);
-        into->erase(into->begin() + long(from), into->begin() + long(to));
-        into->insert(into->begin() + long(from), list.begin(), list.end());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<Node>* into = rows[r];
+            const size_t f = into == select ? from : 0, t = into == select ? to : into->size();
+            std::vector<Node> list = joinedWithCommas(valores[r]);
+            into->erase(into->begin() + long(f), into->begin() + long(t));
+            into->insert(into->begin() + long(f), list.begin(), list.end());
+        }
     } else if (lv.size() > 3 && isKw(lv[0], "UPDATE")) {
         size_t i = 1;
         const std::string table = tableAt(lv, i);

@@ -166,6 +166,12 @@ TEST(SqliteDriver, ColumnDefaultsMayUseSysdateAndUser) {
     db.exec("INSERT INTO KALDO.T (N) VALUES (1)");
     auto r = db.query("SELECT D, U, Q FROM KALDO.T");
     EXPECT_EQ(r.rows.at(0), (std::vector<Value>{rtl::DateTime(46000.5), "KALDO", 0.0}));
+    // several rows of one VALUES take the session's clock too, and their numbers are rounded
+    db.exec("INSERT INTO KALDO.T (N, Q) VALUES (3, 1.005), (4, 2.555)");
+    r = db.query("SELECT D, Q FROM KALDO.T WHERE N IN (3, 4) ORDER BY N");
+    ASSERT_EQ(r.rows.size(), 2u);
+    for (const auto& row : r.rows) EXPECT_EQ(row.at(0), Value(rtl::DateTime(46000.5)));
+    EXPECT_EQ(r.rows.at(1).at(1), Value(2.56));
     EXPECT_EQ(db.errorOf("INSERT INTO KALDO.T (N, Q) VALUES (2, -1)"), "ORA-02290");
 }
 
