@@ -687,7 +687,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     vUtilizaLimiteCreditoRpl = l.parametro("UTILIZA_LIMITE_CREDITO_RPL");
     vcodClienteAntigo = q.fieldByName("CODIGO_ENTIDADE_CLIENTE").asFloat();
     v_UF_Cliente = q.fieldByName("UF").asString();
-    pnlOrdem->setVisible(data::valueAsInteger(U_KALDO::ConfigValue("GERAR_ROMANEIO_PEDIDO")) == 0);
+    pnlOrdem->setVisible(rtl::strToIntDef(l.vGerarRomaneioPedido, 0) == 0);
     modifica_item = inseriu = false;                                         // 16
     Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
@@ -868,6 +868,7 @@ void TF_DigitacaoPedidoDetalhe::configuraItemColunas() {
     const bool multi = data::valueAsString(U_KALDO::ConfigValue("MULTI_TABELA_APP_PEDIDO")) == "1";
     for (const char* c : {"NUMERO_TABELA", "DESCRICAO_TABELA"})
         if (auto* col = grdItensView->columnByFieldName(c)) col->visible = multi;
+    grdItensView->columnAutoWidth = !multi;
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate() {

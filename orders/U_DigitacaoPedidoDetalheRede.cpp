@@ -80,6 +80,7 @@ void TF_DigitacaoPedidoDetalhe::criaDistribuicaoRede() {
     ui::GridView* v = grdDistribuicao->view();
     v->setDataSource(DS_ItemDistribuicaoRede);
     v->bands = {ui::GridBand{"", kLarguraFixa, true}, ui::GridBand{"Distribuição", 0, false}};
+    v->columnAutoWidth = true;
     for (auto [campo, titulo] : {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
                                  std::pair{"QUANTIDADE_ITEM", "Qtde"}, std::pair{"PESO_ITEM", "Peso"},
                                  std::pair{"TIPO_UNIDADE_MEDIDA", "Und."}, std::pair{"TOTAL_DISTRIBUIDO", "Total   Distribuido"}}) {
@@ -168,6 +169,7 @@ void TF_DigitacaoPedidoDetalhe::montaGradeDistribuicaoRede() {
     }
     if (mostradas > 0) {
         v->bands[1].visible = true;
+        v->columnAutoWidth = false;
         v->bands[1].width = 80 * mostradas;
     }
     v->endUpdate();

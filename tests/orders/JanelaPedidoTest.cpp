@@ -200,6 +200,23 @@ TEST_F(JanelaPedido, TheClientOfANewOrderBringsItsTerms) {
     EXPECT_EQ(data::valueAsString(valor("SELECT OBSERVACAO FROM KALDO_VEN.PEDIDO")), "Portão 2");
 }
 
+// The table's negotiation type is taken as it stands: none is no negotiation by item.
+TEST_F(JanelaPedido, ATableWithoutANegotiationTypeNegotiatesNoQuantityPerItem) {
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = NULL, VARIACAO_UNIDADE_VENDIDA = 1");
+    novo();
+    data::Query& q = registro();
+    q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setInteger(50);
+    janela->DBEdit1Exit();
+    janela->DBEdit4Enter();
+    q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setInteger(100);
+    ui.onModal<TF_DigitacaoPedidoDetalheProduto>([](TF_DigitacaoPedidoDetalheProduto& w) { w.B_Sair->click(); });
+    janela->DBEdit4Exit();
+    EXPECT_EQ(q.fieldByName("NUMERO_TABELA").asString(), "10");
+    EXPECT_TRUE(q.fieldByName("TIPO_QTDE_NEGOCIADA").isNull());
+    EXPECT_FALSE(lista->vQtdeNegociadaPorItem);
+    EXPECT_FALSE(lista->vExibirQtdeNegociadaMixProduto);
+}
+
 TEST_F(JanelaPedido, AClientOfAnotherAgentIsRefused) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (200, 200, 'BETA', 1)");
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, SEQUENCIAL_REGIAO_VENDA) VALUES (200, 200, 1)");

@@ -408,14 +408,19 @@ TEST_F(HabilitaPedido, TheReasonIsStoredWithTheSaveThatEnablesTheOrder) {
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.OCORRENCIA_CLIENTE")), 1);
 }
 
-TEST_F(HabilitaPedido, TheConfirmingUserNeedsThePermissionToo) {
+// Only the user at the window needs the permission; the confirming login only has to open.
+TEST_F(HabilitaPedido, TheConfirmingUserNeedsNoPermissionOfHisOwn) {
     exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
     exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 0 WHERE USERNAME = 'SUPERVISOR'");
     abre(1);
     login("SUPERVISOR");
+    ui.onModal<TF_MotivoSintegra>([](TF_MotivoSintegra& m) {
+        m.Memo1->setText("Consulta fora do ar");
+        m.B_Sair->click();
+    });
     janela->btnHabilitaPedidoClick();
-    EXPECT_EQ(ui.lastMessage()->text, "Usuário sem permissão para Habilitar o Pedido");
-    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "N");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "F");
 }
 
 } // namespace
