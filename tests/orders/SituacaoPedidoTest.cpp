@@ -198,6 +198,22 @@ TEST_F(PedidoMinimo, AClientWithSpeciesOfItsOwnOrItemsShippedWithoutQuantityAreN
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Only a shipped quantity of 0 lifts the minimum; an item without one is checked.
+TEST_F(PedidoMinimo, AShippedItemWithoutAShippedQuantityKeepsTheMinimum) {
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = NULL");
+    abre(1);
+    EXPECT_THROW(janela->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "O Valor do pedido está abaixo do valor mínimo ( 80,00 ) para a Espécie Pagamento ( 30 )!");
+}
+
+TEST_F(SituacaoPedido, NovoAsksWhetherToCloseAnOrderOnNoLoadListAlsoWhenItIsClosed) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1");
+    abre(1);
+    ui.answerNext("Fechar o pedido?", ui::Result_No);
+    janela->B_NovoClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(SituacaoPedido, NovoSavesAndStartsTheNextOrderInTheSameWindow) {
     abre(1);
     registro().fieldByName("OBS_CONT").setString("FILIAL 2");
