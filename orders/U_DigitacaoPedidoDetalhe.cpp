@@ -131,7 +131,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
         "       T.NUMERO_TABELA, T.VARIACAO_UNIDADE_VENDIDA, T.TIPO_QTDE_NEGOCIADA",
         "  FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT",
         "  JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = CT.SEQUENCIAL_TABELA_PRECO",
-        " WHERE CT.CODIGO_CLIENTE = :CODIGO_CLIENTE AND NVL(CT.CANCELADO, 0) <> 1",
+        " WHERE CT.CODIGO_CLIENTE = :CODIGO_CLIENTE",
         " ORDER BY T.NUMERO_TABELA"};
     Q_CondicaoDesconto = create<data::Query>("Q_CondicaoDesconto");
     Q_EspecieCobranca = create<data::Query>("Q_EspecieCobranca");

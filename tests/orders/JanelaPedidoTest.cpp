@@ -263,6 +263,26 @@ TEST_F(JanelaPedido, TermsTheClientOrTheAgentDoNotAdmitAreRefused) {
 
 // "..." of the category lists the categories of the company's filter, the link's default first,
 // then the category's own.
+// A client's table link counts as the client's own whatever its cancellation mark: the check
+// and the list take the client's links, and the agent's tables are then not his.
+TEST_F(JanelaPedido, AClientsCancelledTableLinkStillMakesTheTableHis) {
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO) "
+         "VALUES (11, '11', 'OUTRA', 'UN')");
+    exec("INSERT INTO KALDO_FIN.CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO, CANCELADO) VALUES (100, 11, 1)");
+    pedido(1);
+    abre(1);
+    data::Query& q = registro();
+    q.fieldByName("NUMERO_TABELA").setString("11");
+    janela->DBEdit5Exit();
+    EXPECT_EQ(q.fieldByName("DESCRICAO_TABELA_PRECO").asString(), "OUTRA");
+    q.fieldByName("NUMERO_TABELA").setString("10");
+    EXPECT_THROW(janela->DBEdit5Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+    std::string sql;
+    janela->alimentaSqlTabelaPreco("L", sql);
+    EXPECT_NE(sql.find("CLIENTE_TABELA_PRECO"), std::string::npos);
+}
+
 TEST_F(JanelaPedido, TheCategorySearchListsTheCategoriesOfTheFilter) {
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, CATEGORIA_DEFAULT, "
          "PERMISSAO_EMPRESA) VALUES (2, 'BONIFICACAO', 1, 1, 0)");
