@@ -752,7 +752,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
         if (livre) B_Altera->setEnabled(true);
     }
     auto rep = consulta::abre({"/*PRG#270*/ SELECT E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE,",   // 28
-                               "       NVL(R.FANTASIA, E.FANTASIA) FANTASIA, R.VENDA_PADRAO",
+                               "       R.FANTASIA, R.VENDA_PADRAO",
                                "  FROM KALDO_RH.FUNCIONARIO F JOIN KALDO_FIN.REPRESENTANTE R ON R.ID_ENTIDADE = F.ID_ENTIDADE",
                                "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE",
                                " WHERE F.USERNAME = :USUARIO"},
@@ -902,6 +902,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate() {
 // ------------------------------------------------------------------ tabs, dates, observations
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
+    if (PageControl1->canFocus()) PageControl1->setFocus();
     const bool semFaturamento = registro().fieldByName("DATA_FATURAMENTO").isNull();
     gbObsPedido->setEnabled(semFaturamento);
     gbObsCorpoNota->setEnabled(semFaturamento);
