@@ -131,7 +131,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
         "       T.NUMERO_TABELA, T.VARIACAO_UNIDADE_VENDIDA, T.TIPO_QTDE_NEGOCIADA",
         "  FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT",
         "  JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = CT.SEQUENCIAL_TABELA_PRECO",
-        " WHERE CT.CODIGO_CLIENTE = :CODIGO_CLIENTE AND NVL(CT.CANCELADO, 0) <> 1",
+        " WHERE CT.CODIGO_CLIENTE = :CODIGO_CLIENTE",
         " ORDER BY T.NUMERO_TABELA"};
     Q_CondicaoDesconto = create<data::Query>("Q_CondicaoDesconto");
     Q_EspecieCobranca = create<data::Query>("Q_EspecieCobranca");
@@ -687,7 +687,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     vUtilizaLimiteCreditoRpl = l.parametro("UTILIZA_LIMITE_CREDITO_RPL");
     vcodClienteAntigo = q.fieldByName("CODIGO_ENTIDADE_CLIENTE").asFloat();
     v_UF_Cliente = q.fieldByName("UF").asString();
-    pnlOrdem->setVisible(data::valueAsInteger(U_KALDO::ConfigValue("GERAR_ROMANEIO_PEDIDO")) == 0);
+    pnlOrdem->setVisible(rtl::strToIntDef(l.vGerarRomaneioPedido, 0) == 0);
     modifica_item = inseriu = false;                                         // 16
     Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
@@ -752,7 +752,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
         if (livre) B_Altera->setEnabled(true);
     }
     auto rep = consulta::abre({"/*PRG#270*/ SELECT E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE,",   // 28
-                               "       NVL(R.FANTASIA, E.FANTASIA) FANTASIA, R.VENDA_PADRAO",
+                               "       R.FANTASIA, R.VENDA_PADRAO",
                                "  FROM KALDO_RH.FUNCIONARIO F JOIN KALDO_FIN.REPRESENTANTE R ON R.ID_ENTIDADE = F.ID_ENTIDADE",
                                "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE",
                                " WHERE F.USERNAME = :USUARIO"},
@@ -868,6 +868,7 @@ void TF_DigitacaoPedidoDetalhe::configuraItemColunas() {
     const bool multi = data::valueAsString(U_KALDO::ConfigValue("MULTI_TABELA_APP_PEDIDO")) == "1";
     for (const char* c : {"NUMERO_TABELA", "DESCRICAO_TABELA"})
         if (auto* col = grdItensView->columnByFieldName(c)) col->visible = multi;
+    grdItensView->columnAutoWidth = !multi;
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate() {
@@ -901,6 +902,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate() {
 // ------------------------------------------------------------------ tabs, dates, observations
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
+    if (PageControl1->canFocus()) PageControl1->setFocus();
     const bool semFaturamento = registro().fieldByName("DATA_FATURAMENTO").isNull();
     gbObsPedido->setEnabled(semFaturamento);
     gbObsCorpoNota->setEnabled(semFaturamento);

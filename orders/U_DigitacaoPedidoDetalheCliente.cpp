@@ -298,8 +298,8 @@ void TF_DigitacaoPedidoDetalhe::configuraTabelaPrecoCliente() {
     Secao_OK = true;
     if (!(q.fieldByName("NUMERO_TABELA").isNull() || U_KALDO::RegistroAlterado(MainTable))) return;
     const bool descentralizada = lista().parametroInt("TABELA_PRECO_DESCENTRALIZADA") == 1;
-    const std::string colunas = "SELECT T.NUMERO_TABELA, T.DESCRICAO, NVL(T.TIPO_QTDE_NEGOCIADA, 'I') TIPO_QTDE_NEGOCIADA,"
-                                " NVL(T.VARIACAO_UNIDADE_VENDIDA, 0) VARIACAO_UNIDADE_VENDIDA, T.TIPO_PRECO";
+    const std::string colunas = "SELECT T.NUMERO_TABELA, T.DESCRICAO, T.TIPO_QTDE_NEGOCIADA, T.VARIACAO_UNIDADE_VENDIDA,"
+                                " T.TIPO_PRECO";
     auto tabelas = consulta::abre(
         {"/*PRG#270*/ " + colunas + " FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT",
          "  JOIN KALDO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = CT.SEQUENCIAL_TABELA_PRECO",
@@ -534,24 +534,15 @@ void TF_DigitacaoPedidoDetalhe::gravaOcorrenciaCliente(const std::string& histor
 }
 
 void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
-    auto podeHabilitar = [](const std::string& usuario) {
-        return data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NVL(LIBERA_PEDIDO_SEM_SINTEGRA, 0)",
-                                                          "TRIM(USERNAME)", "", Value(rtl::trim(usuario)))) == 1;
-    };
-    const char* semPermissao = "Usuário sem permissão para Habilitar o Pedido";
-    if (!podeHabilitar(U_KALDO::UsuarioAtual())) {
-        ui::messageDlg(semPermissao, MsgType::Warning, ui::Buttons_OK);
+    if (data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NVL(LIBERA_PEDIDO_SEM_SINTEGRA, 0)",
+                                                   "TRIM(USERNAME)", "", Value(rtl::trim(U_KALDO::UsuarioAtual())))) != 1) {
+        ui::messageDlg("Usuário sem permissão para Habilitar o Pedido", MsgType::Warning, ui::Buttons_OK);
         return;
     }
     std::unique_ptr<TF_Login_Confirmacao> login(new TF_Login_Confirmacao(nullptr));
     try {
         login->showModal();
         if (!login->conectou) return;
-        // The confirming user must hold the same permission.
-        if (!podeHabilitar(login->Usuario->text())) {
-            ui::messageDlg(semPermissao, MsgType::Warning, ui::Buttons_OK);
-            return;
-        }
         {
             std::unique_ptr<TF_MotivoSintegra> motivo(new TF_MotivoSintegra(nullptr));
             motivo->showModal();

@@ -203,7 +203,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
     const bool descentralizada = lista().parametroInt("TABELA_PRECO_DESCENTRALIZADA") == 1;
     Value empresa = q.fieldValue("CODIGO_EMPRESA");
     const bool tabelasDoCliente =
-        !consulta::abre({"SELECT 1 FROM KALDO_FIN.CLIENTE_TABELA_PRECO WHERE CODIGO_CLIENTE = :C AND NVL(CANCELADO, 0) <> 1"},
+        !consulta::abre({"SELECT 1 FROM KALDO_FIN.CLIENTE_TABELA_PRECO WHERE CODIGO_CLIENTE = :C"},
                         {{"C", q.fieldValue("CODIGO_CLIENTE")}})
              ->isEmpty();
     const std::string colunas = "SELECT T.DESCRICAO, T.NUMERO_TABELA, T.TIPO_PRECO, NVL(T.TIPO_QTDE_NEGOCIADA, 'I') TIPO_QTDE_NEGOCIADA,"
@@ -213,11 +213,9 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
          "   AND (:DESC = 0 OR T.CODIGO_EMPRESA = :EMPRESA)",
          // A client with tables of its own takes only those; any other the agent's.
          "   AND ((:DO_CLIENTE = 1 AND EXISTS (SELECT 1 FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT",
-         "          WHERE CT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND CT.CODIGO_CLIENTE = :CLIENTE",
-         "            AND NVL(CT.CANCELADO, 0) <> 1))",
+         "          WHERE CT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND CT.CODIGO_CLIENTE = :CLIENTE))",
          "     OR (:DO_CLIENTE = 0 AND EXISTS (SELECT 1 FROM KALDO_VEN.TABELA_PRECO_REPRESENTANTE TR",
-         "          WHERE TR.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND TR.CODIGO_REPRESENTANTE = :REPRESENTANTE",
-         "            AND NVL(TR.CANCELADO, 0) <> 1)))"},
+         "          WHERE TR.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND TR.CODIGO_REPRESENTANTE = :REPRESENTANTE)))"},
         {{"NUMERO", numero},
          {"DO_CLIENTE", Value(tabelasDoCliente ? 1 : 0)},
          {"DESC", Value(descentralizada ? 1 : 0)},

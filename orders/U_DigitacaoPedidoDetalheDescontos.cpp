@@ -73,7 +73,6 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
     for (auto [valor, campo] : {std::pair{a.promocional, "DESCONTO_PROMOCIONAL"}, std::pair{a.financeiro, "DESCONTO_DUPLICATA"},
                                 std::pair{a.especial, "DESCONTO_ESPECIAL"}}) {
         if (!valor) continue;
-        if (q.fieldByName(campo).asFloat() == *valor && !q.fieldByName(campo).isNull()) continue;
         editaRegistro();
         q.fieldByName(campo).setFloat(*valor);
     }

@@ -25,7 +25,7 @@ void TF_DigitacaoPedidoDetalhe::validaPedidoMinimoEspecie() {
     data::Query& q = registro();
     qtd_item_expedido = int(data::valueAsInteger(consulta::valor(
         {"SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND EXPEDIDO = 1",
-         "   AND NVL(QUANTIDADE_EXPEDIDO, 0) = 0"},
+         "   AND QUANTIDADE_EXPEDIDO = 0"},
         {{"P", q.fieldValue("SEQUENCIAL_PEDIDO")}})));
     auto linha = consulta::abre({"SELECT NVL(PEDIDO_MINIMO, 0) PEDIDO_MINIMO FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES",
                                  " WHERE ID_ESPECIE_COBRANCA = :E AND CODIGO_REPRESENTANTE = :R"},
@@ -86,7 +86,7 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick() {
     else if (vFiltro_digitacao_pedido == "R" && DBEdit1->canFocus()) DBEdit1->setFocus();
     atualizaPainelMixProduto();
     ValidaFecharAutomatico();
-    if (registro().fieldByName("SEQUENCIAL_ROMANEIO").isNull() && registro().fieldByName("FECHADO").asInteger() == 0 &&
+    if (registro().fieldByName("SEQUENCIAL_ROMANEIO").isNull() &&
         ui::messageDlg("Fechar o pedido?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
         GeraSuperLinkCartao();
         fecharPedido();

@@ -36,10 +36,10 @@ std::vector<std::string> sqlItemDistribuicaoRede() {
     return {"/*PRG#270*/ SELECT D.ID_PEDIDO_DISTRIBUICAO_REDE, IT.SEQUENCIAL_ITEM_PEDIDO,",
             lojas + razoes + nomes + quantidades + "       " + total + " TOTAL_DISTRIBUIDO,",
             "       P.CODIGO_PRODUTO, P.DESCRICAO,",
-            "       CASE WHEN IT.EXPEDIDO = 1 THEN NVL(NULLIF(IT.QUANTIDADE_PESO, 0), IT.QUANTIDADE)",
+            "       CASE WHEN IT.EXPEDIDO = 1 THEN DECODE(IT.QUANTIDADE_PESO, 0, IT.QUANTIDADE, IT.QUANTIDADE_PESO)",
             "            WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE * " PESO_MEDIO_REDE,
             "            ELSE IT.QUANTIDADE END PESO_ITEM,",
-            "       CASE WHEN IT.EXPEDIDO = 1 THEN NVL(NULLIF(IT.QUANTIDADE_EXPEDIDO, 0), IT.QUANTIDADE)",
+            "       CASE WHEN IT.EXPEDIDO = 1 THEN DECODE(IT.QUANTIDADE_EXPEDIDO, 0, IT.QUANTIDADE, IT.QUANTIDADE_EXPEDIDO)",
             "            WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(IT.QUANTIDADE, 1)",
             "            WHEN IT.QUANTIDADE / NULLIF(" PESO_MEDIO_REDE ", 0) >= 1",
             "            THEN IT.QUANTIDADE / NULLIF(" PESO_MEDIO_REDE ", 0) ELSE 1 END QUANTIDADE_ITEM,",
@@ -80,6 +80,7 @@ void TF_DigitacaoPedidoDetalhe::criaDistribuicaoRede() {
     ui::GridView* v = grdDistribuicao->view();
     v->setDataSource(DS_ItemDistribuicaoRede);
     v->bands = {ui::GridBand{"", kLarguraFixa, true}, ui::GridBand{"Distribuição", 0, false}};
+    v->columnAutoWidth = true;
     for (auto [campo, titulo] : {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
                                  std::pair{"QUANTIDADE_ITEM", "Qtde"}, std::pair{"PESO_ITEM", "Peso"},
                                  std::pair{"TIPO_UNIDADE_MEDIDA", "Und."}, std::pair{"TOTAL_DISTRIBUIDO", "Total   Distribuido"}}) {
@@ -168,6 +169,7 @@ void TF_DigitacaoPedidoDetalhe::montaGradeDistribuicaoRede() {
     }
     if (mostradas > 0) {
         v->bands[1].visible = true;
+        v->columnAutoWidth = false;
         v->bands[1].width = 80 * mostradas;
     }
     v->endUpdate();

@@ -107,7 +107,7 @@ void TF_DigitacaoPedido::recusaNumeroReservado() {
     // the order's own rows are not looked at: the save replaces them
     Value motivo = consulta::valor({"/*PRG# 0263*/ SELECT MOTIVO FROM KALDO_MAT.INUTILIZACAO_NFE",
                                     " WHERE SERIE = :SERIE AND NUMERO_INICIAL = :NUMERO",
-                                    "   AND NVL(SEQUENCIAL_PEDIDO, 0) <> :SEQUENCIAL_PEDIDO"},
+                                    "   AND SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO"},
                                    {{"SERIE", q.fieldValue("SERIE_RESERVADO_NOTA")},
                                     {"NUMERO", numero.value()},
                                     {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});

@@ -200,6 +200,23 @@ TEST_F(JanelaPedido, TheClientOfANewOrderBringsItsTerms) {
     EXPECT_EQ(data::valueAsString(valor("SELECT OBSERVACAO FROM KALDO_VEN.PEDIDO")), "Portão 2");
 }
 
+// The table's negotiation type is taken as it stands: none is no negotiation by item.
+TEST_F(JanelaPedido, ATableWithoutANegotiationTypeNegotiatesNoQuantityPerItem) {
+    exec("UPDATE KALDO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = NULL, VARIACAO_UNIDADE_VENDIDA = 1");
+    novo();
+    data::Query& q = registro();
+    q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setInteger(50);
+    janela->DBEdit1Exit();
+    janela->DBEdit4Enter();
+    q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setInteger(100);
+    ui.onModal<TF_DigitacaoPedidoDetalheProduto>([](TF_DigitacaoPedidoDetalheProduto& w) { w.B_Sair->click(); });
+    janela->DBEdit4Exit();
+    EXPECT_EQ(q.fieldByName("NUMERO_TABELA").asString(), "10");
+    EXPECT_TRUE(q.fieldByName("TIPO_QTDE_NEGOCIADA").isNull());
+    EXPECT_FALSE(lista->vQtdeNegociadaPorItem);
+    EXPECT_FALSE(lista->vExibirQtdeNegociadaMixProduto);
+}
+
 TEST_F(JanelaPedido, AClientOfAnotherAgentIsRefused) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (200, 200, 'BETA', 1)");
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, SEQUENCIAL_REGIAO_VENDA) VALUES (200, 200, 1)");
@@ -246,6 +263,26 @@ TEST_F(JanelaPedido, TermsTheClientOrTheAgentDoNotAdmitAreRefused) {
 
 // "..." of the category lists the categories of the company's filter, the link's default first,
 // then the category's own.
+// A client's table link counts as the client's own whatever its cancellation mark: the check
+// and the list take the client's links, and the agent's tables are then not his.
+TEST_F(JanelaPedido, AClientsCancelledTableLinkStillMakesTheTableHis) {
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO) "
+         "VALUES (11, '11', 'OUTRA', 'UN')");
+    exec("INSERT INTO KALDO_FIN.CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO, CANCELADO) VALUES (100, 11, 1)");
+    pedido(1);
+    abre(1);
+    data::Query& q = registro();
+    q.fieldByName("NUMERO_TABELA").setString("11");
+    janela->DBEdit5Exit();
+    EXPECT_EQ(q.fieldByName("DESCRICAO_TABELA_PRECO").asString(), "OUTRA");
+    q.fieldByName("NUMERO_TABELA").setString("10");
+    EXPECT_THROW(janela->DBEdit5Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+    std::string sql;
+    janela->alimentaSqlTabelaPreco("L", sql);
+    EXPECT_NE(sql.find("CLIENTE_TABELA_PRECO"), std::string::npos);
+}
+
 TEST_F(JanelaPedido, TheCategorySearchListsTheCategoriesOfTheFilter) {
     exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, CATEGORIA_DEFAULT, "
          "PERMISSAO_EMPRESA) VALUES (2, 'BONIFICACAO', 1, 1, 0)");

@@ -127,6 +127,15 @@ TEST_F(NumeroReservado, ANumberReservedForAnotherOrderIsRefused) {
     EXPECT_EQ(registro().state(), data::DatasetState::Edit);
 }
 
+// Only another order's reservation refuses the number; a row of no order does not.
+TEST_F(NumeroReservado, ARowOfNoOrderDoesNotHoldTheNumber) {
+    exec("INSERT INTO KALDO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL, MOTIVO)"
+         " VALUES (900, '1', 123, 123, 'Inutilizada')");
+    reserva(1, "1", 123);
+    janela->Grava();
+    EXPECT_EQ(reservas(1), 1);
+}
+
 TEST_F(NumeroReservado, ZeroRemovesTheReservationAndDeletingTheOrderToo) {
     reserva(1, "1", 123);
     janela->Grava();

@@ -198,6 +198,22 @@ TEST_F(PedidoMinimo, AClientWithSpeciesOfItsOwnOrItemsShippedWithoutQuantityAreN
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Only a shipped quantity of 0 lifts the minimum; an item without one is checked.
+TEST_F(PedidoMinimo, AShippedItemWithoutAShippedQuantityKeepsTheMinimum) {
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = NULL");
+    abre(1);
+    EXPECT_THROW(janela->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "O Valor do pedido está abaixo do valor mínimo ( 80,00 ) para a Espécie Pagamento ( 30 )!");
+}
+
+TEST_F(SituacaoPedido, NovoAsksWhetherToCloseAnOrderOnNoLoadListAlsoWhenItIsClosed) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1");
+    abre(1);
+    ui.answerNext("Fechar o pedido?", ui::Result_No);
+    janela->B_NovoClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(SituacaoPedido, NovoSavesAndStartsTheNextOrderInTheSameWindow) {
     abre(1);
     registro().fieldByName("OBS_CONT").setString("FILIAL 2");
@@ -408,14 +424,19 @@ TEST_F(HabilitaPedido, TheReasonIsStoredWithTheSaveThatEnablesTheOrder) {
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.OCORRENCIA_CLIENTE")), 1);
 }
 
-TEST_F(HabilitaPedido, TheConfirmingUserNeedsThePermissionToo) {
+// Only the user at the window needs the permission; the confirming login only has to open.
+TEST_F(HabilitaPedido, TheConfirmingUserNeedsNoPermissionOfHisOwn) {
     exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
     exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 0 WHERE USERNAME = 'SUPERVISOR'");
     abre(1);
     login("SUPERVISOR");
+    ui.onModal<TF_MotivoSintegra>([](TF_MotivoSintegra& m) {
+        m.Memo1->setText("Consulta fora do ar");
+        m.B_Sair->click();
+    });
     janela->btnHabilitaPedidoClick();
-    EXPECT_EQ(ui.lastMessage()->text, "Usuário sem permissão para Habilitar o Pedido");
-    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "N");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(data::valueAsString(armazenado("SITUACAO_SINTEGRA")), "F");
 }
 
 } // namespace
