@@ -456,7 +456,7 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
             ImprimeBoletoCobreBemX();
             db.commitActive();
             avisaFaixaNossoNumero();
-            return {};   // printed, nothing filed; the next title follows
+            throw rtl::Abort();   // printed, nothing filed; the run ends here
         }
         NumeroBoletoTitulo.clear();
         PreencheBoleto(opcaoValor);

@@ -495,8 +495,8 @@ namespace {
 // A title whose account prints through the CobreBemX component: printed at once without
 // preview on the laser page with what of the component's settings the page honours (its
 // cedente code, top margin and the bank's own receipt text), nothing filed for it, and the run
-// goes on with the next titles.
-TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
+// ends there silently.
+TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NUMERO_CONTA, DIGITO, "
          "CODIGO_CEDENTE, DIGITO_CEDENTE, SEQUENCIAL_AGENCIA, NOME, UTILIZA_COBREBEMX, NOSSO_NUMERO_FIM) "
          "VALUES (2372, 237, '0054321', '1', '7654321', '2', 2371, 'COBREBEMX', 1, 99999999999)");
@@ -527,7 +527,9 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
     exec("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = NULL WHERE CODIGO_BANCO = 237");
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '10211/1:A' WHERE SEQUENCIAL_TITULO_RECEBER = " +
          std::to_string(t[0]));
-    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    const size_t mensagens = ui.messages().size();
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    EXPECT_EQ(ui.messages().size(), mensagens);
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_EQ(m.CobreBemX.NumeroDocumento, "10211-1-A");   // the characters a file name cannot hold become "-"
     EXPECT_EQ(m.CobreBemX.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
@@ -538,11 +540,10 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
         for (const auto& e : p.elements) textos += e.text + "\n";
     EXPECT_NE(textos.find("\nRecibo do Pagador\nBanco Bradesco\n"), std::string::npos) << textos;
     EXPECT_FALSE(numero(t[0]).empty());
-    // The next title is filed as any and the run's boletos are merged and opened at the end.
-    EXPECT_FALSE(numero(t[1]).empty());
-    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"),
-              "1/" + std::to_string(t[1]));
-    EXPECT_FALSE(acoes.empty());
+    // The next title is never reached and nothing is merged or opened.
+    EXPECT_EQ(numero(t[1]), "");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_TRUE(acoes.empty());
     report::setBackend(anterior);
 }
 
