@@ -11,6 +11,7 @@
 
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/files/FileIO.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Output.h"
@@ -279,6 +280,41 @@ TEST_F(GeracaoBoleto, TheDraweesCityIsThatOfThePrintedAddressesCep) {
         EXPECT_EQ(q.fieldByName("CIDADE").asString(), cidade) << endereco;
         EXPECT_EQ(q.fieldByName("UF").asString(), uf) << endereco;
     }
+    // A CEP the CEP table does not know gives no city, whatever the client's own city column.
+    exec("UPDATE KALDO_FIN.CLIENTE SET CEP = '97000009', CIDADE = 'CIDADE DO CADASTRO', UF = 'PR', BAIRRO = 'Centro', "
+         "CIDADE_COBRANCA = 'CIDADE COBRANCA' WHERE CODIGO_CLIENTE = " + cliente);
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_TRUE(q.fieldByName("CIDADE").isNull());
+    EXPECT_TRUE(q.fieldByName("UF").isNull());
+    EXPECT_EQ(q.fieldByName("CEP_CIDADE_CLIENTE").asString(), "CEP: 97000002 - CIDADE COBRANCA");
+    EXPECT_EQ(q.fieldByName("DATA_VENCIMENTO_HSBC").asString(),
+              rtl::formatDateTime("ddmmyy", q.fieldByName("DATA_VENCIMENTO").asDateTime()));
+    EXPECT_EQ(q.fieldByName("INSTRUCAO").asString(), " ");
+}
+
+// The cedente's address and complement come whole from the company of the title's own
+// account when it has them, else whole from the title's company.
+TEST_F(GeracaoBoleto, TheCedentesAddressIsOneCompanysWhole) {
+    const long long titulo = titulos(NOTA).at(0);
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CEP, UF, ENDERECO, BAIRRO) "
+         "VALUES (77, 'FILIAL', '88000000', 'SC', 'Rua da Filial', 'Porto')");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CEP = '01000000', CIDADE = 'SAO PAULO', UF = 'SP', ENDERECO = 'Av. Matriz', "
+         "NUMERO = '100', BAIRRO = 'Centro' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 77, IMPRIME_ENDERECO_CEDENTE = 0 "
+         "WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2371, CODIGO_EMPRESA = 1 "
+         "WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_EQ(q.fieldByName("COMPLEMENTO_CEDENTE").asString(), "88000000  SC");
+    EXPECT_EQ(q.fieldByName("ENDERECO_CEDENTE").asString(), "Rua da Filial  Porto");
 }
 
 TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
