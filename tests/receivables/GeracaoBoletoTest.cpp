@@ -408,6 +408,35 @@ TEST_F(GeracaoBoleto, ATitleOfTheOrderPrintsTheBilledInvoice) {
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger(), NOTA);
 }
 
+// The document number by the bank's choice: NUMERO_TITULO takes the billed invoice or its
+// order, NUMERO_DOCUMENTO what the title's relation rows name (here an order, no invoice).
+TEST_F(GeracaoBoleto, TheDocumentNumberFollowsTheBanksChoice) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                     std::to_string(NOTA));
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL, SEQUENCIAL_PEDIDO = " + pedido +
+         " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    const std::string nota = valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                   std::to_string(NOTA));
+    const std::string numeroPedido = valor("SELECT NUMERO_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
+    const std::string numeroTitulo = valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE "
+                                           "SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    struct Caso {
+        const char* escolha;
+        std::string numeroTitulo, numeroDocumento;
+    } casos[] = {{"'N'", nota, ""}, {"'P'", numeroPedido, numeroPedido}, {"NULL", numeroTitulo, numeroTitulo}};
+    for (const Caso& c : casos) {
+        exec(std::string("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = ") + c.escolha + " WHERE CODIGO_BANCO = 237");
+        auto& m = motor(NOTA);
+        m.Imprimir = 0;
+        ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+        EXPECT_EQ(q.fieldByName("NUMERO_TITULO").asString(), c.numeroTitulo) << c.escolha;
+        EXPECT_EQ(q.fieldByName("NUMERO_DOCUMENTO").asString(), c.numeroDocumento) << c.escolha;
+    }
+}
+
 // The local company of the record is the title's CODIGO_EMPRESA_LOCAL, the column the title
 // window writes: a manual title of local company 1 gets the "METODO_B" lines and that
 // company's CNPJ.
