@@ -62,7 +62,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
                 ImprimeBoletoCobreBemX();
                 if (db.inTransaction()) db.commit();
                 avisaFaixaNossoNumero();
-                continue;   // printed; the next title follows
+                throw rtl::Abort();   // printed; the run ends here
             }
             PreencheBoleto(0, true);
             Q_ParametrosFinanceiro->close();

@@ -31,8 +31,10 @@ std::string texto(const data::Dataset& q, const char* campo) {
 void reiniciaAvisoNotificacaoBoleto() { AvisoNotificacaoExibido = false; }
 
 std::string TF_eDocImpressaoBoleto::EmailsFinanceirosEntidade(const Value& entidade) {
-    auto q = U_KALDO::detail::abre({"SELECT EM.EMAIL FROM KALDO_VEN.ENTIDADE_EMAIL EM",
-                                    " WHERE EM.ID_ENTIDADE = :id_entidade AND EM.TIPO_MAIL = 'FI'",
+    auto q = U_KALDO::detail::abre({"SELECT E.CODIGO_ENTIDADE, E.NOME, EM.EMAIL, EM.TIPO_MAIL",
+                                    "  FROM KALDO_VEN.ENTIDADE E",
+                                    "  JOIN KALDO_VEN.ENTIDADE_EMAIL EM ON EM.ID_ENTIDADE = E.ID_ENTIDADE",
+                                    " WHERE E.ID_ENTIDADE = :id_entidade AND EM.TIPO_MAIL = 'FI'",
                                     " ORDER BY EM.ID_ENTIDADE_EMAIL"},
                                    {{"id_entidade", entidade}});
     std::string r;
@@ -102,10 +104,11 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     n.tabela = "KALDO_FIN.TITULO_RECEBER";
     n.Entidade.idEntidade = d->fieldByName("ID_ENTIDADE").asFloat();
     const std::string arquivo = Caminho.empty() ? carregarBoleto(SequencialTitulo) : Caminho;
-    if (!arquivo.empty())
-        n.ListaAnexos.push_back(
-            {std::filesystem::path(arquivo).filename().string(), arquivo, getTamanhoArquivoFormatado(arquivo), 0});
-    n.Entidade.adicionarTag("<LISTA_ANEXO>", "");   // the attachments' names
+    if (!arquivo.empty()) {
+        const std::string nome = std::filesystem::path(arquivo).filename().string();
+        n.ListaAnexos.push_back({nome, arquivo, getTamanhoArquivoFormatado(arquivo), 0});
+        n.Entidade.adicionarTag("<LISTA_ANEXO>", nome);
+    }
 
     if (!rtl::trim(destinatarios).empty() && !rtl::trim(n.remetente).empty()) return integrations::notificar({n});
     if (AvisoNotificacaoExibido || !ConsoleEdocBoleto) return true;

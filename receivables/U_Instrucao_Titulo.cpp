@@ -1017,8 +1017,6 @@ void TF_Instrucao_Titulo_Detalhe::B_OKClick() {
         bool valida = true;
         try {
             U_KALDO::detail::valor({"SELECT TO_DATE(:DATA, 'DD/MM/YYYY') FROM DUAL"}, {{"DATA", Value(texto)}});
-            rtl::DateTime d;
-            valida = rtl::tryStrToDate(texto, d);
         } catch (const std::exception&) {
             valida = false;
         }

@@ -63,13 +63,20 @@ TEST_F(DialogoBoleto, UpdatedValueNeedsABaseDateFromToday) {
 
 // A company that e-mails its boletos: the notification goes to the client's financial
 // addresses with the boleto attached and the template's tags replaced.
-TEST_F(DialogoBoleto, EmailIsQueuedWithTheBoletoAttached) {
-    exec("INSERT INTO KALDO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, DESCRICAO, REMETENTE_DEFAULT) "
-         "VALUES (1, 'Boletos', 'financeiro@frigorifico.com.br')");
-    exec("INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO) VALUES "
-         "(5, 'Boleto de <CLIENTE_RAZAO_SOCIAL>', 'Segue o boleto <LISTA_ANEXO>.', 1)");
-    exec("UPDATE KALDO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1, ID_AUTO_TEXTO = 5 WHERE CODIGO_EMPRESA = 1");
-    exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = 9201 WHERE CODIGO_CLIENTE = 201");
+class EmailBoleto : public DialogoBoleto {
+protected:
+    EmailBoleto() {
+        exec("INSERT INTO KALDO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, DESCRICAO, REMETENTE_DEFAULT) "
+             "VALUES (1, 'Boletos', 'financeiro@frigorifico.com.br')");
+        exec("INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO) VALUES "
+             "(5, 'Boleto de <CLIENTE_RAZAO_SOCIAL>', 'Segue o boleto <LISTA_ANEXO>.', 1)");
+        exec("UPDATE KALDO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1, ID_AUTO_TEXTO = 5 WHERE CODIGO_EMPRESA = 1");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9201, 201, 'CLIENTE')");
+        exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = 9201 WHERE CODIGO_CLIENTE = 201");
+    }
+};
+
+TEST_F(EmailBoleto, EmailIsQueuedWithTheBoletoAttached) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
          "(1, 9201, 'FI', 'contas@cliente.com.br')");
     exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
@@ -92,6 +99,16 @@ TEST_F(DialogoBoleto, EmailIsQueuedWithTheBoletoAttached) {
     EXPECT_EQ(valor("SELECT MIN(ASSUNTO) FROM KALDO.NOTIFICACAO"),
               "Boleto de " + valor("SELECT RAZAO_SOCIAL FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 201"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = '" + nome + "'"), "1");
+}
+
+// Without a boleto to attach the message goes without attachment and its list tag is
+// left as the template has it.
+TEST_F(EmailBoleto, WithoutAFiledBoletoNothingIsAttached) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+         "(1, 9201, 'FI', 'contas@cliente.com.br')");
+    EXPECT_TRUE(motor(10211).GerarNotificacaoEnvioBoleto(double(titulo), true));
+    EXPECT_EQ(valor("SELECT MIN(MENSAGEM) || '|' || COUNT(*) FROM KALDO.NOTIFICACAO"), "Segue o boleto <LISTA_ANEXO>.|1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.NOTIFICACAO_ANEXO"), "0");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/files/FileIO.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Output.h"
@@ -279,6 +280,41 @@ TEST_F(GeracaoBoleto, TheDraweesCityIsThatOfThePrintedAddressesCep) {
         EXPECT_EQ(q.fieldByName("CIDADE").asString(), cidade) << endereco;
         EXPECT_EQ(q.fieldByName("UF").asString(), uf) << endereco;
     }
+    // A CEP the CEP table does not know gives no city, whatever the client's own city column.
+    exec("UPDATE KALDO_FIN.CLIENTE SET CEP = '97000009', CIDADE = 'CIDADE DO CADASTRO', UF = 'PR', BAIRRO = 'Centro', "
+         "CIDADE_COBRANCA = 'CIDADE COBRANCA' WHERE CODIGO_CLIENTE = " + cliente);
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_TRUE(q.fieldByName("CIDADE").isNull());
+    EXPECT_TRUE(q.fieldByName("UF").isNull());
+    EXPECT_EQ(q.fieldByName("CEP_CIDADE_CLIENTE").asString(), "CEP: 97000002 - CIDADE COBRANCA");
+    EXPECT_EQ(q.fieldByName("DATA_VENCIMENTO_HSBC").asString(),
+              rtl::formatDateTime("ddmmyy", q.fieldByName("DATA_VENCIMENTO").asDateTime()));
+    EXPECT_EQ(q.fieldByName("INSTRUCAO").asString(), " ");
+}
+
+// The cedente's address and complement come whole from the company of the title's own
+// account when it has them, else whole from the title's company.
+TEST_F(GeracaoBoleto, TheCedentesAddressIsOneCompanysWhole) {
+    const long long titulo = titulos(NOTA).at(0);
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CEP, UF, ENDERECO, BAIRRO) "
+         "VALUES (77, 'FILIAL', '88000000', 'SC', 'Rua da Filial', 'Porto')");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CEP = '01000000', CIDADE = 'SAO PAULO', UF = 'SP', ENDERECO = 'Av. Matriz', "
+         "NUMERO = '100', BAIRRO = 'Centro' WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 77, IMPRIME_ENDERECO_CEDENTE = 0 "
+         "WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2371, CODIGO_EMPRESA = 1 "
+         "WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    auto& q = *m.Q_Impressao_Boleto_Laser;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+    EXPECT_EQ(q.fieldByName("COMPLEMENTO_CEDENTE").asString(), "88000000  SC");
+    EXPECT_EQ(q.fieldByName("ENDERECO_CEDENTE").asString(), "Rua da Filial  Porto");
 }
 
 TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
@@ -370,6 +406,35 @@ TEST_F(GeracaoBoleto, ATitleOfTheOrderPrintsTheBilledInvoice) {
     auto& q = *m.Q_Impressao_Boleto_Laser;
     ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger(), NOTA);
+}
+
+// The document number by the bank's choice: NUMERO_TITULO takes the billed invoice or its
+// order, NUMERO_DOCUMENTO what the title's relation rows name (here an order, no invoice).
+TEST_F(GeracaoBoleto, TheDocumentNumberFollowsTheBanksChoice) {
+    const long long titulo = titulos(NOTA).at(0);
+    const std::string pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                     std::to_string(NOTA));
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL, SEQUENCIAL_PEDIDO = " + pedido +
+         " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    const std::string nota = valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +
+                                   std::to_string(NOTA));
+    const std::string numeroPedido = valor("SELECT NUMERO_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
+    const std::string numeroTitulo = valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE "
+                                           "SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo));
+    struct Caso {
+        const char* escolha;
+        std::string numeroTitulo, numeroDocumento;
+    } casos[] = {{"'N'", nota, ""}, {"'P'", numeroPedido, numeroPedido}, {"NULL", numeroTitulo, numeroTitulo}};
+    for (const Caso& c : casos) {
+        exec(std::string("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = ") + c.escolha + " WHERE CODIGO_BANCO = 237");
+        auto& m = motor(NOTA);
+        m.Imprimir = 0;
+        ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+        auto& q = *m.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_RECEBER", data::Value(titulo)));
+        EXPECT_EQ(q.fieldByName("NUMERO_TITULO").asString(), c.numeroTitulo) << c.escolha;
+        EXPECT_EQ(q.fieldByName("NUMERO_DOCUMENTO").asString(), c.numeroDocumento) << c.escolha;
+    }
 }
 
 // The local company of the record is the title's CODIGO_EMPRESA_LOCAL, the column the title
@@ -495,8 +560,8 @@ namespace {
 // A title whose account prints through the CobreBemX component: printed at once without
 // preview on the laser page with what of the component's settings the page honours (its
 // cedente code, top margin and the bank's own receipt text), nothing filed for it, and the run
-// goes on with the next titles.
-TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
+// ends there silently.
+TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NUMERO_CONTA, DIGITO, "
          "CODIGO_CEDENTE, DIGITO_CEDENTE, SEQUENCIAL_AGENCIA, NOME, UTILIZA_COBREBEMX, NOSSO_NUMERO_FIM) "
          "VALUES (2372, 237, '0054321', '1', '7654321', '2', 2371, 'COBREBEMX', 1, 99999999999)");
@@ -527,7 +592,9 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
     exec("UPDATE KALDO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = NULL WHERE CODIGO_BANCO = 237");
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '10211/1:A' WHERE SEQUENCIAL_TITULO_RECEBER = " +
          std::to_string(t[0]));
-    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    const size_t mensagens = ui.messages().size();
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    EXPECT_EQ(ui.messages().size(), mensagens);
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_EQ(m.CobreBemX.NumeroDocumento, "10211-1-A");   // the characters a file name cannot hold become "-"
     EXPECT_EQ(m.CobreBemX.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
@@ -538,11 +605,10 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
         for (const auto& e : p.elements) textos += e.text + "\n";
     EXPECT_NE(textos.find("\nRecibo do Pagador\nBanco Bradesco\n"), std::string::npos) << textos;
     EXPECT_FALSE(numero(t[0]).empty());
-    // The next title is filed as any and the run's boletos are merged and opened at the end.
-    EXPECT_FALSE(numero(t[1]).empty());
-    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"),
-              "1/" + std::to_string(t[1]));
-    EXPECT_FALSE(acoes.empty());
+    // The next title is never reached and nothing is merged or opened.
+    EXPECT_EQ(numero(t[1]), "");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_TRUE(acoes.empty());
     report::setBackend(anterior);
 }
 
