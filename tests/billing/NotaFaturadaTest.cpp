@@ -132,8 +132,9 @@ TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     seleciona({0, 1}, 0);
     imprime();
     EXPECT_EQ(chave(0), std::vector<std::string>{"10211"});
-    EXPECT_NE(mensagens().find("\"ex_nao_existe\" não é um layout de impressão desta biblioteca."), std::string::npos)
+    EXPECT_NE(mensagens().find("Não foi possível executar a impressão da(s) nota(s)! | "), std::string::npos)
         << mensagens();
+    EXPECT_EQ(mensagens().find("ex_nao_existe"), std::string::npos) << mensagens();
 }
 
 // An order whose titles do not add up to its invoice asks, or with the lock refuses; either
