@@ -131,14 +131,14 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     // "Faturamento" tab.
     auto* pnlFiltro = create<ui::Panel>("pnlFiltro", tbsFaturamento);
     pnlFiltro->setAlign(ui::Align::Top);
-    cbPeriodo = create<ui::ComboBox>("cbPeriodo", pnlFiltro);
-    cbPeriodo->style = ui::ComboStyle::DropDownList;
-    cbPeriodo->setItems(billing::PeriodoItens());
-    cbPeriodo->setItemIndex(billing::Hoje);
-    pnlPeriodo = create<ui::Panel>("pnlPeriodo", pnlFiltro);
-    pnlPeriodo->hide();
-    dtInicial = create<ui::DateEdit>("dtInicial", pnlPeriodo);
-    dtFinal = create<ui::DateEdit>("dtFinal", pnlPeriodo);
+    ComboPeriodo = create<ui::ComboBox>("ComboPeriodo", pnlFiltro);
+    ComboPeriodo->style = ui::ComboStyle::DropDownList;
+    ComboPeriodo->setItems(billing::PeriodoItens());
+    ComboPeriodo->setItemIndex(billing::Hoje);
+    pnData = create<ui::Panel>("pnData", pnlFiltro);
+    pnData->hide();
+    DataInicial = create<ui::DateEdit>("DataInicial", pnData);
+    DataFinal = create<ui::DateEdit>("DataFinal", pnData);
     cbPendentes = estadoBox("cbPendentes", pnlFiltro, "Pendentes", ui::clWindowText);
     cbPendentes->setChecked(true);
     cbAptos = estadoBox("cbAptos", pnlFiltro, "Aptos a Faturar", kCorAptos);
@@ -428,8 +428,8 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     combo_empresas->onSelect = [this] { combo_empresasCloseUp(); };
     B_Localiza->onClick = [this] { b_executaClick(); };
     ExecutaConsulta1->onClick = [this] { b_executaClick(); };
-    cbPeriodo->onSelect = [this] { cbPeriodoCloseUp(cbPeriodo); };
-    cbPeriodoMDFe->onSelect = [this] { cbPeriodoCloseUp(cbPeriodoMDFe); };
+    ComboPeriodo->onSelect = [this] { ComboPeriodoCloseUp(ComboPeriodo); };
+    cbPeriodoMDFe->onSelect = [this] { ComboPeriodoCloseUp(cbPeriodoMDFe); };
     for (auto* cb : {cbPendentes, cbAptos, cbFaturados, cbAutorizados, cbMDFeAbertos, cbMDFeEmitidos, cbMDFeDenegados,
                      cbMDFeEncerrados, cbSemMDFe, cbMDFeCancelados})
         cb->onClick = [this] {
@@ -602,7 +602,7 @@ void TF_Faturamento::AplicaModoExpedicao(bool localiza) {
         return;
     }
     pgcPrincipal->setActivePage(tbsFaturamento);
-    cbPeriodo->setFocus();
+    ComboPeriodo->setFocus();
     bool automatica = param("PESQUISA_AUTOMATICA_ROMANEIO") == 1;
     if (localiza || !automatica) b_executaClick();
     if (automatica) Timer1->setEnabled(true);
@@ -626,8 +626,8 @@ void TF_Faturamento::FormShow() {
         ~Aberta() { abrindo = false; }
     } aberta{abrindo_};
     DateTime d = dataAbertura_.dateOnly();
-    dtInicial->setDate(d.addDays(-1));
-    dtFinal->setDate(d);
+    DataInicial->setDate(d.addDays(-1));
+    DataFinal->setDate(d);
     dtInicialMDFe->setDate(d.addDays(-1));
     dtFinalMDFe->setDate(d);
 
@@ -788,14 +788,14 @@ void datasDoPreset(ui::ComboBox& combo, ui::DateEdit& ini, ui::DateEdit& fim, co
 void TF_Faturamento::LocalizaFaturamento() {
     Value lembrado;
     if (Q_Romaneio->active() && !Q_Romaneio->isEmpty()) lembrado = Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO");
-    aplicaPeriodo(*cbPeriodo, *dtInicial, *dtFinal, *Q_Romaneio);
+    aplicaPeriodo(*ComboPeriodo, *DataInicial, *DataFinal, *Q_Romaneio);
     double codigo = EmpresaCombo();
     empresa = codigo != 0 ? codigo : double(data::valueAsInteger(U_KALDO::CurrentCompany()));
     Q_Romaneio->close();
-    datasDoPreset(*cbPeriodo, *dtInicial, *dtFinal, [this] { return DataServidor(); });
-    Q_Romaneio->paramByName("DATA_INICIAL").setDateTime(dtInicial->dateOr().dateOnly());
+    datasDoPreset(*ComboPeriodo, *DataInicial, *DataFinal, [this] { return DataServidor(); });
+    Q_Romaneio->paramByName("DATA_INICIAL").setDateTime(DataInicial->dateOr().dateOnly());
     Q_Romaneio->paramByName("DATA_FINAL")
-        .setDateTime(DateTime(dtFinal->dateOr().dateOnly().value + DateTime::encodeTime(23, 59, 59).value));
+        .setDateTime(DateTime(DataFinal->dateOr().dateOnly().value + DateTime::encodeTime(23, 59, 59).value));
     Q_Romaneio->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigo));
     Q_Romaneio->paramByName("PENDENTES").setInteger(cbPendentes->checked() ? 1 : 0);
     Q_Romaneio->paramByName("APTOS").setInteger(cbAptos->checked() ? 1 : 0);
@@ -847,11 +847,11 @@ void TF_Faturamento::LocalizaMDFe() {
     grdMDFe->view()->bestFit();
 }
 
-void TF_Faturamento::cbPeriodoCloseUp(ui::ComboBox* combo) {
-    ui::Panel* datas = combo == cbPeriodo ? pnlPeriodo : pnlPeriodoMDFe;
+void TF_Faturamento::ComboPeriodoCloseUp(ui::ComboBox* combo) {
+    ui::Panel* datas = combo == ComboPeriodo ? pnData : pnlPeriodoMDFe;
     if (combo->itemIndex() == billing::PeriodoPersonalizado) {
         datas->show();
-        (combo == cbPeriodo ? dtInicial : dtInicialMDFe)->setFocus();
+        (combo == ComboPeriodo ? DataInicial : dtInicialMDFe)->setFocus();
         return;
     }
     datas->hide();

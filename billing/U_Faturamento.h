@@ -83,10 +83,10 @@ public:
     ui::TabSheet* tbsMDFe;
 
     // "Faturamento" tab.
-    ui::ComboBox* cbPeriodo;
-    ui::Panel* pnlPeriodo;
-    ui::DateEdit* dtInicial;
-    ui::DateEdit* dtFinal;
+    ui::ComboBox* ComboPeriodo;
+    ui::Panel* pnData;
+    ui::DateEdit* DataInicial;
+    ui::DateEdit* DataFinal;
     ui::CheckBox* cbPendentes;
     ui::CheckBox* cbAptos;
     ui::CheckBox* cbFaturados;
@@ -277,7 +277,7 @@ public:
     void LocalizaFaturamento();
     void AtualizaRomaneios(double romaneio);
     void LocalizaMDFe();
-    void cbPeriodoCloseUp(ui::ComboBox* combo);
+    void ComboPeriodoCloseUp(ui::ComboBox* combo);
     void AtualizaBotoes();
     void AtualizaPainel();
     void AtualizaControleDataFaturamento();

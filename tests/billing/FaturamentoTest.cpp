@@ -54,7 +54,7 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     EXPECT_EQ(f.pgcPrincipal->activePage(), f.tbsFaturamento);
     EXPECT_FALSE(f.tbsExpedicao->tabVisible());
     ASSERT_EQ(f.Q_Romaneio->recordCount(), 3);        // "Hoje" up to 23:59:59; yesterday's list is not there
-    EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));
+    EXPECT_EQ(*f.DataInicial->date(), DateTime::encode(2024, 6, 12));
 
     auto* col = f.grdRomaneio->view()->columnByFieldName("SEQUENCIAL_ROMANEIO");
     for (int r = 0; r < 3; ++r) {
@@ -69,16 +69,16 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     }
 
     // "Ontem" finds yesterday's list; a custom period with the dates reversed is refused.
-    f.cbPeriodo->select(billing::Ontem);
+    f.ComboPeriodo->select(billing::Ontem);
     ASSERT_EQ(f.Q_Romaneio->recordCount(), 1);
     EXPECT_EQ(f.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 3);
-    f.cbPeriodo->select(billing::PeriodoPersonalizado);
-    EXPECT_TRUE(f.pnlPeriodo->visible());
-    f.dtInicial->setDate(DateTime::encode(2024, 6, 12));
-    f.dtFinal->setDate(DateTime::encode(2024, 6, 11));
+    f.ComboPeriodo->select(billing::PeriodoPersonalizado);
+    EXPECT_TRUE(f.pnData->visible());
+    f.DataInicial->setDate(DateTime::encode(2024, 6, 12));
+    f.DataFinal->setDate(DateTime::encode(2024, 6, 11));
     EXPECT_THROW(f.b_executaClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Data inicial não pode ser maior que a final !");
-    f.dtInicial->clear();
+    f.DataInicial->clear();
     EXPECT_THROW(f.b_executaClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Data Inicial e Data Final não podem ser nulas !");
     EXPECT_FALSE(f.Q_Romaneio->active());
