@@ -305,8 +305,10 @@ public:
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();
-    int QuantidadeMDFeSelecionados();
+    int ContaMDFeSelecionados();
+    std::vector<int> MDFeSelecionados() const;
     void MarcaMDFe(int modo);
+    void InverteSelecaoMDFe();
     void ReabreRomaneios(double romaneio);
     bool TransportadoraTerceira(double transportadora);
     bool cobrarFreteCliente(double romaneio);

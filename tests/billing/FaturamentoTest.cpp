@@ -122,7 +122,7 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Não foi selecionado um Romaneio para gerar o MDFe.");
     f.MarcaMDFe(1);
-    EXPECT_EQ(f.QuantidadeMDFeSelecionados(), 2);
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 2);
     EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "É permitido selecionar apenas 1 romaneio para gerar o MDFe.");
 
@@ -175,6 +175,36 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     }
     EXPECT_NE(ui.messages().back().text, "Operação concluída.");
     EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 2").rows[0][0], data::Value(0));
+}
+
+// A carrier that issues no transport documents has the manifest issued in the company's name:
+// a carrier with the company's tax number, written as the company's, must exist. The check
+// counts only the rows the view shows ticked.
+TEST_F(Janela, GerarMDFeInTheCompanysNameNeedsACarrierWithItsTaxNumber)
+{
+    romaneio({.seq = 2, .transportadora = 5});
+    pedido(102, 2, "F");
+    nota(2, 102, "I");
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 0 WHERE SEQUENCIAL_TRANSPORTADORA = 5");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
+         "VALUES (7, 'FROTA PROPRIA', '11222333000181', 50)");
+    auto& f = abre();
+    f.pgcPrincipal->selectPage(f.tbsMDFe);
+    ASSERT_EQ(f.Q_MDFe->recordCount(), 1);
+    f.MarcaMDFe(1);
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 1);
+    auto* v = f.grdMDFe->view();
+    v->addFilter(v->columnByFieldName("SEQUENCIAL_ROMANEIO"), ui::FilterOp::NotEqual, Value(std::int64_t(2)));
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 0);
+    v->clearFilter();
+    EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text,
+              "Não é possível gerar o MDFe porque a transportadora \"5 - TRANSPORTES SUL\" está configurada para gerar o "
+              "MDFe em nome da Empresa do Romaneio e não foi encontrada uma transportadora com o mesmo CNPJ cadastrado.");
+    // The same number as the company writes it passes the check; the database then refuses
+    // a list without NF-e.
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET CGC = '11.222.333/0001-81' WHERE SEQUENCIAL_TRANSPORTADORA = 7");
+    EXPECT_THROW(f.btnGerarMDFeClick(), data::DatabaseError);
 }
 
 class Validacao : public Janela {
