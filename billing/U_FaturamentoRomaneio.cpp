@@ -213,7 +213,7 @@ int TF_Faturamento::ContaPedidosExpedidosSelecionados() {
     auto& q = *Q_PedidosExpedidos;
     int sel = q.fieldByName("SELECIONA").index(), comp = q.fieldByName("COMPOSICAO").index(),
         zaz = q.fieldByName("QTDE_ZAZADARI").index(), num = q.fieldByName("NUMERO_PEDIDO").index();
-    for (int r = 0; r < q.recordCount(); ++r) {
+    for (int r : grdPedidosExpedidos->view()->filteredRows()) {
         if (data::valueAsInteger(q.valueAt(r, sel)) != 1) continue;
         ++n;
         if (data::valueAsString(q.valueAt(r, comp)) == "R" && data::valueAsInteger(q.valueAt(r, zaz)) > 0) {
@@ -228,7 +228,7 @@ int TF_Faturamento::ContaPedidosRomaneioSelecionados() {
     if (!Q_Pedido_RomaneioTMP->active()) return 0;
     auto& t = *Q_Pedido_RomaneioTMP;
     int n = 0, sel = t.fieldByName("SELECIONA").index();
-    for (int r = 0; r < t.recordCount(); ++r)
+    for (int r : grdRomaneioTMP->view()->filteredRows())
         if (data::valueAsInteger(t.valueAt(r, sel)) == 1) ++n;
     return n;
 }
@@ -578,12 +578,14 @@ void TF_Faturamento::removePedidosRomaneio() {
     if (ContaPedidosRomaneioSelecionados() == 0) avisa("Não foi selecionado um pedido para remover do Romaneio.");
     auto& t = *Q_Pedido_RomaneioTMP;
     bool existente = edtRomaneio->text() != "Novo";
-    t.last();
-    while (!t.isEmpty() && !t.bof()) {
-        if (t.fieldByName("SELECIONA").asInteger() != 1) {
-            t.prior();
-            continue;
-        }
+    // The ticked orders the view shows, from the last to the first.
+    std::vector<Value> marcados;
+    int sel = t.fieldByName("SELECIONA").index(), seq = t.fieldByName("SEQUENCIAL_PEDIDO").index();
+    std::vector<int> linhas = grdRomaneioTMP->view()->filteredRows();
+    for (auto r = linhas.rbegin(); r != linhas.rend(); ++r)
+        if (data::valueAsInteger(t.valueAt(*r, sel)) == 1) marcados.push_back(t.valueAt(*r, seq));
+    for (const Value& pedido : marcados) {
+        if (!t.locate("SEQUENCIAL_PEDIDO", pedido)) continue;
         if (existente) {
             try {
                 executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL,",
@@ -596,10 +598,7 @@ void TF_Faturamento::removePedidosRomaneio() {
                 ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
             }
         }
-        int rec = t.recNo();
         t.deleteRecord();
-        if (t.isEmpty() || rec <= 1) break;
-        t.setRecNo(rec - 1);
     }
     RenumeraOrdemCarregamento();
     ReabreRomaneiosNaoFaturados();

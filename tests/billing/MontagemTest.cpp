@@ -134,6 +134,19 @@ TEST_F(Montagem, AddedOrdersTakeTheViewsOrderAndLeaveRowsTheFilterHides)
     auto& t = *w->Q_Pedido_RomaneioTMP;
     EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201, 203}));
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2}));
+
+    // Removing takes the ticked orders the list's view shows; a ticked one it hides stays.
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.fieldByName("SELECIONA").setInteger(1);
+        t.post();
+    }
+    ui::GridView* l = w->grdRomaneioTMP->view();
+    l->addFilter(l->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::NotEqual, Value(std::int64_t(203)));
+    EXPECT_EQ(w->ContaPedidosRomaneioSelecionados(), 1);
+    w->btnRemoverClick();
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{203}));
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
