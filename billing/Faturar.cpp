@@ -38,7 +38,7 @@ std::vector<std::string> blocoNumeroTitulos() {
         "                                                              AND RT.SEQUENCIAL_NOTA_SAIDA = "
         "NS.SEQUENCIAL_NOTA_SAIDA",
         "             WHERE " + std::string(kFamilia),
-        "               AND NVL(NS.SITUACAO, 'G') <> 'I'",
+        "               AND NS.SITUACAO <> 'I'",
         "               AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1",
         "               AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0",
         "               AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A",

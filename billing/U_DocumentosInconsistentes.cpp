@@ -88,8 +88,8 @@ void TF_DocumentosInconsistentes::B_LocalizaClick() {
     f_.SetexibindoNotasPaineis(1);
     if (!q.isEmpty()) {
         q.last();
-        f_.dtInicial->setDate(q.fieldByName("MENOR_DATA").asDateTime());
-        f_.dtFinal->setDate(q.fieldByName("MAIOR_DATA").asDateTime());
+        f_.DataInicial->setDate(q.fieldByName("MENOR_DATA").asDateTime());
+        f_.DataFinal->setDate(q.fieldByName("MAIOR_DATA").asDateTime());
     }
     close();
 }

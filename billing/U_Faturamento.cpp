@@ -131,14 +131,14 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     // "Faturamento" tab.
     auto* pnlFiltro = create<ui::Panel>("pnlFiltro", tbsFaturamento);
     pnlFiltro->setAlign(ui::Align::Top);
-    cbPeriodo = create<ui::ComboBox>("cbPeriodo", pnlFiltro);
-    cbPeriodo->style = ui::ComboStyle::DropDownList;
-    cbPeriodo->setItems(billing::PeriodoItens());
-    cbPeriodo->setItemIndex(billing::Hoje);
-    pnlPeriodo = create<ui::Panel>("pnlPeriodo", pnlFiltro);
-    pnlPeriodo->hide();
-    dtInicial = create<ui::DateEdit>("dtInicial", pnlPeriodo);
-    dtFinal = create<ui::DateEdit>("dtFinal", pnlPeriodo);
+    ComboPeriodo = create<ui::ComboBox>("ComboPeriodo", pnlFiltro);
+    ComboPeriodo->style = ui::ComboStyle::DropDownList;
+    ComboPeriodo->setItems(billing::PeriodoItens());
+    ComboPeriodo->setItemIndex(billing::Hoje);
+    pnData = create<ui::Panel>("pnData", pnlFiltro);
+    pnData->hide();
+    DataInicial = create<ui::DateEdit>("DataInicial", pnData);
+    DataFinal = create<ui::DateEdit>("DataFinal", pnData);
     cbPendentes = estadoBox("cbPendentes", pnlFiltro, "Pendentes", ui::clWindowText);
     cbPendentes->setChecked(true);
     cbAptos = estadoBox("cbAptos", pnlFiltro, "Aptos a Faturar", kCorAptos);
@@ -428,8 +428,8 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     combo_empresas->onSelect = [this] { combo_empresasCloseUp(); };
     B_Localiza->onClick = [this] { b_executaClick(); };
     ExecutaConsulta1->onClick = [this] { b_executaClick(); };
-    cbPeriodo->onSelect = [this] { cbPeriodoCloseUp(cbPeriodo); };
-    cbPeriodoMDFe->onSelect = [this] { cbPeriodoCloseUp(cbPeriodoMDFe); };
+    ComboPeriodo->onSelect = [this] { ComboPeriodoCloseUp(ComboPeriodo); };
+    cbPeriodoMDFe->onSelect = [this] { ComboPeriodoCloseUp(cbPeriodoMDFe); };
     for (auto* cb : {cbPendentes, cbAptos, cbFaturados, cbAutorizados, cbMDFeAbertos, cbMDFeEmitidos, cbMDFeDenegados,
                      cbMDFeEncerrados, cbSemMDFe, cbMDFeCancelados})
         cb->onClick = [this] {
@@ -451,7 +451,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     b_InverterSelecao->onClick = [this] { InverteSelecaoRomaneios(); };
     SpeedButton11->onClick = [this] { MarcaMDFe(1); };
     SpeedButton10->onClick = [this] { MarcaMDFe(0); };
-    SpeedButton9->onClick = [this] { MarcaMDFe(-1); };
+    SpeedButton9->onClick = [this] { InverteSelecaoMDFe(); };
     btnOrdemUp->onClick = [this] { OrdemCarregamento(-1); };
     btnOrdemDown->onClick = [this] { OrdemCarregamento(1); };
     Q_Romaneio->beforePost = [this](data::Dataset&) { Q_RomaneioBeforePost(); };
@@ -602,7 +602,7 @@ void TF_Faturamento::AplicaModoExpedicao(bool localiza) {
         return;
     }
     pgcPrincipal->setActivePage(tbsFaturamento);
-    cbPeriodo->setFocus();
+    ComboPeriodo->setFocus();
     bool automatica = param("PESQUISA_AUTOMATICA_ROMANEIO") == 1;
     if (localiza || !automatica) b_executaClick();
     if (automatica) Timer1->setEnabled(true);
@@ -626,8 +626,8 @@ void TF_Faturamento::FormShow() {
         ~Aberta() { abrindo = false; }
     } aberta{abrindo_};
     DateTime d = dataAbertura_.dateOnly();
-    dtInicial->setDate(d.addDays(-1));
-    dtFinal->setDate(d);
+    DataInicial->setDate(d.addDays(-1));
+    DataFinal->setDate(d);
     dtInicialMDFe->setDate(d.addDays(-1));
     dtFinalMDFe->setDate(d);
 
@@ -788,14 +788,14 @@ void datasDoPreset(ui::ComboBox& combo, ui::DateEdit& ini, ui::DateEdit& fim, co
 void TF_Faturamento::LocalizaFaturamento() {
     Value lembrado;
     if (Q_Romaneio->active() && !Q_Romaneio->isEmpty()) lembrado = Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO");
-    aplicaPeriodo(*cbPeriodo, *dtInicial, *dtFinal, *Q_Romaneio);
+    aplicaPeriodo(*ComboPeriodo, *DataInicial, *DataFinal, *Q_Romaneio);
     double codigo = EmpresaCombo();
     empresa = codigo != 0 ? codigo : double(data::valueAsInteger(U_KALDO::CurrentCompany()));
     Q_Romaneio->close();
-    datasDoPreset(*cbPeriodo, *dtInicial, *dtFinal, [this] { return DataServidor(); });
-    Q_Romaneio->paramByName("DATA_INICIAL").setDateTime(dtInicial->dateOr().dateOnly());
+    datasDoPreset(*ComboPeriodo, *DataInicial, *DataFinal, [this] { return DataServidor(); });
+    Q_Romaneio->paramByName("DATA_INICIAL").setDateTime(DataInicial->dateOr().dateOnly());
     Q_Romaneio->paramByName("DATA_FINAL")
-        .setDateTime(DateTime(dtFinal->dateOr().dateOnly().value + DateTime::encodeTime(23, 59, 59).value));
+        .setDateTime(DateTime(DataFinal->dateOr().dateOnly().value + DateTime::encodeTime(23, 59, 59).value));
     Q_Romaneio->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigo));
     Q_Romaneio->paramByName("PENDENTES").setInteger(cbPendentes->checked() ? 1 : 0);
     Q_Romaneio->paramByName("APTOS").setInteger(cbAptos->checked() ? 1 : 0);
@@ -847,11 +847,11 @@ void TF_Faturamento::LocalizaMDFe() {
     grdMDFe->view()->bestFit();
 }
 
-void TF_Faturamento::cbPeriodoCloseUp(ui::ComboBox* combo) {
-    ui::Panel* datas = combo == cbPeriodo ? pnlPeriodo : pnlPeriodoMDFe;
+void TF_Faturamento::ComboPeriodoCloseUp(ui::ComboBox* combo) {
+    ui::Panel* datas = combo == ComboPeriodo ? pnData : pnlPeriodoMDFe;
     if (combo->itemIndex() == billing::PeriodoPersonalizado) {
         datas->show();
-        (combo == cbPeriodo ? dtInicial : dtInicialMDFe)->setFocus();
+        (combo == ComboPeriodo ? DataInicial : dtInicialMDFe)->setFocus();
         return;
     }
     datas->hide();
@@ -954,13 +954,17 @@ int TF_Faturamento::QuantidadeRomaneiosSelecionados() {
     return n;
 }
 
-int TF_Faturamento::QuantidadeMDFeSelecionados() {
-    int n = 0;
-    if (!Q_MDFe->active()) return 0;
-    for (int r = 0; r < Q_MDFe->recordCount(); ++r)
-        if (data::valueAsInteger(Q_MDFe->valueAt(r, Q_MDFe->fieldByName("SELECAO").index())) == 1) ++n;
-    return n;
+// The rows the view shows ticked, as rows of Q_MDFe.
+std::vector<int> TF_Faturamento::MDFeSelecionados() const {
+    std::vector<int> linhas;
+    if (!Q_MDFe->active()) return linhas;
+    int sel = Q_MDFe->fieldByName("SELECAO").index();
+    for (int r : grdMDFe->view()->filteredRows())
+        if (data::valueAsString(Q_MDFe->valueAt(r, sel)) == "1") linhas.push_back(r);
+    return linhas;
 }
+
+int TF_Faturamento::ContaMDFeSelecionados() { return int(MDFeSelecionados().size()); }
 
 void TF_Faturamento::MarcaVisiveis(ui::Grid* grade, const char* campo, int modo) {
     ui::GridView* v = grade->view();
@@ -985,6 +989,7 @@ void TF_Faturamento::InverteSelecaoRomaneios() {
 }
 
 void TF_Faturamento::MarcaMDFe(int modo) { MarcaVisiveis(grdMDFe, "SELECAO", modo); }
+void TF_Faturamento::InverteSelecaoMDFe() { MarcaVisiveis(grdMDFe, "SELECAO", -1); }
 
 int TF_Faturamento::LarguraAbaRomaneio() const { return tbsRomaneio->width() > 0 ? tbsRomaneio->width() : width(); }
 
@@ -1019,7 +1024,7 @@ void TF_Faturamento::b_PedidosClick() {
 }
 
 void TF_Faturamento::btnGerarMDFeClick() {
-    int n = QuantidadeMDFeSelecionados();
+    int n = ContaMDFeSelecionados();
     if (n == 0) {
         ui::messageDlg("Não foi selecionado um Romaneio para gerar o MDFe.", MsgType::Warning, ui::Buttons_OK);
         throw rtl::Abort();
@@ -1029,9 +1034,10 @@ void TF_Faturamento::btnGerarMDFeClick() {
         throw rtl::Abort();
     }
     if (Q_MDFe->isEmpty()) return;
+    Value romaneio = Q_MDFe->valueAt(MDFeSelecionados().front(), Q_MDFe->fieldByName("SEQUENCIAL_ROMANEIO").index());
     Q_MDFe->disableControls();
     try {
-        Q_MDFe->locate("SELECAO", Value(std::int64_t(1)));
+        Q_MDFe->locate("SEQUENCIAL_ROMANEIO", romaneio);
         if (!Q_MDFe->fieldByName("ID_MDFE").isNull()) {
             ui::messageDlg("Para gerar o MDFe o Romaneio deve estar com a situação \"Sem MDFe\".", MsgType::Warning,
                            ui::Buttons_OK);
@@ -1039,9 +1045,9 @@ void TF_Faturamento::btnGerarMDFeClick() {
         }
         if (Q_MDFe->fieldByName("GERAR_CONHECIMENTO_TRANSPORTE").asInteger() == 0) {
             Consulta t({"/*PRG# 4405*/ SELECT T.SEQUENCIAL_TRANSPORTADORA FROM KALDO_VEN.TRANSPORTADORA T",
-                        "  JOIN KALDO_FIS.EMPRESA E ON KALDO.SO_NUMERO(E.CGC) = KALDO.SO_NUMERO(T.CGC)",
+                        "  JOIN KALDO_FIS.EMPRESA E ON E.CGC = T.CGC",
                         " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA"},
-                       {{"CODIGO_EMPRESA", Value(std::int64_t(empresa))}});
+                       {{"CODIGO_EMPRESA", Value(std::int64_t(EmpresaCombo()))}});
             if (t.q.isEmpty()) {
                 ui::messageDlg("Não é possível gerar o MDFe porque a transportadora \"" +
                                    Q_MDFe->fieldByName("CODIGO_TRANSPORTADORA").asString() + " - " +

@@ -83,10 +83,10 @@ public:
     ui::TabSheet* tbsMDFe;
 
     // "Faturamento" tab.
-    ui::ComboBox* cbPeriodo;
-    ui::Panel* pnlPeriodo;
-    ui::DateEdit* dtInicial;
-    ui::DateEdit* dtFinal;
+    ui::ComboBox* ComboPeriodo;
+    ui::Panel* pnData;
+    ui::DateEdit* DataInicial;
+    ui::DateEdit* DataFinal;
     ui::CheckBox* cbPendentes;
     ui::CheckBox* cbAptos;
     ui::CheckBox* cbFaturados;
@@ -277,7 +277,7 @@ public:
     void LocalizaFaturamento();
     void AtualizaRomaneios(double romaneio);
     void LocalizaMDFe();
-    void cbPeriodoCloseUp(ui::ComboBox* combo);
+    void ComboPeriodoCloseUp(ui::ComboBox* combo);
     void AtualizaBotoes();
     void AtualizaPainel();
     void AtualizaControleDataFaturamento();
@@ -305,8 +305,10 @@ public:
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();
-    int QuantidadeMDFeSelecionados();
+    int ContaMDFeSelecionados();
+    std::vector<int> MDFeSelecionados() const;
     void MarcaMDFe(int modo);
+    void InverteSelecaoMDFe();
     void ReabreRomaneios(double romaneio);
     bool TransportadoraTerceira(double transportadora);
     bool cobrarFreteCliente(double romaneio);

@@ -442,9 +442,7 @@ bool TF_Faturamento::faturar() {
     }
 
     // 9.
-    // the question with its information icon, under a title that asks
-    if (ui::messageBox("Confirma a geração do Faturamento ?", "Confirmação", MsgType::Information, ui::Buttons_YesNo) !=
-        ui::Result_Yes)
+    if (ui::messageDlg("Confirma a geração do Faturamento ?", MsgType::Information, ui::Buttons_YesNo) != ui::Result_Yes)
         return false;
 
     // 10 to 17 in one transaction: all of the family's invoices or none.
@@ -568,7 +566,7 @@ bool TF_Faturamento::faturar() {
 }
 
 void TF_Faturamento::AtualizaNrTituloZazadari(const Value& romaneio) {
-    const std::string condicoes = "AND NVL(NS.SITUACAO, 'G') <> 'I' AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1"
+    const std::string condicoes = "AND NS.SITUACAO <> 'I' AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1"
                                   " AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0"
                                   " AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.ARQUIVO_TEXTO_NFE A"
                                   " WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)";
@@ -639,8 +637,12 @@ void TF_Faturamento::EnviaReclassificacaoFaturamento(const std::string& romaneio
     if (!RomaneioPossuiReclassificacao(Rotinas::TextoParaValor(romaneio, 0)) ||
         !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
         return;
-    std::string r = integrations::TReclassificacao().Post_Reclassificacao(romaneio, operacao, "FAT", "N");
-    if (r != "OK") throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + r);
+    try {
+        std::string r = integrations::TReclassificacao().Post_Reclassificacao(romaneio, operacao, "FAT", "N");
+        if (r != "OK") throw rtl::Exception(r);
+    } catch (const std::exception& e) {
+        throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + std::string(e.what()));
+    }
 }
 
 bool TF_Faturamento::RomaneioPossuiReclassificacao(double romaneio) {

@@ -213,7 +213,7 @@ int TF_Faturamento::ContaPedidosExpedidosSelecionados() {
     auto& q = *Q_PedidosExpedidos;
     int sel = q.fieldByName("SELECIONA").index(), comp = q.fieldByName("COMPOSICAO").index(),
         zaz = q.fieldByName("QTDE_ZAZADARI").index(), num = q.fieldByName("NUMERO_PEDIDO").index();
-    for (int r = 0; r < q.recordCount(); ++r) {
+    for (int r : grdPedidosExpedidos->view()->filteredRows()) {
         if (data::valueAsInteger(q.valueAt(r, sel)) != 1) continue;
         ++n;
         if (data::valueAsString(q.valueAt(r, comp)) == "R" && data::valueAsInteger(q.valueAt(r, zaz)) > 0) {
@@ -228,7 +228,7 @@ int TF_Faturamento::ContaPedidosRomaneioSelecionados() {
     if (!Q_Pedido_RomaneioTMP->active()) return 0;
     auto& t = *Q_Pedido_RomaneioTMP;
     int n = 0, sel = t.fieldByName("SELECIONA").index();
-    for (int r = 0; r < t.recordCount(); ++r)
+    for (int r : grdRomaneioTMP->view()->filteredRows())
         if (data::valueAsInteger(t.valueAt(r, sel)) == 1) ++n;
     return n;
 }
@@ -500,12 +500,10 @@ void TF_Faturamento::adicionaPedidosRomaneio() {
         h.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(U_KALDO::ProximoSequencial("Kaldo_Ven.SQ_Romaneio"));
         h.fieldByName("CODIGO_EMPRESA").setValue(pe.fieldValue("CODIGO_EMPRESA"));
         h.fieldByName("DATA").setDateTime(U_KALDO::ServerDateTime());
-        h.fieldByName("DATA_SAIDA").setDateTime(
-            billing::DataSaidaPadrao(pe.fieldByName("DATA_EMISSAO").asDateTime(), U_KALDO::ServerDateTime()));
+        h.fieldByName("DATA_SAIDA").setValue(pe.fieldValue("DATA_EMISSAO"));
         h.fieldByName("USUARIO_VISTO").setString(U_KALDO::UsuarioAtual());
         h.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(pe.fieldValue("SEQUENCIAL_REGIAO_VENDA"));
         h.fieldByName("FRETE").setString(frete);
-        h.fieldByName("CODIGO_MODALIDADE_FRETE").setInteger(std::int64_t(rtl::strToFloatDef(frete, 0)));
         Value objeto = ObjetoCustoPedido(pe.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
         if (!data::valueAsString(objeto).empty()) h.fieldByName("CODIGO_OBJETO_CUSTO").setValue(objeto);
         h.post();
@@ -580,12 +578,14 @@ void TF_Faturamento::removePedidosRomaneio() {
     if (ContaPedidosRomaneioSelecionados() == 0) avisa("Não foi selecionado um pedido para remover do Romaneio.");
     auto& t = *Q_Pedido_RomaneioTMP;
     bool existente = edtRomaneio->text() != "Novo";
-    t.last();
-    while (!t.isEmpty() && !t.bof()) {
-        if (t.fieldByName("SELECIONA").asInteger() != 1) {
-            t.prior();
-            continue;
-        }
+    // The ticked orders the view shows, from the last to the first.
+    std::vector<Value> marcados;
+    int sel = t.fieldByName("SELECIONA").index(), seq = t.fieldByName("SEQUENCIAL_PEDIDO").index();
+    std::vector<int> linhas = grdRomaneioTMP->view()->filteredRows();
+    for (auto r = linhas.rbegin(); r != linhas.rend(); ++r)
+        if (data::valueAsInteger(t.valueAt(*r, sel)) == 1) marcados.push_back(t.valueAt(*r, seq));
+    for (const Value& pedido : marcados) {
+        if (!t.locate("SEQUENCIAL_PEDIDO", pedido)) continue;
         if (existente) {
             try {
                 executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL,",
@@ -598,10 +598,7 @@ void TF_Faturamento::removePedidosRomaneio() {
                 ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
             }
         }
-        int rec = t.recNo();
         t.deleteRecord();
-        if (t.isEmpty() || rec <= 1) break;
-        t.setRecNo(rec - 1);
     }
     RenumeraOrdemCarregamento();
     ReabreRomaneiosNaoFaturados();
@@ -624,7 +621,9 @@ void TF_Faturamento::btnCancelaRomaneioClick() {
 void TF_Faturamento::btnGravaRomaneioClick() {
     auto& t = *Q_Pedido_RomaneioTMP;
     if (!t.active() || t.isEmpty()) avisa("Não há pedidos selecionados.");
-    ValidaCabecalhoRomaneio();
+    if (Q_RomaneioTMP->active() && (Q_RomaneioTMP->state() == data::DatasetState::Edit ||
+                                    Q_RomaneioTMP->state() == data::DatasetState::Insert))
+        Q_RomaneioTMP->post();
     if (ui::messageDlg("Deseja liberar o Romaneio para o Faturamento?", MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         return;
@@ -687,12 +686,11 @@ void TF_Faturamento::GravaRomaneio() {
                                : Value();
             if (data::valueAsString(objeto).empty()) objeto = Value();
             if (perm.fieldByName("ALTERAR_PEDIDOS").asInteger() != 1) {
-                // an open list ('A'), as every list of the plant
                 executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA,",
                          "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
-                         "       CODIGO_MODALIDADE_FRETE, SITUACAO)",
+                         "       CODIGO_MODALIDADE_FRETE)",
                          "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
-                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :FRETE, 'A')"},
+                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :FRETE)"},
                         {{"SEQUENCIAL_ROMANEIO", numero},
                          {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
                          {"DATA_SAIDA", h.fieldValue("DATA_SAIDA")},
@@ -705,11 +703,11 @@ void TF_Faturamento::GravaRomaneio() {
                          "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
                          "       CODIGO_MODALIDADE_FRETE, FRETE, NUMERO_LACRE, HORARIO_LACRE, OBSERVACOES, UF_PLACA,",
                          "       PLACA_VEICULO, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA,",
-                         "       CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2, SITUACAO)",
+                         "       CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2)",
                          "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, :DATA, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
                          "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, :FRETE, :NUMERO_LACRE,",
                          "       :HORARIO_LACRE, :OBSERVACOES, :UF_PLACA, :PLACA_VEICULO, :SEQUENCIAL_TRANSPORTADORA,",
-                         "       :CODIGO_VEICULO, :CODIGO_MOTORISTA, :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2, 'A')"},
+                         "       :CODIGO_VEICULO, :CODIGO_MOTORISTA, :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2)"},
                         {{"SEQUENCIAL_ROMANEIO", numero},
                          {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
                          {"DATA", h.fieldValue("DATA")},
@@ -798,14 +796,12 @@ void TF_Faturamento::GravaRomaneio() {
     }
     t.enableControls();
     Q_RomaneioTMP->enableControls();
+    pgcRomaneio->setActivePage(tbsDadosRomaneio);
     AtualizaPedidosExpedidos();
     ReabreRomaneiosNaoFaturados();
     Q_RomaneioTMP->close();
     Q_Pedido_RomaneioTMP->close();
     lblNumeroRomaneio->setCaption("&Romaneio");
-    const bool novo = edtRomaneio->text() == "Novo";
     edtRomaneio->setText("Novo");
     HabilitaEdicaoRomaneio(false);
-    // the clerk is told the number of the list just made
-    if (novo) ui::messageDlg("Romaneio " + sequencial_romaneio + " gravado.", MsgType::Information, ui::Buttons_OK);
 }

@@ -427,8 +427,6 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick() {
         shell::ImprimePorNome(rotina, shell::TipoImpressao::BoletoPreImpresso, Q_Impressao_Boleto, &RDprint);
     } catch (const shell::ErroCarregandoDll&) {
         ui::messageBox("Não foi possível executar a impressão de boletos do banco", "Erro na impressão", MsgType::Warning);
-    } catch (const rtl::Abort&) {
-        // the routine refused (a title gone or printed elsewhere) and told the clerk
     }
     Q_Nota->close();
     Q_Nota->open();

@@ -55,8 +55,8 @@ void TF_Nota_Faturada::ImprimePorNome(const std::string& configuracao, shell::Ti
                                       const std::string& mensagem) {
     try {
         shell::ImprimePorNome(U_KALDO::ConfigValue(configuracao), tipo, &Referencia);
-    } catch (const shell::ErroCarregandoDll& e) {
-        ui::messageDlg(e.motivo.empty() ? mensagem : mensagem + "\n" + e.motivo, MsgType::Error, ui::Buttons_OK);
+    } catch (const shell::ErroCarregandoDll&) {
+        ui::messageDlg(mensagem, MsgType::Error, ui::Buttons_OK);
     }
 }
 

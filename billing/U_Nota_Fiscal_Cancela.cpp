@@ -80,11 +80,16 @@ void TF_Nota_Fiscal_Cancela::B_OKClick() {
                      "END;"},
                     {{"sequencial_nota_saida", nota}});
         }
-        // The order goes back to cancelled only when no other valid invoice of it remains.
-        Q_Nota->close();
-        Q_Nota->paramByName("sequencial_pedido").setValue(pedido);
-        Q_Nota->open();
-        if (Q_Nota->isEmpty())
+        // With zazadari loads or the order package the order goes back to cancelled only when
+        // no other valid invoice of it remains; otherwise always.
+        bool atualizaPedido = true;
+        if (F_Nota_Faturada->ZazadariOuDistribuicao() || pacote) {
+            Q_Nota->close();
+            Q_Nota->paramByName("sequencial_pedido").setValue(pedido);
+            Q_Nota->open();
+            atualizaPedido = Q_Nota->isEmpty();
+        }
+        if (atualizaPedido)
             U_KALDO::detail::executa({"/*PRG# 4497*/ BEGIN",
                                       "  UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C', REIMPRIMIR_NOTA = :reimprimir",
                                       "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",

@@ -145,9 +145,9 @@ std::function<long long()> localiza() {
     const auto& itens = w->combo_empresas->items();
     w->combo_empresas->select(int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
     for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
-    w->cbPeriodo->select(billing::PeriodoPersonalizado);
-    w->dtInicial->setDate(bench::yearStart());
-    w->dtFinal->setDate(bench::yearEnd());
+    w->ComboPeriodo->select(billing::PeriodoPersonalizado);
+    w->DataInicial->setDate(bench::yearStart());
+    w->DataFinal->setDate(bench::yearEnd());
     return [w] {
         w->b_executaClick();
         return (long long)w->Q_Romaneio->recordCount();

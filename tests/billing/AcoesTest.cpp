@@ -125,8 +125,8 @@ TEST_F(Acoes, GroupingWindowClosedKeepsTheCurrentList) {
     EXPECT_EQ(f.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO"), atual);
 
     // A period chosen but not searched yet is left for the next search.
-    f.cbPeriodo->setItemIndex(billing::PeriodoPersonalizado);
-    f.dtInicial->clear();
+    f.ComboPeriodo->setItemIndex(billing::PeriodoPersonalizado);
+    f.DataInicial->clear();
     marca(f, 1);
     ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", atual));
     ui.clearRecords();
@@ -280,7 +280,7 @@ TEST_F(Acoes, DashboardCounterListsItsInvoicesAndTakesThemBack) {
     EXPECT_EQ(chaves(99), std::vector<long long>{2});
     EXPECT_EQ(f.exibindoNotasPaineis, 1);
     EXPECT_TRUE(f.cbPendentes->checked() && f.cbAutorizados->checked());
-    EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));   // the list's date
+    EXPECT_EQ(*f.DataInicial->date(), DateTime::encode(2024, 6, 12));   // the list's date
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -172,40 +172,27 @@ TEST_F(Digitacao, HeaderChecksRefuseWhatTheColumnsAndLookupsWouldNotHold)
     }
     EXPECT_EQ(w->DBEdit1->editText(), "___ ____");
 
-    // A plate in its mask passes; the release refuses a list without freight modality.
+    // A plate in its mask passes; a carrier of nobody leaves its field. The release asks only
+    // its question and writes the header as typed, without freight modality.
     w->DBEdit1->setFocus();
     w->typeText("frz2a19");
     w->sendKey(ui::key::Tab);
     EXPECT_EQ(h.fieldByName("PLACA_VEICULO").asString(), "FRZ 2A19");
-    h.fieldByName("CODIGO_MODALIDADE_FRETE").clear();
-    ui.clearRecords();
-    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
-    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Atenção! Informe a Modalidade do Frete. Verifique!"});
-    EXPECT_EQ(w->pgcRomaneio->activePage(), w->tbsDadosRomaneio);
-    EXPECT_TRUE(query("SELECT 1 FROM KALDO_VEN.ROMANEIO WHERE PLACA_VEICULO = 'FRZ 2A19'").rows.empty());
-
-    ASSERT_FALSE(w->Q_ModalidadePadrao->isEmpty());
-    ASSERT_TRUE(w->dblkModalidadeFrete->select(1));
-    // A carrier of nobody leaves its field; the release refuses it.
-    ui.clearRecords();
-    w->pgcRomaneio->selectPage(w->tbsTransporte);
     w->DBEdit2->setFocus();
     w->typeText("999");
     w->sendKey(ui::key::Tab);
     EXPECT_FALSE(w->DBEdit2->focused());
-    EXPECT_TRUE(ui.messageTexts().empty());
-    w->pgcRomaneio->selectPage(w->tbsDadosRomaneio);
-    ui.clearRecords();
-    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
-    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Atenção! Transportadora não localizada. Verifique!"});
-    EXPECT_EQ(w->pgcRomaneio->activePage(), w->tbsTransporte);
-    EXPECT_TRUE(w->DBEdit2->focused());
     h.edit();
-    h.fieldByName("SEQUENCIAL_TRANSPORTADORA").clear();
+    h.fieldByName("CODIGO_MODALIDADE_FRETE").clear();
+    ui.clearRecords();
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
     w->btnGravaRomaneioClick();
-    EXPECT_EQ(query("SELECT CODIGO_MODALIDADE_FRETE FROM KALDO_VEN.ROMANEIO WHERE PLACA_VEICULO = 'FRZ 2A19'").rows.size(),
-              1u);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Deseja liberar o Romaneio para o Faturamento?"});
+    auto r = query("SELECT CODIGO_MODALIDADE_FRETE, SEQUENCIAL_TRANSPORTADORA FROM KALDO_VEN.ROMANEIO "
+                   "WHERE PLACA_VEICULO = 'FRZ 2A19'");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_TRUE(r.rows[0][0].isNull());
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 999);
 }
 
 TEST_F(Digitacao, SelectionButtonsTickOnlyTheOrdersTheGridShows)

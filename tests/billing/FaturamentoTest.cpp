@@ -54,7 +54,7 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     EXPECT_EQ(f.pgcPrincipal->activePage(), f.tbsFaturamento);
     EXPECT_FALSE(f.tbsExpedicao->tabVisible());
     ASSERT_EQ(f.Q_Romaneio->recordCount(), 3);        // "Hoje" up to 23:59:59; yesterday's list is not there
-    EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));
+    EXPECT_EQ(*f.DataInicial->date(), DateTime::encode(2024, 6, 12));
 
     auto* col = f.grdRomaneio->view()->columnByFieldName("SEQUENCIAL_ROMANEIO");
     for (int r = 0; r < 3; ++r) {
@@ -69,16 +69,16 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     }
 
     // "Ontem" finds yesterday's list; a custom period with the dates reversed is refused.
-    f.cbPeriodo->select(billing::Ontem);
+    f.ComboPeriodo->select(billing::Ontem);
     ASSERT_EQ(f.Q_Romaneio->recordCount(), 1);
     EXPECT_EQ(f.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 3);
-    f.cbPeriodo->select(billing::PeriodoPersonalizado);
-    EXPECT_TRUE(f.pnlPeriodo->visible());
-    f.dtInicial->setDate(DateTime::encode(2024, 6, 12));
-    f.dtFinal->setDate(DateTime::encode(2024, 6, 11));
+    f.ComboPeriodo->select(billing::PeriodoPersonalizado);
+    EXPECT_TRUE(f.pnData->visible());
+    f.DataInicial->setDate(DateTime::encode(2024, 6, 12));
+    f.DataFinal->setDate(DateTime::encode(2024, 6, 11));
     EXPECT_THROW(f.b_executaClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Data inicial não pode ser maior que a final !");
-    f.dtInicial->clear();
+    f.DataInicial->clear();
     EXPECT_THROW(f.b_executaClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Data Inicial e Data Final não podem ser nulas !");
     EXPECT_FALSE(f.Q_Romaneio->active());
@@ -122,7 +122,7 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Não foi selecionado um Romaneio para gerar o MDFe.");
     f.MarcaMDFe(1);
-    EXPECT_EQ(f.QuantidadeMDFeSelecionados(), 2);
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 2);
     EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "É permitido selecionar apenas 1 romaneio para gerar o MDFe.");
 
@@ -175,6 +175,36 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     }
     EXPECT_NE(ui.messages().back().text, "Operação concluída.");
     EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 2").rows[0][0], data::Value(0));
+}
+
+// A carrier that issues no transport documents has the manifest issued in the company's name:
+// a carrier with the company's tax number, written as the company's, must exist. The check
+// counts only the rows the view shows ticked.
+TEST_F(Janela, GerarMDFeInTheCompanysNameNeedsACarrierWithItsTaxNumber)
+{
+    romaneio({.seq = 2, .transportadora = 5});
+    pedido(102, 2, "F");
+    nota(2, 102, "I");
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 0 WHERE SEQUENCIAL_TRANSPORTADORA = 5");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
+         "VALUES (7, 'FROTA PROPRIA', '11222333000181', 50)");
+    auto& f = abre();
+    f.pgcPrincipal->selectPage(f.tbsMDFe);
+    ASSERT_EQ(f.Q_MDFe->recordCount(), 1);
+    f.MarcaMDFe(1);
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 1);
+    auto* v = f.grdMDFe->view();
+    v->addFilter(v->columnByFieldName("SEQUENCIAL_ROMANEIO"), ui::FilterOp::NotEqual, Value(std::int64_t(2)));
+    EXPECT_EQ(f.ContaMDFeSelecionados(), 0);
+    v->clearFilter();
+    EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text,
+              "Não é possível gerar o MDFe porque a transportadora \"5 - TRANSPORTES SUL\" está configurada para gerar o "
+              "MDFe em nome da Empresa do Romaneio e não foi encontrada uma transportadora com o mesmo CNPJ cadastrado.");
+    // The same number as the company writes it passes the check; the database then refuses
+    // a list without NF-e.
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET CGC = '11.222.333/0001-81' WHERE SEQUENCIAL_TRANSPORTADORA = 7");
+    EXPECT_THROW(f.btnGerarMDFeClick(), data::DatabaseError);
 }
 
 class Validacao : public Janela {

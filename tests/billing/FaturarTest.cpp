@@ -77,9 +77,12 @@ TEST_F(Faturar, BillsTheTickedListIntoInvoicesAndShowsItBilled) {
     f.b_faturar->click();
 
     EXPECT_TRUE(mostrou("Processamento Concluído!"));
-    // the question as the window has always asked it, its space and information icon kept, under a title that asks
+    // the question as the window has always asked it, its space and information icon kept
     for (const auto& m : ui.messages())
-        if (m.text == "Confirma a geração do Faturamento ?") { EXPECT_EQ(m.title, "Confirmação"); }
+        if (m.text == "Confirma a geração do Faturamento ?") {
+            EXPECT_EQ(m.type, ui::MsgType::Information);
+            EXPECT_EQ(m.title, "");   // the message box's own
+        }
     auto notas = query("SELECT NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO, TRUNC(DATA_SAIDA), VALOR_TOTAL "
                        "FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 1 ORDER BY NOTA_SAIDA");
     ASSERT_EQ(notas.rows.size(), 2u);
@@ -487,13 +490,20 @@ TEST_F(Faturar, TitleNumbersFollowTheirInvoiceInProduction) {
                "VALOR_ICMSST_ANTECIPADO) VALUES (2, 'PROV-2', 10, 10)",
                "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
                "SEQUENCIAL_TITULO_RECEBER) SELECT 101, 900, SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER",
+               // an invoice without a situation is not one still to print: its title keeps its number
+               "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+               "SEQUENCIAL_ROMANEIO) VALUES (901, 78, 101, 1, 1)",
+               "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR) "
+               "VALUES (3, 'PROV-3', 5)",
+               "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
+               "SEQUENCIAL_TITULO_RECEBER) VALUES (101, 901, 3)",
                "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F'"});
     auto& f = abre();
     marca(f, 1);
     ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
     f.b_faturar->click();
     EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER ORDER BY 1").rows,
-              (std::vector<std::vector<Value>>{{"77-1"}, {"ICMS Antecipado / 77-2"}}));
+              (std::vector<std::vector<Value>>{{"77-1"}, {"ICMS Antecipado / 77-2"}, {"PROV-3"}}));
 }
 
 TEST_F(Faturar, TraderInvoicesOfAutomaticDistributionTakeTheirTitleNumbers) {

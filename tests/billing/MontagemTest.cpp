@@ -74,6 +74,9 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_EQ(coluna(*w->Q_PedidosExpedidos, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{203, 202}));
     std::int64_t numero = w->Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
     EXPECT_EQ(w->lblNumeroRomaneio->caption(), "&Romaneio  - " + std::to_string(numero));
+    // the order's freight as text; the modality is the clerk's to choose
+    EXPECT_EQ(w->Q_RomaneioTMP->fieldByName("FRETE").asString(), "0");
+    EXPECT_TRUE(w->Q_RomaneioTMP->fieldByName("CODIGO_MODALIDADE_FRETE").isNull());
     EXPECT_TRUE(w->btnGravaRomaneio->enabled());
     EXPECT_TRUE(dynamic_cast<ui::Control*>(w->findComponent("SpeedButton6"))->enabled());   // the list's selection
     marca(203);
@@ -92,15 +95,16 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{2, 1, 3}));
 
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
-    ui.answerNext("Romaneio " + std::to_string(numero) + " gravado.", ui::Result_OK);   // the clerk is told its number
     w->btnGravaRomaneioClick();
-    auto r = query("SELECT EXPEDIDO, CODIGO_EMPRESA, SITUACAO, TRUNC(DATA_SAIDA) - TRUNC(DATA) FROM KALDO_VEN.ROMANEIO "
+    EXPECT_EQ(ui.messages().back().text, "Deseja liberar o Romaneio para o Faturamento?");   // nothing after it
+    auto r = query("SELECT EXPEDIDO, CODIGO_EMPRESA, SITUACAO, TRUNC(DATA_SAIDA) FROM KALDO_VEN.ROMANEIO "
                    "WHERE SEQUENCIAL_ROMANEIO = :n",
                    binds({{"n", numero}}));
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
-    EXPECT_EQ(data::valueAsString(r.rows[0][2]), "A");          // an open list, as every other
-    EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 0);           // leaves on its own day, not on the orders' issue day
+    EXPECT_TRUE(r.rows[0][2].isNull());                         // the release writes no situation
+    // leaves on the first order's issue day
+    EXPECT_EQ(data::valueAsDateTime(r.rows[0][3]), rtl::DateTime::encode(2024, 6, 10));
     // utiliza_ordem_entrega = 1: 203 (1), 201 (2), 202 (3) become 3, 2, 1.
     auto o = query("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO, USUARIO_INCLUSAO_ROMANEIO FROM KALDO_VEN.PEDIDO "
                    "WHERE SEQUENCIAL_ROMANEIO = :n ORDER BY SEQUENCIAL_PEDIDO",
@@ -130,6 +134,19 @@ TEST_F(Montagem, AddedOrdersTakeTheViewsOrderAndLeaveRowsTheFilterHides)
     auto& t = *w->Q_Pedido_RomaneioTMP;
     EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201, 203}));
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2}));
+
+    // Removing takes the ticked orders the list's view shows; a ticked one it hides stays.
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.fieldByName("SELECIONA").setInteger(1);
+        t.post();
+    }
+    ui::GridView* l = w->grdRomaneioTMP->view();
+    l->addFilter(l->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::NotEqual, Value(std::int64_t(203)));
+    EXPECT_EQ(w->ContaPedidosRomaneioSelecionados(), 1);
+    w->btnRemoverClick();
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{203}));
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)

@@ -132,8 +132,9 @@ TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     seleciona({0, 1}, 0);
     imprime();
     EXPECT_EQ(chave(0), std::vector<std::string>{"10211"});
-    EXPECT_NE(mensagens().find("\"ex_nao_existe\" não é um layout de impressão desta biblioteca."), std::string::npos)
+    EXPECT_NE(mensagens().find("Não foi possível executar a impressão da(s) nota(s)! | "), std::string::npos)
         << mensagens();
+    EXPECT_EQ(mensagens().find("ex_nao_existe"), std::string::npos) << mensagens();
 }
 
 // An order whose titles do not add up to its invoice asks, or with the lock refuses; either
@@ -274,8 +275,8 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
 }
 
 // The cancel dialog: the reason is recorded and the invoice cancelled, in the order package
-// or outside it; the order goes back to cancelled only when no other live invoice of it
-// remains, whichever the branch.
+// or outside it; in the package the order goes back to cancelled only when no other live
+// invoice of it remains, outside it always.
 TEST_F(NotaFaturada, CancellingAnInvoicePutsTheOrderBackWhenNoneRemains) {
     exec("UPDATE KALDO_RH.FUNCIONARIO SET CANCELAR_PEDIDO = 1 WHERE USERNAME = 'DEMO'");
     // A second live invoice of order 10211.
@@ -284,12 +285,15 @@ TEST_F(NotaFaturada, CancellingAnInvoicePutsTheOrderBackWhenNoneRemains) {
     struct Caso {
         const char* ramo;
         long long nota;
+        const char* outra;    // situation of the order's other invoice
         const char* pedido;   // order situation afterwards
     };
-    for (Caso c : {Caso{"FRIG", 10211, "F"}, Caso{"OUTR", 10211, "F"}, Caso{"OUTR", 10213, "C"}}) {
-        SCOPED_TRACE(std::string(c.ramo) + " " + std::to_string(c.nota));
+    for (Caso c : {Caso{"FRIG", 10211, "I", "F"}, Caso{"FRIG", 10211, "C", "C"}, Caso{"OUTR", 10211, "I", "C"}}) {
+        SCOPED_TRACE(std::string(c.ramo) + " " + c.outra);
         exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = :r WHERE CODIGO_EMPRESA = 1", binds({{"r", data::Value(c.ramo)}}));
-        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :n", binds({{"n", data::Value(c.nota)}}));
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = :s WHERE SEQUENCIAL_NOTA_SAIDA = 10213",
+             binds({{"s", data::Value(c.outra)}}));
         exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 10211");
         auto& w = abre(FRIGORIFICO);
         w.Q_Nota_Fiscal.locate("SEQUENCIAL_NOTA_SAIDA", data::Value(c.nota));

@@ -320,7 +320,7 @@ TEST_F(Tela, TheDemoListWithoutAManifestGetsOneFromItsTab)
     qt.sync();
     clicaCelula(w->grdMDFe, w->Q_MDFe->recNo() - 1, "SELECAO");
     qt.sync();
-    ASSERT_EQ(w->QuantidadeMDFeSelecionados(), 1);
+    ASSERT_EQ(w->ContaMDFeSelecionados(), 1);
     ASSERT_EQ(w->Q_MDFe->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1005);
     QString texto;
     responde(texto, "OK");

@@ -91,7 +91,7 @@ TEST_F(FaturamentoNoServidor, AnOpeningAsksTheDateOnceAndTheLoadListColumnsOnlyT
         auto* w = new TF_Faturamento(nullptr);
         w->show();
         hoje = w->Q_Romaneio->recordCount();
-        EXPECT_EQ(w->dtInicial->dateOr().dateOnly().value, bench::serverClock().dateOnly().value);
+        EXPECT_EQ(w->DataInicial->dateOr().dateOnly().value, bench::serverClock().dateOnly().value);
         w->release();
     };
     const std::string colunas = "FM.NOME MOTORISTA_NOME";
