@@ -314,9 +314,9 @@ void TF_eDoc::criaEventos() {
         " WHERE NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
         "   AND NVL(C.FORMA_ANALISE_CREDITO, 0) = 2",
         "   AND (:filtrarAutorizada = 0",
-        "        OR (NF.SITUACAO = 'A' AND NVL(NF.FORMA_EMISSAO, 1) <> 5)",
-        "        OR (NVL(NF.FORMA_EMISSAO, 1) = 5 AND NVL(TA.SUPPLIER_ENVIO_NFE_FSDA, 0) = 0 AND NF.SITUACAO = 'A')",
-        "        OR (NVL(NF.FORMA_EMISSAO, 1) = 5 AND NVL(TA.SUPPLIER_ENVIO_NFE_FSDA, 0) = 1 AND NF.SITUACAO IN ('P', 'A')))",
+        "        OR (NF.SITUACAO = 'A' AND NF.FORMA_EMISSAO <> 5)",
+        "        OR (NF.FORMA_EMISSAO = 5 AND TA.SUPPLIER_ENVIO_NFE_FSDA = 0 AND NF.SITUACAO = 'A')",
+        "        OR (NF.FORMA_EMISSAO = 5 AND TA.SUPPLIER_ENVIO_NFE_FSDA = 1 AND NF.SITUACAO IN ('P', 'A')))",
         " ORDER BY NF.ID_NOTA_FISCAL"});
     Q_SupplierNotaCancelamento = consulta(*this, "Q_SupplierNotaCancelamento", {
         "SELECT NF.ID_NOTA_FISCAL FROM KALDO_NFE.NOTA_FISCAL NF",
