@@ -372,6 +372,13 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
     for (const std::string& logo : vias("ppLogoEmpresa")) EXPECT_EQ(imagens[logo], 4u) << logo;
     for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 1) << item;
     for (const std::string& item : vias("pplblcontrato")) EXPECT_EQ(itens[item], 0) << item;
+
+    // A CIOT of blanks is a CIOT.
+    exec("UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO SET REGISTRO_CIOT = ' '");
+    ui.checkNextCheckBox(true);
+    ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
+    f.imprimeCartaFrete(false);
+    for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 1) << item;
 }
 
 TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {
