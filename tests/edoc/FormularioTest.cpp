@@ -280,6 +280,9 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     EXPECT_TRUE(tem("JOSE DA BOLEIA"));
     EXPECT_TRUE(tem("4321,000001234"));
     EXPECT_FALSE(tem("Sem Valor"));
+    // The emitter's postal line: postal code, city and street number.
+    EXPECT_TRUE(tem(texto("SELECT EM.CEP || ' - ' || EM.CIDADE || ' - ' || EM.NUMERO FROM KALDO_FIS.CTE C "
+                          "JOIN KALDO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE WHERE C.ID_CTE = 1")));
     // The driver's documents, the owner's address and the trip's second vehicle.
     for (const char* t : {"11.222.333-4", "01234567890", "123.45678.90-1", "RUA DAS PALMAS - 77", "22.333.444-5",
                           "ABC1D23", "SCANIA", "XYZ9K87", "TRES LAGOAS", "MS", "SEMIRREBOQUE FRIGORIFICO 3 EIX", "520 KG"})
