@@ -87,7 +87,7 @@ std::string TF_eDoc::retornaNumeroAutomatico(const std::string& tipo) {
 void TF_eDoc::definirImpressaoUnidadeTributada() {
     bool unidades = existe({"SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA I",
                             " WHERE I.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                            "   AND NVL(I.UNIDADE_MEDIDA, ' ') <> NVL(I.UNIDADE_TRIBUTAVEL, NVL(I.UNIDADE_MEDIDA, ' '))"});
+                            "   AND I.UNIDADE_MEDIDA <> I.UNIDADE_TRIBUTAVEL"});
     std::string flag = unidades || U_KALDO::NomeInstalacao() == "STROVAK" ? "1" : "0";
     validaException(manager_.get("/ManagerAPIWeb/nfe/modo?ImprimirUnidadeTributada=" + flag));
 }
