@@ -58,12 +58,15 @@ void TF_eDoc::btnAverbarSeguroClick() {
     try {
         RichProgresso->clear();
         exibirLog("Iniciando processo de Averbação Seguro CTe...");
-        concluirOperacaoCTe(*selecionarCTe());
+        averbarSeguroCTe(*selecionarCTe());
     } catch (const std::exception&) {
     }
 }
 
-void TF_eDoc::concluirOperacaoCTe(data::Query& selecao) {
+// The follow-ups of a CT-e send, resolve or cancellation: the endorsement run.
+void TF_eDoc::concluirOperacaoCTe(data::Query& selecao) { averbarSeguroCTe(selecao); }
+
+void TF_eDoc::averbarSeguroCTe(data::Query& selecao) {
     // The caller's selection: the pending endorsements reuse the selection query.
     std::vector<Value> selecionados;
     for (selecao.first(); !selecao.eof(); selecao.next()) selecionados.push_back(selecao.fieldValue("ID_CTE"));
