@@ -615,6 +615,36 @@ TEST_F(MDFe, DeliveryMonitoringSendsAndWithdrawsTheTripOfAnAuthorisedLoadList) {
     EXPECT_FALSE(logContem("ainda não está disponível"));
 }
 
+// A transshipment's trip is its master's: sent once under the master's number, and withdrawn
+// with the protocol the master got.
+TEST_F(MDFe, ATransshipmentsDeliveryTripIsItsMastersAndGoesOnce) {
+    integrations::testing::RavexStandin ravex;
+    std::int64_t nota = romaneioFaturado(1, 1)[0];
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R', "
+         "WEB_SERVICE_URL = :url, WEB_SERVICE_USUARIO = 'frigo', WEB_SERVICE_SENHA = 'segredo-ravex'",
+         binds({{"url", ravex.url()}}));
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, UTILIZA_SISTEMA_MONITORAMENTO) VALUES (77, 1)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SEQUENCIAL_TRANSPORTADORA) VALUES (9, 1, 77)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 77, TRANSBORDO_CARGA = 1, SEQUENCIAL_ROMANEIO_MESTRE = 9 "
+         "WHERE SEQUENCIAL_ROMANEIO = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 1");
+    ravex.responde(880, "Viagem importada");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", binds({{"n", nota}}));
+        f.enviarXMLViagemRomaneios();
+        EXPECT_TRUE(logContem("Iniciando o envio do XML da Viagem... Romaneio: 9"));
+        EXPECT_TRUE(logContem("880 - Viagem importada"));
+        f.enviarXMLViagemRomaneios();   // registered on the master: not sent again
+        EXPECT_EQ(ravex.chamadas().size(), 1u);
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 1");
+        ravex.responde(880, "Cancelada");
+        f.cancelarIntegracaoViagemRomaneios();
+    });
+    ASSERT_EQ(ravex.chamadas().size(), 2u);
+    EXPECT_EQ(ravex.chamadas().back().parametro("IdViagem"), "880");
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9"), "C");
+}
+
 TEST_F(MDFe, TraceabilityOfTheLoadListGoesToTheService) {
     integrations::testing::SafeTraceStandin servico;
     std::int64_t nota = romaneioFaturado(1, 1)[0];
