@@ -110,11 +110,34 @@ TStatusNFCe lerStatusNFCe(const std::string& retorno, int modoAnterior) {
     return r;
 }
 
-TStatusNFCe lerStatusNFe(const std::string& retorno) {
-    TStatusNFCe r = lerStatusNFCe(retorno);
-    const std::string modo = lerStatus(retorno).modo;
-    if (modo == "SVCAN" || modo == "EPEC") r.Modo = 4;
-    else if (modo == "SVCRS") r.Modo = 5;
+TStatusNFCe lerStatusNFe(const std::string& retorno, int modoAnterior) {
+    std::string t = rtl::trim(rtl::stringReplace(retorno, "\r\n", " ", rtl::ReplaceAll));
+    // Drops the first pos(rotulo) + mais characters.
+    auto corta = [&t](const char* rotulo, int mais) { t = rtl::deleteChars(t, 1, rtl::pos(rotulo, t) + mais); };
+    auto antes = [&t](const char* rotulo) {
+        std::string v = rtl::copy(t, 1, rtl::pos(rotulo, t) - 1);
+        for (char& c : v)
+            if (c == '|' || c == ';') c = ' ';
+        return rtl::trim(v);
+    };
+    TStatusNFCe r;
+    r.Modo = modoAnterior;
+    corta("AMBIENTE=", 8);
+    r.Ambiente = antes("MODOATUAL");
+    corta("MODOATUAL=", 9);
+    const std::string modo = antes("SCAN=");
+    corta("SCAN=", 17);
+    r.SitScan = antes("NORMAL=");
+    corta("NORMAL=", 19);
+    r.SitSefaz = antes("[Estatística]");
+    struct Palavra {
+        const char* texto;
+        int modo;
+    };
+    static const Palavra palavras[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1},    {"DPEC", 2},
+                                       {"SCAN", 3},   {"SVCAN", 4}, {"EPEC", 4}, {"SVCRS", 5}};
+    for (const Palavra& p : palavras)
+        if (modo == p.texto) r.Modo = p.modo;
     return r;
 }
 

@@ -54,7 +54,8 @@ std::string extrairXMLRetorno(const std::string& texto);
 // The status reply; the mode keeps `modoAnterior` when its word is not known.
 TStatusNFCe lerStatusNFCe(const std::string& retorno, int modoAnterior = 0);
 // The NF-e status reply: the coupon's modes and the national contingencies (SVC-AN or EPEC 4, SVC-RS 5).
-TStatusNFCe lerStatusNFe(const std::string& retorno);
+// Its own cuts: 13 characters skipped after "SCAN=" and after "NORMAL=".
+TStatusNFCe lerStatusNFe(const std::string& retorno, int modoAnterior = 0);
 
 // Cancellation reply: protocol, code, the rest as description.
 TRetornoManager lerRetornoCancelamentoNFCe(const std::string& retorno, const std::string& delimitador);

@@ -427,6 +427,7 @@ public:
     // The follow-ups of a CT-e send, resolve or cancellation: the service status, the
     // endorsement of the CT-e and of the pending cancellations, and the selection restored.
     void concluirOperacaoCTe(data::Query& selecao);
+    void averbarSeguroCTe(data::Query& selecao);
     void processarAverbacaoCTe(data::Query& ctes);
     void gravarRetornoAverbacao(const edoc::TXMLAverbacao& retorno, bool cancelamento, double id_cte);
     data::Query* selecionarCTeAverbacaoPendente();

@@ -65,11 +65,7 @@ void TF_eDoc::enviarFaturamentoSupplierPay() {
             exibirLog("Supplier Pay - Faturamento OK", ui::clGreen);
         } catch (const std::exception& e) {
             // The note goes back to processing until Supplier Pay takes its billing.
-            try {
-                setarSituacaoNFeProcessamento(data::valueAsInteger(id));
-            } catch (const std::exception& s) {
-                exibirLog(s.what(), ui::clRed);
-            }
+            setarSituacaoNFeProcessamento(data::valueAsInteger(id));
             exibirLog(e.what(), ui::clRed);
         }
     }
@@ -103,8 +99,8 @@ void TF_eDoc::cancelarFaturamentoSupplierPay(double id_nota_fiscal) {
         db.commit();
         Q_SupplierNotaCancelamento->close();
         exibirLog("Supplier Pay - Cancelamento Ok", ui::clGreen);
-    } catch (const std::exception& e) {
-        if (db.inTransaction()) db.rollback();
+    } catch (const std::exception&) {
+        // The transaction is the caller's handler's to end.
         setarSituacaoNFeProcessamento(std::int64_t(id_nota_fiscal));
         throw;
     }
@@ -200,9 +196,14 @@ void TF_eDoc::enviarXMLSafeTraceRomaneios() {
 // The reclassification webhook --------------------------------------------------------------
 
 void TF_eDoc::enviarReclassificacaoWebhook(const std::string& id_reclassificacao, const std::string& operacao) {
-    double romaneio = Rotinas::TextoParaValor(id_reclassificacao, 0);
-    if (!romaneioPossuiPedidoComLote(romaneio) || !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
-        return;
-    std::string r = integrations::TReclassificacao().Post_Reclassificacao(id_reclassificacao, operacao, "FAT", "N");
-    if (r != "OK") throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + r);
+    try {
+        double romaneio = Rotinas::TextoParaValor(id_reclassificacao, 0);
+        if (!romaneioPossuiPedidoComLote(romaneio) ||
+            !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
+            return;
+        std::string r = integrations::TReclassificacao().Post_Reclassificacao(id_reclassificacao, operacao, "FAT", "N");
+        if (r != "OK") throw rtl::Exception(r);
+    } catch (const std::exception& e) {
+        throw rtl::Exception(std::string("Erro ao comunicar com o WebHooks \r") + e.what());
+    }
 }

@@ -27,7 +27,7 @@ void TF_eDoc::criaAverbacaoCTe() {
         "   AND CS.SITUACAO_AVERBACAO = 'P'",
         "   AND CS.XML_RETORNO_AVERBACAO IS NOT NULL",
         "   AND S.BO_ENVIAR_AVERBACAO_PENDENTE = 1",
-        "   AND ABS(TRUNC(SYSDATE) - TRUNC(C.DATA_EMISSAO)) <= NVL(S.NUMERO_DIA_ENVIO, 0)"};
+        "   AND ABS(TRUNC(SYSDATE) - TRUNC(C.DATA_EMISSAO)) <= S.NUMERO_DIA_ENVIO"};
     Q_insereAverbacao = create<data::Query>("Q_insereAverbacao");
     Q_insereAverbacao->sql = {"BEGIN",
                               "  INSERT INTO KALDO_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO,",
@@ -58,12 +58,15 @@ void TF_eDoc::btnAverbarSeguroClick() {
     try {
         RichProgresso->clear();
         exibirLog("Iniciando processo de Averbação Seguro CTe...");
-        concluirOperacaoCTe(*selecionarCTe());
+        averbarSeguroCTe(*selecionarCTe());
     } catch (const std::exception&) {
     }
 }
 
-void TF_eDoc::concluirOperacaoCTe(data::Query& selecao) {
+// The follow-ups of a CT-e send, resolve or cancellation: the endorsement run.
+void TF_eDoc::concluirOperacaoCTe(data::Query& selecao) { averbarSeguroCTe(selecao); }
+
+void TF_eDoc::averbarSeguroCTe(data::Query& selecao) {
     // The caller's selection: the pending endorsements reuse the selection query.
     std::vector<Value> selecionados;
     for (selecao.first(); !selecao.eof(); selecao.next()) selecionados.push_back(selecao.fieldValue("ID_CTE"));
@@ -106,6 +109,12 @@ void TF_eDoc::processarAverbacaoCTe(data::Query& ctes) {
             break;
         case edoc::trErroAverbacao:
             exibirLog("", ui::clRed);
+            if (r.CodigoErro == "001") {
+                // Already endorsed at the insurer: logged, the insurance left as it is.
+                exibirLog("Averbação Seguro. CTe " + r.NumDoc + ". Erro: " + r.CodigoErro + " | " + r.DescCompletaErro,
+                          ui::clRed);
+                break;
+            }
             exibirLog("Averbação Seguro. CTe " + ctes.fieldByName("NUMERO_DOCUMENTO").asString() + ". Erro: " + r.CodigoErro +
                           " | " + r.DescCompletaErro,
                       ui::clRed);
@@ -168,9 +177,6 @@ void TF_eDoc::gravarRetornoAverbacao(const edoc::TXMLAverbacao& r, bool cancelam
         }
         return;
     }
-    Value anterior = U_KALDO::detail::valor(
-        {"SELECT MAX(NUMERO_AVERBACAO) FROM KALDO_FIS.CTE_SEGURO WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4"},
-        {{"id_cte", id}});
     grava({"BEGIN",
           "  UPDATE KALDO_FIS.CTE_SEGURO",
           "     SET XML_RETORNO_CANCELAMENTO = :xml, NUMERO_AVERBACAO = :protocolo, USUARIO_CANCELAMENTO = USER,",
@@ -183,8 +189,8 @@ void TF_eDoc::gravarRetornoAverbacao(const edoc::TXMLAverbacao& r, bool cancelam
         {"SELECT MIN(A.ID_MDFE_SEGURO_AVERBACAO) FROM KALDO_FIS.MDFE_DOCUMENTO D",
          "  JOIN KALDO_FIS.MDFE_SEGURO MS ON MS.ID_MDFE = D.ID_MDFE",
          "  JOIN KALDO_FIS.MDFE_SEGURO_AVERBACAO A ON A.ID_MDFE_SEGURO = MS.ID_MDFE_SEGURO",
-         " WHERE D.ID_CTE = :id_cte AND A.NUMERO_AVERBACAO IN (:numero, :anterior)"},
-        {{"id_cte", id}, {"numero", Value(r.ProtocoloAverbacao)}, {"anterior", anterior}});
+         " WHERE D.ID_CTE = :id_cte AND A.NUMERO_AVERBACAO = :numero"},
+        {{"id_cte", id}, {"numero", Value(r.ProtocoloAverbacao)}});
     if (!linha.isNull()) {
         Q_ExcluiAverbacao->paramByName("id_mdfe_seguro_averbacao").setValue(linha);
         Q_ExcluiAverbacao->execSql();

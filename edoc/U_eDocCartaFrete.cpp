@@ -128,8 +128,8 @@ void TF_eDoc::reimprimirCartaFrete(bool imprimir) {
 }
 
 void TF_eDoc::ppCartaFreteBeforePrint() {
-    std::string ciot = rtl::trim(data::valueAsString(ppCartaFrete->pipeline ? ppCartaFrete->pipeline->value("REGISTRO_CIOT")
-                                                                             : Value()));
+    std::string ciot =
+        data::valueAsString(ppCartaFrete->pipeline ? ppCartaFrete->pipeline->value("REGISTRO_CIOT") : Value());
     bool comCiot = !ciot.empty();
     const std::string atencao = "A T E N Ç Ã O";
     std::string ciotLinhas = atencao + "\nNÃO NEGOGIAVEL EM POSTOS DE COMBUSTÍVEIS\nREGISTRO NO CIOT: " + ciot;
@@ -172,7 +172,7 @@ void TF_eDoc::retirarCabecalhoCartaFrete() {
 
 void TF_eDoc::exibirCabecalhoEmitenteCartaFrete() {
     bool comCiot = ppCartaFrete->pipeline &&
-                   !rtl::trim(data::valueAsString(ppCartaFrete->pipeline->value("REGISTRO_CIOT"))).empty();
+                   !data::valueAsString(ppCartaFrete->pipeline->value("REGISTRO_CIOT")).empty();
     for (const char* base : {"ppLogoEmpresa", "ppDBEmitente", "lblEmitenteCnpj", "dbEmitenteCnpj", "lblEmitenteIE",
                              "dbEmitenteIE", "ppDBEmitenteEndereco", "ppDBEmitenteCep"})
         for (const std::string& nome : nasTresVias(base))

@@ -81,14 +81,14 @@ void TF_eDoc::criaEventosMDFe() {
                             "  FROM KALDO_FIS.MDFE M",
                             " WHERE M.ID_MDFE = :ID_MDFE"});
 #undef DATA_HORA_EVENTO
-    Q_DadosCondutorMDFe = q("Q_DadosCondutorMDFe", {"SELECT E.ID_ENTIDADE, KALDO.SO_NUMERO(E.CPF_CNPJ) CPF_CNPJ, E.NOME",
+    Q_DadosCondutorMDFe = q("Q_DadosCondutorMDFe", {"SELECT E.ID_ENTIDADE, E.CPF_CNPJ, E.NOME",
                                                     "  FROM KALDO_RH.FUNCIONARIO F",
                                                     "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
                                                     " WHERE F.CODIGO_FUNCIONARIO = :CODIGO"});
     Q_MDFeEmail = q("Q_MDFeEmail",
                     {"SELECT DISTINCT EE.ID_ENTIDADE_EMAIL, EE.ID_ENTIDADE, EE.EMAIL",
                      "  FROM KALDO_VEN.ENTIDADE_EMAIL EE",
-                     " WHERE EE.TIPO_MAIL = 'FA' AND TRIM(EE.EMAIL) IS NOT NULL",
+                     " WHERE EE.TIPO_MAIL = 'FA'",
                      "   AND EE.ID_ENTIDADE IN (",
                      "       SELECT C.DESTINATARIO_ID_ENTIDADE FROM KALDO_FIS.MDFE_DOCUMENTO D",
                      "         JOIN KALDO_FIS.CTE C ON C.ID_CTE = D.ID_CTE WHERE D.ID_MDFE = :ID_MDFE",
@@ -313,7 +313,7 @@ Value TF_eDoc::pesquisarCondutor() {
     return pesquisa.Open("SELECT F.CODIGO_FUNCIONARIO \"Código\", E.CPF_CNPJ \"CPF\", E.NOME \"Nome\""
                          "  FROM KALDO_RH.FUNCIONARIO F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE"
                          " WHERE F.CODIGO_FUNCAO = (SELECT MAX(CODIGO_FUNCAO_MOTORISTA) FROM KALDO.CONFIG_KALDO)",
-                         1, 2, 3, pgWordSearch, "\"Código\"");
+                         1, 2, 3, pgWordSearch, "Código");
 }
 
 void TF_eDoc::inserirCondutorMDFe() {
@@ -479,7 +479,7 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id_mdfe, const 
             std::string retorno = manager_.postTexto("/ManagerAPIWeb/mdfe/email", Rotinas::CodificaURL(formulario));
             exibirLog("Recuperando retorno...");
             validaException(retorno);
-            exibirLog(rtl::trim(retorno) + "! MDFe: " + numero + " ! Destinatário :" + email, ui::clGreen);
+            exibirLog(retorno + "! MDFe: " + numero + " ! Destinatário :" + email, ui::clGreen);
         }
     } catch (const rtl::Abort&) {
         throw;

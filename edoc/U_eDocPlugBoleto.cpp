@@ -102,10 +102,9 @@ void TF_eDoc::gerarBoletosPlugBoleto() {
     } limpa{{&Q_SolicitaPlugBoleto, &Q_ParametrosPlugBoleto, &Q_NotasPlugBoleto, &Q_NotaSaidaPlugBoleto, &Q_Obs_Bancos}};
 
     abreTitulos();
-    if (Q_ParametrosPlugBoleto.isEmpty()) return;
     Q_ParametrosPlugBoleto.first();
-    const std::string banco = rtl::trim(Q_ParametrosPlugBoleto.fieldByName("NUMERO_TITULO_BANCO").asString());
-    if (banco.empty() || banco == ".") {
+    const Value banco = Q_ParametrosPlugBoleto.isEmpty() ? Value() : Q_ParametrosPlugBoleto.fieldValue("NUMERO_TITULO_BANCO");
+    if (banco.isNull() || data::valueAsString(banco) == ".") {
         for (Q_ParametrosPlugBoleto.first(); !Q_ParametrosPlugBoleto.eof(); Q_ParametrosPlugBoleto.next())
             gerarNossoNumero(U_KALDO::tituloBoleto(Q_ParametrosPlugBoleto));
         abreTitulos();

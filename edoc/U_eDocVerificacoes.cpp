@@ -31,14 +31,13 @@ void TF_eDoc::VerificaVencimentoCertificado(const std::string& tipo) {
     try {
         lblInfoCertificado->setCaption("");
         lblInfoDataCertificado->setFontColor(ui::clNavy);
-        if (!Q_Parametros->active() || Q_Parametros->isEmpty()) throw rtl::Exception("Atenção! Host não configurado!");
         double dias = Q_Parametros->fieldByName("QTD_DIAS_NOTIFICACAO").asFloat();
         std::string grupo = Q_Parametros->fieldByName("EDOC_GRUPO").asString();
         std::string cnpj = Q_Parametros->fieldByName("CNPJ").asString();
         std::string caminho = "/ManagerAPIWeb/" + tipo + "/modo?GETVENCIMENTOCERTIFICADO";
         if (tipo == "nfse") caminho += "&nomecidade=" + Q_Parametros->fieldByName("CIDADE").asString();
         caminho += "&Grupo=" + grupo + "&CNPJ=" + cnpj;
-        std::string retorno = rtl::trim(manager_.get(caminho));
+        std::string retorno = manager_.get(caminho);
         validaException(retorno);
         if (retorno.empty()) {
             lblInfoCertificado->setCaption("Data de Validade do Certificado não encontrada!");
@@ -87,7 +86,7 @@ std::string TF_eDoc::retornaNumeroAutomatico(const std::string& tipo) {
 void TF_eDoc::definirImpressaoUnidadeTributada() {
     bool unidades = existe({"SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA I",
                             " WHERE I.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                            "   AND NVL(I.UNIDADE_MEDIDA, ' ') <> NVL(I.UNIDADE_TRIBUTAVEL, NVL(I.UNIDADE_MEDIDA, ' '))"});
+                            "   AND I.UNIDADE_MEDIDA <> I.UNIDADE_TRIBUTAVEL"});
     std::string flag = unidades || U_KALDO::NomeInstalacao() == "STROVAK" ? "1" : "0";
     validaException(manager_.get("/ManagerAPIWeb/nfe/modo?ImprimirUnidadeTributada=" + flag));
 }

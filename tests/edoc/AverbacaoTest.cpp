@@ -161,4 +161,9 @@ TEST_F(Averbacao, PendingCancellationsAreResentOnlyWithinTheInsurersDays) {
     exec("UPDATE KALDO_FIS.CTE_SEGURO SET SITUACAO_AVERBACAO = 'P' WHERE ID_CTE = :id", binds({{"id", recente}}));
     abreCTe({outro}, [&](TF_eDoc& f) { f.tela().btnAverbarSeguro->userClick(); });
     EXPECT_EQ(seguradora.pedidos().size(), 1u);
+    // Nor one without a number of days.
+    exec("UPDATE KALDO_FIS.SEGURADORA SET BO_ENVIAR_AVERBACAO_PENDENTE = 1, NUMERO_DIA_ENVIO = NULL");
+    exec("UPDATE KALDO_FIS.CTE SET DATA_EMISSAO = SYSDATE WHERE ID_CTE = :id", binds({{"id", recente}}));
+    abreCTe({outro}, [&](TF_eDoc& f) { f.tela().btnAverbarSeguro->userClick(); });
+    EXPECT_EQ(seguradora.pedidos().size(), 1u);
 }

@@ -280,6 +280,9 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     EXPECT_TRUE(tem("JOSE DA BOLEIA"));
     EXPECT_TRUE(tem("4321,000001234"));
     EXPECT_FALSE(tem("Sem Valor"));
+    // The emitter's postal line: postal code, city and street number.
+    EXPECT_TRUE(tem(texto("SELECT EM.CEP || ' - ' || EM.CIDADE || ' - ' || EM.NUMERO FROM KALDO_FIS.CTE C "
+                          "JOIN KALDO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE WHERE C.ID_CTE = 1")));
     // The driver's documents, the owner's address and the trip's second vehicle.
     for (const char* t : {"11.222.333-4", "01234567890", "123.45678.90-1", "RUA DAS PALMAS - 77", "22.333.444-5",
                           "ABC1D23", "SCANIA", "XYZ9K87", "TRES LAGOAS", "MS", "SEMIRREBOQUE FRIGORIFICO 3 EIX", "520 KG"})
@@ -372,6 +375,13 @@ TEST_F(Formulario, TheHeaderRuleTakesTheEmitterBlockFromEveryCopyOfALetterWithou
     for (const std::string& logo : vias("ppLogoEmpresa")) EXPECT_EQ(imagens[logo], 4u) << logo;
     for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 1) << item;
     for (const std::string& item : vias("pplblcontrato")) EXPECT_EQ(itens[item], 0) << item;
+
+    // A CIOT of blanks is a CIOT.
+    exec("UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO SET REGISTRO_CIOT = ' '");
+    ui.checkNextCheckBox(true);
+    ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
+    f.imprimeCartaFrete(false);
+    for (const char* item : {"lblAdiantamento", "lblMotorista", "ppLabel278"}) EXPECT_EQ(itens[item], 1) << item;
 }
 
 TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
@@ -361,6 +362,39 @@ TEST_F(MDFeAutorizado, TheEventsTimeIsTheDatabasesClockInTheIssuersZone) {
     EXPECT_EQ(manager.eventosMDFe()[0].campos["DHEVENTO"], "2024-06-12T09:30:00-04:00");
 }
 
+// The driver goes to the manager and onto the MDF-e as the employee's entity holds it; an MDF-e
+// not authorised ends the walk.
+TEST_F(MDFeAutorizado, ANewDriverIsSentAndRecordedAsTheEntityHoldsIt) {
+    auto a = autorizado(1), b = autorizado(2);
+    exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_FUNCAO_MOTORISTA) VALUES (9)");
+    auto escolhe = [this] {
+        ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+            f.B_Localiza->click();
+            ASSERT_TRUE(f.Query->locate("Código", Value(501)));
+            f.B_OK->click();
+        });
+    };
+    escolhe();
+    noConsole({a}, [](TF_eDoc& f) { f.btnInserirCondutorClick(); });
+    ASSERT_EQ(manager.eventosMDFe().size(), 1u);
+    auto c = manager.eventosMDFe()[0].campos;
+    EXPECT_EQ(manager.eventosMDFe()[0].tipo, "inccond");
+    EXPECT_EQ(c["DOCUMENTO"], "ICO");
+    EXPECT_EQ(c["NOMECONDUTOR"], "JOAO DA ESTRADA");
+    EXPECT_EQ(c["CPFCONDUTOR"], "123.456.789-09");
+    EXPECT_EQ(texto("SELECT ID_ENTIDADE || '/' || NOME || '/' || CPF FROM KALDO_FIS.MDFE_MOTORISTA WHERE "
+                    "ID_MDFE_MOTORISTA = (SELECT MAX(ID_MDFE_MOTORISTA) FROM KALDO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = :id)",
+                    binds({{"id", a}})),
+              "4001/JOAO DA ESTRADA/123.456.789-09");
+
+    exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'E' WHERE ID_MDFE = :id", binds({{"id", b}}));
+    escolhe();
+    Sessao s = noConsole({b}, [](TF_eDoc& f) { f.btnInserirCondutorClick(); });
+    EXPECT_TRUE(contem(s.mensagens,
+                       "Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação \"Autorizada\"!"));
+    EXPECT_EQ(manager.eventosMDFe().size(), 1u);
+}
+
 TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {
     auto a = autorizado(1);
     auto negado = mdfe(2);
@@ -401,11 +435,15 @@ TEST_F(MDFeAutorizado, ExportAndEmailOnlyForAuthorisedOrCancelledMdfe) {
                   .rfind("EmailDestinatario=compras@mercadocentral.com.br\r\nChaveNota=", 0),
               0u);
     EXPECT_TRUE(contem(m.log, "! MDFe: 1 ! Destinatário :compras@mercadocentral.com.br"));
+    // A blank billing address is a recipient as any other.
+    exec("UPDATE KALDO_VEN.ENTIDADE_EMAIL SET EMAIL = ' '");
+    noConsole({a}, [](TF_eDoc& f) { f.tela().btnReenvia->userClick(); });
+    EXPECT_EQ(manager.eventosMDFe().size(), 2u);
     // No billing address: only the two preparation lines.
     exec("DELETE FROM KALDO_VEN.ENTIDADE_EMAIL");
     Sessao vazio = noConsole({a}, [](TF_eDoc& f) { f.tela().btnReenvia->userClick(); });
     EXPECT_EQ(vazio.log, (std::vector<std::string>{"Configurando envio de email...", "Carregando parâmetros..."}));
-    EXPECT_EQ(manager.eventosMDFe().size(), 1u);
+    EXPECT_EQ(manager.eventosMDFe().size(), 2u);
 }
 
 TEST_F(MDFe, ThePreviewDownloadsOnlyPrintableMdfe) {
@@ -575,6 +613,36 @@ TEST_F(MDFe, DeliveryMonitoringSendsAndWithdrawsTheTripOfAnAuthorisedLoadList) {
     EXPECT_EQ(ravex.chamadas().back().parametro("IdViagem"), "880");
     EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), "C");
     EXPECT_FALSE(logContem("ainda não está disponível"));
+}
+
+// A transshipment's trip is its master's: sent once under the master's number, and withdrawn
+// with the protocol the master got.
+TEST_F(MDFe, ATransshipmentsDeliveryTripIsItsMastersAndGoesOnce) {
+    integrations::testing::RavexStandin ravex;
+    std::int64_t nota = romaneioFaturado(1, 1)[0];
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R', "
+         "WEB_SERVICE_URL = :url, WEB_SERVICE_USUARIO = 'frigo', WEB_SERVICE_SENHA = 'segredo-ravex'",
+         binds({{"url", ravex.url()}}));
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, UTILIZA_SISTEMA_MONITORAMENTO) VALUES (77, 1)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SEQUENCIAL_TRANSPORTADORA) VALUES (9, 1, 77)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 77, TRANSBORDO_CARGA = 1, SEQUENCIAL_ROMANEIO_MESTRE = 9 "
+         "WHERE SEQUENCIAL_ROMANEIO = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 1");
+    ravex.responde(880, "Viagem importada");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", binds({{"n", nota}}));
+        f.enviarXMLViagemRomaneios();
+        EXPECT_TRUE(logContem("Iniciando o envio do XML da Viagem... Romaneio: 9"));
+        EXPECT_TRUE(logContem("880 - Viagem importada"));
+        f.enviarXMLViagemRomaneios();   // registered on the master: not sent again
+        EXPECT_EQ(ravex.chamadas().size(), 1u);
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 1");
+        ravex.responde(880, "Cancelada");
+        f.cancelarIntegracaoViagemRomaneios();
+    });
+    ASSERT_EQ(ravex.chamadas().size(), 2u);
+    EXPECT_EQ(ravex.chamadas().back().parametro("IdViagem"), "880");
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9"), "C");
 }
 
 TEST_F(MDFe, TraceabilityOfTheLoadListGoesToTheService) {

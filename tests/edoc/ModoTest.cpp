@@ -230,6 +230,13 @@ TEST_F(Modo, ManagerSettingsAreReadFromItsConfigurationReplies) {
         exec("UPDATE KALDO_NFE.ITEM_NOTA SET UNIDADE_TRIBUTAVEL = 'CX'");
         f.definirImpressaoUnidadeTributada();
         EXPECT_EQ(ultimaQuery("/ManagerAPIWeb/nfe/modo"), "ImprimirUnidadeTributada=1");
+        // A unit missing on either side is no difference.
+        exec("UPDATE KALDO_NFE.ITEM_NOTA SET UNIDADE_TRIBUTAVEL = NULL");
+        f.definirImpressaoUnidadeTributada();
+        EXPECT_EQ(ultimaQuery("/ManagerAPIWeb/nfe/modo"), "ImprimirUnidadeTributada=0");
+        exec("UPDATE KALDO_NFE.ITEM_NOTA SET UNIDADE_TRIBUTAVEL = UNIDADE_MEDIDA, UNIDADE_MEDIDA = NULL");
+        f.definirImpressaoUnidadeTributada();
+        EXPECT_EQ(ultimaQuery("/ManagerAPIWeb/nfe/modo"), "ImprimirUnidadeTributada=0");
         exec("UPDATE KALDO_NFE.ITEM_NOTA SET UNIDADE_TRIBUTAVEL = UNIDADE_MEDIDA");
         exec("INSERT INTO KALDO.PARAMETERS (NAME, VALUE) VALUES ('strovak', '1')");
         f.definirImpressaoUnidadeTributada();

@@ -477,6 +477,14 @@ TEST_F(Cupom, TheEmissionModeOfThePointsOfSale) {
                       .Modo,
                   modo)
             << palavra;
+    // Thirteen characters after "SCAN=" and after "NORMAL=" are skipped; a CR LF is one blank.
+    edoc::TStatusNFCe s = f.ValidarStatusNFeParametros(
+        "AMBIENTE=Homologação\r\n|MODOATUAL=EPEC|SCAN=SituacaoSCAN:Inativo;|NORMAL=SituacaoNFe: Em\r\noperação|"
+        "[Estatística]|Documentos=3");
+    EXPECT_EQ(s.Ambiente, "Homologação");
+    EXPECT_EQ(s.Modo, 4);
+    EXPECT_EQ(s.SitScan, "Inativo");
+    EXPECT_EQ(s.SitSefaz, "Em operação");
 }
 
 TEST_F(Cupom, TheContingencyReasonsOpenTheParametersWhenClosed) {

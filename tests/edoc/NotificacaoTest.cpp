@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "tests/edoc/Fixture.h"
@@ -140,4 +141,27 @@ TEST_F(Notificacao, SupplierPayPreAuthorisationStopsTheSendAndTheBillingFailureK
     EXPECT_EQ(situacao(ids[0]), "A");
     EXPECT_TRUE(contem(linhas, "Supplier Pay - Faturamento OK"));
     EXPECT_TRUE(contem(linhas, "Supplier Pay - Boletos Ok"));
+}
+
+// Billing takes only the authorised notes of a known emission form; FS-DA by the analysis type.
+TEST_F(Notificacao, SupplierPayBillingTakesTheNotesByStateAndEmissionForm) {
+    auto ids = romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2");
+    TF_eDoc& f = console();
+    U_KALDO::LimpaClausulaIn(1);
+    U_KALDO::InsereClausulaIn(1, Value(ids[0]));
+    struct Caso {
+        const char* situacao;
+        const char* forma;
+        int contadas;
+    } casos[] = {{"A", "1", 1}, {"D", "1", 0}, {"A", "NULL", 0}, {"A", "5", 0}, {"A", "5", 1}, {"P", "5", 0}};
+    for (const Caso& c : casos) {
+        // FS-DA goes once the analysis type says so (no type row: never).
+        if (&c == &casos[4])
+            exec("INSERT INTO KALDO_FIN.TIPO_ANALISE_CREDITO (FORMA_ANALISE_CREDITO, SUPPLIER_ENVIO_NFE_FSDA) VALUES (2, 0)");
+        exec(std::string("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = '") + c.situacao + "', FORMA_EMISSAO = " + c.forma);
+        f.tela().RichProgresso->clear();
+        f.enviarFaturamentoSupplierPay();
+        EXPECT_EQ(logContem("Supplier Pay - Enviando Faturamento ...NFE 1011"), c.contadas == 1) << c.situacao << " " << c.forma;
+    }
 }
