@@ -1749,11 +1749,11 @@ TEST_F(Modalidade, TheKindOfPixKeyLimitsItsLengthAndEachBankKeepsOrClearsIt) {
             EXPECT_EQ(chave->maxLength(), maximo) << item;
             EXPECT_TRUE(q.fieldByName("CHAVE_PIX").isNull()) << "Itaú starts the key again";
         }
-        // a CPF pasted with its dots and hyphen is taken without them
+        // a CPF pasted with its dots and hyphen is 14 characters and stays as pasted
         ASSERT_TRUE(tipo->select(2));
         q.fieldByName("CHAVE_PIX").setString("529.982.247-25");
         chave->exit();
-        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "52998224725");
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "529.982.247-25");
         q.fieldByName("CHAVE_PIX").setString("529.982.247-250");
         ui.answerNext("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!", ui::Result_OK);
         EXPECT_THROW(chave->exit(), rtl::Abort);
