@@ -710,7 +710,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(AbaBanco& a, ui::TabSheet
                         "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais", "DOC/TED para Poupança",
                         "DOC/TED para Depósito Judicial", "Pensão Alimentícia", "Restituição de Imposto de Renda", "Outros"});
     completa->values = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"};
-    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), ds, "FINALIDADE_DOC");
+    // the title's own purpose
+    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), editor_.Lista().DS_TituloPagar, "FINALIDADE_DOC");
     curta->setCaption("Finalidade");
     curta->setItems({"Crédito em Conta Corrente", "DOC para Depósito Judicial"});
     curta->values = {"1", "12"};
@@ -1450,9 +1451,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
         if (l.tipoDocumento >= 0) mostra("pnlTipoDocumentoPagfor", l.tipoDocumento == 1);
         if (l.hora >= 0) mostra(l.pagina == 0 ? "pnlHoraConsultaSaldoPagfor" : "pnlHoraConsultaSaldoDoc", l.hora == 1);
         if (l.valorEditavel >= 0) valor(l.valorEditavel == 1);
-        if (l.pagina == 1)
+        if (l.pagina == 1) {
             for (const char* nome : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
                 if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setEnabled(true);
+            if (auto* tipo = dynamic_cast<ui::RadioGroup*>(findComponent("AdrockRadioGroup2")); tipo && tipo->onClick)
+                tipo->onClick();
+        }
     }
     if (nova && codigo == "01") campo("TIPO_DOCUMENTO").setString("05");
     if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
@@ -1588,9 +1592,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
             pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1", a.def->leiaute);
         for (const std::string& c : e.limpa)
             if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
-        for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        bool pessoa = false;
+        for (const auto& [c, v] : e.poe) {
+            campo(c.c_str()).setString(v);
+            pessoa = pessoa || c == "TIPO_PESSOA_FAVORECIDO";
+        }
         // a default "F" does not make a CNPJ a person
-        TipoPessoaDoDocumento();
+        if (pessoa) TipoPessoaDoDocumento();
         campo("MODALIDADE_PAGAMENTO").setString(codigo);
     }
     if (banco == 33 && codigo == "01") {
@@ -1637,7 +1645,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
 
 // The supplier's own bank again: the modality's stored one, else the registry's, else its entity's account.
 void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
-    Value banco = U_KALDO::detail::valor(
+    auto q = U_KALDO::detail::abre(
         {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
          "        WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade),",
          "       NVL(F.CODIGO_BANCO, (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
@@ -1645,7 +1653,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
          "  FROM KALDO_FIN.TITULO_PAGAR T JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
          " WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo"},
         {{"titulo", Value(texto("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Value(texto("ID_TITULO_PAGAR_MODALIDADE"))}});
-    if (banco.isNull()) return;
+    if (q->isEmpty()) return;
+    Value banco = q->field(0).value();
     campo("CODIGO_BANCO_FORNECEDOR").setValue(banco);
     campo("BANCO_CREDITO").setString(
         data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));

@@ -1028,6 +1028,73 @@ TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSup
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A form of payment presets the payee's kind and purposes only on a new modality; a tax of
+// Real keeps no payee; Santander's own bank goes back to the supplier's, none when it has none.
+TEST_F(Modalidade, AFormOfPaymentPresetsOnInsertOnlyAndRestoresTheSuppliersBankAsFound) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (356, 'REAL')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 356);
+        q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").setString("Fornecedor Alfa");
+        q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("11444777000161");
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoReal")->select(5);   // "Tributo - DARF Normal"
+        EXPECT_TRUE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").isNull());
+        EXPECT_TRUE(q.fieldByName("TIPO_PESSOA_FAVORECIDO").isNull());
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "22");
+    });
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL WHERE CODIGO_FORNECEDOR = 10");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 33);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander");
+        ui.answerNext("É necessário que o fornecedor, possua uma conta no Banco Santander", ui::Result_OK);
+        forma->select(0);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 33);
+        forma->select(2);   // "Crédito em Conta Poupança": the supplier has no bank of its own
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
+    });
+    // a stored modality keeps its payee kind and contributor; its purpose too, but for the PIX
+    // page's own (credit in account on Bradesco's)
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR' "
+         "WHERE CODIGO_BANCO IN (237, 341)");
+    for (auto [banco, forma, item, finalidade] : {std::tuple{341, "dbFormaLancamentoItau", 0, "10"},
+                                                  std::tuple{237, "DBCBFormaLancamentoBradesco", 18, "01"}}) {
+        SCOPED_TRACE(forma);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+             "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, FINALIDADE_DOC, "
+             "TIPO_CONTRIBUINTE) VALUES (1, 101, 100, :b, '03', 'F', '11444777000161', '10', 1)",
+             binds({{"b", banco}}));
+        naJanela(
+            [&, forma = forma, item = item, finalidade = finalidade](Janela& m) {
+                data::Query& q = registro(m);
+                ASSERT_EQ(q.state(), data::DatasetState::Edit);
+                ASSERT_TRUE(controle<ui::DbComboBox>(m, forma)->select(item));
+                EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), finalidade);
+                EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "1");
+            },
+            false);
+    }
+}
+
+// Bradesco PAGFOR's DOC page chooses the title's own purpose for a transfer to the same holder.
+TEST_F(Modalidade, PagforDocToTheSameHolderWritesTheTitlesPurpose) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(2);   // "DOC - Documento Ordem de Crédito"
+        ASSERT_TRUE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup2")->select(1));   // "D (Mesma Titularidade)"
+        auto* titulo = controle<ui::DbRadioGroup>(m, "AdrockRadioGroup4");
+        ASSERT_TRUE(titulo->visible());
+        ASSERT_TRUE(titulo->select(1));   // "DOC para Depósito Judicial"
+        EXPECT_EQ(lista->Q_TituloPagar->fieldByName("FINALIDADE_DOC").asString(), "12");
+        EXPECT_NE(q.fieldByName("FINALIDADE_DOC").asString(), "12");
+    });
+}
+
 TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
     for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}, std::pair{409, "UNIBANCO"}})
         exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
