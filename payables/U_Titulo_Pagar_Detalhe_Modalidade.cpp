@@ -60,6 +60,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     Q_Grid = create<data::Query>("Q_Grid", "Data_Base");
     Q_Grid->setCachedUpdates(true);
     DS_Grid = create<data::DataSource>("DS_Grid", Q_Grid);
+    // the grid only edits the fields of the layout; moving to another row writes the value
+    Q_Grid->beforeInsert = [](data::Dataset&) { throw rtl::Abort(); };
+    Q_Grid->beforeScroll = [this](data::Dataset&) { SetaValorCampoBoleto(0); };
+    Q_Grid->afterScroll = [this](data::Dataset&) { SetaValorCampoBoleto(0); };
     auto lista = [this](const char* nome, std::initializer_list<std::string> sql) {
         auto* q = create<data::Query>(nome, "Data_Base");
         q->sql = sql;
@@ -508,7 +512,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.tipoLeiaute->onClick = [this, &a] { TipoLeiauteClick(a); };
     a.bancoBoleto->onExit = [this, &a] { BancoBoletoExit(a); };
     a.tipoCodBar->onExit = [this, &a] { TipoCodBarExit(a); };
-    a.valorCampo->onExit = [this] { SetaValorCampoBoleto(0); };
     if (a.def->banco == 237)
         create<ui::Button>("SpeedButton1", p, "Limpa")->onClick = [&a] {
             a.codBarra->setText("");
@@ -1953,7 +1956,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string valor;
         if (f.dataType() == data::FieldType::Float)
             valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
-        else valor = f.asString().empty() ? " " : f.asString();
+        else valor = f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
     for (size_t i = 0; i < linhas.size(); ++i) {

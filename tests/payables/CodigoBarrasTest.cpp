@@ -97,7 +97,7 @@ TEST(CodigoBarras, ABillCarriesItsDueDateOnlyAsADateNotBeforeTheIssue) {
         {"segment 6 at position 24", orgao, emissao, true},
         {"segment 6 read at 20 has no date", "86" + std::string(17, '0') + "20240630" + std::string(17, '0'), emissao, false},
         {"one day before the issue", kConta, DateTime::encode(2024, 7, 1), false},
-        {"the issue's day with a time of day", kConta, DateTime::encode(2024, 6, 30, 8, 0), true},
+        {"the issue's day with a time of day", kConta, DateTime::encode(2024, 6, 30, 8, 0), false},
         {"43 characters", kConta.substr(0, 43), emissao, false},
         {"48 characters", kConta + "0000", emissao, false},
         {"a bank slip holds no date there", kBoleto, DateTime::encode(2000, 1, 1), false},

@@ -212,13 +212,25 @@ TEST_F(Modalidade, ABarCodeIsSplitOnEnterByTheChosenLayoutAndTheGridWritesBack) 
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
         EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
         EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
-        // the grid is built again: an empty amount shows 0, an empty text a blank, written back as one
+        // the grid is built again: an empty amount shows 0, an empty text nothing, written back as such
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
+        EXPECT_TRUE(grade.fieldByName("VALOR_CAMPO").isNull());
         m.SetaValorCampoBoleto(1);
-        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), " ");
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        // a value typed in the grid reaches the modality when another row is chosen; the grid adds no row
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
+        grade.edit();
+        grade.fieldByName("VALOR_CAMPO").setString("12345");
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        grade.first();
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), "12345");
+        const int linhas = grade.recordCount();
+        ui.clearRecords();
+        EXPECT_THROW(grade.insert(), rtl::Abort);
+        EXPECT_EQ(grade.recordCount(), linhas);
+        EXPECT_TRUE(ui.messages().empty());
         // the layout is the clerk's choice: a bar code in "Linha Digitável" and a line in
         // "Código de Barra" are refused
         auto* leiaute = controle<ui::RadioGroup>(m, "rgTipoLayoutBB");
