@@ -153,9 +153,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.seletorFixo->onChange = [this, &r] { FormaLancamentoChange(r); };
         if (def.banco == 399 || def.leiaute == pagar::LeiauteBradesco::Pagfor) {
             // these two lists are chosen with the mouse: a key would run every form it passes
-            r.seletorFixo->onKeyDown = [](int& k, ui::ShiftState) {
-                if (k != ui::key::Tab && k != ui::key::Enter) k = 0;   // moving on still works
-            };
+            r.seletorFixo->onKeyDown = [](int& k, ui::ShiftState) { k = 0; };
             r.seletorFixo->onKeyPress = [](char32_t& k) { k = 0; };
         }
     } else {

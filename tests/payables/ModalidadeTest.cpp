@@ -1312,7 +1312,7 @@ TEST_F(Modalidade, HsbcAndPagforFormsKeepToTheirOwnColumns) {
         banco(m, 399);
         auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
         forma->select(2);   // 03
-        EXPECT_EQ(forma->keyDown(ui::key::Down), 0);
+        for (int tecla : {ui::key::Down, ui::key::Tab, ui::key::Enter}) EXPECT_EQ(forma->keyDown(tecla), 0) << tecla;
         EXPECT_EQ(forma->itemIndex(), 2);
         auto* conta = controle<ui::DbRadioGroup>(m, "AdrockDBRadioGroup6");
         q.fieldByName("FINALIDADE_DOC").clear();
