@@ -557,7 +557,10 @@ ui::RadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaFinalidades(const std::s
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
-    a.tipoLeiauteConta = create<ui::RadioGroup>("RdGTipoLayoutTributos" + s, p);
+    // Santander's and Bradesco's own names for the group
+    const bool proprio = a.def->banco == 33 || a.def->banco == 237;
+    a.tipoLeiauteConta =
+        create<ui::RadioGroup>(proprio ? "rgTipoLayout" + s + "CtaTriComCodigoBarra" : "RdGTipoLayoutTributos" + s, p);
     a.tipoLeiauteConta->setCaption(" Tipo Lay-Out ");
     a.tipoLeiauteConta->setItems({"Código de Barra", "Linha Digitável"});
     a.tipoLeiauteConta->setItemIndex(0);
@@ -574,8 +577,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
         a.blocos[i]->onExit = [this, &a, i] { BlocoLinhaExit(a, i); };
     }
     create<ui::Label>("lblVencimentoConta" + s, p, "Vencimento");
-    a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
-                             "DATA_VENCIMENTO_BOLETO");
+    a.vencimentoConta = liga(create<ui::DbDateEdit>(a.def->banco == 237 ? std::string("edtDataVencimentoCtaTriComCodigoBarra")
+                                                                          : "EdtDataVencimento" + s + "CtaTriComCodigoBarra",
+                                                     p),
+                             ds, "DATA_VENCIMENTO_BOLETO");
     create<ui::Label>("lblValorConta" + s, p, "Valor");
     a.valorConta = liga(create<ui::DbEdit>(a.def->banco == 237 ? std::string("edtValorCtaTriComCodigoBarra")
                                                                 : "edtValor" + s + "CtaTriComCodigoBarra",
@@ -1400,7 +1405,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
         if (a.finalidades) a.finalidades->setReadOnly(!h->finalidades);
         for (const char* nome : {"lblDBEdit11", "DBEdit11", "SpeedButton9", "DBText4"})
             if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(h->inss);
-        if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);
+        if (codigo == "01" || codigo == "03" || codigo == "05") somenteLeitura("DBEdit1", true);
     } else if (codigo == "30" || codigo == "31") {
         a.pagina[1]->setCaption(codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
                                                : "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");

@@ -1596,8 +1596,9 @@ TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
             banco(m, c.banco);
             auto* codigo = controle<ui::Control>(m, ("EdtCodBarra" + s + "CtaTriComCodigoBarra").c_str());
             auto* bloco = controle<ui::Control>(m, ("EdtLinDig3" + s + "CtaTriComCodigoBarra").c_str());
-            auto* vencimento = controle<ui::Control>(m, ("EdtDataVencimento" + s + "CtaTriComCodigoBarra").c_str());
-            auto* leiaute = controle<ui::RadioGroup>(m, ("RdGTipoLayoutTributos" + s).c_str());
+            auto* vencimento = controle<ui::Control>(
+                m, c.banco == 237 ? "edtDataVencimentoCtaTriComCodigoBarra" : "edtDataVencimentoSantanderCtaTriComCodigoBarra");
+            auto* leiaute = controle<ui::RadioGroup>(m, ("rgTipoLayout" + s + "CtaTriComCodigoBarra").c_str());
             leiaute->setItemIndex(1);   // left on the typeable line by an earlier form
             q.fieldByName("CODIGO_BARRA_BOLETO").clear();
             controle<ui::DbComboBox>(m, c.seletor)->select(c.item);   // 11
