@@ -1647,6 +1647,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
                        "envio.\r\nPor Favor verificar.",
                        ui::MsgType::Warning, ui::Buttons_OK);
     AjustaTelaModalidade();
+    // the PAGFOR list shows its form's page alone (showing a stored one keeps the DDA page)
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor && codigo == "31" && a.pagina.size() > 4)
+        a.pagina[4]->setTabVisible(false);
 }
 
 // The supplier's own bank again: the modality's stored one, else the registry's, else its entity's account.

@@ -1336,6 +1336,9 @@ TEST_F(Modalidade, HsbcAndPagforFormsKeepToTheirOwnColumns) {
         q.fieldByName("TIPO_DOCUMENTO").clear();
         controle<ui::DbRadioGroup>(m, "cxDBRadioGroup10")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "01");
+        forma->select(6);   // 31: the third party's page alone
+        EXPECT_TRUE(controle<ui::TabSheet>(m, "TabSheet_terceiro")->tabVisible());
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabDDA")->tabVisible());
     });
 }
 
