@@ -129,6 +129,26 @@ TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The title's totals of settled and rejected modalities count a modality once per item of the
+// electronic payments that returned it.
+TEST_F(Modalidade, TheModalityTotalsCountEachReturnedItem) {
+    modalidade(1, "01");
+    for (auto [item, retorno] : {std::pair{1, "R"}, std::pair{2, "R"}, std::pair{3, "O"}})
+        exec("INSERT INTO KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO, SEQUENCIAL_TITULO_PAGAR, "
+             "ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (:i, 101, 1, :r)",
+             binds({{"i", item}, {"r", retorno}}));
+    naChave(101);
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        data::Query& m = *d.Q_Titulo_Modalidade;
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_REJEITADO").asFloat(), 200);
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_LIQUIDADO").asFloat(), 100);
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_LANCADO").asFloat(), 100);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    lista->B_AlteraClick();
+}
+
 TEST_F(Modalidade, APayingBankWithoutElectronicPaymentsIsNotFound) {
     naJanela([&](Janela& m) {
         banco(m, 1);
