@@ -1405,7 +1405,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
         if (a.finalidades) a.finalidades->setReadOnly(!h->finalidades);
         for (const char* nome : {"lblDBEdit11", "DBEdit11", "SpeedButton9", "DBText4"})
             if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(h->inss);
-        if (codigo == "01" || codigo == "03" || codigo == "05") somenteLeitura("DBEdit1", true);
+        if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);
     } else if (codigo == "30" || codigo == "31") {
         a.pagina[1]->setCaption(codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
                                                : "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
