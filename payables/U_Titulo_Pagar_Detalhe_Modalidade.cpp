@@ -587,10 +587,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
                                            p),
                         ds, "VALOR");
     a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
-    a.tipoLeiauteConta->onClick = [this, &a] {
-        AlternaCodigoBarra(a, a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel);
-    };
-    a.tipoLeiauteConta->onClick();
+    a.tipoLeiauteConta->onClick = [this, &a] { AjustaLeiauteCodigoBarras(a.tipoLeiauteConta->itemIndex() == 0 ? "B" : "L"); };
+    AlternaCodigoBarra(a, false);
     // clear buttons of the bar code and of the four blocks
     struct Limpa {
         long long banco;
@@ -1371,6 +1369,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarraLinhaDigitavel(const 
     int item = tipo == "L" ? pagar::LeiauteLinhaDigitavel : 0;
     if (a->tipoLeiauteConta->itemIndex() != item) a->tipoLeiauteConta->setItemIndex(item);   // its click switches
     else AlternaCodigoBarra(*a, tipo == "L");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLeiauteCodigoBarras(const std::string& leiaute) {
+    long long b = bancoModalidade();
+    if (b != 33 && b != 41 && b != 237 && b != 637 && b != 756) return;
+    AbaBanco* a = abaAtual();
+    if (a && a->codBarraConta) AlternaCodigoBarra(*a, leiaute != "B");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarra(AbaBanco& a, bool linha) {
