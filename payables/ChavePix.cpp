@@ -29,35 +29,17 @@ int TamanhoMaximoChavePix(const std::string& tipo) {
     return 40;
 }
 
-namespace {
-// A pasted CPF or CNPJ keeps its dots, slash and hyphen; what counts are the rest.
-std::string semPontuacao(const std::string& tipo, const std::string& chave) {
-    if (tipo != ChaveCpfCnpj) return chave;
-    std::string k;
-    for (char c : chave)
-        if (c != '.' && c != '/' && c != '-' && c != ' ') k += c;
-    return k;
-}
-} // namespace
-
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave) {
     std::string t = rtl::trim(chave);
     if (t.empty()) return std::nullopt;
-    if (tipo == ChaveEmail && t.find('@') == std::string::npos)
+    if (tipo == ChaveEmail && chave.find('@') == std::string::npos)
         return erro("O padrão do Tipo Chave E-mail está incorreto");
-    if (tipo == ChaveCpfCnpj) {
-        // only digits count: a pasted letter is refused as typing refuses it
-        std::string k = semPontuacao(tipo, t);
-        bool digitos = !k.empty() && k.find_first_not_of("0123456789") == std::string::npos;
-        if (!digitos || (k.size() != 11 && k.size() != 14))
-            return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
-    }
+    if (tipo == ChaveCpfCnpj && rtl::length(t) != 11 && rtl::length(t) != 14)
+        return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
     return std::nullopt;
 }
 
-std::string NormalizaChavePix(const std::string& tipo, const std::string& chave) {
-    return rtl::upper(semPontuacao(tipo, rtl::trim(chave)));
-}
+std::string NormalizaChavePix(const std::string&, const std::string& chave) { return rtl::upper(chave); }
 
 std::optional<Recusa> ValidaPixBanrisul(const std::string& modalidade, const std::string& compensacao,
                                         const std::string& tipoChave, const std::string& chave) {

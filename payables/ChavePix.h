@@ -18,10 +18,10 @@ bool AceitaTeclaChavePix(const std::string& tipo, char32_t tecla);
 std::optional<std::string> PrefixoTelefone(const std::string& tipo, const std::string& chave);
 // The longest key of a kind: 14 telephone and CPF/CNPJ, 77 e-mail, 40 any other or none.
 int TamanhoMaximoChavePix(const std::string& tipo);
-// The key on leaving it: an e-mail needs its "@", a CPF/CNPJ 11 or 14 digits counted
-// without its dots, slash and hyphen (a letter is refused); an empty key and the other kinds pass.
+// The key on leaving it: an e-mail needs its "@", a CPF/CNPJ 11 or 14 characters once
+// trimmed (as pasted, punctuation included); an empty key and the other kinds pass.
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave);
-// The key as stored: upper case, a CPF/CNPJ key without its punctuation.
+// The key as stored: its upper-case form, whatever the kind.
 std::string NormalizaChavePix(const std::string& tipo, const std::string& chave);
 
 // Banrisul's save rule: the "PIX" clearing only with modality "45", and "45" with its key.

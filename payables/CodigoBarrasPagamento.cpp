@@ -87,7 +87,7 @@ bool CodigoBarrasTemVencimento(std::string_view codigo, rtl::DateTime emissao) {
     if (!soDigitos(data) || !rtl::tryStrToInt(data.substr(0, 4), ano) || !rtl::tryStrToInt(data.substr(4, 2), mes) ||
         !rtl::tryStrToInt(data.substr(6, 2), dia) || !rtl::DateTime::tryEncodeDate(ano, mes, dia, vencimento))
         return false;
-    return vencimento.value >= emissao.dateOnly().value && vencimento.value > 0;
+    return vencimento.value >= emissao.value && vencimento.value > 0;
 }
 
 std::optional<RecusaBloco> VerificaBlocoLinha(std::string_view bloco, std::string_view bloco1) {

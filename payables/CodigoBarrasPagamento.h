@@ -42,7 +42,7 @@ ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTim
 
 // Whether a utility bill's bar code carries its due date: 44 characters, the 8 from
 // position 20 (24 for segment 6, a body known by its CNPJ) a date YYYYMMDD not before the
-// day of the title's issue (its time of day does not count).
+// title's issue, its time of day included.
 bool CodigoBarrasTemVencimento(std::string_view codigo, rtl::DateTime emissao);
 
 // Leaving block `bloco` of a utility typeable line: its length, block 1 first, its digit.

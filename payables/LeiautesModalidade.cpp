@@ -222,7 +222,7 @@ std::vector<BancoModalidade> monta() {
                   {"TbSDupBancariaSicoob", kDup, "30, 31"},
                   {"TbSContasTributosComCodigoBarrasSicoob", kBar, "11"},
                   {"TbSTributoSicoob", kTrib, "16, 17, 18"}},
-                 "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "lblCodBarSicoob"});
+                 "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296"});
     v.push_back({637, LeiauteBradesco::Qualquer, "tabSofisa", "Sofisa", "Sofisa", "cmbSofisaModalidade", {},
                  "pgcSofisaTipoDocumentos",
                  {{"tabSofisaContaCorrente", kCC, "01, 03, 04, 05, 41, 43, 44, 50, 70"},

@@ -62,6 +62,14 @@ TF_Banco::TF_Banco(ui::Component* owner) : TF_EntryGrid2(owner) {
     }
     std::string lista;
     for (const std::string& c : colunasBanco()) lista += std::string(lista.empty() ? "" : ", ") + "B." + c;
+    // kept by other parts of the ERP: read only
+    for (const char* c : {"PROCEDURE_IMPRIME_BOLETO", "CODIGO_EMPRESA_BANCO", "DIGITO_EMPRESA_BANCO",
+                          "POS_ID_TITULO_CODIGO_BARRA", "TAM_ID_TITULO_CODIGO_BARRA", "OBSERVACAO_BOLETO", "NUMERO_BOLETO",
+                          "REMESSA_COBRANCA_ELETRONICA", "RETORNO_COBRANCA_ELETRONICA", "PREFIXO_REMESSA",
+                          "EXTENSAO_REMESSA", "PREFIXO_RETORNO", "EXTENSAO_RETORNO", "LOCAL_PAGAMENTO", "PREFIXO_BOLETO",
+                          "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "DENSIDADE_GRAVACAO",
+                          "SEQUENCIAL_CONTA_CORRENTE"})
+        lista += std::string(", B.") + c;
     Q_Banco->sql = {"/*PRG# 3466*/ SELECT " + lista + ",",
                     "       C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE",
                     "  FROM KALDO_FIN.BANCO B",
@@ -454,7 +462,7 @@ void TF_Banco_Detalhe::CriaAbaExtrato(ui::PageControl* paginas) {
         q.fieldByName("FORMA_BUSCA_HIST_BANCARIO").setInteger(0);
     };
     Q_Extrato->beforePost = [](data::Dataset& q) {
-        if (rtl::trim(q.fieldByName("HISTORICO_CORRESPONDENTE").asString()).empty()) {
+        if (q.fieldByName("HISTORICO_CORRESPONDENTE").asString().empty()) {
             ui::messageDlg("Campo descrição precisa ser preenchido.", ui::MsgType::Information, ui::Buttons_OK);
             throw rtl::Abort();
         }

@@ -52,4 +52,6 @@ TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(ui::Compo
     : TF_Detalhe_Banco_Cheque(o, b, "Detalhes Vencimento", "VENCIMENTO") {
     create<ui::Label>("Label3", Panel1, "Descrição");
     liga(create<ui::DbEdit>("edtDescricao", Panel1), b, "DESCRICAO_VENCIMENTO");
+    // the focus stays where the form puts it
+    onShow = [] {};
 }

@@ -138,10 +138,10 @@ void TF_Titulo_Pagar_Detalhe::CriaAbaHistorico() {
     Q_Resumo = create<data::Query>("Q_Resumo", "Data_Base");
     Q_Resumo->sql = {
         "/*PRG #4044*/ SELECT NVL(SUM(X.VN), 0) VALOR_LIQUIDADO_N,",
-        "       CASE WHEN NVL(MAX(K.CONTA_MOEDA_INTERNACIONAL), 0) = 0",
+        "       CASE WHEN MAX(K.CONTA_MOEDA_INTERNACIONAL) = 0",
         "            THEN CASE WHEN NVL(SUM(X.VE1), 0) <> 0 THEN SUM(X.VE1) ELSE NVL(SUM(X.VI1), 0) END",
         "            ELSE NVL(SUM(X.VI1), 0) END VALOR_LIQUIDADO1_E,",
-        "       CASE WHEN NVL(MAX(K.CONTA_MOEDA_INTERNACIONAL), 0) = 0",
+        "       CASE WHEN MAX(K.CONTA_MOEDA_INTERNACIONAL) = 0",
         "            THEN CASE WHEN NVL(SUM(X.VE2), 0) <> 0 THEN SUM(X.VE2) ELSE NVL(SUM(X.VI2), 0) END",
         "            ELSE NVL(SUM(X.VI2), 0) END VALOR_LIQUIDADO2_E",
         "  FROM (",
@@ -313,7 +313,7 @@ void TF_Titulo_Pagar_Detalhe::CriaAbaNotaEntrada() {
     DS_NotaEntrada = create<data::DataSource>("DS_NotaEntrada", Q_NotaEntrada);
     Q_Total = create<data::Query>("Q_Total", "Data_Base");
     const char* condicao =
-        " T.ORIGEM = 'A' AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R'"
+        " T.ORIGEM = 'A' AND T.SITUACAO_APROVACAO <> 'R'"
         " AND EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR)"
         " AND EXISTS (SELECT 1 FROM KALDO_FIS.EMPRESA EM WHERE EM.CODIGO_EMPRESA = T.CODIGO_EMPRESA)"
         " AND NOT EXISTS (SELECT 1 FROM KALDO_FIN.ADIANTAMENTO_FORNECEDOR AF2 JOIN KALDO_VEN.ADIANTAMENTO_VIAGEM AV"

@@ -60,6 +60,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     Q_Grid = create<data::Query>("Q_Grid", "Data_Base");
     Q_Grid->setCachedUpdates(true);
     DS_Grid = create<data::DataSource>("DS_Grid", Q_Grid);
+    // the grid only edits the fields of the layout; moving to another row writes the value
+    Q_Grid->beforeInsert = [](data::Dataset&) { throw rtl::Abort(); };
+    Q_Grid->beforeScroll = [this](data::Dataset&) { SetaValorCampoBoleto(0); };
+    Q_Grid->afterScroll = [this](data::Dataset&) { SetaValorCampoBoleto(0); };
     auto lista = [this](const char* nome, std::initializer_list<std::string> sql) {
         auto* q = create<data::Query>(nome, "Data_Base");
         q->sql = sql;
@@ -149,9 +153,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.seletorFixo->onChange = [this, &r] { FormaLancamentoChange(r); };
         if (def.banco == 399 || def.leiaute == pagar::LeiauteBradesco::Pagfor) {
             // these two lists are chosen with the mouse: a key would run every form it passes
-            r.seletorFixo->onKeyDown = [](int& k, ui::ShiftState) {
-                if (k != ui::key::Tab && k != ui::key::Enter) k = 0;   // moving on still works
-            };
+            r.seletorFixo->onKeyDown = [](int& k, ui::ShiftState) { k = 0; };
             r.seletorFixo->onKeyPress = [](char32_t& k) { k = 0; };
         }
     } else {
@@ -508,7 +510,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.tipoLeiaute->onClick = [this, &a] { TipoLeiauteClick(a); };
     a.bancoBoleto->onExit = [this, &a] { BancoBoletoExit(a); };
     a.tipoCodBar->onExit = [this, &a] { TipoCodBarExit(a); };
-    a.valorCampo->onExit = [this] { SetaValorCampoBoleto(0); };
     if (a.def->banco == 237)
         create<ui::Button>("SpeedButton1", p, "Limpa")->onClick = [&a] {
             a.codBarra->setText("");
@@ -556,7 +557,10 @@ ui::RadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaFinalidades(const std::s
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
-    a.tipoLeiauteConta = create<ui::RadioGroup>("RdGTipoLayoutTributos" + s, p);
+    // Santander's and Bradesco's own names for the group
+    const bool proprio = a.def->banco == 33 || a.def->banco == 237;
+    a.tipoLeiauteConta =
+        create<ui::RadioGroup>(proprio ? "rgTipoLayout" + s + "CtaTriComCodigoBarra" : "RdGTipoLayoutTributos" + s, p);
     a.tipoLeiauteConta->setCaption(" Tipo Lay-Out ");
     a.tipoLeiauteConta->setItems({"Código de Barra", "Linha Digitável"});
     a.tipoLeiauteConta->setItemIndex(0);
@@ -573,18 +577,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
         a.blocos[i]->onExit = [this, &a, i] { BlocoLinhaExit(a, i); };
     }
     create<ui::Label>("lblVencimentoConta" + s, p, "Vencimento");
-    a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
-                             "DATA_VENCIMENTO_BOLETO");
+    a.vencimentoConta = liga(create<ui::DbDateEdit>(a.def->banco == 237 ? std::string("edtDataVencimentoCtaTriComCodigoBarra")
+                                                                          : "EdtDataVencimento" + s + "CtaTriComCodigoBarra",
+                                                     p),
+                             ds, "DATA_VENCIMENTO_BOLETO");
     create<ui::Label>("lblValorConta" + s, p, "Valor");
     a.valorConta = liga(create<ui::DbEdit>(a.def->banco == 237 ? std::string("edtValorCtaTriComCodigoBarra")
                                                                 : "edtValor" + s + "CtaTriComCodigoBarra",
                                            p),
                         ds, "VALOR");
     a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
-    a.tipoLeiauteConta->onClick = [this, &a] {
-        AlternaCodigoBarra(a, a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel);
-    };
-    a.tipoLeiauteConta->onClick();
+    a.tipoLeiauteConta->onClick = [this, &a] { AjustaLeiauteCodigoBarras(a.tipoLeiauteConta->itemIndex() == 0 ? "B" : "L"); };
+    AlternaCodigoBarra(a, false);
     // clear buttons of the bar code and of the four blocks
     struct Limpa {
         long long banco;
@@ -710,7 +714,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(AbaBanco& a, ui::TabSheet
                         "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais", "DOC/TED para Poupança",
                         "DOC/TED para Depósito Judicial", "Pensão Alimentícia", "Restituição de Imposto de Renda", "Outros"});
     completa->values = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"};
-    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), ds, "FINALIDADE_DOC");
+    // the title's own purpose
+    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), editor_.Lista().DS_TituloPagar, "FINALIDADE_DOC");
     curta->setCaption("Finalidade");
     curta->setItems({"Crédito em Conta Corrente", "DOC para Depósito Judicial"});
     curta->values = {"1", "12"};
@@ -1366,6 +1371,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarraLinhaDigitavel(const 
     else AlternaCodigoBarra(*a, tipo == "L");
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLeiauteCodigoBarras(const std::string& leiaute) {
+    long long b = bancoModalidade();
+    if (b != 33 && b != 41 && b != 237 && b != 637 && b != 756) return;
+    AbaBanco* a = abaAtual();
+    if (a && a->codBarraConta) AlternaCodigoBarra(*a, leiaute != "B");
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarra(AbaBanco& a, bool linha) {
     a.codBarraConta->setReadOnly(linha);
     for (auto* b : a.blocos) b->setReadOnly(!linha);
@@ -1450,9 +1462,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
         if (l.tipoDocumento >= 0) mostra("pnlTipoDocumentoPagfor", l.tipoDocumento == 1);
         if (l.hora >= 0) mostra(l.pagina == 0 ? "pnlHoraConsultaSaldoPagfor" : "pnlHoraConsultaSaldoDoc", l.hora == 1);
         if (l.valorEditavel >= 0) valor(l.valorEditavel == 1);
-        if (l.pagina == 1)
+        if (l.pagina == 1) {
             for (const char* nome : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
                 if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setEnabled(true);
+            if (auto* tipo = dynamic_cast<ui::RadioGroup*>(findComponent("AdrockRadioGroup2")); tipo && tipo->onClick)
+                tipo->onClick();
+        }
     }
     if (nova && codigo == "01") campo("TIPO_DOCUMENTO").setString("05");
     if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
@@ -1588,9 +1603,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
             pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1", a.def->leiaute);
         for (const std::string& c : e.limpa)
             if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
-        for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        bool pessoa = false;
+        for (const auto& [c, v] : e.poe) {
+            campo(c.c_str()).setString(v);
+            pessoa = pessoa || c == "TIPO_PESSOA_FAVORECIDO";
+        }
         // a default "F" does not make a CNPJ a person
-        TipoPessoaDoDocumento();
+        if (pessoa) TipoPessoaDoDocumento();
         campo("MODALIDADE_PAGAMENTO").setString(codigo);
     }
     if (banco == 33 && codigo == "01") {
@@ -1633,11 +1652,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
                        "envio.\r\nPor Favor verificar.",
                        ui::MsgType::Warning, ui::Buttons_OK);
     AjustaTelaModalidade();
+    // the PAGFOR list shows its form's page alone (showing a stored one keeps the DDA page)
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor && codigo == "31" && a.pagina.size() > 4)
+        a.pagina[4]->setTabVisible(false);
 }
 
 // The supplier's own bank again: the modality's stored one, else the registry's, else its entity's account.
 void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
-    Value banco = U_KALDO::detail::valor(
+    auto q = U_KALDO::detail::abre(
         {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
          "        WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade),",
          "       NVL(F.CODIGO_BANCO, (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
@@ -1645,7 +1667,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
          "  FROM KALDO_FIN.TITULO_PAGAR T JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
          " WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo"},
         {{"titulo", Value(texto("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Value(texto("ID_TITULO_PAGAR_MODALIDADE"))}});
-    if (banco.isNull()) return;
+    if (q->isEmpty()) return;
+    Value banco = q->field(0).value();
     campo("CODIGO_BANCO_FORNECEDOR").setValue(banco);
     campo("BANCO_CREDITO").setString(
         data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
@@ -1944,7 +1967,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         std::string valor;
         if (f.dataType() == data::FieldType::Float)
             valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
-        else valor = f.asString().empty() ? " " : f.asString();
+        else valor = f.asString();
         linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
     }
     for (size_t i = 0; i < linhas.size(); ++i) {

@@ -38,6 +38,8 @@ public:
     // On the bills-with-bar-code page of the modality's bank: "B" takes the bar code, "L" the
     // typeable line's blocks; the due date is typed only while no bar code is stored.
     void AlternaCodigoBarraLinhaDigitavel(const std::string& tipo);
+    // The bills page of the paying bank for a layout letter: "B" the bar code, any other the line.
+    void AjustaLeiauteCodigoBarras(const std::string& leiaute);
     // The port the reader was opened on (tests).
     const files::SerialPort& PortaLeitor() const { return ComPortLeitor; }
 

@@ -97,7 +97,7 @@ TEST(CodigoBarras, ABillCarriesItsDueDateOnlyAsADateNotBeforeTheIssue) {
         {"segment 6 at position 24", orgao, emissao, true},
         {"segment 6 read at 20 has no date", "86" + std::string(17, '0') + "20240630" + std::string(17, '0'), emissao, false},
         {"one day before the issue", kConta, DateTime::encode(2024, 7, 1), false},
-        {"the issue's day with a time of day", kConta, DateTime::encode(2024, 6, 30, 8, 0), true},
+        {"the issue's day with a time of day", kConta, DateTime::encode(2024, 6, 30, 8, 0), false},
         {"43 characters", kConta.substr(0, 43), emissao, false},
         {"48 characters", kConta + "0000", emissao, false},
         {"a bank slip holds no date there", kBoleto, DateTime::encode(2000, 1, 1), false},
@@ -175,12 +175,12 @@ TEST(ChavePix, OnlyTheEmailAndTheCpfCnpjKeysAreChecked) {
         {pagar::ChaveCpfCnpj, "52998224725", ""},
         {pagar::ChaveCpfCnpj, "11444777000161", ""},
         {pagar::ChaveCpfCnpj, "52998224726", ""},   // check digits are not checked
-        {pagar::ChaveCpfCnpj, "529.982.247-25", ""},   // pasted with its punctuation
-        {pagar::ChaveCpfCnpj, "11.444.777/0001-61", ""},
+        {pagar::ChaveCpfCnpj, "529.982.247-25", ""},   // pasted with its punctuation: 14 characters
+        {pagar::ChaveCpfCnpj, " 52998224725 ", ""},   // counted once trimmed
+        {pagar::ChaveCpfCnpj, "11.444.777/0001-61", tamanho},
         {pagar::ChaveCpfCnpj, "529.982.247-250", tamanho},
         {pagar::ChaveCpfCnpj, "529982247250", tamanho},
-        {pagar::ChaveCpfCnpj, "5299822472A", tamanho},   // a pasted letter
-        {pagar::ChaveCpfCnpj, "AB.CDE.FGH-IJ", tamanho},
+        {pagar::ChaveCpfCnpj, "5299822472A", ""},   // only the length counts
         {pagar::ChaveCpfCnpj, "...", tamanho},
         {pagar::ChaveTelefone, "+5547999990000", ""},
         {pagar::ChaveTelefone, "47999990000", ""},
@@ -194,7 +194,7 @@ TEST(ChavePix, OnlyTheEmailAndTheCpfCnpjKeysAreChecked) {
         EXPECT_EQ(r ? r->texto : "", c.mensagem) << c.chave;
     }
     EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveEmail, "financeiro@alfa.com.br"), "FINANCEIRO@ALFA.COM.BR");
-    EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveCpfCnpj, " 529.982.247-25"), "52998224725");
+    EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveCpfCnpj, "529.982.247-25"), "529.982.247-25");
     EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveAleatoria, "a-b.c"), "A-B.C");
     for (auto [tipo, maximo] : {std::pair{pagar::ChaveTelefone, 14}, std::pair{pagar::ChaveEmail, 77},
                                 std::pair{pagar::ChaveCpfCnpj, 14}, std::pair{pagar::ChaveAleatoria, 40},

@@ -129,6 +129,26 @@ TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The title's totals of settled and rejected modalities count a modality once per item of the
+// electronic payments that returned it.
+TEST_F(Modalidade, TheModalityTotalsCountEachReturnedItem) {
+    modalidade(1, "01");
+    for (auto [item, retorno] : {std::pair{1, "R"}, std::pair{2, "R"}, std::pair{3, "O"}})
+        exec("INSERT INTO KALDO_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO, SEQUENCIAL_TITULO_PAGAR, "
+             "ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (:i, 101, 1, :r)",
+             binds({{"i", item}, {"r", retorno}}));
+    naChave(101);
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        data::Query& m = *d.Q_Titulo_Modalidade;
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_REJEITADO").asFloat(), 200);
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_LIQUIDADO").asFloat(), 100);
+        EXPECT_DOUBLE_EQ(m.fieldByName("VALOR_TOTAL_LANCADO").asFloat(), 100);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    lista->B_AlteraClick();
+}
+
 TEST_F(Modalidade, APayingBankWithoutElectronicPaymentsIsNotFound) {
     naJanela([&](Janela& m) {
         banco(m, 1);
@@ -212,13 +232,25 @@ TEST_F(Modalidade, ABarCodeIsSplitOnEnterByTheChosenLayoutAndTheGridWritesBack) 
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
         EXPECT_TRUE(q.fieldByName("VALOR_DOCUMENTO").isNull());
         EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
-        // the grid is built again: an empty amount shows 0, an empty text a blank, written back as one
+        // the grid is built again: an empty amount shows 0, an empty text nothing, written back as such
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
         EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "0");
         ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
-        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), " ");
+        EXPECT_TRUE(grade.fieldByName("VALOR_CAMPO").isNull());
         m.SetaValorCampoBoleto(1);
-        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), " ");
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        // a value typed in the grid reaches the modality when another row is chosen; the grid adds no row
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("NOSSO_NUMERO")));
+        grade.edit();
+        grade.fieldByName("VALOR_CAMPO").setString("12345");
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        grade.first();
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), "12345");
+        const int linhas = grade.recordCount();
+        ui.clearRecords();
+        EXPECT_THROW(grade.insert(), rtl::Abort);
+        EXPECT_EQ(grade.recordCount(), linhas);
+        EXPECT_TRUE(ui.messages().empty());
         // the layout is the clerk's choice: a bar code in "Linha Digitável" and a line in
         // "Código de Barra" are refused
         auto* leiaute = controle<ui::RadioGroup>(m, "rgTipoLayoutBB");
@@ -1028,6 +1060,73 @@ TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSup
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A form of payment presets the payee's kind and purposes only on a new modality; a tax of
+// Real keeps no payee; Santander's own bank goes back to the supplier's, none when it has none.
+TEST_F(Modalidade, AFormOfPaymentPresetsOnInsertOnlyAndRestoresTheSuppliersBankAsFound) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (356, 'REAL')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 356);
+        q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").setString("Fornecedor Alfa");
+        q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("11444777000161");
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoReal")->select(5);   // "Tributo - DARF Normal"
+        EXPECT_TRUE(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").isNull());
+        EXPECT_TRUE(q.fieldByName("TIPO_PESSOA_FAVORECIDO").isNull());
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "22");
+    });
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL WHERE CODIGO_FORNECEDOR = 10");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 33);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander");
+        ui.answerNext("É necessário que o fornecedor, possua uma conta no Banco Santander", ui::Result_OK);
+        forma->select(0);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 33);
+        forma->select(2);   // "Crédito em Conta Poupança": the supplier has no bank of its own
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
+    });
+    // a stored modality keeps its payee kind and contributor; its purpose too, but for the PIX
+    // page's own (credit in account on Bradesco's)
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR' "
+         "WHERE CODIGO_BANCO IN (237, 341)");
+    for (auto [banco, forma, item, finalidade] : {std::tuple{341, "dbFormaLancamentoItau", 0, "10"},
+                                                  std::tuple{237, "DBCBFormaLancamentoBradesco", 18, "01"}}) {
+        SCOPED_TRACE(forma);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+             "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, FINALIDADE_DOC, "
+             "TIPO_CONTRIBUINTE) VALUES (1, 101, 100, :b, '03', 'F', '11444777000161', '10', 1)",
+             binds({{"b", banco}}));
+        naJanela(
+            [&, forma = forma, item = item, finalidade = finalidade](Janela& m) {
+                data::Query& q = registro(m);
+                ASSERT_EQ(q.state(), data::DatasetState::Edit);
+                ASSERT_TRUE(controle<ui::DbComboBox>(m, forma)->select(item));
+                EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), finalidade);
+                EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "1");
+            },
+            false);
+    }
+}
+
+// Bradesco PAGFOR's DOC page chooses the title's own purpose for a transfer to the same holder.
+TEST_F(Modalidade, PagforDocToTheSameHolderWritesTheTitlesPurpose) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(2);   // "DOC - Documento Ordem de Crédito"
+        ASSERT_TRUE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup2")->select(1));   // "D (Mesma Titularidade)"
+        auto* titulo = controle<ui::DbRadioGroup>(m, "AdrockRadioGroup4");
+        ASSERT_TRUE(titulo->visible());
+        ASSERT_TRUE(titulo->select(1));   // "DOC para Depósito Judicial"
+        EXPECT_EQ(lista->Q_TituloPagar->fieldByName("FINALIDADE_DOC").asString(), "12");
+        EXPECT_NE(q.fieldByName("FINALIDADE_DOC").asString(), "12");
+    });
+}
+
 TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
     for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}, std::pair{409, "UNIBANCO"}})
         exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
@@ -1233,7 +1332,7 @@ TEST_F(Modalidade, HsbcAndPagforFormsKeepToTheirOwnColumns) {
         banco(m, 399);
         auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
         forma->select(2);   // 03
-        EXPECT_EQ(forma->keyDown(ui::key::Down), 0);
+        for (int tecla : {ui::key::Down, ui::key::Tab, ui::key::Enter}) EXPECT_EQ(forma->keyDown(tecla), 0) << tecla;
         EXPECT_EQ(forma->itemIndex(), 2);
         auto* conta = controle<ui::DbRadioGroup>(m, "AdrockDBRadioGroup6");
         q.fieldByName("FINALIDADE_DOC").clear();
@@ -1257,6 +1356,9 @@ TEST_F(Modalidade, HsbcAndPagforFormsKeepToTheirOwnColumns) {
         q.fieldByName("TIPO_DOCUMENTO").clear();
         controle<ui::DbRadioGroup>(m, "cxDBRadioGroup10")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "01");
+        forma->select(6);   // 31: the third party's page alone
+        EXPECT_TRUE(controle<ui::TabSheet>(m, "TabSheet_terceiro")->tabVisible());
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabDDA")->tabVisible());
     });
 }
 
@@ -1517,8 +1619,9 @@ TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
             banco(m, c.banco);
             auto* codigo = controle<ui::Control>(m, ("EdtCodBarra" + s + "CtaTriComCodigoBarra").c_str());
             auto* bloco = controle<ui::Control>(m, ("EdtLinDig3" + s + "CtaTriComCodigoBarra").c_str());
-            auto* vencimento = controle<ui::Control>(m, ("EdtDataVencimento" + s + "CtaTriComCodigoBarra").c_str());
-            auto* leiaute = controle<ui::RadioGroup>(m, ("RdGTipoLayoutTributos" + s).c_str());
+            auto* vencimento = controle<ui::Control>(
+                m, c.banco == 237 ? "edtDataVencimentoCtaTriComCodigoBarra" : "edtDataVencimentoSantanderCtaTriComCodigoBarra");
+            auto* leiaute = controle<ui::RadioGroup>(m, ("rgTipoLayout" + s + "CtaTriComCodigoBarra").c_str());
             leiaute->setItemIndex(1);   // left on the typeable line by an earlier form
             q.fieldByName("CODIGO_BARRA_BOLETO").clear();
             controle<ui::DbComboBox>(m, c.seletor)->select(c.item);   // 11
@@ -1749,11 +1852,11 @@ TEST_F(Modalidade, TheKindOfPixKeyLimitsItsLengthAndEachBankKeepsOrClearsIt) {
             EXPECT_EQ(chave->maxLength(), maximo) << item;
             EXPECT_TRUE(q.fieldByName("CHAVE_PIX").isNull()) << "Itaú starts the key again";
         }
-        // a CPF pasted with its dots and hyphen is taken without them
+        // a CPF pasted with its dots and hyphen is 14 characters and stays as pasted
         ASSERT_TRUE(tipo->select(2));
         q.fieldByName("CHAVE_PIX").setString("529.982.247-25");
         chave->exit();
-        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "52998224725");
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "529.982.247-25");
         q.fieldByName("CHAVE_PIX").setString("529.982.247-250");
         ui.answerNext("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!", ui::Result_OK);
         EXPECT_THROW(chave->exit(), rtl::Abort);

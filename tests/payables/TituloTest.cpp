@@ -298,6 +298,52 @@ TEST_F(Pagar, TheHistoryTotalsShowTheLinesOfThePaymentCurrencies) {
     }
 }
 
+// The advance's balance and the liquidated totals compare the title's approval state and the
+// installation's international-currency flag as stored: a null is neither 0 nor "not R".
+TEST_F(Pagar, TheAdvanceBalanceAndTheLiquidatedTotalsTakeANullStateAsStored) {
+    exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, MASCARA, CIFRA) VALUES (3, 'Euro', ',0.00', 'EUR')");
+    exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO) VALUES (5)");
+    struct Caso {
+        const char* nome;
+        const char* situacao;   // the advance's SITUACAO_APROVACAO
+        const char* conta;      // CONTA_MOEDA_INTERNACIONAL
+        bool saldo;             // the advance's balance has its row
+        double liquidado1;      // VALOR_LIQUIDADO1_E
+    } casos[] = {
+        {"pending advance, own foreign currency", "N", "0", true, 100},
+        {"advance without a state, no flag", nullptr, "NULL", false, 50},
+        {"refused advance, international currencies", "R", "1", false, 50},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR");
+        exec("DELETE FROM KALDO_FIN.CUSTO_TITULO_PAGAR");
+        exec("DELETE FROM KALDO_FIN.PAGAMENTO_TITULO");
+        exec("DELETE FROM KALDO.CONFIG_KALDO");
+        exec(std::string("INSERT INTO KALDO.CONFIG_KALDO (MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1, CONTA_MOEDA_INTERNACIONAL) "
+                         "VALUES (1, 2, ") + c.conta + ")");
+        titulo({.chave = 101, .valor = 1000, .origem = "A"});
+        exec("UPDATE KALDO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = :s", binds({{"s", c.situacao ? Value(c.situacao) : Value()}}));
+        exec("INSERT INTO KALDO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, VALOR) "
+             "VALUES (1, 101, 5, 1000)");
+        // paid in euros first, then in dollars (the installation's foreign currency)
+        pagamento(1, 101, 50, 50, DateTime::encode(2024, 6, 5), 1);
+        pagamento(2, 101, 100, 100, DateTime::encode(2024, 6, 6), 2);
+        exec("UPDATE KALDO_FIN.PAGAMENTO_TITULO SET MOEDA_PAGAMENTO = DECODE(ID_PAGAMENTO_TITULO, 1, 3, 2)");
+        naChave(101);
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            EXPECT_EQ(!d.Q_Total->isEmpty(), c.saldo);
+            if (c.saldo) {
+                EXPECT_EQ(d.Q_Total->fieldByName("VALOR_ADIANTAMENTO").asFloat(), 1000);
+            }
+            EXPECT_EQ(d.Q_Resumo->fieldByName("VALOR_LIQUIDADO1_E").asFloat(), c.liquidado1);
+            d.setModalResult(ui::Result_Cancel);
+        });
+        lista->B_AlteraClick();
+    }
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 // Leaving the invoice origin unlinks the title's invoices when the clerk confirms: stored at
 // once, so no other workstation waits on them while the editor stays open.
 TEST_F(Parcelas, LeavingTheInvoiceOriginUnlinksItsInvoicesAtOnce) {
