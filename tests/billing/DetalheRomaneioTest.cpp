@@ -480,16 +480,26 @@ TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispat
     EXPECT_EQ(i.rows[0], (std::vector<Value>{1, 2.0, 22.345}));
 }
 
-TEST_F(PesosExpedicao, AMissingFileOrAnUnreadableLineStopsBeforeAnythingIsWritten) {
+// A missing file stops before anything is written; an unreadable line stops at its order,
+// and the orders before it stay imported.
+TEST_F(PesosExpedicao, AMissingFileWritesNothingAndAnUnreadableLineKeepsTheOrdersBefore) {
     item(102, 100, 5);
     arquivo("000101.EXP", {caixa("0012,345")});
     importa();
     EXPECT_TRUE(mostrou("Arquivo: (000102.EXP) para importação não Encontrado!!!"));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
     arquivo("000102.EXP", {caixa("0012,345", "000102"), caixa("0012,3x5", "000102")});
     importa();
     EXPECT_TRUE(mostrou("Arquivo 000102.EXP, linha 2: o campo peso não é válido (\"0012,3x5\")."));
-    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
-    EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
+    auto lotes = query("SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE L JOIN KALDO_VEN.ITEM_PEDIDO I "
+                       "ON I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO GROUP BY I.SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(lotes.rows.size(), 1u);
+    EXPECT_EQ(lotes.rows[0], (std::vector<Value>{101, 1}));
+    auto expedidos = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(expedidos.rows.size(), 2u);
+    EXPECT_EQ(expedidos.rows[0], (std::vector<Value>{101, 1}));
+    EXPECT_EQ(expedidos.rows[1], (std::vector<Value>{102, 0}));
+    EXPECT_FALSE(data::Database::byName("Data_Base").transactionActive());
 }
 
 // The single-client page without reader re-posts every item: the net weight is the typed gross
