@@ -300,7 +300,9 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     auto& i = *w->Q_Item_Pedido;
     ASSERT_EQ(i.recordCount(), 1);
     EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_PESO").asFloat(), 10);
-    EXPECT_DOUBLE_EQ(i.fieldByName("QTD_VENDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_UND_PEDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_QUILOS").asFloat(), 10);   // over the order's items
+    EXPECT_EQ(i.fieldByName("QUANTIDADE_QUILOS").displayText(), "10,000");
     i.edit();
     i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(-1);
     EXPECT_THROW(i.post(), rtl::Abort);
@@ -331,11 +333,14 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (31, 'JOCA', 61)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (60, 'ZE', 1)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (61, 'JOCA', 0)");
+    for (const char* uf : {"SP", "PR", "."}) exec(std::string("INSERT INTO KALDO_MAT.ESTADO (UF) VALUES ('") + uf + "')");
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     marca(201);
     w->btnAdicionarClick();
     auto& h = *w->Q_RomaneioTMP;
     h.edit();
+    ASSERT_FALSE(w->cmbUF->items().empty());
+    EXPECT_EQ(w->cmbUF->items(), (std::vector<std::string>{"", "PR", "SP"}));   // the empty state first
 
     h.fieldByName("CODIGO_VEICULO").setInteger(4);
     EXPECT_THROW(w->DBEdit7Exit(), rtl::Abort);
@@ -428,7 +433,7 @@ TEST_F(Montagem, CarrierAndCrewCodesOfNobodyClearTheirNames)
 TEST_F(Montagem, DispatchFootersSumQuantitiesInWholeUnits)
 {
     auto* v = w->grdItemPedido->view();
-    for (auto [campo, formato] : {std::pair{"PESO_VENDIDO", "###,###,##0.000"}, {"QTD_VENDIDO", "###,###,##0"},
+    for (auto [campo, formato] : {std::pair{"QUANTIDADE_PESO_PEDIDO", "###,###,##0.000"}, {"QUANTIDADE_UND_PEDIDO", "###,###,##0"},
                                   {"QUANTIDADE_EXPEDIDO", "###,###,##0"}, {"QUANTIDADE_PESO", "###,###,##0.000"}}) {
         ASSERT_NE(v->columnByFieldName(campo), nullptr) << campo;
         EXPECT_EQ(v->columnByFieldName(campo)->footerFormat, formato) << campo;
