@@ -233,8 +233,8 @@ void TF_FaturamentoRemessaFormacaoLote::edtNFeLoteExit() {
 }
 
 void TF_FaturamentoRemessaFormacaoLote::edtNumeroREExit() {
-    std::string re = rtl::trim(edtNumeroRE->text());
-    if (re.empty() || !Q_Itens->active()) return;
+    std::string re = edtNumeroRE->text();
+    if (rtl::trim(re).empty() || !Q_Itens->active()) return;
     for (Q_Itens->first(); !Q_Itens->eof(); Q_Itens->next()) {
         if (!rtl::trim(Q_Itens->fieldByName("NUMERO_RE").asString()).empty()) continue;
         Q_Itens->edit();
@@ -285,7 +285,7 @@ void TF_FaturamentoRemessaFormacaoLote::B_ConfirmarClick() {
                     {{"SEQUENCIAL_ITEM_PEDIDO", Q_Itens->fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
                      {"CODIGO_MATERIAL", Q_Itens->fieldValue("CODIGO_MATERIAL")},
                      {"QTDE_EXPORTADA", Q_Itens->fieldValue("QTDE_EXPORTADA")},
-                     {"NUMERO_RE", Value(rtl::trim(Q_Itens->fieldByName("NUMERO_RE").asString()))},
+                     {"NUMERO_RE", Q_Itens->fieldValue("NUMERO_RE")},
                      {"SEQUENCIAL_NOTA_SAIDA", Q_Itens->fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
         }
         if (propria) db.commit();
