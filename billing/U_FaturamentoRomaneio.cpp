@@ -186,6 +186,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
     btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
     ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
+    ComboRomaneio->onEnter = [this] { ComboRomaneio->setDroppedDown(true); };
     // Selection buttons: candidates (3 to 5) and the list being assembled (6 to 8), with the
     // captions of the other tabs' selection buttons.
     const char* legendas[] = {"Todos", "Nenhum", "Inverter"};

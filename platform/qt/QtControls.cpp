@@ -1020,6 +1020,11 @@ public:
             if (cbx->currentIndex() != combo()->itemIndex()) cbx->setCurrentIndex(combo()->itemIndex());
             if (cbx->isEditable() && cbx->currentText() != qs(combo()->text())) cbx->setEditText(qs(combo()->text()));
         }
+        // dropped down once the event that asked for it has ended
+        if (p == ui::Prop::DropDown && combo()->droppedDown())
+            QTimer::singleShot(0, cbx, [cbx = cbx] {
+                if (cbx->isVisible() && !cbx->view()->isVisible()) cbx->showPopup();
+            });
         pushing = was;
         pullCommon(p);
     }

@@ -325,15 +325,20 @@ public:
     // Owner-drawn combos: disabled items are shown greyed and cannot be chosen.
     void setItemEnabled(int i, bool enabled);
     bool itemEnabled(int i) const;
-    // A user choice: refused for a disabled item; runs onChange and onSelect.
+    // A user choice: refused for a disabled item; folds the list up and runs onChange and
+    // onSelect.
     bool select(int i);
     Notify onSelect;
+    // The list shown dropped down (by the program, as on entering some combos).
+    bool droppedDown() const { return droppedDown_; }
+    void setDroppedDown(bool on);
 
 private:
     std::vector<std::string> items_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<bool> disabled_;
     int itemIndex_ = -1;
+    bool droppedDown_ = false;
 };
 
 class Image : public Control {

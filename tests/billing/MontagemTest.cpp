@@ -223,6 +223,8 @@ TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)
               (std::vector<std::string>{"Número", "Data", "Qtde. Pedidos", "Observação"}));
     EXPECT_EQ(w->ComboRomaneio->rows()[1], (std::vector<std::string>{"50", "12/06/2024", "1", "Carga fria"}));
     EXPECT_EQ(w->ComboRomaneio->rows()[0], (std::vector<std::string>{"Novo", "", "", ""}));
+    w->ComboRomaneio->enter();   // entering it drops the list down
+    EXPECT_TRUE(w->ComboRomaneio->droppedDown());
     w->ComboRomaneio->select(1);
     EXPECT_EQ(w->edtRomaneio->text(), "50");
     EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{250}));
