@@ -14,6 +14,22 @@ public:
     explicit Label(Component* owner);
     bool acceptsFocus() const override { return false; }
     Control* focusControl = nullptr;
+    // A label set to word-wrap breaks its text over lines in the width it has (and at its
+    // line breaks, a carriage return among them), aligned as set.
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on) {
+        wordWrap_ = on;
+        changed(Prop::Other);
+    }
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) {
+        alignment_ = a;
+        changed(Prop::Other);
+    }
+
+private:
+    bool wordWrap_ = false;
+    TextAlign alignment_ = TextAlign::Left;
 };
 
 enum class CharCase { Normal, Upper, Lower };
