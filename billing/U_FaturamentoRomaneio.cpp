@@ -154,7 +154,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     auto colunas = [](ui::Grid* g, bool ordem) {
         auto* sel = g->addColumn("SELECIONA", " ");
         sel->kind = ui::ColumnKind::CheckBox;
-        if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem");
+        if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem")->setSortOrder(ui::SortOrder::Ascending);
         g->addColumn("NUMERO_PEDIDO", "Pedido");
         g->addColumn("DATA_EMISSAO", "Emissão");
         g->addColumn("NOME_CLIENTE", "Nome Fantasia");

@@ -90,6 +90,11 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     w->OrdemCarregamento(-1);
     EXPECT_EQ(t.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 203);
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{2, 1, 3}));
+    // the grid shows them in loading order
+    std::vector<std::int64_t> mostrados;
+    for (int r : w->grdRomaneioTMP->view()->displayRows())
+        mostrados.push_back(data::valueAsInteger(w->grdRomaneioTMP->view()->value(r, "SEQUENCIAL_PEDIDO")));
+    EXPECT_EQ(mostrados, (std::vector<std::int64_t>{203, 201, 202}));
 
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
     ui.answerNext("Romaneio " + std::to_string(numero) + " gravado.", ui::Result_OK);   // the clerk is told its number
