@@ -246,24 +246,27 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheQuantidadesPedidos() {
     Q_ImportaItensPedido->paramByName("sequencial_romaneio").setValue(seq());
     Q_ImportaItensPedido->open();
     auto zero = [](const Value& v) { return v.isNull() ? Value(0) : v; };
-    for (Q_ImportaItensPedido->first(); !Q_ImportaItensPedido->eof(); Q_ImportaItensPedido->next()) {
-        auto& q = *Q_ImportaItensPedido;
-        executa({"/*PRG#4407*/ BEGIN",
-                 "  UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :QUANTIDADE_PESO,",
-                 "         QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,",
-                 "         EXPEDIDO = 1",
-                 "   WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO AND MODO_EMBARQUE = 'B'",
-                 "     AND NVL(QUANTIDADE_PESO, 0) = 0 AND NVL(QUANTIDADE_EXPEDIDO, 0) = 0;",
-                 "  UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-                 "     AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I",
-                 "                      WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.EXPEDIDO = 0);",
-                 "END;"},
-                {{"QUANTIDADE_PESO", zero(q.fieldValue("QUANTIDADE_PESO"))},
-                 {"QUANTIDADE_PESO_BRUTO", zero(q.fieldValue("QUANTIDADE_PESO_BRUTO"))},
-                 {"QUANTIDADE_EXPEDIDO", zero(q.fieldValue("QUANTIDADE_EXPEDIDO"))},
-                 {"SEQUENCIAL_ITEM_PEDIDO", q.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
-                 {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
-    }
+    // stored before the window waits on the clerk
+    Q_ImportaItensPedido->database().runInTransaction([&] {
+        for (Q_ImportaItensPedido->first(); !Q_ImportaItensPedido->eof(); Q_ImportaItensPedido->next()) {
+            auto& q = *Q_ImportaItensPedido;
+            executa({"/*PRG#4407*/ BEGIN",
+                     "  UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :QUANTIDADE_PESO,",
+                     "         QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,",
+                     "         EXPEDIDO = 1",
+                     "   WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO AND MODO_EMBARQUE = 'B'",
+                     "     AND NVL(QUANTIDADE_PESO, 0) = 0 AND NVL(QUANTIDADE_EXPEDIDO, 0) = 0;",
+                     "  UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+                     "     AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I",
+                     "                      WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.EXPEDIDO = 0);",
+                     "END;"},
+                    {{"QUANTIDADE_PESO", zero(q.fieldValue("QUANTIDADE_PESO"))},
+                     {"QUANTIDADE_PESO_BRUTO", zero(q.fieldValue("QUANTIDADE_PESO_BRUTO"))},
+                     {"QUANTIDADE_EXPEDIDO", zero(q.fieldValue("QUANTIDADE_EXPEDIDO"))},
+                     {"SEQUENCIAL_ITEM_PEDIDO", q.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
+                     {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+        }
+    });
 }
 
 // Weighing --------------------------------------------------------------------------------

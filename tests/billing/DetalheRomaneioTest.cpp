@@ -503,6 +503,36 @@ TEST_F(PesosExpedicao, AMissingFileWritesNothingAndAnUnreadableLineKeepsTheOrder
     EXPECT_FALSE(data::Database::byName("Data_Base").transactionActive());
 }
 
+// With the company's weights taken from the orders, opening the details fills the 'B' items
+// still without weight and dispatched quantity from the ordered ones, and marks their orders
+// dispatched; nothing else is touched.
+TEST_F(DetalheRomaneio, OpeningTheDetailsFillsEmptyItemsFromTheOrders) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IMPORTA_PESOS_PEDIDO = 1");
+    item(102, 0, 3);   // by weight: one box of the ordered weight
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL, QUANTIDADE_EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 102");
+    item(103, 0, 4);   // in units: the ordered units and their net weight
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE_PESO = 0, QUANTIDADE_EXPEDIDO = NULL "
+         "WHERE SEQUENCIAL_PEDIDO = 103");
+    item(104, 0, 5);   // read by the bar-code reader
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L', QUANTIDADE_PESO = 0, QUANTIDADE_EXPEDIDO = 0 "
+         "WHERE SEQUENCIAL_PEDIDO = 104");
+    exec("UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 0");
+    fechamento([](Detalhe&) {});
+    ASSERT_TRUE(abriu);
+    auto i = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO "
+                   "FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(i.rows.size(), 4u);
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{101, 0, 10.0, 200.0, Value()}));   // it has its weight
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{102, 1, 1.0, 3.0, 3.0}));
+    EXPECT_EQ(i.rows[2], (std::vector<Value>{103, 1, 4.0, 80.0, 80.0}));
+    EXPECT_EQ(i.rows[3], (std::vector<Value>{104, 0, 0.0, 0.0, Value()}));
+    auto p = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(p.rows[0], (std::vector<Value>{101, 0}));
+    EXPECT_EQ(p.rows[1], (std::vector<Value>{102, 1}));
+    EXPECT_EQ(p.rows[2], (std::vector<Value>{103, 1}));
+    EXPECT_EQ(p.rows[3], (std::vector<Value>{104, 0}));
+}
+
 // The single-client page without reader re-posts every item: the net weight is the typed gross
 // less the packaging (the quantity when no gross weight), and an order is dispatched when all
 // its items on the page are.
