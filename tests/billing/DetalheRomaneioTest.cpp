@@ -469,6 +469,8 @@ protected:
 };
 
 TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispatched) {
+    item(102, 100, 5);   // billed: no file needed, not touched
+    exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
     arquivo("000101.EXP", {caixa("0012,345"), caixa("0010,000")});
     importa();
     auto lotes = query("SELECT SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, NUMERO_CAIXA, PESO, PESO_EMBALAGEM FROM "
@@ -477,8 +479,10 @@ TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispat
     EXPECT_EQ(lotes.rows[0][1], Value("93001001234" "000000000" "3001" "0012" "345" "0" "24" "03" "07"));
     EXPECT_EQ(data::valueAsString(lotes.rows[0][2]), "93001001234");
     EXPECT_EQ(lotes.rows[0][3], Value(12.345));
-    auto i = query("SELECT EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO");
+    auto i = query("SELECT EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "ORDER BY SEQUENCIAL_PEDIDO");
     EXPECT_EQ(i.rows[0], (std::vector<Value>{1, 2.0, 22.345}));
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{0, 5.0, 100.0}));
 }
 
 // A missing file stops before anything is written; an unreadable line stops at its order,
