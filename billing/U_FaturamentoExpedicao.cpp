@@ -100,7 +100,6 @@ void TF_Faturamento::CriaAbaExpedicao() {
 
     btnLocalizaPedidos->onClick = [this] { btnLocalizaPedidosClick(); };
     edtPedidoExpedicao->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
-    edtRomaneio->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
     Q_Item_Pedido->beforePost = [this](data::Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido->afterPost = [this](data::Dataset&) { Q_Item_PedidoAfterPost(); };
 }
