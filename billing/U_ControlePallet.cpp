@@ -58,6 +58,7 @@ void TF_ControlePallet::AbrePedidos(const Value& romaneio) {
 
 // Orders of bone-in products only take no pallets; other orders need a positive count.
 void TF_ControlePallet::ValidaQuantidade(data::Field& f) {
+    if (zerando_) return;
     auto tipos = abre({"/*PRG#4407*/ SELECT NVL(SUM(CASE WHEN PR.TIPO_CLASSIFICACAO = 'CSO' THEN 1 ELSE 0 END), 0) CSO,",
                        "       NVL(SUM(CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN 1 ELSE 0 END), 0) CCO",
                        "  FROM KALDO_VEN.ITEM_PEDIDO I",
@@ -66,12 +67,15 @@ void TF_ControlePallet::ValidaQuantidade(data::Field& f) {
                        " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                       {{"SEQUENCIAL_PEDIDO", f.dataSet().fieldValue("SEQUENCIAL_PEDIDO")}});
     if (tipos->fieldByName("CSO").asInteger() == 0 && tipos->fieldByName("CCO").asInteger() > 0) {
-        if (f.asFloat() != 0) {
-            ui::messageDlg("Atenção! Não é permitido informar quantidade de pallets em pedidos que possuam apenas Produtos "
-                           "Carne com Osso!",
-                           MsgType::Information, ui::Buttons_OK);
-            f.setInteger(0);
-        }
+        ui::messageDlg("Atenção! Não é permitido informar quantidade de pallets em pedidos que possuam apenas Produtos "
+                       "Carne com Osso!",
+                       MsgType::Information, ui::Buttons_OK);
+        zerando_ = true;
+        struct Fim {
+            bool& b;
+            ~Fim() { b = false; }
+        } fim{zerando_};
+        f.setInteger(0);
         return;
     }
     if (f.asFloat() <= 0) ui::messageDlg("Informe um valor maior que zero!", MsgType::Error, ui::Buttons_OK);

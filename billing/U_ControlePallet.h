@@ -24,6 +24,7 @@ private:
     ui::Grid* grdPedidos;
     ui::Button* B_Grava;
     data::Value romaneio_;
+    bool zerando_ = false;   // the count being put back to 0
     void ValidaQuantidade(data::Field& f);
     void B_GravaClick();
 };

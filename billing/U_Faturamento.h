@@ -196,7 +196,7 @@ public:
     void CriaAbaExpedicao();
     void btnLocalizaPedidosClick();
     void edtPedidoExpedicaoKeyDown(int& key);
-    void FechaPedidosExpedicao();
+    void LimpaPedidoExpedicao();
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();
 

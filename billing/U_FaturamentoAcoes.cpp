@@ -225,7 +225,7 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
     }
     AtualizaControleDataFaturamento();
     AtualizaPainel();
-    FechaPedidosExpedicao();
+    LimpaPedidoExpedicao();
     edtPedidoExpedicao->setText("");
     if (edtPedidoExpedicao->canFocus()) edtPedidoExpedicao->setFocus();
 }

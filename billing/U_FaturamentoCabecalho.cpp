@@ -136,7 +136,7 @@ void TF_Faturamento::CriaCabecalhoRomaneio() {
     dblkModalidadeFrete->listField = "DESC_MODALIDADE";
     Q_UF = create<data::Query>("Q_UF");
     Q_UF->sql = {"/*PRG# 4405*/ SELECT NULL UF FROM DUAL", "UNION ALL",
-                 "SELECT UF FROM KALDO_MAT.ESTADO WHERE UF <> '.'", " ORDER BY 1"};
+                 "SELECT UF FROM KALDO_MAT.ESTADO WHERE UF <> '.'", " ORDER BY 1 NULLS FIRST"};
 
     Q_RomaneioTMP->onNewRecord = [this](data::Dataset& d) {
         if (d.fieldByName("CODIGO_MODALIDADE_FRETE").isNull() && Q_ModalidadePadrao->active() &&

@@ -44,8 +44,11 @@ void TF_Faturamento::CriaAbaExpedicao() {
             " END) QUANTIDADE_PESO,",
         "       I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_FATURAR, I.TIPO_UNIDADE_MEDIDA,",
         "       I.VALOR_UNITARIO,",
-        "       I.NUMERO_LOTE_PRODUTO, " + unidades + " QTD_VENDIDO, " + peso + " PESO_VENDIDO,",
-        "       CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, C.CGC_MATRIZ",
+        "       I.NUMERO_LOTE_PRODUTO, " + unidades + " QUANTIDADE_UND_PEDIDO, " + peso + " QUANTIDADE_PESO_PEDIDO,",
+        "       CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, C.CGC_MATRIZ,",
+        "       SUM(CASE WHEN NVL(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ELSE " + peso +
+            " END) OVER () QUANTIDADE_QUILOS,",
+        "       SUM(I.QUANTIDADE_PESO_BRUTO) OVER () QUANTIDADE_QUILOS_BRUTO",
         "  FROM KALDO_VEN.ITEM_PEDIDO I",
         "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
         "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
@@ -79,8 +82,8 @@ void TF_Faturamento::CriaAbaExpedicao() {
     v->addColumn("DESCRICAO_PRODUTO", "Descrição")->readOnly = true;
     for (auto [campo, rot, banda, formato] :
          // the footer sums weights to the gram and quantities in whole units
-         {std::tuple{"PESO_VENDIDO", "Peso", 1, "###,###,##0.000"},
-          std::tuple{"QTD_VENDIDO", "Quantidade", 1, "###,###,##0"},
+         {std::tuple{"QUANTIDADE_PESO_PEDIDO", "Peso", 1, "###,###,##0.000"},
+          std::tuple{"QUANTIDADE_UND_PEDIDO", "Quantidade", 1, "###,###,##0"},
           std::tuple{"QUANTIDADE_EXPEDIDO", "Quantidade", 2, "###,###,##0"},
           std::tuple{"QUANTIDADE_PESO", "Peso", 2, "###,###,##0.000"}}) {
         auto* c = v->addColumn(campo, rot);
@@ -97,7 +100,6 @@ void TF_Faturamento::CriaAbaExpedicao() {
 
     btnLocalizaPedidos->onClick = [this] { btnLocalizaPedidosClick(); };
     edtPedidoExpedicao->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
-    edtRomaneio->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
     Q_Item_Pedido->beforePost = [this](data::Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido->afterPost = [this](data::Dataset&) { Q_Item_PedidoAfterPost(); };
 }
@@ -109,7 +111,7 @@ void TF_Faturamento::edtPedidoExpedicaoKeyDown(int& key) {
     btnLocalizaPedidosClick();
 }
 
-void TF_Faturamento::FechaPedidosExpedicao() {
+void TF_Faturamento::LimpaPedidoExpedicao() {
     Q_Pedido->close();
     Q_Item_Pedido->close();
     lblDadosPedido->setText("");
@@ -118,7 +120,7 @@ void TF_Faturamento::FechaPedidosExpedicao() {
 void TF_Faturamento::btnLocalizaPedidosClick() {
     auto recusa = [this](const std::string& texto) {
         ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
-        FechaPedidosExpedicao();
+        LimpaPedidoExpedicao();
         edtPedidoExpedicao->setFocus();
         throw rtl::Abort();
     };
@@ -137,7 +139,7 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
         if (Q_Pedido->fieldByName("QUANTIA_ITENS").asInteger() == Q_Pedido->fieldByName("COUNT_EXPEDIDO").asInteger() &&
             ui::messageDlg("Pedido já foi expedido. Deseja alterar os dados de expedição?", MsgType::Confirmation,
                            ui::Buttons_YesNo) != ui::Result_Yes) {
-            FechaPedidosExpedicao();
+            LimpaPedidoExpedicao();
             edtPedidoExpedicao->setFocus();
             throw rtl::Abort();
         }
@@ -151,8 +153,9 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
     Q_Item_Pedido->close();
     Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido->open();
-    for (const char* f : {"QUANTIDADE_EXPEDIDO", "QTD_VENDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
-    for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "PESO_VENDIDO"})
+    for (const char* f : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_UND_PEDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
+    for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_QUILOS", "QUANTIDADE_QUILOS_BRUTO",
+                          "QUANTIDADE_PESO_PEDIDO"})
         Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.000");
     // the columns keep their widths from one order to the next
     grdItemPedido->view()->setFocusedColumn(grdItemPedido->view()->columnByFieldName("QUANTIDADE_EXPEDIDO"));
@@ -163,6 +166,7 @@ void TF_Faturamento::Q_Item_PedidoBeforePost() {
     auto* v = grdItemPedido->view();
     if (q.fieldByName("QUANTIDADE_EXPEDIDO").isNull() || q.fieldByName("QUANTIDADE_EXPEDIDO").asFloat() < 0) {
         ui::messageDlg("A \"quantidade\" não pode ser menor que zero!", MsgType::Warning, ui::Buttons_OK);
+        if (grdItemPedido->canFocus()) grdItemPedido->setFocus();
         v->setFocusedColumn(v->columnByFieldName("QUANTIDADE_EXPEDIDO"));
         throw rtl::Abort();
     }

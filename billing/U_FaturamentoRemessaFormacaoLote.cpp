@@ -27,7 +27,7 @@ const char* kExportadoOutros =
     "   JOIN KALDO_VEN.ITEM_PEDIDO I2 ON I2.SEQUENCIAL_ITEM_PEDIDO = E.SEQUENCIAL_ITEM_PEDIDO"
     "   JOIN KALDO_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = I2.SEQUENCIAL_PEDIDO"
     "  WHERE E.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND E.CODIGO_MATERIAL = INF.CODIGO_MATERIAL"
-    "    AND E.SEQUENCIAL_ITEM_PEDIDO <> I.SEQUENCIAL_ITEM_PEDIDO AND NVL(P2.SITUACAO, 'A') <> 'C'"
+    "    AND E.SEQUENCIAL_ITEM_PEDIDO <> I.SEQUENCIAL_ITEM_PEDIDO AND P2.SITUACAO <> 'C'"
     "    AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.SEQUENCIAL_PEDIDO = P2.SEQUENCIAL_PEDIDO))";
 
 std::string itens(const std::string& condicao, const std::string& proposta) {
@@ -233,8 +233,8 @@ void TF_FaturamentoRemessaFormacaoLote::edtNFeLoteExit() {
 }
 
 void TF_FaturamentoRemessaFormacaoLote::edtNumeroREExit() {
-    std::string re = rtl::trim(edtNumeroRE->text());
-    if (re.empty() || !Q_Itens->active()) return;
+    std::string re = edtNumeroRE->text();
+    if (rtl::trim(re).empty() || !Q_Itens->active()) return;
     for (Q_Itens->first(); !Q_Itens->eof(); Q_Itens->next()) {
         if (!rtl::trim(Q_Itens->fieldByName("NUMERO_RE").asString()).empty()) continue;
         Q_Itens->edit();
@@ -285,7 +285,7 @@ void TF_FaturamentoRemessaFormacaoLote::B_ConfirmarClick() {
                     {{"SEQUENCIAL_ITEM_PEDIDO", Q_Itens->fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
                      {"CODIGO_MATERIAL", Q_Itens->fieldValue("CODIGO_MATERIAL")},
                      {"QTDE_EXPORTADA", Q_Itens->fieldValue("QTDE_EXPORTADA")},
-                     {"NUMERO_RE", Value(rtl::trim(Q_Itens->fieldByName("NUMERO_RE").asString()))},
+                     {"NUMERO_RE", Q_Itens->fieldValue("NUMERO_RE")},
                      {"SEQUENCIAL_NOTA_SAIDA", Q_Itens->fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
         }
         if (propria) db.commit();

@@ -154,7 +154,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     auto colunas = [](ui::Grid* g, bool ordem) {
         auto* sel = g->addColumn("SELECIONA", " ");
         sel->kind = ui::ColumnKind::CheckBox;
-        if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem");
+        if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem")->setSortOrder(ui::SortOrder::Ascending);
         g->addColumn("NUMERO_PEDIDO", "Pedido");
         g->addColumn("DATA_EMISSAO", "Emissão");
         g->addColumn("NOME_CLIENTE", "Nome Fantasia");
@@ -186,6 +186,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
     btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
     ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
+    ComboRomaneio->onEnter = [this] { ComboRomaneio->setDroppedDown(true); };
     // Selection buttons: candidates (3 to 5) and the list being assembled (6 to 8), with the
     // captions of the other tabs' selection buttons.
     const char* legendas[] = {"Todos", "Nenhum", "Inverter"};

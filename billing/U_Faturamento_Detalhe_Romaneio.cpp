@@ -406,7 +406,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     SpeedButton1 = create<ui::Button>("SpeedButton1", pnlArmazem);
     SpeedButton1->setKind(ui::ButtonKind::Speed);
     SpeedButton1->setCaption("...");
-    f3(DBEditNotaRetorno, SpeedButton1);
+    DBEditNotaRetorno->onKeyDown = [this](int& key, ui::ShiftState) { DBEditNotaRetornoKeyDown(key); };
     create<ui::Label>("lblNumeroNota", pnlArmazem, "Número");
     liga(create<ui::DbLabel>("DBTextNotaEntrada", pnlArmazem), fat_.DS_Romaneio, "NOTA_ENTRADA");
     create<ui::Label>("lblDataEmissao", pnlArmazem, "Data Emissão");

@@ -358,6 +358,7 @@ private:
 
     // Warehouse shipment.
     void SpeedButton1Click();
+    void DBEditNotaRetornoKeyDown(int& key);
     void DBEditNotaRetornoExit();
     void B_DetalhesClick();
     void EstadoArquivoImportado(bool aposDesfazer);

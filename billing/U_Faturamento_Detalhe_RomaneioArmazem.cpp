@@ -57,6 +57,13 @@ void TF_Faturamento_Detalhe_Romaneio::SpeedButton1Click() {
     DBEditNotaRetornoExit();
 }
 
+// F3 in the return-invoice edit runs its lookup.
+void TF_Faturamento_Detalhe_Romaneio::DBEditNotaRetornoKeyDown(int& key) {
+    if (key != ui::key::F3) return;
+    key = 0;
+    SpeedButton1->click();
+}
+
 void TF_Faturamento_Detalhe_Romaneio::DBEditNotaRetornoExit() {
     Value nota = campo("SEQUENCIAL_NOTA_ENTRADA").value();
     auto le = [&](const char* coluna) {

@@ -64,6 +64,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasPesos() {
         "    UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = r.SEQUENCIAL_ITEM_PEDIDO;",
         "    KALDO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(r.SEQUENCIAL_ITEM_PEDIDO);",
         "  END LOOP;",
+        "  COMMIT;",
         "END;"};
     const std::string quantidade = "CASE WHEN ip.tipo_unidade_medida = 'U' THEN ip.quantidade"
                                    " WHEN ip.quantidade_expedido = 0 THEN 1 ELSE NULL END";
@@ -180,70 +181,60 @@ void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick() {
         }
         arquivos.push_back({Q_Pedidos->fieldValue("SEQUENCIAL_PEDIDO"), nome, caminho});
     }
-    // Every line is read and its order item found before anything is written.
     lblStatusImportacao->setCaption("Importando dados do arquivo...");
-    struct Caixa {
-        billing::CaixaExpedicao c;
-        Value item, produto;
-    };
-    std::vector<std::vector<Caixa>> caixas;
-    try {
-        for (const auto& a : arquivos) {
-            caixas.emplace_back();
+    // Order by order: its boxes, then its items dispatched and totalled, committed by the
+    // block; a failure stops there, the orders before it stay imported.
+    data::Database& db = Q_Ins_ItemPedidoLote->database();
+    for (const auto& a : arquivos) {
+        bool aberta = db.transactionActive();
+        try {
             billing::LeArquivoExpedicao(files::readTextFile(a.caminho), a.nome,
                                         [&](billing::CaixaExpedicao&& c, int numero) {
-                Caixa cx{std::move(c), {}, {}};
+                Value produto, item;
                 Q_Produto->close();
-                Q_Produto->paramByName("CODIGO_PRODUTO").setString(cx.c.codigoProduto);
+                Q_Produto->paramByName("CODIGO_PRODUTO").setString(c.codigoProduto);
                 Q_Produto->open();
                 if (!Q_Produto->isEmpty()) {
-                    cx.produto = Q_Produto->fieldValue("SEQUENCIAL_PRODUTO");
+                    produto = Q_Produto->fieldValue("SEQUENCIAL_PRODUTO");
                     Q_ItemPedido->close();
-                    Q_ItemPedido->paramByName("SEQUENCIAL_PEDIDO").setInteger(cx.c.pedido);
-                    Q_ItemPedido->paramByName("SEQUENCIAL_PRODUTO").setValue(cx.produto);
+                    Q_ItemPedido->paramByName("SEQUENCIAL_PEDIDO").setInteger(c.pedido);
+                    Q_ItemPedido->paramByName("SEQUENCIAL_PRODUTO").setValue(produto);
                     Q_ItemPedido->open();
-                    if (!Q_ItemPedido->isEmpty()) cx.item = Q_ItemPedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");
+                    if (!Q_ItemPedido->isEmpty()) item = Q_ItemPedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");
                 }
-                if (cx.item.isNull())
+                // a box tied to no order item would be lost to the order
+                if (item.isNull())
                     throw rtl::Exception("Arquivo " + a.nome + ", linha " + std::to_string(numero) + ": o produto " +
-                                         cx.c.codigoProduto + " não consta no pedido " + std::to_string(cx.c.pedido) +
-                                         ".");
-                caixas.back().push_back(std::move(cx));
-            });
-        }
-    } catch (const rtl::Exception& e) {
-        lblStatusImportacao->setCaption("");
-        recusa(e.message(), MsgType::Error);
-    }
-    // All of them in one transaction.
-    data::Database& db = Q_Ins_ItemPedidoLote->database();
-    bool propria = !db.inTransaction();
-    if (propria) db.startTransaction();
-    try {
-        rtl::DateTime agora = rtl::now();
-        for (size_t i = 0; i < arquivos.size(); ++i) {
-            for (const Caixa& cx : caixas[i]) {
+                                         c.codigoProduto + " não consta no pedido " + std::to_string(c.pedido) + ".");
                 auto& q = *Q_Ins_ItemPedidoLote;
-                q.paramByName("SEQUENCIAL_ITEM_PEDIDO").setValue(cx.item);
-                q.paramByName("ID_LOTE").setString(cx.c.idLote);
-                q.paramByName("PESO").setFloat(cx.c.peso);
-                q.paramByName("NUMERO_CAIXA").setString(cx.c.caixa);
-                q.paramByName("DATA_PRODUCAO").setDateTime(cx.c.producao);
-                q.paramByName("SEQUENCIAL_PRODUTO").setValue(cx.produto);
-                q.paramByName("QUANTIDADE").setFloat(cx.c.quantidade);
-                q.paramByName("DATA_MOVIMENTACAO").setDateTime(agora);
-                q.paramByName("PESO_EMBALAGEM").setFloat(cx.c.pesoEmbalagem);
+                q.paramByName("SEQUENCIAL_ITEM_PEDIDO").setValue(item);
+                q.paramByName("ID_LOTE").setString(c.idLote);
+                q.paramByName("PESO").setFloat(c.peso);
+                q.paramByName("NUMERO_CAIXA").setString(c.caixa);
+                q.paramByName("DATA_PRODUCAO").setDateTime(c.producao);
+                q.paramByName("SEQUENCIAL_PRODUTO").setValue(produto);
+                q.paramByName("QUANTIDADE").setFloat(c.quantidade);
+                q.paramByName("DATA_MOVIMENTACAO").setDateTime(rtl::now());
+                q.paramByName("PESO_EMBALAGEM").setFloat(c.pesoEmbalagem);
                 q.execSql();
-            }
+            });
             lblStatusImportacao->setCaption("Atualizando dados nos pedidos...");
-            Q_Atualiza_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(arquivos[i].pedido);
+            Q_Atualiza_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(a.pedido);
             Q_Atualiza_Item_Pedido->execSql();
+        } catch (...) {
+            // the boxes of the order that failed are not left in the open transaction
+            if (!aberta) db.rollbackActive();
+            lblStatusImportacao->setCaption("");
+            try {
+                throw;
+            } catch (const rtl::Abort&) {
+                throw;
+            } catch (const data::DatabaseError&) {
+                throw;
+            } catch (const rtl::Exception& e) {   // a line that does not read
+                recusa(e.message(), MsgType::Error);
+            }
         }
-        if (propria) db.commit();
-    } catch (...) {
-        if (propria && db.inTransaction()) db.rollback();
-        lblStatusImportacao->setCaption("");
-        throw;
     }
     lblStatusImportacao->setCaption("");
     AbreItens();
@@ -255,24 +246,27 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheQuantidadesPedidos() {
     Q_ImportaItensPedido->paramByName("sequencial_romaneio").setValue(seq());
     Q_ImportaItensPedido->open();
     auto zero = [](const Value& v) { return v.isNull() ? Value(0) : v; };
-    for (Q_ImportaItensPedido->first(); !Q_ImportaItensPedido->eof(); Q_ImportaItensPedido->next()) {
-        auto& q = *Q_ImportaItensPedido;
-        executa({"/*PRG#4407*/ BEGIN",
-                 "  UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :QUANTIDADE_PESO,",
-                 "         QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,",
-                 "         EXPEDIDO = 1",
-                 "   WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO AND MODO_EMBARQUE = 'B'",
-                 "     AND NVL(QUANTIDADE_PESO, 0) = 0 AND NVL(QUANTIDADE_EXPEDIDO, 0) = 0;",
-                 "  UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-                 "     AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I",
-                 "                      WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.EXPEDIDO = 0);",
-                 "END;"},
-                {{"QUANTIDADE_PESO", zero(q.fieldValue("QUANTIDADE_PESO"))},
-                 {"QUANTIDADE_PESO_BRUTO", zero(q.fieldValue("QUANTIDADE_PESO_BRUTO"))},
-                 {"QUANTIDADE_EXPEDIDO", zero(q.fieldValue("QUANTIDADE_EXPEDIDO"))},
-                 {"SEQUENCIAL_ITEM_PEDIDO", q.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
-                 {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
-    }
+    // stored before the window waits on the clerk
+    Q_ImportaItensPedido->database().runInTransaction([&] {
+        for (Q_ImportaItensPedido->first(); !Q_ImportaItensPedido->eof(); Q_ImportaItensPedido->next()) {
+            auto& q = *Q_ImportaItensPedido;
+            executa({"/*PRG#4407*/ BEGIN",
+                     "  UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :QUANTIDADE_PESO,",
+                     "         QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,",
+                     "         EXPEDIDO = 1",
+                     "   WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO AND MODO_EMBARQUE = 'B'",
+                     "     AND NVL(QUANTIDADE_PESO, 0) = 0 AND NVL(QUANTIDADE_EXPEDIDO, 0) = 0;",
+                     "  UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+                     "     AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I",
+                     "                      WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.EXPEDIDO = 0);",
+                     "END;"},
+                    {{"QUANTIDADE_PESO", zero(q.fieldValue("QUANTIDADE_PESO"))},
+                     {"QUANTIDADE_PESO_BRUTO", zero(q.fieldValue("QUANTIDADE_PESO_BRUTO"))},
+                     {"QUANTIDADE_EXPEDIDO", zero(q.fieldValue("QUANTIDADE_EXPEDIDO"))},
+                     {"SEQUENCIAL_ITEM_PEDIDO", q.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
+                     {"SEQUENCIAL_PEDIDO", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+        }
+    });
 }
 
 // Weighing --------------------------------------------------------------------------------

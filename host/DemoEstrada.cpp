@@ -47,8 +47,8 @@ bool expede(ui::Form& f, long long numero, const std::function<void(const std::s
     if (!itens || !itens->active() || itens->isEmpty()) return falha("o pedido não foi encontrado na expedição");
     for (itens->first(); !itens->eof(); itens->next()) {
         itens->edit();
-        itens->fieldByName("QUANTIDADE_EXPEDIDO").setFloat(itens->fieldByName("QTD_VENDIDO").asFloat());
-        itens->fieldByName("QUANTIDADE_PESO").setFloat(itens->fieldByName("PESO_VENDIDO").asFloat());
+        itens->fieldByName("QUANTIDADE_EXPEDIDO").setFloat(itens->fieldByName("QUANTIDADE_UND_PEDIDO").asFloat());
+        itens->fieldByName("QUANTIDADE_PESO").setFloat(itens->fieldByName("QUANTIDADE_PESO_PEDIDO").asFloat());
         itens->post();
     }
     foto("estrada-1-expedicao");

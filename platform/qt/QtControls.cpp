@@ -365,10 +365,13 @@ public:
 
 // ---- simple controls
 
+Qt::Alignment qalign(ui::TextAlign a);
+
 class LabelB : public Binding {
 public:
     using Binding::Binding;
     QLabel* l = nullptr;
+    const ui::Label* lb() const { return as<ui::Label>(c); }
     QString full;   // the caption as the model has it; the label may show it shortened
     QWidget* create() override {
         l = new QLabel;
@@ -400,6 +403,16 @@ public:
     }
     void fit() {
         if (given.isNull()) return;
+        if (lb()->wordWrap()) {
+            QString t = full;
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+            l->setWordWrap(true);
+            l->setAlignment(qalign(lb()->alignment()) | Qt::AlignVCenter);
+            if (l->text() != t) l->setText(t);
+            l->setToolTip(qs(c->hint()));
+            l->setGeometry(given);
+            return;
+        }
         QFont f = l->font();
         f.setStretch(QFont::Unstretched);
         int need = QFontMetrics(f).horizontalAdvance(full) + 1;
@@ -420,7 +433,7 @@ public:
     // A text cut at the label's present width (one that ends in "…" for want of any room is
     // whole in its hint).
     void faults(std::vector<std::string>& out) const override {
-        if (!w || !w->isVisibleTo(w->window()) || l->text().isEmpty()) return;
+        if (!w || !w->isVisibleTo(w->window()) || l->text().isEmpty() || lb()->wordWrap()) return;
         if (l->fontMetrics().horizontalAdvance(l->text()) > l->width() + 2)
             out.push_back("rótulo cortado: \"" + ss(l->text()) + "\"");
     }
@@ -430,6 +443,15 @@ public:
     // one for its field's width.
     QSize preferred() const override {
         QFontMetrics fm = l->fontMetrics();
+        if (lb()->wordWrap()) {   // its longest line, up to a width that reads well
+            QString t = qs(c->caption());
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+            int wdt = 8;
+            for (const QString& linha : t.split(QChar('\n'))) wdt = std::max(wdt, fm.horizontalAdvance(linha) + 4);
+            wdt = std::min(wdt, 480);
+            QRect r = fm.boundingRect(QRect(0, 0, wdt, 10000), Qt::TextWordWrap, t);
+            return QSize(wdt, std::max(r.height() + 4, 18));
+        }
         int wdt = fm.horizontalAdvance(stripMnemonic(qs(c->caption()))) + 4;
         int chars = c->caption().empty() ? 25 : 0;
         if (auto* db = dynamic_cast<const ui::DbLabel*>(c)) {
@@ -1020,6 +1042,11 @@ public:
             if (cbx->currentIndex() != combo()->itemIndex()) cbx->setCurrentIndex(combo()->itemIndex());
             if (cbx->isEditable() && cbx->currentText() != qs(combo()->text())) cbx->setEditText(qs(combo()->text()));
         }
+        // dropped down once the event that asked for it has ended
+        if (p == ui::Prop::DropDown && combo()->droppedDown())
+            QTimer::singleShot(0, cbx, [cbx = cbx] {
+                if (cbx->isVisible() && !cbx->view()->isVisible()) cbx->showPopup();
+            });
         pushing = was;
         pullCommon(p);
     }

@@ -682,8 +682,15 @@ bool ComboBox::itemEnabled(int i) const {
     return i >= 0 && i < int(items_.size()) && !(size_t(i) < disabled_.size() && disabled_[size_t(i)]);
 }
 
+void ComboBox::setDroppedDown(bool on) {
+    if (droppedDown_ == on) return;
+    droppedDown_ = on;
+    changed(Prop::DropDown);
+}
+
 bool ComboBox::select(int i) {
     if (!itemEnabled(i) || readOnly()) return false;
+    droppedDown_ = false;
     if (i == itemIndex_) return true;
     setItemIndex(i);
     if (onChange) onChange();

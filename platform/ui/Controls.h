@@ -14,6 +14,22 @@ public:
     explicit Label(Component* owner);
     bool acceptsFocus() const override { return false; }
     Control* focusControl = nullptr;
+    // A label set to word-wrap breaks its text over lines in the width it has (and at its
+    // line breaks, a carriage return among them), aligned as set.
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on) {
+        wordWrap_ = on;
+        changed(Prop::Other);
+    }
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) {
+        alignment_ = a;
+        changed(Prop::Other);
+    }
+
+private:
+    bool wordWrap_ = false;
+    TextAlign alignment_ = TextAlign::Left;
 };
 
 enum class CharCase { Normal, Upper, Lower };
@@ -325,15 +341,20 @@ public:
     // Owner-drawn combos: disabled items are shown greyed and cannot be chosen.
     void setItemEnabled(int i, bool enabled);
     bool itemEnabled(int i) const;
-    // A user choice: refused for a disabled item; runs onChange and onSelect.
+    // A user choice: refused for a disabled item; folds the list up and runs onChange and
+    // onSelect.
     bool select(int i);
     Notify onSelect;
+    // The list shown dropped down (by the program, as on entering some combos).
+    bool droppedDown() const { return droppedDown_; }
+    void setDroppedDown(bool on);
 
 private:
     std::vector<std::string> items_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<bool> disabled_;
     int itemIndex_ = -1;
+    bool droppedDown_ = false;
 };
 
 class Image : public Control {

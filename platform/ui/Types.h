@@ -80,7 +80,7 @@ enum class TextAlign { Left, Center, Right };
 // What changed on a control, for a renderer that mirrors the model.
 enum class Prop {
     Caption, Text, Enabled, Visible, ReadOnly, Color, Font, Bounds, TabOrder, TabStop, Hint,
-    Parent, Items, ItemIndex, Checked, Value, ActivePage, Focus, Lines, Position, Data, Other
+    Parent, Items, ItemIndex, Checked, Value, ActivePage, Focus, Lines, Position, Data, DropDown, Other
 };
 
 } // namespace ui

@@ -322,7 +322,7 @@ TEST_F(Acoes, ConcludingExpeditionMarksEveryItemAndClearsTheOrder) {
     EXPECT_FALSE(f.Q_Pedido->active());
     EXPECT_EQ(f.edtPedidoExpedicao->text(), "");
     // the grid's sold columns
-    for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "PESO_VENDIDO", "QTD_VENDIDO"})
+    for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "QUANTIDADE_PESO_PEDIDO", "QUANTIDADE_UND_PEDIDO"})
         EXPECT_NE(f.grdItemPedido->view()->columnByFieldName(c), nullptr) << c;
 
     // with no order shown nothing is marked, and the typed number is cleared all the same

@@ -14,6 +14,7 @@
 #include "platform/print/Output.h"
 #include "platform/report/Output.h"
 #include "framework/bases/U_Preview.h"
+#include "framework/routines/Sessao.h"
 
 namespace {
 
@@ -262,6 +263,27 @@ TEST_F(Boleto, PrintParametersCheckTheRange) {
         if (*c.mensagem) EXPECT_NE(mensagens().find(c.mensagem), std::string::npos) << mensagens();
         else EXPECT_TRUE(ui.messages().empty()) << mensagens();
     }
+}
+
+// Leaving the last list asks for the base date only when an order of the range is priced in
+// an index other than the national currency.
+TEST_F(Boleto, PrintParametersAskTheBaseDateForAForeignIndex) {
+    abre(AGRICOLA);
+    auto* p = F_Faturamento_Impressao_Parametros;
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, CODIGO_INDICE) VALUES (9001, 1)");
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, CODIGO_INDICE) VALUES (9002, 2)");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_TABELA_PRECO) VALUES (90001, 90001, 9001)");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_TABELA_PRECO) VALUES (90002, 90002, 9002)");
+    p->AdrockDateTimeEdit1->setDate(rtl::DateTime::encode(2020, 1, 1));
+    p->Romaneio_Inicial->setValue(90001);
+    p->Romaneio_Final->setValue(90001);
+    p->Romaneio_FinalExit();
+    EXPECT_FALSE(p->AdrockDateTimeEdit1->enabled());
+    EXPECT_EQ(p->AdrockDateTimeEdit1->date(), rtl::DateTime::encode(2020, 1, 1));   // kept
+    p->Romaneio_Final->setValue(90002);
+    p->Romaneio_FinalExit();
+    EXPECT_TRUE(p->AdrockDateTimeEdit1->enabled());
+    EXPECT_EQ(p->AdrockDateTimeEdit1->date(), U_KALDO::ServerDateTime().dateOnly());
 }
 
 // The delivery order of the farm-supplies list previews the report; a range without live

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_FaturamentoRemessaFormacaoLote.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
@@ -468,6 +469,8 @@ protected:
 };
 
 TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispatched) {
+    item(102, 100, 5);   // billed: no file needed, not touched
+    exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
     arquivo("000101.EXP", {caixa("0012,345"), caixa("0010,000")});
     importa();
     auto lotes = query("SELECT SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, NUMERO_CAIXA, PESO, PESO_EMBALAGEM FROM "
@@ -476,20 +479,62 @@ TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispat
     EXPECT_EQ(lotes.rows[0][1], Value("93001001234" "000000000" "3001" "0012" "345" "0" "24" "03" "07"));
     EXPECT_EQ(data::valueAsString(lotes.rows[0][2]), "93001001234");
     EXPECT_EQ(lotes.rows[0][3], Value(12.345));
-    auto i = query("SELECT EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO");
+    auto i = query("SELECT EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "ORDER BY SEQUENCIAL_PEDIDO");
     EXPECT_EQ(i.rows[0], (std::vector<Value>{1, 2.0, 22.345}));
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{0, 5.0, 100.0}));
 }
 
-TEST_F(PesosExpedicao, AMissingFileOrAnUnreadableLineStopsBeforeAnythingIsWritten) {
+// A missing file stops before anything is written; an unreadable line stops at its order,
+// and the orders before it stay imported.
+TEST_F(PesosExpedicao, AMissingFileWritesNothingAndAnUnreadableLineKeepsTheOrdersBefore) {
     item(102, 100, 5);
     arquivo("000101.EXP", {caixa("0012,345")});
     importa();
     EXPECT_TRUE(mostrou("Arquivo: (000102.EXP) para importação não Encontrado!!!"));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
     arquivo("000102.EXP", {caixa("0012,345", "000102"), caixa("0012,3x5", "000102")});
     importa();
     EXPECT_TRUE(mostrou("Arquivo 000102.EXP, linha 2: o campo peso não é válido (\"0012,3x5\")."));
-    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
-    EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
+    auto lotes = query("SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE L JOIN KALDO_VEN.ITEM_PEDIDO I "
+                       "ON I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO GROUP BY I.SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(lotes.rows.size(), 1u);
+    EXPECT_EQ(lotes.rows[0], (std::vector<Value>{101, 1}));
+    auto expedidos = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(expedidos.rows.size(), 2u);
+    EXPECT_EQ(expedidos.rows[0], (std::vector<Value>{101, 1}));
+    EXPECT_EQ(expedidos.rows[1], (std::vector<Value>{102, 0}));
+    EXPECT_FALSE(data::Database::byName("Data_Base").transactionActive());
+}
+
+// With the company's weights taken from the orders, opening the details fills the 'B' items
+// still without weight and dispatched quantity from the ordered ones, and marks their orders
+// dispatched; nothing else is touched.
+TEST_F(DetalheRomaneio, OpeningTheDetailsFillsEmptyItemsFromTheOrders) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IMPORTA_PESOS_PEDIDO = 1");
+    item(102, 0, 3);   // by weight: one box of the ordered weight
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = NULL, QUANTIDADE_EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 102");
+    item(103, 0, 4);   // in units: the ordered units and their net weight
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE_PESO = 0, QUANTIDADE_EXPEDIDO = NULL "
+         "WHERE SEQUENCIAL_PEDIDO = 103");
+    item(104, 0, 5);   // read by the bar-code reader
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L', QUANTIDADE_PESO = 0, QUANTIDADE_EXPEDIDO = 0 "
+         "WHERE SEQUENCIAL_PEDIDO = 104");
+    exec("UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = 0");
+    fechamento([](Detalhe&) {});
+    ASSERT_TRUE(abriu);
+    auto i = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO "
+                   "FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(i.rows.size(), 4u);
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{101, 0, 10.0, 200.0, Value()}));   // it has its weight
+    EXPECT_EQ(i.rows[1], (std::vector<Value>{102, 1, 1.0, 3.0, 3.0}));
+    EXPECT_EQ(i.rows[2], (std::vector<Value>{103, 1, 4.0, 80.0, 80.0}));
+    EXPECT_EQ(i.rows[3], (std::vector<Value>{104, 0, 0.0, 0.0, Value()}));
+    auto p = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(p.rows[0], (std::vector<Value>{101, 0}));
+    EXPECT_EQ(p.rows[1], (std::vector<Value>{102, 1}));
+    EXPECT_EQ(p.rows[2], (std::vector<Value>{103, 1}));
+    EXPECT_EQ(p.rows[3], (std::vector<Value>{104, 0}));
 }
 
 // The single-client page without reader re-posts every item: the net weight is the typed gross
@@ -1025,6 +1070,95 @@ TEST_F(DetalheRomaneio, CertificatesAreStoredAsPostedAndABlankRowIsDiscarded) {
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "CSN-1"}));
     EXPECT_EQ(r.rows[1], (std::vector<Value>{1, "CSN-2"}));
+}
+
+// Export batch formation ---------------------------------------------------------------------
+
+class FormacaoLote : public DetalheRomaneio {
+protected:
+    FormacaoLote() {
+        exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_LOTE = 1");
+        exec("UPDATE KALDO_FIN.CLIENTE SET NOME_FANTAZIA = 'NOVE' WHERE CODIGO_CLIENTE = 9");
+        exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 500 WHERE SEQUENCIAL_PRODUTO = 1");
+        exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, REMESSA_FORMACAO_LOTE) VALUES (5905, 1)");
+        // shipment invoice 1234 (key 70): 100 of material 500
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ESPECIE, SERIE, NUMERO_DOCUMENTO, NOME_DEST, "
+             "DATA_EMISSAO) VALUES (70, 'A', 'NFE', '1', 1234, 'ARMAZEM PORTO', TO_DATE('10/06/2024', 'DD/MM/YYYY'))");
+        exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CFOP, QUANTIDADE, UNIDADE_MEDIDA, "
+             "CODIGO_MATERIAL) VALUES (1, 70, 5905, 100, 'KG', 500)");
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL) VALUES (700, 70)");
+    }
+    // The dialog on list 1; `acao` runs while it is shown.
+    void remessa(const std::function<void(ui::Form&)>& acao) {
+        TF_FaturamentoRemessaFormacaoLote d(nullptr);
+        d.FSequencialRomaneio = 1;
+        ui.onModal<TF_FaturamentoRemessaFormacaoLote>([&](TF_FaturamentoRemessaFormacaoLote& f) { acao(f); });
+        d.showModal();
+    }
+    static void digita(ui::Form& f, const char* edit, const std::string& texto) {
+        auto& e = c<ui::Edit>(f, edit);
+        e.enter();
+        e.setText(texto);
+        ui::runUserAction([&] { e.exit(); });
+    }
+    // The ties as "item material quantity [RE] invoice".
+    std::vector<std::string> ties() {
+        std::vector<std::string> out;
+        for (const auto& r : query("SELECT SEQUENCIAL_ITEM_PEDIDO, CODIGO_MATERIAL, QUANTIDADE_EXPORTADA, NUMERO_RE, "
+                                   "SEQUENCIAL_NOTA_SAIDA FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO "
+                                   "ORDER BY SEQUENCIAL_ITEM_PEDIDO")
+                                 .rows)
+            out.push_back(data::valueAsString(r[0]) + " " + data::valueAsString(r[1]) + " " + data::valueAsString(r[2]) +
+                          " [" + data::valueAsString(r[3]) + "] " + data::valueAsString(r[4]));
+        return out;
+    }
+};
+
+// A list with one order opens on it; the shipment invoice is found by its number, and the edit
+// then holds its key; Ok ties the item with the balance proposed and the typed RE.
+TEST_F(FormacaoLote, TheOnlyOrderIsChosenAndTheInvoiceIsFoundByItsNumber) {
+    remessa([&](ui::Form& f) {
+        EXPECT_EQ(c<ui::Edit>(f, "edtPedido").text(), "101");
+        EXPECT_EQ(c<ui::Label>(f, "lblCliente").caption(), "NOVE");
+        EXPECT_FALSE(c<ui::Edit>(f, "edtNumeroRE").enabled());
+        digita(f, "edtNFeLote", "1234");
+        EXPECT_EQ(c<ui::Edit>(f, "edtNFeLote").text(), "70");
+        EXPECT_EQ(c<ui::Label>(f, "lblDestinatario").caption(), "ARMAZEM PORTO");
+        auto& itens = dados(f, "grdItens");
+        ASSERT_EQ(itens.recordCount(), 1);
+        EXPECT_EQ(itens.fieldByName("SALDO_REMESSA").asFloat(), 100);
+        // more than the balance is refused
+        itens.edit();
+        itens.fieldByName("QTDE_EXPORTADA").setFloat(120);
+        itens.fieldByName("NUMERO_RE").setString("RE");
+        ui::runUserAction([&] { itens.post(); });
+        EXPECT_TRUE(mostrou("Atenção! A Qtde Exportada deve ser menor ou igual a Qtde Lote. Por favor verifique! "));
+        EXPECT_EQ(itens.fieldByName("QTDE_EXPORTADA").asFloat(), 10);   // found by number: the item's quantity
+        digita(f, "edtNumeroRE", "24/0001-1 ");
+        clica(f, "B_Confirmar");
+        EXPECT_EQ(f.modalResult(), ui::Result_Cancel);
+    });
+    EXPECT_EQ(ties(), (std::vector<std::string>{"101 500 10 [24/0001-1 ] 700"}));
+}
+
+// A second order of the same invoice and material is tied beside the first order's tie, with
+// the balance the first one left.
+TEST_F(FormacaoLote, ASecondOrderKeepsTheFirstOrdersTies) {
+    item(102, 100, 5);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO, "
+         "CODIGO_MATERIAL, QUANTIDADE_EXPORTADA, NUMERO_RE, SEQUENCIAL_NOTA_SAIDA) VALUES (900, 101, 500, 60, 'RE-A', 700)");
+    remessa([&](ui::Form& f) {
+        EXPECT_EQ(c<ui::Edit>(f, "edtPedido").text(), "0");   // two orders: none chosen
+        digita(f, "edtPedido", "102");
+        digita(f, "edtNFeLote", "1234");
+        auto& itens = dados(f, "grdItens");
+        ASSERT_EQ(itens.recordCount(), 1);
+        EXPECT_EQ(itens.fieldByName("SALDO_REMESSA").asFloat(), 40);
+        EXPECT_EQ(itens.fieldByName("QTDE_EXPORTADA").asFloat(), 5);   // the item's quantity
+        digita(f, "edtNumeroRE", "RE-B");
+        clica(f, "B_Confirmar");
+    });
+    EXPECT_EQ(ties(), (std::vector<std::string>{"101 500 60 [RE-A] 700", "102 500 5 [RE-B] 700"}));
 }
 
 // Pallets --------------------------------------------------------------------------------------

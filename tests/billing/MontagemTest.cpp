@@ -93,6 +93,11 @@ TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
     w->OrdemCarregamento(-1);
     EXPECT_EQ(t.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 203);
     EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{2, 1, 3}));
+    // the grid shows them in loading order
+    std::vector<std::int64_t> mostrados;
+    for (int r : w->grdRomaneioTMP->view()->displayRows())
+        mostrados.push_back(data::valueAsInteger(w->grdRomaneioTMP->view()->value(r, "SEQUENCIAL_PEDIDO")));
+    EXPECT_EQ(mostrados, (std::vector<std::int64_t>{203, 201, 202}));
 
     ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
     w->btnGravaRomaneioClick();
@@ -240,6 +245,8 @@ TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)
               (std::vector<std::string>{"Número", "Data", "Qtde. Pedidos", "Observação"}));
     EXPECT_EQ(w->ComboRomaneio->rows()[1], (std::vector<std::string>{"50", "12/06/2024", "1", "Carga fria"}));
     EXPECT_EQ(w->ComboRomaneio->rows()[0], (std::vector<std::string>{"Novo", "", "", ""}));
+    w->ComboRomaneio->enter();   // entering it drops the list down
+    EXPECT_TRUE(w->ComboRomaneio->droppedDown());
     w->ComboRomaneio->select(1);
     EXPECT_EQ(w->edtRomaneio->text(), "50");
     EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{250}));
@@ -317,7 +324,9 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     auto& i = *w->Q_Item_Pedido;
     ASSERT_EQ(i.recordCount(), 1);
     EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_PESO").asFloat(), 10);
-    EXPECT_DOUBLE_EQ(i.fieldByName("QTD_VENDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_UND_PEDIDO").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_QUILOS").asFloat(), 10);   // over the order's items
+    EXPECT_EQ(i.fieldByName("QUANTIDADE_QUILOS").displayText(), "10,000");
     i.edit();
     i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(-1);
     EXPECT_THROW(i.post(), rtl::Abort);
@@ -348,11 +357,14 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (31, 'JOCA', 61)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (60, 'ZE', 1)");
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (61, 'JOCA', 0)");
+    for (const char* uf : {"SP", "PR", "."}) exec(std::string("INSERT INTO KALDO_MAT.ESTADO (UF) VALUES ('") + uf + "')");
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     marca(201);
     w->btnAdicionarClick();
     auto& h = *w->Q_RomaneioTMP;
     h.edit();
+    ASSERT_FALSE(w->cmbUF->items().empty());
+    EXPECT_EQ(w->cmbUF->items(), (std::vector<std::string>{"", "PR", "SP"}));   // the empty state first
 
     h.fieldByName("CODIGO_VEICULO").setInteger(4);
     EXPECT_THROW(w->DBEdit7Exit(), rtl::Abort);
@@ -445,7 +457,7 @@ TEST_F(Montagem, CarrierAndCrewCodesOfNobodyClearTheirNames)
 TEST_F(Montagem, DispatchFootersSumQuantitiesInWholeUnits)
 {
     auto* v = w->grdItemPedido->view();
-    for (auto [campo, formato] : {std::pair{"PESO_VENDIDO", "###,###,##0.000"}, {"QTD_VENDIDO", "###,###,##0"},
+    for (auto [campo, formato] : {std::pair{"QUANTIDADE_PESO_PEDIDO", "###,###,##0.000"}, {"QUANTIDADE_UND_PEDIDO", "###,###,##0"},
                                   {"QUANTIDADE_EXPEDIDO", "###,###,##0"}, {"QUANTIDADE_PESO", "###,###,##0.000"}}) {
         ASSERT_NE(v->columnByFieldName(campo), nullptr) << campo;
         EXPECT_EQ(v->columnByFieldName(campo)->footerFormat, formato) << campo;

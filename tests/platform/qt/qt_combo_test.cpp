@@ -112,4 +112,13 @@ TEST_F(QtCombo, AComboOfSeveralColumnsListsThemUnderTheirCaptions) {
     EXPECT_EQ(w.cmbRomaneio->text(), "1001");
 }
 
+// Dropped down by the program: the list opens once the event has ended.
+TEST_F(QtCombo, AComboDroppedDownByTheProgramOpensItsList) {
+    QComboBox* cb = combo(w.cmbRomaneio);
+    ASSERT_NE(cb, nullptr);
+    w.cmbRomaneio->setDroppedDown(true);
+    QTRY_VERIFY(cb->view()->isVisible());
+    cb->hidePopup();
+}
+
 } // namespace

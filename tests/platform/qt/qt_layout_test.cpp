@@ -611,3 +611,37 @@ TEST_F(QtLayout, DialogsAreCentredOnTheWindowThatRaisedThem) {
 
 } // namespace
 
+
+namespace {
+
+// A warning whose message fills the window: centred, broken at its carriage returns and
+// wrapped in the width it has.
+class Aviso : public ui::Form {
+public:
+    Aviso() {
+        setCaption("Aviso");
+        Mensagem = create<ui::Label>("Mensagem", this);
+        Mensagem->setAlign(ui::Align::Client);
+        Mensagem->setAlignment(ui::TextAlign::Center);
+        Mensagem->setWordWrap(true);
+        Mensagem->setCaption("A faixa acabou!\rAtual  -> 1001\rLimite -> 1000\r\rEntre em contato com o Banco "
+                             "para obter uma nova faixa de números, que chega em alguns dias.");
+    }
+    ui::Label* Mensagem;
+};
+
+} // namespace
+
+TEST_F(QtLayout, AWordWrappedLabelBreaksAtItsCarriageReturnsAndIsCentred) {
+    Aviso w;
+    w.show();
+    qt.sync();
+    auto* l = qobject_cast<QLabel*>(qt.widgetOf(w.Mensagem));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->wordWrap());
+    EXPECT_TRUE(l->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(l->text().count(QChar('\n')), 4);
+    EXPECT_FALSE(l->text().contains(QChar('\r')));
+    EXPECT_GE(l->height(), 5 * l->fontMetrics().height());
+    EXPECT_TRUE(qt.layoutFaults(w).empty());
+}

@@ -177,6 +177,11 @@ TEST(UiChoices, CheckRadioAndComboBehaviour) {
     cb->setItemIndex(0);                  // by code: no event
     EXPECT_EQ(cb->text(), "A");
     EXPECT_EQ(changes, 1);
+    // dropped down by the program, folded up by the user's choice (also of the same item)
+    cb->setDroppedDown(true);
+    EXPECT_TRUE(cb->droppedDown());
+    EXPECT_TRUE(cb->select(0));
+    EXPECT_FALSE(cb->droppedDown());
     // rows of several cells: the first cell is the item
     cb->setRows({{"Novo"}, {"1001", "10/06/2024", "3"}});
     EXPECT_EQ(cb->items(), (std::vector<std::string>{"Novo", "1001"}));
