@@ -296,7 +296,7 @@ void NotaContinuada::letras(int l, std::initializer_list<int> colunas)
 
 void NotaContinuada::nota()
 {
-    if (portaPorTipo) portaDoTipoFaturamento(j, p);
+    if (portaPorTipo) portaDoTipoFaturamento(j, p, prg);
     p.Abrir();
     bool confirmada = comSetup ? p.Setup() : true;
     j.numero_nota_inicial = num("NOTA_SAIDA");
@@ -329,9 +329,9 @@ void NotaContinuada::nota()
     // A company without a series is told before the job ends, so nothing of the invoice is
     // printed. The invoice is marked once its job printed, also from the preview; a cancelled
     // set-up or a preview closed without printing leaves it as it was.
-    const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria);
+    const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria, prg);
     p.Fechar();
-    if (confirmada && p.lastJobPrinted()) marcaPropria(j, serie);
+    if (confirmada && p.lastJobPrinted()) marcaPropria(j, serie, prg);
 }
 
 } // namespace printing
