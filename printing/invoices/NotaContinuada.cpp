@@ -117,7 +117,6 @@ data::Value NotaContinuada::itens()
             ++linha;
         }
         ++noFolha;
-        tipoFrete = i.fieldValue("TIPO_FRETE");
         if (!i.fieldByName("CODIGO_PRODUTO").isNull())
             linhaProduto(i);
         else if (i.fieldByName("OBSERVACAO_CORPO").isNull())
@@ -126,6 +125,11 @@ data::Value NotaContinuada::itens()
             ImprimeTextoQuebrado(i.fieldByName("OBSERVACAO_CORPO").asString());
         total += i.fieldByName("TOTAL_ITEM").asFloat();
         if (noFolha >= N - continuacao && linhas > N && restantes != 0) quebra();
+    }
+    // The freight kind of the query's last row, a row the loop skipped too.
+    if (!i.isEmpty()) {
+        i.last();
+        tipoFrete = i.fieldValue("TIPO_FRETE");
     }
     return tipoFrete;
 }

@@ -115,6 +115,31 @@ TEST_F(CralvinQuimica, PointSealAndFullLastSheet)
     }
 }
 
+// The freight kind is the item query's last row's, also of a point seal the rows skip: with
+// the freight not printed by the parameters and that row of no kind, the box shows "0,00".
+TEST_F(CralvinQuimica, FreightKindOfTheLastRowEvenASkippedSeal)
+{
+    insere({.seq = 1, .numero = 7001, .empresa = 6, .frete = 95});
+    exec("INSERT INTO KALDO_MAT.TESTE_FRETE_NOTA VALUES (1, 1, 95, 12)");
+    struct Caso {
+        const char* nome;
+        bool selo;
+        const char* caixa;
+    } casos[] = {{"produto por ultimo", false, "95,00"}, {"selo por ultimo", true, "0,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.TESTE_ITEM_NOTA");
+        std::vector<Item> l{produto(500)};
+        if (c.selo) l.push_back({.descricao = "NUMERO DO LACRE..........:  ."});
+        itens(1, l);
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'F'");
+        seleciona({1});
+        EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+        EXPECT_EQ(rtl::trim(linha(janela.RDprint.lastJob().pages.at(0), 41)).substr(0, std::string(c.caixa).size()),
+                  c.caixa);
+    }
+}
+
 TEST_F(CralvinQuimica, CancelledDialogPrintsAndMarksNothing)
 {
     confirma = false;
