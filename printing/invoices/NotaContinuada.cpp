@@ -64,6 +64,31 @@ void NotaContinuada::quebra()
     noFolha = 0;
 }
 
+bool NotaContinuada::pulada(data::Query& i, bool primeira) { return !primeira && ignorada(i); }
+
+int NotaContinuada::quebrasPrevistas(data::Query& i, int linhas)
+{
+    int quebras = 0, naFolha = 0, seguida = 0;
+    bool pendente = false;
+    double soma = 0;
+    bool primeira = true;
+    for (i.first(); !i.eof(); i.next(), primeira = false) {
+        if (pulada(i, primeira)) continue;
+        if (pendente && soma > 0) {
+            seguida = 1;
+            pendente = false;
+        }
+        ++naFolha;
+        soma += i.fieldByName("TOTAL_ITEM").asFloat();
+        if (naFolha >= N - seguida && linhas > N) {
+            pendente = true;
+            ++quebras;
+            naFolha = 0;
+        }
+    }
+    return quebras;
+}
+
 data::Value NotaContinuada::itens()
 {
     auto& i = j.Q_Item_Nota;
@@ -75,15 +100,15 @@ data::Value NotaContinuada::itens()
     int linhas = 0;
     for (i.first(); !i.eof(); i.next())
         if (!ignorada(i)) ++linhas;
-    // The first sheet holds N rows, each further one N - 1.
-    totalFolhas = linhas <= N ? (linhas > 0 ? 1 : 0) : 1 + (linhas - N + N - 2) / (N - 1);
+    // A full sheet is closed also after the last row; the sheets are counted from the breaks
+    // the rows will make, so the last sheet shows the total and each earlier one its own number.
+    totalFolhas = linhas > 0 ? 1 + quebrasPrevistas(i, linhas) : 0;
     restantes = totalFolhas;
     linha = primeiraLinha - 1;
-    int lidas = 0;
     data::Value tipoFrete;
-    for (i.first(); !i.eof(); i.next()) {
-        if (ignorada(i)) continue;
-        ++lidas;
+    bool primeira = true;
+    for (i.first(); !i.eof(); i.next(), primeira = false) {
+        if (pulada(i, primeira)) continue;
         ++linha;
         if (transporta == "S" && total > 0) {
             p.Imp(linha, 10, "DE TRANSPORTE .....  " + fmt("###,###,##0.00", total));
@@ -92,7 +117,6 @@ data::Value NotaContinuada::itens()
             ++linha;
         }
         ++noFolha;
-        tipoFrete = i.fieldValue("TIPO_FRETE");
         if (!i.fieldByName("CODIGO_PRODUTO").isNull())
             linhaProduto(i);
         else if (i.fieldByName("OBSERVACAO_CORPO").isNull())
@@ -100,8 +124,12 @@ data::Value NotaContinuada::itens()
         else
             ImprimeTextoQuebrado(i.fieldByName("OBSERVACAO_CORPO").asString());
         total += i.fieldByName("TOTAL_ITEM").asFloat();
-        // No break after the last row: it would leave a sheet without rows.
-        if (noFolha >= N - continuacao && linhas > N && lidas < linhas && restantes != 0) quebra();
+        if (noFolha >= N - continuacao && linhas > N && restantes != 0) quebra();
+    }
+    // The freight kind of the query's last row, a row the loop skipped too.
+    if (!i.isEmpty()) {
+        i.last();
+        tipoFrete = i.fieldValue("TIPO_FRETE");
     }
     return tipoFrete;
 }
@@ -272,7 +300,7 @@ void NotaContinuada::letras(int l, std::initializer_list<int> colunas)
 
 void NotaContinuada::nota()
 {
-    if (portaPorTipo) portaDoTipoFaturamento(j, p);
+    if (portaPorTipo) portaDoTipoFaturamento(j, p, prg);
     p.Abrir();
     bool confirmada = comSetup ? p.Setup() : true;
     j.numero_nota_inicial = num("NOTA_SAIDA");
@@ -305,9 +333,9 @@ void NotaContinuada::nota()
     // A company without a series is told before the job ends, so nothing of the invoice is
     // printed. The invoice is marked once its job printed, also from the preview; a cancelled
     // set-up or a preview closed without printing leaves it as it was.
-    const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria);
+    const data::Value serie = serieDaEmpresa(j, Serie::Obrigatoria, prg);
     p.Fechar();
-    if (confirmada && p.lastJobPrinted()) marcaPropria(j, serie);
+    if (confirmada && p.lastJobPrinted()) marcaPropria(j, serie, prg);
 }
 
 } // namespace printing

@@ -80,7 +80,8 @@ protected:
     virtual std::string sqlObservacao();
     // Everything after the observations: totals, carrier, tax block, letters, footer.
     virtual void fimDaNota() = 0;
-    // Whether a row of the item query is left out (count and print).
+    // Whether a row of the item query is left out of the count; the loop skips it too, unless
+    // it is the query's first row.
     virtual bool ignorada(data::Query&) { return false; }
 
     void asteriscos();
@@ -98,6 +99,9 @@ protected:
 private:
     void abreClassificacoes();
     data::Value itens();
+    bool pulada(data::Query& i, bool primeira);
+    // Sheet breaks the rows make (the carried-total line takes a row's place once printed).
+    int quebrasPrevistas(data::Query& i, int linhas);
     void quebra();
 };
 

@@ -18,6 +18,9 @@ namespace {
 
 std::int64_t inteiro(double v) { return std::llround(v); }
 
+// The program comment of a statement, "/*PRG#6197*/ ", or nothing.
+std::string programa(const std::string& prg) { return prg.empty() ? std::string() : "/*PRG#" + prg + "*/ "; }
+
 void avancaInicial(NotaFaturada& j)
 {
     if (j.controla_formulario > 0) j.numero_nota_inicial += 1;
@@ -96,28 +99,30 @@ void atualizaTitulos(NotaFaturada& j, Numerador& numerador, double nota)
 void marcaNotaC(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_NotaC, nota, true); }
 void marcaNota(NotaFaturada& j, Numerador& numerador, double nota) { marca(j, numerador, j.Q_Atualiza_Nota, nota, false); }
 
-void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p)
+void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p, const std::string& prg)
 {
     auto& q = j.Q_Imprime_Nota;
     std::string especie = rtl::trim(q.fieldByName("ESPECIE").asString());
     std::string categoria = rtl::trim(q.fieldByName("CATEGORIA_PEDIDO_NOTA").asString());
     int tipo = especie == "NS" && categoria == "99" ? 4 : especie == "NA" && categoria == "150" ? 5 : 3;
     auto porta = U_KALDO::detail::abre(
-        {"SELECT PORTA_IMPRESSORA FROM KALDO_VEN.TIPO_FATURAMENTO WHERE ID_TIPO_FATURAMENTO = :tipo"},
-        {{"tipo", tipo}});
+        {" SELECT " + programa(prg) + "porta_impressora FROM KALDO_VEN.TIPO_FATURAMENTO ",
+         "  WHERE id_tipo_faturamento = :tipo_faturamento "},
+        {{"tipo_faturamento", tipo}});
     if (porta->isEmpty()) {
         ui::messageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.", ui::MsgType::Warning,
                        ui::Buttons_OK);
         abortaSilencioso();
     }
-    p.PortaComunicacao = rtl::trim(porta->fieldByName("PORTA_IMPRESSORA").asString());
+    p.PortaComunicacao = rtl::trim(porta->fieldByName("porta_impressora").asString());
 }
 
-data::Value serieDaEmpresa(NotaFaturada& j, Serie s)
+data::Value serieDaEmpresa(NotaFaturada& j, Serie s, const std::string& prg)
 {
     auto& q = j.Q_Imprime_Nota;
     auto par = U_KALDO::detail::abre(
-        {"SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"},
+        {"select " + programa(prg) + "controla_numeracao_nota, serie from kaldo_ven.parametros ",
+         " where codigo_empresa = :empresa "},
         {{"empresa", q.fieldValue("CODIGO_EMPRESA")}});
     const bool temLinha = !par->isEmpty();
     if (s == Serie::Obrigatoria) {
@@ -134,17 +139,15 @@ data::Value serieDaEmpresa(NotaFaturada& j, Serie s)
     return data::Value("1");
 }
 
-void marcaPropria(NotaFaturada& j, const data::Value& serie)
+void marcaPropria(NotaFaturada& j, const data::Value& serie, const std::string& prg)
 {
     auto& q = j.Q_Imprime_Nota;
     U_KALDO::detail::executa(
-        {"BEGIN",
-         "  UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie",
-         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
-         "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
-         "  COMMIT;",
-         "END;"},
-        {{"serie", serie},
+        {" BEGIN ", " UPDATE " + programa(prg) + "KALDO_MAT.NOTA_SAIDA ", "    SET SITUACAO = 'I', ",
+         "        SERIE    = :serie  ", "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida; ",
+         " UPDATE " + programa(prg) + "KALDO_VEN.PEDIDO ", "    SET DATA_IMPRESSAO_NOTA = SYSDATE ",
+         "  WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido; ", " COMMIT; ", " END; "},
+        {{"serie", serie.isNull() ? serie : data::Value(data::valueAsString(serie))},
          {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
          {"sequencial_pedido", q.fieldValue("SEQUENCIAL_PEDIDO")}});
 }

@@ -71,17 +71,17 @@ void marcaNota(NotaFaturada& j, Numerador& numerador, double nota);
 // Port routines: the printer port of the invoice's billing type (4 for species "NS" of
 // category "99", 5 for "NA" of category "150", else 3) goes into the component, where it
 // only names one of the configured printers. Without a port for the type the user is
-// told and the run ends silently.
-void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p);
+// told and the run ends silently. prg: the routine's program number in the statement.
+void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p, const std::string& prg = "");
 
 enum class Serie { Obrigatoria, ControlaNumeracao };
 // The series the current invoice is marked with. Obrigatoria: the parameters' series, whose
 // absence is told and ends the run; ControlaNumeracao: the parameters' series when they
 // control numbering, else "1".
-data::Value serieDaEmpresa(NotaFaturada& j, Serie s);
+data::Value serieDaEmpresa(NotaFaturada& j, Serie s, const std::string& prg = "");
 // Own block of the routines that print the invoice's own number: printed state and
 // series on the invoice, print date on its order, commit.
-void marcaPropria(NotaFaturada& j, const data::Value& serie);
+void marcaPropria(NotaFaturada& j, const data::Value& serie, const std::string& prg = "");
 void marcaPropria(NotaFaturada& j, Serie s);
 
 // Observation query of the tax groups, opened for the invoice.

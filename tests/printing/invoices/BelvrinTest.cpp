@@ -93,6 +93,29 @@ TEST_F(MivrelSaida, AProductWithoutLineKeepsTheSlash)
     EXPECT_EQ(linha(p(), 1, 23).substr(7, 19), "Picanha resfriada/ ");
 }
 
+// "O PROPRIO" stands for an invoice without carrier only; a carrier without a name prints none.
+TEST_F(MivrelSaida, OwnTransportOnlyWithoutCarrier)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        const char* caixa;
+    } casos[] = {
+        {"transportadora sem nome", "UPDATE KALDO_VEN.TRANSPORTADORA SET RAZAO_SOCIAL = NULL",
+         "- JOÃO BATISTA DA SILVA"},
+        {"sem transportadora", "UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = NULL",
+         "O PROPRIO - JOÃO BATISTA DA SILVA"},
+    };
+    // one after the other: the carrier loses its name, then the invoice its carrier
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+        exec(c.sql);
+        imprime(ex_impressao_nota_saida_mivrel);
+        EXPECT_EQ(rtl::trim(linha(p(), 1, 47).substr(0, 52)), c.caixa);
+    }
+}
+
 // Sixteen single lines fit the first sheet; the seventeenth carries to a second one.
 TEST_F(MivrelSaida, SeventeenthLineCarriesToASecondSheet)
 {

@@ -78,6 +78,68 @@ TEST_F(CralvinQuimica, DueDatesListEveryTitleOfADate)
     EXPECT_EQ(rtl::trim(linha(jobs[1].pages[0], 56)), "Data Vencimento:");
 }
 
+// The point seal as the item query's first row is printed, though not counted; a full last
+// sheet is closed and the totals go on a sheet of their own.
+TEST_F(CralvinQuimica, PointSealAndFullLastSheet)
+{
+    struct Caso {
+        const char* nome;
+        bool selo;
+        int produtos;
+        std::size_t folhas;
+        const char* linha20;
+    } casos[] = {
+        {"selo primeiro", true, 15, 1, "NUMERO DO LACRE..........:  ."},
+        {"ultima folha cheia", false, 29, 3, "NCM:"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec("DELETE FROM KALDO_MAT.TESTE_CABECALHO_NOTA");
+        exec("DELETE FROM KALDO_MAT.TESTE_ITEM_NOTA");
+        exec("DELETE FROM KALDO_VEN.PEDIDO");
+        exec("DELETE FROM KALDO_VEN.CONTA_CORRENTE_ENTIDADE");
+        insere({.seq = 1, .numero = 7001, .empresa = 6});
+        std::vector<Item> l;
+        if (c.selo) l.push_back({.descricao = "NUMERO DO LACRE..........:  ."});
+        for (int k = 0; k < c.produtos; ++k) l.push_back(produto(500 + k));
+        itens(1, l);
+        seleciona({1});
+        EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+        const auto& pag = janela.RDprint.lastJob().pages;
+        ASSERT_EQ(pag.size(), c.folhas);
+        EXPECT_EQ(rtl::trim(linha(pag.back(), 20)).substr(0, std::string(c.linha20).size()), c.linha20);
+        if (c.folhas > 1) {
+            EXPECT_NE(linha(pag.back(), 56).find("Folha 03 / 03"), std::string::npos);
+        }
+    }
+}
+
+// The freight kind is the item query's last row's, also of a point seal the rows skip: with
+// the freight not printed by the parameters and that row of no kind, the box shows "0,00".
+TEST_F(CralvinQuimica, FreightKindOfTheLastRowEvenASkippedSeal)
+{
+    insere({.seq = 1, .numero = 7001, .empresa = 6, .frete = 95});
+    exec("INSERT INTO KALDO_MAT.TESTE_FRETE_NOTA VALUES (1, 1, 95, 12)");
+    struct Caso {
+        const char* nome;
+        bool selo;
+        const char* caixa;
+    } casos[] = {{"produto por ultimo", false, "95,00"}, {"selo por ultimo", true, "0,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.TESTE_ITEM_NOTA");
+        std::vector<Item> l{produto(500)};
+        if (c.selo) l.push_back({.descricao = "NUMERO DO LACRE..........:  ."});
+        itens(1, l);
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'F'");
+        seleciona({1});
+        EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+        EXPECT_EQ(rtl::trim(linha(janela.RDprint.lastJob().pages.at(0), 41)).substr(0, std::string(c.caixa).size()),
+                  c.caixa);
+    }
+}
+
 TEST_F(CralvinQuimica, CancelledDialogPrintsAndMarksNothing)
 {
     confirma = false;

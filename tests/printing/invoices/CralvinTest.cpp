@@ -35,14 +35,16 @@ TEST_F(Cralvin, PrintsNumberedInvoicesOnContinuationSheetsAndMarksThem)
     EXPECT_EQ(janela.RDprint.TamanhoQteColunas, 96);
 }
 
-// Rows on the first sheet: 14; each further sheet starts with the carried total.
+// Rows on the first sheet: 14; each further sheet starts with the carried total. A sheet the
+// last row fills is closed too: the totals go on a sheet of their own.
 TEST_F(Cralvin, SheetBreaksFollowTheRowCount)
 {
     struct Caso {
         int linhas;
         std::size_t folhas;
+        bool ultimaSemLinhas = false;
     };
-    for (Caso c : {Caso{14, 1}, Caso{15, 2}, Caso{27, 2}, Caso{28, 3}}) {
+    for (Caso c : {Caso{14, 1}, Caso{15, 2}, Caso{27, 3, true}, Caso{28, 3}}) {
         SCOPED_TRACE(c.linhas);
         exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
         exec("DELETE FROM KALDO_MAT.TESTE_CABECALHO_NOTA");
@@ -66,8 +68,12 @@ TEST_F(Cralvin, SheetBreaksFollowTheRowCount)
         EXPECT_EQ(rtl::trim(linha(pag[0], 56)), "Folha 01 / " + rtl::copy("0" + std::to_string(c.folhas), 1, 2) +
                                                      " - Continua...");
         EXPECT_EQ(rtl::trim(linha(pag[1], 20)), "DE TRANSPORTE .....  140,00");
-        EXPECT_NE(linha(pag.back(), 56).find("Folha"), std::string::npos);
-        EXPECT_EQ(linha(pag.back(), 56).find("Continua"), std::string::npos);
+        const std::string n = rtl::copy("0" + std::to_string(c.folhas), 1, 2);
+        EXPECT_EQ(rtl::trim(linha(pag.back(), 56)), "Folha " + n + " / " + n);
+        // no row follows: no carried total, the classifications open the sheet
+        if (c.ultimaSemLinhas) {
+            EXPECT_EQ(rtl::trim(linha(pag.back(), 20)).substr(0, 4), "NCM:");
+        }
     }
 }
 

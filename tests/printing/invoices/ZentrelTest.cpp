@@ -52,6 +52,22 @@ TEST_F(ZentrelSaida, DeliveryPlaceRowsCarryTheirLabels)
     EXPECT_NE(pagina.find("Bairro: CENTRO Cidade: BELEM Cep: 66010000 UF: PA"), std::string::npos) << pagina;
 }
 
+// An invoice with an item whose ICMS rule reduces its base lists the reduced bases of all its
+// tax rows by rate, whatever the rate of that rule.
+TEST_F(ZentrelSaida, ReducedBasesOfEveryRate)
+{
+    exec("UPDATE KALDO_VEN.ITEM_GRUPO_ICMS SET REDUCAO = 10, ALIQUOTA = 12");
+    exec("DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, BASE_CALCULO, ALIQUOTA, OBSERVACOES)"
+         " VALUES (10211, 1000, 7, 'BASE REDUZIDA')");
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, BASE_CALCULO, ALIQUOTA, OBSERVACOES)"
+         " VALUES (10211, 500, 12, 'BASE REDUZIDA')");
+    imprime(ex_impressao_nota_saida_zentrel);
+    const std::string l = rtl::trimRight(p().lastJob().pages.at(0).grid().at(58));
+    // each base overwrites the end of its label, as the form's positions have it
+    EXPECT_EQ(l, " Base C.Reduz.  1.000,00  Base C.Reduz.    500,00");
+}
+
 // Eleven rows fill a sheet; the twelfth carries the total to a second one.
 TEST_F(ZentrelSaida, TwelveRowsCarryToASecondSheet)
 {
