@@ -332,7 +332,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         if (i.fieldByName("CODIGO_ITEM_PEDIDO_CLIENTE").asFloat() <= 0)
             recusa("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!", MsgType::Warning,
                    j->edtItemPedidoCliente);
-        if (rtl::trim(i.fieldByName("CODIGO_PRODUTO_CLIENTE").asString()).empty())
+        if (i.fieldByName("CODIGO_PRODUTO_CLIENTE").asString().empty())
             recusa("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!", MsgType::Warning,
                    j->edtCodigoProdutoCliente);
     }
