@@ -199,6 +199,9 @@ TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
          "Este produto não está liberado na tabela de preço ! "},
         {"item limit reached", "UPDATE KALDO.CONFIG_KALDO SET LIMITE_ITENS_PEDIDO = 1", 2, 40,
          "Quantidade de itens maior que a quantidade permitida."},
+        // the product's key is read through its material: none, no key and no price line
+        {"product without material", "UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 99", 2, 40,
+         "Este produto não está liberado na tabela de preço ! "},
     };
     for (const Case& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -445,6 +448,8 @@ namespace {
 class CamposItem : public ItensPedido {
 protected:
     CamposItem() {
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (50, 'PICANHA')");
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (60, 'ALCATRA')");
         exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 50");
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, PESO_LIQUIDO)"
              " VALUES (2, '200', 'ALCATRA', 60, 1)");
