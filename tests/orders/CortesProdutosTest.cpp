@@ -57,7 +57,7 @@ TEST_F(CortesProdutos, TheCutDialogAcceptsUpToWhatIsLeftOfTheOriginalQuantity) {
              binds({{"q", c.quantidade}, {"o", c.original}, {"c", c.cortado}}));
         TF_DigitacaoPedidoCorteProduto d(nullptr, data::Value(101));
         ui.onModal<TF_DigitacaoPedidoCorteProduto>([&](TF_DigitacaoPedidoCorteProduto& w) {
-            EXPECT_EQ(w.edtQuantidadeCortada->text(), rtl::formatFloat("###,##0", c.cortado) + " UN");
+            EXPECT_EQ(w.edtQuantidadeCortada->text(), rtl::formatFloat("###,##0", c.cortado) + " UNIDADE");
             w.edtQuantidadeCortar->setValue(c.corte);
             w.memJustificativa->setText("SEM PRODUCAO");
             w.btnCortarProduto->click();
