@@ -78,7 +78,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(ui:
     btnSelecionarTodos = create<ui::Button>("btnSelecionarTodos", ToolBar1, "Selecionar Todos");
     btnDesmarcarTodos = create<ui::Button>("btnDesmarcarTodos", ToolBar1, "Desmarcar Todos");
     btnInverterSelecao = create<ui::Button>("btnInverterSelecao", ToolBar1, "Inverter Seleção");
-    rdgTipoFiltro = create<ui::RadioGroup>("rdgTipoFiltro", this, "Filtro");
+    rdgTipoFiltro = create<ui::RadioGroup>("rdgTipoFiltro", this, "");
     rdgTipoFiltro->setAlign(ui::Align::Top);
     rdgTipoFiltro->columns = 2;
     rdgTipoFiltro->setItems({"Todos", "Meu Pedido"});
