@@ -35,6 +35,10 @@ TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(ui::Component* ow
         *c.rotulo = create<ui::Label>(std::string("lbl") + c.nome, this, c.texto);
         *c.edit = create<ui::Edit>(std::string("edt") + c.nome, this);
         (*c.edit)->setReadOnly(true);
+        if (c.edit == &edtProduto) {
+            edtNome = create<ui::Edit>("edtNome", this);
+            edtNome->setReadOnly(true);
+        }
     }
     create<ui::Label>("lblQuantidadeCortar", this, "Quantidade à Cortar");
     edtQuantidadeCortar = create<ui::NumberEdit>("edtQuantidadeCortar", this);
@@ -44,7 +48,7 @@ TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(ui::Component* ow
     Q_Item = create<data::Query>("Q_Item");
     Q_Item->sql = {"/*PRG #8960*/ SELECT I.SEQUENCIAL_ITEM_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, I.QUANTIDADE,",
                    "       I.VALOR_UNITARIO, I.QUANTIDADE_ORIGINAL, NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE,",
-                   "       I.TIPO_UNIDADE_MEDIDA, DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'UN') DESC_UNIDADE",
+                   "       I.TIPO_UNIDADE_MEDIDA, DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', 'QUILOS', 'UNIDADE') DESC_UNIDADE",
                    "  FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
                    " WHERE I.SEQUENCIAL_ITEM_PEDIDO = :item"};
     setKeyPreview(true);
@@ -61,7 +65,8 @@ void TF_DigitacaoPedidoCorteProduto::FormShow() {
     const bool peso = Q_Item->fieldByName("TIPO_UNIDADE_MEDIDA").asString() == "P";
     const char* mascara = peso ? "###,##0.000" : "###,##0";
     const std::string unidade = " " + Q_Item->fieldByName("DESC_UNIDADE").asString();
-    edtProduto->setText(Q_Item->fieldByName("CODIGO_PRODUTO").asString() + " - " + Q_Item->fieldByName("NOME").asString());
+    edtProduto->setText(Q_Item->fieldByName("CODIGO_PRODUTO").asString());
+    edtNome->setText(Q_Item->fieldByName("NOME").asString());
     edtQuantidade->setText(rtl::formatFloat(mascara, Q_Item->fieldByName("QUANTIDADE").asFloat()) + unidade);
     edtValorUnitario->setText(rtl::formatFloat("###,##0.0000", Q_Item->fieldByName("VALOR_UNITARIO").asFloat()));
     edtQuantidadeOriginal->setText(rtl::formatFloat(mascara, Q_Item->fieldByName("QUANTIDADE_ORIGINAL").asFloat()) + unidade);

@@ -12,7 +12,7 @@ public:
     TF_DigitacaoPedidoCorteProduto(ui::Component* owner, const data::Value& item);
 
     ui::Label *lblProduto, *lblQuantidade, *lblValorUnitario, *lblQuantidadeOriginal, *lblQuantidadeCortada;
-    ui::Edit *edtProduto, *edtQuantidade, *edtValorUnitario, *edtQuantidadeOriginal, *edtQuantidadeCortada;
+    ui::Edit *edtProduto, *edtNome, *edtQuantidade, *edtValorUnitario, *edtQuantidadeOriginal, *edtQuantidadeCortada;
     ui::NumberEdit* edtQuantidadeCortar;   // "Quantidade à Cortar"
     ui::Memo* memJustificativa;            // "Justificativa"
     ui::Button* btnCortarProduto;

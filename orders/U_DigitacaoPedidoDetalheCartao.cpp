@@ -53,8 +53,7 @@ bool TF_DigitacaoPedidoDetalhe::ExcluiSuperLinkCartao() {
 }
 
 void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick() {
-    auto* janela = new TF_HistoricoTransacaoPagamento(this);
+    ui::Released<TF_HistoricoTransacaoPagamento> janela(new TF_HistoricoTransacaoPagamento(this));
     janela->SetSequencialPedido(registro().fieldByName("SEQUENCIAL_PEDIDO").asFloat());
     janela->showModal();
-    janela->release();
 }

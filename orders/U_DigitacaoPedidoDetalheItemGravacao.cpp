@@ -102,7 +102,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     const double pesoItem = porUnidade ? j->MediaPeso : i.fieldByName("QUANTIDADE").asFloat();
     // 9: the product
     auto prod = consulta::abre({"/*PRG#270*/ SELECT P.SEQUENCIAL_PRODUTO, NVL(P.PESO_LIQUIDO, 0) PESO_LIQUIDO, M.TIPO_MATERIAL",
-                                "  FROM KALDO_VEN.PRODUTO P LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                                "  FROM KALDO_VEN.PRODUTO P JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
                                 " WHERE P.CODIGO_PRODUTO = :C"},
                                {{"C", i.fieldValue("CODIGO_PRODUTO")}});
     i.fieldByName("SEQUENCIAL_PRODUTO").setValue(prod->isEmpty() ? Value() : prod->fieldValue("SEQUENCIAL_PRODUTO"));
@@ -332,7 +332,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         if (i.fieldByName("CODIGO_ITEM_PEDIDO_CLIENTE").asFloat() <= 0)
             recusa("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!", MsgType::Warning,
                    j->edtItemPedidoCliente);
-        if (rtl::trim(i.fieldByName("CODIGO_PRODUTO_CLIENTE").asString()).empty())
+        if (i.fieldByName("CODIGO_PRODUTO_CLIENTE").asString().empty())
             recusa("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!", MsgType::Warning,
                    j->edtCodigoProdutoCliente);
     }

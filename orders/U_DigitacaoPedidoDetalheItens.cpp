@@ -44,7 +44,7 @@ const char* kItens[] = {
     "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', 'UNIDADE', 'P', 'QUILOS', NULL) DESC_UNIDADE,",
     "       I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.VALOR_UNITARIO_MINIMO, I.ACRESCIMO_FINANCEIRO, I.DESCONTO,",
     "       I.PRECO_CUSTO, I.COMISSAO, I.LIMITE_CREDITO_CLIENTE, I.DATA_VALIDADE, I.MODO_EMBARQUE,",
-    "       NVL(I.EXPEDIDO, 0) EXPEDIDO_ITEM, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO,",
+    "       I.EXPEDIDO EXPEDIDO_ITEM, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO,",
     "       I.PESO_MINIMO_EXPEDICAO, I.PESO_MINIMO_NEGOCIADO, I.PESO_MEDIO_ESTOQUE, I.QUANTIDADE_CORTE,",
     "       I.PERMITE_CARREGAR_PRODUCAO_DIA, I.SEQUENCIAL_PRODUTO_FATURAMENTO, I.UNIDADE_MEDIDA_FATURAMENTO,",
     "       I.QUANTIDADE_FATURAMENTO, I.VALOR_UNITARIO_FATURAMENTO,",
@@ -248,8 +248,6 @@ void TF_DigitacaoPedidoDetalhe::formataItens() {
     for (const char* c : {"QUANTIDADE_FATURAMENTO", "QUANTIDADE_AUXILIAR", "QUANTIDADE_EXPEDIDO", "PESO_ITEM"})
         formata(c, "###,###0.000");
     formata("QUANTIDADE_ITEM", "###,##0.#");
-    // the quantity as ordered reads as the quantity does (thousands grouped, its three decimals when it has them)
-    formata("QUANTIDADE_ORIGINAL", "###,##0.###");
     const bool estrangeira = totalEmMoedaEstrangeira();
     formata("VALOR_TOTAL", estrangeira ? "###,###0.000" : "#,###,###,##0.00");
     formata("VALOR_TOTAL_GERAL_PEDIDO", estrangeira ? "###,##0.000" : "###,##0.00");
@@ -310,7 +308,6 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoNewRecord() {
     i.fieldByName("DESCONTO").setFloat(0);
     i.fieldByName("PRECO_CUSTO").setFloat(0);
     i.fieldByName("DESATIVAR_CONTRATO").setInteger(0);
-    i.fieldByName("EXPEDIDO_ITEM").setInteger(0);
     const bool manual = lista().ProcessoSimplificadoExpedicaoManual != 0 || pnlNotaDevolucao->visible();
     i.fieldByName("MODO_EMBARQUE").setString(manual ? "B" : "L");
     i.fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA")
@@ -461,16 +458,14 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick() {
     }
     Visualiza_Descontos();
     {
-        AcaoItem acao(this, B_Adiciona);
+        // The item window is freed first, then the stored items are shown, also after an error.
         struct Recarrega {
             TF_DigitacaoPedidoDetalhe* w;
             ~Recarrega() {
-                try {
-                    w->abreItens();
-                } catch (const std::exception&) {
-                }
+                ui::runGuarded([this] { w->abreItens(); });
             }
         } recarrega{this};
+        AcaoItem acao(this, B_Adiciona);
         if (B_Adiciona->enabled()) {
             if (editando()) {
                 modifica_item = false;

@@ -14,8 +14,8 @@ void TF_DigitacaoPedidoDetalhe::criaLiberacaoPreco() {
                              "   AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO",
                              "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
                              "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                             "   AND TRUNC(DATA_VENCIMENTO) = TRUNC(:DATA_EMISSAO)",
-                             "   AND NVL(PESO_MINIMO_LIBERACAO, 0) = NVL(:QUANTIDADE_PREVISTA, 0)",
+                             "   AND DATA_VENCIMENTO = TRUNC(:DATA_EMISSAO)",
+                             "   AND PESO_MINIMO_LIBERACAO = :QUANTIDADE_PREVISTA",
                              "   AND (SEQUENCIAL_ITEM_PEDIDO IS NULL OR SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO)",
                              " ORDER BY SEQUENCIAL_ITEM_PEDIDO"};
     F_LiberacaoPreco = new TF_LiberacaoPreco(this);

@@ -25,14 +25,14 @@ std::vector<std::string> sqlCortes(const char* condicao, const char* ordem) {
         " WHERE SD.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO)";
     return {
         "/*PRG #8959*/ SELECT X.*, ROUND(DECODE(X.CODIGO_UNIDADE_MEDIDA, 'KG', X.PESO_CORTE, X.QTDE_CORTE)",
-        "       * NVL(X.VALOR_UNITARIO, 0), 2) VALOR_TOTAL_ITEM",
+        "       * X.VALOR_UNITARIO, 2) VALOR_TOTAL_ITEM",
         "  FROM (SELECT 0 FLAG, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, PR.CODIGO_UNIDADE_MEDIDA,",
         "       PR.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRODUTO, P.NUMERO_PEDIDO, I.SEQUENCIAL_PRODUTO,",
         "       NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE,",
         "       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN NVL(I.QUANTIDADE_CORTE, 0)",
-        "            ELSE ROUND(NVL(I.QUANTIDADE_CORTE, 0) * NVL(I.PESO_MEDIO_ESTOQUE, 0), 3) END PESO_CORTE,",
+        "            ELSE ROUND(NVL(I.QUANTIDADE_CORTE, 0) * I.PESO_MEDIO_ESTOQUE, 3) END PESO_CORTE,",
         "       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE_CORTE, 0)",
-        "            ELSE NVL(ROUND(NVL(I.QUANTIDADE_CORTE, 0) / NULLIF(I.PESO_MEDIO_ESTOQUE, 0) + 0.499), 0) END QTDE_CORTE,",
+        "            ELSE ROUND(NVL(I.QUANTIDADE_CORTE, 0) / NULLIF(I.PESO_MEDIO_ESTOQUE, 0) + 0.499) END QTDE_CORTE,",
         "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'UN') CODIGO_UNIDADE_MEDIDO, I.TIPO_UNIDADE_MEDIDA,",
         "       I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.MODO_EMBARQUE,",
         "       (SELECT MAX(SD.QTDE_DISPONIVEL_PRODUCAO)" + saldo + " DISPONIVEL_CAIXA,",
@@ -43,8 +43,8 @@ std::vector<std::string> sqlCortes(const char* condicao, const char* ordem) {
         "  FROM KALDO_VEN.ITEM_PEDIDO I",
         "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
         "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        " WHERE (NVL(:CODIGO_CLIENTE, 0) = 0 OR P.CODIGO_CLIENTE = :CODIGO_CLIENTE)",
-        "   AND (NVL(:LISTA_PEDIDOS, 0) = 0 OR P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)",
+        " WHERE (:CODIGO_CLIENTE = 0 OR P.CODIGO_CLIENTE = :CODIGO_CLIENTE)",
+        "   AND (:LISTA_PEDIDOS = 0 OR P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)",
         std::string("   AND ") + condicao + ") X",
         " WHERE X.TEM_SALDO > 0",
         std::string(" ORDER BY ") + ordem};
@@ -78,7 +78,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(ui:
     btnSelecionarTodos = create<ui::Button>("btnSelecionarTodos", ToolBar1, "Selecionar Todos");
     btnDesmarcarTodos = create<ui::Button>("btnDesmarcarTodos", ToolBar1, "Desmarcar Todos");
     btnInverterSelecao = create<ui::Button>("btnInverterSelecao", ToolBar1, "Inverter Seleção");
-    rdgTipoFiltro = create<ui::RadioGroup>("rdgTipoFiltro", this, "Filtro");
+    rdgTipoFiltro = create<ui::RadioGroup>("rdgTipoFiltro", this, "");
     rdgTipoFiltro->setAlign(ui::Align::Top);
     rdgTipoFiltro->columns = 2;
     rdgTipoFiltro->setItems({"Todos", "Meu Pedido"});

@@ -57,7 +57,7 @@ TEST_F(CortesProdutos, TheCutDialogAcceptsUpToWhatIsLeftOfTheOriginalQuantity) {
              binds({{"q", c.quantidade}, {"o", c.original}, {"c", c.cortado}}));
         TF_DigitacaoPedidoCorteProduto d(nullptr, data::Value(101));
         ui.onModal<TF_DigitacaoPedidoCorteProduto>([&](TF_DigitacaoPedidoCorteProduto& w) {
-            EXPECT_EQ(w.edtQuantidadeCortada->text(), rtl::formatFloat("###,##0", c.cortado) + " UN");
+            EXPECT_EQ(w.edtQuantidadeCortada->text(), rtl::formatFloat("###,##0", c.cortado) + " UNIDADE");
             w.edtQuantidadeCortar->setValue(c.corte);
             w.memJustificativa->setText("SEM PRODUCAO");
             w.btnCortarProduto->click();
@@ -114,6 +114,35 @@ TEST_F(CortesProdutos, TheListDerivesWeightAndUnitsAndHidesProductsWithoutStockR
     l.rdgTipoFiltro->setItemIndex(1);
     EXPECT_EQ(l.Q_Pendentes->recordCount(), 1);
     EXPECT_TRUE(l.btnRecuperar->enabled());
+}
+
+TEST_F(CortesProdutos, TheFilterTakesTheClientOfTheCurrentOrder) {
+    struct Caso {
+        data::Value cliente;
+        int lista;
+        int linhas;
+    } casos[] = {
+        {data::Value(100), 0, 2},   // every order of the client
+        {data::Value(100), 1, 1},   // only the current order
+        {data::Value(0), 0, 3},     // client 0: every client
+        {data::Value(), 0, 0},      // no client: nothing
+    };
+    pedido(1, 0);
+    pedido(2, 0);
+    pedido(3, 0);
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 200 WHERE SEQUENCIAL_PEDIDO = 3");
+    for (int p = 1; p <= 3; ++p) corte(10 + p, p, 1, "U", 3, 20);
+    saldo(1, 5, 100);
+    abre(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        registro().fieldByName("CODIGO_CLIENTE").setValue(c.cliente);
+        TF_DigitacaoPedidoListaCortesProdutos l(nullptr, *janela);
+        l.rdgTipoFiltro->setItemIndex(c.lista);
+        l.show();
+        EXPECT_EQ(l.Q_Pendentes->recordCount(), c.linhas);
+        l.close();
+    }
 }
 
 TEST_F(CortesProdutos, DiscardedCutsLeaveThePendingList) {

@@ -101,11 +101,11 @@ TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
     EXPECT_EQ(i.fieldByName("QUANTIDADE_ITEM").asInteger(), 2);                   // 25 kg of 12 kg units
     EXPECT_EQ(i.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
     EXPECT_EQ(i.fieldByName("VALOR_TOTAL").displayText(), "125,00");
-    // the quantity the item was ordered with reads as its quantity does
+    // the quantity the item was ordered with takes no display format of its own
     exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_ORIGINAL = 5000 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
     i.close();
     i.open();
-    EXPECT_EQ(w.grdItensView->displayText(0, w.grdItensView->columnByFieldName("QUANTIDADE_ORIGINAL")), "5.000");
+    EXPECT_EQ(w.grdItensView->displayText(0, w.grdItensView->columnByFieldName("QUANTIDADE_ORIGINAL")), "5000");
     i.next();
     EXPECT_EQ(w.grdItensView->cellStyle(1, w.grdItensView->columns().at(0)).fontColor, ui::clRed);
 }
@@ -199,6 +199,9 @@ TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
          "Este produto não está liberado na tabela de preço ! "},
         {"item limit reached", "UPDATE KALDO.CONFIG_KALDO SET LIMITE_ITENS_PEDIDO = 1", 2, 40,
          "Quantidade de itens maior que a quantidade permitida."},
+        // the product's key is read through its material: none, no key and no price line
+        {"product without material", "UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 99", 2, 40,
+         "Este produto não está liberado na tabela de preço ! "},
     };
     for (const Case& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -445,6 +448,8 @@ namespace {
 class CamposItem : public ItensPedido {
 protected:
     CamposItem() {
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (50, 'PICANHA')");
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (60, 'ALCATRA')");
         exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 50");
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, PESO_LIQUIDO)"
              " VALUES (2, '200', 'ALCATRA', 60, 1)");
@@ -1060,7 +1065,7 @@ TEST_F(ItensPedido, ClientCodesAndAuxiliaryQuantityWhenTheOrderAsksForThem) {
     } passos[] = {
         {nullptr, {}, "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!"},
         {"CODIGO_ITEM_PEDIDO_CLIENTE", data::Value(3), "ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!"},
-        {"CODIGO_PRODUTO_CLIENTE", data::Value("PIC-1"), "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!"},
+        {"CODIGO_PRODUTO_CLIENTE", data::Value(" "), "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!"},
         {"QUANTIDADE_AUXILIAR", data::Value(2), nullptr},
     };
     bool aberto = false;
@@ -1086,7 +1091,7 @@ TEST_F(ItensPedido, ClientCodesAndAuxiliaryQuantityWhenTheOrderAsksForThem) {
     EXPECT_TRUE(aberto);
     EXPECT_EQ(data::valueAsString(valor("SELECT CODIGO_PRODUTO_CLIENTE || '/' || CODIGO_ITEM_PEDIDO_CLIENTE || '/' ||"
                                         " QUANTIDADE_AUXILIAR || '/' || EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO")),
-              "PIC-1/3/2/1");   // a manual-shipping item is marked shipped
+              " /3/2/1");   // a blank code is a code; a manual-shipping item is marked shipped
 }
 
 } // namespace

@@ -159,6 +159,7 @@ protected:
 
 TEST_F(LiberacaoPedido, TheItemsOwnReleaseComesBeforeAGeneralOne) {
     pedido(1);
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 0");
     liberacao(1, data::Value());
     liberacao(2, data::Value(101));
     abre(1);
@@ -169,6 +170,34 @@ TEST_F(LiberacaoPedido, TheItemsOwnReleaseComesBeforeAGeneralOne) {
     EXPECT_EQ(r.entrega[0].PRECO_LIBERADO, 5);
     EXPECT_EQ(r.entrega[0].CODIGO_PRODUTO, 0);   // an existing release takes only the item's price
     EXPECT_TRUE(janela->F_LiberacaoPreco->vLiberacaoTelaPedido.empty());
+}
+
+TEST_F(LiberacaoPedido, AnExistingReleaseMatchesTheOrdersExpectedQuantityAndDay) {
+    struct Caso {
+        const char* nome;
+        data::Value prevista;
+        double minimo;
+        const char* vencimento;
+        bool existe;
+    } casos[] = {
+        {"same quantity", data::Value(5), 5, "2024-06-12 00:00", true},
+        {"other quantity", data::Value(5), 0, "2024-06-12 00:00", false},
+        {"no expected quantity", data::Value(), 0, "2024-06-12 00:00", false},
+        {"a time of day", data::Value(0), 0, "2024-06-12 10:00", false},
+    };
+    pedido(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_VEN.LIBERACAO_PRECO");
+        liberacao(1, data::Value(), c.minimo);
+        exec("UPDATE KALDO_VEN.LIBERACAO_PRECO SET DATA_VENCIMENTO = TO_DATE(:d, 'YYYY-MM-DD HH24:MI')",
+             binds({{"d", c.vencimento}}));
+        exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = :q", binds({{"q", c.prevista}}));
+        abre(1);
+        Pedido r = pede();
+        EXPECT_EQ(r.estado, c.existe ? data::DatasetState::Edit : data::DatasetState::Insert);
+        fecha();
+    }
 }
 
 TEST_F(LiberacaoPedido, ANewRequestHandsOverTheOrder) {

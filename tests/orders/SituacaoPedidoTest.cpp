@@ -373,6 +373,30 @@ protected:
     }
 };
 
+TEST_F(SituacaoPedido, TheReasonDialogConfirmsOnlyThroughOkOrEsc) {
+    struct Caso {
+        const char* nome;
+        const char* texto;
+        void (*fecha)(TF_MotivoSintegra&);
+        bool ok;
+    } casos[] = {
+        {"Esc is Ok; blanks are a reason", " \r\n", [](TF_MotivoSintegra& m) { m.Sair1->click(); }, true},
+        {"Cancelar after typing", "motivo", [](TF_MotivoSintegra& m) { m.SpeedButton1->click(); }, false},
+        {"the close box", "motivo", [](TF_MotivoSintegra& m) { m.close(); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ui::Released<TF_MotivoSintegra> d(new TF_MotivoSintegra(nullptr));
+        ui.onModal<TF_MotivoSintegra>([&c](TF_MotivoSintegra& m) {
+            m.Memo1->setText(c.texto);
+            c.fecha(m);
+        });
+        d->showModal();
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(d->ok, c.ok);
+    }
+}
+
 TEST_F(HabilitaPedido, OnlyAUserWithThePermissionMayEnable) {
     abre(1);
     janela->btnHabilitaPedidoClick();

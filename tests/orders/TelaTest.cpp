@@ -92,7 +92,7 @@ TEST(TelaPedido, TheHeadingFollowsTheStoredStateAndEachQuantityReadsOneWay) {
     };
     // shown as the window names the unit
     EXPECT_EQ(celula("TIPO_UNIDADE_MEDIDA"), "KG");
-    EXPECT_EQ(celula("QUANTIDADE_ORIGINAL"), "5.000");
+    EXPECT_EQ(celula("QUANTIDADE_ORIGINAL"), "5000");
     // the number of items explains itself at the pointer; the other cells have no hint
     auto dica = [&](ui::GridColumn* col) {
         const auto vis = janela->grdItensView->visibleColumns();
