@@ -374,6 +374,11 @@ TEST_F(Faturar, EarlyBillingTiesTheAdvanceInvoiceEvenWithOrderDialogBilling) {
              "DATA_SAIDA, CODIGO_EMPRESA) VALUES (:s, :n, :c, :s, :d, 1)",
              binds({{"s", seq}, {"n", numero}, {"c", cliente}, {"d", DateTime::encode(2024, 6, 10)}}));
     }
+    // typed in a contingency without an emission form: no candidate either
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (53, 'D')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_CLIENTE, ID_NOTA_FISCAL, "
+         "DATA_SAIDA, CODIGO_EMPRESA) VALUES (53, 903, 20, 53, :d, 1)",
+         binds({{"d", DateTime::encode(2024, 6, 11)}}));
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_FaturamentoAntecipadoContainer>([&](TF_FaturamentoAntecipadoContainer& d) {
@@ -382,7 +387,7 @@ TEST_F(Faturar, EarlyBillingTiesTheAdvanceInvoiceEvenWithOrderDialogBilling) {
         d.btnNotaFiscal->click();   // the period needs both dates
         EXPECT_EQ(ui.lastMessage()->text,
                   "ATENÇÃO! É necessário preencher a Data Inicial e a Data Final. Por favor verifique.");
-        for (int numero : {901, 902}) {   // another client's; a cancelled one
+        for (int numero : {901, 902, 903}) {   // another client's; a cancelled one; no emission form
             d.edtNotaFiscal->setValue(numero);
             d.edtNotaFiscalExit(false);
             EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
