@@ -41,6 +41,11 @@ protected:
         }
     }
     long long conta(const std::string& sql) { return query(sql).rows.at(0).at(0).integer(); }
+    // The orders' agent, as the order lists join it.
+    void agente() {
+        exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (5, 'AGENTE')");
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 5");
+    }
     std::string situacao(int pedido) {
         return query("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", binds({{"p", pedido}}))
             .rows.at(0)
@@ -426,6 +431,7 @@ TEST_F(Faturar, OrderDialogShowsTheFamilyAndBillsFromThere) {
     lista(1, {101});
     lista(2, {201}, 1);
     lista(3, {301}, 1);
+    agente();
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_Faturamento_Consulta_Pedidos>([&](TF_Faturamento_Consulta_Pedidos& d) {
@@ -443,6 +449,7 @@ TEST_F(Faturar, OrdersWindowSendsAnExpeditedOrderBack) {
     exec("UPDATE KALDO.CONFIG_KALDO SET FORMA_FATURAMENTO = 'P'");
     lista(1, {101, 102});
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
+    agente();
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_Faturamento_Detalhe>([&](TF_Faturamento_Detalhe& d) {
