@@ -77,8 +77,8 @@ void guardaEnviados() {
 
 // The available orders of a family (team or region), with or without the delivery-date filter.
 std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carregamento) {
-    std::string mesmoGrupo = regiao ? "NVL(PZ.SEQUENCIAL_REGIAO_VENDA, 0) = NVL(PEDIDO.SEQUENCIAL_REGIAO_VENDA, 0)"
-                                    : "NVL(PZ.ID_EQUIPE_VENDA, 0) = NVL(PEDIDO.ID_EQUIPE_VENDA, 0)";
+    std::string mesmoGrupo = regiao ? "PZ.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"
+                                    : "PZ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
     // The issue day as a range, so that the company and date index serves it.
     std::string qtde = "PZ.SITUACAO <> 'C' AND PZ.SEQUENCIAL_ROMANEIO IS NULL AND PZ.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA"
                        " AND PZ.DATA_EMISSAO >= TRUNC(PEDIDO.DATA_EMISSAO)"
@@ -87,7 +87,8 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
     std::vector<std::string> l = {
         prg(carregamento) + " SELECT Y.* FROM (",
         "SELECT PEDIDO.*, " + std::string(kColunasCliente) + ",",
-        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
+        "       SC.DESCRICAO_SITUACAO DESCRICAO_SITUACAO_CLIENTE, CAT.DESCRICAO DESCRICAO_CATEGORIA,",
+        "       TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
         "       CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, R.RAZAO_SOCIAL DESCRICAO_REPRESENTANTE,",
         "       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, " + valorTotal(carregamento, false) + ",",
         "       NVL((SELECT ECR.PEDIDO_MINIMO FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR",
@@ -102,6 +103,7 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
     l.push_back("       " + zazadari(qtde) + " QTDE_ZAZADARI,");
     l.push_back("       KALDO_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO");
     l.push_back(kJuncoesCliente);
+    l.push_back("  LEFT JOIN KALDO_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE");
     l.push_back("  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO");
     l.push_back("  LEFT JOIN KALDO_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO");
     l.push_back("  LEFT JOIN KALDO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO");
@@ -134,7 +136,7 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
 std::vector<std::string> sqlRomaneio(bool carregamento) {
     std::string ordem = carregamento ? "NVL(W.ORDEM_CARREGAMENTO, 99999), W.NUMERO_PEDIDO, W.DATA_EMISSAO, W.VALOR_TOTAL, "
                                        "W.CODIGO_CLIENTE, W.FANTASIA, W.LOCAL_ENTREGA"
-                                     : "DECODE(NVL(W.ORDEM_CARREGAMENTO, 0), 0, 9999, W.ORDEM_CARREGAMENTO), W.NUMERO_PEDIDO, "
+                                     : "DECODE(W.ORDEM_CARREGAMENTO, 0, 9999, W.ORDEM_CARREGAMENTO), W.NUMERO_PEDIDO, "
                                        "W.DATA_EMISSAO, W.VALOR_TOTAL, W.CODIGO_CLIENTE, W.LOCAL_ENTREGA";
     return {prg(carregamento) + " SELECT W.*, KALDO_VEN.CALCULA_PESO_ITENS_PEDIDO(W.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO,",
             "       ROW_NUMBER() OVER (ORDER BY " + ordem + ") POSICAO,",

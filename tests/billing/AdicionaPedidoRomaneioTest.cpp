@@ -66,7 +66,8 @@ protected:
     void livre(int seq, int cliente = 20, int representante = 6) {
         exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
              "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
-             "SEQUENCIAL_REGIAO_VENDA) VALUES (:s, :s, 1, 'A', 1, DATE '2024-06-12', DATE '2024-06-13', :c, :r, 1, 3)",
+             "SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA) VALUES (:s, :s, 1, 'A', 1, DATE '2024-06-12', DATE '2024-06-13', "
+             ":c, :r, 1, 3, 1)",
              binds({{"s", seq}, {"c", cliente}, {"r", representante}}));
         exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
              "QUANTIDADE_PESO, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA) VALUES (:s, :s, 1, 10, 10, 5, 'P')",
@@ -159,6 +160,32 @@ TEST_F(AdicionaPedido, CarcassTraderOrdersGoAloneOnTheirList) {
     outra.b_Adiciona->click();
     EXPECT_EQ(ui.lastMessage()->text, "O Romaneio já possui um representante Zazadari. Crie um novo Romaneio!! ");
     EXPECT_EQ(naLista(outra.sequencial_romaneio), (Linhas{{15, 1}}));
+}
+
+// A trader's order is told by the orders of its day and sales team: without a team it has none.
+TEST_F(AdicionaPedido, ATradersOrderWithoutASalesTeamIsNotTakenForOne) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 50, CODIGO_REPRESENTANTE = 5, ID_EQUIPE_VENDA = NULL "
+         "WHERE SEQUENCIAL_PEDIDO IN (14, 15)");
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {14, 15});
+    w.b_Adiciona->click();
+    EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{14, 1}, {15, 2}}));
+}
+
+// The list shows a loading order of 0 after the numbered ones and an empty one last, and
+// renumbers in that order.
+TEST_F(AdicionaPedido, RemovingRenumbersZeroAfterTheNumberedAndEmptyLast) {
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {11, 12, 13, 14});
+    w.b_Adiciona->click();
+    std::string r = w.sequencial_romaneio;
+    exec("UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = DECODE(SEQUENCIAL_PEDIDO, 12, NULL, 13, 0, 14, 4, 1) "
+         "WHERE SEQUENCIAL_ROMANEIO = :r",
+         binds({{"r", Value(std::stoll(r))}}));
+    w.RecarregaRomaneio();
+    seleciona(w, w.DBGrid2, {11});
+    w.b_Remove->click();
+    EXPECT_EQ(naLista(r), (Linhas{{12, 3}, {13, 2}, {14, 1}}));
 }
 
 TEST_F(AdicionaPedido, AListChosenInTheDialogTakesOrdersAfterItsLargestLoadingOrder) {
