@@ -1,5 +1,4 @@
 #include "billing/C_AdicionaPedidoRomaneio.h"
-#include "billing/Romaneios.h"
 
 #include "billing/LiberacaoSemConsulta.h"
 #include "billing/U_DigitacaoPedidoSelecionaRomaneio.h"
@@ -506,13 +505,12 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
     }
     std::int64_t numero = U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ROMANEIO");
     consulta::executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
-                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, SITUACAO)",
+                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE)",
                        "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA, USER,",
-                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, 'A')"},
+                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE)"},
                       {{"SEQUENCIAL_ROMANEIO", Value(numero)},
                        {"CODIGO_EMPRESA", linha.fieldValue("CODIGO_EMPRESA")},
-                       {"DATA_SAIDA", Value(billing::DataSaidaPadrao(linha.fieldByName("DATA_EMISSAO").asDateTime(),
-                                                                     U_KALDO::ServerDateTime()))},
+                       {"DATA_SAIDA", linha.fieldValue("DATA_EMISSAO")},
                        {"SEQUENCIAL_REGIAO_VENDA", linha.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
                        {"CODIGO_OBJETO_CUSTO", ObjetoCustoPedido(linha.fieldValue("SEQUENCIAL_PEDIDO"))},
                        {"CODIGO_MODALIDADE_FRETE", Value(data::valueAsString(frete))}});
@@ -553,7 +551,7 @@ void TCF_AdicionaPedidoRomaneio::IncluiPedido(const Value& pedido, int ordemCarr
 
 void TCF_AdicionaPedidoRomaneio::HabilitaBotaoRomaneio() {
     bool tem = !consulta::valor({"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.ROMANEIO",
-                                 " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0"})
+                                 " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0"})
                     .isNull();
     b_Romaneio->setVisible(tem);
     b_Romaneio->setEnabled(tem);
@@ -726,7 +724,7 @@ void TCF_AdicionaPedidoRomaneio::b_DesceClick() { ordemPasso("RETARDA_ORDEM_CARR
 void TCF_AdicionaPedidoRomaneio::b_RomaneioClick() {
     TF_PesquisaGlobal5 d(this);
     Value v = d.Open("/*PRG# 0231*/ SELECT SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM KALDO_VEN.ROMANEIO"
-                     " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0",
+                     " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0",
                      1, 1, 1, pgWordSearch, "");
     if (v.isNull()) return;
     std::string numero = std::to_string(data::valueAsInteger(v));

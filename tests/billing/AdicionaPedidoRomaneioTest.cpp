@@ -107,6 +107,7 @@ protected:
 TEST_F(AdicionaPedido, SelectedOrdersMakeANewListNumberedInDisplayOrderAndReleasedReversed) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = 77");
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_ORDEM_ENTREGA = 1");
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_EMISSAO = DATE '2024-06-05'");
     auto& w = abre<TF_AdicionaPedidoRomaneio>();
     EXPECT_EQ(w.Q_Pedidos->recordCount(), 5);
     EXPECT_TRUE(w.B_Sair->enabled());
@@ -115,10 +116,11 @@ TEST_F(AdicionaPedido, SelectedOrdersMakeANewListNumberedInDisplayOrderAndReleas
     ASSERT_FALSE(w.sequencial_romaneio.empty());
     EXPECT_EQ(w.gbRomaneio->caption(), " Romaneio Número - " + w.sequencial_romaneio);
     EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{11, 1}, {12, 2}, {13, 3}}));
-    EXPECT_EQ(query("SELECT CODIGO_EMPRESA, TRUNC(DATA_SAIDA), SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, "
-                    "CODIGO_MODALIDADE_FRETE, NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO")
+    // the header of the current available order: departure on its issue day, no situation of its own
+    EXPECT_EQ(query("SELECT CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, "
+                    "CODIGO_MODALIDADE_FRETE, EXPEDIDO, SITUACAO FROM KALDO_VEN.ROMANEIO")
                   .rows,
-              (Linhas{{1, DateTime::encode(2024, 6, 12), 3, "FATURISTA", 77, 1, 0}}));
+              (Linhas{{1, DateTime::encode(2024, 6, 5), 3, "FATURISTA", 77, 1, 0, Value()}}));
     EXPECT_EQ(w.Label4->caption(), "3");
     EXPECT_EQ(w.Label5->caption(), "30,000 KG");
     EXPECT_EQ(w.Q_Pedidos->recordCount(), 2);
