@@ -1,5 +1,4 @@
 #include "billing/C_AdicionaPedidoRomaneio.h"
-#include "billing/Romaneios.h"
 
 #include "billing/LiberacaoSemConsulta.h"
 #include "billing/U_DigitacaoPedidoSelecionaRomaneio.h"
@@ -77,8 +76,8 @@ void guardaEnviados() {
 
 // The available orders of a family (team or region), with or without the delivery-date filter.
 std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carregamento) {
-    std::string mesmoGrupo = regiao ? "NVL(PZ.SEQUENCIAL_REGIAO_VENDA, 0) = NVL(PEDIDO.SEQUENCIAL_REGIAO_VENDA, 0)"
-                                    : "NVL(PZ.ID_EQUIPE_VENDA, 0) = NVL(PEDIDO.ID_EQUIPE_VENDA, 0)";
+    std::string mesmoGrupo = regiao ? "PZ.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"
+                                    : "PZ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
     // The issue day as a range, so that the company and date index serves it.
     std::string qtde = "PZ.SITUACAO <> 'C' AND PZ.SEQUENCIAL_ROMANEIO IS NULL AND PZ.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA"
                        " AND PZ.DATA_EMISSAO >= TRUNC(PEDIDO.DATA_EMISSAO)"
@@ -87,7 +86,8 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
     std::vector<std::string> l = {
         prg(carregamento) + " SELECT Y.* FROM (",
         "SELECT PEDIDO.*, " + std::string(kColunasCliente) + ",",
-        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
+        "       SC.DESCRICAO_SITUACAO DESCRICAO_SITUACAO_CLIENTE, CAT.DESCRICAO DESCRICAO_CATEGORIA,",
+        "       TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
         "       CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, R.RAZAO_SOCIAL DESCRICAO_REPRESENTANTE,",
         "       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, " + valorTotal(carregamento, false) + ",",
         "       NVL((SELECT ECR.PEDIDO_MINIMO FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR",
@@ -102,6 +102,7 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
     l.push_back("       " + zazadari(qtde) + " QTDE_ZAZADARI,");
     l.push_back("       KALDO_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO");
     l.push_back(kJuncoesCliente);
+    l.push_back("  LEFT JOIN KALDO_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE");
     l.push_back("  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO");
     l.push_back("  LEFT JOIN KALDO_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO");
     l.push_back("  LEFT JOIN KALDO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO");
@@ -134,7 +135,7 @@ std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carre
 std::vector<std::string> sqlRomaneio(bool carregamento) {
     std::string ordem = carregamento ? "NVL(W.ORDEM_CARREGAMENTO, 99999), W.NUMERO_PEDIDO, W.DATA_EMISSAO, W.VALOR_TOTAL, "
                                        "W.CODIGO_CLIENTE, W.FANTASIA, W.LOCAL_ENTREGA"
-                                     : "DECODE(NVL(W.ORDEM_CARREGAMENTO, 0), 0, 9999, W.ORDEM_CARREGAMENTO), W.NUMERO_PEDIDO, "
+                                     : "DECODE(W.ORDEM_CARREGAMENTO, 0, 9999, W.ORDEM_CARREGAMENTO), W.NUMERO_PEDIDO, "
                                        "W.DATA_EMISSAO, W.VALOR_TOTAL, W.CODIGO_CLIENTE, W.LOCAL_ENTREGA";
     return {prg(carregamento) + " SELECT W.*, KALDO_VEN.CALCULA_PESO_ITENS_PEDIDO(W.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO,",
             "       ROW_NUMBER() OVER (ORDER BY " + ordem + ") POSICAO,",
@@ -504,13 +505,12 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
     }
     std::int64_t numero = U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ROMANEIO");
     consulta::executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
-                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, SITUACAO)",
+                       "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE)",
                        "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA, USER,",
-                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, 'A')"},
+                       "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE)"},
                       {{"SEQUENCIAL_ROMANEIO", Value(numero)},
                        {"CODIGO_EMPRESA", linha.fieldValue("CODIGO_EMPRESA")},
-                       {"DATA_SAIDA", Value(billing::DataSaidaPadrao(linha.fieldByName("DATA_EMISSAO").asDateTime(),
-                                                                     U_KALDO::ServerDateTime()))},
+                       {"DATA_SAIDA", linha.fieldValue("DATA_EMISSAO")},
                        {"SEQUENCIAL_REGIAO_VENDA", linha.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
                        {"CODIGO_OBJETO_CUSTO", ObjetoCustoPedido(linha.fieldValue("SEQUENCIAL_PEDIDO"))},
                        {"CODIGO_MODALIDADE_FRETE", Value(data::valueAsString(frete))}});
@@ -551,7 +551,7 @@ void TCF_AdicionaPedidoRomaneio::IncluiPedido(const Value& pedido, int ordemCarr
 
 void TCF_AdicionaPedidoRomaneio::HabilitaBotaoRomaneio() {
     bool tem = !consulta::valor({"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.ROMANEIO",
-                                 " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0"})
+                                 " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0"})
                     .isNull();
     b_Romaneio->setVisible(tem);
     b_Romaneio->setEnabled(tem);
@@ -724,7 +724,7 @@ void TCF_AdicionaPedidoRomaneio::b_DesceClick() { ordemPasso("RETARDA_ORDEM_CARR
 void TCF_AdicionaPedidoRomaneio::b_RomaneioClick() {
     TF_PesquisaGlobal5 d(this);
     Value v = d.Open("/*PRG# 0231*/ SELECT SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM KALDO_VEN.ROMANEIO"
-                     " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0",
+                     " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0",
                      1, 1, 1, pgWordSearch, "");
     if (v.isNull()) return;
     std::string numero = std::to_string(data::valueAsInteger(v));

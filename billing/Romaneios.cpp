@@ -503,11 +503,6 @@ std::vector<std::string> SqlVerificaRomaneio() {
     };
 }
 
-rtl::DateTime DataSaidaPadrao(rtl::DateTime emissao, rtl::DateTime hoje) {
-    rtl::DateTime dia = hoje.dateOnly();
-    return emissao.value == 0 || emissao.dateOnly().value < dia.value ? dia : emissao;
-}
-
 const std::vector<std::string>& PeriodoItens() {
     static const std::vector<std::string> itens = {"Hoje",    "Ontem",       "Esta Semana",          "Semana Passada",
                                                    "Este Mês", "Mês Passado", "Periodo Personalizado"};

@@ -35,9 +35,6 @@ std::string SqlZazadari(const std::string& romaneio);
 // :SEQUENCIAL_ROMANEIO and its child lists.
 std::vector<std::string> SqlVerificaRomaneio();
 
-// The departure date a new load list proposes: its order's issue date, but never before the
-// day the list is made (`hoje`, the server's).
-rtl::DateTime DataSaidaPadrao(rtl::DateTime emissao, rtl::DateTime hoje);
 
 // Items of the period combos.
 enum Periodo { Hoje = 0, Ontem, EstaSemana, SemanaPassada, EsteMes, MesPassado, PeriodoPersonalizado };

@@ -114,6 +114,7 @@ void TF_AdicionaPedidoRomaneio::b_AdicionaClick() {
     if (!existe_romaneio && aberto) Q_Pedido_Romaneio->last();
     AtualizaPeso();
     Montando();
+    RecarregaRomaneio();
 }
 
 void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
@@ -148,7 +149,11 @@ void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
             }
             ++ordem_carregamento;
         }
-        RecarregaPedidos();
+        // here the final issue date is the order list's own final-date field
+        Q_Pedidos->close();
+        AtribuiParametrosPedidos();
+        Q_Pedidos->paramByName("DATA_FINAL").setDateTime(lista_.DataFinal().dateOnly());
+        Q_Pedidos->open();
         RecarregaRomaneio();
     }
     AtualizaPeso();

@@ -16,7 +16,7 @@ namespace {
 const char* kCandidatas =
     "  FROM KALDO_MAT.NOTA_SAIDA NS"
     "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"
-    " WHERE (NF.SITUACAO = 'A' OR (NF.SITUACAO = 'D' AND NVL(NF.FORMA_EMISSAO, 0) <> 1))"
+    " WHERE (NF.SITUACAO = 'A' OR (NF.SITUACAO = 'D' AND NF.FORMA_EMISSAO <> 1))"
     "   AND NS.CODIGO_CLIENTE IN (SELECT P.CODIGO_CLIENTE FROM KALDO_VEN.PEDIDO P"
     "                              WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"
     "   AND NS.SEQUENCIAL_PEDIDO_FATURADO IS NULL"
@@ -87,7 +87,7 @@ void TF_FaturamentoAntecipadoContainer::btnNotaFiscalClick() {
     TF_PesquisaGlobal5 pesquisa(this);
     pesquisa.Valores = {{"SEQUENCIAL_ROMANEIO", f_.Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")}};
     if (datas) {
-        sql += "   AND TRUNC(NS.DATA_SAIDA) BETWEEN :DATA_INICIAL AND :DATA_FINAL";
+        sql += "   AND NS.DATA_SAIDA BETWEEN :DATA_INICIAL AND :DATA_FINAL";
         pesquisa.Valores.push_back({"DATA_INICIAL", Value(edtDataInicial->dateOr().dateOnly())});
         pesquisa.Valores.push_back({"DATA_FINAL", Value(edtDataFinal->dateOr().dateOnly())});
     }

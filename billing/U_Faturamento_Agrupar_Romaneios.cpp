@@ -42,7 +42,6 @@ void TF_Faturamento_Agrupar_Romaneios::B_GravaClick() {
                        ui::Buttons_YesNo) != ui::Result_Yes)
         return;
     data::Value alvo = consulta::valor({"/*PRG# 4405*/ SELECT MIN(NUMERO) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14"});
-    if (alvo.isNull()) return;
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     try {

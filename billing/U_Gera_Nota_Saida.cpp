@@ -176,7 +176,7 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(ui::Component* owner, TF_Faturamento& fat
     Q_Peso_Romaneio->sql = {"/*PRG#4492*/ SELECT NVL(SUM(I.PESO), 0) PESO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
                             "  JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
                             " WHERE N.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                            "   AND NVL(N.SITUACAO, 'G') NOT IN ('C', 'R')"};
+                            "   AND N.SITUACAO NOT IN ('C', 'R')"};
     DS_Peso_Romaneio = create<data::DataSource>("DS_Peso_Romaneio");
     DS_Peso_Romaneio->setDataSet(Q_Peso_Romaneio);
     DBText2->setDataSource(DS_Peso_Romaneio);
@@ -347,13 +347,13 @@ void TF_Gera_Nota_Saida::b_categoriaClick() {
 
 void TF_Gera_Nota_Saida::b_executaClick() {
     // 1. Client and category.
-    std::int64_t cliente = rtl::strToInt64Def(rtl::trim(Edit2->text()), 0);
-    std::int64_t categoria = rtl::strToInt64Def(rtl::trim(Edit3->text()), 0);
-    if (cliente == 0 || categoria == 0) {
+    if (rtl::trim(Edit2->text()).empty() || rtl::trim(Edit3->text()).empty()) {
         ui::messageDlg("É necessário digitar os parâmetros corretamente! ", MsgType::Error, ui::Buttons_OK);
         if (Edit2->canFocus()) Edit2->setFocus();
         throw rtl::Abort();
     }
+    std::int64_t cliente = rtl::strToInt64Def(rtl::trim(Edit2->text()), 0);
+    std::int64_t categoria = rtl::strToInt64Def(rtl::trim(Edit3->text()), 0);
     // 2. Blocked client.
     if (billing::clienteBloqueado(Value(cliente)))
         recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgType::Error);
@@ -376,7 +376,7 @@ void TF_Gera_Nota_Saida::b_executaClick() {
     rtl::DateTime emissao = AdrockDateTimeEdit2->dateOr(f_.DataFaturamentoEscolhida()).dateOnly();
     rtl::DateTime saida = AdrockDateTimeEdit1->dateOr(f_.DataFaturamentoEscolhida()).dateOnly();
     if (!consulta::valor({"/*PRG#4492*/ SELECT 1 FROM KALDO_MAT.NOTA_SAIDA",
-                          " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE AND TRUNC(DATA_EMISSAO) = :DATA_EMISSAO"},
+                          " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE AND DATA_EMISSAO = :DATA_EMISSAO"},
                          {{"CODIGO_CLIENTE", Value(cliente)}, {"DATA_EMISSAO", Value(emissao)}})
              .isNull() &&
         ui::messageDlg("Já existe Nota para o cliente nesta data! Deseja continuar?", MsgType::Confirmation,
@@ -608,13 +608,11 @@ void TF_Gera_Nota_Saida::fecha() {
             consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:SEQUENCIAL_NOTA_SAIDA); END;"},
                               {{"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
         });
-    // Invoices left without items, each in its own transaction; one with an electronic
-    // document is never deleted here.
+    // Invoices left without items, each in its own transaction.
     Value rom(romaneio());
     consulta::executa({"/*PRG#4492*/ BEGIN",
                        "  FOR N IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA NS",
                        "             WHERE NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                       "               AND NS.ID_NOTA_FISCAL IS NULL",
                        "               AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
                        "                                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP",
                        "    DELETE FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA;",

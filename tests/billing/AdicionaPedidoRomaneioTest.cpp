@@ -66,7 +66,8 @@ protected:
     void livre(int seq, int cliente = 20, int representante = 6) {
         exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
              "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
-             "SEQUENCIAL_REGIAO_VENDA) VALUES (:s, :s, 1, 'A', 1, DATE '2024-06-12', DATE '2024-06-13', :c, :r, 1, 3)",
+             "SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA) VALUES (:s, :s, 1, 'A', 1, DATE '2024-06-12', DATE '2024-06-13', "
+             ":c, :r, 1, 3, 1)",
              binds({{"s", seq}, {"c", cliente}, {"r", representante}}));
         exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
              "QUANTIDADE_PESO, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA) VALUES (:s, :s, 1, 10, 10, 5, 'P')",
@@ -106,6 +107,7 @@ protected:
 TEST_F(AdicionaPedido, SelectedOrdersMakeANewListNumberedInDisplayOrderAndReleasedReversed) {
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = 77");
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_ORDEM_ENTREGA = 1");
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_EMISSAO = DATE '2024-06-05'");
     auto& w = abre<TF_AdicionaPedidoRomaneio>();
     EXPECT_EQ(w.Q_Pedidos->recordCount(), 5);
     EXPECT_TRUE(w.B_Sair->enabled());
@@ -114,10 +116,11 @@ TEST_F(AdicionaPedido, SelectedOrdersMakeANewListNumberedInDisplayOrderAndReleas
     ASSERT_FALSE(w.sequencial_romaneio.empty());
     EXPECT_EQ(w.gbRomaneio->caption(), " Romaneio Número - " + w.sequencial_romaneio);
     EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{11, 1}, {12, 2}, {13, 3}}));
-    EXPECT_EQ(query("SELECT CODIGO_EMPRESA, TRUNC(DATA_SAIDA), SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, "
-                    "CODIGO_MODALIDADE_FRETE, NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO")
+    // the header of the current available order: departure on its issue day, no situation of its own
+    EXPECT_EQ(query("SELECT CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, "
+                    "CODIGO_MODALIDADE_FRETE, EXPEDIDO, SITUACAO FROM KALDO_VEN.ROMANEIO")
                   .rows,
-              (Linhas{{1, DateTime::encode(2024, 6, 12), 3, "FATURISTA", 77, 1, 0}}));
+              (Linhas{{1, DateTime::encode(2024, 6, 5), 3, "FATURISTA", 77, 1, 0, Value()}}));
     EXPECT_EQ(w.Label4->caption(), "3");
     EXPECT_EQ(w.Label5->caption(), "30,000 KG");
     EXPECT_EQ(w.Q_Pedidos->recordCount(), 2);
@@ -159,6 +162,32 @@ TEST_F(AdicionaPedido, CarcassTraderOrdersGoAloneOnTheirList) {
     outra.b_Adiciona->click();
     EXPECT_EQ(ui.lastMessage()->text, "O Romaneio já possui um representante Zazadari. Crie um novo Romaneio!! ");
     EXPECT_EQ(naLista(outra.sequencial_romaneio), (Linhas{{15, 1}}));
+}
+
+// A trader's order is told by the orders of its day and sales team: without a team it has none.
+TEST_F(AdicionaPedido, ATradersOrderWithoutASalesTeamIsNotTakenForOne) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 50, CODIGO_REPRESENTANTE = 5, ID_EQUIPE_VENDA = NULL "
+         "WHERE SEQUENCIAL_PEDIDO IN (14, 15)");
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {14, 15});
+    w.b_Adiciona->click();
+    EXPECT_EQ(naLista(w.sequencial_romaneio), (Linhas{{14, 1}, {15, 2}}));
+}
+
+// The list shows a loading order of 0 after the numbered ones and an empty one last, and
+// renumbers in that order.
+TEST_F(AdicionaPedido, RemovingRenumbersZeroAfterTheNumberedAndEmptyLast) {
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {11, 12, 13, 14});
+    w.b_Adiciona->click();
+    std::string r = w.sequencial_romaneio;
+    exec("UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = DECODE(SEQUENCIAL_PEDIDO, 12, NULL, 13, 0, 14, 4, 1) "
+         "WHERE SEQUENCIAL_ROMANEIO = :r",
+         binds({{"r", Value(std::stoll(r))}}));
+    w.RecarregaRomaneio();
+    seleciona(w, w.DBGrid2, {11});
+    w.b_Remove->click();
+    EXPECT_EQ(naLista(r), (Linhas{{12, 3}, {13, 2}, {14, 1}}));
 }
 
 TEST_F(AdicionaPedido, AListChosenInTheDialogTakesOrdersAfterItsLargestLoadingOrder) {

@@ -27,6 +27,30 @@ protected:
         for (const auto& m : ui.messages()) t += m.text + " | ";
         return t;
     }
+    // The client's city as its postal code's row gives it.
+    void cidadeDoCep(int cliente) {
+        auto b = binds({{"c", cliente}});
+        exec("DELETE FROM KALDO_FIN.CEP WHERE CEP = (SELECT CEP FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :c)", b);
+        exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) SELECT CEP, CODIGO_CIDADE FROM KALDO_FIN.CLIENTE "
+             "WHERE CODIGO_CLIENTE = :c",
+             b);
+    }
+    // Laser boletos of the load list's invoices of bank 237, the pages to a stand-in spooler.
+    void laser(int romaneio, std::function<void(TF_Nota_Faturada_Detalhe_Impressao&)> fn) {
+        report::setBackend(report::Backend{[](const report::Document&, const std::string& caminho) {
+                                               std::ofstream(caminho) << "%PDF-1.4\n";
+                                           },
+                                           {}});
+        print::setLpCommand("/bin/true");
+        dialogo(romaneio, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+            d.CurrencyEdit1->setValue(237);
+            d.DBGrid1->view()->selectAll();
+            d.B_ImpressaoLaser->userClick();
+            fn(d);
+        });
+        report::setBackend({});
+        print::setLpCommand("lp");
+    }
     // The boleto dialog of the load list, `fn` run in it.
     void dialogo(int romaneio, std::function<void(TF_Nota_Faturada_Detalhe_Impressao&)> fn) {
         auto& w = abre(romaneio);
@@ -136,6 +160,7 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
     exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_MORA = 'METODO_C'");
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     exec("UPDATE KALDO_FIN.BANCO SET LOCAL_PAGAMENTO = NULL WHERE CODIGO_BANCO = 237");   // no place of its own
+    cidadeDoCep(201);
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 1000, MORA_DIARIA = 0.033 WHERE SEQUENCIAL_TITULO_RECEBER IN "
          "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
     // The page goes to the printer as PDF: here to a file, the spooler a stand-in.
@@ -174,6 +199,35 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
                     "SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
                     "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)"),
               "2");
+}
+
+// The laser title row: the billing address whole when the client has one, the city of the
+// postal code printed, the cedente code by the bank's numbering and the cedente's complement
+// whole from one company.
+TEST_F(Boleto, LaserTitleRowTakesEachGroupOfColumnsFromOneSource) {
+    numeraNotas();
+    exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.CLIENTE SET ENDERECO_COBRANCA = 'RUA DA COBRANCA 10', BAIRRO_COBRANCA = NULL, "
+         "CEP_COBRANCA = '96010-000' WHERE CODIGO_CLIENTE = 201");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (99001, 'PELOTAS', 'RS')");
+    exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('96010-000', 99001)");
+    exec("UPDATE KALDO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = NULL WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '7654321', DIGITO_CEDENTE = '3', CODIGO_EMPRESA = 77 "
+         "WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF) VALUES (77, 'FILIAL', 'OSASCO', 'SP')");
+    const std::string complemento =
+        valor("SELECT CEP || ' ' || CIDADE || ' ' || UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+    laser(FRIGORIFICO, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+        auto& q = *d.Q_Impressao_Boleto_Laser;
+        ASSERT_TRUE(q.active()) << mensagens();
+        ASSERT_TRUE(q.locate("SEQUENCIAL_NOTA_SAIDA", 10211));
+        const std::pair<const char*, data::Value> esperado[] = {
+            {"ENDERECO", data::Value("RUA DA COBRANCA 10")}, {"BAIRRO", data::Value()},
+            {"CEP", data::Value("96010000")},                {"CIDADE", data::Value("PELOTAS")},
+            {"UF", data::Value("RS")},                       {"CODIGO_CEDENTE", data::Value("7654321")},
+            {"DIGITO_CEDENTE", data::Value("3")},            {"COMPLEMENTO_CEDENTE", data::Value(complemento)}};
+        for (const auto& [campo, v] : esperado) EXPECT_EQ(q.fieldValue(campo), v) << campo;
+    });
 }
 
 // An account printing through the CobreBemX component: each title goes out on the laser page

@@ -41,6 +41,11 @@ protected:
         }
     }
     long long conta(const std::string& sql) { return query(sql).rows.at(0).at(0).integer(); }
+    // The orders' agent, as the order lists join it.
+    void agente() {
+        exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (5, 'AGENTE')");
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 5");
+    }
     std::string situacao(int pedido) {
         return query("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", binds({{"p", pedido}}))
             .rows.at(0)
@@ -374,6 +379,11 @@ TEST_F(Faturar, EarlyBillingTiesTheAdvanceInvoiceEvenWithOrderDialogBilling) {
              "DATA_SAIDA, CODIGO_EMPRESA) VALUES (:s, :n, :c, :s, :d, 1)",
              binds({{"s", seq}, {"n", numero}, {"c", cliente}, {"d", DateTime::encode(2024, 6, 10)}}));
     }
+    // typed in a contingency without an emission form: no candidate either
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (53, 'D')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_CLIENTE, ID_NOTA_FISCAL, "
+         "DATA_SAIDA, CODIGO_EMPRESA) VALUES (53, 903, 20, 53, :d, 1)",
+         binds({{"d", DateTime::encode(2024, 6, 11)}}));
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_FaturamentoAntecipadoContainer>([&](TF_FaturamentoAntecipadoContainer& d) {
@@ -382,7 +392,7 @@ TEST_F(Faturar, EarlyBillingTiesTheAdvanceInvoiceEvenWithOrderDialogBilling) {
         d.btnNotaFiscal->click();   // the period needs both dates
         EXPECT_EQ(ui.lastMessage()->text,
                   "ATENÇÃO! É necessário preencher a Data Inicial e a Data Final. Por favor verifique.");
-        for (int numero : {901, 902}) {   // another client's; a cancelled one
+        for (int numero : {901, 902, 903}) {   // another client's; a cancelled one; no emission form
             d.edtNotaFiscal->setValue(numero);
             d.edtNotaFiscalExit(false);
             EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
@@ -421,6 +431,7 @@ TEST_F(Faturar, OrderDialogShowsTheFamilyAndBillsFromThere) {
     lista(1, {101});
     lista(2, {201}, 1);
     lista(3, {301}, 1);
+    agente();
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_Faturamento_Consulta_Pedidos>([&](TF_Faturamento_Consulta_Pedidos& d) {
@@ -438,6 +449,7 @@ TEST_F(Faturar, OrdersWindowSendsAnExpeditedOrderBack) {
     exec("UPDATE KALDO.CONFIG_KALDO SET FORMA_FATURAMENTO = 'P'");
     lista(1, {101, 102});
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
+    agente();
     auto& f = abre();
     marca(f, 1);
     ui.onModal<TF_Faturamento_Detalhe>([&](TF_Faturamento_Detalhe& d) {

@@ -192,9 +192,16 @@ TEST_F(GeraNota, RefusesBadParametersBlockedClientsMissingRegistryAndASecondInvo
             EXPECT_EQ(ui.lastMessage()->text, texto);
         }
         g.Edit2->setText("20");
-        exec("UPDATE KALDO_VEN.PARAMETROS SET CONSULTA_SINTEGRA_ZAZADARI = 1");
+        g.Edit3->setText("");
         EXPECT_THROW(g.b_executa->click(), rtl::Abort);
-        EXPECT_EQ(ui.lastMessage()->text, "Cliente sem consulta no Sintegra para este Pedido!");
+        EXPECT_EQ(ui.lastMessage()->text, "É necessário digitar os parâmetros corretamente! ");
+        g.Edit3->setText("1");
+        exec("UPDATE KALDO_VEN.PARAMETROS SET CONSULTA_SINTEGRA_ZAZADARI = 1");
+        for (const char* cliente : {"0", "20"}) {   // a typed 0 is not an empty client
+            g.Edit2->setText(cliente);
+            EXPECT_THROW(g.b_executa->click(), rtl::Abort);
+            EXPECT_EQ(ui.lastMessage()->text, "Cliente sem consulta no Sintegra para este Pedido!");
+        }
         exec("INSERT INTO KALDO_FIN.ANEXO_CLIENTE (ID_ANEXO_CLIENTE, CODIGO_CLIENTE, OBSERVACAO) VALUES "
              "(1, 20, 'Contrato social da empresa e procuração assinada')");
         EXPECT_THROW(g.b_executa->click(), rtl::Abort);   // another attachment does not count
@@ -296,7 +303,10 @@ TEST_F(GeraNota, ClosingDeletesEmptyInvoicesAndUndoesOrRefusesByTheCounts) {
     // An empty invoice and no other: deleted, and the list's billing undone.
     item("100", 1, false);
     ui.answerWhen("Dados alterados", ui::Result_No);
-    gera(f, [](TF_Gera_Nota_Saida& g) { g.b_executa->click(); });
+    gera(f, [&](TF_Gera_Nota_Saida& g) {
+        g.b_executa->click();
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 1");   // tied to a document, still without items
+    });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'A'"), 2);
 
