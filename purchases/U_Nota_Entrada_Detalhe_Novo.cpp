@@ -145,7 +145,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GroupBox6 = create<ui::GroupBox>("GroupBox6", pnTopoDireito, "Boletim Ocorrência");
     GroupBox1 = create<ui::GroupBox>("GroupBox1", pnTopoDireito, "Ordem Compra");
     panel_Solicitante = create<ui::Panel>("panel_Solicitante", GroupBox1);
-    DBEdit_Solicitante = campoRotulado(*this, "DBEdit_Solicitante", panel_Solicitante, "Solicitante", ds,
+    DBEdit11 = campoRotulado(*this, "DBEdit11", panel_Solicitante, "Solicitante", ds,
                                    "CODIGO_FUNCIONARIO");
     b_add_ordem = create<ui::Button>("b_add_ordem", GroupBox1, "Adicionar");
     b_exclui_ordem = create<ui::Button>("b_exclui_ordem", GroupBox1, "Excluir");
@@ -426,7 +426,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
     b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
     b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel8, "Excluir");
-    gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, "ICMS/IPI/PIS/COFINS/ISS");
+    gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, " ICMS/IPI/PIS/COFINS/ISS ");
     gbTributacao->setAlign(ui::Align::Client);
     grd_Tributacao = grade(*this, "grd_Tributacao", gbTributacao, DS_Grid_Tributacao,
                            {{"DESC_IMPOSTO", "Imposto"},
@@ -490,7 +490,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit7 = campoRotulado(*this, "DBEdit7", Panel3, "Total Produtos", ds, "TOTAL_PRODUTOS");
     DBEdit6 = campoRotulado(*this, "DBEdit6", Panel3, "Frete", ds, "FRETE");
     DBEdit27 = campoRotulado(*this, "DBEdit27", Panel3, "Valor IPI", ds, "VALOR_IPI");
-    DBEdit11 = campoRotulado(*this, "DBEdit11", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
+    DBEdit29 = campoRotulado(*this, "DBEdit29", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
     DBEdit8 = campoRotulado(*this, "DBEdit8", Panel3, "Descontos", ds, "DESCONTOS");
     DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
     DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
@@ -564,7 +564,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit9->onExit = [this] { DBEdit9Exit(); };
     DBEdit6->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit27->onExit = [this] { if (editando(nota())) Valor_Total(); };
-    DBEdit11->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit29->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit10->onEnter = [this] { Valor_Total(); };
     DBEdtModalidade->onExit = [this] { DBEdit17Exit(); };
@@ -977,7 +977,7 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
 void TF_Nota_Entrada_Detalhe_Novo::mostraPaisEmpresa() {
     bool paraguai =
         data::valueAsInteger(browser_.Q_ConfigKaldo->fieldByName("CODIGO_PAIS_EMPRESA").value()) == 5860;
-    gbTributacao->setCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
+    gbTributacao->setCaption(paraguai ? "IVA" : " ICMS/IPI/PIS/COFINS/ISS ");
     // an invoice of an entity is numbered freely
     if (texto("TIPO_ENTIDADE") == "E") {
         data::Field& numero = nota().fieldByName("NOTA_ENTRADA");
@@ -1187,7 +1187,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
         if (GroupBox1->visible() && panel_Solicitante->visible() && Q_Ordem_Compra_Entregue->isEmpty() &&
             campo("CODIGO_FUNCIONARIO").isNull()) {
             PageControl1->setActivePage(TabSheetItens);
-            if (DBEdit_Solicitante->canFocus()) DBEdit_Solicitante->setFocus();
+            if (DBEdit11->canFocus()) DBEdit11->setFocus();
             ui::messageDlg("Informe o solicitante da ordem de compra!", ui::MsgType::Error, ui::Buttons_OK);
             throw rtl::Abort();
         }

@@ -48,7 +48,7 @@ struct TelaNotaEntradaDetalhe {
     // Header.
     ui::Panel *Panel1, *pnTopoEsquerdo, *pnTopoDireito, *panel_Solicitante;
     ui::DbEdit *DBEdit5, *DBEdit1, *DBEdtCNPJPessoa, *DBEdit28, *DBEdit31, *DBEdit4, *DBEdit25, *DBEdit30, *DBEdit3,
-        *DBEdit2, *DBEdtModeloDocumento, *DBEdit_ChaveAcessoNFe, *dbNFOrigem, *dbSerieOrigem, *DBEdit_Solicitante;
+        *DBEdit2, *DBEdtModeloDocumento, *DBEdit_ChaveAcessoNFe, *dbNFOrigem, *dbSerieOrigem, *DBEdit11;
     ui::DbDateEdit *DBDateEdit1, *dbDataEmissao;
     ui::Label *lbRazaoEmpresa, *lbRazaoFornecedor, *lbCategoria, *lbMoeda, *Label_a, *lbDescricaoSituacao;
     ui::Button *b_empresa, *b_fornecedor, *b_categoria, *b_moeda;
@@ -162,7 +162,7 @@ struct TelaNotaEntradaDetalhe {
     ui::Panel *pnBottom, *Panel3, *Panel35;
     ui::Panel* PnlPeso;   // gross and net weight
     ui::DbEdit *DBEditPesoBruto, *DBEditPesoLiquido;
-    ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit11, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
+    ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit29, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
     ui::DbMemo* DBMemo1;
 
     // Queries.
@@ -803,8 +803,8 @@ public:
     void b_empenhoClick();
     void DBEdit23Exit();
     void b_solicitanteClick();
-    // The requester's exit (its edit is DBEdit_Solicitante); runs in any state.
-    void DBEdit_SolicitanteExit();
+    // The requester's exit (its edit is DBEdit11); runs in any state.
+    void DBEdit11Exit();
     void SpeedButton7Click();
     void DBEdit16Exit();
     ui::Button *b_solicitante = nullptr, *SpeedButton7 = nullptr, *SpeedButton5 = nullptr;

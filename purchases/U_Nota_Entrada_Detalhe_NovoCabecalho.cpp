@@ -103,7 +103,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     // destination state of a freight invoice
     lbUFDestino = create<ui::Label>("lbUFDestino", pnTopoEsquerdo, "UF Destino");
     Q_UF = nota_entrada::consulta(*this, "Q_UF",
-                                  {"/*PRG #1754*/ SELECT UF FROM KALDO_MAT.ESTADO UNION SELECT ' ' FROM DUAL ORDER BY 1"});
+                                  {"/*PRG #1754*/ SELECT UF FROM KALDO_MAT.ESTADO UNION SELECT NULL FROM DUAL ORDER BY 1"});
     DS_UF = nota_entrada::fonte(*this, "DS_UF", Q_UF);
     cbUFDestino = create<ui::DbLookupCombo>("cbUFDestino", pnTopoEsquerdo);
     cbUFDestino->setDataSource(ds);
@@ -117,8 +117,8 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     b_solicitante = create<ui::Button>("b_solicitante", panel_Solicitante, "...");
     nome(*this, "lbSolicitanteNome", panel_Solicitante, ds, "NOME");
     b_solicitante->onClick = [this] { b_solicitanteClick(); };
-    DBEdit_Solicitante->onExit = [this] { DBEdit_SolicitanteExit(); };
-    f3(DBEdit_Solicitante, b_solicitante);
+    DBEdit11->onExit = [this] { DBEdit11Exit(); };
+    f3(DBEdit11, b_solicitante);
     PnRecepcao = create<ui::Panel>("PnRecepcao", pnTopoDireito);
     PnRecepcao->setVisible(false);
     DBEdit16 = purchases::campoRotulado(*this, "DBEdit16", PnRecepcao, "Recepção Produto", ds, "ID_RECEPCAO_PRODUTO");
@@ -180,12 +180,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     data::Query& n = nota();
     nota_entrada::reabre(*Q_Parametros, {{"codigo_empresa", campo("CODIGO_EMPRESA")}});
     Value categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
-    auto flags = abre({"/*PRG #1754*/ SELECT NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO,",
-                       "       NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, NVL(NFE_ESTORNO, 0) NFE_ESTORNO",
+    auto flags = abre({"/*PRG #1754*/ SELECT IMPRIME_NOTA_DEVOLUCAO, NOTA_TRANSFERENCIA_ICMS, NFE_ESTORNO",
                        "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
                       {{"c", categoria}});
     if (!flags->isEmpty()) {
-        v_atualiza_boletim = inteiro(*flags, "IMPRIME_NOTA_DEVOLUCAO") == 0;
+        const data::Field& imprime = flags->fieldByName("IMPRIME_NOTA_DEVOLUCAO");
+        v_atualiza_boletim = !imprime.isNull() && imprime.asFloat() == 0;
         NFE_transferenciaICMS = inteiro(*flags, "NOTA_TRANSFERENCIA_ICMS");
         NFeEstorno = inteiro(*flags, "NFE_ESTORNO");
     }
@@ -197,10 +197,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     if (inserindo || !(fCategoria.value() == fCategoria.oldValue())) {
         auto c = abre({"/*PRG #1754*/ SELECT C.DESCRICAO, C.NOTA_COMPLEMENTO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                        " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND C.ATIVA = 1",
-                       "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0",
-                       "        OR EXISTS (SELECT 1 FROM KALDO_MAT.CATEGORIA_ENTRADA_USUARIO U",
-                       "                    WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA",
-                       "                      AND U.USUARIO = USER))"},
+                       "   AND (C.UTILIZA_PERMISSAO_USUARIO = 0",
+                       "        OR (C.UTILIZA_PERMISSAO_USUARIO = 1",
+                       "            AND EXISTS (SELECT 1 FROM KALDO_MAT.CATEGORIA_ENTRADA_USUARIO U",
+                       "                         WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA",
+                       "                           AND U.USUARIO = USER)))"},
                       {{"c", categoria}});
         n.fieldByName("NOME_CATEGORIA").setValue(c->isEmpty() ? Value() : c->fieldByName("DESCRICAO").value());
         n.fieldByName("NOTA_COMPLEMENTO").setValue(c->isEmpty() ? Value() : c->fieldByName("NOTA_COMPLEMENTO").value());
@@ -247,16 +248,18 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         // the key follows the model and the own numbering the category gave
         ExibeChaveAcesso();
         v_credito_icms_ativo_permanente = col("CREDITO_ICMS_ATIVO_PERMANENTE");
-        if (vNFE_Produtor_Rural_ == 1 && !Q_Parametros->isEmpty()) {
-            n.fieldByName("ESPECIE").setValue(Q_Parametros->fieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").value());
-            n.fieldByName("SERIE").setValue(Q_Parametros->fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").value());
+        if (vNFE_Produtor_Rural_ == 1) {
+            nota_entrada::reabre(*Q_Parametros, {{"codigo_empresa", campo("CODIGO_EMPRESA")}});
+            data::Query& p = *Q_Parametros;
+            n.fieldByName("ESPECIE").setValue(p.isEmpty() ? Value() : p.fieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").value());
+            n.fieldByName("SERIE").setValue(p.isEmpty() ? Value() : p.fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").value());
         }
 
         // asset-credit invoices carry no values of their own
         bool ativo = col("CREDITO_ICMS_ATIVO_PERMANENTE") == 1;
         for (const char* f : {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
             if (ativo) n.fieldByName(f).setFloat(0);
-        for (ui::DbEdit* e : {DBEdit7, DBEdit8, DBEdit9, DBEdit11, DBEdit10}) {
+        for (ui::DbEdit* e : {DBEdit7, DBEdit8, DBEdit9, DBEdit29, DBEdit10}) {
             e->setEnabled(!ativo);
             e->setColor(ativo ? ui::clMenu : ui::clWindow);
         }
@@ -441,6 +444,18 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
                 {{"empresa", campo("CODIGO_EMPRESA")}, {"especie", campo("ESPECIE")}, {"serie", campo("SERIE")}});
             n.fieldByName("NOTA_ENTRADA").setFloat(numero(maior) + 1);
         }
+    } else if (devolucao && inserindo && imprime && situacao() != "F") {
+        // a return numbered by hand takes the model's species and series
+        nota_entrada::reabre(*Q_EspecieSerie);
+        const data::Dataset& m = *Q_EspecieSerie;
+        auto modelo = [&m](const char* f) { return m.isEmpty() ? Value() : m.fieldByName(f).value(); };
+        if (!modelo("SERIE_PADRAO").isNull()) n.fieldByName("SERIE").setValue(modelo("SERIE_PADRAO"));
+        n.fieldByName("ESPECIE").setValue(modelo("ESPECIE_PADRAO"));
+        if (!modelo("FORMATO_SERIE").isNull()) n.fieldByName("SERIE").setValue(modelo("SERIE_FORMATADA"));
+        if (vNFE_Produtor_Rural_ == 1) {
+            n.fieldByName("ESPECIE").setValue(parametro("ESPECIE_NFE_ENT_PRODUTOR_RURAL"));
+            n.fieldByName("SERIE").setValue(parametro("SERIE_NFE_ENT_PRODUTOR_RURAL"));
+        }
     }
     const std::initializer_list<ui::Control*> numeracao = {DBEdit2, DBEdit3, DBEdit4, DBEdit25, DBEdit30};
     if (numero(parametro("UTILIZA_NFE")) == 1 && imprime) {
@@ -460,7 +475,7 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
     if (inserindo) n.fieldByName("ORIGEM").setString("M");
     for (ui::Control* e : numeracao) e->setEnabled(true);
     if (situacao() != "F") aplicaEspecieSerieModelo(inserindo);
-    if (vNFE_Produtor_Rural_ == 1 && situacao() != "F" && !p.isEmpty()) {
+    if (vNFE_Produtor_Rural_ == 1 && situacao() != "F") {
         n.fieldByName("ESPECIE").setValue(parametro("ESPECIE_NFE_ENT_PRODUTOR_RURAL"));
         n.fieldByName("SERIE").setValue(parametro("SERIE_NFE_ENT_PRODUTOR_RURAL"));
     }
@@ -950,10 +965,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick() {
     if (v.isNull()) return;
     editaNota();
     nota().fieldByName("CODIGO_FUNCIONARIO").setValue(v);
-    DBEdit_SolicitanteExit();
+    DBEdit11Exit();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit_SolicitanteExit() {
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit() {
     auto f = abre({"/*PRG #1754*/ SELECT NOME, ID_ENTIDADE FROM KALDO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :codigo"},
                   {{"codigo", campo("CODIGO_FUNCIONARIO")}});
     Value nomeFuncionario = f->isEmpty() ? Value() : f->fieldByName("NOME").value();

@@ -422,6 +422,36 @@ TEST_F(Categoria, ANewInvoiceTakesTheNameOnlyOfAnActiveCategoryGrantedToTheUser)
     EXPECT_EQ(t().Panel1->height(), 320);
 }
 
+// A flag left empty is no 0: it fails the comparison it takes part in.
+TEST_F(Categoria, EmptyFlagsFailTheirComparisons) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = NULL WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    n().cancel();
+    w->v_atualiza_boletim = true;
+    w->DBEdit28Exit();
+    EXPECT_FALSE(w->v_atualiza_boletim);
+    // no permission setting: the category is not taken
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_PERMISSAO_USUARIO = NULL WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    nova(1);
+    EXPECT_TRUE(n().fieldByName("NOME_CATEGORIA").isNull());
+}
+
+TEST_F(Categoria, AReturnNumberedByHandTakesTheModelsSpeciesEvenWhenItHasNone) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0, CONTROLA_NUMERACAO_NOTA = 0");
+    exec("UPDATE KALDO_FIS.MODELO_DOCUMENTO_EFD SET SERIE_PADRAO = '7' WHERE ID_MODELO_DOCUMENTO_EFD = 1");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    abre();
+    n().cancel();
+    n().append();
+    n().fieldByName("CODIGO_EMPRESA").setInteger(1);
+    n().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
+    n().fieldByName("ESPECIE").setString("XX");
+    w->DBEdit28Exit();
+    EXPECT_TRUE(n().fieldByName("ESPECIE").isNull());
+    EXPECT_EQ(n().fieldByName("SERIE").asString(), "7");
+    EXPECT_EQ(n().fieldByName("ORIGEM").asString(), "M");
+}
+
 TEST_F(Categoria, TheFiscalBookAndDebitAccountDecideTheTaxesTabAndItsGroups) {
     struct Caso {
         int livro, debito;
@@ -507,6 +537,10 @@ TEST_F(Categoria, AnEditedInvoiceMovedToOwnNumberingLocksItsKeyAndAFreightCatego
     w->pnDistribuicaoFinanceiraTopo->setVisible(false);
     w->DBEdit28Exit();
     EXPECT_TRUE(w->pnDistribuicaoFinanceiraTopo->visible());
+    // the destination states offer an empty entry, not a blank state
+    std::vector<bool> vazios;
+    for (w->Q_UF->first(); !w->Q_UF->eof(); w->Q_UF->next()) vazios.push_back(w->Q_UF->fieldByName("UF").isNull());
+    EXPECT_EQ(vazios, (std::vector<bool>{false, true}));
     EXPECT_TRUE(t().DBEdit_ChaveAcessoNFe->enabled());
 }
 
@@ -685,10 +719,10 @@ TEST_F(Cabecalho, AnInactiveRequesterIsRefusedAfterItsNameIsShown) {
     nota(1, 101, "A", "2024-06-10");
     abre();
     n().fieldByName("CODIGO_FUNCIONARIO").setInteger(70);
-    w->DBEdit_SolicitanteExit();
+    w->DBEdit11Exit();
     EXPECT_EQ(n().fieldByName("NOME").asString(), "JOAO COMPRAS");
     n().fieldByName("CODIGO_FUNCIONARIO").setInteger(71);
-    EXPECT_THROW(w->DBEdit_SolicitanteExit(), rtl::Abort);
+    EXPECT_THROW(w->DBEdit11Exit(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text,
               "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     EXPECT_EQ(n().fieldByName("NOME").asString(), "ANA SAIU");
