@@ -167,12 +167,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     cbModalidadeFrete->setDataField("TIPO_FRETE");
     pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
     lbModalidadeTransporte = create<ui::Label>("lbModalidadeTransporte", pnlModalidadeTransporte, "Modalidade Transporte");
-    DBEdtModalidade = campoRotulado(*this, "DBEdtModalidade", pnlModalidadeTransporte, nullptr, ds,
+    DBEdit17 = campoRotulado(*this, "DBEdit17", pnlModalidadeTransporte, nullptr, ds,
                                 "CODIGO_MODALIDADE_TRANSPORTE");
     b_modalidade = create<ui::Button>("b_modalidade", pnlModalidadeTransporte, "...");
     Panel4 = create<ui::Panel>("Panel4", PnlTransporte);
     lbTransportadora = create<ui::Label>("lbTransportadora", Panel4, "Transportadora");
-    DBEdtTransportadora = campoRotulado(*this, "DBEdtTransportadora", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
+    DBEdit13 = campoRotulado(*this, "DBEdit13", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
     b_transportadora = create<ui::Button>("b_transportadora", Panel4, "...");
     lbPlaca = create<ui::Label>("lbPlaca", Panel4, "Placa");
     DBEdtPlaca = campoRotulado(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
@@ -181,17 +181,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdtQtdeVolumes = campoRotulado(*this, "DBEdtQtdeVolumes", Panel4, nullptr, ds, "QUANTIDADE_VOLUMES");
     DBEdtEspecieVolumes = campoRotulado(*this, "DBEdtEspecieVolumes", Panel4, nullptr, ds, "ESPECIE_VOLUMES");
     lbCidadeOrigem = create<ui::Label>("lbCidadeOrigem", Panel4, "Cidade Origem");
-    DBEdtOrigem = campoRotulado(*this, "DBEdtOrigem", Panel4, nullptr, ds, "ORIGEM_FRETE");
+    DBEdit19 = campoRotulado(*this, "DBEdit19", Panel4, nullptr, ds, "ORIGEM_FRETE");
     btnCidadeOrigem = create<ui::Button>("btnCidadeOrigem", Panel4, "...");
     lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
-    DBEdtDestino = campoRotulado(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
+    DBEdit22 = campoRotulado(*this, "DBEdit22", Panel4, nullptr, ds, "DESTINO_FRETE");
     btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
     // the two modalities share a row above the carrier's, so the tab stays low on a 768-line screen
     pnlModalidadeFrete->setAlign(ui::Align::Left);
     pnlModalidadeTransporte->setAlign(ui::Align::Client);
     Panel4->setAlign(ui::Align::Bottom);
-    DBEdtEmpenho = campoRotulado(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
-    DBEdtObjetoCusto = campoRotulado(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
+    DBEdit23 = campoRotulado(*this, "DBEdit23", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
+    DBEdit24 = campoRotulado(*this, "DBEdit24", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
     DBEdtTipoLigacao = campoRotulado(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
     DBEdtGrupoTensao = campoRotulado(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
 
@@ -567,7 +567,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit29->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit10->onEnter = [this] { Valor_Total(); };
-    DBEdtModalidade->onExit = [this] { DBEdit17Exit(); };
+    DBEdit17->onExit = [this] { DBEdit17Exit(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     Grava1->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -964,7 +964,7 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
     bool unificado = plano_contas_unificado_ == 1;
     pnDistribuicaoFinanceiraTopo->setVisible(unificado && !TabSheetItens->tabVisible());
     const char* rotulo = unificado ? "Conta Contábil" : "Empenho";
-    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdtEmpenho"))) l->setCaption(rotulo);
+    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdit23"))) l->setCaption(rotulo);
     ui::GridView* v = grd_Custo->view();
     v->columnByFieldName("DESCRICAO_EMPENHO")->setCaption(rotulo);
     for (const char* c : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) v->columnByFieldName(c)->visible = !unificado;
@@ -1077,8 +1077,8 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
                                                         lbPlaca, lbCidadeOrigem, lbCidadeDestino, lbVolumes};
     const std::initializer_list<ui::Control*> botoes = {b_modalidade, b_transportadora, btnCidadeOrigem,
                                                        btnCidadeDestino};
-    const std::initializer_list<ui::Control*> edits = {DBEdtModalidade, DBEdtTransportadora, DBEdtPlaca, DBEdtUFPlaca,
-                                                      DBEdtOrigem, DBEdtDestino, DBEdtQtdeVolumes,
+    const std::initializer_list<ui::Control*> edits = {DBEdit17, DBEdit13, DBEdtPlaca, DBEdtUFPlaca,
+                                                      DBEdit19, DBEdit22, DBEdtQtdeVolumes,
                                                       DBEdtEspecieVolumes, cbModalidadeFrete};
     auto trava = [&](bool livre) {
         if (livre) U_KALDO::HabilitaControles(*PnlTransporte, true);
@@ -1131,7 +1131,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
     } else {
         lbModalidadeTransporte->setEnabled(true);
         pnlModalidadeTransporte->setEnabled(true);
-        DBEdtModalidade->setColor(ui::clWindow);
+        DBEdit17->setColor(ui::clWindow);
     }
     LiberaCidadesFrete();
 }
@@ -1141,14 +1141,14 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
 // the locked transport data stays as it is.
 void TF_Nota_Entrada_Detalhe_Novo::LiberaCidadesFrete() {
     if (em(situacao(), {"C", "F", "R"}) || (!campo("ORIGEM_FRETE").isNull() && !campo("DESTINO_FRETE").isNull())) return;
-    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdtOrigem->enabled()) return;
-    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdtOrigem, btnCidadeOrigem,
-                                                        lbCidadeDestino, DBEdtDestino, btnCidadeDestino};
+    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdit19->enabled()) return;
+    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdit19, btnCidadeOrigem,
+                                                        lbCidadeDestino, DBEdit22, btnCidadeDestino};
     PnlTransporte->setEnabled(true);
     Panel4->setEnabled(true);
     for (ui::Control* c : Panel4->controls())
         c->setEnabled(std::find(cidades.begin(), cidades.end(), c) != cidades.end());
-    for (ui::DbEdit* e : {DBEdtOrigem, DBEdtDestino}) e->setColor(ui::clWindow);
+    for (ui::DbEdit* e : {DBEdit19, DBEdit22}) e->setColor(ui::clWindow);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {

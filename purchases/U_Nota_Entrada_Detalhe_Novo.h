@@ -87,10 +87,10 @@ struct TelaNotaEntradaDetalhe {
     ui::DbLookupCombo* cbModalidadeFrete;
     ui::Label *lbModalidadeFrete, *lbModalidadeTransporte, *lbTransportadora, *lbPlaca, *lbCidadeOrigem,
         *lbCidadeDestino, *lbVolumes;
-    ui::DbEdit *DBEdtModalidade, *DBEdtTransportadora, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdtOrigem, *DBEdtDestino,
+    ui::DbEdit *DBEdit17, *DBEdit13, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdit19, *DBEdit22,
         *DBEdtQtdeVolumes, *DBEdtEspecieVolumes;
     ui::Button *b_modalidade, *b_transportadora, *btnCidadeOrigem, *btnCidadeDestino;
-    ui::DbEdit *DBEdtEmpenho, *DBEdtObjetoCusto, *DBEdtTipoLigacao, *DBEdtGrupoTensao;
+    ui::DbEdit *DBEdit23, *DBEdit24, *DBEdtTipoLigacao, *DBEdtGrupoTensao;
 
     // Lower tabs.
     ui::PageControl* PageControl1;

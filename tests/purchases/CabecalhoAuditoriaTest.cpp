@@ -241,7 +241,7 @@ TEST_F(Cabecalho, TheCarrierExitFillsTheNameAndPlateOrRefuses) {
 
 TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
     exec("INSERT INTO KALDO_MAT.MODALIDADE_TRANSPORTE (ID_MODALIDADE_TRANSPORTE, CODIGO, DESCRICAO, UTILIZA_PLACA) "
-         "VALUES (1, 'ROD', 'RODOVIARIO', 1), (2, 'DUT', 'DUTOVIARIO', 0)");
+         "VALUES (1, 'ROD', 'RODOVIARIO', 1), (2, 'DUT', 'DUTOVIARIO', 0), (3, 'AQU', 'AQUAVIARIO', NULL)");
     nota(1, 101, "A", "2024-06-10");
     abre();
     data::Field& codigo = n().fieldByName("CODIGO_MODALIDADE_TRANSPORTE");
@@ -250,6 +250,9 @@ TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
     EXPECT_EQ(n().fieldByName("ID_MODALIDADE_TRANSPORTE").asString(), "2");
     EXPECT_EQ(n().fieldByName("DESCRICAO_MODALIDADE_TRANSP").asString(), "DUTOVIARIO");
     EXPECT_FALSE(t().DBEdtPlaca->visible());
+    codigo.setString("AQU");
+    w->DBEdit17Exit();
+    EXPECT_TRUE(n().fieldByName("UTILIZA_PLACA").isNull());   // taken as the modality has it
     codigo.setString("ROD");
     w->DBEdit17Exit();
     EXPECT_TRUE(t().DBEdtPlaca->visible());
@@ -265,9 +268,9 @@ TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
 
 TEST_F(Cabecalho, TheAccountAndCostObjectExitsRefuseWhatIsInactiveOrMissing) {
     exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (20, 'DESOSSA', 1), "
-         "(21, 'ANTIGO', 0)");
+         "(21, 'ANTIGO', 0), (22, 'SEM SITUACAO', NULL)");
     exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES "
-         "(3101, 'EMBALAGENS', 1, 1), (3102, 'PARADO', 0, 1), (3103, 'SO CONTABIL', 1, 0)");
+         "(3101, 'EMBALAGENS', 1, 1), (3102, 'PARADO', 0, 1), (3103, 'SO CONTABIL', 1, 0), (3104, 'SEM FLAGS', NULL, NULL)");
     nota(1, 101, "A", "2024-06-10");
     abre();
     struct Caso {
@@ -278,6 +281,7 @@ TEST_F(Cabecalho, TheAccountAndCostObjectExitsRefuseWhatIsInactiveOrMissing) {
     for (const Caso& c : {Caso{"CODIGO_OBJETO_CUSTO", 20, 0, ""},
                           Caso{"CODIGO_OBJETO_CUSTO", 21, 0, "Objeto de Custo não esta Ativo!!"},
                           Caso{"CODIGO_OBJETO_CUSTO", 99, 0, "Objeto de Custo não esta Ativo!!"},
+                          Caso{"CODIGO_OBJETO_CUSTO", 22, 0, ""}, Caso{"CODIGO_EMPENHO", 3104, 0, ""},
                           Caso{"CODIGO_EMPENHO", 3101, 0, ""}, Caso{"CODIGO_EMPENHO", 9999, 0, ""},
                           Caso{"CODIGO_EMPENHO", 3102, 0, "Empenho Desativado!!"},
                           Caso{"CODIGO_EMPENHO", 3103, 0, "Empenho não ativado para Financeiro!!"},
@@ -323,7 +327,7 @@ TEST_F(Cabecalho, TheUnifiedChartFillsAndLocksOrClearsTheCostObjectByTheAccount)
         w->verifica_conta_contabil(c.conta);
         EXPECT_EQ(n().fieldByName("CODIGO_OBJETO_CUSTO").asString(), c.objeto);
         EXPECT_EQ(w->b_objeto_custo->enabled(), !c.travado);
-        EXPECT_EQ(t().DBEdtObjetoCusto->readOnly(), c.travado);
+        EXPECT_EQ(t().DBEdit24->readOnly(), c.travado);
     }
 }
 

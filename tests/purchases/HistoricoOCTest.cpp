@@ -420,7 +420,7 @@ TEST_F(EmitenteCampos, ACTeProposesTheIssuersCarrierAskingBeforeReplacingOne) {
     abre();
     tela().tbsTransporte->setTabVisible(true);
     int saidas = 0;
-    tela().DBEdtTransportadora->onExit = [&saidas] { ++saidas; };
+    tela().DBEdit13->onExit = [&saidas] { ++saidas; };
     struct Caso {
         const char* modelo;
         const char* antes;           // the header's carrier ("" none)
