@@ -95,6 +95,7 @@ TEST_F(Conferencia, AnImportedInvoiceWhoseUnitCostsFailClosesWithWarnings) {
     // the item has no purchase quantity: re-saving it to recompute the unit cost is refused
     notaComItem("A");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 0, NOTA_TRANSFERENCIA_ICMS = 0");
     abre();
     ui.answerWhen("Quantidade de estoque deve ser maior que ZERO!", ui::Result_OK);
     w->Verifica_Divergencia();
