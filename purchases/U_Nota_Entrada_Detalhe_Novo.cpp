@@ -729,7 +729,7 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
          "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR, NVL(UTILIZA_INVOICE, 0) UTILIZA_INVOICE,",
          "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
          "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
-         "       ESTOQUE, UTILIZA_QUANTIDADE_CAIXA, REALIZAR_APONTAMENTO_RET_REM",
+         "       ESTOQUE, UTILIZA_QUANTIDADE_CAIXA, REALIZAR_APONTAMENTO_RET_REM, FRETE",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     // the auxiliary stock quantity only with the billing method M
@@ -749,6 +749,7 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
     Estoque = int(q->fieldByName("ESTOQUE").asInteger());
     utilizaQuantidadeCaixa = int(q->fieldByName("UTILIZA_QUANTIDADE_CAIXA").asInteger());
     vRealizaApontamentoRetornoNotaRemessa = int(q->fieldByName("REALIZAR_APONTAMENTO_RET_REM").asInteger());
+    vNF_Frete = int(q->fieldByName("FRETE").asInteger());
     TabSheetInvoices->setTabVisible(q->fieldByName("UTILIZA_INVOICE").asInteger() == 1);
     TabSheetHistoricoBem->setTabVisible(q->fieldByName("INFORMAR_EQUIPAMENTO_ITEM").asInteger() == 1);
     obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());

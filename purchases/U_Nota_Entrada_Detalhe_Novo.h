@@ -728,7 +728,6 @@ private:
     void gravaOrdensGado();
     void reabreItensOrdemCompra(const data::Value& material);
     void relacionaNotasRomaneio();
-    bool notaDeFrete();
     void criaCamposTransparentes();
     // `saindo`: the issuer edit being left, which no longer counts as focused.
     void exibeCamposTransparentes(const ui::Control* saindo);

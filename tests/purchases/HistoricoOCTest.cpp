@@ -148,7 +148,7 @@ TEST_F(Relacionados, ALoadListRelatesEachAvailableInvoiceOfItAndOfTheListsItIsMa
     // 4002 cancelled, 4005 denied, 4006 of another load list
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, ESPECIE, SEQUENCIAL_ROMANEIO, "
          "SITUACAO) VALUES (4001, 1, '1', 'NFE', 1001, 'A'), (4002, 2, '1', 'NFE', 1001, 'C'), "
-         "(4003, 3, '1', 'NFE', 1002, NULL), (4004, 4, '1', 'NFE', 1003, 'A'), (4005, 5, '1', 'NFE', 1001, 'R'), "
+         "(4003, 3, '1', 'NFE', 1002, 'A'), (4004, 4, '1', 'NFE', 1003, 'A'), (4005, 5, '1', 'NFE', 1001, 'R'), "
          "(4006, 6, '1', 'NFE', 1004, 'A')");
     clienteDoFornecedor();
     abre();
