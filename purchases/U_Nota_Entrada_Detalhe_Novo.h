@@ -702,6 +702,7 @@ public:
     /// U_Nota_Entrada_Detalhe_NovoEmitenteCampos.cpp)
     // Shows "Histórico OC" when the current item's material is in a delivered purchase order.
     void AtualizaBotaoHistoricoOC();
+    void Q_Item_EntradaAfterScroll(data::Dataset& item);
     void b_Historico_OCClick();
     // A posted or deleted delivered-order link is written at once.
     void Q_Ordem_Compra_EntregueAfterPost(data::Dataset& ordem);

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "purchases/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchases/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -47,6 +48,23 @@ TEST_F(HistoricoOC, AnInvoiceWithoutDeliveredOrdersNeverShowsTheHistory) {
         item(material);
         EXPECT_FALSE(botao()) << material;
     }
+}
+
+// A new current item shows its supplier's code in the item window, unless a selection walk moves.
+TEST_F(HistoricoOC, ScrollingShowsTheSupplierCodeAndTheButtonExceptDuringASelection) {
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL_FORNECEDOR = 'F-' || CODIGO_MATERIAL");
+    entregaOrdem();
+    abre();
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = &JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
+    janela->MainTable = tela().Q_Item_Entrada;
+    item(8);
+    EXPECT_EQ(janela->tela().Edit1->text(), "F-8");
+    EXPECT_FALSE(botao());
+    w->vSelecao = true;
+    item(7);
+    EXPECT_EQ(janela->tela().Edit1->text(), "F-8");
+    EXPECT_FALSE(botao());
+    w->vSelecao = false;
 }
 
 TEST_F(HistoricoOC, TheButtonFollowsTheCurrentItemAndOpensTheInvoicesOfItsOrderItem) {
