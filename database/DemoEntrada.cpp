@@ -165,9 +165,10 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "
                 "(95001, 'CAIXA PAPELAO ONDULADO 60X40', 'UN'), (95002, 'FITA ADESIVA 48MM', 'UN')");
         exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, ICMS, VALOR_ICMS_NFE) VALUES "
-                "(95001, 5001, 95001, 1500, 2.85, 4275.00, '000', 12, 513.00), "
-                "(95002, 5001, 95002, 250, 2.381, 595.25, '000', 12, 71.43)");
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, ICMS, VALOR_ICMS_NFE, "
+                "CODIGO_ALMOXARIFADO) VALUES "
+                "(95001, 5001, 95001, 1500, 2.85, 4275.00, '000', 12, 513.00, 1), "
+                "(95002, 5001, 95002, 250, 2.381, 595.25, '000', 12, 71.43, 1)");
         // The closed invoice 77288 whole, as its closing left it: the salt and the pepper it
         // brought, adding up to its products total.
         exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "

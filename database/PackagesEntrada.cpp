@@ -415,8 +415,10 @@ void installPackagesEntrada(sqlite::Session& s) {
                              Binds chave{{"n", c.arg(0)}, {"a", c.arg(1)}, {"o", c.arg(2)}};
                              exec(c.session,
                                   "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-                                  "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+                                  "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
                                   "SELECT KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :n, I.CODIGO_MATERIAL, "
+                                  "(SELECT M.CODIGO_ALMOXARIFADO FROM KALDO_MAT.MATERIAL M "
+                                  "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL), "
                                   "I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0), I.VALOR_UNITARIO, "
                                   "ROUND((I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)) * I.VALOR_UNITARIO, 2) "
                                   "FROM KALDO_MAT.ITEM_COMPRA I WHERE I.ANO_ORDEM_COMPRA = :a "

@@ -145,7 +145,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GroupBox6 = create<ui::GroupBox>("GroupBox6", pnTopoDireito, "Boletim Ocorrência");
     GroupBox1 = create<ui::GroupBox>("GroupBox1", pnTopoDireito, "Ordem Compra");
     panel_Solicitante = create<ui::Panel>("panel_Solicitante", GroupBox1);
-    DBEdit_Solicitante = campoRotulado(*this, "DBEdit_Solicitante", panel_Solicitante, "Solicitante", ds,
+    DBEdit11 = campoRotulado(*this, "DBEdit11", panel_Solicitante, "Solicitante", ds,
                                    "CODIGO_FUNCIONARIO");
     b_add_ordem = create<ui::Button>("b_add_ordem", GroupBox1, "Adicionar");
     b_exclui_ordem = create<ui::Button>("b_exclui_ordem", GroupBox1, "Excluir");
@@ -167,12 +167,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     cbModalidadeFrete->setDataField("TIPO_FRETE");
     pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
     lbModalidadeTransporte = create<ui::Label>("lbModalidadeTransporte", pnlModalidadeTransporte, "Modalidade Transporte");
-    DBEdtModalidade = campoRotulado(*this, "DBEdtModalidade", pnlModalidadeTransporte, nullptr, ds,
+    DBEdit17 = campoRotulado(*this, "DBEdit17", pnlModalidadeTransporte, nullptr, ds,
                                 "CODIGO_MODALIDADE_TRANSPORTE");
     b_modalidade = create<ui::Button>("b_modalidade", pnlModalidadeTransporte, "...");
     Panel4 = create<ui::Panel>("Panel4", PnlTransporte);
     lbTransportadora = create<ui::Label>("lbTransportadora", Panel4, "Transportadora");
-    DBEdtTransportadora = campoRotulado(*this, "DBEdtTransportadora", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
+    DBEdit13 = campoRotulado(*this, "DBEdit13", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
     b_transportadora = create<ui::Button>("b_transportadora", Panel4, "...");
     lbPlaca = create<ui::Label>("lbPlaca", Panel4, "Placa");
     DBEdtPlaca = campoRotulado(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
@@ -181,17 +181,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdtQtdeVolumes = campoRotulado(*this, "DBEdtQtdeVolumes", Panel4, nullptr, ds, "QUANTIDADE_VOLUMES");
     DBEdtEspecieVolumes = campoRotulado(*this, "DBEdtEspecieVolumes", Panel4, nullptr, ds, "ESPECIE_VOLUMES");
     lbCidadeOrigem = create<ui::Label>("lbCidadeOrigem", Panel4, "Cidade Origem");
-    DBEdtOrigem = campoRotulado(*this, "DBEdtOrigem", Panel4, nullptr, ds, "ORIGEM_FRETE");
+    DBEdit19 = campoRotulado(*this, "DBEdit19", Panel4, nullptr, ds, "ORIGEM_FRETE");
     btnCidadeOrigem = create<ui::Button>("btnCidadeOrigem", Panel4, "...");
     lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
-    DBEdtDestino = campoRotulado(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
+    DBEdit22 = campoRotulado(*this, "DBEdit22", Panel4, nullptr, ds, "DESTINO_FRETE");
     btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
     // the two modalities share a row above the carrier's, so the tab stays low on a 768-line screen
     pnlModalidadeFrete->setAlign(ui::Align::Left);
     pnlModalidadeTransporte->setAlign(ui::Align::Client);
     Panel4->setAlign(ui::Align::Bottom);
-    DBEdtEmpenho = campoRotulado(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
-    DBEdtObjetoCusto = campoRotulado(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
+    DBEdit23 = campoRotulado(*this, "DBEdit23", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
+    DBEdit24 = campoRotulado(*this, "DBEdit24", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
     DBEdtTipoLigacao = campoRotulado(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
     DBEdtGrupoTensao = campoRotulado(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
 
@@ -426,7 +426,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
     b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
     b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel8, "Excluir");
-    gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, "ICMS/IPI/PIS/COFINS/ISS");
+    gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, " ICMS/IPI/PIS/COFINS/ISS ");
     gbTributacao->setAlign(ui::Align::Client);
     grd_Tributacao = grade(*this, "grd_Tributacao", gbTributacao, DS_Grid_Tributacao,
                            {{"DESC_IMPOSTO", "Imposto"},
@@ -490,7 +490,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit7 = campoRotulado(*this, "DBEdit7", Panel3, "Total Produtos", ds, "TOTAL_PRODUTOS");
     DBEdit6 = campoRotulado(*this, "DBEdit6", Panel3, "Frete", ds, "FRETE");
     DBEdit27 = campoRotulado(*this, "DBEdit27", Panel3, "Valor IPI", ds, "VALOR_IPI");
-    DBEdit11 = campoRotulado(*this, "DBEdit11", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
+    DBEdit29 = campoRotulado(*this, "DBEdit29", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
     DBEdit8 = campoRotulado(*this, "DBEdit8", Panel3, "Descontos", ds, "DESCONTOS");
     DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
     DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
@@ -564,10 +564,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit9->onExit = [this] { DBEdit9Exit(); };
     DBEdit6->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit27->onExit = [this] { if (editando(nota())) Valor_Total(); };
-    DBEdit11->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit29->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit10->onEnter = [this] { Valor_Total(); };
-    DBEdtModalidade->onExit = [this] { DBEdit17Exit(); };
+    DBEdit17->onExit = [this] { DBEdit17Exit(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     Grava1->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -728,7 +728,8 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
          "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO,",
          "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR, NVL(UTILIZA_INVOICE, 0) UTILIZA_INVOICE,",
          "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
-         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE",
+         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
+         "       ESTOQUE, UTILIZA_QUANTIDADE_CAIXA, REALIZAR_APONTAMENTO_RET_REM, FRETE",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     // the auxiliary stock quantity only with the billing method M
@@ -744,6 +745,11 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
         TabSheetHistoricoBem->setTabVisible(false);
         return;
     }
+    // the item list's switches
+    Estoque = int(q->fieldByName("ESTOQUE").asInteger());
+    utilizaQuantidadeCaixa = int(q->fieldByName("UTILIZA_QUANTIDADE_CAIXA").asInteger());
+    vRealizaApontamentoRetornoNotaRemessa = int(q->fieldByName("REALIZAR_APONTAMENTO_RET_REM").asInteger());
+    vNF_Frete = int(q->fieldByName("FRETE").asInteger());
     TabSheetInvoices->setTabVisible(q->fieldByName("UTILIZA_INVOICE").asInteger() == 1);
     TabSheetHistoricoBem->setTabVisible(q->fieldByName("INFORMAR_EQUIPAMENTO_ITEM").asInteger() == 1);
     obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());
@@ -964,7 +970,7 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
     bool unificado = plano_contas_unificado_ == 1;
     pnDistribuicaoFinanceiraTopo->setVisible(unificado && !TabSheetItens->tabVisible());
     const char* rotulo = unificado ? "Conta Contábil" : "Empenho";
-    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdtEmpenho"))) l->setCaption(rotulo);
+    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdit23"))) l->setCaption(rotulo);
     ui::GridView* v = grd_Custo->view();
     v->columnByFieldName("DESCRICAO_EMPENHO")->setCaption(rotulo);
     for (const char* c : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) v->columnByFieldName(c)->visible = !unificado;
@@ -977,7 +983,7 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
 void TF_Nota_Entrada_Detalhe_Novo::mostraPaisEmpresa() {
     bool paraguai =
         data::valueAsInteger(browser_.Q_ConfigKaldo->fieldByName("CODIGO_PAIS_EMPRESA").value()) == 5860;
-    gbTributacao->setCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
+    gbTributacao->setCaption(paraguai ? "IVA" : " ICMS/IPI/PIS/COFINS/ISS ");
     // an invoice of an entity is numbered freely
     if (texto("TIPO_ENTIDADE") == "E") {
         data::Field& numero = nota().fieldByName("NOTA_ENTRADA");
@@ -1077,8 +1083,8 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
                                                         lbPlaca, lbCidadeOrigem, lbCidadeDestino, lbVolumes};
     const std::initializer_list<ui::Control*> botoes = {b_modalidade, b_transportadora, btnCidadeOrigem,
                                                        btnCidadeDestino};
-    const std::initializer_list<ui::Control*> edits = {DBEdtModalidade, DBEdtTransportadora, DBEdtPlaca, DBEdtUFPlaca,
-                                                      DBEdtOrigem, DBEdtDestino, DBEdtQtdeVolumes,
+    const std::initializer_list<ui::Control*> edits = {DBEdit17, DBEdit13, DBEdtPlaca, DBEdtUFPlaca,
+                                                      DBEdit19, DBEdit22, DBEdtQtdeVolumes,
                                                       DBEdtEspecieVolumes, cbModalidadeFrete};
     auto trava = [&](bool livre) {
         if (livre) U_KALDO::HabilitaControles(*PnlTransporte, true);
@@ -1131,7 +1137,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
     } else {
         lbModalidadeTransporte->setEnabled(true);
         pnlModalidadeTransporte->setEnabled(true);
-        DBEdtModalidade->setColor(ui::clWindow);
+        DBEdit17->setColor(ui::clWindow);
     }
     LiberaCidadesFrete();
 }
@@ -1141,14 +1147,14 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
 // the locked transport data stays as it is.
 void TF_Nota_Entrada_Detalhe_Novo::LiberaCidadesFrete() {
     if (em(situacao(), {"C", "F", "R"}) || (!campo("ORIGEM_FRETE").isNull() && !campo("DESTINO_FRETE").isNull())) return;
-    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdtOrigem->enabled()) return;
-    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdtOrigem, btnCidadeOrigem,
-                                                        lbCidadeDestino, DBEdtDestino, btnCidadeDestino};
+    if (PnlTransporte->enabled() && Panel4->enabled() && DBEdit19->enabled()) return;
+    const std::initializer_list<ui::Control*> cidades = {lbCidadeOrigem, DBEdit19, btnCidadeOrigem,
+                                                        lbCidadeDestino, DBEdit22, btnCidadeDestino};
     PnlTransporte->setEnabled(true);
     Panel4->setEnabled(true);
     for (ui::Control* c : Panel4->controls())
         c->setEnabled(std::find(cidades.begin(), cidades.end(), c) != cidades.end());
-    for (ui::DbEdit* e : {DBEdtOrigem, DBEdtDestino}) e->setColor(ui::clWindow);
+    for (ui::DbEdit* e : {DBEdit19, DBEdit22}) e->setColor(ui::clWindow);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {
@@ -1187,7 +1193,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
         if (GroupBox1->visible() && panel_Solicitante->visible() && Q_Ordem_Compra_Entregue->isEmpty() &&
             campo("CODIGO_FUNCIONARIO").isNull()) {
             PageControl1->setActivePage(TabSheetItens);
-            if (DBEdit_Solicitante->canFocus()) DBEdit_Solicitante->setFocus();
+            if (DBEdit11->canFocus()) DBEdit11->setFocus();
             ui::messageDlg("Informe o solicitante da ordem de compra!", ui::MsgType::Error, ui::Buttons_OK);
             throw rtl::Abort();
         }

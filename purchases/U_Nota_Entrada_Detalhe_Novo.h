@@ -48,7 +48,7 @@ struct TelaNotaEntradaDetalhe {
     // Header.
     ui::Panel *Panel1, *pnTopoEsquerdo, *pnTopoDireito, *panel_Solicitante;
     ui::DbEdit *DBEdit5, *DBEdit1, *DBEdtCNPJPessoa, *DBEdit28, *DBEdit31, *DBEdit4, *DBEdit25, *DBEdit30, *DBEdit3,
-        *DBEdit2, *DBEdtModeloDocumento, *DBEdit_ChaveAcessoNFe, *dbNFOrigem, *dbSerieOrigem, *DBEdit_Solicitante;
+        *DBEdit2, *DBEdtModeloDocumento, *DBEdit_ChaveAcessoNFe, *dbNFOrigem, *dbSerieOrigem, *DBEdit11;
     ui::DbDateEdit *DBDateEdit1, *dbDataEmissao;
     ui::Label *lbRazaoEmpresa, *lbRazaoFornecedor, *lbCategoria, *lbMoeda, *Label_a, *lbDescricaoSituacao;
     ui::Button *b_empresa, *b_fornecedor, *b_categoria, *b_moeda;
@@ -87,10 +87,10 @@ struct TelaNotaEntradaDetalhe {
     ui::DbLookupCombo* cbModalidadeFrete;
     ui::Label *lbModalidadeFrete, *lbModalidadeTransporte, *lbTransportadora, *lbPlaca, *lbCidadeOrigem,
         *lbCidadeDestino, *lbVolumes;
-    ui::DbEdit *DBEdtModalidade, *DBEdtTransportadora, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdtOrigem, *DBEdtDestino,
+    ui::DbEdit *DBEdit17, *DBEdit13, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdit19, *DBEdit22,
         *DBEdtQtdeVolumes, *DBEdtEspecieVolumes;
     ui::Button *b_modalidade, *b_transportadora, *btnCidadeOrigem, *btnCidadeDestino;
-    ui::DbEdit *DBEdtEmpenho, *DBEdtObjetoCusto, *DBEdtTipoLigacao, *DBEdtGrupoTensao;
+    ui::DbEdit *DBEdit23, *DBEdit24, *DBEdtTipoLigacao, *DBEdtGrupoTensao;
 
     // Lower tabs.
     ui::PageControl* PageControl1;
@@ -162,7 +162,7 @@ struct TelaNotaEntradaDetalhe {
     ui::Panel *pnBottom, *Panel3, *Panel35;
     ui::Panel* PnlPeso;   // gross and net weight
     ui::DbEdit *DBEditPesoBruto, *DBEditPesoLiquido;
-    ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit11, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
+    ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit29, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
     ui::DbMemo* DBMemo1;
 
     // Queries.
@@ -702,6 +702,7 @@ public:
     /// U_Nota_Entrada_Detalhe_NovoEmitenteCampos.cpp)
     // Shows "Histórico OC" when the current item's material is in a delivered purchase order.
     void AtualizaBotaoHistoricoOC();
+    void Q_Item_EntradaAfterScroll(data::Dataset& item);
     void b_Historico_OCClick();
     // A posted or deleted delivered-order link is written at once.
     void Q_Ordem_Compra_EntregueAfterPost(data::Dataset& ordem);
@@ -728,7 +729,6 @@ private:
     void gravaOrdensGado();
     void reabreItensOrdemCompra(const data::Value& material);
     void relacionaNotasRomaneio();
-    bool notaDeFrete();
     void criaCamposTransparentes();
     // `saindo`: the issuer edit being left, which no longer counts as focused.
     void exibeCamposTransparentes(const ui::Control* saindo);
@@ -803,8 +803,8 @@ public:
     void b_empenhoClick();
     void DBEdit23Exit();
     void b_solicitanteClick();
-    // The requester's exit (its edit is DBEdit_Solicitante); runs in any state.
-    void DBEdit_SolicitanteExit();
+    // The requester's exit (its edit is DBEdit11); runs in any state.
+    void DBEdit11Exit();
     void SpeedButton7Click();
     void DBEdit16Exit();
     ui::Button *b_solicitante = nullptr, *SpeedButton7 = nullptr, *SpeedButton5 = nullptr;

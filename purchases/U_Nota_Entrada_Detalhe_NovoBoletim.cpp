@@ -182,7 +182,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton8Click() {
         "   AND (B.CODIGO_CLIENTE = :codigo_cliente OR C.CGC_MATRIZ = :cgc_cliente)",
         1, 1, 1, pgWordSearch, "");
     if (!boletim.isNull()) {
-        if (DBEdit7->focused() && DBEdit11->canFocus()) DBEdit11->setFocus();
+        if (DBEdit7->focused() && DBEdit29->canFocus()) DBEdit29->setFocus();
         Value itens = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I",
                              "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA",
                              " WHERE B.ID_BOLETIM_OCORRENCIA_DEV = :boletim AND NVL(B.OPERACAO, 'X') <> 'R'"},

@@ -63,7 +63,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     lbEmpenhoNome = nome(*this, "lbEmpenhoNome", tbsContabil, ds, "DESCRICAO_EMPENHO");
     b_objeto_custo = create<ui::Button>("b_objeto_custo", tbsContabil, "...");
     lbObjetoCustoNome = nome(*this, "lbObjetoCustoNome", tbsContabil, ds, "DESCRICAO_OBJETO_CUSTO");
-    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdtEmpenho"))) l->setCaption("Conta Contábil");
+    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdit23"))) l->setCaption("Conta Contábil");
 
     // freight modalities of the NF-e layout (0-4 and 9 up to layout 3)
     Q_ModalidadeFrete = nota_entrada::consulta(
@@ -103,7 +103,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     // destination state of a freight invoice
     lbUFDestino = create<ui::Label>("lbUFDestino", pnTopoEsquerdo, "UF Destino");
     Q_UF = nota_entrada::consulta(*this, "Q_UF",
-                                  {"/*PRG #1754*/ SELECT UF FROM KALDO_MAT.ESTADO UNION SELECT ' ' FROM DUAL ORDER BY 1"});
+                                  {"/*PRG #1754*/ SELECT UF FROM KALDO_MAT.ESTADO UNION SELECT NULL FROM DUAL ORDER BY 1"});
     DS_UF = nota_entrada::fonte(*this, "DS_UF", Q_UF);
     cbUFDestino = create<ui::DbLookupCombo>("cbUFDestino", pnTopoEsquerdo);
     cbUFDestino->setDataSource(ds);
@@ -117,8 +117,8 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     b_solicitante = create<ui::Button>("b_solicitante", panel_Solicitante, "...");
     nome(*this, "lbSolicitanteNome", panel_Solicitante, ds, "NOME");
     b_solicitante->onClick = [this] { b_solicitanteClick(); };
-    DBEdit_Solicitante->onExit = [this] { DBEdit_SolicitanteExit(); };
-    f3(DBEdit_Solicitante, b_solicitante);
+    DBEdit11->onExit = [this] { DBEdit11Exit(); };
+    f3(DBEdit11, b_solicitante);
     PnRecepcao = create<ui::Panel>("PnRecepcao", pnTopoDireito);
     PnRecepcao->setVisible(false);
     DBEdit16 = purchases::campoRotulado(*this, "DBEdit16", PnRecepcao, "Recepção Produto", ds, "ID_RECEPCAO_PRODUTO");
@@ -145,26 +145,26 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     DBEdit9->onEnter = [this] { DBEdit9Enter(); };
 
     b_transportadora->onClick = [this] { b_transportadoraClick(); };
-    DBEdtTransportadora->onExit = [this] { DBEdit13Exit(); };
-    f3(DBEdtTransportadora, b_transportadora);
+    DBEdit13->onExit = [this] { DBEdit13Exit(); };
+    f3(DBEdit13, b_transportadora);
     b_modalidade->onClick = [this] { b_modalidadeClick(); };
-    DBEdtModalidade->onExit = [this] { DBEdit17Exit(); };
-    f3(DBEdtModalidade, b_modalidade);
+    DBEdit17->onExit = [this] { DBEdit17Exit(); };
+    f3(DBEdit17, b_modalidade);
     btnCidadeOrigem->onClick = [this] { btnCidadeOrigemClick(); };
-    DBEdtOrigem->onExit = [this] { DBEdit19Exit(); };
-    f3(DBEdtOrigem, btnCidadeOrigem);
+    DBEdit19->onExit = [this] { DBEdit19Exit(); };
+    f3(DBEdit19, btnCidadeOrigem);
     btnCidadeDestino->onClick = [this] { btnCidadeDestinoClick(); };
-    DBEdtDestino->onExit = [this] { DBEdit22Exit(); };
-    f3(DBEdtDestino, btnCidadeDestino);
+    DBEdit22->onExit = [this] { DBEdit22Exit(); };
+    f3(DBEdit22, btnCidadeDestino);
     b_moeda->onClick = [this] { b_moedaClick(); };
     DBEdit31->onExit = [this] { DBEdit31Exit(); };
     f3(DBEdit31, b_moeda);
     b_objeto_custo->onClick = [this] { b_objeto_custoClick(); };
-    DBEdtObjetoCusto->onExit = [this] { DBEdit24Exit(); };
-    f3(DBEdtObjetoCusto, b_objeto_custo);
+    DBEdit24->onExit = [this] { DBEdit24Exit(); };
+    f3(DBEdit24, b_objeto_custo);
     b_empenho->onClick = [this] { b_empenhoClick(); };
-    DBEdtEmpenho->onExit = [this] { DBEdit23Exit(); };
-    f3(DBEdtEmpenho, b_empenho);
+    DBEdit23->onExit = [this] { DBEdit23Exit(); };
+    f3(DBEdit23, b_empenho);
 }
 
 // ---- Entry category -------------------------------------------------------------------
@@ -180,12 +180,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     data::Query& n = nota();
     nota_entrada::reabre(*Q_Parametros, {{"codigo_empresa", campo("CODIGO_EMPRESA")}});
     Value categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
-    auto flags = abre({"/*PRG #1754*/ SELECT NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO,",
-                       "       NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, NVL(NFE_ESTORNO, 0) NFE_ESTORNO",
+    auto flags = abre({"/*PRG #1754*/ SELECT IMPRIME_NOTA_DEVOLUCAO, NOTA_TRANSFERENCIA_ICMS, NFE_ESTORNO",
                        "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
                       {{"c", categoria}});
     if (!flags->isEmpty()) {
-        v_atualiza_boletim = inteiro(*flags, "IMPRIME_NOTA_DEVOLUCAO") == 0;
+        const data::Field& imprime = flags->fieldByName("IMPRIME_NOTA_DEVOLUCAO");
+        v_atualiza_boletim = !imprime.isNull() && imprime.asFloat() == 0;
         NFE_transferenciaICMS = inteiro(*flags, "NOTA_TRANSFERENCIA_ICMS");
         NFeEstorno = inteiro(*flags, "NFE_ESTORNO");
     }
@@ -197,10 +197,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     if (inserindo || !(fCategoria.value() == fCategoria.oldValue())) {
         auto c = abre({"/*PRG #1754*/ SELECT C.DESCRICAO, C.NOTA_COMPLEMENTO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                        " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND C.ATIVA = 1",
-                       "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0",
-                       "        OR EXISTS (SELECT 1 FROM KALDO_MAT.CATEGORIA_ENTRADA_USUARIO U",
-                       "                    WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA",
-                       "                      AND U.USUARIO = USER))"},
+                       "   AND (C.UTILIZA_PERMISSAO_USUARIO = 0",
+                       "        OR (C.UTILIZA_PERMISSAO_USUARIO = 1",
+                       "            AND EXISTS (SELECT 1 FROM KALDO_MAT.CATEGORIA_ENTRADA_USUARIO U",
+                       "                         WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA",
+                       "                           AND U.USUARIO = USER)))"},
                       {{"c", categoria}});
         n.fieldByName("NOME_CATEGORIA").setValue(c->isEmpty() ? Value() : c->fieldByName("DESCRICAO").value());
         n.fieldByName("NOTA_COMPLEMENTO").setValue(c->isEmpty() ? Value() : c->fieldByName("NOTA_COMPLEMENTO").value());
@@ -247,16 +248,18 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         // the key follows the model and the own numbering the category gave
         ExibeChaveAcesso();
         v_credito_icms_ativo_permanente = col("CREDITO_ICMS_ATIVO_PERMANENTE");
-        if (vNFE_Produtor_Rural_ == 1 && !Q_Parametros->isEmpty()) {
-            n.fieldByName("ESPECIE").setValue(Q_Parametros->fieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").value());
-            n.fieldByName("SERIE").setValue(Q_Parametros->fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").value());
+        if (vNFE_Produtor_Rural_ == 1) {
+            nota_entrada::reabre(*Q_Parametros, {{"codigo_empresa", campo("CODIGO_EMPRESA")}});
+            data::Query& p = *Q_Parametros;
+            n.fieldByName("ESPECIE").setValue(p.isEmpty() ? Value() : p.fieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").value());
+            n.fieldByName("SERIE").setValue(p.isEmpty() ? Value() : p.fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").value());
         }
 
         // asset-credit invoices carry no values of their own
         bool ativo = col("CREDITO_ICMS_ATIVO_PERMANENTE") == 1;
         for (const char* f : {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
             if (ativo) n.fieldByName(f).setFloat(0);
-        for (ui::DbEdit* e : {DBEdit7, DBEdit8, DBEdit9, DBEdit11, DBEdit10}) {
+        for (ui::DbEdit* e : {DBEdit7, DBEdit8, DBEdit9, DBEdit29, DBEdit10}) {
             e->setEnabled(!ativo);
             e->setColor(ativo ? ui::clMenu : ui::clWindow);
         }
@@ -406,8 +409,8 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte(const data::Dataset& c) {
                 v->setVisible(true);
     }
     const std::initializer_list<ui::Control*> transporte = {
-        lbPlaca, DBEdtPlaca, DBEdtUFPlaca, lbTransportadora, DBEdtTransportadora, b_transportadora, lbTransportadoraNome,
-        lbModalidadeTransporte, DBEdtModalidade, b_modalidade, lbModalidadeNome};
+        lbPlaca, DBEdtPlaca, DBEdtUFPlaca, lbTransportadora, DBEdit13, b_transportadora, lbTransportadoraNome,
+        lbModalidadeTransporte, DBEdit17, b_modalidade, lbModalidadeNome};
     if (col("FRETE") == 1 && oculta) {
         PnlTransporte->setVisible(true);
         Q_ModalidadeFrete->close();
@@ -441,6 +444,18 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
                 {{"empresa", campo("CODIGO_EMPRESA")}, {"especie", campo("ESPECIE")}, {"serie", campo("SERIE")}});
             n.fieldByName("NOTA_ENTRADA").setFloat(numero(maior) + 1);
         }
+    } else if (devolucao && inserindo && imprime && situacao() != "F") {
+        // a return numbered by hand takes the model's species and series
+        nota_entrada::reabre(*Q_EspecieSerie);
+        const data::Dataset& m = *Q_EspecieSerie;
+        auto modelo = [&m](const char* f) { return m.isEmpty() ? Value() : m.fieldByName(f).value(); };
+        if (!modelo("SERIE_PADRAO").isNull()) n.fieldByName("SERIE").setValue(modelo("SERIE_PADRAO"));
+        n.fieldByName("ESPECIE").setValue(modelo("ESPECIE_PADRAO"));
+        if (!modelo("FORMATO_SERIE").isNull()) n.fieldByName("SERIE").setValue(modelo("SERIE_FORMATADA"));
+        if (vNFE_Produtor_Rural_ == 1) {
+            n.fieldByName("ESPECIE").setValue(parametro("ESPECIE_NFE_ENT_PRODUTOR_RURAL"));
+            n.fieldByName("SERIE").setValue(parametro("SERIE_NFE_ENT_PRODUTOR_RURAL"));
+        }
     }
     const std::initializer_list<ui::Control*> numeracao = {DBEdit2, DBEdit3, DBEdit4, DBEdit25, DBEdit30};
     if (numero(parametro("UTILIZA_NFE")) == 1 && imprime) {
@@ -460,7 +475,7 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
     if (inserindo) n.fieldByName("ORIGEM").setString("M");
     for (ui::Control* e : numeracao) e->setEnabled(true);
     if (situacao() != "F") aplicaEspecieSerieModelo(inserindo);
-    if (vNFE_Produtor_Rural_ == 1 && situacao() != "F" && !p.isEmpty()) {
+    if (vNFE_Produtor_Rural_ == 1 && situacao() != "F") {
         n.fieldByName("ESPECIE").setValue(parametro("ESPECIE_NFE_ENT_PRODUTOR_RURAL"));
         n.fieldByName("SERIE").setValue(parametro("SERIE_NFE_ENT_PRODUTOR_RURAL"));
     }
@@ -691,7 +706,7 @@ void foca(ui::Control* c) {
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick() {
-    foca(DBEdtTransportadora);
+    foca(DBEdit13);
     Value v = pesquisa(this,
                        {"/*PRG#4407*/ SELECT Razao_Social \"Razão Social\", Sequencial_Transportadora \"Código\"",
                         "  FROM KALDO_VEN.TRANSPORTADORA WHERE razao_social LIKE :WordSearch ORDER BY Razao_Social"},
@@ -714,7 +729,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit() {
                   {{"codigo", codigo}});
     if (t->isEmpty()) {
         ui::messageDlg("Tranportadora não encontrada ou não cadastrada!", ui::MsgType::Warning, ui::Buttons_OK);
-        foca(DBEdtTransportadora);
+        foca(DBEdit13);
         throw rtl::Abort();
     }
     nota().fieldByName("PLACA_VEICULO").setValue(t->fieldByName("PLACA_VEICULO").value());
@@ -728,7 +743,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick() {
-    foca(DBEdtModalidade);
+    foca(DBEdit17);
     Value v = pesquisa(this,
                        {"/*PRG#4407*/ SELECT CODIGO \"Código\", DESCRICAO \"Descrição\"",
                         "  FROM KALDO_MAT.MODALIDADE_TRANSPORTE WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"},
@@ -742,19 +757,19 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick() {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
     if (!editando(nota())) return;
     data::Query& n = nota();
-    std::string codigo = rtl::trim(DBEdtModalidade->text());
+    std::string codigo = rtl::trim(DBEdit17->text());
     if (codigo.empty()) {
         n.fieldByName("ID_MODALIDADE_TRANSPORTE").clear();
         n.fieldByName("DESCRICAO_MODALIDADE_TRANSP").setString("");
         n.fieldByName("UTILIZA_PLACA").setInteger(0);
         return;
     }
-    auto m = abre({"/*PRG #1754*/ SELECT ID_MODALIDADE_TRANSPORTE, DESCRICAO, NVL(UTILIZA_PLACA, 0) UTILIZA_PLACA",
+    auto m = abre({"/*PRG #1754*/ SELECT ID_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA",
                    "  FROM KALDO_MAT.MODALIDADE_TRANSPORTE WHERE CODIGO = :codigo"},
                   {{"codigo", Value(codigo)}});
     if (m->isEmpty()) {
         ui::messageDlg("Modalidade de Transporte não encontrada!", ui::MsgType::Warning, ui::Buttons_OK);
-        foca(DBEdtModalidade);
+        foca(DBEdit17);
         throw rtl::Abort();
     }
     n.fieldByName("ID_MODALIDADE_TRANSPORTE").setValue(m->fieldByName("ID_MODALIDADE_TRANSPORTE").value());
@@ -770,7 +785,7 @@ const char* sqlCidades = "/*PRG #1754*/ SELECT id_cidade \"Código\", Descricao 
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick() {
-    foca(DBEdtOrigem);
+    foca(DBEdit19);
     TF_PesquisaGlobal5 p(this);
     Value v = p.Open(sqlCidades, 1, 2, 1, pgWordSearch, "");
     if (v.isNull()) return;
@@ -780,7 +795,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick() {
-    foca(DBEdtDestino);
+    foca(DBEdit22);
     TF_PesquisaGlobal5 p(this);
     Value v = p.Open(sqlCidades, 1, 2, 1, pgWordSearch, "");
     if (v.isNull()) return;
@@ -829,7 +844,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit31Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_objeto_custoClick() {
-    foca(DBEdtObjetoCusto);
+    foca(DBEdit24);
     bool vinculados = false;
     if (plano_contas_unificado_ == 1) {
         verifica_conta_contabil(numero(campo("CODIGO_EMPENHO")));
@@ -860,18 +875,19 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit() {
     Value codigo = campo("CODIGO_OBJETO_CUSTO");
     nota().fieldByName("DESCRICAO_OBJETO_CUSTO")
         .setValue(nomeDe("KALDO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", codigo));
-    if (rtl::trim(DBEdtObjetoCusto->text()).empty()) return;
-    Value ativo = valor({"/*PRG #1754*/ SELECT ativo FROM KALDO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :codigo"},
-                        {{"codigo", codigo}});
-    if (numero(ativo) == 0) {
+    if (rtl::trim(DBEdit24->text()).empty()) return;
+    auto o = abre({"/*PRG #1754*/ SELECT ativo FROM KALDO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :codigo"},
+                  {{"codigo", codigo}});
+    const data::Field* ativo = o->isEmpty() ? nullptr : &o->fieldByName("ativo");
+    if (!ativo || (!ativo->isNull() && ativo->asFloat() == 0)) {
         ui::messageDlg("Objeto de Custo não esta Ativo!!", ui::MsgType::Warning, ui::Buttons_OK);
-        foca(DBEdtObjetoCusto);
+        foca(DBEdit24);
         throw rtl::Abort();
     }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_empenhoClick() {
-    foca(DBEdtEmpenho);
+    foca(DBEdit23);
     TF_PesquisaGlobal p(this);
     p.Query->sql = {"/*PRG #1754*/ SELECT e.descricao \"Descrição\", e.Codigo_Empenho \"Código\"",
                     "  FROM KALDO_GER.EMPENHO e WHERE e.ativo = 1 AND e.tipo_empenho_financeiro = 1"};
@@ -897,21 +913,22 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit23Exit() {
     if (!editando(nota())) return;
     Value codigo = campo("CODIGO_EMPENHO");
     nota().fieldByName("DESCRICAO_EMPENHO").setValue(nomeDe("KALDO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", codigo));
-    if (rtl::trim(DBEdtEmpenho->text()).empty()) return;
+    if (rtl::trim(DBEdit23->text()).empty()) return;
     bool unificado = plano_contas_unificado_ == 1;
     if (unificado) verifica_conta_contabil(numero(codigo));
-    auto e = abre({"/*PRG #1754*/ SELECT NVL(ativo, 0) ativo, NVL(tipo_empenho_financeiro, 0) tipo_empenho_financeiro",
+    auto e = abre({"/*PRG #1754*/ SELECT ativo, tipo_empenho_financeiro",
                    "  FROM KALDO_GER.EMPENHO WHERE CODIGO_EMPENHO = :codigo"},
                   {{"codigo", codigo}});
     if (e->isEmpty()) return;
+    auto zero = [&e](const char* f) { return !e->fieldByName(f).isNull() && e->fieldByName(f).asFloat() == 0; };
     std::string msg;
-    if (e->fieldByName("ativo").asInteger() == 0)
+    if (zero("ativo"))
         msg = unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!";
-    else if (e->fieldByName("tipo_empenho_financeiro").asInteger() == 0)
+    else if (zero("tipo_empenho_financeiro"))
         msg = unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!";
     if (msg.empty()) return;
     ui::messageDlg(msg, ui::MsgType::Warning, ui::Buttons_OK);
-    foca(DBEdtEmpenho);
+    foca(DBEdit23);
     throw rtl::Abort();
 }
 
@@ -926,7 +943,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho
     int objetos = Q_ContaContabil->isEmpty() ? 0 : int(Q_ContaContabil->fieldByName("POSSUI_OBJETO_CUSTO").asInteger());
     auto trava = [this](bool travado) {
         b_objeto_custo->setEnabled(!travado);
-        DBEdtObjetoCusto->setReadOnly(travado);
+        DBEdit24->setReadOnly(travado);
     };
     if (centro == 1 && objetos == 1) {
         n.fieldByName("CODIGO_OBJETO_CUSTO").setValue(Q_ContaContabil->fieldByName("CODIGO_OBJETO_CUSTO").value());
@@ -950,10 +967,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick() {
     if (v.isNull()) return;
     editaNota();
     nota().fieldByName("CODIGO_FUNCIONARIO").setValue(v);
-    DBEdit_SolicitanteExit();
+    DBEdit11Exit();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit_SolicitanteExit() {
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit() {
     auto f = abre({"/*PRG #1754*/ SELECT NOME, ID_ENTIDADE FROM KALDO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :codigo"},
                   {{"codigo", campo("CODIGO_FUNCIONARIO")}});
     Value nomeFuncionario = f->isEmpty() ? Value() : f->fieldByName("NOME").value();

@@ -235,9 +235,9 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDataCusto() {
 }
 
 std::pair<Value, Value> TF_Nota_Entrada_Detalhe_Novo::permissaoDistribuicao() const {
-    // a right not given is a right denied
+    // only a 0 denies the approved titles' distribution
     auto f = abre({"/*PRG #4050*/ SELECT NVL(PERMITE_EXCLUIR_DISTRIB_FIN, 0) PERMITE_EXCLUIR_DISTRIB_FIN,",
-                   "       NVL(ALTERAR_DISTRIBUICAO, 0) ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+                   "       ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
     if (f->isEmpty()) return {};
     return {f->field(0).value(), f->field(1).value()};
 }
@@ -277,17 +277,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
         data::Query& t = *Q_Titulo_Pagar;
         for (; !t.eof(); t.next()) {
             std::string sit = t.fieldByName("SITUACAO_APROVACAO").asString();
-            if ((sit == "A" || sit == "V") && t.fieldByName("ORIGEM").asString() != "P" && numero(alterar) == 0)
+            if ((sit == "A" || sit == "V") && t.fieldByName("ORIGEM").asString() != "P" && !alterar.isNull() &&
+                numero(alterar) == 0)
                 recusa("Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !",
                        ui::MsgType::Information);
         }
     }
+    // a save that fails is reported and undone, and the row still opens
     try {
         if (editando(nota()) && situacao() != "F") gravaNota();
-    } catch (const rtl::Abort&) {
-        throw;
     } catch (const std::exception& e) {
-        ui::messageBox(e.what(), "Atenção", ui::MsgType::Warning);
+        // a refusal has shown its own box
+        if (!dynamic_cast<const rtl::Abort*>(&e)) ui::messageBox(e.what(), "Atenção", ui::MsgType::Warning);
         if (editando(nota())) nota().cancel();
         editaNota();
     }
@@ -303,7 +304,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
         recusa("Usuário não possui permissão para excluir a Distribuição Financeira !", ui::MsgType::Information);
     if (numero(U_KALDO::ConfigValue("APROVACAO_PAGAMENTO")) == 1 && !Q_Titulo_Pagar->isEmpty()) {
         std::string sit = Q_Titulo_Pagar->fieldByName("SITUACAO_APROVACAO").asString();
-        if ((sit == "A" || sit == "V") && Q_Titulo_Pagar->fieldByName("ORIGEM").asString() != "P" && numero(alterar) == 0)
+        if ((sit == "A" || sit == "V") && Q_Titulo_Pagar->fieldByName("ORIGEM").asString() != "P" && !alterar.isNull() &&
+            numero(alterar) == 0)
             recusa("Usuário não possui permissão para excluir a Distribuição Financeira de Títulos Aprovados ou Vistados !",
                    ui::MsgType::Information);
     }

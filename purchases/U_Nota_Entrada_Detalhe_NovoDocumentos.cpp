@@ -75,7 +75,7 @@ std::string ramo(std::map<std::string, std::string> expressoes, const std::strin
 
 // Incoming, outgoing and producer invoices (and documents not found) are the rows that
 // are neither CT-e nor typed producer invoices.
-const char kDocumento[] = " AND NVL(D.TIPO, ' ') <> 'C' AND NOT " "(D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))";
+const char kDocumento[] = " AND D.TIPO <> 'C' AND NOT " "(D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))";
 const char kDaNota[] = " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
 
 std::string rotulo(const char* texto) {
@@ -285,7 +285,7 @@ void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
     bool ne = tipo == "NE";
     checkRateioManual->setVisible(ne);
     checkRateioManual->setEnabled(ne);
-    if (!ne && editando(nota()) && numero(campo("RATEIO_MANUAL")) != 0) nota().fieldByName("RATEIO_MANUAL").setInteger(0);
+    if (!ne && editando(nota()) && (campo("RATEIO_MANUAL").isNull() || numero(campo("RATEIO_MANUAL")) != 0)) nota().fieldByName("RATEIO_MANUAL").setInteger(0);
     colunaFrete();
 }
 
@@ -318,7 +318,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreDocumentos() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
     if (!b_addDocumentosRelacionados->enabled()) return;
-    gravaNota();
+    if (editando(nota())) gravaNota();
     {
         ui::Released<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo> janela(
             new TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo(this, DS_DocumentosRelacionados, &nota()));
@@ -467,7 +467,7 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
         r.fieldByName("NOTA_SAIDA_RELACIONADA").setValue(janela->nota_saida_relacionada);
         r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
         // a freight invoice carries an outgoing invoice once
-        if (notaDeFrete()) {
+        if (vNF_Frete == 1) {
             auto outra = abre({"/*PRG #1754*/ SELECT N.ESPECIE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA",
                                "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                                "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
@@ -564,12 +564,6 @@ void TF_Nota_Entrada_Detalhe_Novo::validaNotaProdutor() {
     if (!erro.empty()) recusa(erro, ui::MsgType::Error);
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::notaDeFrete() {
-    return numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
-                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
-                        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
-}
-
 // Every load list and outgoing invoice may be related; the category does not restrict it.
 bool TF_Nota_Entrada_Detalhe_Novo::verificaRomaneioRelacionado(const Value&, const Value&) { return true; }
 
@@ -584,7 +578,7 @@ void TF_Nota_Entrada_Detalhe_Novo::relacionaNotasRomaneio() {
                        "  FROM KALDO_MAT.NOTA_SAIDA S",
                        "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO",
                        " WHERE (R.SEQUENCIAL_ROMANEIO = :romaneio OR R.SEQUENCIAL_ROMANEIO_MESTRE = :romaneio)",
-                       "   AND NVL(S.SITUACAO, ' ') NOT IN ('C', 'R')",
+                       "   AND S.SITUACAO NOT IN ('C', 'R')",
                        "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                        "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :nota",
                        "                      AND D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA)",
@@ -595,7 +589,7 @@ void TF_Nota_Entrada_Detalhe_Novo::relacionaNotasRomaneio() {
                        "         WHERE D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'S'",
                        "           AND NVL(C.FRETE, 0) = 1 AND D.SEQUENCIAL_NOTA_ENTRADA <> :nota))",
                        " ORDER BY S.SEQUENCIAL_NOTA_SAIDA"},
-                      {{"romaneio", romaneio}, {"nota", chaveNota()}, {"frete", Value(notaDeFrete() ? 1 : 0)}});
+                      {{"romaneio", romaneio}, {"nota", chaveNota()}, {"frete", Value(vNF_Frete == 1 ? 1 : 0)}});
     if (notas->isEmpty()) recusa("Não existem notas disponíveis para o romaneio informado!");
     for (notas->first(); !notas->eof(); notas->next())
         U_KALDO::detail::executa(

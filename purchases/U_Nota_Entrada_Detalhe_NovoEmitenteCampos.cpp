@@ -102,7 +102,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SugereTransportadoraCTe() {
                    " WHERE T.ID_ENTIDADE = :entidade ORDER BY T.SEQUENCIAL_TRANSPORTADORA"},
                   {{"entidade", emitente}});
     auto saiTransportadora = [this] {
-        if (DBEdtTransportadora->onExit) DBEdtTransportadora->onExit();
+        if (DBEdit13->onExit) DBEdit13->onExit();
     };
     if (t->isEmpty()) {
         if (!editando(n)) return;

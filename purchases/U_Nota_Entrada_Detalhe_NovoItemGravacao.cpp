@@ -65,18 +65,19 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     if (soSelecao(item) || vSelecao || f("CODIGO_MATERIAL").isNull()) return;
     TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem();
     auto categoria = U_KALDO::detail::abre(
-        {"/*PRG# 1754*/ SELECT NVL(ESTOQUE, 0) ESTOQUE, NVL(NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
-         "       NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, NVL(IMPORTACAO, 0) IMPORTACAO,",
-         "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO, NVL(POSSUI_REGIME_ESPECIAL, 0) REGIME,",
-         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) CAIXA, NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) QTDE_AUX,",
-         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) RETORNO_REMESSA",
+        {"/*PRG# 1754*/ SELECT NOTA_COMPLEMENTO, NOTA_TRANSFERENCIA_ICMS, NVL(IMPORTACAO, 0) IMPORTACAO,",
+         "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO, NVL(POSSUI_REGIME_ESPECIAL, 0) REGIME",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     auto cat = [&](const char* nome) { return categoria->isEmpty() ? 0.0 : numero(categoria->findField(nome)); };
+    // an empty flag is not 0
+    auto zero = [&](const char* nome) {
+        return !categoria->isEmpty() && !categoria->fieldByName(nome).isNull() && categoria->fieldByName(nome).asFloat() == 0;
+    };
 
     // stock quantity
-    if (n("QUANTIDADE_UND") <= 0 && (cat("ESTOQUE") != 0 || obriga_ordem_compra != 0 || contrato_despesa() != 0) &&
-        cat("NOTA_COMPLEMENTO") == 0 && cat("NOTA_TRANSFERENCIA_ICMS") == 0)
+    if (n("QUANTIDADE_UND") <= 0 && (Estoque != 0 || obriga_ordem_compra != 0 || contrato_despesa() != 0) &&
+        zero("NOTA_COMPLEMENTO") && zero("NOTA_TRANSFERENCIA_ICMS"))
         recusa("Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o fator de "
                "conversão(Cadastro do Material) da unidade de medida informada!",
                ui::MsgType::Error, janela ? janela->tela().DBEdit13 : nullptr);
@@ -200,7 +201,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
                        ui::MsgType::Error, nullptr, false);
 
     // boxes or pieces
-    if (quebraPeso == 0 && cat("CAIXA") == 1) {
+    if (quebraPeso == 0 && utilizaQuantidadeCaixa == 1) {
         bool aplica = true;
         if (vInformarQtdeAuxMovEstoque == 1) {
             // boxes only for goods the reader shipped
@@ -230,7 +231,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
                ui::MsgType::Warning, janela ? janela->tela().DBIntermediador : nullptr, false);
 
     // remittance note of a category that books returns by it
-    if (cat("RETORNO_REMESSA") == 1) {
+    if (vRealizaApontamentoRetornoNotaRemessa == 1) {
         if (n("SEQUENCIAL_NOTA_SAIDA") == 0) {
             ui::messageDlg("Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento "
                            "de Retorno por Nota de Remessa, portanto, torna-se obrigatório o preenchimento da Nota Remessa!",
@@ -296,7 +297,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) 
         janela->tela().DBEdit1->setReadOnly(grade);
         janela->tela().b_fornecedor->setEnabled(!grade);
     }
-    verificaDataCusto();
+    Value corte = U_KALDO::ConfigValue("Data_Sistema_Custo_NE");
+    Value entrada = campo("DATA_ENTRADA");
+    DBDateEdit1->setEnabled(corte.isNull() || entrada.isNull() || data::valueAsFloat(corte) <= data::valueAsFloat(entrada));
     b_gera_tributacaoClick();
     if (janela) {
         data::Query& placas = *janela->tela().Q_SeriePlaca;

@@ -97,6 +97,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ligaItens() {
         "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
         "  LEFT JOIN KALDO_FIS.BEM BA ON BA.CODIGO_BEM = I.CODIGO_AGREGADO",
         " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        "   AND I.CODIGO_MATERIAL > 0 AND I.CODIGO_ALMOXARIFADO > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0",
         " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"};
     // posts stay in the cache: an item is written by its after-post, a tick never
     Q_Item_Entrada->setCachedUpdates(true);

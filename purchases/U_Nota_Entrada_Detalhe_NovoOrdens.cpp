@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
@@ -160,7 +161,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaItensOrdemCompra() {
         *this, "Q_ItensOrdemCompra",
         {"/*PRG# 1754*/ SELECT I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA, I.ID_ITEM_COMPRA, I.CODIGO_MATERIAL,",
          "       M.DESCRICAO DESCR_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.QUANTIDADE_RECEBIDA,",
-         "       I.VALOR_UNITARIO, I.FRETE, NVL(I.VALOR_ICMS_ST, 0) + NVL(I.VALOR_IPI, 0) VALOR_IMPOSTOS,",
+         "       I.VALOR_UNITARIO, I.FRETE, I.VALOR_ICMS_ST + I.VALOR_IPI VALOR_IMPOSTOS,",
          "       I.DESCONTO_VALOR, I.ACRESCIMO_VALOR, I.VALOR_TOTAL,",
          "       I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ANO_NUMERO_ORDEM_COMPRA,",
          "       NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_RECEBIDA, 0) QUANTIDADE_SALDO,",
@@ -198,7 +199,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaItensOrdemCompra() {
     auto rolagem = Q_Item_Entrada->afterScroll;
     Q_Item_Entrada->afterScroll = [this, rolagem](data::Dataset& d) {
         if (rolagem) rolagem(d);
-        AtualizaBotaoHistoricoOC();
+        Q_Item_EntradaAfterScroll(d);
     };
     auto grupo = grd_ItensEntrada->view()->onGroupExpandChanged;
     grd_ItensEntrada->view()->onGroupExpandChanged = [this, grupo](int id, bool expandido) {
@@ -212,6 +213,15 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreItensOrdemCompra(const Value& material)
     Q_ItensOrdemCompra->paramByName("sequencial_nota_entrada").setValue(chaveNota());
     Q_ItensOrdemCompra->paramByName("codigo_material").setValue(material);
     Q_ItensOrdemCompra->open();
+}
+
+// A selection walk leaves the item window's supplier code and the history button alone.
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterScroll(data::Dataset& item) {
+    if (vSelecao) return;
+    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem())
+        if (data::Field* f = item.findField("CODIGO_MATERIAL_FORNECEDOR"))
+            janela->tela().Edit1->setText(f->isNull() ? std::string() : f->asString());
+    AtualizaBotaoHistoricoOC();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AtualizaBotaoHistoricoOC() {

@@ -89,6 +89,8 @@ TEST_F(Cabecalho, EnteringTheItemsTabGeneratesTheItemsOfTheDeliveredOrders) {
         exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
         exec("DELETE FROM KALDO_MAT.ITEM_COMPRA");
         exec("DELETE FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE");
+        exec("DELETE FROM KALDO_MAT.MATERIAL");
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) VALUES (7, 'CAIXA PAPELAO', 1)");
         nota(1, 101, c.situacao, "2024-06-10", ", CHAVE_ACESSO_NFE", ", '" + chaveNFe(101, "44555666000181") + "'");
         exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
              "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2024)");
@@ -143,7 +145,7 @@ TEST_F(Cabecalho, ItemsOrTitlesLockTheIssuerNumberSeriesCurrencyAndDates) {
         nota(1, 101, "A", "2024-06-10");
         if (c.item)
             exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-                 "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 1, 1, 1)");
+                 "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 1, 1, 1, 1)");
         if (c.titulo)
             exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
                  "CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR, DATA_VENCIMENTO) "
@@ -241,7 +243,7 @@ TEST_F(Cabecalho, TheCarrierExitFillsTheNameAndPlateOrRefuses) {
 
 TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
     exec("INSERT INTO KALDO_MAT.MODALIDADE_TRANSPORTE (ID_MODALIDADE_TRANSPORTE, CODIGO, DESCRICAO, UTILIZA_PLACA) "
-         "VALUES (1, 'ROD', 'RODOVIARIO', 1), (2, 'DUT', 'DUTOVIARIO', 0)");
+         "VALUES (1, 'ROD', 'RODOVIARIO', 1), (2, 'DUT', 'DUTOVIARIO', 0), (3, 'AQU', 'AQUAVIARIO', NULL)");
     nota(1, 101, "A", "2024-06-10");
     abre();
     data::Field& codigo = n().fieldByName("CODIGO_MODALIDADE_TRANSPORTE");
@@ -250,6 +252,9 @@ TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
     EXPECT_EQ(n().fieldByName("ID_MODALIDADE_TRANSPORTE").asString(), "2");
     EXPECT_EQ(n().fieldByName("DESCRICAO_MODALIDADE_TRANSP").asString(), "DUTOVIARIO");
     EXPECT_FALSE(t().DBEdtPlaca->visible());
+    codigo.setString("AQU");
+    w->DBEdit17Exit();
+    EXPECT_TRUE(n().fieldByName("UTILIZA_PLACA").isNull());   // taken as the modality has it
     codigo.setString("ROD");
     w->DBEdit17Exit();
     EXPECT_TRUE(t().DBEdtPlaca->visible());
@@ -265,9 +270,9 @@ TEST_F(Cabecalho, TheModalityExitTakesTheModalityAndShowsThePlateByIt) {
 
 TEST_F(Cabecalho, TheAccountAndCostObjectExitsRefuseWhatIsInactiveOrMissing) {
     exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (20, 'DESOSSA', 1), "
-         "(21, 'ANTIGO', 0)");
+         "(21, 'ANTIGO', 0), (22, 'SEM SITUACAO', NULL)");
     exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES "
-         "(3101, 'EMBALAGENS', 1, 1), (3102, 'PARADO', 0, 1), (3103, 'SO CONTABIL', 1, 0)");
+         "(3101, 'EMBALAGENS', 1, 1), (3102, 'PARADO', 0, 1), (3103, 'SO CONTABIL', 1, 0), (3104, 'SEM FLAGS', NULL, NULL)");
     nota(1, 101, "A", "2024-06-10");
     abre();
     struct Caso {
@@ -278,6 +283,7 @@ TEST_F(Cabecalho, TheAccountAndCostObjectExitsRefuseWhatIsInactiveOrMissing) {
     for (const Caso& c : {Caso{"CODIGO_OBJETO_CUSTO", 20, 0, ""},
                           Caso{"CODIGO_OBJETO_CUSTO", 21, 0, "Objeto de Custo não esta Ativo!!"},
                           Caso{"CODIGO_OBJETO_CUSTO", 99, 0, "Objeto de Custo não esta Ativo!!"},
+                          Caso{"CODIGO_OBJETO_CUSTO", 22, 0, ""}, Caso{"CODIGO_EMPENHO", 3104, 0, ""},
                           Caso{"CODIGO_EMPENHO", 3101, 0, ""}, Caso{"CODIGO_EMPENHO", 9999, 0, ""},
                           Caso{"CODIGO_EMPENHO", 3102, 0, "Empenho Desativado!!"},
                           Caso{"CODIGO_EMPENHO", 3103, 0, "Empenho não ativado para Financeiro!!"},
@@ -323,7 +329,7 @@ TEST_F(Cabecalho, TheUnifiedChartFillsAndLocksOrClearsTheCostObjectByTheAccount)
         w->verifica_conta_contabil(c.conta);
         EXPECT_EQ(n().fieldByName("CODIGO_OBJETO_CUSTO").asString(), c.objeto);
         EXPECT_EQ(w->b_objeto_custo->enabled(), !c.travado);
-        EXPECT_EQ(t().DBEdtObjetoCusto->readOnly(), c.travado);
+        EXPECT_EQ(t().DBEdit24->readOnly(), c.travado);
     }
 }
 
@@ -422,6 +428,36 @@ TEST_F(Categoria, ANewInvoiceTakesTheNameOnlyOfAnActiveCategoryGrantedToTheUser)
     EXPECT_EQ(t().Panel1->height(), 320);
 }
 
+// A flag left empty is no 0: it fails the comparison it takes part in.
+TEST_F(Categoria, EmptyFlagsFailTheirComparisons) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = NULL WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    n().cancel();
+    w->v_atualiza_boletim = true;
+    w->DBEdit28Exit();
+    EXPECT_FALSE(w->v_atualiza_boletim);
+    // no permission setting: the category is not taken
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_PERMISSAO_USUARIO = NULL WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    nova(1);
+    EXPECT_TRUE(n().fieldByName("NOME_CATEGORIA").isNull());
+}
+
+TEST_F(Categoria, AReturnNumberedByHandTakesTheModelsSpeciesEvenWhenItHasNone) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0, CONTROLA_NUMERACAO_NOTA = 0");
+    exec("UPDATE KALDO_FIS.MODELO_DOCUMENTO_EFD SET SERIE_PADRAO = '7' WHERE ID_MODELO_DOCUMENTO_EFD = 1");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    abre();
+    n().cancel();
+    n().append();
+    n().fieldByName("CODIGO_EMPRESA").setInteger(1);
+    n().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(2);
+    n().fieldByName("ESPECIE").setString("XX");
+    w->DBEdit28Exit();
+    EXPECT_TRUE(n().fieldByName("ESPECIE").isNull());
+    EXPECT_EQ(n().fieldByName("SERIE").asString(), "7");
+    EXPECT_EQ(n().fieldByName("ORIGEM").asString(), "M");
+}
+
 TEST_F(Categoria, TheFiscalBookAndDebitAccountDecideTheTaxesTabAndItsGroups) {
     struct Caso {
         int livro, debito;
@@ -507,6 +543,10 @@ TEST_F(Categoria, AnEditedInvoiceMovedToOwnNumberingLocksItsKeyAndAFreightCatego
     w->pnDistribuicaoFinanceiraTopo->setVisible(false);
     w->DBEdit28Exit();
     EXPECT_TRUE(w->pnDistribuicaoFinanceiraTopo->visible());
+    // the destination states offer an empty entry, not a blank state
+    std::vector<bool> vazios;
+    for (w->Q_UF->first(); !w->Q_UF->eof(); w->Q_UF->next()) vazios.push_back(w->Q_UF->fieldByName("UF").isNull());
+    EXPECT_EQ(vazios, (std::vector<bool>{false, true}));
     EXPECT_TRUE(t().DBEdit_ChaveAcessoNFe->enabled());
 }
 
@@ -685,10 +725,10 @@ TEST_F(Cabecalho, AnInactiveRequesterIsRefusedAfterItsNameIsShown) {
     nota(1, 101, "A", "2024-06-10");
     abre();
     n().fieldByName("CODIGO_FUNCIONARIO").setInteger(70);
-    w->DBEdit_SolicitanteExit();
+    w->DBEdit11Exit();
     EXPECT_EQ(n().fieldByName("NOME").asString(), "JOAO COMPRAS");
     n().fieldByName("CODIGO_FUNCIONARIO").setInteger(71);
-    EXPECT_THROW(w->DBEdit_SolicitanteExit(), rtl::Abort);
+    EXPECT_THROW(w->DBEdit11Exit(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text,
               "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     EXPECT_EQ(n().fieldByName("NOME").asString(), "ANA SAIU");

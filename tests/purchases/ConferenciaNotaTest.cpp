@@ -65,7 +65,7 @@ TEST_F(Conferencia, TheConferenceSetsTheSituationFromTheOpenDivergences) {
         {"no items: it cannot close", "DELETE FROM KALDO_MAT.ITEM_ENTRADA", "D", "DIVERGÊNCIAS", 1},
         {"entered before its emission: a warning",
          "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, 10, 100)",
+         "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 1, 10, 10, 100)",
          "V", "ADVERTÊNCIAS", 1},
         {"only resolved divergences", "UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA", "F", "FECHADA", 0},
     };
@@ -95,6 +95,7 @@ TEST_F(Conferencia, AnImportedInvoiceWhoseUnitCostsFailClosesWithWarnings) {
     // the item has no purchase quantity: re-saving it to recompute the unit cost is refused
     notaComItem("A");
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 0, NOTA_TRANSFERENCIA_ICMS = 0");
     abre();
     ui.answerWhen("Quantidade de estoque deve ser maior que ZERO!", ui::Result_OK);
     w->Verifica_Divergencia();

@@ -25,7 +25,7 @@ protected:
              ", 100, '" + chaveNFe(101, "44555666000181") + "'" + extraValores);
         exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'CAIXA PAPELAO')");
         exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, :v / 10, :v)",
+             "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 1, 10, :v / 10, :v)",
              binds({{"v", data::Value(valorItens)}}));
     }
     // The window on invoice 101, in edit state, shown.

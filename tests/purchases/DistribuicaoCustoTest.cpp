@@ -126,9 +126,6 @@ TEST_F(Distribuicao, ChangingAndDeletingFollowTheUsersPermissionsAndTheApprovedT
         {"an approved title after the current one forbids changing",
          "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1; UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0",
          false, "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
-        {"an employee row without the right is refused as one denying it",
-         "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1; UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = NULL",
-         false, "Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
     };
     for (const Caso& c : casos) {
         for (const char* sql : {"DELETE FROM KALDO_RH.FUNCIONARIO", "UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 0",
@@ -152,6 +149,49 @@ TEST_F(Distribuicao, ChangingAndDeletingFollowTheUsersPermissionsAndTheApprovedT
     ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
     w->b_ExcluiCustoClick();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_CUSTO"), "0");
+}
+
+// Only a right set to 0 keeps the approved titles' distribution; one left empty does not.
+TEST_F(Distribuicao, AnEmptyRightToChangeApprovedTitlesDoesNotRefuse) {
+    linha(1, 300, "20", 100);
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "SITUACAO_APROVACAO, DATA_VENCIMENTO) VALUES (71, 1, 100, 'M', 'A', TO_DATE('2024-08-01', 'YYYY-MM-DD'))");
+    exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = NULL");
+    abre();
+    tela().Q_Titulo_Pagar->first();
+    int aberturas = 0;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Custo_Novo", [&](ui::Form& f) {
+        ++aberturas;
+        f.setModalResult(ui::Result_Cancel);
+    });
+    tela().b_ModificaCusto->setEnabled(true);
+    EXPECT_NO_THROW(w->b_ModificaCustoClick());
+    EXPECT_EQ(aberturas, 1);
+    tela().b_ExcluiCusto->setEnabled(true);
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    EXPECT_NO_THROW(w->b_ExcluiCustoClick());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_CUSTO"), "0");
+}
+
+// A header the save refuses is undone and the row still opens.
+TEST_F(Distribuicao, AChangeOpensTheRowEvenWhenTheHeadersSaveIsRefused) {
+    linha(1, 300, "20", 100);
+    abre();
+    ASSERT_EQ(b->Q_Nota_Entrada->state(), data::DatasetState::Edit);
+    exec("UPDATE KALDO_MAT.FORNECEDOR SET SITUACAO = 'I'");   // the header's save refuses the supplier
+    b->Q_Nota_Entrada->fieldByName("VALOR_TOTAL").setFloat(999);
+    int aberturas = 0;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Custo_Novo", [&](ui::Form& f) {
+        ++aberturas;
+        f.setModalResult(ui::Result_Cancel);
+    });
+    tela().b_ModificaCusto->setEnabled(true);
+    EXPECT_NO_THROW(w->b_ModificaCustoClick());
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(ui.messageTexts().front(), "Fornecedor inexistente ou inativo!");
+    EXPECT_DOUBLE_EQ(b->Q_Nota_Entrada->fieldByName("VALOR_TOTAL").asFloat(), 1500.5);   // the header's change undone
+    EXPECT_EQ(b->Q_Nota_Entrada->state(), data::DatasetState::Edit);
 }
 
 TEST_F(Distribuicao, RowsFromTheItemsDistributionAreChangedOnlyThroughTheItems) {

@@ -102,3 +102,41 @@ TEST_F(DocumentosRelacionados, EnteringTheTabWithRelatedDocumentsKeepsTheTypeAnd
     EXPECT_TRUE(tela().grdDocumentos->view()->columnByFieldName("DATA_ENTRADA")->visible);
     EXPECT_FALSE(tela().grdDocumentos->view()->columnByFieldName("DATA_EMISSAO")->visible);
 }
+
+// A load list relates its outgoing invoices that are neither cancelled nor denied; one
+// without a situation is not taken either.
+TEST_F(DocumentosRelacionados, ALoadListRelatesOnlyItsInvoicesOfAKnownLiveSituation) {
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS' WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
+         "VALUES (5, 'CASA DAS EMBALAGENS LTDA', 901)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SEQUENCIAL_TRANSPORTADORA) VALUES (1001, 5)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES "
+         "(4001, 41, 1001, 'A'), (4002, 42, 1001, NULL), (4003, 43, 1001, 'C')");
+    abre();
+    ui.onModal<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(
+        [&](TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& j) {
+            j.pc_Notas->setActivePage(j.ts_nota_saida);
+            docs().fieldByName("SEQUENCIAL_ROMANEIO").setInteger(1001);
+            try {
+                j.B_GravaClick();
+            } catch (const rtl::Abort&) {
+                docs().cancel();
+                j.close();
+            }
+        });
+    w->b_addDocumentosRelacionadosClick();
+    EXPECT_EQ(texto("SELECT LISTAGG(NOTA_SAIDA_RELACIONADA, ',') WITHIN GROUP (ORDER BY NOTA_SAIDA_RELACIONADA) "
+                    "FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 1 "
+                    "AND NVL(NOTA_SAIDA_RELACIONADA, 0) <> 0"),
+              "4001");
+}
+
+// Another type than "NE" writes 0 into the apportionment flag, also over an empty one.
+TEST_F(DocumentosRelacionados, AnotherTypeWritesAZeroApportionmentFlag) {
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET RATEIO_MANUAL = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    abre();
+    tela().dbcomboTipo->setText("NS");
+    w->dbcomboTipoCloseUp();
+    EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("RATEIO_MANUAL").asString(), "0");
+    EXPECT_FALSE(tela().checkRateioManual->visible());
+}

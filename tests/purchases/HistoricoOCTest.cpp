@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "purchases/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchases/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -19,8 +20,8 @@ protected:
         nota(2, 102, "F");
         exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (8, 'FITA ADESIVA')");
         exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA) VALUES (2, 1, 8, 1, 5, 5, 'RL'), "
-             "(3, 2, 7, 6, 10, 60, 'CX')");
+             "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA) VALUES "
+             "(2, 1, 8, 1, 1, 5, 5, 'RL'), (3, 2, 7, 1, 6, 10, 60, 'CX')");
         exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_EMPRESA, "
              "CODIGO_FORNECEDOR, DATA_EMISSAO, NUMERO_ORDEM) VALUES (55, 2024, 1, 501, "
              "TO_DATE('2024-06-01', 'YYYY-MM-DD'), 'OC-55')");
@@ -47,6 +48,23 @@ TEST_F(HistoricoOC, AnInvoiceWithoutDeliveredOrdersNeverShowsTheHistory) {
         item(material);
         EXPECT_FALSE(botao()) << material;
     }
+}
+
+// A new current item shows its supplier's code in the item window, unless a selection walk moves.
+TEST_F(HistoricoOC, ScrollingShowsTheSupplierCodeAndTheButtonExceptDuringASelection) {
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL_FORNECEDOR = 'F-' || CODIGO_MATERIAL");
+    entregaOrdem();
+    abre();
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = &JanelaItemNotaEntrada(*w, b->Q_ConfigKaldo);
+    janela->MainTable = tela().Q_Item_Entrada;
+    item(8);
+    EXPECT_EQ(janela->tela().Edit1->text(), "F-8");
+    EXPECT_FALSE(botao());
+    w->vSelecao = true;
+    item(7);
+    EXPECT_EQ(janela->tela().Edit1->text(), "F-8");
+    EXPECT_FALSE(botao());
+    w->vSelecao = false;
 }
 
 TEST_F(HistoricoOC, TheButtonFollowsTheCurrentItemAndOpensTheInvoicesOfItsOrderItem) {
@@ -148,7 +166,7 @@ TEST_F(Relacionados, ALoadListRelatesEachAvailableInvoiceOfItAndOfTheListsItIsMa
     // 4002 cancelled, 4005 denied, 4006 of another load list
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, ESPECIE, SEQUENCIAL_ROMANEIO, "
          "SITUACAO) VALUES (4001, 1, '1', 'NFE', 1001, 'A'), (4002, 2, '1', 'NFE', 1001, 'C'), "
-         "(4003, 3, '1', 'NFE', 1002, NULL), (4004, 4, '1', 'NFE', 1003, 'A'), (4005, 5, '1', 'NFE', 1001, 'R'), "
+         "(4003, 3, '1', 'NFE', 1002, 'A'), (4004, 4, '1', 'NFE', 1003, 'A'), (4005, 5, '1', 'NFE', 1001, 'R'), "
          "(4006, 6, '1', 'NFE', 1004, 'A')");
     clienteDoFornecedor();
     abre();
@@ -420,7 +438,7 @@ TEST_F(EmitenteCampos, ACTeProposesTheIssuersCarrierAskingBeforeReplacingOne) {
     abre();
     tela().tbsTransporte->setTabVisible(true);
     int saidas = 0;
-    tela().DBEdtTransportadora->onExit = [&saidas] { ++saidas; };
+    tela().DBEdit13->onExit = [&saidas] { ++saidas; };
     struct Caso {
         const char* modelo;
         const char* antes;           // the header's carrier ("" none)

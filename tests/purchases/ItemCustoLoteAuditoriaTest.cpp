@@ -53,7 +53,7 @@ protected:
     }
     void itemDe(int item, int nota, int material, double quantidade, double mercadoria) {
         exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "QUANTIDADE_UND, VALOR_MERCADORIA, TOTAL_PRODUTOS_NOTA) VALUES (:i, :n, :m, :q, :v, 9999)",
+             "CODIGO_ALMOXARIFADO, QUANTIDADE_UND, VALOR_MERCADORIA, TOTAL_PRODUTOS_NOTA) VALUES (:i, :n, :m, 1, :q, :v, 9999)",
              binds({{"i", Value(item)}, {"n", Value(nota)}, {"m", Value(material)}, {"q", Value(quantidade)},
                     {"v", Value(mercadoria)}}));
     }

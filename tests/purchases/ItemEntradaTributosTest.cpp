@@ -330,7 +330,7 @@ TEST_F(ItemEntradaTributos, UnitCostOfAComplementGoesOverTheFirstInvoicesQuantit
     // invoice 101 (item of 10 x 100) complemented by invoice 102 of value 50 only
     nota(2, 102, "A", "2024-06-11", ", NOTA_COMPLEMENTO, SERIE_COMPLEMENTO", ", 101, '1'");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-         "QUANTIDADE_UND, VALOR_MERCADORIA) VALUES (6, 2, 7, 0, 50)");
+         "CODIGO_ALMOXARIFADO, QUANTIDADE_UND, VALOR_MERCADORIA) VALUES (6, 2, 7, 1, 0, 50)");
     naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         t.Valor_Unitario();
         EXPECT_NEAR(n("VALOR_UNITARIO"), (1000 + 50) / 10.0, 1e-9);

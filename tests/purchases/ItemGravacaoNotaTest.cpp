@@ -50,6 +50,7 @@ TEST_F(ItemGravacao, EachRefusedCheckShowsItsMessageAndKeepsTheItemInEdit) {
         {"IMPORT_TIPO_INTERMEDIADOR", Value(1), "", 1058},
     };
     notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 0, NOTA_TRANSFERENCIA_ICMS = 0");
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.campo) + " " + c.mensagem);
         w.reset();
@@ -177,6 +178,39 @@ TEST_F(ItemGravacao, OnlyAStoredItemWithValuesRegeneratesTheAutomaticTaxLines) {
         EXPECT_EQ(q.updatesPending(), c.mercadoria == 0);
         q.cancelUpdates();
         q.setUpdateObject(nullptr);
+        exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
+    }
+}
+
+// A category whose complement flag is left empty asks no stock quantity.
+TEST_F(ItemGravacao, AnEmptyComplementFlagLetsAZeroStockQuantityThrough) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = NULL, NOTA_TRANSFERENCIA_ICMS = 0");
+    data::Query& q = itemEmEdicao(1058);
+    ASSERT_NE(w->obriga_ordem_compra + w->Estoque + w->contrato_despesa(), 0);
+    q.fieldByName("QUANTIDADE_UND").setFloat(0);
+    EXPECT_NO_THROW(q.post());
+}
+
+// A stored item locks the entry date before the costing date without a word.
+TEST_F(ItemGravacao, AStoredItemLocksAnEntryDateBeforeTheCostingDate) {
+    struct Caso {
+        const char* corte;
+        bool livre;
+    } casos[] = {{"2024-06-11", false}, {"2024-06-10", true}, {nullptr, true}};
+    notaComItem("A", 100);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte ? c.corte : "none");
+        exec("UPDATE KALDO.CONFIG_KALDO SET DATA_SISTEMA_CUSTO_NE = TO_DATE(:d, 'YYYY-MM-DD')",
+             binds({{"d", c.corte ? Value(std::string(c.corte)) : Value()}}));
+        w.reset();
+        data::Query& q = itemEmEdicao(1058);
+        tela().DBDateEdit1->setEnabled(!c.livre);
+        q.fieldByName("VALOR_UNITARIO_ITEM").setFloat(5);
+        q.fieldByName("VALOR_MERCADORIA").setFloat(50);
+        EXPECT_NO_THROW(q.post());
+        EXPECT_EQ(tela().DBDateEdit1->enabled(), c.livre);
+        EXPECT_EQ(ui.messages().size(), 0u);
         exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
     }
 }

@@ -301,9 +301,9 @@ TEST_F(Mostra, ACteWithoutTheCitiesOfItsRouteLetsThemBeTyped) {
     tela().tbsTransporte->setTabVisible(true);
     w->HabilitaTransporte();
     EXPECT_TRUE(tela().PnlTransporte->enabled() && tela().Panel4->enabled());
-    EXPECT_TRUE(tela().DBEdtOrigem->enabled());
+    EXPECT_TRUE(tela().DBEdit19->enabled());
     EXPECT_TRUE(tela().btnCidadeDestino->enabled());
-    EXPECT_FALSE(tela().DBEdtTransportadora->enabled());
+    EXPECT_FALSE(tela().DBEdit13->enabled());
     EXPECT_FALSE(tela().b_transportadora->enabled());
     registro().fieldByName("ORIGEM_FRETE").setInteger(1);
     registro().fieldByName("DESTINO_FRETE").setInteger(2);
@@ -399,7 +399,7 @@ TEST_F(Mostra, TheUnifiedChartNamesTheBudgetItemAnAccountAndFixesItsOnlyCostObje
         exec("UPDATE KALDO.CONFIG_KALDO SET PLANO_CONTAS_UNIFICADO = :u", binds({{"u", c.unificado}}));
         notaComItem("A", 100, ", CODIGO_EMPENHO", ", 3101");
         abre();
-        auto* rotulo = dynamic_cast<ui::Label*>(w->findComponent("lb_DBEdtEmpenho"));
+        auto* rotulo = dynamic_cast<ui::Label*>(w->findComponent("lb_DBEdit23"));
         ASSERT_NE(rotulo, nullptr);
         EXPECT_EQ(rotulo->caption(), c.rotulo);
         ui::GridView* v = tela().grd_Custo->view();
@@ -407,7 +407,7 @@ TEST_F(Mostra, TheUnifiedChartNamesTheBudgetItemAnAccountAndFixesItsOnlyCostObje
         EXPECT_EQ(v->columnByFieldName("CONTA")->visible, c.unificado == 0);
         EXPECT_EQ(v->columnByFieldName("DESCRICAO_CONTA_CONTABIL")->visible, c.unificado == 0);
         EXPECT_EQ(registro().fieldByName("CODIGO_OBJETO_CUSTO").asString(), c.unificado ? "20" : "");
-        EXPECT_EQ(tela().DBEdtObjetoCusto->readOnly(), c.unificado == 1);
+        EXPECT_EQ(tela().DBEdit24->readOnly(), c.unificado == 1);
         EXPECT_FALSE(w->pnDistribuicaoFinanceiraTopo->visible());   // the items tab shows
         tela().TabSheetItens->setTabVisible(false);
         w->FormShow();

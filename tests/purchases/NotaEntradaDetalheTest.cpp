@@ -72,6 +72,16 @@ TEST(RegrasFechamentoNota, ApprovedTitlesForbidReopeningAsTheParametersSay) {
             << c.nome;
 }
 
+// The list shows the items with a material and a warehouse only.
+TEST_F(Detalhe, TheItemListLeavesOutItemsWithoutMaterialOrWarehouse) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+         "CODIGO_ALMOXARIFADO) VALUES (2, 1, 7, NULL), (3, 1, 0, 1), (4, 1, 7, 0)");
+    abre();
+    EXPECT_EQ(tela().Q_Item_Entrada->recordCount(), 1);
+    EXPECT_EQ(tela().Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").asString(), "1");
+}
+
 TEST_F(Detalhe, ShowingAnOpenInvoiceListsItsItemsAndLeavesItEditable) {
     notaComItem("A");
     abre();

@@ -56,7 +56,7 @@ TEST_F(TelaPequena, TheItemsGridAndItsButtonsFitA1366x768Screen) {
     exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 57, ESPECIE = 'CTe'");
     for (int i = 2; i <= 6; ++i)
         exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:i, 1, 7, 1, 1, 1)",
+             "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:i, 1, 7, 1, 1, 1, 1)",
              binds({{"i", i}}));
     abre();
     w->show();
