@@ -235,9 +235,9 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDataCusto() {
 }
 
 std::pair<Value, Value> TF_Nota_Entrada_Detalhe_Novo::permissaoDistribuicao() const {
-    // only a 0 denies the approved titles' distribution
+    // a right not given is a right denied
     auto f = abre({"/*PRG #4050*/ SELECT NVL(PERMITE_EXCLUIR_DISTRIB_FIN, 0) PERMITE_EXCLUIR_DISTRIB_FIN,",
-                   "       ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+                   "       NVL(ALTERAR_DISTRIBUICAO, 0) ALTERAR_DISTRIBUICAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = USER"});
     if (f->isEmpty()) return {};
     return {f->field(0).value(), f->field(1).value()};
 }
@@ -277,8 +277,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
         data::Query& t = *Q_Titulo_Pagar;
         for (; !t.eof(); t.next()) {
             std::string sit = t.fieldByName("SITUACAO_APROVACAO").asString();
-            if ((sit == "A" || sit == "V") && t.fieldByName("ORIGEM").asString() != "P" && !alterar.isNull() &&
-                numero(alterar) == 0)
+            if ((sit == "A" || sit == "V") && t.fieldByName("ORIGEM").asString() != "P" && numero(alterar) == 0)
                 recusa("Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !",
                        ui::MsgType::Information);
         }
@@ -304,8 +303,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
         recusa("Usuário não possui permissão para excluir a Distribuição Financeira !", ui::MsgType::Information);
     if (numero(U_KALDO::ConfigValue("APROVACAO_PAGAMENTO")) == 1 && !Q_Titulo_Pagar->isEmpty()) {
         std::string sit = Q_Titulo_Pagar->fieldByName("SITUACAO_APROVACAO").asString();
-        if ((sit == "A" || sit == "V") && Q_Titulo_Pagar->fieldByName("ORIGEM").asString() != "P" && !alterar.isNull() &&
-            numero(alterar) == 0)
+        if ((sit == "A" || sit == "V") && Q_Titulo_Pagar->fieldByName("ORIGEM").asString() != "P" && numero(alterar) == 0)
             recusa("Usuário não possui permissão para excluir a Distribuição Financeira de Títulos Aprovados ou Vistados !",
                    ui::MsgType::Information);
     }

@@ -152,7 +152,7 @@ TEST_F(Distribuicao, ChangingAndDeletingFollowTheUsersPermissionsAndTheApprovedT
 }
 
 // Only a right set to 0 keeps the approved titles' distribution; one left empty does not.
-TEST_F(Distribuicao, AnEmptyRightToChangeApprovedTitlesDoesNotRefuse) {
+TEST_F(Distribuicao, AnEmptyRightToChangeApprovedTitlesRefusesAsADeniedOne) {
     linha(1, 300, "20", 100);
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
          "SITUACAO_APROVACAO, DATA_VENCIMENTO) VALUES (71, 1, 100, 'M', 'A', TO_DATE('2024-08-01', 'YYYY-MM-DD'))");
@@ -166,12 +166,15 @@ TEST_F(Distribuicao, AnEmptyRightToChangeApprovedTitlesDoesNotRefuse) {
         f.setModalResult(ui::Result_Cancel);
     });
     tela().b_ModificaCusto->setEnabled(true);
-    EXPECT_NO_THROW(w->b_ModificaCustoClick());
-    EXPECT_EQ(aberturas, 1);
+    ui.answerNext("Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !",
+                  ui::Result_OK);
+    EXPECT_THROW(w->b_ModificaCustoClick(), rtl::Abort);
+    EXPECT_EQ(aberturas, 0);
     tela().b_ExcluiCusto->setEnabled(true);
-    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
-    EXPECT_NO_THROW(w->b_ExcluiCustoClick());
-    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_CUSTO"), "0");
+    ui.answerNext("Usuário não possui permissão para excluir a Distribuição Financeira de Títulos Aprovados ou Vistados !",
+                  ui::Result_OK);
+    EXPECT_THROW(w->b_ExcluiCustoClick(), rtl::Abort);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_CUSTO"), "1");
 }
 
 // A header the save refuses is undone and the row still opens.
