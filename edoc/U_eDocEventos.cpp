@@ -157,7 +157,7 @@ void TF_eDoc::criaEventos() {
         "SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
         "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal AND NVL(T.SITUACAO, 'A') <> 'C'",
+        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO"});
     // The receipt sentence: the total with the database's mask "999,999.99", then the
     // separators swapped to the Brazilian form.

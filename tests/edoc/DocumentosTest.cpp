@@ -270,6 +270,35 @@ TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopies
     confereGolden(paginas(documentos_[0]), "comprovante_entrega.txt");
 }
 
+// The receipt lists every title of the invoice, a cancelled one too.
+TEST_F(Documentos, TheDeliveryReceiptListsTheInvoiceTitlesWhateverTheirState) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, NUMERO_TITULO, "
+         "DATA_VENCIMENTO, VALOR, SITUACAO) SELECT 9001, SEQUENCIAL_NOTA_SAIDA, '1011-1', DATA_EMISSAO + 30, 50, 'A' "
+         "FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, NUMERO_TITULO, "
+         "DATA_VENCIMENTO, VALOR, SITUACAO) SELECT 9002, SEQUENCIAL_NOTA_SAIDA, '1011-2', DATA_EMISSAO + 60, 50, 'C' "
+         "FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    ui.onModal<TF_eDoc_Impressao_Comprovantes>([](TF_eDoc_Impressao_Comprovantes& d) {
+        d.cbxRelacaoCanhotos->setChecked(false);
+        d.B_Visualiza->click();
+    });
+    auto textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnComprovante->userClick();
+        });
+    });
+    std::string titulos;
+    for (const auto& t : textos)
+        if (t.rfind("Títulos: ", 0) == 0) titulos = t;
+    EXPECT_NE(titulos.find("1011-1"), std::string::npos) << titulos;
+    EXPECT_NE(titulos.find("1011-2"), std::string::npos) << titulos;
+}
+
 TEST_F(Documentos, ReceiptsRefuseTypedNotesAndTheDialogNeedsAChoice) {
     auto ids = romaneioFaturado(1, 1);
     abreRomaneio({1}, [&](TF_eDoc& f) {
