@@ -953,7 +953,8 @@ private:
     bool preferenciaFalhou_ = false;
     std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
     std::unique_ptr<report::Report> ppRViagemAbastecimento;
-    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false;
+    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false,
+         logoRastreioCarregado_ = false;
 };
 
 // The console while a caller holds it.
