@@ -929,6 +929,7 @@ private:
     // The boletos of the invoices in key 9 through the receivables' boleto engine; false when
     // the run failed or was refused.
     bool geraBoletosNotas(int operacao, int apenasSeNaoExistir);
+    bool geraBoletosNotas(int operacao, int apenasSeNaoExistir, double empresa);
     void revertePendentes(const std::vector<std::int64_t>& ids);
     void mantemPendentes(const std::vector<std::pair<std::int64_t, std::string>>& enviadas);
     void marcaGrade(data::Query& q, ui::Grid& grade, const std::string& campoGrade, const std::string& campoQuery,
@@ -952,7 +953,8 @@ private:
     bool preferenciaFalhou_ = false;
     std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
     std::unique_ptr<report::Report> ppRViagemAbastecimento;
-    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false;
+    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false,
+         logoRastreioCarregado_ = false;
 };
 
 // The console while a caller holds it.

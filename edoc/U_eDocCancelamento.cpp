@@ -429,8 +429,7 @@ void TF_eDocCancelamento::edtPedidoDestinoExit() {
     newPedido = inteiro(edtPedidoDestino);
     if (newPedido > 0 && !ValidaPedido(data::valueAsFloat(documentoAtual("SEQUENCIAL_PEDIDO")), newPedido, oldPedido))
         newPedido = oldPedido;
-    if (oldPedido > 0 && oldPedido != newPedido && !desfazTransferencia(data::valueAsFloat(documentoAtual("SEQUENCIAL_PEDIDO")),
-                                                                        oldPedido)) {
+    if (oldPedido > 0 && oldPedido != newPedido && !desfazTransferencias()) {
         edtPedidoDestino->setText(rtl::floatToStr(oldPedido));
         newPedido = oldPedido;
     }
@@ -456,10 +455,12 @@ void TF_eDocCancelamento::botaoTransferenciaGradeClick() {
     data::Query* q = console_.tela().Q_NFeSelecionada;
     if (!q->active() || q->isEmpty()) return;
     double destino = rdbNovoFaturamento->checked() ? q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").asFloat() : 0;
-    if (destino <= 0) return;
-    bool concluida = transfere(q->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), destino);
-    destinoDaLinha_[q->fieldByName("ID_NOTA_FISCAL").asFloat()] = destino;
-    if (concluida) ui::messageDlg("Transferência Concluída", MsgType::Information, ui::Buttons_OK);
+    bool concluida = false;
+    if (destino > 0) {
+        concluida = transfere(q->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), destino);
+        destinoDaLinha_[q->fieldByName("ID_NOTA_FISCAL").asFloat()] = destino;
+        if (concluida) ui::messageDlg("Transferência Concluída", MsgType::Information, ui::Buttons_OK);
+    }
     q->edit();
     q->fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").setInteger(concluida ? 1 : 0);
     q->post();

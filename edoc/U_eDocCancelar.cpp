@@ -30,13 +30,13 @@ std::string oitoDigitos(const std::string& numero) {
 
 data::Database& banco() { return data::Database::byName("Data_Base"); }
 
-// The run's justification; when blank, the document's own, else the default text.
+// The run's justification; when blank, the document's own, else (null) the default text.
+// The run's value is left as it is: another document of the session keeps its own.
 std::string justificativaDe(const std::string& daExecucao, data::Query& documento) {
     if (!rtl::trim(daExecucao).empty()) return daExecucao;
-    std::string propria = documento.active() && !documento.isEmpty()
-                              ? documento.fieldByName("JUSTIFICATIVA_CANCELAMENTO").asString()
-                              : std::string();
-    return rtl::trim(propria).empty() ? std::string("Erro na Digitação da Nota Fiscal") : propria;
+    if (!documento.active() || documento.isEmpty() || documento.fieldByName("JUSTIFICATIVA_CANCELAMENTO").isNull())
+        return "Erro na Digitação da Nota Fiscal";
+    return documento.fieldByName("JUSTIFICATIVA_CANCELAMENTO").asString();
 }
 
 } // namespace

@@ -48,13 +48,7 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir) {
                                MsgType::Warning, ui::Buttons_OK);
                 continue;
             }
-            // A letter with an emission record counts as printed.
-            bool impressa = sel->fieldByName("IMPRESSA").asInteger() == 1 ||
-                            data::valueAsInteger(U_KALDO::detail::valor(
-                                {"SELECT COUNT(*) FROM KALDO_FIS.CTE_CARTA_FRETE_EMISSAO E",
-                                 "  JOIN KALDO_FIS.CTE_CARTA_FRETE CF ON CF.SEQUENCIAL_CARTA_FRETE = E.ID_CTE_CARTA_FRETE",
-                                 " WHERE CF.ID_CTE = :id"},
-                                {{"id", sel->fieldValue("ID_CTE")}})) > 0;
+            bool impressa = sel->fieldByName("IMPRESSA").asInteger() == 1;
             U_KALDO::InsereClausulaIn(impressa ? 5 : 6, sel->fieldValue("ID_CTE"));
         }
         Q_CartaFreteImpressa->close();

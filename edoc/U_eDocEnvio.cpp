@@ -97,13 +97,17 @@ ConsoleDoMotorBoleto::ConsoleDoMotorBoleto(TF_eDoc& console)
 ConsoleDoMotorBoleto::~ConsoleDoMotorBoleto() = default;
 
 bool TF_eDoc::geraBoletosNotas(int operacao, int apenasSeNaoExistir) {
+    return geraBoletosNotas(operacao, apenasSeNaoExistir, double(empresaAtiva()));
+}
+
+bool TF_eDoc::geraBoletosNotas(int operacao, int apenasSeNaoExistir, double empresa) {
     ConsoleDoMotorBoleto console(*this);
     auto* motor = new TF_eDocImpressaoBoleto(nullptr);
     struct Libera {
         TF_eDocImpressaoBoleto* m;
         ~Libera() { m->release(); }
     } libera{motor};
-    motor->Empresa = double(empresaAtiva());
+    motor->Empresa = empresa;
     motor->setEnviaBoletoApenasSeNaoExistir(apenasSeNaoExistir);
     try {
         return motor->GerenciarGeracaoBoleto(static_cast<TOperacaoBoleto>(operacao), true, false);
@@ -120,9 +124,11 @@ void TF_eDoc::gerarBoletosDocumentos(data::Query& query, int operacao) {
                 U_KALDO::InsereClausulaIn(7, query.fieldValue("ID_NOTA_FISCAL"));
         U_KALDO::LimpaClausulaIn(9);
         bool devidos = false;
+        double empresa = 0;
         Q_Documentos_Financeiros->close();
         Q_Documentos_Financeiros->open();
         for (Q_Documentos_Financeiros->first(); !Q_Documentos_Financeiros->eof(); Q_Documentos_Financeiros->next()) {
+            empresa = Q_Documentos_Financeiros->fieldByName("CODIGO_EMPRESA").asFloat();
             if (Q_Documentos_Financeiros->fieldByName("DUPLICATA").asString() == "S") continue;
             U_KALDO::InsereClausulaIn(9, Q_Documentos_Financeiros->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
             devidos = true;
@@ -131,7 +137,7 @@ void TF_eDoc::gerarBoletosDocumentos(data::Query& query, int operacao) {
             exibirLog("");
             if (verificarTitulosBoleto()) {
                 exibirLog("Iniciando geração e envio dos Boletos...");
-                if (geraBoletosNotas(operacao == 1 ? opReenviar : opEnviar, 1))
+                if (geraBoletosNotas(operacao == 1 ? opReenviar : opEnviar, 1, empresa))
                     exibirLog("Geração dos Boletos Concluída...", ui::clGreen);
                 else
                     exibirLog("Falha no Envio dos Boletos!", ui::clRed);

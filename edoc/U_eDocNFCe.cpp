@@ -438,13 +438,14 @@ void TF_eDoc::setarSituacaoNFCe(const edoc::TRetornoManager& r, ui::Memo* mmFita
 void TF_eDoc::setarSituacaoNFCeAutorizada(const edoc::TRetornoManager& r) {
     executaPDV({"BEGIN",
                 "  UPDATE KALDO_PDV.CUPOM SET SITUACAO = 'A', NUMERO_PROTOCOLO = :PROTOCOLO,",
-                "         DATA_AUTORIZACAO = NVL(TO_DATE(:DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS'), SYSDATE),",
+                "         DATA_AUTORIZACAO = NVL(TO_DATE(:DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS'), :AGORA),",
                 "         CHAVE_ACESSO = :CHAVE_ACESSO",
                 "   WHERE ID_CUPOM = :ID_CUPOM;",
                 "  COMMIT;",
                 "END;"},
                {{"PROTOCOLO", Value(r.protocolo)},
                 {"DATA_AUTORIZACAO", Value(r.dataAutorizacao)},
+                {"AGORA", Value(rtl::now())},
                 {"CHAVE_ACESSO", Value(r.chaveAcesso)},
                 {"ID_CUPOM", Value(r.id_documento)}},
                "Ocorreu o seguinte erro ao atualizar a NFCe com autorizada: ");
@@ -535,11 +536,9 @@ edoc::TStatusNFCe TF_eDoc::ConsultarStatusNFe(ui::Memo* mmFita) {
         logNFCe(nullptr, "Consultando Status do Serviço...");
         std::string retorno = manager_.get("/ManagerAPIWeb/nfe/status");
         edoc::TStatusNFCe s;
-        if (!edoc::certificadoVencido(retorno)) {
+        if (verificarCertificadoVencido(retorno) == 0) {
             validaException(retorno);
             s = ValidarStatusNFeParametros(retorno);
-        } else {
-            verificarCertificadoVencido(retorno);
         }
         logNFCe(mmFita, "   " + retorno);
         return s;
@@ -557,7 +556,6 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
     try {
         auto baixaPdf = [&](const std::string& caminho) {
             std::string url = rtl::trim(manager_.get(caminho));
-            validaException(url);
             std::string arquivo = arquivoDaChave(chave, ".pdf");
             manager_.baixar(url, arquivo);
             return arquivo;

@@ -213,14 +213,40 @@ void TF_eDoc::criaRelatoriosComprovante() {
         Q_ComprovanteRastreabilidade->close();
         Q_ComprovanteRastreabilidade->open();
     };
-    report::Band& rt = rastreio->addBand(report::BandKind::Title, "ppGroupHeaderBand7", 10);
-    rt.label("lblRastreio", 0, 0, 190, 7, "Comprovante de entrega de mercadorias").font = report::Font{"Arial", 12, true};
+    // One receipt of the goods per client, its batches by slaughter sequence.
+    report::Group& cliente = rastreio->addGroup("CODIGO_CLIENTE", 26, 0);
+    report::Band& rt = *cliente.header;
+    rt.name = "ppGroupHeaderBand7";
+    rt.label("lblRastreio", 0, 0, 150, 7, "Comprovante de entrega de mercadorias").font = report::Font{"Arial", 12, true};
+    logo(rt, "ppImage1SbrCompRast");
+    rt.dataText("dbRastreioCliente", 0, 10, 110, 5, "RAZAO_SOCIAL");
+    rt.dataText("dbRastreioCnpj", 110, 10, 40, 5, "CNPJ");
+    rt.dataText("dbRastreioCidade", 150, 10, 40, 5, "CIDADE");
+    rt.dataText("dbRastreioNota", 0, 15, 30, 5, "NOTA_SAIDA");
+    rt.dataText("dbRastreioEmissao", 30, 15, 25, 5, "DATA_EMISSAO", "dd/mm/yyyy");
+    rt.dataText("dbRastreioPedido", 55, 15, 25, 5, "NUMERO_PEDIDO");
+    rt.dataText("dbRastreioCondicao", 80, 15, 110, 5, "CONDICAO_PAGAMENTO");
+    negrito(rt.label("lblRastreioEspecie", 0, 21, 20, 5, "Espécie"));
+    negrito(rt.label("lblRastreioSequencia", 20, 21, 20, 5, "Seq. Abate"));
+    negrito(rt.label("lblRastreioAbate", 40, 21, 20, 5, "Data Abate"));
+    negrito(rt.label("lblRastreioProduto", 60, 21, 55, 5, "Produto"));
+    negrito(rt.label("lblRastreioQtde", 115, 21, 15, 5, "Qtde"));
+    negrito(rt.label("lblRastreioPeso", 130, 21, 20, 5, "Peso"));
+    negrito(rt.label("lblRastreioUnit", 150, 21, 20, 5, "Unitário"));
+    negrito(rt.label("lblRastreioTotal", 170, 21, 20, 5, "Total"));
+    // The company logo, loaded once for the window's lifetime.
+    rt.beforePrint = [this, rastreio](report::Band&, int) {
+        carregarLogo(*rastreio, "ppImage1SbrCompRast", logoRastreioCarregado_);
+    };
     report::Band& rd = rastreio->addBand(report::BandKind::Detail, "ppDetailBandRastreio", 5);
-    rd.dataText("dbRastreioCliente", 0, 0, 60, 5, "RAZAO_SOCIAL");
-    rd.dataText("dbRastreioLote", 60, 0, 25, 5, "ID_LOTE");
-    rd.dataText("dbRastreioProduto", 85, 0, 60, 5, "PRODUTO");
-    rd.dataText("dbRastreioPeso", 145, 0, 20, 5, "PESO", "#,0.000").align = report::Align::Right;
-    rd.dataText("dbRastreioTotal", 165, 0, 25, 5, "TOTAL", "#,0.00").align = report::Align::Right;
+    rd.dataText("dbRastreioEspecie", 0, 0, 20, 5, "ESPECIE");
+    rd.dataText("dbRastreioSequencia", 20, 0, 20, 5, "SEQUENCIAL_ABATE");
+    rd.dataText("dbRastreioDataAbate", 40, 0, 20, 5, "DATA_ABATE", "dd/mm/yyyy");
+    rd.dataText("dbRastreioProduto", 60, 0, 55, 5, "PRODUTO");
+    rd.dataText("dbRastreioQtde", 115, 0, 15, 5, "QUANTIDADE", "#,0.###").align = report::Align::Right;
+    rd.dataText("dbRastreioPeso", 130, 0, 20, 5, "PESO", "#,0.000").align = report::Align::Right;
+    rd.dataText("dbRastreioUnit", 150, 0, 20, 5, "VALOR_UNITARIO", "#,0.00").align = report::Align::Right;
+    rd.dataText("dbRastreioTotal", 170, 0, 20, 5, "TOTAL", "#,0.00").align = report::Align::Right;
     subRelatorios_.emplace_back(rastreio);
     report::Band& resumo = r.addBand(report::BandKind::Summary, "ppSummaryBand5", 0);
     resumo.subReport = rastreio;

@@ -270,6 +270,74 @@ TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopies
     confereGolden(paginas(documentos_[0]), "comprovante_entrega.txt");
 }
 
+// With the company's traceability asked for, the receipt ends with the slaughter record
+// of every shipped batch of the printed orders, by client and slaughter sequence.
+TEST_F(Documentos, TheDeliveryReceiptEndsWithTheSlaughterRecordsOfTheShippedBatches) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = 1");
+    std::string item = texto("SELECT MIN(I.SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                             "ON N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE N.ID_NOTA_FISCAL = :id",
+                             binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_PEC.LOTE_ABATE (ID_LOTE_ABATE, DATA_ABATE, SEQUENCIA) VALUES (1, DATE '2024-06-03', 1)");
+    for (int k : {1, 2}) {
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "ID_LOTE, NUMERO_CAIXA, PESO, QUANTIDADE) SELECT :k + 7000, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "'L' || :k, 880000 + :k, 20 + :k, 1 FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item,
+             binds({{"k", k}}));
+        exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_QUARTEIO) VALUES ('L' || :k, :k)", binds({{"k", k}}));
+        exec("INSERT INTO KALDO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE, BANDA) VALUES (:k, :k, 'A')",
+             binds({{"k", k}}));
+        // The first batch comes from the later animal.
+        exec("INSERT INTO KALDO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, CODIGO_EMPRESA, SEQUENCIAL_ABATE, "
+             "ESPECIE) VALUES (:k, 1, 1, :s, 'BOVINO')",
+             binds({{"k", k}, {"s", k == 1 ? 4402 : 4401}}));
+    }
+    ui.onModal<TF_eDoc_Impressao_Comprovantes>([](TF_eDoc_Impressao_Comprovantes& d) {
+        d.cbxRelacaoCanhotos->setChecked(false);
+        d.B_Visualiza->click();
+    });
+    auto textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnComprovante->userClick();
+        });
+    });
+    auto onde = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) - textos.begin(); };
+    ASSERT_TRUE(contem(textos, "Comprovante de entrega de mercadorias"));
+    for (const char* t : {"BOVINO", "03/06/2024", "4401", "4402", "1011"}) EXPECT_TRUE(contem(textos, t)) << t;
+    EXPECT_LT(onde("4401"), onde("4402"));
+}
+
+// The receipt lists every title of the invoice, a cancelled one too.
+TEST_F(Documentos, TheDeliveryReceiptListsTheInvoiceTitlesWhateverTheirState) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, NUMERO_TITULO, "
+         "DATA_VENCIMENTO, VALOR, SITUACAO) SELECT 9001, SEQUENCIAL_NOTA_SAIDA, '1011-1', DATA_EMISSAO + 30, 50, 'A' "
+         "FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, NUMERO_TITULO, "
+         "DATA_VENCIMENTO, VALOR, SITUACAO) SELECT 9002, SEQUENCIAL_NOTA_SAIDA, '1011-2', DATA_EMISSAO + 60, 50, 'C' "
+         "FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", ids[0]}}));
+    ui.onModal<TF_eDoc_Impressao_Comprovantes>([](TF_eDoc_Impressao_Comprovantes& d) {
+        d.cbxRelacaoCanhotos->setChecked(false);
+        d.B_Visualiza->click();
+    });
+    auto textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnComprovante->userClick();
+        });
+    });
+    std::string titulos;
+    for (const auto& t : textos)
+        if (t.rfind("Títulos: ", 0) == 0) titulos = t;
+    EXPECT_NE(titulos.find("1011-1"), std::string::npos) << titulos;
+    EXPECT_NE(titulos.find("1011-2"), std::string::npos) << titulos;
+}
+
 TEST_F(Documentos, ReceiptsRefuseTypedNotesAndTheDialogNeedsAChoice) {
     auto ids = romaneioFaturado(1, 1);
     abreRomaneio({1}, [&](TF_eDoc& f) {

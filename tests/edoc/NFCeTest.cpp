@@ -336,6 +336,31 @@ TEST_F(Cupom, EmailXmlAndVoidingThroughTheManager) {
     EXPECT_EQ(manager.inutilizacoes().size(), 2u);
 }
 
+// A reply without an authorisation date takes the workstation's clock, not the database's.
+TEST_F(Cupom, AnAuthorisationWithoutItsDateTakesTheWorkstationsClock) {
+    TF_eDoc& f = prepara();
+    rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 11, 45));
+    edoc::TRetornoManager r;
+    r.id_documento = 501;
+    r.protocolo = "135240000000001";
+    r.chaveAcesso = "K";
+    f.setarSituacaoNFCeAutorizada(r);
+    EXPECT_EQ(coluna(501, "TO_CHAR(DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI')"), "12/06/2024 11:45");
+    r.dataAutorizacao = "11/06/2024 09:15:00";
+    f.setarSituacaoNFCeAutorizada(r);
+    EXPECT_EQ(coluna(501, "TO_CHAR(DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI')"), "11/06/2024 09:15");
+}
+
+// The point of sale's NF-e status goes through the console's certificate check: a reply
+// without an expiry hides the warning panel.
+TEST_F(Cupom, TheNFeStatusOfThePointOfSaleHidesAnEarlierCertificateWarning) {
+    TF_eDoc& f = prepara();
+    f.exibirFalhaComunicacao(true, "Atenção! Certificado vencido em 01/01/2024");
+    ASSERT_TRUE(f.tela().pnlStatusComunicacaoManager->visible());
+    f.ConsultarStatusNFe(&fita);
+    EXPECT_FALSE(f.tela().pnlStatusComunicacaoManager->visible());
+}
+
 TEST_F(Cupom, TheConsoleAddsItsLinesToThePointOfSalesStoredLog) {
     ui::Memo caixa(nullptr);
     caixa.addLine("Venda iniciada");
