@@ -22,10 +22,10 @@ void nota(data::Connection& c, int empresa, int romaneio, long long seq, long lo
     exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
             "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, DATA_FATURAMENTO, SEQUENCIAL_CATEGORIA_PEDIDO, "
             "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, EXPEDIDO, ID_ESPECIE_COBRANCA, TIPO_MERCADO, PEDIDO_CLIENTE, "
-            "OBSERVACAO_NOTA, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (" +
+            "OBSERVACAO_NOTA, SEQUENCIAL_CONDICAO_PAGAMENTO, SEQUENCIAL_TRANSPORTADORA) VALUES (" +
                 s + ", " + s + ", " + e + ", " + std::to_string(romaneio) + ", 1, 'F', TRUNC(SYSDATE) - 1, " +
                 "TRUNC(SYSDATE) + 1, TRUNC(SYSDATE), 1, " + std::to_string(cliente) + ", 1, 1, " +
-                std::to_string(especie) + ", 'I', 'OC-" + s + "', 'Pedido " + s + " - entregar em horário comercial.', 1)");
+                std::to_string(especie) + ", 'I', 'OC-" + s + "', 'Pedido " + s + " - entregar em horário comercial.', 1, 1)");
     double total = 0, peso = 0;
     for (const Item& i : itens) {
         double base = std::string(i.tipo) == "U" ? i.quantidade : i.peso;

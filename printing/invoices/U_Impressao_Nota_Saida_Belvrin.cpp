@@ -28,7 +28,9 @@ namespace {
 const char* const MOEDA = "###,###,##0.00";
 
 // The invoices of the list whose order has general or extra goods on its load list.
-std::vector<std::string> consultaDaLista(const std::string& prg, bool propriedade, const std::string& lista)
+// The carrier is the order's (Belvrin) or the invoice's (Mivrel).
+std::vector<std::string> consultaDaLista(const std::string& prg, bool propriedade, const std::string& lista,
+                                         bool transportadoraDoPedido)
 {
     auto cliente = [&](const char* propria, const char* doCliente, const char* nome) {
         return propriedade ? std::string("       DECODE(PR.ID_PROPRIEDADE_RURAL, NULL, ") + doCliente + ", " + propria +
@@ -67,7 +69,8 @@ std::vector<std::string> consultaDaLista(const std::string& prg, bool propriedad
         "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
         "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
         "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA",
+        std::string("  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = ") +
+            (transportadoraDoPedido ? "P" : "N") + ".SEQUENCIAL_TRANSPORTADORA",
         "  LEFT JOIN KALDO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL",
         "  LEFT JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA",
         // One row per invoice, however many load-list items it has.
@@ -79,13 +82,13 @@ std::vector<std::string> consultaDaLista(const std::string& prg, bool propriedad
         " ORDER BY N.NOTA_SAIDA"};
 }
 
-void abreDaLista(NotaFaturada& j, const std::string& prg, bool propriedade)
+void abreDaLista(NotaFaturada& j, const std::string& prg, bool propriedade, bool transportadoraDoPedido)
 {
     std::vector<std::int64_t> notas = notasDaLista(j.clausula_in);
     auto& q = j.Q_Imprime_Nota;
     q.close();
     q.sql.clear();
-    q.sql = consultaDaLista(prg, propriedade, listaDeNotas(notas));
+    q.sql = consultaDaLista(prg, propriedade, listaDeNotas(notas), transportadoraDoPedido);
     ligaNotas(q, notas);
     q.open();
     q.first();
@@ -519,9 +522,9 @@ namespace {
 // ends the run silently), each invoice by the layout, a new page between invoices.
 template <class Layout>
 void imprimeDaLista(NotaFaturada& j, print::MatrixPrinter& p, Layout& layout, const std::string& prg, bool propriedade,
-                    print::TamanhoFonte fonte)
+                    print::TamanhoFonte fonte, bool transportadoraDoPedido)
 {
-    abreDaLista(j, prg, propriedade);
+    abreDaLista(j, prg, propriedade, transportadoraDoPedido);
     p.TamanhoQteLinhas = 66;
     p.TamanhoQteColunas = 80;
     p.FonteTamanhoPadrao = fonte;
@@ -539,7 +542,7 @@ void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     Belvrin layout(j);
-    imprimeDaLista(j, j.RDprint2, layout, "", false, print::S17cpp);
+    imprimeDaLista(j, j.RDprint2, layout, "", false, print::S17cpp, true);
     // Marked once the job ended printed: a failed or previewed job marks nothing.
     if (j.RDprint2.lastJobPrinted()) layout.marca();
 }
@@ -548,7 +551,7 @@ void Impressao_Nota_Saida_Mivrel(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     Mivrel layout(j);
-    imprimeDaLista(j, j.RDprint3, layout, "/*PRG #6467*/", true, print::S12cpp);
+    imprimeDaLista(j, j.RDprint3, layout, "/*PRG #6467*/", true, print::S12cpp, false);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_belvrin, Impressao_Nota_Saida_Belvrin)

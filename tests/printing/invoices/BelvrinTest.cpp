@@ -54,6 +54,19 @@ TEST_F(BelvrinSaida, RowsBeyondTheFirstFormCarryToASecond)
     EXPECT_EQ(linha(p(), 2, 21).substr(9, 21), "DE TRANSPORTE .....  ");
 }
 
+// The carrier box shows the order's carrier, not the invoice's.
+TEST_F(BelvrinSaida, CarrierIsTheOrders)
+{
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    imprime(ex_impressao_nota_saida_belvrin);
+    EXPECT_EQ(linha(p(), 1, 47).substr(1, 28), "TRANSPORTES RÁPIDO SUL LTDA");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TRANSPORTADORA = NULL "
+         "WHERE SEQUENCIAL_PEDIDO = (SELECT SEQUENCIAL_PEDIDO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    imprime(ex_impressao_nota_saida_belvrin);
+    EXPECT_EQ(linha(p(), 1, 47).substr(1, 9), "O PROPRIO");
+}
+
 } // namespace
 } // namespace teste
 
