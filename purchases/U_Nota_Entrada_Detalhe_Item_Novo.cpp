@@ -491,10 +491,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     desconto_Old = desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
     valorDescontoOld = valorDescontoNew = num("VALOR_DESCONTO_ITEM");
     qtde_caixas_Old = qtde_caixas_New = num("QUANTIDADE_CAIXA");
-    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
     sit_trib_Old = sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
     sitTribIPIOld = sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    valorBaseCiapOld = valorBaseCiapNew = num("VALOR_BASE_CIAP_BEM");
+    Custo_medio_unit_old = Custo_medio_unit_new = num("VALOR_UNITARIO");
+    for (auto [velho, campo] : std::initializer_list<std::pair<double*, const char*>>{
+             {&base_Old, "BASE_CALCULO_ICMS"}, {&aliq_Old, "ICMS"}, {&aliq_red_Old, "REDUCAO_ICMS"},
+             {&aliq_Desoneracao_Old, "ALIQUOTA_DESONERACAO"}, {&aliq_estado_origem_old, "ALIQUOTA_ESTADO_ORIGEM"},
+             {&aliq_icms_interno_old, "ALIQUOTA_ICMS_INTERNO"}})
+        *velho = num(campo);
+    base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
+    aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
+    aliq_icms_interno_new = aliq_icms_interno_old;
     V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
     executaVerificaSituacao = true;
     HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
@@ -506,14 +515,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         dbCheckImprimeObsLivrosClick();
     }
     sit_trib_iva_old = sit_trib_Old;
-    for (auto [velho, campo] : std::initializer_list<std::pair<double*, const char*>>{
-             {&base_Old, "BASE_CALCULO_ICMS"}, {&aliq_Old, "ICMS"}, {&aliq_red_Old, "REDUCAO_ICMS"},
-             {&aliq_Desoneracao_Old, "ALIQUOTA_DESONERACAO"}, {&aliq_estado_origem_old, "ALIQUOTA_ESTADO_ORIGEM"},
-             {&aliq_icms_interno_old, "ALIQUOTA_ICMS_INTERNO"}})
-        *velho = num(campo);
-    base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
-    aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
-    aliq_icms_interno_new = aliq_icms_interno_old;
+    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    codBemOld = codBemNew = f("CODIGO_BEM_INICIAL").asString();
     HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
                               categoria("POSSUI_REGIME_ESPECIAL"));
     V_CteDifal = VerificaDifalCTe();
@@ -557,7 +560,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // a stored item's box keeps the state it was left in
     if (it.state() != data::DatasetState::Edit) cbTipoAplicacao->setEnabled(true);
     DBEdit1->setEnabled(true);
-    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 0) {
+    if ((detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) == 0) {
         estado(DBEdit11, inserindo());
         b_almoxarifado->setEnabled(inserindo());
     }
@@ -591,16 +594,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     Novo = false;
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
     if (TabSheet2->tabVisible()) TabSheet2Show();
-    // the details are typed for a direct application, and for a stored item of a service
-    bool detalhes = cbTipoAplicacao->checked();
-    if (!detalhes && it.state() == data::DatasetState::Edit) {
+    // the details of a stored item are typed for a service only
+    if (it.state() == data::DatasetState::Edit) {
         data::Query tipo;
         tipo.sql = {"SELECT /*PRG #1757*/ TIPO_MATERIAL FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material"};
         tipo.paramByName("material").setValue(f("CODIGO_MATERIAL").value());
         tipo.open();
-        detalhes = !tipo.isEmpty() && tipo.fieldByName("TIPO_MATERIAL").asString() == "S";
+        estado(DBMemo1, !tipo.isEmpty() && tipo.fieldByName("TIPO_MATERIAL").asString() == "S");
     }
-    estado(DBMemo1, detalhes);
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");
@@ -666,7 +667,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // Tax group for Brazil and Paraguay only.
     data::Field* pais = nota_.findField("CODIGO_PAIS");
-    int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 55;
+    int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 0;
     GroupBox1->setVisible(codigoPais == 55 || paraguai);
 
     // Locks of the invoice's situation.
@@ -935,7 +936,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
         action = ui::CloseAction::None;
         return;
     }
-    if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
+    if (!item().updatesPending() && !editando()) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
     if (r == ui::Result_Cancel) {
