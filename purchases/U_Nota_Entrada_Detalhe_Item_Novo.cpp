@@ -1128,7 +1128,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoDoMaterial(double material) 
     Value empresa = nota_.fieldByName("CODIGO_EMPRESA").value();
     data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOX FROM KALDO_MAT.MATERIAL M",
-             "  JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
+             "  JOIN KALDO_MAT.V_ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
              " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND A.CODIGO_EMPRESA = :EMPRESA"};
     q.paramByName("CODIGO_MATERIAL").setValue(material);
     q.paramByName("EMPRESA").setValue(empresa);
@@ -1141,7 +1141,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoDoMaterial(double material) 
         // the first active stock of the company (or of no company), else the material's own
         data::Query e;
         e.sql = {"SELECT /*PRG #1757*/ NVL((SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
-                 "                          LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
+                 "                          LEFT JOIN KALDO_MAT.V_ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
                  "                         WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND E.ATIVO = 1",
                  "                           AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)),",
                  "           M.CODIGO_ALMOXARIFADO) ALMOX",
@@ -1380,7 +1380,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
     if (DBEdit11->canFocus()) DBEdit11->setFocus();
     TF_PesquisaGlobal d(this);
     d.Query->sql = {"SELECT /*PRG #1757*/ A.DESCRICAO \"Nome\", A.ID_ALMOXARIFADO \"Código\"",
-                    "  FROM KALDO_MAT.ALMOXARIFADO A",
+                    "  FROM KALDO_MAT.V_ALMOXARIFADO A",
                     " WHERE A.CODIGO_EMPRESA = :empresa",
                     "   AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
                     "                  AND E.CODIGO_MATERIAL = :codigo_material AND E.ATIVO = 1)",
@@ -1667,8 +1667,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBo
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada() {
-    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") != 1) return;
     auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    if ((detalhe ? detalhe->FsolicitarBoletimOcorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) != 1) return;
     data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
     bool comBoletim = bo && bo->active() && !bo->isEmpty();
     if (comBoletim)

@@ -232,11 +232,13 @@ TEST_F(LoteItem, GridKeysActOnlyWithTheirButtonsAndTheSearchFiltersByDescription
         });
         t.sendKey(ui::key::Insert);
         EXPECT_EQ(t.tela().Q_LoteValidade->recordCount(), 1);
-        // adding on an item out of edit does nothing and leaves the next user edit checked
+        // adding on an item out of edit only marks the add, which "Modifica" takes back
         itens->cancel();
         t.b_AdicionaLoteClick();
+        EXPECT_TRUE(t.ClickAdiciona);
         data::Query& l = *t.tela().Q_LoteValidade;
-        l.edit();
+        t.b_ModificaLoteClick();
+        EXPECT_FALSE(t.ClickAdiciona);
         l.fieldByName("QUANTIDADE").setFloat(0);
         ui.answerNext("Quantidade do Lote não pode ser zero! ", ui::Result_OK);
         EXPECT_THROW(l.post(), rtl::Abort);
