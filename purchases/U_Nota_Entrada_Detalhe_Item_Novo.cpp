@@ -517,8 +517,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     sit_trib_iva_old = sit_trib_Old;
     Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
     codBemOld = codBemNew = f("CODIGO_BEM_INICIAL").asString();
-    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
-                              categoria("POSSUI_REGIME_ESPECIAL"));
     V_CteDifal = VerificaDifalCTe();
     HabilitaAbaDifal();
 
@@ -731,6 +729,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     HabilitaAbaDifal();
     VerificaImpostoEntradaAutomatico();
     AtualizaIcmsDestacadoNfe();
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                              categoria("POSSUI_REGIME_ESPECIAL"));
     Edt_ValorDiferencialAliquota->setEnabled(false);
     Edt_ValorDiferencialAliquota->setColor(ui::clInactiveBorder);
     CalculaDiferencialAliquotaItem();
