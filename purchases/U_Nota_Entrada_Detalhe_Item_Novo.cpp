@@ -1185,7 +1185,7 @@ std::string TF_Nota_Entrada_Detalhe_Item_Novo::ValidaAlmoxarifado(double almoxar
                                                                    double material) {
     data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ A.DESCRICAO NOME, NVL(E.ATIVO, 0) ATIVO",
-             "  FROM KALDO_MAT.ALMOXARIFADO A",
+             "  FROM KALDO_MAT.V_ALMOXARIFADO A",
              "  JOIN KALDO_MAT.ESTOQUE E ON E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
              " WHERE A.ID_ALMOXARIFADO = :ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA",
              "   AND E.CODIGO_MATERIAL = :MATERIAL"};
