@@ -603,7 +603,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");
-    if (TabLoteValidade->tabVisible()) AbreLotes();
+    AbreLotes();
     ClickAdiciona = false;
     // A returned invoice's lots only take their expiry date.
     bool retorno = cabecalhoTexto("ORIGEM") == "R";
