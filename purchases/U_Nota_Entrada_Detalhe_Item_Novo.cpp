@@ -477,8 +477,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         if (pedido->isEmpty()) vCalculaQtdeEstoque = false;
     }
     const bool qtdeEstoqueDerivada = vCalculaQtdeEstoque;
-    V_Categoria_CreditaICMS = categoria("CREDITA_ICMS");
-    V_Categoria_CreditaIPI = categoria("CREDITA_IPI");
+    V_Categoria_CreditaICMS = V_Categoria_CreditaIPI = 0;
+    BuscaCreditosCategoria(V_Categoria_CreditaICMS, V_Categoria_CreditaIPI);
     if (editando() && f("ALIQUOTA_ESTADO_ORIGEM").isNull() && num("ALIQUOTAESTADOORIGEM") > 0)
         f("ALIQUOTA_ESTADO_ORIGEM").setFloat(num("ALIQUOTAESTADOORIGEM"));
     valor_total_Old = valor_total_New = num("VALOR_MERCADORIA");
