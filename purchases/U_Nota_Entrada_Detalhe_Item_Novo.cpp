@@ -477,8 +477,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         if (pedido->isEmpty()) vCalculaQtdeEstoque = false;
     }
     const bool qtdeEstoqueDerivada = vCalculaQtdeEstoque;
-    V_Categoria_CreditaICMS = categoria("CREDITA_ICMS");
-    V_Categoria_CreditaIPI = categoria("CREDITA_IPI");
+    V_Categoria_CreditaICMS = V_Categoria_CreditaIPI = 0;
+    BuscaCreditosCategoria(V_Categoria_CreditaICMS, V_Categoria_CreditaIPI);
     if (editando() && f("ALIQUOTA_ESTADO_ORIGEM").isNull() && num("ALIQUOTAESTADOORIGEM") > 0)
         f("ALIQUOTA_ESTADO_ORIGEM").setFloat(num("ALIQUOTAESTADOORIGEM"));
     valor_total_Old = valor_total_New = num("VALOR_MERCADORIA");
@@ -491,10 +491,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     desconto_Old = desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
     valorDescontoOld = valorDescontoNew = num("VALOR_DESCONTO_ITEM");
     qtde_caixas_Old = qtde_caixas_New = num("QUANTIDADE_CAIXA");
-    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
     sit_trib_Old = sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
     sitTribIPIOld = sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    valorBaseCiapOld = valorBaseCiapNew = num("VALOR_BASE_CIAP_BEM");
+    Custo_medio_unit_old = Custo_medio_unit_new = num("VALOR_UNITARIO");
+    for (auto [velho, campo] : std::initializer_list<std::pair<double*, const char*>>{
+             {&base_Old, "BASE_CALCULO_ICMS"}, {&aliq_Old, "ICMS"}, {&aliq_red_Old, "REDUCAO_ICMS"},
+             {&aliq_Desoneracao_Old, "ALIQUOTA_DESONERACAO"}, {&aliq_estado_origem_old, "ALIQUOTA_ESTADO_ORIGEM"},
+             {&aliq_icms_interno_old, "ALIQUOTA_ICMS_INTERNO"}})
+        *velho = num(campo);
+    base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
+    aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
+    aliq_icms_interno_new = aliq_icms_interno_old;
     V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
     executaVerificaSituacao = true;
     HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
@@ -506,16 +515,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         dbCheckImprimeObsLivrosClick();
     }
     sit_trib_iva_old = sit_trib_Old;
-    for (auto [velho, campo] : std::initializer_list<std::pair<double*, const char*>>{
-             {&base_Old, "BASE_CALCULO_ICMS"}, {&aliq_Old, "ICMS"}, {&aliq_red_Old, "REDUCAO_ICMS"},
-             {&aliq_Desoneracao_Old, "ALIQUOTA_DESONERACAO"}, {&aliq_estado_origem_old, "ALIQUOTA_ESTADO_ORIGEM"},
-             {&aliq_icms_interno_old, "ALIQUOTA_ICMS_INTERNO"}})
-        *velho = num(campo);
-    base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
-    aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
-    aliq_icms_interno_new = aliq_icms_interno_old;
-    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
-                              categoria("POSSUI_REGIME_ESPECIAL"));
+    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    codBemOld = codBemNew = f("CODIGO_BEM_INICIAL").asString();
     V_CteDifal = VerificaDifalCTe();
     HabilitaAbaDifal();
 
@@ -557,7 +558,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // a stored item's box keeps the state it was left in
     if (it.state() != data::DatasetState::Edit) cbTipoAplicacao->setEnabled(true);
     DBEdit1->setEnabled(true);
-    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 0) {
+    if ((detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) == 0) {
         estado(DBEdit11, inserindo());
         b_almoxarifado->setEnabled(inserindo());
     }
@@ -591,20 +592,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     Novo = false;
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
     if (TabSheet2->tabVisible()) TabSheet2Show();
-    // the details are typed for a direct application, and for a stored item of a service
-    bool detalhes = cbTipoAplicacao->checked();
-    if (!detalhes && it.state() == data::DatasetState::Edit) {
+    // the details of a stored item are typed for a service only
+    if (it.state() == data::DatasetState::Edit) {
         data::Query tipo;
         tipo.sql = {"SELECT /*PRG #1757*/ TIPO_MATERIAL FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material"};
         tipo.paramByName("material").setValue(f("CODIGO_MATERIAL").value());
         tipo.open();
-        detalhes = !tipo.isEmpty() && tipo.fieldByName("TIPO_MATERIAL").asString() == "S";
+        estado(DBMemo1, !tipo.isEmpty() && tipo.fieldByName("TIPO_MATERIAL").asString() == "S");
     }
-    estado(DBMemo1, detalhes);
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");
-    if (TabLoteValidade->tabVisible()) AbreLotes();
+    AbreLotes();
     ClickAdiciona = false;
     // A returned invoice's lots only take their expiry date.
     bool retorno = cabecalhoTexto("ORIGEM") == "R";
@@ -666,7 +665,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // Tax group for Brazil and Paraguay only.
     data::Field* pais = nota_.findField("CODIGO_PAIS");
-    int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 55;
+    int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 0;
     GroupBox1->setVisible(codigoPais == 55 || paraguai);
 
     // Locks of the invoice's situation.
@@ -730,6 +729,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     HabilitaAbaDifal();
     VerificaImpostoEntradaAutomatico();
     AtualizaIcmsDestacadoNfe();
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                              categoria("POSSUI_REGIME_ESPECIAL"));
     Edt_ValorDiferencialAliquota->setEnabled(false);
     Edt_ValorDiferencialAliquota->setColor(ui::clInactiveBorder);
     CalculaDiferencialAliquotaItem();
@@ -935,7 +936,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
         action = ui::CloseAction::None;
         return;
     }
-    if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
+    if (!item().updatesPending() && !editando()) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
     if (r == ui::Result_Cancel) {
@@ -1127,7 +1128,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoDoMaterial(double material) 
     Value empresa = nota_.fieldByName("CODIGO_EMPRESA").value();
     data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOX FROM KALDO_MAT.MATERIAL M",
-             "  JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
+             "  JOIN KALDO_MAT.V_ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
              " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND A.CODIGO_EMPRESA = :EMPRESA"};
     q.paramByName("CODIGO_MATERIAL").setValue(material);
     q.paramByName("EMPRESA").setValue(empresa);
@@ -1140,7 +1141,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoDoMaterial(double material) 
         // the first active stock of the company (or of no company), else the material's own
         data::Query e;
         e.sql = {"SELECT /*PRG #1757*/ NVL((SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
-                 "                          LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
+                 "                          LEFT JOIN KALDO_MAT.V_ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
                  "                         WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND E.ATIVO = 1",
                  "                           AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)),",
                  "           M.CODIGO_ALMOXARIFADO) ALMOX",
@@ -1184,7 +1185,7 @@ std::string TF_Nota_Entrada_Detalhe_Item_Novo::ValidaAlmoxarifado(double almoxar
                                                                    double material) {
     data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ A.DESCRICAO NOME, NVL(E.ATIVO, 0) ATIVO",
-             "  FROM KALDO_MAT.ALMOXARIFADO A",
+             "  FROM KALDO_MAT.V_ALMOXARIFADO A",
              "  JOIN KALDO_MAT.ESTOQUE E ON E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
              " WHERE A.ID_ALMOXARIFADO = :ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA",
              "   AND E.CODIGO_MATERIAL = :MATERIAL"};
@@ -1379,7 +1380,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
     if (DBEdit11->canFocus()) DBEdit11->setFocus();
     TF_PesquisaGlobal d(this);
     d.Query->sql = {"SELECT /*PRG #1757*/ A.DESCRICAO \"Nome\", A.ID_ALMOXARIFADO \"Código\"",
-                    "  FROM KALDO_MAT.ALMOXARIFADO A",
+                    "  FROM KALDO_MAT.V_ALMOXARIFADO A",
                     " WHERE A.CODIGO_EMPRESA = :empresa",
                     "   AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
                     "                  AND E.CODIGO_MATERIAL = :codigo_material AND E.ATIVO = 1)",
@@ -1666,8 +1667,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBo
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada() {
-    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") != 1) return;
     auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    if ((detalhe ? detalhe->FsolicitarBoletimOcorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) != 1) return;
     data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
     bool comBoletim = bo && bo->active() && !bo->isEmpty();
     if (comBoletim)

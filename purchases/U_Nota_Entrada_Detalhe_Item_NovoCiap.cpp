@@ -109,11 +109,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
             dbeValorOriginalCiap->setVisible(false);
         }
         colunaValorCiap_->readOnly = !t;
-        // the show's replay only lays out: the item's stated number stays
-        if (cbGerarCIAP->tag() == 1) {
-            if (t) f("NUMERO_PARCELA_CIAP_BEM").clear();
-            else f("NUMERO_PARCELA_CIAP_BEM").setFloat(48);
-        }
+        // the show reads the stored number back after its replay
+        if (t)
+            f("NUMERO_PARCELA_CIAP_BEM").clear();
+        else
+            f("NUMERO_PARCELA_CIAP_BEM").setFloat(48);
         AbreCiap();
     } else {
         for (ui::Control* c : {(ui::Control*)lbValorCredito, (ui::Control*)DBValorCredito,

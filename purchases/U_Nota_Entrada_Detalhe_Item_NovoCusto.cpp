@@ -134,11 +134,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CustoMedioUnitario(bool importacao) {
     do {
         if (!vistos.insert(e.sequencial).second) break;
         if (e.sequencial == atual) {
-            poe("CODIGO_EMPRESA", cabecalho("CODIGO_EMPRESA"));
-            poe("TOTAL_PRODUTOS_NOTA", cabecalho("TOTAL_PRODUTOS"));
-            poe("DESCONTOS_NOTA", cabecalho("DESCONTOS"));
-            poe("DESPESAS_ACESSORIAS_NOTA", cabecalho("DESPESAS_ACESSORIAS"));
-            poe("FRETE_NOTA", cabecalho("FRETE"));
+            // the header's totals as they stand, a missing one as missing
+            for (auto [campo, origem] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"CODIGO_EMPRESA", "CODIGO_EMPRESA"}, {"TOTAL_PRODUTOS_NOTA", "TOTAL_PRODUTOS"},
+                     {"DESCONTOS_NOTA", "DESCONTOS"}, {"DESPESAS_ACESSORIAS_NOTA", "DESPESAS_ACESSORIAS"},
+                     {"FRETE_NOTA", "FRETE"}}) {
+                data::Field* h = nota_.findField(origem);
+                if (h && h->isNull()) {
+                    if (!f(campo).isNull()) f(campo).clear();
+                } else
+                    poe(campo, cabecalho(origem));
+            }
             custa(item());
         } else {
             Q_NF_Item->close();

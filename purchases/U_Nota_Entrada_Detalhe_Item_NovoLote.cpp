@@ -216,13 +216,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl1Change() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
-    // the flag only covers the item's save and the new lot's post here: a later user edit is checked,
-    // also after an early return or a refused save
+    // the lots posted from here on come from the button, until "Modifica" or the next show
     ClickAdiciona = true;
-    struct Fim {
-        bool& b;
-        ~Fim() { b = false; }
-    } fim{ClickAdiciona};
     if (!editando()) return;
     Grava();
     if (!editando()) item().edit();

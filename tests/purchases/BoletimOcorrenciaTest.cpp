@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/purchases/Detalhe.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 using data::Value;
 
@@ -153,4 +154,37 @@ TEST_F(Boletim, ClosingAsksForTheFinancialRule) {
     tela().b_conferir_nota->setCaption("&Reabrir Nota");
     EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Para continuar escolha a Regra Financeira na aba Dados!");
+}
+
+TEST_F(Boletim, TheItemValuesLockWithTheInvoiceWindowsReportSwitch) {
+    struct Caso {
+        const char* nome;
+        int janela, categoria;   // the invoice window's switch, the category's stored flag
+        bool trava;
+    } casos[] = {{"switch on, category changed since", 1, 0, true}, {"switch off, category asks", 0, 1, false}};
+    abre();
+    liga(10);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        w->FsolicitarBoletimOcorrencia = c.janela;
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = :s",
+             binds({{"s", Value(c.categoria)}}));
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            ui.clearRecords();
+            t.tela().DBEdit3->enter();
+            bool avisou = false;
+            for (const std::string& m : ui.messageTexts())
+                avisou = avisou || m.rfind("Não é possível alterar o \"Valor Produtos\"", 0) == 0;
+            EXPECT_EQ(avisou, c.trava);
+            if (c.trava) {
+                for (ui::Control* e : std::initializer_list<ui::Control*>{t.tela().DBEdit13, t.tela().DBEdit3,
+                                                                         t.tela().DBEdit14})
+                    EXPECT_FALSE(e->enabled());
+            }
+            t.B_SairClick();
+        });
+        tela().b_modifica_item->setEnabled(true);
+        w->b_modifica_itemClick();
+    }
 }

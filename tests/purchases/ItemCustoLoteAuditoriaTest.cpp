@@ -128,6 +128,19 @@ TEST_F(CustoItem, ImportVariantCostsTheGoodsBeforeTheItemDiscount) {
              });
 }
 
+TEST_F(CustoItem, HeaderTotalsAreCopiedAsTheyStandAMissingOneAsMissing) {
+    itemGravado(2, 50);
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET DESCONTOS_NOTA = 5, FRETE_NOTA = 3");
+    naJanela("UPDATE KALDO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 200, DESCONTOS = NULL, FRETE = 0",
+             [&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+                 t.Valor_Unitario();
+                 EXPECT_EQ(n("TOTAL_PRODUTOS_NOTA"), 200);
+                 EXPECT_TRUE(campo("DESCONTOS_NOTA").isNull());
+                 EXPECT_FALSE(campo("FRETE_NOTA").isNull());
+                 EXPECT_EQ(n("FRETE_NOTA"), 0);
+             });
+}
+
 TEST_F(CustoItem, PositiveCostRenewsTheAssetsDepreciationBaseAndZeroLeavesIt) {
     itemGravado(3, 1000);
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_EMPRESA = 1, VALOR_UNITARIO = 1000");
@@ -232,11 +245,13 @@ TEST_F(LoteItem, GridKeysActOnlyWithTheirButtonsAndTheSearchFiltersByDescription
         });
         t.sendKey(ui::key::Insert);
         EXPECT_EQ(t.tela().Q_LoteValidade->recordCount(), 1);
-        // adding on an item out of edit does nothing and leaves the next user edit checked
+        // adding on an item out of edit only marks the add, which "Modifica" takes back
         itens->cancel();
         t.b_AdicionaLoteClick();
+        EXPECT_TRUE(t.ClickAdiciona);
         data::Query& l = *t.tela().Q_LoteValidade;
-        l.edit();
+        t.b_ModificaLoteClick();
+        EXPECT_FALSE(t.ClickAdiciona);
         l.fieldByName("QUANTIDADE").setFloat(0);
         ui.answerNext("Quantidade do Lote não pode ser zero! ", ui::Result_OK);
         EXPECT_THROW(l.post(), rtl::Abort);

@@ -245,7 +245,8 @@ protected:
             t.tela().cbTipoAplicacao->userClick();
             EXPECT_FALSE(t.tela().cbTipoAplicacao->checked());
             EXPECT_EQ(t.tela().TabSheet2->tabVisible(), aba);
-            EXPECT_EQ(t.tela().DBMemo1->enabled(), aba);   // the category's tab leaves the memo as it was
+            // the category's tab leaves the memo as the show left it: locked on a stored item of no service
+            EXPECT_FALSE(t.tela().DBMemo1->enabled());
             EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), linhas);
         });
         EXPECT_TRUE(ui.scriptDone());

@@ -160,7 +160,7 @@ TEST_F(ItemDistribuicao, DirectApplicationCannotBeSwitchedOffWhileTheItemHasLine
     auto& j = janelaItem();
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         EXPECT_TRUE(t.tela().TabSheet2->tabVisible());
-        EXPECT_TRUE(t.tela().DBMemo1->enabled());
+        EXPECT_FALSE(t.tela().DBMemo1->enabled());   // a stored item that is no service
         t.tela().cbTipoAplicacao->setEnabled(true);
         ui.answerNext("Não é possível desabilitar esta opção, pois existe uma ou mais distribuições financeiras "
                       "relacionadas !",

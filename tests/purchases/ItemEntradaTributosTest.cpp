@@ -337,3 +337,13 @@ TEST_F(ItemEntradaTributos, UnitCostOfAComplementGoesOverTheFirstInvoicesQuantit
         EXPECT_NEAR(t.Custo_medio_unit_new, 105, 1e-9);
     });
 }
+
+TEST_F(ItemEntradaTributos, TheShowKeepsTheStoredRateAsTheOldOneBeforeReapplyingTheSituation) {
+    // an exempt code stored with a rate: reapplying it on opening zeroes the rate
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', CODIGO_TIPO_TRIBUTACAO = 2");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_DOUBLE_EQ(campo("ICMS").asFloat(), 0);
+        EXPECT_DOUBLE_EQ(t.aliq_Old, 18);
+        EXPECT_DOUBLE_EQ(t.base_Old, 1000);
+    });
+}

@@ -171,6 +171,42 @@ TEST_F(ItemMoldura, AStoredServiceItemTakesItsDetailsWithoutDirectApplication) {
     }
 }
 
+TEST_F(ItemMoldura, TaxGroupOnlyForBrazilOrAParaguayanCompany) {
+    struct Caso {
+        const char* nome;
+        Value pais;   // the header's country code
+        int paisEmpresa;
+        bool grupo;
+    } casos[] = {
+        {"Brazil", Value(55), 0, true},
+        {"another country", Value(1058), 0, false},
+        {"no country", Value(), 0, false},
+        {"no country, Paraguayan company", Value(), 5860, true},
+    };
+    itemGravado(10, 100);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE KALDO.CONFIG_KALDO SET CODIGO_PAIS_EMPRESA = :p", binds({{"p", Value(c.paisEmpresa)}}));
+        janelaItem();
+        auto detalhe = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+        b->Q_ConfigKaldo->close();
+        b->Q_ConfigKaldo->open();
+        b->Q_Nota_Entrada->edit();
+        b->Q_Nota_Entrada->fieldByName("CODIGO_PAIS").setValue(c.pais);
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            EXPECT_EQ(t.tela().GroupBox1->visible(), c.grupo);
+            ui.answerWhen("Dados alterados", ui::Result_No);
+            t.B_SairClick();
+        });
+        JanelaItemNotaEntrada(*detalhe, b->Q_ConfigKaldo).Abre(*itens, false);
+        b->Q_Nota_Entrada->cancel();
+        detalhe.reset();
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
+
 TEST_F(ItemMoldura, OpeningReplaysTheReleaseBoxes) {
     struct Caso {
         const char* nome;

@@ -544,7 +544,7 @@ TEST_F(ItensLista, ModifyFixesTheMaterialAndOpensTheWarehouse) {
     tela().b_add_item->setEnabled(true);
     w->b_modifica_itemClick();   // a changed item's warehouse is closed by the item window itself
     // with occurrence reports the item window leaves the warehouse as "Modificar" set it
-    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    w->solicita_boletim_ocorrencia = 1;
     ImportacaoGravando = true;
     w->b_modifica_itemClick();
     EXPECT_FALSE(ImportacaoGravando);
