@@ -267,15 +267,13 @@ Sql SqlRemessaProduto() {
 }
 
 Sql SqlCargaInicialProduto() {
-    // A family and a group ticked on one row of the list (key 4 holds the group with its family).
     return {
         "SELECT " + colunasProduto() + ", 'A' SITUACAO",
         "  FROM KALDO_VEN.PRODUTO PR",
         "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL",
         " WHERE PR.SITUACAO = 0",
         "   AND M.CODIGO_FAMILIA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 3)",
-        "   AND EXISTS (SELECT 1 FROM KALDO.CLAUSULA_IN G WHERE G.CHAVE = 4 AND G.NUMERO = M.CODIGO_GRUPO",
-        "               AND G.CARACTER = TO_CHAR(M.CODIGO_FAMILIA))",
+        "   AND M.CODIGO_GRUPO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 4)",
         " ORDER BY PR.DESCRICAO",
     };
 }
