@@ -1398,6 +1398,43 @@ TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
 }
 
+// A carrier's rule of three instalments of 33.33 % on 350.00: at the load the carrier's criterion
+// decides the rest and the approval, and the load sets the buttons only; made again by the
+// category the last always takes the rest and the first is approved.
+TEST_F(Importacao, TheCarriersRuleAtTheLoadFollowsTheCarriersCriterion) {
+    struct Caso {
+        const char* criterio;
+        std::vector<std::vector<std::string>> carga;
+    };
+    const std::vector<std::vector<std::string>> refeitos = {{"116,66", "1"}, {"116,66", "0"}, {"116,68", "0"}};
+    for (const Caso& c : {Caso{"S", refeitos}, Caso{"T", {{"116,66", "0"}, {"116,66", "0"}, {"116,66", "0"}}}}) {
+        SCOPED_TRACE(c.criterio);
+        exec("DELETE FROM KALDO_VEN.TRANSPORTADORA");
+        exec("DELETE FROM KALDO_VEN.TRANSP_PARAMETROS_PARCELAS");
+        exec("DELETE FROM KALDO.CONFIG_KALDO");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+        exec("INSERT INTO KALDO.CONFIG_KALDO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)");
+        exec(std::string("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE, "
+                         "ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (1, 'TRANSPORTES RAPIDO', "
+                         "902, 5, '") + c.criterio + "')");
+        for (int n = 1; n <= 3; ++n)
+            exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_PARCELAS, "
+                 "ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, DIAS_VENCIMENTO) VALUES (:n, 5, :n, 33.33, 10)",
+                 binds({{"n", n}}));
+        auto f = forma("cte300.xml", "CTE");
+        f->SeqCategoriaEntrada = Value(3.0);
+        f->CarregaDadosNotaFiscal();
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Valor", "Aprovado"}), c.carga);
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Sequencial"}), (std::vector<std::vector<std::string>>{{"1"}, {"2"}, {"3"}}));
+        EXPECT_FALSE(f->sbInserirTitulo->enabled());
+        EXPECT_FALSE(f->cxGrid2DBTableView1->readOnly);
+        categoria(*f, "3");
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Valor", "Aprovado"}), refeitos);
+        EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+    }
+}
+
 // Without a payment rule of a registered carrier the titles the category makes again keep the
 // supplier's name (they showed it blank).
 TEST_F(Importacao, TheCTeTitlesMadeAgainByTheCategoryKeepTheSuppliersName) {
