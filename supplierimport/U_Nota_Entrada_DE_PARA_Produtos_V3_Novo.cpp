@@ -770,12 +770,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     };
     if (especieDocumento == "NFe") {
         for (const DuplicataDocumento& d : doc.duplicatas) {
-            rtl::DateTime venc;
             const std::optional<double> v = menos(d.vDup);
             if (adiantado > 0 && v && *v == 0) continue;   // covered by the advances
-            insereTitulo(v, d.nDup,
-                         rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
-                         nomeEmitente, sequencial++, 0);
+            // a duplicata without a due date (the layout allows it) leaves it empty; a text
+            // that is no date stops the load
+            std::optional<rtl::DateTime> venc;
+            if (!d.dVenc.empty()) venc = rtl::strToDate(DataXmlTexto(d.dVenc));
+            insereTitulo(v, d.nDup, venc, nomeEmitente, sequencial++, 0);
         }
     } else {
         auto regra = regraTransportadora(SeqCategoriaEntrada);

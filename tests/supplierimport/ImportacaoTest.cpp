@@ -28,6 +28,27 @@ TEST_F(Importacao, LoadReadsTheHeaderAndTheDuplicatas) {
     EXPECT_EQ(t.fieldByName("Fornecedor").asInteger(), 501);
 }
 
+// A duplicata's due date: its date, empty without one, and a text that is no date stops the load.
+TEST_F(Importacao, ADuplicatasDueDateThatIsNoDateStopsTheLoad) {
+    struct Caso {
+        const char* vencimento;   // nullptr: no dVenc
+        const char* esperado;     // nullptr: the load stops
+    };
+    for (const Caso& c : {Caso{"2024-04-07", "07/04/2024"}, Caso{nullptr, ""}, Caso{"2024-02-30", nullptr}}) {
+        SCOPED_TRACE(c.vencimento ? c.vencimento : "(none)");
+        std::string xml = fixture("nfe400.xml");
+        const std::string de = "<dVenc>2024-04-06</dVenc>";
+        xml.replace(xml.find(de), de.size(), c.vencimento ? std::string("<dVenc>") + c.vencimento + "</dVenc>" : "");
+        if (!c.esperado) {
+            EXPECT_THROW(formaDoXml(xml, "NFE"), rtl::ConvertError);
+            continue;
+        }
+        auto f = formaDoXml(xml, "NFE");
+        f->RxMTitulos->first();
+        EXPECT_EQ(f->RxMTitulos->fieldByName("DataVencimento").asString(), c.esperado);
+    }
+}
+
 TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '1' WHERE ID_ENTIDADE = 901");
     auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
