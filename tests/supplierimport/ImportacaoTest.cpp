@@ -1155,6 +1155,38 @@ TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) 
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The occurrence-report lookup: reports not yet on an invoice (0), of another operation than 'R'
+// (a report without either is not offered), of the issuer's customer or of a customer whose
+// matrix is the issuer's customer's CNPJ as stored.
+TEST_F(Importacao, TheOccurrenceReportLookupOffersTheReportsByTheirStoredValues) {
+    abrePesquisas();
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (701, 901, "
+             "'FRIGOMAQ EMBALAGENS LTDA', '99.888.777/0001-00')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC_MATRIZ) VALUES (702, 'FRIGOMAQ FILIAL', "
+             "'99.888.777/0001-00')",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (51, 'I', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (52, 'I', 1, 701, NULL)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+             "NOTA_ENTRADA) VALUES (53, 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (54, 'P', 1, 702, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    std::vector<std::string> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&oferecidos](TF_PesquisaGlobal5& p) {
+        for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidos.push_back(p.Query->field(0).asString());
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->btnAdicionaBOClick();
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"51", "54"}));
+    EXPECT_EQ(f->ClienteBOCnpj, "99.888.777/0001-00");
+    EXPECT_TRUE(f->RxMemoryBO->isEmpty());
+}
+
 TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesColumns) {
     exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
          "EXIGE_ORDEM_COMPRA_ANIMAIS, UTILIZA_QUANTIDADE_CAIXA) VALUES (4, 'COMPRA DE GADO', 0, 1, 1)");
