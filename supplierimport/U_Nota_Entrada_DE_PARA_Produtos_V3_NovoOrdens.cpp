@@ -617,7 +617,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
     const Value r = PesquisaGlobal5().Open(
         std::string("SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\", C.ID_TIPO_CONTRATO \"Tipo\", "
                     "TC.DESCRICAO \"Descrição Tipo\", TO_CHAR(P.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\" "
-                    "FROM KALDO_FIN.CONTRATO C LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
+                    "FROM KALDO_FIN.CONTRATO C JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
                     "C.ID_TIPO_CONTRATO JOIN (SELECT T.ID_CONTRATO, SUM(T.VALOR) PENDENTE") +
             Substitui(kParcelasAbertas, "T.ID_CONTRATO = :contrato AND ", "") +
             " GROUP BY T.ID_CONTRATO) P ON P.ID_CONTRATO = C.ID_CONTRATO WHERE C.CODIGO_FORNECEDOR = :fornecedor "
@@ -642,8 +642,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtContratoExit() {
     std::string descricao;
     if (valorPendenteContrato(contrato) > 0)
         descricao = data::valueAsString(valor({"/*PRG# 1754*/ SELECT DESCRICAO FROM KALDO_FIN.CONTRATO",
-                                               " WHERE ID_CONTRATO = :contrato AND CODIGO_FORNECEDOR = :fornecedor"},
-                                              {{"contrato", Value(contrato)}, {"fornecedor", Value(codFornec)}}));
+                                               " WHERE ID_CONTRATO = :contrato"},
+                                              {{"contrato", Value(contrato)}}));
     txtContrato->setCaption(descricao);
     if (edtParcela->canFocus()) edtParcela->setFocus();
 }

@@ -1036,6 +1036,9 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
              "VALOR_TOTAL, DATA_EMISSAO) VALUES (3001, 60, 70, 84500, DATE '2024-06-01')",
              "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3002, "
              "60, 0)",
+             // without a rural property: not offered
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3003, "
+             "60, 1000)",
          })
         exec(sql);
     auto f = forma("nfe400.xml", "NFE");
@@ -1045,7 +1048,7 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois "
                                       "na Categoria Informada é Obrigatório.");
-    // Only orders with a total are offered.
+    // Only orders with a total, a property and a rancher are offered.
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
         EXPECT_EQ(p.Query->recordCount(), 1);
         p.B_OK->click();

@@ -330,6 +330,34 @@ TEST_F(Contrato, TheInstalmentOfAContractWithPendingValueIsChosenAndBooked) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// A typed contract shows its description whoever its supplier; the lookup offers the supplier's
+// contracts of a contract type.
+TEST_F(Contrato, ATypedContractShowsItsDescriptionAndTheLookupOffersTypedContracts) {
+    abrePesquisas();
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIN.CONTRATO (ID_CONTRATO, CODIGO_FORNECEDOR, DESCRICAO, ID_TIPO_CONTRATO) VALUES "
+             "(79, 502, 'FRETES 2024', 1)",
+             "INSERT INTO KALDO_FIN.CONTRATO (ID_CONTRATO, CODIGO_FORNECEDOR, DESCRICAO) VALUES (80, 501, 'SEM TIPO')",
+             "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, ID_CONTRATO, "
+             "DATA_VENCIMENTO, VALOR) VALUES (104, 'C79-1', 79, DATE '2024-07-10', 90)",
+             "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, ID_CONTRATO, "
+             "DATA_VENCIMENTO, VALOR) VALUES (105, 'C80-1', 80, DATE '2024-07-10', 60)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    f->edtContrato->setText("79");
+    f->edtContratoExit();
+    EXPECT_EQ(f->txtContrato->caption(), "FRETES 2024");
+    std::vector<std::vector<std::string>> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&oferecidos](TF_PesquisaGlobal5& p) {
+        oferecidos = linhasDe(*p.Query, {"Contrato"});
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->btnContratoClick();
+    EXPECT_EQ(oferecidos, (std::vector<std::vector<std::string>>{{"77"}}));
+}
+
 TEST_F(Contrato, WithoutSupplierOrContractTheLookupsAreRefused) {
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
