@@ -97,6 +97,17 @@ TEST_F(CargaInicial, TickedActiveVehiclesGoToTheVehicleFile) {
     confereGolden("pathfind_veiculo.txt", pasta.texto("REMESSA_VEICULO-12-06-2024.txt"));
 }
 
+// The file takes the vehicles the list ticked, as the registry has them when it is written.
+TEST_F(CargaInicial, AVehicleTickedAndInactivatedSinceStillGoesToTheVehicleFile) {
+    auto& j = janela();
+    marcaLinhas(*j.qryVeiculos, [](data::Query& q) { return q.fieldByName("CODIGO").asInteger() == 7; });
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET ATIVO_INATIVO = 'I' WHERE CODIGO_EQUIPAMENTO = 7");
+    ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
+    j.btnCargaVeiculosClick();
+    EXPECT_EQ(pasta.texto("REMESSA_VEICULO-12-06-2024.txt"),
+              "ABC1234             000000000000007001001200050000000000000000000004500\r\n");
+}
+
 TEST_F(CargaInicial, RavexVehiclesGoThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     reabre();
