@@ -292,7 +292,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         "                                 JOIN KALDO_FIS.FILIAL L2 ON L2.CODIGO_EMPRESA = L.CODIGO_EMPRESA",
         "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) X",
         " WHERE ((X.VENCIMENTOS = 0 AND X.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
-        "        OR X.VALOR > NVL(X.PAGO, 0) + X.RESSARCIDO)",
+        "        OR X.VALOR > X.PAGO + X.RESSARCIDO)",
         "   AND X.VALOR_ABERTO > 0",
         " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"};
     Q_Titulo_Adiantamento->afterOpen = [](data::Dataset& d) {

@@ -744,6 +744,18 @@ TEST_F(Importacao, AnOfferedAdvanceIsTakenOffTheDuplicatasAndLinkedToTheInvoice)
               (std::vector<std::vector<std::string>>{{"ADT-1", "120", seq}, {"4567-2", "54,5", seq}}));
 }
 
+// An advance already tied to an invoice without settlements is no longer offered.
+TEST_F(Importacao, AnAdvanceOnAnInvoiceWithoutSettlementsIsNotOffered) {
+    adiantamento(8001, "ADT-1", 60, true, 1);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 77 WHERE SEQUENCIAL_TITULO_PAGAR = 8001");
+    adiantamento(8002, "ADT-2", 30, true, 2);
+    ui.answerNext("Foi localizado um título de adiantamento", ui::Result_No);
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(linhasDe(*f->Q_Titulo_Adiantamento, {"SEQUENCIAL_TITULO_PAGAR"}),
+              (std::vector<std::vector<std::string>>{{"8002"}}));
+}
+
 TEST_F(Importacao, ThePickerAttachesSettledAdvancesOnly) {
     adiantamento(8001, "ADT-1", 60, true, 1);
     adiantamento(8002, "ADT-2", 30, false, 2);
