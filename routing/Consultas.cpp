@@ -267,15 +267,13 @@ Sql SqlRemessaProduto() {
 }
 
 Sql SqlCargaInicialProduto() {
-    // A family and a group ticked on one row of the list (key 4 holds the group with its family).
     return {
         "SELECT " + colunasProduto() + ", 'A' SITUACAO",
         "  FROM KALDO_VEN.PRODUTO PR",
         "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL",
         " WHERE PR.SITUACAO = 0",
         "   AND M.CODIGO_FAMILIA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 3)",
-        "   AND EXISTS (SELECT 1 FROM KALDO.CLAUSULA_IN G WHERE G.CHAVE = 4 AND G.NUMERO = M.CODIGO_GRUPO",
-        "               AND G.CARACTER = TO_CHAR(M.CODIGO_FAMILIA))",
+        "   AND M.CODIGO_GRUPO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 4)",
         " ORDER BY PR.DESCRICAO",
     };
 }
@@ -307,8 +305,7 @@ Sql SqlRemessaVeiculo() {
         "       REPLACE(TO_CHAR(E.CAPACIDADE_CARGA, 'FM9999999999999D00'), ',', '') CAPACIDADE_CARGA,",
         "       REPLACE(TO_CHAR(E.CAPACIDADE_M3, 'FM9999999999999D00'), ',', '') CAPACIDADE_M3",
         "  FROM KALDO_FRO.EQUIPAMENTO E",
-        " WHERE E.ATIVO_INATIVO = 'A'",
-        "   AND E.CODIGO_EQUIPAMENTO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2)",
+        " WHERE E.CODIGO_EQUIPAMENTO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2)",
         " ORDER BY E.NUMERO_PLACA",
     };
 }

@@ -1,5 +1,7 @@
 // The tab "Carga Inicial": products of the ticked families and groups, the ticked vehicles
 // and the clients of a billing period, sent to the planner as initial loads.
+#include <optional>
+
 #include "framework/routines/Chaves.h"
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Field.h"
@@ -140,51 +142,51 @@ void TF_IntegracaoPedidosRoteirizacao::marcarCargaInicial(ui::GridView& view, in
     texto(kTextos[modo]);
     if (activeControl() && (activeControl() == view.grid())) setActiveControl(nullptr);
     lista.disableControls();
-    struct Fim {
-        TF_IntegracaoPedidosRoteirizacao* w;
-        data::Query& q;
-        ~Fim() {
-            q.enableControls();
-            w->texto("");
-            w->esconde();
+    std::optional<std::string> erro;
+    {
+        struct Fim {
+            TF_IntegracaoPedidosRoteirizacao* w;
+            data::Query& q;
+            ~Fim() {
+                q.enableControls();
+                w->texto("");
+                w->esconde();
+            }
+        } fim{this, lista};
+        try {
+            if (!lista.active()) return;
+            view.fullExpand();
+            std::vector<int> linhas = view.filteredRows();
+            maximo(int(linhas.size()) - 1);
+            int indice = 0;
+            for (int linha : linhas) {
+                view.focusDataRow(linha);
+                lista.edit();
+                data::Field& f = lista.fieldByName("SELECIONADO");
+                f.setInteger(modo == 2 ? (f.asInteger() == 1 ? 0 : 1) : modo);
+                lista.post();
+                posicao(indice++);
+                atualiza();
+            }
+        } catch (const rtl::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            erro = e.what();
         }
-    } fim{this, lista};
-    try {
-        if (!lista.active()) return;
-        view.fullExpand();
-        std::vector<int> linhas = view.filteredRows();
-        maximo(int(linhas.size()) - 1);
-        int indice = 0;
-        for (int linha : linhas) {
-            view.focusDataRow(linha);
-            lista.edit();
-            data::Field& f = lista.fieldByName("SELECIONADO");
-            f.setInteger(modo == 2 ? (f.asInteger() == 1 ? 0 : 1) : modo);
-            lista.post();
-            posicao(indice++);
-            atualiza();
-        }
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::messageDlg(std::string("Ocorreu o seguinte erro: ") + e.what(), MsgType::Error, ui::Buttons_OK);
     }
+    // the panel is cleared and hidden before the error is shown
+    if (erro) ui::messageDlg("Ocorreu o seguinte erro: " + *erro, MsgType::Error, ui::Buttons_OK);
 }
 
 int TF_IntegracaoPedidosRoteirizacao::listarProdutosSelecionados(data::Query& lista) {
     U_KALDO::LimpaClausulaIn(3);
     U_KALDO::LimpaClausulaIn(4);
     if (!lista.active() || lista.isEmpty()) return 0;
-    data::Query grupo("Data_Base");
-    // Key 4 holds each ticked group with its family, so that a product matches the pairs ticked.
-    grupo.sql = {"INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (4, :GRUPO, TO_CHAR(:FAMILIA))"};
     int n = 0;
     for (lista.first(); !lista.eof(); lista.next()) {
         if (lista.fieldByName("SELECIONADO").asInteger() != 1) continue;
         U_KALDO::InsereClausulaIn(3, Value(lista.fieldByName("CODIGO_FAMILIA").asInteger()));
-        grupo.paramByName("GRUPO").setInteger(lista.fieldByName("CODIGO_GRUPO").asInteger());
-        grupo.paramByName("FAMILIA").setInteger(lista.fieldByName("CODIGO_FAMILIA").asInteger());
-        grupo.execSql();
+        U_KALDO::InsereClausulaIn(4, Value(lista.fieldByName("CODIGO_GRUPO").asInteger()));
         ++n;
     }
     return n;

@@ -215,7 +215,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMTitulos->addField("Fornecedor", FieldType::Float);
     RxMTitulos->addField("RazaoSocial", FieldType::String, 100);
     RxMTitulos->addField("NumeroDuplicata", FieldType::String, 7);
-    RxMTitulos->addField("Valor", FieldType::Float).setDisplayFormat("###,###,##0.00");
+    RxMTitulos->addField("Valor", FieldType::Float).setDisplayFormat("###,###,###,##0.00");
     RxMTitulos->addField("Sequencial", FieldType::Integer);
     RxMTitulos->addField("DataVencimento", FieldType::Date);
     RxMTitulos->addField("Aprovado", FieldType::Integer);
@@ -292,7 +292,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         "                                 JOIN KALDO_FIS.FILIAL L2 ON L2.CODIGO_EMPRESA = L.CODIGO_EMPRESA",
         "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) X",
         " WHERE ((X.VENCIMENTOS = 0 AND X.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
-        "        OR X.VALOR > NVL(X.PAGO, 0) + X.RESSARCIDO)",
+        "        OR X.VALOR > X.PAGO + X.RESSARCIDO)",
         "   AND X.VALOR_ABERTO > 0",
         " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"};
     Q_Titulo_Adiantamento->afterOpen = [](data::Dataset& d) {
@@ -361,19 +361,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
-                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Data Vencimento"}, {"Valor", "Valor"}})
+                        {"DataVencimento", "Data Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
     // the clerk edits a title's supplier, due date and value; the name follows the supplier
-    for (const char* c : {"RazaoSocial", "NumeroDuplicata"}) cxGrid2DBTableView1->columnByFieldName(c)->readOnly = true;
+    cxGrid2DBTableView1->columnByFieldName("RazaoSocial")->readOnly = true;
+    for (const char* c : {"Aprovado", "SequencialTitulo", "Adiantamento"}) cxGrid2DBTableView1->addColumn(c, c)->visible = false;
     cxGrid2DBTableView1->addColumn("AdiantamentoDescricao", "Observação")->readOnly = true;
+    if (politica.geracao != Geracao::V1) {
+        ui::GridColumn* valor = cxGrid2DBTableView1->columnByFieldName("Valor");
+        valor->footerKind = ui::SummaryKind::Sum;
+        valor->footerFormat = "###,###,###,##0.00";
+        cxGrid2DBTableView1->showFooter = true;
+    }
     // an attached advance stays as it is, in blue
     cxGrid2DBTableView1->onEditing = [this](ui::GridColumn*, bool& permite) {
         if (RxMTitulos->fieldByName("Adiantamento").asInteger() == 1) permite = false;
     };
     cxGrid2DBTableView1->onCustomDrawCell = [](ui::CellDraw& c) {
-        c.fontColor = c.valueOf("Adiantamento").isNull() || data::valueAsInteger(c.valueOf("Adiantamento")) != 1
-                          ? ui::clWindowText
-                          : ui::clBlue;
+        c.fontColor = ui::clWindowText;
+        if (c.selected) {
+            // no highlight: black on the window colour
+            c.fontColor = ui::clBlack;
+            c.brush = ui::clWindow;
+        }
+        if (!c.valueOf("Adiantamento").isNull() && data::valueAsInteger(c.valueOf("Adiantamento")) == 1)
+            c.fontColor = ui::clBlue;
     };
 
     cxGrid1 = create<ui::Grid>("cxGrid1", this);
@@ -758,17 +770,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     };
     if (especieDocumento == "NFe") {
         for (const DuplicataDocumento& d : doc.duplicatas) {
-            rtl::DateTime venc;
             const std::optional<double> v = menos(d.vDup);
             if (adiantado > 0 && v && *v == 0) continue;   // covered by the advances
-            insereTitulo(v, d.nDup,
-                         rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
-                         nomeEmitente, sequencial++, 0);
+            // a duplicata without a due date (the layout allows it) leaves it empty; a text
+            // that is no date stops the load
+            std::optional<rtl::DateTime> venc;
+            if (!d.dVenc.empty()) venc = rtl::strToDate(DataXmlTexto(d.dVenc));
+            insereTitulo(v, d.nDup, venc, nomeEmitente, sequencial++, 0);
         }
     } else {
         auto regra = regraTransportadora(SeqCategoriaEntrada);
         const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
-        habilitaTitulos(!automatica);
+        // the load sets the buttons only; the grid's own editing follows the category
+        sbInserirTitulo->setEnabled(!automatica);
+        sbExcluirTitulo->setEnabled(!automatica);
         if (automatica) {
             titulosDaRegra(*regra, true, adiantado);
         } else {

@@ -84,7 +84,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaOrdensCompra() {
         "/*PRG# 1754*/ SELECT I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL,",
         "       M.DESCRICAO DESCRICAO_MATERIAL, I.QUANTIDADE, M.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL",
         "  FROM KALDO_MAT.ITEM_COMPRA I",
-        "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "  JOIN KALDO_MAT.V_MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
         " WHERE (I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA) IN",
         "       (SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 0)",
         " ORDER BY 1, 2"};
@@ -195,7 +195,7 @@ Value TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::pesquisaOrdemCompra(double empre
         "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
         "  JOIN KALDO_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO",
         "  LEFT JOIN KALDO_MAT.PROCESSO_COMPRA P ON P.ANO_PROCESSO = O.ANO_PROCESSO AND P.NUMERO_PROCESSO = O.NUMERO_PROCESSO",
-        "  LEFT JOIN KALDO_FIN.INDICE D ON D.CODIGO_INDICE = O.CODIGO_INDICE",
+        "  JOIN KALDO_FIN.INDICE D ON D.CODIGO_INDICE = O.CODIGO_INDICE",
         "/* Filter */",
         " WHERE NVL(I.QUANTIDADE_RECEBIDA, 0) < I.QUANTIDADE AND O.ENVIADA = 1 AND I.APROVADO = 1",
         "   AND O.DATA_BAIXA IS NULL AND O.APROVADO = 'S' AND O.CODIGO_EMPRESA = :codigo_empresa",
@@ -617,7 +617,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
     const Value r = PesquisaGlobal5().Open(
         std::string("SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\", C.ID_TIPO_CONTRATO \"Tipo\", "
                     "TC.DESCRICAO \"Descrição Tipo\", TO_CHAR(P.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\" "
-                    "FROM KALDO_FIN.CONTRATO C LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
+                    "FROM KALDO_FIN.CONTRATO C JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
                     "C.ID_TIPO_CONTRATO JOIN (SELECT T.ID_CONTRATO, SUM(T.VALOR) PENDENTE") +
             Substitui(kParcelasAbertas, "T.ID_CONTRATO = :contrato AND ", "") +
             " GROUP BY T.ID_CONTRATO) P ON P.ID_CONTRATO = C.ID_CONTRATO WHERE C.CODIGO_FORNECEDOR = :fornecedor "
@@ -642,8 +642,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtContratoExit() {
     std::string descricao;
     if (valorPendenteContrato(contrato) > 0)
         descricao = data::valueAsString(valor({"/*PRG# 1754*/ SELECT DESCRICAO FROM KALDO_FIN.CONTRATO",
-                                               " WHERE ID_CONTRATO = :contrato AND CODIGO_FORNECEDOR = :fornecedor"},
-                                              {{"contrato", Value(contrato)}, {"fornecedor", Value(codFornec)}}));
+                                               " WHERE ID_CONTRATO = :contrato"},
+                                              {{"contrato", Value(contrato)}}));
     txtContrato->setCaption(descricao);
     if (edtParcela->canFocus()) edtParcela->setFocus();
 }

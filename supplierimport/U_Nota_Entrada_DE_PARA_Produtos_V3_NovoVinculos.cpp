@@ -1,7 +1,5 @@
 // Links of the V3 import form that the entry category asks for: the cattle purchase
 // orders and the occurrence reports of a return, their panels and their rows at booking.
-#include <cctype>
-
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -98,17 +96,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
         "SELECT O.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(O.VALOR_TOTAL, 'FM999G999G999D90') \"Valor\", "
         "P.ID_PECUARISTA \"Código\", E.NOME \"Pecuarista\", R.DESCRICAO \"Propriedade\" "
         "FROM KALDO_PEC.ORDEM_COMPRA_GADO O "
-        "LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL "
-        "LEFT JOIN KALDO_PEC.PECUARISTA P ON P.ID_PECUARISTA = O.ID_PECUARISTA "
-        "LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE "
+        "JOIN KALDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL "
+        "JOIN KALDO_PEC.PECUARISTA P ON P.ID_PECUARISTA = O.ID_PECUARISTA "
+        "JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE "
         "WHERE O.VALOR_TOTAL > 0 ORDER BY O.DATA_EMISSAO DESC",
-        1, 4, 3, pgWordSearch, "");
+        1, 4, 1, pgWordSearch, "");
     if (r.isNull()) return;
     auto o = abre({"/*PRG# 1754*/ SELECT O.ID_ORDEM_COMPRA_GADO, E.NOME PECUARISTA, R.DESCRICAO PROPRIEDADE, O.VALOR_TOTAL",
                    "  FROM KALDO_PEC.ORDEM_COMPRA_GADO O",
-                   "  LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL",
-                   "  LEFT JOIN KALDO_PEC.PECUARISTA P ON P.ID_PECUARISTA = O.ID_PECUARISTA",
-                   "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+                   "  JOIN KALDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL",
+                   "  JOIN KALDO_PEC.PECUARISTA P ON P.ID_PECUARISTA = O.ID_PECUARISTA",
+                   "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
                    " WHERE O.ID_ORDEM_COMPRA_GADO = :id"},
                   {{"id", r}});
     if (o->isEmpty()) return;
@@ -135,19 +133,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick() {
     }
     ClienteBOCodigo = c->fieldByName("CODIGO_CLIENTE").asFloat();
     ClienteBOCnpj = c->fieldByName("CGC").asString();
-    // only numbers and the customer's CNPJ as a quoted literal reach the lookup's text
-    std::string cnpj;
-    for (char ch : ClienteBOCnpj)
-        if (std::isalnum(static_cast<unsigned char>(ch))) cnpj += ch;
+    PesquisaGlobal5().Valores = {
+        {"empresa", Value(CodigoEmpresa)}, {"cliente", Value(ClienteBOCodigo)}, {"cnpj", Value(ClienteBOCnpj)}};
     const Value r = PesquisaGlobal5().Open(
         "/*PRG #1754*/ SELECT O.ID_BOLETIM_OCORRENCIA_DEV \"Número\", O.DATA \"Data\", O.SEQUENCIAL_PEDIDO \"Pedido\", "
         "CASE WHEN O.GERA_RECEPCAO_FISICA = 1 THEN 'Sim' ELSE 'Não' END \"Efetuar Devolução Física\", "
         "C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Cliente\" "
         "FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV O JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = O.CODIGO_CLIENTE "
-        "WHERE NVL(O.NOTA_ENTRADA, 0) = 0 AND NVL(O.OPERACAO, ' ') <> 'R' AND O.CODIGO_EMPRESA = " +
-            rtl::floatToStr(CodigoEmpresa) + " AND (C.CODIGO_CLIENTE = " + rtl::floatToStr(ClienteBOCodigo) +
-            " OR C.CGC_MATRIZ = '" + cnpj + "') ORDER BY 1",
-        1, 1, 3, pgWordSearch, "");
+        "WHERE O.NOTA_ENTRADA = 0 AND O.OPERACAO <> 'R' AND O.CODIGO_EMPRESA = :empresa "
+        "AND (C.CODIGO_CLIENTE = :cliente OR C.CGC_MATRIZ = :cnpj) ORDER BY 1",
+        1, 1, 1, pgWordSearch, "");
     if (r.isNull()) return;
     auto b = abre({"/*PRG# 1754*/ SELECT O.ID_BOLETIM_OCORRENCIA_DEV, O.DATA, O.SEQUENCIAL_PEDIDO,",
                    "       CASE WHEN O.GERA_RECEPCAO_FISICA = 1 THEN 'Sim' ELSE 'Não' END DESC_RECEPCAO_FISICA,",
@@ -155,7 +150,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick() {
                    "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV O",
                    "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I ON I.ID_BOLETIM_OCORRENCIA = O.ID_BOLETIM_OCORRENCIA_DEV",
                    "  LEFT JOIN KALDO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_PEDIDO = O.SEQUENCIAL_PEDIDO",
-                   " WHERE O.ID_BOLETIM_OCORRENCIA_DEV = :id AND NVL(O.OPERACAO, ' ') <> 'R'"},
+                   " WHERE O.ID_BOLETIM_OCORRENCIA_DEV = :id AND O.OPERACAO <> 'R'"},
                   {{"id", r}});
     if (b->isEmpty()) {
         ui::messageDlg("Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ",

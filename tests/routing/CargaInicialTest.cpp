@@ -39,20 +39,33 @@ protected:
     }
 };
 
-TEST_F(CargaInicial, ProductsOfTheTickedFamilyAndGroupPairsGoToTheProductFile) {
+TEST_F(CargaInicial, ProductsOfTheTickedFamiliesAndGroupsGoToTheProductFileAlsoWhenTickedOnOtherRows) {
     auto& j = janela();
     EXPECT_EQ(j.qryProdutos->recordCount(), 4);   // active groups only
-    // Family 1 group 1 and family 2 group 2: products of family 1 group 2 or family 2 group 1 stay out.
+    // Family 1 group 2 and family 2 group 1: family 1 with group 1 and family 2 with group 2 match as well.
     marcaLinhas(*j.qryProdutos, [](data::Query& q) {
-        return q.fieldByName("CODIGO_FAMILIA").asInteger() == q.fieldByName("CODIGO_GRUPO").asInteger();
+        return q.fieldByName("CODIGO_FAMILIA").asInteger() != q.fieldByName("CODIGO_GRUPO").asInteger();
     });
     ui.answerNext("Deseja gerar a carga inicial dos produtos selecionados?", ui::Result_Yes);
     j.btnCargaProdutosClick();
     EXPECT_EQ(pasta.arquivos(), (std::vector<std::string>{"REMESSA_PRODUTO-12-06-2024.txt"}));
     confereGolden("pathfind_carga_produto.txt", pasta.texto("REMESSA_PRODUTO-12-06-2024.txt"));
     EXPECT_EQ(ui.lastMessage()->text, "Arquivo gerado com sucesso!");
-    EXPECT_EQ(linhas("SELECT CHAVE, NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (3, 4) ORDER BY CHAVE, NUMERO"),
-              (std::vector<std::vector<std::string>>{{"3", "1"}, {"3", "2"}, {"4", "1"}, {"4", "2"}}));
+    EXPECT_EQ(linhas("SELECT CHAVE, NUMERO, CARACTER FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (3, 4) ORDER BY CHAVE, NUMERO"),
+              (std::vector<std::vector<std::string>>{{"3", "1", ""}, {"3", "2", ""}, {"4", "1", ""}, {"4", "2", ""}}));
+}
+
+TEST_F(CargaInicial, ProductsOfAnUntickedGroupStayOut) {
+    auto& j = janela();
+    // Both families, group 1 only.
+    marcaLinhas(*j.qryProdutos, [](data::Query& q) { return q.fieldByName("CODIGO_GRUPO").asInteger() == 1; });
+    ui.answerNext("Deseja gerar a carga inicial dos produtos selecionados?", ui::Result_Yes);
+    j.btnCargaProdutosClick();
+    const std::string texto = pasta.texto("REMESSA_PRODUTO-12-06-2024.txt");
+    EXPECT_NE(texto.find("PICANHA BOVINA"), std::string::npos);
+    EXPECT_NE(texto.find("PRODUTO 3"), std::string::npos);
+    EXPECT_EQ(texto.find("CARCA"), std::string::npos);
+    EXPECT_EQ(texto.find("PRODUTO 4"), std::string::npos);
 }
 
 TEST_F(CargaInicial, RoadnetProductsAndNothingTickedRefused) {
@@ -82,6 +95,17 @@ TEST_F(CargaInicial, TickedActiveVehiclesGoToTheVehicleFile) {
     ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
     j.btnCargaVeiculosClick();
     confereGolden("pathfind_veiculo.txt", pasta.texto("REMESSA_VEICULO-12-06-2024.txt"));
+}
+
+// The file takes the vehicles the list ticked, as the registry has them when it is written.
+TEST_F(CargaInicial, AVehicleTickedAndInactivatedSinceStillGoesToTheVehicleFile) {
+    auto& j = janela();
+    marcaLinhas(*j.qryVeiculos, [](data::Query& q) { return q.fieldByName("CODIGO").asInteger() == 7; });
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET ATIVO_INATIVO = 'I' WHERE CODIGO_EQUIPAMENTO = 7");
+    ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
+    j.btnCargaVeiculosClick();
+    EXPECT_EQ(pasta.texto("REMESSA_VEICULO-12-06-2024.txt"),
+              "ABC1234             000000000000007001001200050000000000000000000004500\r\n");
 }
 
 TEST_F(CargaInicial, RavexVehiclesGoThroughTheTripMonitoringWindow) {

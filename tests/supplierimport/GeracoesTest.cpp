@@ -72,8 +72,10 @@ namespace {
 class Geracoes : public Importacao {
 protected:
     Geracoes() {
+        exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'REAL')");
         exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
-             "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, DIRETA) VALUES (2024, 15, 1, 501, '2024/15', 1, 'S', 0)");
+             "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, DIRETA, CODIGO_INDICE) VALUES (2024, 15, 1, 501, "
+             "'2024/15', 1, 'S', 0, 1)");
     }
     // The tape row of the 3.10 document completed by the user.
     void completaFitaV2(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) { completaFita(f); }

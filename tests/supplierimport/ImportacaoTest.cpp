@@ -28,6 +28,27 @@ TEST_F(Importacao, LoadReadsTheHeaderAndTheDuplicatas) {
     EXPECT_EQ(t.fieldByName("Fornecedor").asInteger(), 501);
 }
 
+// A duplicata's due date: its date, empty without one, and a text that is no date stops the load.
+TEST_F(Importacao, ADuplicatasDueDateThatIsNoDateStopsTheLoad) {
+    struct Caso {
+        const char* vencimento;   // nullptr: no dVenc
+        const char* esperado;     // nullptr: the load stops
+    };
+    for (const Caso& c : {Caso{"2024-04-07", "07/04/2024"}, Caso{nullptr, ""}, Caso{"2024-02-30", nullptr}}) {
+        SCOPED_TRACE(c.vencimento ? c.vencimento : "(none)");
+        std::string xml = fixture("nfe400.xml");
+        const std::string de = "<dVenc>2024-04-06</dVenc>";
+        xml.replace(xml.find(de), de.size(), c.vencimento ? std::string("<dVenc>") + c.vencimento + "</dVenc>" : "");
+        if (!c.esperado) {
+            EXPECT_THROW(formaDoXml(xml, "NFE"), rtl::ConvertError);
+            continue;
+        }
+        auto f = formaDoXml(xml, "NFE");
+        f->RxMTitulos->first();
+        EXPECT_EQ(f->RxMTitulos->fieldByName("DataVencimento").asString(), c.esperado);
+    }
+}
+
 TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
     exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '1' WHERE ID_ENTIDADE = 901");
     auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
@@ -723,6 +744,18 @@ TEST_F(Importacao, AnOfferedAdvanceIsTakenOffTheDuplicatasAndLinkedToTheInvoice)
               (std::vector<std::vector<std::string>>{{"ADT-1", "120", seq}, {"4567-2", "54,5", seq}}));
 }
 
+// An advance already tied to an invoice without settlements is no longer offered.
+TEST_F(Importacao, AnAdvanceOnAnInvoiceWithoutSettlementsIsNotOffered) {
+    adiantamento(8001, "ADT-1", 60, true, 1);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 77 WHERE SEQUENCIAL_TITULO_PAGAR = 8001");
+    adiantamento(8002, "ADT-2", 30, true, 2);
+    ui.answerNext("Foi localizado um título de adiantamento", ui::Result_No);
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(linhasDe(*f->Q_Titulo_Adiantamento, {"SEQUENCIAL_TITULO_PAGAR"}),
+              (std::vector<std::vector<std::string>>{{"8002"}}));
+}
+
 TEST_F(Importacao, ThePickerAttachesSettledAdvancesOnly) {
     adiantamento(8001, "ADT-1", 60, true, 1);
     adiantamento(8002, "ADT-2", 30, false, 2);
@@ -1015,6 +1048,9 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
              "VALOR_TOTAL, DATA_EMISSAO) VALUES (3001, 60, 70, 84500, DATE '2024-06-01')",
              "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3002, "
              "60, 0)",
+             // without a rural property: not offered
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3003, "
+             "60, 1000)",
          })
         exec(sql);
     auto f = forma("nfe400.xml", "NFE");
@@ -1024,7 +1060,7 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois "
                                       "na Categoria Informada é Obrigatório.");
-    // Only orders with a total are offered.
+    // Only orders with a total, a property and a rancher are offered.
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
         EXPECT_EQ(p.Query->recordCount(), 1);
         p.B_OK->click();
@@ -1132,6 +1168,38 @@ TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) 
     EXPECT_EQ(f->cxDB_RegraFinanceira->value(), "R");
     EXPECT_FALSE(f->cxDB_RegraFinanceira->enabled());
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// The occurrence-report lookup: reports not yet on an invoice (0), of another operation than 'R'
+// (a report without either is not offered), of the issuer's customer or of a customer whose
+// matrix is the issuer's customer's CNPJ as stored.
+TEST_F(Importacao, TheOccurrenceReportLookupOffersTheReportsByTheirStoredValues) {
+    abrePesquisas();
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (701, 901, "
+             "'FRIGOMAQ EMBALAGENS LTDA', '99.888.777/0001-00')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC_MATRIZ) VALUES (702, 'FRIGOMAQ FILIAL', "
+             "'99.888.777/0001-00')",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (51, 'I', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (52, 'I', 1, 701, NULL)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+             "NOTA_ENTRADA) VALUES (53, 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (54, 'P', 1, 702, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    std::vector<std::string> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&oferecidos](TF_PesquisaGlobal5& p) {
+        for (p.Query->first(); !p.Query->eof(); p.Query->next()) oferecidos.push_back(p.Query->field(0).asString());
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->btnAdicionaBOClick();
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"51", "54"}));
+    EXPECT_EQ(f->ClienteBOCnpj, "99.888.777/0001-00");
+    EXPECT_TRUE(f->RxMemoryBO->isEmpty());
 }
 
 TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesColumns) {
@@ -1396,6 +1464,43 @@ TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 0);
     EXPECT_FALSE(f->sbInserirTitulo->enabled());
     EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+}
+
+// A carrier's rule of three instalments of 33.33 % on 350.00: at the load the carrier's criterion
+// decides the rest and the approval, and the load sets the buttons only; made again by the
+// category the last always takes the rest and the first is approved.
+TEST_F(Importacao, TheCarriersRuleAtTheLoadFollowsTheCarriersCriterion) {
+    struct Caso {
+        const char* criterio;
+        std::vector<std::vector<std::string>> carga;
+    };
+    const std::vector<std::vector<std::string>> refeitos = {{"116,66", "1"}, {"116,66", "0"}, {"116,68", "0"}};
+    for (const Caso& c : {Caso{"S", refeitos}, Caso{"T", {{"116,66", "0"}, {"116,66", "0"}, {"116,66", "0"}}}}) {
+        SCOPED_TRACE(c.criterio);
+        exec("DELETE FROM KALDO_VEN.TRANSPORTADORA");
+        exec("DELETE FROM KALDO_VEN.TRANSP_PARAMETROS_PARCELAS");
+        exec("DELETE FROM KALDO.CONFIG_KALDO");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+        exec("INSERT INTO KALDO.CONFIG_KALDO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)");
+        exec(std::string("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE, "
+                         "ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (1, 'TRANSPORTES RAPIDO', "
+                         "902, 5, '") + c.criterio + "')");
+        for (int n = 1; n <= 3; ++n)
+            exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_PARCELAS, "
+                 "ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, DIAS_VENCIMENTO) VALUES (:n, 5, :n, 33.33, 10)",
+                 binds({{"n", n}}));
+        auto f = forma("cte300.xml", "CTE");
+        f->SeqCategoriaEntrada = Value(3.0);
+        f->CarregaDadosNotaFiscal();
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Valor", "Aprovado"}), c.carga);
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Sequencial"}), (std::vector<std::vector<std::string>>{{"1"}, {"2"}, {"3"}}));
+        EXPECT_FALSE(f->sbInserirTitulo->enabled());
+        EXPECT_FALSE(f->cxGrid2DBTableView1->readOnly);
+        categoria(*f, "3");
+        EXPECT_EQ(linhasDe(*f->RxMTitulos, {"Valor", "Aprovado"}), refeitos);
+        EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+    }
 }
 
 // Without a payment rule of a registered carrier the titles the category makes again keep the

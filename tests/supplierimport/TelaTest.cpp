@@ -152,7 +152,7 @@ TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
     textos.clear();
     // the NF-e's own titles: no button adds or drops one, but the clerk types the right value
     EXPECT_FALSE(widget<QWidget>(w.sbInserirTitulo)->isVisible());
-    const int segundo = grade.linha(w.cxGrid2, "NumeroDuplicata", "002");
+    const int segundo = grade.linha(w.cxGrid2, "Valor", "70,00");
     grade.clica(w.cxGrid2, segundo, "Valor");
     grade.digita(w.cxGrid2, "74,50");
     ASSERT_TRUE(w.RxMTitulos->locate("NumeroDuplicata", Value("002")));

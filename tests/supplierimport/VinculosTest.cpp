@@ -22,8 +22,9 @@ protected:
                  // 2024/15: open, of the supplier, two items of the box through purchase requests
                  "INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
                  "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, VALOR_TOTAL, ANO_PROCESSO, NUMERO_PROCESSO, "
-                 "CODIGO_EMPENHO, DIRETA, DATA_EMISSAO) VALUES (2024, 15, 1, 501, 'OC-15', 1, 'S', 400, 2024, 7, 41, 0, "
-                 "DATE '2024-05-02')",
+                 "CODIGO_EMPENHO, DIRETA, DATA_EMISSAO, CODIGO_INDICE) VALUES (2024, 15, 1, 501, 'OC-15', 1, 'S', 400, "
+                 "2024, 7, 41, 0, DATE '2024-05-02', 1)",
+                 "INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'REAL')",
                  "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
                  "CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES "
                  "(1, 2024, 15, 1001, 30, 0, 10, 300, 1)",
@@ -38,12 +39,18 @@ protected:
                  "(2, 2, 2024, 7, 1001, 2, 20, 42, 100)",
                  // 2024/16: a direct order of the tape, its cost line
                  "INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
-                 "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, VALOR_TOTAL, DIRETA) VALUES (2024, 16, 1, 501, "
-                 "'OC-16', 1, 'S', 8, 1)",
+                 "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, VALOR_TOTAL, DIRETA, CODIGO_INDICE) VALUES (2024, "
+                 "16, 1, 501, 'OC-16', 1, 'S', 8, 1, 1)",
                  "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
                  "CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO, "
                  "TIPO_APLICACAO) VALUES (3, 2024, 16, 1002, 2, 0, 4, 8, 1, 'A')",
-                 // not offered: closed by hand; another company's
+                 // not offered: without an index; closed by hand; another company's
+                 "INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
+                 "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, VALOR_TOTAL) VALUES (2024, 19, 1, 501, 'OC-19', "
+                 "1, 'S', 50)",
+                 "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+                 "CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES "
+                 "(6, 2024, 19, 1001, 5, 0, 10, 50, 1)",
                  "INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
                  "CODIGO_FORNECEDOR, ENVIADA, APROVADO, DATA_BAIXA) VALUES (2024, 17, 1, 501, 1, 'S', DATE "
                  "'2024-05-30')",
@@ -321,6 +328,34 @@ TEST_F(Contrato, TheInstalmentOfAContractWithPendingValueIsChosenAndBooked) {
                      "SEQUENCIAL_NOTA_ENTRADA = " + std::to_string(int(f->SequencialNotaEntrada))),
               (std::vector<std::vector<std::string>>{{"77", "12/06/2024"}}));
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// A typed contract shows its description whoever its supplier; the lookup offers the supplier's
+// contracts of a contract type.
+TEST_F(Contrato, ATypedContractShowsItsDescriptionAndTheLookupOffersTypedContracts) {
+    abrePesquisas();
+    for (const char* sql : {
+             "INSERT INTO KALDO_FIN.CONTRATO (ID_CONTRATO, CODIGO_FORNECEDOR, DESCRICAO, ID_TIPO_CONTRATO) VALUES "
+             "(79, 502, 'FRETES 2024', 1)",
+             "INSERT INTO KALDO_FIN.CONTRATO (ID_CONTRATO, CODIGO_FORNECEDOR, DESCRICAO) VALUES (80, 501, 'SEM TIPO')",
+             "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, ID_CONTRATO, "
+             "DATA_VENCIMENTO, VALOR) VALUES (104, 'C79-1', 79, DATE '2024-07-10', 90)",
+             "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, ID_CONTRATO, "
+             "DATA_VENCIMENTO, VALOR) VALUES (105, 'C80-1', 80, DATE '2024-07-10', 60)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    f->edtContrato->setText("79");
+    f->edtContratoExit();
+    EXPECT_EQ(f->txtContrato->caption(), "FRETES 2024");
+    std::vector<std::vector<std::string>> oferecidos;
+    ui.onModal<TF_PesquisaGlobal5>([&oferecidos](TF_PesquisaGlobal5& p) {
+        oferecidos = linhasDe(*p.Query, {"Contrato"});
+        p.setModalResult(ui::Result_Cancel);
+    });
+    f->btnContratoClick();
+    EXPECT_EQ(oferecidos, (std::vector<std::vector<std::string>>{{"77"}}));
 }
 
 TEST_F(Contrato, WithoutSupplierOrContractTheLookupsAreRefused) {
