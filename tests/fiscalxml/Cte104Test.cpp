@@ -106,3 +106,26 @@ TEST(Cte104Cross, LayoutsBindThroughEitherModule) {
     EXPECT_EQ(rem->Get_XNome(), "INSUMOS PARANA LTDA");
     EXPECT_EQ(rem->childNodes().findNode("infNF")->childNodes()["nDoc"]->text(), "33210");
 }
+
+TEST_F(Cte104, InsertAmongTheSendersChildrenAndPlaces) {
+    auto rem = inf->Get_Rem();
+    auto inserted = rem->Get_InfOutros()->Insert(0);
+    EXPECT_EQ(rem->childNodes().get(0).get(), static_cast<binding::Node*>(inserted.get()));
+    EXPECT_EQ(rem->Get_InfOutros()->count(), 1);
+    EXPECT_EQ(rem->Get_InfNF()->Get_Item(1)->Get_LocRet()->Get_CNPJ(), "");
+    EXPECT_NE(static_cast<binding::Node*>(rem->Get_InfNF()->Get_Item(0)->Get_LocRet().get()),
+              static_cast<binding::Node*>(rem->Get_InfNF()->Get_Item(1)->Get_LocRet().get()));
+}
+
+TEST(Cte104Groups, NoContainersAndReferencedNoteWithoutCpf) {
+    auto doc = documentWith(
+        "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe><infCte versao=\"1.04\">"
+        "<infCTeNorm><infCteSub><tomaICMS><refNF><CNPJ>1</CNPJ><CPF>2</CPF><mod>01</mod></refNF></tomaICMS>"
+        "</infCteSub></infCTeNorm></infCte></CTe></cteProc>");
+    auto norm = GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_InfCTeNorm();
+    EXPECT_EQ(norm->Get_ContQt()->count(), 0);
+    auto ref = norm->Get_InfCteSub()->Get_TomaICMS()->Get_RefNF();
+    EXPECT_EQ(ref->Get_CNPJ(), "1");
+    EXPECT_EQ(ref->Get_Mod(), "01");
+    EXPECT_EQ(ref->childNodes().findNode("CPF")->text(), "2");
+}

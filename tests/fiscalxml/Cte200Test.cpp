@@ -215,3 +215,39 @@ TEST(Cte200Later, Layout300ReadsWhatItShares) {
     EXPECT_EQ(ide->Get_ForPag(), "");  // dropped in 3.00
     EXPECT_EQ(ide->childNodes().findNode("indIEToma")->text(), "1");
 }
+
+TEST_F(Cte200, ReadingAnAbsentScheduleGroupAppendsItToEntrega) {
+    auto entrega = inf->Get_Compl()->Get_Entrega();
+    EXPECT_EQ(entrega->Get_SemData()->Get_TpPer(), "");
+    auto last = entrega->childNodes().get(entrega->childNodes().count() - 1);
+    EXPECT_EQ(last->nodeName(), "semData");
+    EXPECT_EQ(last->namespaceURI(), "http://www.portalfiscal.inf.br/cte");
+    EXPECT_EQ(entrega->Get_ComData()->Get_DProg(), "2014-10-24");
+}
+
+TEST_F(Cte200, ModalContentIsReachedOnlyThroughTheNode) {
+    auto modal = inf->Get_InfCTeNorm()->Get_InfModal();
+    EXPECT_EQ(modal->Get_VersaoModal(), "2.00");
+    EXPECT_EQ(modal->childNodes().findNode("rodo")->childNodes()["RNTRC"]->text(), "12345678");
+}
+
+TEST(Cte200Groups, SubstitutionCargoUnitsAndNames) {
+    auto doc = documentWith(
+        "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe><infCte versao=\"2.00\">"
+        "<infCTeNorm><infDoc><infNF><nDoc>1</nDoc><infUnidCarga><idUnidCarga>U1</idUnidCarga></infUnidCarga></infNF>"
+        "</infDoc><infCteSub><chCte>K1</chCte><tomaICMS><refNF><CPF>123</CPF><subserie>2</subserie></refNF></tomaICMS>"
+        "<tomaNaoICMS><refCteAnu>K2</refCteAnu></tomaNaoICMS></infCteSub></infCTeNorm>"
+        "<infCteAnu><chCte>K3</chCte><dEmi>2014-01-02</dEmi></infCteAnu></infCte></CTe>"
+        "<protCTe versao=\"2.00\"><infProt Id=\"P\"><chCTe>K4</chCTe></infProt></protCTe></cteProc>");
+    auto root = GetcteProc(doc);
+    auto inf = root->Get_CTe()->Get_InfCte();
+    IXMLTUnidCarga unit = inf->Get_InfCTeNorm()->Get_InfDoc()->Get_InfNF()->Get_Item(0)->Get_InfUnidCarga()->Get_Item(0);
+    EXPECT_EQ(unit->Get_IdUnidCarga(), "U1");
+    auto sub = inf->Get_InfCTeNorm()->Get_InfCteSub();
+    EXPECT_EQ(sub->Get_ChCte(), "K1");
+    EXPECT_EQ(sub->Get_TomaICMS()->Get_RefNF()->Get_CPF(), "123");
+    EXPECT_EQ(sub->Get_TomaICMS()->Get_RefNF()->Get_Subserie(), "2");
+    EXPECT_EQ(sub->Get_TomaNaoICMS()->Get_RefCteAnu(), "K2");
+    EXPECT_EQ(inf->Get_InfCteAnu()->Get_ChCte(), "K3");
+    EXPECT_EQ(root->Get_ProtCTe()->Get_InfProt()->Get_ChCTe(), "K4");
+}

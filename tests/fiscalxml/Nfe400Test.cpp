@@ -354,3 +354,35 @@ TEST(Nfe400Groups, FirstOccurrencesAlternativesAndUnknownGroups) {
     EXPECT_EQ(days->Get_Item(1)->Get_Dia(), "2");
     EXPECT_EQ(days->Get_Item(1)->Get_Qtde(), "7");
 }
+
+TEST(Nfe400Items, WeaponsProductGroupsAndIcms60) {
+    auto doc = documentWith(fiscalxml::testing::nfeProc(
+        "4.00", "NFe1",
+        "<avulsa><vDAR>10.50</vDAR></avulsa><dest><CPF>01234567890</CPF></dest>"
+        "<det nItem=\"1\"><prod><arma><tpArma>0</tpArma><nSerie>S1</nSerie></arma><arma><nSerie>S2</nSerie>"
+        "<descr>D2</descr></arma><arma><nCano>C3</nCano></arma><med><vPMC>9.90</vPMC></med>"
+        "<veicProd><chassi>CH</chassi><nSerie>VS</nSerie></veicProd></prod><imposto><vTotTrib>1.00</vTotTrib>"
+        "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>100.00</vBCSTRet><pST>18.0000</pST>"
+        "<vICMSSTRet>18.00</vICMSSTRet></ICMS60></ICMS></imposto></det>"));
+    auto inf = GetnfeProc(doc)->Get_NFe()->Get_InfNFe();
+    EXPECT_EQ(inf->Get_Avulsa()->Get_VDAR(), "10.50");
+    EXPECT_EQ(inf->Get_Dest()->Get_CPF(), "01234567890");
+    EXPECT_EQ(inf->Get_Dest()->Get_CNPJ(), "");
+    auto prod = inf->Get_Det()->Get_Item(0)->Get_Prod();
+    auto arma = prod->Get_Arma();
+    ASSERT_EQ(arma->count(), 3);
+    EXPECT_EQ(arma->Get_Item(0)->Get_NSerie(), "S1");
+    EXPECT_EQ(arma->Get_Item(1)->Get_Descr(), "D2");
+    EXPECT_EQ(arma->Get_Item(2)->Get_NCano(), "C3");
+    EXPECT_EQ(prod->Get_Med()->Get_VPMC(), "9.90");
+    EXPECT_EQ(prod->Get_VeicProd()->Get_NSerie(), "VS");
+    auto tax = inf->Get_Det()->Get_Item(0)->Get_Imposto();
+    auto g60 = tax->Get_ICMS()->Get_ICMS60();
+    EXPECT_EQ(g60->Get_VBCSTRet(), "100.00");
+    EXPECT_EQ(g60->Get_PST(), "18.0000");
+    EXPECT_EQ(g60->Get_VICMSSTRet(), "18.00");
+    EXPECT_EQ(tax->Get_ICMS()->Get_ICMS00()->Get_CST(), "");
+    tax->Set_VTotTrib("2.00");
+    EXPECT_EQ(tax->Get_VTotTrib(), "2.00");
+    EXPECT_EQ(occurrences(doc->xml(), "<vTotTrib>"), 1);
+}
