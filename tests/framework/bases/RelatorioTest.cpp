@@ -143,6 +143,8 @@ TEST_F(Relatorio, ListingTurnsToLandscapeAndLeavesOutWhatDoesNotFit) {
     l.CriaRelatorio(g);
     EXPECT_EQ(l.QuickRep.page.orientation, report::Orientation::Landscape);
     EXPECT_DOUBLE_EQ(l.QRBandRodape->item("QRLabel6").left, report::screenToMm(620 + 328));
+    EXPECT_DOUBLE_EQ(l.QRBand2->item("QRShape2").width, report::screenToMm(LarguraRetrato));   // the rules stay
+    EXPECT_DOUBLE_EQ(l.QRBandRodape->item("ShapeRodape").width, report::screenToMm(LarguraRetrato));
     int visiveis = 0;
     for (auto& i : l.ColumnHeaderBand1->items()) visiveis += i->visible;
     EXPECT_EQ(visiveis, 3);                            // the hidden column counts; the fourth is left out
