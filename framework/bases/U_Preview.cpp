@@ -97,8 +97,8 @@ void TF_Preview::Execute(const print::Job& job) {
 void TF_Preview::FormShow() {
     Executed = false;
     Impresso = false;
-    AdrockComboBox1->setItemIndex(0);
-    modo_ = ZoomPreview::LarguraPagina;
+    AdrockComboBox1->setItemIndex(ZoomInicial == ZoomPreview::PaginaInteira ? 1 : 0);
+    modo_ = ZoomInicial == ZoomPreview::PaginaInteira ? ZoomPreview::PaginaInteira : ZoomPreview::LarguraPagina;
     pagina_ = 0;
     rolagemV_ = rolagemH_ = 0;
 }
