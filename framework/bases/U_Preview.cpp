@@ -34,6 +34,7 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
     SpeedButton4->setHint("Página anterior");
     NumEdit1 = create<ui::NumberEdit>("NumEdit1", Panel_Paginacao);
     NumEdit1->setDecimals(0);
+    NumEdit1->setDisplayFormat(",0");
     NumEdit1->setHint("Ir para a página ...");
     NumEdit1->setValue(1);
     SpeedButton5 = create<ui::Button>("SpeedButton5", Panel_Paginacao);
