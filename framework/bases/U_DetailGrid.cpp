@@ -303,16 +303,7 @@ TF_DetailGridBase::PassoNaGravacao::~PassoNaGravacao() { onCommit_ = std::move(a
 void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update || somenteLeitura_) return;
     bool editando = MainTable->state() == data::DatasetState::Insert || MainTable->state() == data::DatasetState::Edit;
-    bool recusou = false;
-    if (atual_ && editando) {
-        // A field that refuses its value does not keep the clerk in: the question below
-        // still lets the changes go.
-        try {
-            ExecutaOnExit();
-        } catch (const rtl::Abort&) {
-            recusou = true;
-        }
-    }
+    if (atual_ && editando) ExecutaOnExit();
     if (!MainTable->cachedUpdates()) return;
     bool alterado = MainTable->updatesPending() || U_KALDO::RegistroAlterado(MainTable);
     // a change only to columns the save does not write (the list's tick in a grid) is none
@@ -323,8 +314,6 @@ void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     ui::ModalResult r = ui::messageDlg(pergunta, ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
     if (r == ui::Result_Yes) {
         try {
-            // "Sim" does not save a value past the check that refused it: the field is asked again.
-            if (recusou) ExecutaOnExit();
             Grava();
         } catch (const rtl::Abort&) {
             action = ui::CloseAction::None;

@@ -80,6 +80,7 @@ void TF_EntryGridBase::Imprime(bool atual, const std::string& prefixo) {
     }
     rel->QRLabel1().text = prefixo + caption();
     std::unique_ptr<TF_Preview> p(new TF_Preview(ui::application()));
+    p->ZoomInicial = ZoomPreview::PaginaInteira;
     struct Libera {
         TF_Preview* p;
         ~Libera() { ui::application()->removeComponent(p); }

@@ -75,6 +75,7 @@ namespace {
 template <class F> void criaSingle(F& f, const char* hint, const char* sair) {
     f.borderStyle = ui::BorderStyle::Sizeable;
     f.minimizeIcon = true;
+    f.maximizeIcon = false;
     f.systemMenu = true;
     f.setKeyPreview(true);
     f.PopupMenu3 = f.template create<ui::Menu>("PopupMenu3");

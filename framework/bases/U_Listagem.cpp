@@ -88,13 +88,14 @@ void TF_Relatorio_DefaultBase::CarregaLogotipo() {
     }
 }
 
-void TF_Relatorio_DefaultBase::Paisagem() {
+void TF_Relatorio_DefaultBase::Paisagem(bool linhas) {
     auto& pg = QuickRep.page;
     if (pg.orientation != report::Orientation::Portrait) return;
     pg.orientation = report::Orientation::Landscape;
     for (const char* nome : {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"})
         QRBandRodape->item(nome).left += screenToMm(DeslocamentoPaisagem);
     QRLabel1().width = pg.printableWidth();
+    if (!linhas) return;
     QRBand2->item("QRShape2").width = pg.printableWidth();
     if (auto* s = QRBandRodape->find("ShapeRodape")) s->width = pg.printableWidth();
 }
@@ -120,7 +121,7 @@ bool BandasListagem::adiciona(TF_Relatorio_DefaultBase& r, const std::string& ti
     texto.align = alinhamento;
     double direita = esquerda + largura;
     auto& pg = r.QuickRep.page;
-    if (direita > mmToScreen(pg.printableWidth()) + 0.5) r.Paisagem();
+    if (direita > mmToScreen(pg.printableWidth()) + 0.5) r.Paisagem(false);
     if (direita > mmToScreen(pg.printableWidth()) + 0.5) {
         auto remove = [](report::Band* b, const std::string& nome) {
             if (report::Item* i = b->find(nome)) i->visible = false, i->width = 0, i->left = 0;

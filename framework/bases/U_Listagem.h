@@ -21,8 +21,9 @@ public:
     bool QRImage1Enabled = true;
     long QRImage1Tag = 0;
 
-    // Turns a portrait page to landscape, the frame's title, rule and footer following it.
-    void Paisagem();
+    // Turns a portrait page to landscape, the frame's title (aligned to its band) and the
+    // footer's right part following it; the rules too unless `linhas` is false.
+    void Paisagem(bool linhas = true);
     // Loads the company logo once per report.
     void CarregaLogotipo();
     // Lays the report out (the preview and the PDF read the pages).

@@ -34,6 +34,7 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
     SpeedButton4->setHint("Página anterior");
     NumEdit1 = create<ui::NumberEdit>("NumEdit1", Panel_Paginacao);
     NumEdit1->setDecimals(0);
+    NumEdit1->setDisplayFormat(",0");
     NumEdit1->setHint("Ir para a página ...");
     NumEdit1->setValue(1);
     SpeedButton5 = create<ui::Button>("SpeedButton5", Panel_Paginacao);
@@ -97,8 +98,8 @@ void TF_Preview::Execute(const print::Job& job) {
 void TF_Preview::FormShow() {
     Executed = false;
     Impresso = false;
-    AdrockComboBox1->setItemIndex(0);
-    modo_ = ZoomPreview::LarguraPagina;
+    AdrockComboBox1->setItemIndex(ZoomInicial == ZoomPreview::PaginaInteira ? 1 : 0);
+    modo_ = ZoomInicial == ZoomPreview::PaginaInteira ? ZoomPreview::PaginaInteira : ZoomPreview::LarguraPagina;
     pagina_ = 0;
     rolagemV_ = rolagemH_ = 0;
 }

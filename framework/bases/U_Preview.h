@@ -35,6 +35,8 @@ public:
     ui::MenuItem *Imprime1, *IrPagina1, *Zoom1, *Sair1;
     ui::SaveDialog* SaveDialog1;
     bool Executed = false;
+    // The zoom the viewer opens with (the listings open on the whole page).
+    ZoomPreview ZoomInicial = ZoomPreview::LarguraPagina;
     // The pages were printed or exported from the viewer.
     bool Impresso = false;
 

@@ -41,6 +41,7 @@ TF_Print_Form5::TF_Print_Form5(ui::Component* owner) : ui::Form(owner) {
     setCaption("Relatorio");
     borderStyle = ui::BorderStyle::Single;
     minimizeIcon = maximizeIcon = false;
+    position = ui::FormPosition::ScreenCenter;
     setKeyPreview(true);
     ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
     B_Visualiza = create<ui::Button>("B_Visualiza", ToolBar1, "&Visualiza");
@@ -115,10 +116,11 @@ void TF_Print_Form5::exportar_excel2(data::Query& Q_Registro, const std::string&
         for (Q_Registro.first(); !Q_Registro.eof(); Q_Registro.next()) {
             std::vector<data::Value> linha;
             for (data::Field* f : Q_Registro.fields()) {
-                if (f->isNull()) linha.emplace_back();
-                else if (f->dataType() == data::FieldType::Float || f->dataType() == data::FieldType::Currency)
+                // numbers as numbers (an empty one is 0), dates as dates, the rest as shown
+                if (f->dataType() == data::FieldType::Float || f->dataType() == data::FieldType::Currency)
                     linha.emplace_back(f->asFloat());
                 else if (f->dataType() == data::FieldType::Integer) linha.emplace_back(f->asInteger());
+                else if (f->isNull()) linha.emplace_back();
                 else if (f->dataType() == data::FieldType::Date || f->dataType() == data::FieldType::DateTime)
                     linha.emplace_back(f->asDateTime());
                 else linha.emplace_back(f->displayText());
@@ -186,6 +188,7 @@ void TF_Print_Form5::exportar_excel(data::Query& Q_Registro, const std::string& 
 TF_Print_Form::TF_Print_Form(ui::Component* owner) : ui::Form(owner) {
     setCaption("Relatorio");
     borderStyle = ui::BorderStyle::Single;
+    position = ui::FormPosition::ScreenCenter;
     setKeyPreview(true);
     ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
     B_Visualiza = create<ui::Button>("B_Visualiza", ToolBar1, "&Visualiza");
@@ -254,9 +257,11 @@ TF_Consult_Form::TF_Consult_Form(ui::Component* owner) : TF_Single_Form(owner) {
 
 TF_RelatorioExportar::TF_RelatorioExportar(ui::Component* owner) : TF_Consult_Form5(owner) {
     setCaption("Exportar");
+    Label_Formato = create<ui::Label>("Label_Formato", this, "Formato");
     cxComboFormaExportar = create<ui::ComboBox>("cxComboFormaExportar", this);
     cxComboFormaExportar->style = ui::ComboStyle::DropDownList;
     cxComboFormaExportar->setItems({"Excel", "PDF"});
+    Label_Caminho = create<ui::Label>("Label_Caminho", this, "Caminho");
     caminho = create<ui::Edit>("caminho", this);
     b_arquivo = create<ui::Button>("b_arquivo", this);
     SaveDialog1 = create<ui::SaveDialog>("SaveDialog1");
@@ -284,7 +289,6 @@ TF_RelatorioExportar::~TF_RelatorioExportar() {
 }
 
 void TF_RelatorioExportar::b_arquivoClick() {
-    SaveDialog1->fileName = caminho->text();
     if (SaveDialog1->execute()) caminho->setText(SaveDialog1->fileName);
 }
 
@@ -298,10 +302,7 @@ void TF_RelatorioExportar::SalvarClick() {
     }
     if (!Exportador) Exportador = new TF_Print_Form5(ui::application());
     if (cxComboFormaExportar->text() == "PDF") {
-        // The path followed by ".pdf", unless it already ends so.
-        std::string destino = caminho->text();
-        if (!rtl::sameText(std::filesystem::path(destino).extension().string(), ".pdf")) destino += ".pdf";
-        if (ppRelatorio) Exportador->exportar_pdf(*ppRelatorio, destino);
+        if (ppRelatorio) Exportador->exportar_pdf(*ppRelatorio, caminho->text() + ".pdf");
     } else if (Q_Registro) {
         Exportador->exportar_excel2(*Q_Registro, caminho->text());
     }

@@ -85,6 +85,7 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
 public:
     explicit TF_RelatorioExportar(ui::Component* owner);
     ~TF_RelatorioExportar() override;
+    ui::Label *Label_Formato, *Label_Caminho;
     ui::ComboBox* cxComboFormaExportar;
     ui::Edit* caminho;
     ui::Button* b_arquivo;

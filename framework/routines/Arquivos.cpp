@@ -122,7 +122,15 @@ void RegistraDLL(const std::string& caminho, bool, bool avisa)
 
 void InstalaPDFSplitMerge(bool avisa)
 {
-    RegistraDLL((fs::path(PastaDadosComuns()) / "Varquel" / "PDFSplitMerge.DLL").string(), true, avisa);
+    std::error_code ec;
+    const fs::path origem = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const fs::path destino = fs::path(PastaDadosComuns()) / "Varquel";
+    fs::create_directories(destino);
+    // a file already there stays; a failed copy is not reported
+    fs::copy_file(origem / "PDFSplitMerge.DLL", destino / "PDFSplitMerge.DLL", fs::copy_options::skip_existing, ec);
+    fs::copy_file(origem / "pdfkit.dll", destino / "pdfkit.DLL", fs::copy_options::skip_existing, ec);
+    LocalizaRegsvr32();
+    RegistraDLL((destino / "PDFSplitMerge.DLL").string(), true, avisa);
 }
 
 std::string LocalizaRegsvr32() { return std::string(); }

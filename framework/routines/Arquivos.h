@@ -30,6 +30,8 @@ bool ImprimeArquivo(const std::string& arquivo);
 bool ExecutaComoAdministrador(const std::string& programa, const std::string& parametros);
 // PDF merging is built in (qpdf): for the merge component these only confirm it, with
 // "DLL %s registrada com sucesso!" when `avisa`. Other libraries are only loaded and released.
+// InstalaPDFSplitMerge creates the shared folder + "/Varquel" (raising what that raises) and
+// copies the component's two files there from the program's folder when they are there.
 void RegistraDLL(const std::string& caminho, bool registra, bool avisa);
 void InstalaPDFSplitMerge(bool avisa);
 bool DLLDisponivel(const std::string& biblioteca);

@@ -77,7 +77,9 @@ void HabilitaEdicaoContainer(ui::Control& container, int modo)
 void HabilitaEdicaoCampo(ui::Control& c, int modo)
 {
     const bool memo = exato<ui::Memo>(c) || exato<ui::DbMemo>(c);
-    if (!(exato<ui::Edit>(c) || exato<ui::DbEdit>(c) || memo || exato<ui::DateEdit>(c) || exato<ui::DbDateEdit>(c) ||
+    // a plain edit with a mask is a masked edit, not one of these kinds
+    const bool edit = exato<ui::Edit>(c) && static_cast<ui::Edit&>(c).editMask().empty();
+    if (!(edit || exato<ui::DbEdit>(c) || memo || exato<ui::DateEdit>(c) || exato<ui::DbDateEdit>(c) ||
           exato<ui::DbLookupCombo>(c) || exato<ui::DbNumberEdit>(c) || exato<ui::DbComboBox>(c)))
         return;
     if (modo != 0) {

@@ -23,7 +23,7 @@ void HabilitaControlesMarcados(ui::Control& container, bool habilita, int marca)
 // Mode 1 editable, 0 read-only: edits through HabilitaEdicaoCampo, buttons and choices
 // enabled or disabled, data-aware radio groups read-only.
 void HabilitaEdicaoContainer(ui::Control& container, int modo);
-// Only for the edit kinds themselves (not window-declared descendants): editable with
+// Only for the edit kinds themselves (not window-declared descendants, nor masked edits): editable with
 // window colour and tab stop, or read-only with the menu colour.
 void HabilitaEdicaoCampo(ui::Control& controle, int modo);
 void HabilitaCampo(ui::Control& controle, std::uint8_t modo);

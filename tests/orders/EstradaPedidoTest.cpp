@@ -378,9 +378,10 @@ TEST_F(EstradaPedido, TheClientOfTheLookupIsTakenAndThenItsAgent) {
     EXPECT_EQ(mensagens, std::vector<std::string>{"Dados alterados. Deseja gravar o registro?"});
 }
 
-// A payment condition the client may not use is refused where it is typed; "Sair" asks the
-// close question once more past the refusal, and "Não" lets the clerk out.
-TEST_F(EstradaPedido, ARefusedPaymentConditionDoesNotKeepTheClerkIn) {
+// A payment condition the client may not use is refused where it is typed, and again on
+// "Sair", which keeps the window up; once the code is cleared, "Sair" asks the close question
+// and "Não" lets the clerk out.
+TEST_F(EstradaPedido, ARefusedPaymentConditionKeepsTheWindowUpUntilCleared) {
     const std::string recusa = "Esta Condição de Pagamento não é autorizada para este Cliente!";
     roteiro("Detalhe Pedido", [&](QWidget* d) {
         TF_DigitacaoPedidoDetalhe& w = janela();
@@ -390,6 +391,15 @@ TEST_F(EstradaPedido, ARefusedPaymentConditionDoesNotKeepTheClerkIn) {
         digita(w.DBEdit5, "1");
         digita(w.DBEdit6, "999");
         EXPECT_EQ(mensagens, std::vector<std::string>{recusa});
+        clica(w.B_Sair);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(mensagens, (std::vector<std::string>{recusa, recusa}));
+        QLineEdit* le = linha(w.DBEdit6);
+        le->setFocus();
+        le->selectAll();
+        QTest::keyClick(le, Qt::Key_Backspace);
+        QTest::keyClick(le, Qt::Key_Tab);
+        qt.sync();
         saiSemGravar(d, w);
     });
     clica(lista->B_Novo);

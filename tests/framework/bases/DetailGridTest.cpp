@@ -173,28 +173,9 @@ TEST_F(DetailGrid, FailingSaveFromTheCloseQuestionKeepsTheWindowOpen) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// A field whose check refuses the value typed keeps the focus, but not the clerk: leaving asks
-// the question, and "Não" lets the changes go.
-TEST_F(DetailGrid, AFieldThatRefusesItsValueDoesNotKeepTheClerkIn) {
-    Cadastro5 w(q);
-    w.created();
-    w.E_Nome->onExit = [] { throw rtl::Abort(); };
-    ui.onModal<Cadastro5>([&](Cadastro5& f) {
-        f.E_Nome->setFocus();
-        f.typeText("-RECUSADO");
-        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
-        f.B_Sair->click();
-        EXPECT_TRUE(f.closeModal());
-    });
-    w.AlteraRegistro(q);
-    EXPECT_EQ(nome(1), "ALFA");
-    EXPECT_EQ(q.state(), data::DatasetState::Browse);
-    EXPECT_TRUE(ui.scriptDone());
-}
-
-// "Sim" after the focused field refused its value asks the field again: the refused value is
-// not saved past its check, and the window stays open with the typed text.
-TEST_F(DetailGrid, YesAfterAFieldRefusedItsValueDoesNotSaveIt) {
+// A field whose check refuses the value typed keeps the window open on closing, without the
+// question; once the value passes, closing asks it.
+TEST_F(DetailGrid, AFieldThatRefusesItsValueKeepsTheWindowOpenOnClosing) {
     Cadastro5 w(q);
     w.created();
     int recusas = 0;
@@ -205,10 +186,9 @@ TEST_F(DetailGrid, YesAfterAFieldRefusedItsValueDoesNotSaveIt) {
     ui.onModal<Cadastro5>([&](Cadastro5& f) {
         f.E_Nome->setFocus();
         f.typeText("-RECUSADO");
-        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Yes);
         f.B_Sair->click();
-        EXPECT_FALSE(f.closeModal());
-        EXPECT_EQ(recusas, 2);
+        EXPECT_THROW(f.closeModal(), rtl::Abort);                  // the refusal is silent
+        EXPECT_EQ(recusas, 1);
         EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "ALFA-RECUSADO");
         f.E_Nome->onExit = nullptr;
         ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
@@ -217,6 +197,7 @@ TEST_F(DetailGrid, YesAfterAFieldRefusedItsValueDoesNotSaveIt) {
     });
     w.AlteraRegistro(q);
     EXPECT_EQ(nome(1), "ALFA");
+    EXPECT_EQ(q.state(), data::DatasetState::Browse);
     EXPECT_TRUE(ui.scriptDone());
 }
 

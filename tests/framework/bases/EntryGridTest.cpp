@@ -240,6 +240,7 @@ TEST_F(EntryGrid, ListingReportOfTheGridIsPreviewed) {
     w.show();
     bool visto = false;
     ui.onModal<TF_Preview>([&](TF_Preview& p) {
+        EXPECT_EQ(p.ModoZoom(), ZoomPreview::PaginaInteira);   // zoomed to fit
         p.NumEdit1->setFocus();
         ASSERT_NE(p.Documento(), nullptr);
         const report::Page& pg = p.Documento()->pages.at(0);

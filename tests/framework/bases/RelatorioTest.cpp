@@ -9,6 +9,7 @@
 #include "framework/bases/U_Preview.h"
 #include "framework/bases/U_Print_Form.h"
 #include "platform/data/DataSource.h"
+#include "platform/files/Shell.h"
 #include "platform/qt/PageRender.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -142,6 +143,8 @@ TEST_F(Relatorio, ListingTurnsToLandscapeAndLeavesOutWhatDoesNotFit) {
     l.CriaRelatorio(g);
     EXPECT_EQ(l.QuickRep.page.orientation, report::Orientation::Landscape);
     EXPECT_DOUBLE_EQ(l.QRBandRodape->item("QRLabel6").left, report::screenToMm(620 + 328));
+    EXPECT_DOUBLE_EQ(l.QRBand2->item("QRShape2").width, report::screenToMm(LarguraRetrato));   // the rules stay
+    EXPECT_DOUBLE_EQ(l.QRBandRodape->item("ShapeRodape").width, report::screenToMm(LarguraRetrato));
     int visiveis = 0;
     for (auto& i : l.ColumnHeaderBand1->items()) visiveis += i->visible;
     EXPECT_EQ(visiveis, 3);                            // the hidden column counts; the fourth is left out
@@ -238,8 +241,32 @@ TEST_F(Relatorio, ExportDialogRefusesAnEmptyPathAndWritesBothFormats) {
     EXPECT_EQ(inicio(dir / "planilha.xlsx").substr(0, 2), "PK");
     EXPECT_EQ(inicio(dir / "relatorio.pdf"), "%PDF");
     EXPECT_EQ(inicio(dir / "planilha.xlsx.pdf"), "%PDF");
-    EXPECT_EQ(inicio(dir / "final.PDF"), "%PDF");
-    EXPECT_FALSE(fs::exists(dir / "final.PDF.pdf"));
+    EXPECT_EQ(inicio(dir / "final.PDF.pdf"), "%PDF");           // the path, then ".pdf", always
+    EXPECT_FALSE(fs::exists(dir / "final.PDF"));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Relatorio, SpreadsheetExportWritesNumbersAsNumbersAnEmptyOneAsZero) {
+    exec("INSERT INTO KALDO.TESTE_CLIENTE (ID, NOME, CIDADE, VALOR) VALUES (99, '0012', 'LINS', NULL)");
+    mem.connection().commit();
+    data::Query q2;
+    q2.sql = {"SELECT ID, NOME, VALOR FROM KALDO.TESTE_CLIENTE WHERE ID IN (1, 99) ORDER BY ID"};
+    q2.open();
+    Impressao w;
+    fs::path alvo = dir / "valores.xlsx";
+    ui.answerNext("Exportação concluída!", ui::Result_No);
+    w.exportar_excel2(q2, alvo.string());
+    ASSERT_EQ(files::runAndWait({"unzip", "-q", "-o", alvo.string(), "-d", (dir / "x").string()}), 0);
+    std::ifstream in(dir / "x/xl/worksheets/sheet1.xml");
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto celula = [&](const std::string& ref) {
+        auto i = xml.find("<c r=\"" + ref + "\"");
+        if (i == std::string::npos) return std::string("<none>");
+        return xml.substr(i, xml.find("</c>", i) - i);
+    };
+    EXPECT_NE(celula("C2").find("<v>1.5</v>"), std::string::npos) << celula("C2");
+    EXPECT_NE(celula("C3").find("<v>0</v>"), std::string::npos) << celula("C3");   // null amount
+    EXPECT_NE(celula("B3").find("t=\"s\""), std::string::npos) << celula("B3");  // numeric text stays text
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -150,12 +150,22 @@ TEST(Arquivos, OpenPrintAndRunPrograms)
 
 TEST(Arquivos, PdfMergeComponentIsBuiltIn)
 {
+    Pasta dados;
+    const char* antes = std::getenv("XDG_DATA_HOME");
+    const std::string anterior = antes ? antes : "";
+    ::setenv("XDG_DATA_HOME", dados.path.c_str(), 1);
+    struct Volta {
+        bool tinha;
+        std::string valor;
+        ~Volta() { tinha ? ::setenv("XDG_DATA_HOME", valor.c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
+    } volta{antes != nullptr, anterior};
     ui::testing::ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
     EXPECT_TRUE(DLLDisponivel("PDFSplitMerge.DLL"));
     EXPECT_TRUE(DLLDisponivel("pdfkit.dll"));
     EXPECT_FALSE(DLLDisponivel("/nao/existe/biblioteca.so"));
     InstalaPDFSplitMerge(false);
+    EXPECT_TRUE(fs::is_directory(dados / "Varquel"));          // the shared folder is made
     EXPECT_TRUE(ui.messages().empty());
     InstalaPDFSplitMerge(true);
     ASSERT_EQ(ui.messages().size(), 1u);

@@ -88,6 +88,8 @@ TEST(Controles, EditingModeOfAContainerAndOfOneField)
     EXPECT_FALSE(j.grava->enabled());
     EXPECT_FALSE(j.check->enabled());
     EXPECT_FALSE(j.proprio->readOnly());                       // a window's own edit kind
+    EXPECT_FALSE(j.mascara->readOnly());                       // a masked edit neither
+    EXPECT_TRUE(j.mascara->tabStop());
     EXPECT_EQ(j.proprio->color(), j.edit->isA<ui::Edit>() ? ui::Edit(nullptr).color() : 0);
 
     HabilitaEdicaoContainer(*j.painel, 1);
