@@ -100,7 +100,6 @@ void TF_Recebimento_Titulo_Cheque::transacao() {
     data::Database& db = recebimento_.Q_Cheque_Pre->database();
     if (db.inTransaction()) return;
     db.startTransaction();
-    transacaoPropria_ = true;
 }
 
 void TF_Recebimento_Titulo_Cheque::FormShow() {
@@ -236,16 +235,22 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick() {
 
 void TF_Recebimento_Titulo_Cheque::B_CancelaClick() {
     TFilter::B_CancelaClick();
-    // only a transaction of this dialog: the return flow's own work stays
     data::Database& db = recebimento_.Q_Cheque_Pre->database();
-    if (transacaoPropria_ && db.inTransaction()) db.rollback();
+    if (db.inTransaction()) db.rollback();
     Cancelar_Operacao();
 }
 
-// The cheques saved in this operation are deleted again, together; the lines are only dropped.
+// The cheques saved in this operation are deleted again, together; the lines are deleted from
+// the list only, as its pending changes.
 void TF_Recebimento_Titulo_Cheque::Cancelar_Operacao() {
     data::Query& titulos = *recebimento_.Q_Recebimento_Titulo;
-    if (titulos.active()) titulos.cancelUpdates();
+    if (titulos.active()) {
+        if (titulos.state() == data::DatasetState::Insert || titulos.state() == data::DatasetState::Edit) titulos.cancel();
+        while (!titulos.isEmpty()) {
+            titulos.first();
+            titulos.deleteRecord();
+        }
+    }
     data::Query& cheques = *recebimento_.Q_Cheque_Pre;
     if (!cheques.active()) return;
     if (cheques.state() == data::DatasetState::Insert || cheques.state() == data::DatasetState::Edit) cheques.cancel();

@@ -49,5 +49,4 @@ private:
     void FormShow();
     void totalTitulos();
     std::string condicaoConta() const;
-    bool transacaoPropria_ = false;   // the open transaction was started here
 };

@@ -157,6 +157,7 @@ TEST_F(BaixaCheque, CancelaRemovesTheChequesOfTheOperation) {
         d.B_Cancela->click();
     });
     EXPECT_EQ(conta("KALDO_FIN.CHEQUE_PRE"), 1) << "an earlier cheque of the day stays";
+    EXPECT_EQ(w->Q_Recebimento_Titulo->recordCount(), 0) << "the lines leave the list";
     EXPECT_EQ(conta("KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE"), 0);
 }
 
@@ -169,9 +170,14 @@ TEST_F(BaixaCheque, TheMagneticLineOfANewChequeMustHave30Characters) {
             EXPECT_FALSE(r.CODIGO_BARRA->readOnly()) << "a reader that types";
             EXPECT_FALSE(r.b_codbarra->enabled());
             EXPECT_TRUE(r.CODIGO_BANCO->readOnly());
-            r.CODIGO_BARRA->setText(kLinha.substr(1));   // 29 once stripped
-            EXPECT_THROW(r.CODIGO_BARRA->exit(), rtl::Abort);
-            EXPECT_EQ(ui.lastMessage()->text, "Quantidade de caracteres inválida para o código de barras !");
+            for (const std::string& curta : {kLinha.substr(1), kLinha.substr(0, 20)}) {   // 29 and 18 once stripped
+                r.CODIGO_BARRA->setText(curta);
+                EXPECT_THROW(r.CODIGO_BARRA->exit(), rtl::Abort) << curta;
+                EXPECT_EQ(ui.lastMessage()->text, "Quantidade de caracteres inválida para o código de barras !");
+            }
+            // a short line is read as far as it goes
+            EXPECT_EQ(cheques().fieldByName("CODIGO_BARRA").asString(), "237123456780001231");
+            EXPECT_EQ(cheques().fieldByName("NUMERO_CHEQUE").asString(), "000123");
             r.CODIGO_BARRA->setText(kLinha);
             r.CODIGO_BARRA->exit();
             data::Query& c = cheques();
