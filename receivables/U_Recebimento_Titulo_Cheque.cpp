@@ -134,7 +134,7 @@ void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque() {
 void TF_Recebimento_Titulo_Cheque::Edit1Exit(bool doUsuario) { validaConta(doUsuario); }
 
 void TF_Recebimento_Titulo_Cheque::b_contaClick() {
-    if (pesquisaConta()) Edit1Exit();
+    if (pesquisaConta(true)) Edit1Exit();
 }
 
 void TF_Recebimento_Titulo_Cheque::regraCheque() {
