@@ -489,7 +489,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
         if (a.tipoCodBar->canFocus()) a.tipoCodBar->setFocus();
         PesquisaGlobal().Query->sql = {
             "/*PRG #6018 */ SELECT DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM KALDO_FIN.TIPO_CODBAR",
-            " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+            " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch"};
         PesquisaGlobal().Query->paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO_FORNECEDOR").value());
         PesquisaGlobal().ResultField = 2;
         PesquisaGlobal().WordSearch = true;
@@ -650,7 +650,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
     reconhece->valueUnchecked = "N";
     create<ui::Label>("lblMotivoAlegacao", p, "Motivo Alegação");
     liga(create<ui::DbEdit>("dbeMotivoAlegacao", p), ds, "CODIGO_MOTIVO_ALEGACAO");
-    auto* moeda = create<ui::Panel>("pnlMoedaDDA", p);
+    auto* moeda = create<ui::Panel>("Panel14", p);
     create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
     liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
     auto* conta = CriaTipoContaCorrentePoupanca("cxDBRadioGroup10", p);
@@ -1473,7 +1473,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
     if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
     if (codigo == "30") {
         const data::Field& banco = campo("CODIGO_BANCO_FORNECEDOR");
-        mostra("pnlMoedaDDA", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
+        mostra("Panel14", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
     }
 }
 
@@ -1751,8 +1751,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
+    if (DBEdit2->canFocus()) DBEdit2->setFocus();
     PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ORDER BY NOME"};
+                                    " WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND NOME LIKE :WordSearch"};
     PesquisaGlobal().ResultField = 2;
     PesquisaGlobal().WordSearch = true;
     Value v = PesquisaGlobal().Open();
@@ -1765,7 +1766,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
 // The bank list for the payee bank; a choice goes into the record.
 bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor() {
     PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+                                    " WHERE NOME LIKE :WordSearch"};
     PesquisaGlobal().ResultField = 2;
     PesquisaGlobal().WordSearch = true;
     Value v = PesquisaGlobal().Open();
@@ -1795,7 +1796,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     bool pagfor = a.def->leiaute == pagar::LeiauteBradesco::Pagfor;
     // Sicoob, Safra, Sofisa and Banrisul refuse a payee bank they do not know
     bool recusaDesconhecido = pagador == 756 || pagador == 422 || pagador == 637 || pagador == 41;
-    auto* moeda = pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA")) : nullptr;
+    auto* moeda = pagfor ? dynamic_cast<ui::Control*>(findComponent("Panel14")) : nullptr;
     if (banco.isNull() || vazio(data::valueAsString(banco))) {
         if (moeda) moeda->setVisible(false);
         // Banco do Brasil, HSBC and the refusing banks leave the name as it was
@@ -1808,7 +1809,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     if (recusaDesconhecido && nome.isNull()) {
         campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
-        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
         throw rtl::Abort();
     }
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
@@ -1834,13 +1834,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
     double codigo = banco.isNull() ? 0 : data::valueAsFloat(banco);
     bool padrao = campo("ID_TIPO_CODBAR").isNull() || (!vazio(a.bancoBoleto->text()) && codigo != NovoCodBanco);
     if (padrao) {
-        Value tipo = U_KALDO::detail::valor({"/*PRG #6018 */ SELECT MIN(ID_TIPO_CODBAR) FROM KALDO_FIN.TIPO_CODBAR",
-                                             " WHERE CODIGO_BANCO = :banco AND CODIGO_BARRA_PADRAO = 1"},
-                                            {{"banco", banco}});
+        const long long tipo = TipoCodBarPadrao(banco);
         NovoCodBanco = codigo;
-        if (!tipo.isNull() && data::valueAsInteger(tipo) > 0) campo("ID_TIPO_CODBAR").setValue(tipo);
+        if (tipo > 0) campo("ID_TIPO_CODBAR").setValue(Value(tipo));
     }
     TipoCodBarExit(a);
+}
+
+// The bank's default bar-code type: the first with CODIGO_BARRA_PADRAO 1, 0 when none.
+long long TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(const Value& banco) {
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT ID_TIPO_CODBAR FROM KALDO_FIN.TIPO_CODBAR",
+                                    " WHERE CODIGO_BANCO = :banco AND CODIGO_BARRA_PADRAO = 1"},
+                                   {{"banco", banco}});
+    return q->isEmpty() || q->field(0).isNull() ? 0 : q->field(0).asInteger();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
@@ -1850,9 +1856,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
         throw rtl::Abort();
     }
-    Value descricao = U_KALDO::detail::valor(
-        {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo AND CODIGO_BANCO = :banco"},
-        {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"banco", campo("CODIGO_BANCO_FORNECEDOR").value()}});
+    Value descricao;
+    ExecutaSemMensagem([&] {
+        descricao = U_KALDO::detail::valor(
+            {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo AND CODIGO_BANCO = :banco"},
+            {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"banco", campo("CODIGO_BANCO_FORNECEDOR").value()}});
+    });
     a.descricaoTipoCodBar->setCaption(data::valueAsString(descricao));
     MontaGridCamposBoleto();
 }

@@ -1312,13 +1312,13 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
         for (auto [fornecedor, moeda] : {std::pair{341, true}, std::pair{237, false}}) {
             q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(fornecedor);
             forma->select(7);   // 30 DDA
-            EXPECT_EQ(controle<ui::Control>(m, "pnlMoedaDDA")->visible(), moeda) << fornecedor;
+            EXPECT_EQ(controle<ui::Control>(m, "Panel14")->visible(), moeda) << fornecedor;
             forma->select(0);
         }
         // leaving the payee's bank shows the currency again
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(341);
         controle<ui::DbEdit>(m, "dbeCodBancoFornPagfor")->exit();
-        EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
+        EXPECT_TRUE(controle<ui::Control>(m, "Panel14")->visible());
     });
     EXPECT_TRUE(ui.scriptDone());
 }
