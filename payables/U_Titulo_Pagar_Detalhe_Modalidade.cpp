@@ -338,10 +338,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         auto* filial = liga(create<ui::DbEdit>("dbeFilialCitiBank", painel), ds, "CODIGO_FILIAL");
         auto* psq = create<ui::Button>("psqFilialCitiBank", painel, "...");
         auto* rotulo = create<ui::Label>("lblFilialCitiBank", painel, "");
-        psq->onClick = [this, filial, rotulo] {
-            PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial);
-            FilialCitiBankExit(rotulo);
-        };
+        psq->onClick = [this, filial] { PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial); };
         filial->onExit = [this, rotulo] { FilialCitiBankExit(rotulo); };
         filial->onKeyDown = [psq](int& k, ui::ShiftState) {
             if (k != ui::key::F3) return;
@@ -785,7 +782,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaCodigoInss(AbaBanco& a, ui::Control
             if (e->canFocus()) e->setFocus();
             PesquisaGlobal().Query->sql = {
                 "/*PRG #6018 */ SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
-                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch"};
             PesquisaGlobal().ResultField = 1;
             PesquisaGlobal().WordSearch = true;
             Value v = PesquisaGlobal().Open();
@@ -811,7 +808,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssExit(bool silencioso) {
     }
     if (!q->isEmpty()) {
         campo("ID_PARAMETRO_PAGAMENTO_INSS").setValue(q->field(0).value());
-        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(q->field(1).asString().substr(0, 250));
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(rtl::copy(q->field(1).asString(), 1, 250));
     } else if (silencioso) {
         campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
     } else {

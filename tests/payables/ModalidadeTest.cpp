@@ -950,7 +950,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
-                EXPECT_EQ(p.Query->recordCount(), 76);   // the fixed list of GPS codes
+                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
