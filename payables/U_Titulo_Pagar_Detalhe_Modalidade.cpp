@@ -26,6 +26,34 @@ namespace {
 
 bool vazio(const std::string& s) { return rtl::trim(s).empty(); }
 
+// The name of a credit page's control: its prefix and the bank's suffix, or the bank's own name.
+std::string NomeCredito(const std::string& prefixo, const std::string& sufixo) {
+    static const std::pair<const char*, const char*> proprios[] = {
+        {"dbeCodBancoFornHSBC", "DBEdit6"},
+        {"psqBancoHSBC", "SpeedButton8"},
+        {"dbeCodBancoFornBB", "dbeCodBancoForn"},
+        {"psqBancoBradesco", "psqBancoBradesco"},
+        {"psqBancoPagfor", "SpeedButton4"},
+        {"dbeCodBancoFornPagfor", "DBEdit115"},
+        {"dbeCodBancoFornSicoob", "DBEdit156"},
+        {"psqBancoSicoob", "SpeedButton29"},
+        {"dbeCodBancoFornSafra", "edtSafraBancoFornecedor"},
+        {"psqBancoSafra", "btnSafraBancoFornecedor"},
+        {"dbeCodBancoFornSofisa", "edtSofisaBancoFornecedor"},
+        {"psqBancoSofisa", "btnSofisaBancoFornecedor"},
+        {"dbeCodBancoFornBanrisul", "edtBanrisulBancoFornecedor"},
+        {"psqBancoBanrisul", "btnBanrisulBancoFornecedor"},
+        {"dbeAgenciaBanrisul", "edtBanrisulAgenciaFornecedor"},
+        {"dbeDigitoAgenciaBanrisul", "edtBanrisulDigitoAgenciaFornecedor"},
+        {"dbeContaBanrisul", "edtBanrisulContaCorrenteFornecedor"},
+        {"dbeDigitoContaBanrisul", "edtBanrisulDigitoContaCorrenteFornecedor"},
+    };
+    const std::string nome = prefixo + sufixo;
+    for (auto [k, v] : proprios)
+        if (nome == k) return v;
+    return prefixo == "psqBanco" ? nome + "1" : nome;
+}
+
 } // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Component* owner,
@@ -243,10 +271,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
     create<ui::Label>("lblCodBancoForn" + s, p, "Banco");
-    a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
-    std::string pesquisa = s == "Bradesco" ? "psqBancoBradesco" : s == "Pagfor" ? "SpeedButton29" : s == "HSBC" ? "SpeedButton8"
-                                                                                                     : "psqBanco" + s + "1";
-    a.pesquisaBanco = create<ui::Button>(pesquisa, p, "...");
+    a.bancoFornecedor = liga(create<ui::DbEdit>(NomeCredito("dbeCodBancoForn", s), p), ds, "CODIGO_BANCO_FORNECEDOR");
+    a.pesquisaBanco = create<ui::Button>(NomeCredito("psqBanco", s), p, "...");
     a.pesquisaBanco->setKind(ui::ButtonKind::Speed);
     a.pesquisaBanco->setHint("Pesquisa Banco");
     a.pesquisaBanco->onClick = [this, &a] {
@@ -256,14 +282,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
     create<ui::Label>("lblAgencia" + s, p, "Agência");
-    liga(create<ui::DbEdit>("dbeAgencia" + s, p), ds, "CODIGO_AGENCIA_FORNECEDOR");
-    liga(create<ui::DbEdit>("dbeDigitoAgencia" + s, p), ds, "DIGITO_AGENCIA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeAgencia", s), p), ds, "CODIGO_AGENCIA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeDigitoAgencia", s), p), ds, "DIGITO_AGENCIA_FORNECEDOR");
     create<ui::Label>("lblConta" + s, p, "Conta Corrente");
-    liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
-    liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeConta", s), p), ds, "CONTA_CORRENTE_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeDigitoConta", s), p), ds, "DIGITO_CONTA_FORNECEDOR");
     a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
-    a.bancoFornecedor->onKeyDown = [&a](int& k, ui::ShiftState) {
-        if (k != ui::key::F3 || !a.pesquisaBanco->enabled()) return;
+    // F3 opens the lookup; Banco Real's only while its button is enabled
+    a.bancoFornecedor->onKeyDown = [&a, real = s == "Real"](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || (real && !a.pesquisaBanco->enabled())) return;
         k = 0;
         a.pesquisaBanco->click();
     };
@@ -350,24 +377,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
 
 namespace {
 
-// The lookup buttons of a bank's boleto page: payee's bank and bar-code type.
+// The controls of a bank's boleto page: payee's bank and bar-code type with their lookups and names.
 struct LookupsBoleto {
-    const char *sufixo, *banco, *tipo;
+    const char *sufixo, *editBanco, *banco, *nomeBanco, *editTipo, *tipo, *nomeTipo;
 };
 constexpr LookupsBoleto kLookupsBoleto[] = {
-    {"Pagfor", "B_Banco_Pagfor", "psqTipoCodBar"},
-    {"HSBC", "SpeedButton10", "psqTipoCodBarHSBC"},
-    {"BB", "psqBancoBB", "psqTipoCodBarBB"},
-    {"Real", "psqBancoReal", "psqTipoCodBarReal"},
-    {"Unb", "psqBancoUnb", "psqTipoCodBarUnb"},
-    {"Ctb", "psqBancoCtb", "psqTipoCodBarCtb"},
-    {"Itau", "psqBancoItau", "psqTipoCodBarItau"},
-    {"Santander", "psqBancoSantander", "psqTipoCodBarSantander"},
-    {"Bradesco", "psqBancoBradesco1", "psqTipoCodBarbradesco"},
-    {"Sicoob", "SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob"},
-    {"Safra", "btnSafraBancoTT", "btnSafraTipoCodigoBarra"},
-    {"Sofisa", "btnSofisaBancoTT", "btnSofisaTipoCodigoBarra"},
-    {"Banrisul", "btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra"},
+    {"Pagfor", "edBanco", "B_Banco_Pagfor", "lbbanco", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar"},
+    {"HSBC", "DBEdit13", "SpeedButton10", "Label21", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC", "lblTipoCodBarHSBC"},
+    {"BB", "dbtCodBancoFornBB", "psqBancoBB", "lblBancoForn", "dbtTipoCodBarBB", "psqTipoCodBarBB", "lblTipoCodBarBB"},
+    {"Real", "dbtCodBancoFornReal", "psqBancoReal", "lblBancoFornReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
+     "lblTipoCodBarReal"},
+    {"Unb", "dbtCodBancoFornUnb", "psqBancoUnb", "lblBancoFornUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb"},
+    {"Ctb", "dbtCodBancoFornCtb", "psqBancoCtb", "lblBancoFornCtb", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb"},
+    {"Itau", "dbtCodBancoFornItau", "psqBancoItau", "lblBancoFornItau", "dbtTipoCodBarItau", "psqTipoCodBarItau",
+     "lblTipoCodBarItau"},
+    {"Santander", "dbtCodBancoFornSantander", "psqBancoSantander", "lblBancoFornSantander", "dbtTipoCodBarSantander",
+     "psqTipoCodBarSantander", "lblTipoCodBarSantander"},
+    {"Bradesco", "dbtCodBancoFornBradesco", "psqBancoBradesco1", "lblBancoFornBradesco", "dbtTipoCodBarBradesco",
+     "psqTipoCodBarbradesco", "lblTipoCodBarBradesco"},
+    {"Sicoob", "DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob", "LblBancoFornSicoob", "DBEdTipoCodBarSicoob",
+     "SpBTipoCodigoBarraSicoob", "LblTipoCodigoBarraSicoob"},
+    {"Safra", "edtSafraBancoFornecedorTT", "btnSafraBancoTT", "LblBancoFornSafra", "edtSafraTipoCodBarraTT",
+     "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra"},
+    {"Sofisa", "edtSofisaBancoFornecedorTT", "btnSofisaBancoTT", "LblBancoFornSofisa", "edtSofisaTipoCodBarraTT",
+     "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa"},
+    {"Banrisul", "edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT",
+     "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul"},
 };
 
 const LookupsBoleto& lookupsBoleto(const std::string& sufixo) {
@@ -432,9 +467,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.paginaBoleto = int(a.pagina.size()) - 1;
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
+    const LookupsBoleto& psq = lookupsBoleto(s);
     create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
-    a.bancoBoleto = liga(create<ui::DbEdit>("edtBancoBoleto" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
-    a.nomeBancoBoleto = create<ui::Label>("LblBancoForn" + s, p, "");
+    a.bancoBoleto = liga(create<ui::DbEdit>(psq.editBanco, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    a.nomeBancoBoleto = create<ui::Label>(psq.nomeBanco, p, "");
     // the bank registry beside the payee bank of these pages
     static const std::pair<const char*, const char*> kCadastroBancos[] = {
         {"Pagfor", "SpeedButton5"}, {"Sicoob", "SpeedButton31"}, {"Banrisul", "SpeedButton35"},
@@ -446,9 +482,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             cadastro->setHint("Cadastrar Bancos");
             cadastro->onClick = [this] { SpeedButton7Click(); };
         }
-    create<ui::Label>("lblTipoCodBar" + s, p, "Tipo CodBar");
-    a.tipoCodBar = liga(create<ui::DbEdit>("edtTipoCodBar" + s, p), ds, "ID_TIPO_CODBAR");
-    a.descricaoTipoCodBar = create<ui::Label>("LblTipoCodigoBarra" + s, p, "");
+    create<ui::Label>("lblRotuloTipoCodBar" + s, p, "Tipo CodBar");
+    a.tipoCodBar = liga(create<ui::DbEdit>(psq.editTipo, p), ds, "ID_TIPO_CODBAR");
+    a.descricaoTipoCodBar = create<ui::Label>(psq.nomeTipo, p, "");
     a.tipoLeiaute = create<ui::RadioGroup>(a.def->tipoLeiaute, p);
     a.tipoLeiaute->setCaption(" Tipo Lay-Out ");
     a.tipoLeiaute->setItems({"Código de Barra", "Linha Digitável"});
@@ -465,7 +501,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     create<ui::Label>("lblCampoBoleto" + s, p, "Valor do Campo");
     a.valorCampo = liga(create<ui::DbEdit>("dbeCampoBoleto" + s, p), DS_Grid, "VALOR_CAMPO");
     // the payee bank's and the bar-code type's lookups
-    const LookupsBoleto& psq = lookupsBoleto(s);
     auto* psqBanco = create<ui::Button>(psq.banco, p, "...");
     psqBanco->setKind(ui::ButtonKind::Speed);
     psqBanco->setHint("Pesquisa Banco");
@@ -496,9 +531,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
         campo("ID_TIPO_CODBAR").setValue(v);
         TipoCodBarExit(a);
     };
-    for (auto [edit, botao] : {std::pair{a.bancoBoleto, psqBanco}, std::pair{a.tipoCodBar, psqTipo}})
-        edit->onKeyDown = [b = botao](int& k, ui::ShiftState) {
-            if (k != ui::key::F3 || !b->enabled()) return;
+    // when F3 opens each lookup: while its button is enabled unless the bank says otherwise
+    enum class QuandoF3 { BotaoHabilitado, EditHabilitado, BotaoVisivel, Sempre, Nunca };
+    const bool bancoPeloEdit = s == "BB" || s == "Real" || s == "Unb" || s == "Ctb" || s == "Itau" || s == "Santander" ||
+                               s == "Bradesco";
+    const bool bancoSempre = s == "HSBC" || s == "Sicoob" || s == "Safra" || s == "Sofisa";
+    const QuandoF3 f3Banco = bancoPeloEdit ? QuandoF3::EditHabilitado : bancoSempre ? QuandoF3::Sempre : QuandoF3::BotaoHabilitado;
+    const QuandoF3 f3Tipo = s == "BB"                    ? QuandoF3::EditHabilitado
+                            : s == "Safra" || s == "Sofisa" ? QuandoF3::BotaoVisivel
+                            : s == "Sicoob"                 ? QuandoF3::Nunca
+                                                            : QuandoF3::BotaoHabilitado;
+    for (auto [edit, botao, quando] : {std::tuple{a.bancoBoleto, psqBanco, f3Banco}, std::tuple{a.tipoCodBar, psqTipo, f3Tipo}})
+        edit->onKeyDown = [e = edit, b = botao, q = quando](int& k, ui::ShiftState) {
+            if (k != ui::key::F3) return;
+            const bool abre = q == QuandoF3::Sempre || (q == QuandoF3::BotaoHabilitado && b->enabled()) ||
+                              (q == QuandoF3::EditHabilitado && e->enabled()) || (q == QuandoF3::BotaoVisivel && b->visible());
+            if (!abre) return;
             k = 0;
             b->click();
         };
@@ -641,15 +689,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     create<ui::Label>("lblCodigoRastreamento", p, "Código Rastreamento");
     liga(create<ui::DbEdit>("dbeCodigoRastreamento", p), ds, "CODIGO_RASTREAMENTO");
-    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", p), ds, "RECONHECIMENTO_DIVIDA");
-    reconhece->setCaption("Reconhecimento da Dívida");
-    reconhece->valueChecked = "S";
-    reconhece->valueUnchecked = "N";
-    create<ui::Label>("lblMotivoAlegacao", p, "Motivo Alegação");
-    liga(create<ui::DbEdit>("dbeMotivoAlegacao", p), ds, "CODIGO_MOTIVO_ALEGACAO");
+    // the slip's own fields, asked only for a payee bank other than Bradesco
     auto* moeda = create<ui::Panel>("Panel14", p);
     create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
     liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+    create<ui::Label>("lblCampoLivreDDA", moeda, "Campo Livre");
+    liga(create<ui::DbEdit>("dbeCampoLivreDDA", moeda), ds, "CAMPO_LIVRE");
+    create<ui::Label>("lblDigitoCodigoBarraDDA", moeda, "Dígito");
+    liga(create<ui::DbEdit>("dbeDigitoCodigoBarraDDA", moeda), ds, "DIGITO_CODIGO_BARRA");
+    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", moeda), ds, "RECONHECIMENTO_DIVIDA");
+    reconhece->setCaption("Reconhecimento da Dívida");
+    reconhece->valueChecked = "S";
+    reconhece->valueUnchecked = "N";
+    create<ui::Label>("lblMotivoAlegacao", moeda, "Motivo Alegação");
+    liga(create<ui::DbEdit>("dbeMotivoAlegacao", moeda), ds, "CODIGO_MOTIVO_ALEGACAO");
     auto* conta = CriaTipoContaCorrentePoupanca("cxDBRadioGroup10", p);
     auto* documento = liga(create<ui::DbRadioGroup>("cxDBRadioGroup18", p), ds, "TIPO_DOCUMENTO");
     documento->setCaption("Tipo de Documento");
@@ -1190,7 +1243,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     }
     // which account fields a form takes
     auto habilita = [&](const char* nome, bool sim) {
-        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(NomeCredito(nome, a->def->sufixo))))
             pagar::detalhe::habilita({c}, sim);
     };
     auto habilitaBanco = [&](bool sim) {
@@ -2089,8 +2142,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::NormalizaChave() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChaveBanrisulClick(AbaBanco& a) {
     std::string tipo = a.tipoChave->value();
     bool conta = !a.tipoChave->enabled() || tipo.empty() || tipo == pagar::ChaveDadosBancarios;
-    for (const char* nome : {"dbeCodBancoFornBanrisul", "dbeAgenciaBanrisul", "dbeDigitoAgenciaBanrisul", "dbeContaBanrisul",
-                             "dbeDigitoContaBanrisul"})
+    for (const char* nome : {"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor", "edtBanrisulDigitoAgenciaFornecedor",
+                             "edtBanrisulContaCorrenteFornecedor", "edtBanrisulDigitoContaCorrenteFornecedor"})
         if (auto* e = dynamic_cast<ui::DbEdit*>(findComponent(nome))) {
             e->setReadOnly(!conta);
             pagar::detalhe::cor(e);
