@@ -367,12 +367,13 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::B_GravaClick() {
     L_Cliente->setCaption("");
 }
 
-// Saves the cheque and starts another: a new cheque of this operation.
+// Saves the cheque and starts another: the show steps run on it in the mode it was opened in,
+// and only then it counts as a new cheque.
 void TF_Recebimento_Titulo_Cheque_Detalhe::B_NovoClick() {
     ExecutaOnExit();
     Grava();
-    cheque_.operacao = "N";
-    L_Cliente->setCaption("");
     Novo();
     if (onShow) onShow();
+    cheque_.operacao = "N";
+    L_Cliente->setCaption("");
 }

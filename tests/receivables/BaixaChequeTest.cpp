@@ -143,6 +143,27 @@ TEST_F(BaixaCheque, SeveralTitlesArePaidByOneChequeOnly) {
     EXPECT_EQ(conta("KALDO_FIN.LINK_RECEBIMENTO_CHEQUE"), 2);
 }
 
+// "Novo" from a cheque being changed runs the show steps in change mode: the new cheque takes
+// nothing from the title line, and only then the window counts it as new.
+TEST_F(BaixaCheque, NovoFromAChangedChequeTakesNothingFromTheLine) {
+    abre();
+    posiciona(2);
+    baixa([&](Dialogo& d) {
+        adiciona(d, 50);
+        ui.onModal<Detalhe>([&](Detalhe& r) {
+            r.B_Novo->click();
+            EXPECT_EQ(cheques().state(), data::DatasetState::Insert);
+            EXPECT_TRUE(cheques().fieldByName("CODIGO_CLIENTE").isNull());
+            EXPECT_EQ(d.operacao, "N");
+            EXPECT_EQ(r.L_Cliente->caption(), "");
+            ui.answerNext("Dados alterados", ui::Result_No);
+            r.B_Sair->click();
+        });
+        d.b_modifica_cheque->click();
+        d.B_Cancela->click();
+    });
+}
+
 TEST_F(BaixaCheque, CancelaRemovesTheChequesOfTheOperation) {
     // an earlier cheque of the day, its key drawn from the sequence
     exec("INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, VALOR, DATA) "
