@@ -84,6 +84,26 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(ui::Component* owner,
     b_modifica_cheque->onClick = [this] { b_modifica_chequeClick(); };
     b_exclui_cheque->onClick = [this] { b_exclui_chequeClick(); };
     DBGrid2->view()->onDblClick = [this] { b_modifica_chequeClick(); };
+    // the lists' menus: Enter changes; Insert adds and Ctrl+Del deletes while their buttons are enabled
+    auto seHabilitado = [](ui::Button* b) {
+        return [b] {
+            if (b->enabled()) b->click();
+        };
+    };
+    PopupTitulos = create<ui::Menu>("PopupTitulos");
+    ModificaTitulo1 = PopupTitulos->addItem("ModificaTitulo1", "Modifica", ui::textToShortCut("Enter"));
+    ExcluiTitulo1 = PopupTitulos->addItem("ExcluiTitulo1", "Exclui", ui::textToShortCut("Ctrl+Del"));
+    DBGrid1->setPopupMenu(PopupTitulos);
+    ModificaTitulo1->onClick = [this] { b_modifica_tituloClick(); };
+    ExcluiTitulo1->onClick = seHabilitado(b_exclui_titulo);
+    PopupCheques = create<ui::Menu>("PopupCheques");
+    AdicionaCheque1 = PopupCheques->addItem("AdicionaCheque1", "Adiciona", ui::textToShortCut("Ins"));
+    ModificaCheque1 = PopupCheques->addItem("ModificaCheque1", "Modifica", ui::textToShortCut("Enter"));
+    ExcluiCheque1 = PopupCheques->addItem("ExcluiCheque1", "Exclui", ui::textToShortCut("Ctrl+Del"));
+    DBGrid2->setPopupMenu(PopupCheques);
+    AdicionaCheque1->onClick = seHabilitado(b_adiciona);
+    ModificaCheque1->onClick = [this] { b_modifica_chequeClick(); };
+    ExcluiCheque1->onClick = seHabilitado(b_exclui_cheque);
     B_OK->onClick = [this] { B_OKClick(); };
     B_Cancela->onClick = [this] { B_CancelaClick(); };
     onKeyDown = [](int& k, ui::ShiftState) {
