@@ -1855,7 +1855,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     }
     if (pagador == 399 && data::valueAsFloat(banco) == 0) return;   // HSBC: only a code other than 0
     Value nome = Value();
-    ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
+    auto busca = [&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); };
+    // the DDA and HSBC pages ignore a failing lookup; the others report it
+    if (pagfor || pagador == 399) ExecutaSemMensagem(busca);
+    else busca();
     if (recusaDesconhecido && nome.isNull()) {
         campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
