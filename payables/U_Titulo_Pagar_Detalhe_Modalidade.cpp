@@ -474,7 +474,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     // the bank registry beside the payee bank of these pages
     static const std::pair<const char*, const char*> kCadastroBancos[] = {
         {"Pagfor", "SpeedButton5"}, {"Sicoob", "SpeedButton31"}, {"Banrisul", "SpeedButton35"},
-        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}};
+        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}, {"HSBC", "SpeedButton11"},
+        {"BB", "cadBanco"}, {"Real", "SpeedButton14"}, {"Unb", "SpeedButton15"}, {"Ctb", "SpeedButton17"},
+        {"Itau", "SpeedButton19"}, {"Santander", "SpeedButton21"}, {"Bradesco", "SpeedButton25"}};
     for (auto [sufixo, nome] : kCadastroBancos)
         if (s == sufixo) {
             auto* cadastro = create<ui::Button>(nome, p, "+");
