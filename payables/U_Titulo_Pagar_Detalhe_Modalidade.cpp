@@ -194,7 +194,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
     r.favorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
-    auto* nomeFavorecido = liga(create<ui::DbEdit>("dbeFavorecido" + s, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
+    // the payee's name and document edits of the banks that name them
+    std::string nomeEdit = "dbeFavorecido" + s, documentoEdit = "dbeCnpjCpf" + s;
+    if (def.leiaute == pagar::LeiauteBradesco::Pagfor) nomeEdit = "DBEdit32";
+    if (def.banco == 399) nomeEdit = "DBEdit4", documentoEdit = "DBEdit5";
+    if (def.banco == 637) nomeEdit = "edtSofisaFavorecido";
+    if (def.banco == 41) nomeEdit = "edtBanrisulFavorecido";
+    if (def.banco == 422) nomeEdit = "edtSafraFavorecido";
+    auto* nomeFavorecido = liga(create<ui::DbEdit>(nomeEdit, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
     auto* pessoa = liga(create<ui::DbRadioGroup>("rgTipoPessoa" + s, r.favorecido), ds, "TIPO_PESSOA_FAVORECIDO");
     pessoa->setItems({"Física", "Jurídica"});
     pessoa->values = {"F", "J"};
@@ -202,7 +209,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.dadosFavorecido = create<ui::Panel>("pnlDadosFavorecido" + s, r.aba);
     r.dadosFavorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
-    auto* documentoFavorecido = liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    auto* documentoFavorecido = liga(create<ui::DbEdit>(documentoEdit, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
     // Bradesco PAGFOR, HSBC, Sofisa, Banrisul and Safra set the person type when the name is left
     if (def.leiaute == pagar::LeiauteBradesco::Pagfor || def.banco == 399 || def.banco == 637 || def.banco == 41 ||
         def.banco == 422)

@@ -1816,13 +1816,13 @@ TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
         banco(m, 399);
         q.fieldByName("FINALIDADE_DOC").clear();
         q.fieldByName("TIPO_PESSOA_FAVORECIDO").setString("J");
-        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit4")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
         q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("11.444.777/0001-61");
-        controle<ui::DbEdit>(m, "dbeCnpjCpfHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit5")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
         EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
-        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit4")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
     });
     // the forms whose defaults name a person keep a company's CNPJ a company (Itaú's PIX
