@@ -619,7 +619,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.tipoLeiauteConta->setItems({"Código de Barra", "Linha Digitável"});
     a.tipoLeiauteConta->setItemIndex(0);
     create<ui::Label>("lblCodBarraConta" + s, p, "Código de Barra");
-    a.codBarraConta = liga(create<ui::DbEdit>("EdtCodBarra" + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
+    a.codBarraConta = liga(create<ui::DbEdit>((proprio ? "edtCodBarra" : "EdtCodBarra") + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
     CriaLuzLeitor(s, true, p);
     create<ui::Label>("lblLinhaConta" + s, p, "Linha Digitável");
     for (int i = 0; i < 4; ++i) {

@@ -350,7 +350,7 @@ TEST_F(Modalidade, ABillDueOnTheIssueDayLocksItsDueDate) {
         controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander")->select(4);   // 11
         auto* vencimento = controle<ui::Control>(m, "EdtDataVencimentoSantanderCtaTriComCodigoBarra");
         q.fieldByName("CODIGO_BARRA_BOLETO").setString("82620000001500000002024063000000000000000000");
-        controle<ui::Control>(m, "EdtCodBarraSantanderCtaTriComCodigoBarra")->exit();
+        controle<ui::Control>(m, "edtCodBarraSantanderCtaTriComCodigoBarra")->exit();
         EXPECT_EQ(q.fieldByName("DATA_VENCIMENTO_BOLETO").asDateTime().value, rtl::DateTime::encode(2024, 6, 30).value);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), 150);
         EXPECT_TRUE(vencimento->readOnly());
