@@ -584,6 +584,30 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
             ADD_FAILURE() << msg.text;
 }
 
+// A reading goes, trimmed, to the bar-code edit of the paying bank's tab: the utility-bill edit
+// for modality "11" where the bank has one, Bradesco's by its layout.
+TEST_F(Modalidade, AReadingGoesToTheBarCodeEditOfThePayingBank) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    struct Caso {
+        int banco;
+        const char *leiaute, *modalidade, *edit;
+    } casos[] = {{33, "CNAB 240", "11", "edtCodBarraSantanderCtaTriComCodigoBarra"},
+                 {33, "CNAB 240", "31", "edtCodBarSantander"},
+                 {237, "CNAB 240", "31", "edtCodBarBradesco"},
+                 {237, "CNAB 240", "11", "edtCodBarraBradescoCtaTriComCodigoBarra"},
+                 {237, "CNAB 400", "11", "ed_Codigo_Barra"}};
+    for (const Caso& c : casos) {
+        exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = :b",
+             binds({{"l", c.leiaute}, {"b", c.banco}}));
+        naJanela([&](Janela& m) {
+            banco(m, c.banco);
+            registro(m).fieldByName("MODALIDADE_PAGAMENTO").setString(c.modalidade);
+            m.ComDataPacketLeitorPacket(" " + kBoleto + " ");
+            EXPECT_EQ(controle<ui::Edit>(m, c.edit)->text(), kBoleto) << c.banco << " " << c.leiaute << " " << c.modalidade;
+        });
+    }
+}
+
 TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
     exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR) VALUES (1, :e, :p)",
          binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", "/nonexistent/leitor" + std::to_string(getpid())}}));
