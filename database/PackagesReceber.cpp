@@ -176,7 +176,7 @@ void installPackagesReceber(sqlite::Session& s) {
                                  select(c.session, "SELECT KALDO_FIN.SQ_CONVERSAO_TITULO_RECEBER.NEXTVAL FROM DUAL")
                                      .rows.at(0).at(0);
                              const std::string item =
-                                 "INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_TITULO_ORIGEM, "
+                                 "INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM, "
                                  "SEQUENCIAL_TITULO_DESTINO, ORIGEM, SEQUENCIAL_CONVERSAO) VALUES "
                                  "(KALDO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :o, :d, 'B', :c)";
                              exec(c.session, item, {{"o", origem}, {"d", Value()}, {"c", conversao}});

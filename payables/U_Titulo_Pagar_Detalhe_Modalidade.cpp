@@ -26,6 +26,34 @@ namespace {
 
 bool vazio(const std::string& s) { return rtl::trim(s).empty(); }
 
+// The name of a credit page's control: its prefix and the bank's suffix, or the bank's own name.
+std::string NomeCredito(const std::string& prefixo, const std::string& sufixo) {
+    static const std::pair<const char*, const char*> proprios[] = {
+        {"dbeCodBancoFornHSBC", "DBEdit6"},
+        {"psqBancoHSBC", "SpeedButton8"},
+        {"dbeCodBancoFornBB", "dbeCodBancoForn"},
+        {"psqBancoBradesco", "psqBancoBradesco"},
+        {"psqBancoPagfor", "SpeedButton4"},
+        {"dbeCodBancoFornPagfor", "DBEdit115"},
+        {"dbeCodBancoFornSicoob", "DBEdit156"},
+        {"psqBancoSicoob", "SpeedButton29"},
+        {"dbeCodBancoFornSafra", "edtSafraBancoFornecedor"},
+        {"psqBancoSafra", "btnSafraBancoFornecedor"},
+        {"dbeCodBancoFornSofisa", "edtSofisaBancoFornecedor"},
+        {"psqBancoSofisa", "btnSofisaBancoFornecedor"},
+        {"dbeCodBancoFornBanrisul", "edtBanrisulBancoFornecedor"},
+        {"psqBancoBanrisul", "btnBanrisulBancoFornecedor"},
+        {"dbeAgenciaBanrisul", "edtBanrisulAgenciaFornecedor"},
+        {"dbeDigitoAgenciaBanrisul", "edtBanrisulDigitoAgenciaFornecedor"},
+        {"dbeContaBanrisul", "edtBanrisulContaCorrenteFornecedor"},
+        {"dbeDigitoContaBanrisul", "edtBanrisulDigitoContaCorrenteFornecedor"},
+    };
+    const std::string nome = prefixo + sufixo;
+    for (auto [k, v] : proprios)
+        if (nome == k) return v;
+    return prefixo == "psqBanco" ? nome + "1" : nome;
+}
+
 } // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Component* owner,
@@ -166,7 +194,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
     r.favorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
-    auto* nomeFavorecido = liga(create<ui::DbEdit>("dbeFavorecido" + s, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
+    // the payee's name and document edits of the banks that name them
+    std::string nomeEdit = "dbeFavorecido" + s, documentoEdit = "dbeCnpjCpf" + s;
+    if (def.leiaute == pagar::LeiauteBradesco::Pagfor) nomeEdit = "DBEdit32";
+    if (def.banco == 399) nomeEdit = "DBEdit4", documentoEdit = "DBEdit5";
+    if (def.banco == 637) nomeEdit = "edtSofisaFavorecido";
+    if (def.banco == 41) nomeEdit = "edtBanrisulFavorecido";
+    if (def.banco == 422) nomeEdit = "edtSafraFavorecido";
+    auto* nomeFavorecido = liga(create<ui::DbEdit>(nomeEdit, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
     auto* pessoa = liga(create<ui::DbRadioGroup>("rgTipoPessoa" + s, r.favorecido), ds, "TIPO_PESSOA_FAVORECIDO");
     pessoa->setItems({"Física", "Jurídica"});
     pessoa->values = {"F", "J"};
@@ -174,7 +209,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.dadosFavorecido = create<ui::Panel>("pnlDadosFavorecido" + s, r.aba);
     r.dadosFavorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
-    auto* documentoFavorecido = liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    auto* documentoFavorecido = liga(create<ui::DbEdit>(documentoEdit, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
     // Bradesco PAGFOR, HSBC, Sofisa, Banrisul and Safra set the person type when the name is left
     if (def.leiaute == pagar::LeiauteBradesco::Pagfor || def.banco == 399 || def.banco == 637 || def.banco == 41 ||
         def.banco == 422)
@@ -243,10 +278,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
     create<ui::Label>("lblCodBancoForn" + s, p, "Banco");
-    a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
-    std::string pesquisa = s == "Bradesco" ? "psqBancoBradesco" : s == "Pagfor" ? "SpeedButton29" : s == "HSBC" ? "SpeedButton8"
-                                                                                                     : "psqBanco" + s + "1";
-    a.pesquisaBanco = create<ui::Button>(pesquisa, p, "...");
+    a.bancoFornecedor = liga(create<ui::DbEdit>(NomeCredito("dbeCodBancoForn", s), p), ds, "CODIGO_BANCO_FORNECEDOR");
+    a.pesquisaBanco = create<ui::Button>(NomeCredito("psqBanco", s), p, "...");
     a.pesquisaBanco->setKind(ui::ButtonKind::Speed);
     a.pesquisaBanco->setHint("Pesquisa Banco");
     a.pesquisaBanco->onClick = [this, &a] {
@@ -256,14 +289,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
     create<ui::Label>("lblAgencia" + s, p, "Agência");
-    liga(create<ui::DbEdit>("dbeAgencia" + s, p), ds, "CODIGO_AGENCIA_FORNECEDOR");
-    liga(create<ui::DbEdit>("dbeDigitoAgencia" + s, p), ds, "DIGITO_AGENCIA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeAgencia", s), p), ds, "CODIGO_AGENCIA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeDigitoAgencia", s), p), ds, "DIGITO_AGENCIA_FORNECEDOR");
     create<ui::Label>("lblConta" + s, p, "Conta Corrente");
-    liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
-    liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeConta", s), p), ds, "CONTA_CORRENTE_FORNECEDOR");
+    liga(create<ui::DbEdit>(NomeCredito("dbeDigitoConta", s), p), ds, "DIGITO_CONTA_FORNECEDOR");
     a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
-    a.bancoFornecedor->onKeyDown = [&a](int& k, ui::ShiftState) {
-        if (k != ui::key::F3 || !a.pesquisaBanco->enabled()) return;
+    // F3 opens the lookup; Banco Real's only while its button is enabled
+    a.bancoFornecedor->onKeyDown = [&a, real = s == "Real"](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || (real && !a.pesquisaBanco->enabled())) return;
         k = 0;
         a.pesquisaBanco->click();
     };
@@ -338,10 +372,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         auto* filial = liga(create<ui::DbEdit>("dbeFilialCitiBank", painel), ds, "CODIGO_FILIAL");
         auto* psq = create<ui::Button>("psqFilialCitiBank", painel, "...");
         auto* rotulo = create<ui::Label>("lblFilialCitiBank", painel, "");
-        psq->onClick = [this, filial, rotulo] {
-            PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial);
-            FilialCitiBankExit(rotulo);
-        };
+        psq->onClick = [this, filial] { PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial); };
         filial->onExit = [this, rotulo] { FilialCitiBankExit(rotulo); };
         filial->onKeyDown = [psq](int& k, ui::ShiftState) {
             if (k != ui::key::F3) return;
@@ -353,24 +384,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
 
 namespace {
 
-// The lookup buttons of a bank's boleto page: payee's bank and bar-code type.
+// The controls of a bank's boleto page: payee's bank and bar-code type with their lookups and names.
 struct LookupsBoleto {
-    const char *sufixo, *banco, *tipo;
+    const char *sufixo, *editBanco, *banco, *nomeBanco, *editTipo, *tipo, *nomeTipo;
 };
 constexpr LookupsBoleto kLookupsBoleto[] = {
-    {"Pagfor", "B_Banco_Pagfor", "psqTipoCodBar"},
-    {"HSBC", "SpeedButton10", "psqTipoCodBarHSBC"},
-    {"BB", "psqBancoBB", "psqTipoCodBarBB"},
-    {"Real", "psqBancoReal", "psqTipoCodBarReal"},
-    {"Unb", "psqBancoUnb", "psqTipoCodBarUnb"},
-    {"Ctb", "psqBancoCtb", "psqTipoCodBarCtb"},
-    {"Itau", "psqBancoItau", "psqTipoCodBarItau"},
-    {"Santander", "psqBancoSantander", "psqTipoCodBarSantander"},
-    {"Bradesco", "psqBancoBradesco1", "psqTipoCodBarbradesco"},
-    {"Sicoob", "SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob"},
-    {"Safra", "btnSafraBancoTT", "btnSafraTipoCodigoBarra"},
-    {"Sofisa", "btnSofisaBancoTT", "btnSofisaTipoCodigoBarra"},
-    {"Banrisul", "btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra"},
+    {"Pagfor", "edBanco", "B_Banco_Pagfor", "lbbanco", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar"},
+    {"HSBC", "DBEdit13", "SpeedButton10", "Label21", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC", "lblTipoCodBarHSBC"},
+    {"BB", "dbtCodBancoFornBB", "psqBancoBB", "lblBancoForn", "dbtTipoCodBarBB", "psqTipoCodBarBB", "lblTipoCodBarBB"},
+    {"Real", "dbtCodBancoFornReal", "psqBancoReal", "lblBancoFornReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
+     "lblTipoCodBarReal"},
+    {"Unb", "dbtCodBancoFornUnb", "psqBancoUnb", "lblBancoFornUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb"},
+    {"Ctb", "dbtCodBancoFornCtb", "psqBancoCtb", "lblBancoFornCtb", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb"},
+    {"Itau", "dbtCodBancoFornItau", "psqBancoItau", "lblBancoFornItau", "dbtTipoCodBarItau", "psqTipoCodBarItau",
+     "lblTipoCodBarItau"},
+    {"Santander", "dbtCodBancoFornSantander", "psqBancoSantander", "lblBancoFornSantander", "dbtTipoCodBarSantander",
+     "psqTipoCodBarSantander", "lblTipoCodBarSantander"},
+    {"Bradesco", "dbtCodBancoFornBradesco", "psqBancoBradesco1", "lblBancoFornBradesco", "dbtTipoCodBarBradesco",
+     "psqTipoCodBarbradesco", "lblTipoCodBarBradesco"},
+    {"Sicoob", "DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob", "LblBancoFornSicoob", "DBEdTipoCodBarSicoob",
+     "SpBTipoCodigoBarraSicoob", "LblTipoCodigoBarraSicoob"},
+    {"Safra", "edtSafraBancoFornecedorTT", "btnSafraBancoTT", "LblBancoFornSafra", "edtSafraTipoCodBarraTT",
+     "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra"},
+    {"Sofisa", "edtSofisaBancoFornecedorTT", "btnSofisaBancoTT", "LblBancoFornSofisa", "edtSofisaTipoCodBarraTT",
+     "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa"},
+    {"Banrisul", "edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT",
+     "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul"},
 };
 
 const LookupsBoleto& lookupsBoleto(const std::string& sufixo) {
@@ -435,13 +474,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.paginaBoleto = int(a.pagina.size()) - 1;
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
+    const LookupsBoleto& psq = lookupsBoleto(s);
     create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
-    a.bancoBoleto = liga(create<ui::DbEdit>("edtBancoBoleto" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
-    a.nomeBancoBoleto = create<ui::Label>("LblBancoForn" + s, p, "");
+    a.bancoBoleto = liga(create<ui::DbEdit>(psq.editBanco, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    a.nomeBancoBoleto = create<ui::Label>(psq.nomeBanco, p, "");
     // the bank registry beside the payee bank of these pages
     static const std::pair<const char*, const char*> kCadastroBancos[] = {
         {"Pagfor", "SpeedButton5"}, {"Sicoob", "SpeedButton31"}, {"Banrisul", "SpeedButton35"},
-        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}};
+        {"Sofisa", "SpeedButton36"}, {"Safra", "btnCadastraBancoSafra"}, {"HSBC", "SpeedButton11"},
+        {"BB", "cadBanco"}, {"Real", "SpeedButton14"}, {"Unb", "SpeedButton15"}, {"Ctb", "SpeedButton17"},
+        {"Itau", "SpeedButton19"}, {"Santander", "SpeedButton21"}, {"Bradesco", "SpeedButton25"}};
     for (auto [sufixo, nome] : kCadastroBancos)
         if (s == sufixo) {
             auto* cadastro = create<ui::Button>(nome, p, "+");
@@ -449,9 +491,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             cadastro->setHint("Cadastrar Bancos");
             cadastro->onClick = [this] { SpeedButton7Click(); };
         }
-    create<ui::Label>("lblTipoCodBar" + s, p, "Tipo CodBar");
-    a.tipoCodBar = liga(create<ui::DbEdit>("edtTipoCodBar" + s, p), ds, "ID_TIPO_CODBAR");
-    a.descricaoTipoCodBar = create<ui::Label>("LblTipoCodigoBarra" + s, p, "");
+    create<ui::Label>("lblRotuloTipoCodBar" + s, p, "Tipo CodBar");
+    a.tipoCodBar = liga(create<ui::DbEdit>(psq.editTipo, p), ds, "ID_TIPO_CODBAR");
+    a.descricaoTipoCodBar = create<ui::Label>(psq.nomeTipo, p, "");
     a.tipoLeiaute = create<ui::RadioGroup>(a.def->tipoLeiaute, p);
     a.tipoLeiaute->setCaption(" Tipo Lay-Out ");
     a.tipoLeiaute->setItems({"Código de Barra", "Linha Digitável"});
@@ -468,7 +510,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     create<ui::Label>("lblCampoBoleto" + s, p, "Valor do Campo");
     a.valorCampo = liga(create<ui::DbEdit>("dbeCampoBoleto" + s, p), DS_Grid, "VALOR_CAMPO");
     // the payee bank's and the bar-code type's lookups
-    const LookupsBoleto& psq = lookupsBoleto(s);
     auto* psqBanco = create<ui::Button>(psq.banco, p, "...");
     psqBanco->setKind(ui::ButtonKind::Speed);
     psqBanco->setHint("Pesquisa Banco");
@@ -489,7 +530,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
         if (a.tipoCodBar->canFocus()) a.tipoCodBar->setFocus();
         PesquisaGlobal().Query->sql = {
             "/*PRG #6018 */ SELECT DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM KALDO_FIN.TIPO_CODBAR",
-            " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+            " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch"};
         PesquisaGlobal().Query->paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO_FORNECEDOR").value());
         PesquisaGlobal().ResultField = 2;
         PesquisaGlobal().WordSearch = true;
@@ -499,9 +540,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
         campo("ID_TIPO_CODBAR").setValue(v);
         TipoCodBarExit(a);
     };
-    for (auto [edit, botao] : {std::pair{a.bancoBoleto, psqBanco}, std::pair{a.tipoCodBar, psqTipo}})
-        edit->onKeyDown = [b = botao](int& k, ui::ShiftState) {
-            if (k != ui::key::F3 || !b->enabled()) return;
+    // when F3 opens each lookup: while its button is enabled unless the bank says otherwise
+    enum class QuandoF3 { BotaoHabilitado, EditHabilitado, BotaoVisivel, Sempre, Nunca };
+    const bool bancoPeloEdit = s == "BB" || s == "Real" || s == "Unb" || s == "Ctb" || s == "Itau" || s == "Santander" ||
+                               s == "Bradesco";
+    const bool bancoSempre = s == "HSBC" || s == "Sicoob" || s == "Safra" || s == "Sofisa";
+    const QuandoF3 f3Banco = bancoPeloEdit ? QuandoF3::EditHabilitado : bancoSempre ? QuandoF3::Sempre : QuandoF3::BotaoHabilitado;
+    const QuandoF3 f3Tipo = s == "BB"                    ? QuandoF3::EditHabilitado
+                            : s == "Safra" || s == "Sofisa" ? QuandoF3::BotaoVisivel
+                            : s == "Sicoob"                 ? QuandoF3::Nunca
+                                                            : QuandoF3::BotaoHabilitado;
+    for (auto [edit, botao, quando] : {std::tuple{a.bancoBoleto, psqBanco, f3Banco}, std::tuple{a.tipoCodBar, psqTipo, f3Tipo}})
+        edit->onKeyDown = [e = edit, b = botao, q = quando](int& k, ui::ShiftState) {
+            if (k != ui::key::F3) return;
+            const bool abre = q == QuandoF3::Sempre || (q == QuandoF3::BotaoHabilitado && b->enabled()) ||
+                              (q == QuandoF3::EditHabilitado && e->enabled()) || (q == QuandoF3::BotaoVisivel && b->visible());
+            if (!abre) return;
             k = 0;
             b->click();
         };
@@ -565,7 +619,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.tipoLeiauteConta->setItems({"Código de Barra", "Linha Digitável"});
     a.tipoLeiauteConta->setItemIndex(0);
     create<ui::Label>("lblCodBarraConta" + s, p, "Código de Barra");
-    a.codBarraConta = liga(create<ui::DbEdit>("EdtCodBarra" + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
+    a.codBarraConta = liga(create<ui::DbEdit>((proprio ? "edtCodBarra" : "EdtCodBarra") + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
     CriaLuzLeitor(s, true, p);
     create<ui::Label>("lblLinhaConta" + s, p, "Linha Digitável");
     for (int i = 0; i < 4; ++i) {
@@ -644,15 +698,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     create<ui::Label>("lblCodigoRastreamento", p, "Código Rastreamento");
     liga(create<ui::DbEdit>("dbeCodigoRastreamento", p), ds, "CODIGO_RASTREAMENTO");
-    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", p), ds, "RECONHECIMENTO_DIVIDA");
+    // the slip's own fields, asked only for a payee bank other than Bradesco
+    auto* moeda = create<ui::Panel>("Panel14", p);
+    create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
+    liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+    create<ui::Label>("lblCampoLivreDDA", moeda, "Campo Livre");
+    liga(create<ui::DbEdit>("dbeCampoLivreDDA", moeda), ds, "CAMPO_LIVRE");
+    create<ui::Label>("lblDigitoCodigoBarraDDA", moeda, "Dígito");
+    liga(create<ui::DbEdit>("dbeDigitoCodigoBarraDDA", moeda), ds, "DIGITO_CODIGO_BARRA");
+    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", moeda), ds, "RECONHECIMENTO_DIVIDA");
     reconhece->setCaption("Reconhecimento da Dívida");
     reconhece->valueChecked = "S";
     reconhece->valueUnchecked = "N";
-    create<ui::Label>("lblMotivoAlegacao", p, "Motivo Alegação");
-    liga(create<ui::DbEdit>("dbeMotivoAlegacao", p), ds, "CODIGO_MOTIVO_ALEGACAO");
-    auto* moeda = create<ui::Panel>("pnlMoedaDDA", p);
-    create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
-    liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+    create<ui::Label>("lblMotivoAlegacao", moeda, "Motivo Alegação");
+    liga(create<ui::DbEdit>("dbeMotivoAlegacao", moeda), ds, "CODIGO_MOTIVO_ALEGACAO");
     auto* conta = CriaTipoContaCorrentePoupanca("cxDBRadioGroup10", p);
     auto* documento = liga(create<ui::DbRadioGroup>("cxDBRadioGroup18", p), ds, "TIPO_DOCUMENTO");
     documento->setCaption("Tipo de Documento");
@@ -785,7 +844,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaCodigoInss(AbaBanco& a, ui::Control
             if (e->canFocus()) e->setFocus();
             PesquisaGlobal().Query->sql = {
                 "/*PRG #6018 */ SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
-                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch"};
             PesquisaGlobal().ResultField = 1;
             PesquisaGlobal().WordSearch = true;
             Value v = PesquisaGlobal().Open();
@@ -811,7 +870,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssExit(bool silencioso) {
     }
     if (!q->isEmpty()) {
         campo("ID_PARAMETRO_PAGAMENTO_INSS").setValue(q->field(0).value());
-        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(q->field(1).asString().substr(0, 250));
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(rtl::copy(q->field(1).asString(), 1, 250));
     } else if (silencioso) {
         campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
     } else {
@@ -1193,7 +1252,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     }
     // which account fields a form takes
     auto habilita = [&](const char* nome, bool sim) {
-        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(NomeCredito(nome, a->def->sufixo))))
             pagar::detalhe::habilita({c}, sim);
     };
     auto habilitaBanco = [&](bool sim) {
@@ -1473,7 +1532,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
     if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
     if (codigo == "30") {
         const data::Field& banco = campo("CODIGO_BANCO_FORNECEDOR");
-        mostra("pnlMoedaDDA", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
+        mostra("Panel14", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
     }
 }
 
@@ -1751,8 +1810,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
+    if (DBEdit2->canFocus()) DBEdit2->setFocus();
     PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ORDER BY NOME"};
+                                    " WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND NOME LIKE :WordSearch"};
     PesquisaGlobal().ResultField = 2;
     PesquisaGlobal().WordSearch = true;
     Value v = PesquisaGlobal().Open();
@@ -1765,7 +1825,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
 // The bank list for the payee bank; a choice goes into the record.
 bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor() {
     PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+                                    " WHERE NOME LIKE :WordSearch"};
     PesquisaGlobal().ResultField = 2;
     PesquisaGlobal().WordSearch = true;
     Value v = PesquisaGlobal().Open();
@@ -1795,7 +1855,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     bool pagfor = a.def->leiaute == pagar::LeiauteBradesco::Pagfor;
     // Sicoob, Safra, Sofisa and Banrisul refuse a payee bank they do not know
     bool recusaDesconhecido = pagador == 756 || pagador == 422 || pagador == 637 || pagador == 41;
-    auto* moeda = pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA")) : nullptr;
+    auto* moeda = pagfor ? dynamic_cast<ui::Control*>(findComponent("Panel14")) : nullptr;
     if (banco.isNull() || vazio(data::valueAsString(banco))) {
         if (moeda) moeda->setVisible(false);
         // Banco do Brasil, HSBC and the refusing banks leave the name as it was
@@ -1804,11 +1864,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     }
     if (pagador == 399 && data::valueAsFloat(banco) == 0) return;   // HSBC: only a code other than 0
     Value nome = Value();
-    ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
+    auto busca = [&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); };
+    // the DDA and HSBC pages ignore a failing lookup; the others report it
+    if (pagfor || pagador == 399) ExecutaSemMensagem(busca);
+    else busca();
     if (recusaDesconhecido && nome.isNull()) {
         campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
-        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
         throw rtl::Abort();
     }
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
@@ -1834,13 +1896,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
     double codigo = banco.isNull() ? 0 : data::valueAsFloat(banco);
     bool padrao = campo("ID_TIPO_CODBAR").isNull() || (!vazio(a.bancoBoleto->text()) && codigo != NovoCodBanco);
     if (padrao) {
-        Value tipo = U_KALDO::detail::valor({"/*PRG #6018 */ SELECT MIN(ID_TIPO_CODBAR) FROM KALDO_FIN.TIPO_CODBAR",
-                                             " WHERE CODIGO_BANCO = :banco AND CODIGO_BARRA_PADRAO = 1"},
-                                            {{"banco", banco}});
+        const long long tipo = TipoCodBarPadrao(banco);
         NovoCodBanco = codigo;
-        if (!tipo.isNull() && data::valueAsInteger(tipo) > 0) campo("ID_TIPO_CODBAR").setValue(tipo);
+        if (tipo > 0) campo("ID_TIPO_CODBAR").setValue(Value(tipo));
     }
     TipoCodBarExit(a);
+}
+
+// The bank's default bar-code type: the first with CODIGO_BARRA_PADRAO 1, 0 when none.
+long long TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(const Value& banco) {
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT ID_TIPO_CODBAR FROM KALDO_FIN.TIPO_CODBAR",
+                                    " WHERE CODIGO_BANCO = :banco AND CODIGO_BARRA_PADRAO = 1"},
+                                   {{"banco", banco}});
+    return q->isEmpty() || q->field(0).isNull() ? 0 : q->field(0).asInteger();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
@@ -1850,9 +1918,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
         throw rtl::Abort();
     }
-    Value descricao = U_KALDO::detail::valor(
-        {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo AND CODIGO_BANCO = :banco"},
-        {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"banco", campo("CODIGO_BANCO_FORNECEDOR").value()}});
+    Value descricao;
+    ExecutaSemMensagem([&] {
+        descricao = U_KALDO::detail::valor(
+            {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo AND CODIGO_BANCO = :banco"},
+            {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"banco", campo("CODIGO_BANCO_FORNECEDOR").value()}});
+    });
     a.descricaoTipoCodBar->setCaption(data::valueAsString(descricao));
     MontaGridCamposBoleto();
 }
@@ -2083,8 +2154,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::NormalizaChave() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChaveBanrisulClick(AbaBanco& a) {
     std::string tipo = a.tipoChave->value();
     bool conta = !a.tipoChave->enabled() || tipo.empty() || tipo == pagar::ChaveDadosBancarios;
-    for (const char* nome : {"dbeCodBancoFornBanrisul", "dbeAgenciaBanrisul", "dbeDigitoAgenciaBanrisul", "dbeContaBanrisul",
-                             "dbeDigitoContaBanrisul"})
+    for (const char* nome : {"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor", "edtBanrisulDigitoAgenciaFornecedor",
+                             "edtBanrisulContaCorrenteFornecedor", "edtBanrisulDigitoContaCorrenteFornecedor"})
         if (auto* e = dynamic_cast<ui::DbEdit*>(findComponent(nome))) {
             e->setReadOnly(!conta);
             pagar::detalhe::cor(e);

@@ -131,6 +131,7 @@ private:
     void BancoBoletoExit(AbaBanco& a);
     void BancoNaoEncontrado(ui::Control* edit);
     void TipoCodBarExit(AbaBanco& a);
+    long long TipoCodBarPadrao(const data::Value& banco);
     void BancoFornecedorExit(AbaBanco& a);
     void CodBarraContaExit(AbaBanco& a);
     void BlocoLinhaExit(AbaBanco& a, int bloco);

@@ -2,7 +2,6 @@
 
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
-#include "framework/routines/Parcelas.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "platform/data/Field.h"
@@ -25,9 +24,7 @@ ProximaParcela SeparaParcela(const std::string& numero, const std::string& separ
     std::string campo;
     const size_t p1 = n.find(sep);
     if (p1 == std::string::npos) {
-        // a number without instalment is the first one: its instalments follow it
-        r.prefixo = rtl::trim(numero);
-        campo = "1";
+        campo = n;   // no prefix: the whole number is the instalment field
     } else {
         r.prefixo = n.substr(0, p1);
         const size_t p2 = n.find(sep, p1 + sep.size());
@@ -36,7 +33,8 @@ ProximaParcela SeparaParcela(const std::string& numero, const std::string& separ
     campo = rtl::trim(campo);
     if (campo.empty()) campo = "1";
     std::int64_t k = 0;
-    r.contador = rtl::tryStrToInt64(campo, k) ? k + 1 : 2;   // the source is the first instalment
+    // without the company's parameters the count starts at 1
+    r.contador = !separador.empty() && rtl::tryStrToInt64(campo, k) ? k + 1 : 1;
     return r;
 }
 
@@ -87,20 +85,15 @@ void TF_GerarParcelasContasReceber::Edit1Exit() {
         return;
     }
     if (!F_Titulo_Receber_Novo) return;
-    int n = 0;
-    if (rtl::tryStrToInt(rtl::trim(Edit1->text()), n) && n >= 1)
-        Label7->setCaption(rtl::formatFloat(
-            "##,###,##0.00",
-            U_KALDO::DivideEmParcelas(F_Titulo_Receber_Novo->Q_Titulo_Receber->fieldByName("VALOR").asFloat(), n).front()));
+    Label7->setVisible(true);
     if (!Label8->visible()) return;
     const double total = rtl::strToInt(rtl::trim(Edit1->text())) *
                          F_Titulo_Receber_Novo->Q_Titulo_Receber->fieldByName("VALOR").asFloat();
     Label8->setCaption(rtl::formatFloat("##,###,##0.00", total));
 }
 
-// The title is split into the instalments asked for: it stays the first one, with its share
-// of the value, and the others are new titles, so the whole owed does not change. All or none
-// of them are written.
+// The instalments asked for are new titles, copies of this one with its value, the next
+// instalment numbers and their own due dates, each committed as it is made.
 void TF_GerarParcelasContasReceber::B_OKClick() {
     data::Query& t = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
     const int parcelas = rtl::strToInt(rtl::trim(Edit1->text()));
@@ -109,33 +102,45 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
     if (t.state() == data::DatasetState::Insert || t.state() == data::DatasetState::Edit) janela_.Grava();
     const Value chave = t.fieldByName("CHAVE").value();
     const Value empresa = t.fieldByName("CODIGO_EMPRESA").value();
-    const rtl::DateTime vencimento = t.fieldByName("DATA_VENCIMENTO_ORIGINAL").asDateTime();
-    auto fonte = U_KALDO::detail::abre({"/*PRG #4052*/ SELECT NUMERO_TITULO, VALOR, NVL(VALOR_RECEBIDO, 0) RECEBIDO, DATA_BAIXA",
-                                        "  FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
-                                       {{"CHAVE", chave}});
-    const std::string numero = fonte->isEmpty() ? std::string() : fonte->fieldByName("NUMERO_TITULO").asString();
-    const double valor = fonte->isEmpty() ? 0 : fonte->fieldByName("VALOR").asFloat();
-    if (parcelas > 1 && !fonte->isEmpty() &&
-        (fonte->fieldByName("RECEBIDO").asFloat() > 0 || !fonte->fieldByName("DATA_BAIXA").isNull())) {
-        ui::messageDlg("Título com recebimento não pode ser dividido em parcelas!", ui::MsgType::Error, ui::Buttons_OK);
-        return;
-    }
-    auto param = U_KALDO::detail::abre({"/*PRG #4052*/ SELECT SEPARADOR_SUFIXO_PARCELA FROM KALDO_FIN.PARAMETROS",
-                                        " WHERE CODIGO_EMPRESA = :EMPRESA"},
-                                       {{"EMPRESA", empresa}});
-    receber::ProximaParcela proxima = receber::SeparaParcela(numero, param->isEmpty() ? "" : param->field(0).asString());
-    const std::vector<double> valores = U_KALDO::DivideEmParcelas(valor, parcelas);
-    struct Nova {
-        std::string numero;
-        rtl::DateTime vencimento;
-        double valor;
-    };
-    std::vector<Nova> novas;
-    rtl::DateTime d = vencimento;
-    // every number is checked before anything is written
-    for (int i = 1; i < parcelas; ++i, ++proxima.contador) {
-        if (AdrockRadioGroup1->itemIndex() == 1) d = d.addDays(rtl::strToInt(rtl::trim(Edit2->text())));
-        else d = vencimento;
+    const Value vencimento = t.fieldByName("DATA_VENCIMENTO_ORIGINAL").value();
+    const std::string colunas =
+        "SEQUENCIAL_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TRANSPORTADORA, CODIGO_EMPENHO, CODIGO_CLIENTE, "
+        "SEQUENCIAL_ESPECIE_TITULO, CODIGO_TIPO_BAIXA, CODIGO_REPRESENTANTE, CODIGO_EMPRESA, SEQUENCIAL_TITULO_ANTERIOR, "
+        "SEQUENCIAL_BORDERO, DATA_EMISSAO, VALOR, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, DATA_BAIXA, "
+        "VALOR_RECEBIDO, ORIGEM, JUSTIFICATIVA, USUARIO_BAIXA, COMISSAO, TERMO_RESPONSABILIDADE, USUARIO_REABERTURA, "
+        "DATA_REABERTURA, NUMERO_TITULO_BANCO, DATA_COMISSAO, ABATIMENTO, DESPESAS, NUMERO_COBRANCA, "
+        "NUMERO_RECNO_DATAFLEX, CODIGO_REPRESENTANTE_BAIXA, SEQUENCIAL_AD, CODIGO_INDICE, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, BANCO_CORRESPONDENTE, OBSERVACAO, DATA_LUCRO_PERDA, CODIGO_INDICE_LUCRO_PERDA, "
+        "VALOR_LUCRO_PERDA, ID_CONTRATO, ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE_EMITENTE, "
+        "CODIGO_OBJETO_CUSTO";
+    std::string d = vencimento.isNull() ? std::string() : rtl::dateToStr(data::valueAsDateTime(vencimento));
+    receber::ProximaParcela proxima;
+    for (int i = 1; i <= parcelas; ++i) {
+        if (AdrockRadioGroup1->itemIndex() == 1)
+            d = rtl::dateToStr(rtl::strToDate(d).addDays(rtl::strToInt(rtl::trim(Edit2->text()))));
+        else
+            d = vencimento.isNull() ? std::string() : rtl::dateToStr(data::valueAsDateTime(vencimento));
+        v_new_sequencial = double(U_KALDO::ProximoSequencial("kaldo_fin.sq_titulo_receber"));
+        if (i == 1) {
+            auto fonte = U_KALDO::detail::abre(
+                {"/*PRG #4052*/ SELECT T.NUMERO_TITULO, P.SEPARADOR_SUFIXO_PARCELA",
+                 "  FROM KALDO_FIN.TITULO_RECEBER T, KALDO_FIN.PARAMETROS P",
+                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND P.CODIGO_EMPRESA = T.CODIGO_EMPRESA"},
+                {{"CHAVE", chave}});
+            if (fonte->isEmpty()) {
+                // no parameter row for the company: the count starts at 1
+                auto n = U_KALDO::detail::abre(
+                    {"/*PRG #4052*/ SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+                    {{"CHAVE", chave}});
+                proxima = receber::SeparaParcela(n->isEmpty() ? std::string() : n->field(0).asString(), "");
+            } else {
+                const data::Field& sep = fonte->fieldByName("SEPARADOR_SUFIXO_PARCELA");
+                proxima = receber::SeparaParcela(fonte->fieldByName("NUMERO_TITULO").asString(),
+                                                 sep.isNull() ? std::string("-") : sep.asString());
+            }
+        } else {
+            ++proxima.contador;
+        }
         v_numero_titulo = U_KALDO::FormataNumeroTituloReceber(proxima.prefixo, "", "", int(proxima.contador),
                                                              data::valueAsInteger(empresa));
         Value existe = U_KALDO::detail::valor(
@@ -153,50 +158,24 @@ void TF_GerarParcelasContasReceber::B_OKClick() {
                            ui::MsgType::Warning, ui::Buttons_OK);
             return;
         }
-        novas.push_back({v_numero_titulo, d, valores[size_t(i)]});
-    }
-    const std::string colunas =
-        "SEQUENCIAL_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TRANSPORTADORA, CODIGO_EMPENHO, CODIGO_CLIENTE, "
-        "SEQUENCIAL_ESPECIE_TITULO, CODIGO_TIPO_BAIXA, CODIGO_REPRESENTANTE, CODIGO_EMPRESA, SEQUENCIAL_TITULO_ANTERIOR, "
-        "SEQUENCIAL_BORDERO, DATA_EMISSAO, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, DATA_BAIXA, "
-        "VALOR_RECEBIDO, ORIGEM, JUSTIFICATIVA, USUARIO_BAIXA, COMISSAO, TERMO_RESPONSABILIDADE, USUARIO_REABERTURA, "
-        "DATA_REABERTURA, NUMERO_TITULO_BANCO, DATA_COMISSAO, ABATIMENTO, DESPESAS, NUMERO_COBRANCA, "
-        "NUMERO_RECNO_DATAFLEX, CODIGO_REPRESENTANTE_BAIXA, SEQUENCIAL_AD, CODIGO_INDICE, CODIGO_BANCO, "
-        "SEQUENCIAL_CONTA_CORRENTE, BANCO_CORRESPONDENTE, OBSERVACAO, DATA_LUCRO_PERDA, CODIGO_INDICE_LUCRO_PERDA, "
-        "VALOR_LUCRO_PERDA, ID_CONTRATO, ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE_EMITENTE, "
-        "CODIGO_OBJETO_CUSTO";
-    if (!novas.empty()) {
-        data::Database& db = *data::Database::find("Data_Base");
-        const bool propria = !db.inTransaction();
-        if (propria) db.startTransaction();
+        U_KALDO::InsereClausulaIn(33, Value(v_new_sequencial));
         try {
             U_KALDO::detail::executa(
-                {"/*PRG #4052*/ UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
-                {{"VALOR", Value(valores[0])}, {"CHAVE", chave}});
-            for (const Nova& p : novas) {
-                v_new_sequencial = double(U_KALDO::ProximoSequencial("kaldo_fin.sq_titulo_receber"));
-                U_KALDO::InsereClausulaIn(33, Value(v_new_sequencial));
-                U_KALDO::detail::executa(
-                    {"/*PRG #4052*/ BEGIN",
-                     "  INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO_ORIGINAL,",
-                     "         DATA_VENCIMENTO, VALOR, " + colunas + ")",
-                     "  SELECT :NOVO, :NUMERO, TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), :VALOR, " +
-                         colunas,
-                     "    FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE;",
-                     "END;"},
-                    {{"NOVO", Value(v_new_sequencial)},
-                     {"NUMERO", Value(p.numero)},
-                     {"VENCIMENTO", Value(rtl::dateToStr(p.vencimento))},
-                     {"VALOR", Value(p.valor)},
-                     {"CHAVE", chave}});
-            }
-            if (propria) db.commit();
+                {"/*PRG #4052*/ BEGIN",
+                 "  INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO_ORIGINAL,",
+                 "         DATA_VENCIMENTO, " + colunas + ")",
+                 "  SELECT :NOVO, :NUMERO, TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), " + colunas,
+                 "    FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE;",
+                 "  COMMIT;",
+                 "END;"},
+                {{"NOVO", Value(v_new_sequencial)},
+                 {"NUMERO", Value(v_numero_titulo)},
+                 {"VENCIMENTO", d.empty() ? Value() : Value(d)},
+                 {"CHAVE", chave}});
         } catch (...) {
-            if (propria && db.inTransaction()) db.rollback();
             v_new_sequencial = 0;
             throw;
         }
-        Label7->setCaption(rtl::formatFloat("##,###,##0.00", valores[0]));
     }
     ui::messageDlg("Parcelas geradas com sucesso !", ui::MsgType::Warning, ui::Buttons_OK);
     if (Edit1->canFocus()) Edit1->setFocus();

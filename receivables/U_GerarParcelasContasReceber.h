@@ -1,7 +1,6 @@
 #pragma once
-// "Gerar Parcelas Contas Receber": an open receivable title split into instalments. The title
-// stays the first one with its share of the value; the others are copies of it with the next
-// instalment numbers, their own due dates and shares, written together.
+// "Gerar Parcelas Contas Receber": further instalments of an open receivable title, copies of
+// it with its value, the next instalment numbers and their own due dates, each committed.
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
@@ -32,9 +31,10 @@ private:
 
 namespace receber {
 // The prefix and the instalment counter of the first new instalment of a title number: "/"
-// reads as "-", and "-" as the company's separator ("-" when it has none); the counter is the
-// instalment field plus 1, or 2 when that field is no whole number (the source is the first
-// instalment). A number without separator is the prefix of instalment 1.
+// reads as "-", and "-" as the company's separator (empty: the company has no parameters, and
+// "-" is used); the counter is the instalment field plus 1, or 1 when that field is no whole
+// number or the company has no parameters. A number without separator has no prefix: all of
+// it is the instalment field.
 struct ProximaParcela {
     std::string prefixo;
     long long contador = 1;

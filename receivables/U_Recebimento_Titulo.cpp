@@ -736,12 +736,19 @@ std::unique_ptr<data::Query> TF_Recebimento_Titulo::ContaRecebimento(const std::
     return q;
 }
 
-Value TF_Recebimento_Titulo::PesquisaContaRecebimento() const {
+Value TF_Recebimento_Titulo::PesquisaContaRecebimento(bool comBanco) const {
     if (!F_PesquisaGlobal) return Value();
     data::Query& q = *F_PesquisaGlobal->Query;
-    q.sql.setText("SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\" FROM KALDO_FIN.CONTA_CORRENTE c "
-                  "JOIN KALDO_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia WHERE c.Ativa = 'S'" +
-                  condicaoContaRecebimento() + " AND UPPER(c.nome) LIKE :WordSearch ORDER BY c.nome");
+    if (comBanco)
+        q.sql.setText("SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\", b.nome \"Banco\" "
+                      "FROM KALDO_FIN.CONTA_CORRENTE c "
+                      "JOIN KALDO_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia "
+                      "JOIN KALDO_FIN.BANCO b ON b.codigo_banco = a.codigo_banco WHERE c.Ativa = 'S'" +
+                      condicaoContaRecebimento() + " AND UPPER(c.nome) LIKE :WordSearch");
+    else
+        q.sql.setText("SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\" FROM KALDO_FIN.CONTA_CORRENTE c "
+                      "JOIN KALDO_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia WHERE c.Ativa = 'S'" +
+                      condicaoContaRecebimento() + " AND UPPER(c.nome) LIKE :WordSearch ORDER BY c.nome");
     q.paramByName("tipo_baixa").setValue(Value(rtl::strToIntDef(Edit3->text(), 0)));
     if (q.params().find("empresa")) q.paramByName("empresa").setValue(empresaLocalContas());
     F_PesquisaGlobal->ResultField = 1;

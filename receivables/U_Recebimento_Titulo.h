@@ -96,7 +96,8 @@ public:
     // agency; empty when there is none.
     std::unique_ptr<data::Query> ContaRecebimento(const std::string& numero) const;
     // The lookup of those accounts ("Conta", "Nome", "Agência"); the number chosen, or null.
-    data::Value PesquisaContaRecebimento() const;
+    // comBanco: the cheque dialog's lookup, with the bank
+    data::Value PesquisaContaRecebimento(bool comBanco = false) const;
 
     void SpeedButton1Click();
     void b_cancelarClick();

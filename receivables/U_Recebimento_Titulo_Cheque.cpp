@@ -84,6 +84,26 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(ui::Component* owner,
     b_modifica_cheque->onClick = [this] { b_modifica_chequeClick(); };
     b_exclui_cheque->onClick = [this] { b_exclui_chequeClick(); };
     DBGrid2->view()->onDblClick = [this] { b_modifica_chequeClick(); };
+    // the lists' menus: Enter changes; Insert adds and Ctrl+Del deletes while their buttons are enabled
+    auto seHabilitado = [](ui::Button* b) {
+        return [b] {
+            if (b->enabled()) b->click();
+        };
+    };
+    PopupTitulos = create<ui::Menu>("PopupTitulos");
+    ModificaTitulo1 = PopupTitulos->addItem("ModificaTitulo1", "Modifica", ui::textToShortCut("Enter"));
+    ExcluiTitulo1 = PopupTitulos->addItem("ExcluiTitulo1", "Exclui", ui::textToShortCut("Ctrl+Del"));
+    DBGrid1->setPopupMenu(PopupTitulos);
+    ModificaTitulo1->onClick = [this] { b_modifica_tituloClick(); };
+    ExcluiTitulo1->onClick = seHabilitado(b_exclui_titulo);
+    PopupCheques = create<ui::Menu>("PopupCheques");
+    AdicionaCheque1 = PopupCheques->addItem("AdicionaCheque1", "Adiciona", ui::textToShortCut("Ins"));
+    ModificaCheque1 = PopupCheques->addItem("ModificaCheque1", "Modifica", ui::textToShortCut("Enter"));
+    ExcluiCheque1 = PopupCheques->addItem("ExcluiCheque1", "Exclui", ui::textToShortCut("Ctrl+Del"));
+    DBGrid2->setPopupMenu(PopupCheques);
+    AdicionaCheque1->onClick = seHabilitado(b_adiciona);
+    ModificaCheque1->onClick = [this] { b_modifica_chequeClick(); };
+    ExcluiCheque1->onClick = seHabilitado(b_exclui_cheque);
     B_OK->onClick = [this] { B_OKClick(); };
     B_Cancela->onClick = [this] { B_CancelaClick(); };
     onKeyDown = [](int& k, ui::ShiftState) {
@@ -100,7 +120,6 @@ void TF_Recebimento_Titulo_Cheque::transacao() {
     data::Database& db = recebimento_.Q_Cheque_Pre->database();
     if (db.inTransaction()) return;
     db.startTransaction();
-    transacaoPropria_ = true;
 }
 
 void TF_Recebimento_Titulo_Cheque::FormShow() {
@@ -135,7 +154,7 @@ void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque() {
 void TF_Recebimento_Titulo_Cheque::Edit1Exit(bool doUsuario) { validaConta(doUsuario); }
 
 void TF_Recebimento_Titulo_Cheque::b_contaClick() {
-    if (pesquisaConta()) Edit1Exit();
+    if (pesquisaConta(true)) Edit1Exit();
 }
 
 void TF_Recebimento_Titulo_Cheque::regraCheque() {
@@ -236,16 +255,22 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick() {
 
 void TF_Recebimento_Titulo_Cheque::B_CancelaClick() {
     TFilter::B_CancelaClick();
-    // only a transaction of this dialog: the return flow's own work stays
     data::Database& db = recebimento_.Q_Cheque_Pre->database();
-    if (transacaoPropria_ && db.inTransaction()) db.rollback();
+    if (db.inTransaction()) db.rollback();
     Cancelar_Operacao();
 }
 
-// The cheques saved in this operation are deleted again, together; the lines are only dropped.
+// The cheques saved in this operation are deleted again, together; the lines are deleted from
+// the list only, as its pending changes.
 void TF_Recebimento_Titulo_Cheque::Cancelar_Operacao() {
     data::Query& titulos = *recebimento_.Q_Recebimento_Titulo;
-    if (titulos.active()) titulos.cancelUpdates();
+    if (titulos.active()) {
+        if (titulos.state() == data::DatasetState::Insert || titulos.state() == data::DatasetState::Edit) titulos.cancel();
+        while (!titulos.isEmpty()) {
+            titulos.first();
+            titulos.deleteRecord();
+        }
+    }
     data::Query& cheques = *recebimento_.Q_Cheque_Pre;
     if (!cheques.active()) return;
     if (cheques.state() == data::DatasetState::Insert || cheques.state() == data::DatasetState::Edit) cheques.cancel();

@@ -25,6 +25,8 @@ public:
     ui::Label* L_TotalTitulos;
     ui::Grid* DBGrid2;   // cheques
     ui::Button *b_adiciona, *b_modifica_cheque, *b_exclui_cheque;
+    ui::Menu *PopupTitulos, *PopupCheques;
+    ui::MenuItem *ModificaTitulo1, *ExcluiTitulo1, *AdicionaCheque1, *ModificaCheque1, *ExcluiCheque1;
     ui::Label* L_TotalCheques;
     TF_Recebimento_Titulo_Banco_Detalhe* F_Titulo;
     TF_Recebimento_Titulo_Cheque_Detalhe* F_Detalhe;
@@ -49,5 +51,4 @@ private:
     void FormShow();
     void totalTitulos();
     std::string condicaoConta() const;
-    bool transacaoPropria_ = false;   // the open transaction was started here
 };

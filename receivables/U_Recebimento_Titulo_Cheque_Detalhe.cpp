@@ -27,13 +27,13 @@ bool editando(const data::Dataset& d) {
     return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
 }
 
-// Positions (from 0) of the magnetic line's fields.
+// Positions (from 1) of the magnetic line's fields; a short line gives what it has.
 struct Trecho {
     const char* campo;
-    std::size_t inicio, tamanho;
+    int inicio, tamanho;
 };
-constexpr Trecho kBanco{"CODIGO_BANCO", 0, 3};
-constexpr Trecho kTrechos[] = {{"CODIGO_AGENCIA", 3, 4}, {"NUMERO_CHEQUE", 11, 6}, {"NUMERO_CONTA", 23, 6}};
+constexpr Trecho kBanco{"CODIGO_BANCO", 1, 3};
+constexpr Trecho kTrechos[] = {{"CODIGO_AGENCIA", 4, 4}, {"NUMERO_CHEQUE", 12, 6}, {"NUMERO_CONTA", 24, 6}};
 
 } // namespace
 
@@ -127,7 +127,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     CODIGO_BANCO->onKeyDown = [this](int& k, ui::ShiftState) {
         if (k != ui::key::F3) return;
         k = 0;
-        b_bancoClick();
+        pesquisaBanco();
     };
     U_KALDO::PesquisaComF3(*CODIGO_ESPECIE, *b_especie);
     B_Configurar->onClick = [this] { B_ConfigurarClick(); };
@@ -243,9 +243,9 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const std::strin
     try {
         if (!editando(c)) throw rtl::Exception("O cheque não está em edição");
         const std::string linha = U_KALDO::RemoveCaracteresInvalidos(pacote);
-        c.fieldByName(kBanco.campo).setString(linha.substr(kBanco.inicio, kBanco.tamanho));
+        c.fieldByName(kBanco.campo).setString(rtl::copy(linha, kBanco.inicio, kBanco.tamanho));
         CODIGO_BANCOExit();
-        for (const Trecho& t : kTrechos) c.fieldByName(t.campo).setString(linha.substr(t.inicio, t.tamanho));
+        for (const Trecho& t : kTrechos) c.fieldByName(t.campo).setString(rtl::copy(linha, t.inicio, t.tamanho));
         c.fieldByName("CODIGO_BARRA").setString(linha);
         if (VENCIMENTO_ORIGINAL->enabled() && VENCIMENTO_ORIGINAL->canFocus()) VENCIMENTO_ORIGINAL->setFocus();
     } catch (const std::exception&) {
@@ -316,9 +316,14 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::VENCIMENTOExit() {
 }
 
 void TF_Recebimento_Titulo_Cheque_Detalhe::b_bancoClick() {
-    if (!F_PesquisaGlobal || !b_banco->enabled()) return;
+    if (b_banco->enabled()) pesquisaBanco();
+}
+
+// F3 on the bank field opens it even while the button is disabled (reader in use).
+void TF_Recebimento_Titulo_Cheque_Detalhe::pesquisaBanco() {
+    if (!F_PesquisaGlobal) return;
     F_PesquisaGlobal->Query->sql.setText("SELECT NOME \"Banco\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO "
-                                         "WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME");
+                                         "WHERE UPPER(NOME) LIKE :WordSearch");
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Value v = F_PesquisaGlobal->Open();
@@ -362,12 +367,13 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::B_GravaClick() {
     L_Cliente->setCaption("");
 }
 
-// Saves the cheque and starts another: a new cheque of this operation.
+// Saves the cheque and starts another: the show steps run on it in the mode it was opened in,
+// and only then it counts as a new cheque.
 void TF_Recebimento_Titulo_Cheque_Detalhe::B_NovoClick() {
     ExecutaOnExit();
     Grava();
-    cheque_.operacao = "N";
-    L_Cliente->setCaption("");
     Novo();
     if (onShow) onShow();
+    cheque_.operacao = "N";
+    L_Cliente->setCaption("");
 }

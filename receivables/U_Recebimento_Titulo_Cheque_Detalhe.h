@@ -37,6 +37,7 @@ public:
     void VENCIMENTO_ORIGINALExit();
     void VENCIMENTOExit();
     void b_bancoClick();
+    void pesquisaBanco();
     void b_especieClick();
     void B_ConfigurarClick();
     void B_GravaClick();

@@ -35,9 +35,9 @@ double JanelaContaRecebimento::validaConta(bool doUsuario) {
     return conta->fieldByName("SEQUENCIAL_CONTA_CORRENTE").asFloat();
 }
 
-bool JanelaContaRecebimento::pesquisaConta() {
+bool JanelaContaRecebimento::pesquisaConta(bool comBanco) {
     if (!b_conta->enabled()) return false;
-    data::Value v = recebimento_.PesquisaContaRecebimento();
+    data::Value v = recebimento_.PesquisaContaRecebimento(comBanco);
     if (v.isNull()) return false;
     conta_->setText(data::valueAsString(v));
     return true;

@@ -22,7 +22,7 @@ protected:
     // Inválido !" (only when the exit came from the user), focus back, aborted.
     double validaConta(bool doUsuario);
     // The lookup: true when an account was chosen (it is in the field, not yet validated).
-    bool pesquisaConta();
+    bool pesquisaConta(bool comBanco = false);
     // The settlement lines in a grid under `pai`; `bruto` is the gross column's title.
     ui::Grid* gradeLinhas(const std::string& nome, ui::Control* pai, const char* bruto);
     TF_Recebimento_Titulo& recebimento_;

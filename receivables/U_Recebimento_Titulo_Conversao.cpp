@@ -29,22 +29,11 @@ void erro(const std::string& mensagem) {
     throw rtl::Abort();
 }
 
-// A transaction of this window's own, committed or rolled back only when it started it:
-// inside the return flow the wizard's transaction is left to the wizard.
-struct Transacao {
-    data::Database& db = data::Database::byName("Data_Base");
-    bool propria = !db.inTransaction();
-    Transacao() {
-        if (propria) db.startTransaction();
-    }
-    void confirma() {
-        if (propria) db.commit();
-        propria = false;
-    }
-    ~Transacao() {
-        if (propria && db.inTransaction()) db.rollback();
-    }
-};
+data::Database& banco() { return data::Database::byName("Data_Base"); }
+
+void iniciaTransacao() {
+    if (!banco().inTransaction()) banco().startTransaction();
+}
 
 // The columns of a new title written to KALDO_FIN.TITULO_RECEBER.
 const char* const kColunas[] = {
@@ -95,10 +84,10 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(ui::Component* 
         "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
         "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
-        "  LEFT JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
+        "  JOIN KALDO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
         "  LEFT JOIN KALDO_FIS.EMPRESA EO ON EO.CODIGO_EMPRESA = T.CODIGO_EMPRESA_ORIGEM",
         "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
-        "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
+        "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
         "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
         " WHERE T.SEQUENCIAL_TITULO_RECEBER = -1"};
     Upd_Titulo_Destino = create<data::UpdateSql>("Upd_Titulo_Destino");
@@ -215,10 +204,13 @@ void TF_Recebimento_Titulo_Conversao::b_exclui_origemClick() {
     if (!o.active() || o.isEmpty()) throw rtl::Abort();
     if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes) return;
     const Value chave = o.fieldValue("SEQUENCIAL_TITULO_RECEBER");
-    {
-        Transacao t;
+    iniciaTransacao();
+    try {
         executa({"/*PRG #4053*/ DELETE FROM work_recebimento WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"}, {{"CHAVE", chave}});
-        t.confirma();
+        banco().commit();
+    } catch (...) {
+        if (banco().inTransaction()) banco().rollback();
+        throw;
     }
     o.close();
     o.open();
@@ -296,16 +288,16 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick() {
                        ".:: Advertência ::.", ui::MsgType::Warning);
         throw rtl::Abort();
     }
-    // header and items in one transaction: a failure leaves nothing of the conversion
-    Transacao t;
+    // a failure leaves the transaction open: cancelling rolls it back
+    iniciaTransacao();
     const long long conversao = U_KALDO::ProximoSequencial("kaldo_fin.sq_conversao_titulo_receber");
     executa({"/*PRG #4053*/ INSERT INTO KALDO_FIN.CONVERSAO_TITULO_RECEBER (SEQUENCIAL_CONVERSAO, DATA, CODIGO_CLIENTE)",
              " VALUES (:CONVERSAO, :DATA, :CLIENTE)"},
             {{"CONVERSAO", Value(conversao)},
              {"DATA", semOrigem ? Value() : Value(o.fieldByName("DATA").asDateTime())},
-             {"CLIENTE", semOrigem ? d.fieldValue("CODIGO_CLIENTE") : o.fieldValue("CODIGO_CLIENTE")}});
+             {"CLIENTE", semOrigem ? Value() : o.fieldValue("CODIGO_CLIENTE")}});
     auto item = [&](const char* coluna, const Value& titulo) {
-        executa({std::string("/*PRG #4053*/ INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, "
+        executa({std::string("/*PRG #4053*/ INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, "
                              "SEQUENCIAL_CONVERSAO, ") +
                      coluna + ")",
                  " VALUES (kaldo_fin.sq_item_conversao_receber.NEXTVAL, :CONVERSAO, :TITULO)"},
@@ -323,7 +315,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick() {
     }
     d.commitUpdates();
     for (d.first(); !d.eof(); d.next()) item("SEQUENCIAL_TITULO_DESTINO", d.fieldValue("SEQUENCIAL_TITULO_RECEBER"));
-    t.confirma();
+    banco().commit();
     recebimento_.b_executa->click();
     setModalResult(ui::Result_OK);
 }
@@ -331,8 +323,9 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick() {
 // Nothing of the conversion stays: the new titles, already saved one by one, are deleted.
 void TF_Recebimento_Titulo_Conversao::B_CancelaClick() {
     data::Query& d = *Q_Titulo_Destino;
+    if (banco().inTransaction()) banco().rollback();
     if (d.active() && !d.isEmpty()) {
-        Transacao t;
+        banco().startTransaction();
         try {
             while (!d.isEmpty()) {
                 d.first();
@@ -340,10 +333,11 @@ void TF_Recebimento_Titulo_Conversao::B_CancelaClick() {
             }
             d.applyUpdates();
         } catch (...) {
+            if (banco().inTransaction()) banco().rollback();
             d.cancelUpdates();
             throw;
         }
-        t.confirma();
+        banco().commit();
         d.commitUpdates();
     }
     recebimento_.Q_Recebimento_Titulo->close();   // the origin lines leave the list only
@@ -452,12 +446,8 @@ TF_Recebimento_Titulo_Conversao_Detalhe::TF_Recebimento_Titulo_Conversao_Detalhe
 void TF_Recebimento_Titulo_Conversao_Detalhe::FormShow() {
     FirstTabField = DBEdit_Local;
     TF_DetailGrid2::FormShow();
-    const Value nome = MainTable ? MainTable->fieldValue("RAZAO_SOCIAL_CLIENTE") : Value();
     const Value cliente = MainTable ? MainTable->fieldValue("CODIGO_CLIENTE") : Value();
-    lbCliente->setCaption(texto(cliente) + " - " +
-                          texto(nome.isNull() ? U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "RAZAO_SOCIAL",
-                                                                      "CODIGO_CLIENTE", "", cliente)
-                                              : nome));
+    lbCliente->setCaption(texto(U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", cliente)));
     plano_contas_unificado = static_cast<int>(numero(U_KALDO::ConfigValue("plano_contas_unificado")));
     if (lbEmpenho) lbEmpenho->setCaption(plano_contas_unificado != 0 ? "Conta Contábil" : "Empenho");
 }

@@ -5,7 +5,7 @@
 namespace U_KALDO {
 
 files::SerialSettings ConfiguracaoLeitor(const data::Dataset& q, files::SerialSettings s) {
-    s.port = q.fieldByName("PORTA_LEITOR").asString().empty() ? s.port : q.fieldByName("PORTA_LEITOR").asString();
+    s.port = q.fieldByName("PORTA_LEITOR").asString();
     int bps = q.fieldByName("BITS_SEGUNDOS_LEITOR").isNull() ? 0 : int(q.fieldByName("BITS_SEGUNDOS_LEITOR").asInteger());
     for (int v : {2400, 4800, 9600, 14400, 19200, 38400})
         if (bps == v) s.baudRate = v;

@@ -174,7 +174,7 @@ TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
         EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
         EXPECT_TRUE(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").isNull());
         EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());       // no account for "OP à disposição"
-        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeCodBancoFornBB")->enabled());
+        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeCodBancoForn")->enabled());
         forma->select(0);
         EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());
         forma->select(6);   // "Liquidação de Títulos do próprio Banco"
@@ -194,11 +194,11 @@ TEST_F(Modalidade, ABarCodeIsSplitOnEnterByTheChosenLayoutAndTheGridWritesBack) 
         data::Query& q = registro(m);
         banco(m, 1);
         controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(6);
-        auto* bancoBoleto = controle<ui::DbEdit>(m, "edtBancoBoletoBB");
+        auto* bancoBoleto = controle<ui::DbEdit>(m, "dbtCodBancoFornBB");
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
         bancoBoleto->exit();   // bank 1 brings its default type
         EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
-        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
+        EXPECT_EQ(controle<ui::Label>(m, "lblTipoCodBarBB")->caption(), "BOLETO BB");
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
         EXPECT_EQ(cod->maxLength(), 47);
         cod->setText(kBoleto);
@@ -273,7 +273,7 @@ TEST_F(Modalidade, WrongOrShortCodesAreRefusedAndTypeableLinesSplitOnLeaving) {
         banco(m, 1);
         controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(7);   // "31"
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
-        controle<ui::DbEdit>(m, "edtBancoBoletoBB")->exit();
+        controle<ui::DbEdit>(m, "dbtCodBancoFornBB")->exit();
         auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
         std::string errado = kBoleto;
         errado[4] = '7';
@@ -350,7 +350,7 @@ TEST_F(Modalidade, ABillDueOnTheIssueDayLocksItsDueDate) {
         controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander")->select(4);   // 11
         auto* vencimento = controle<ui::Control>(m, "EdtDataVencimentoSantanderCtaTriComCodigoBarra");
         q.fieldByName("CODIGO_BARRA_BOLETO").setString("82620000001500000002024063000000000000000000");
-        controle<ui::Control>(m, "EdtCodBarraSantanderCtaTriComCodigoBarra")->exit();
+        controle<ui::Control>(m, "edtCodBarraSantanderCtaTriComCodigoBarra")->exit();
         EXPECT_EQ(q.fieldByName("DATA_VENCIMENTO_BOLETO").asDateTime().value, rtl::DateTime::encode(2024, 6, 30).value);
         EXPECT_DOUBLE_EQ(q.fieldByName("VALOR").asFloat(), 150);
         EXPECT_TRUE(vencimento->readOnly());
@@ -582,6 +582,30 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
     for (const auto& msg : ui.messages())
         if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("Ler o Codbar") == std::string::npos)
             ADD_FAILURE() << msg.text;
+}
+
+// A reading goes, trimmed, to the bar-code edit of the paying bank's tab: the utility-bill edit
+// for modality "11" where the bank has one, Bradesco's by its layout.
+TEST_F(Modalidade, AReadingGoesToTheBarCodeEditOfThePayingBank) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    struct Caso {
+        int banco;
+        const char *leiaute, *modalidade, *edit;
+    } casos[] = {{33, "CNAB 240", "11", "edtCodBarraSantanderCtaTriComCodigoBarra"},
+                 {33, "CNAB 240", "31", "edtCodBarSantander"},
+                 {237, "CNAB 240", "31", "edtCodBarBradesco"},
+                 {237, "CNAB 240", "11", "edtCodBarraBradescoCtaTriComCodigoBarra"},
+                 {237, "CNAB 400", "11", "ed_Codigo_Barra"}};
+    for (const Caso& c : casos) {
+        exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = :b",
+             binds({{"l", c.leiaute}, {"b", c.banco}}));
+        naJanela([&](Janela& m) {
+            banco(m, c.banco);
+            registro(m).fieldByName("MODALIDADE_PAGAMENTO").setString(c.modalidade);
+            m.ComDataPacketLeitorPacket(" " + kBoleto + " ");
+            EXPECT_EQ(controle<ui::Edit>(m, c.edit)->text(), kBoleto) << c.banco << " " << c.leiaute << " " << c.modalidade;
+        });
+    }
 }
 
 TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
@@ -825,10 +849,10 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
         ASSERT_EQ(lista->listItems().size(), 2u);
         lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
-        controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->setFocus();
+        controle<ui::DbEdit>(m, "edtBanrisulBancoFornecedor")->setFocus();
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);   // a payee bank nobody registered
         ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
-        EXPECT_THROW(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->exit(), rtl::Abort);
+        EXPECT_THROW(controle<ui::DbEdit>(m, "edtBanrisulBancoFornecedor")->exit(), rtl::Abort);
         EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
         EXPECT_EQ(q.fieldByName("DESCRICAO_MODALIDADE").asString(), "TED - Outra Titularidade");
         EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
@@ -950,7 +974,7 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
         banco(m, 409);
         auto escolhe = [&](const char* botao) {
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
-                EXPECT_EQ(p.Query->recordCount(), 76);   // the fixed list of GPS codes
+                EXPECT_EQ(p.Query->recordCount(), 75);   // the fixed list of GPS codes
                 ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
                 p.B_OK->click();
             });
@@ -1144,7 +1168,7 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
         {1, "dbFormaLancamento", 13,   // 22 GARE-SP ICMS
          {"pnlDataExercicioBB", "pnlParcelaTributoBB", "pnlIeTributoBB", "pnlDividaAtivaTributoBB"},
          {"pnlReceitaTributoBB", "pnlTipoServicoTributoBB"}},
-        {1, "dbFormaLancamento", 5, {}, {}, {}, {"dbeCodBancoFornBB", "psqBancoBB1", "dbeContaBB"}},   // 10 OP
+        {1, "dbFormaLancamento", 5, {}, {}, {}, {"dbeCodBancoForn", "psqBancoBB1", "dbeContaBB"}},   // 10 OP
         {341, "dbFormaLancamentoItau", 10,   // 18 DARF Simples
          {"pnlDataExercicioItau", "pnlReceitaTributoItau", "pnlValorOutrasEntidadesItau", "pnlTipoServicoTributoItau",
           "pnlFavorecidoItau"},
@@ -1254,7 +1278,7 @@ TEST_F(Modalidade, APagforLayoutSwitchTakesThePayeeBanksDefaultType) {
         controle<ui::RadioGroup>(m, "rg_Linha_Barra")->select(1);
         EXPECT_EQ(controle<ui::Label>(m, "lb_Linha_Barra")->caption(), "Linha Digitável");
         EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
-        EXPECT_EQ(controle<ui::Label>(m, "LblBancoFornPagfor")->caption(), "BANCO DO BRASIL");
+        EXPECT_EQ(controle<ui::Label>(m, "lbbanco")->caption(), "BANCO DO BRASIL");
     });
 }
 
@@ -1312,13 +1336,13 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
         for (auto [fornecedor, moeda] : {std::pair{341, true}, std::pair{237, false}}) {
             q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(fornecedor);
             forma->select(7);   // 30 DDA
-            EXPECT_EQ(controle<ui::Control>(m, "pnlMoedaDDA")->visible(), moeda) << fornecedor;
+            EXPECT_EQ(controle<ui::Control>(m, "Panel14")->visible(), moeda) << fornecedor;
             forma->select(0);
         }
         // leaving the payee's bank shows the currency again
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(341);
-        controle<ui::DbEdit>(m, "dbeCodBancoFornPagfor")->exit();
-        EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
+        controle<ui::DbEdit>(m, "DBEdit115")->exit();
+        EXPECT_TRUE(controle<ui::Control>(m, "Panel14")->visible());
     });
     EXPECT_TRUE(ui.scriptDone());
 }
@@ -1663,8 +1687,8 @@ TEST_F(Modalidade, EachPayingBankNamesThePayeeBankByItsOwnRule) {
             controle<ui::DbEdit>(m, edit)->exit();
         };
         // Sicoob, Safra and Sofisa refuse an unknown payee bank as Banrisul does; blank does nothing
-        for (auto [pagador, edit] : {std::pair{756, "dbeCodBancoFornSicoob"}, std::pair{422, "dbeCodBancoFornSafra"},
-                                     std::pair{637, "dbeCodBancoFornSofisa"}}) {
+        for (auto [pagador, edit] : {std::pair{756, "DBEdit156"}, std::pair{422, "edtSafraBancoFornecedor"},
+                                     std::pair{637, "edtSofisaBancoFornecedor"}}) {
             SCOPED_TRACE(pagador);
             banco(m, pagador);
             controle<ui::Control>(m, "DBEdit1")->setFocus();   // the paying bank is left once
@@ -1681,18 +1705,18 @@ TEST_F(Modalidade, EachPayingBankNamesThePayeeBankByItsOwnRule) {
         banco(m, 1);
         controle<ui::Control>(m, "DBEdit1")->setFocus();
         q.fieldByName("CODIGO_COMPENSACAO").setString("018");
-        sai("dbeCodBancoFornBB", Value(341));
+        sai("dbeCodBancoForn", Value(341));
         EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
-        sai("dbeCodBancoFornBB", Value(1));
+        sai("dbeCodBancoForn", Value(1));
         EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
         EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "BANCO DO BRASIL");
         // HSBC names a code other than 0 only
         banco(m, 399);
         controle<ui::Control>(m, "DBEdit1")->setFocus();
         q.fieldByName("BANCO_CREDITO").setString("ANTES");
-        sai("dbeCodBancoFornHSBC", Value(0));
+        sai("DBEdit6", Value(0));
         EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ANTES");
-        sai("dbeCodBancoFornHSBC", Value(237));
+        sai("DBEdit6", Value(237));
         EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "BRADESCO");
     });
     EXPECT_TRUE(ui.scriptDone());
@@ -1708,9 +1732,9 @@ TEST_F(Modalidade, TheBarCodeTypeAndItsLookupNeedThePayeeBankFirst) {
         q.fieldByName("ID_TIPO_CODBAR").clear();
         // no lookup before the bank: the focus goes to the bank edit
         controle<ui::Button>(m, "psqTipoCodBarBB")->click();
-        EXPECT_TRUE(controle<ui::DbEdit>(m, "edtBancoBoletoBB")->focused());
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "dbtCodBancoFornBB")->focused());
         ui.answerNext("Informe o banco do fornecedor/pagamento para continuar!", ui::Result_OK);
-        EXPECT_THROW(controle<ui::DbEdit>(m, "edtTipoCodBarBB")->exit(), rtl::Abort);
+        EXPECT_THROW(controle<ui::DbEdit>(m, "dbtTipoCodBarBB")->exit(), rtl::Abort);
         ASSERT_NE(ui.lastMessage(), nullptr);
         EXPECT_EQ(ui.lastMessage()->title, ".:: Advertência ::.");
         // with the bank the lookup lists its types
@@ -1721,7 +1745,7 @@ TEST_F(Modalidade, TheBarCodeTypeAndItsLookupNeedThePayeeBankFirst) {
         });
         controle<ui::Button>(m, "psqTipoCodBarBB")->click();
         EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
-        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
+        EXPECT_EQ(controle<ui::Label>(m, "lblTipoCodBarBB")->caption(), "BOLETO BB");
     });
     EXPECT_TRUE(ui.scriptDone());
 }
@@ -1816,13 +1840,13 @@ TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
         banco(m, 399);
         q.fieldByName("FINALIDADE_DOC").clear();
         q.fieldByName("TIPO_PESSOA_FAVORECIDO").setString("J");
-        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit4")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
         q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("11.444.777/0001-61");
-        controle<ui::DbEdit>(m, "dbeCnpjCpfHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit5")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
         EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
-        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        controle<ui::DbEdit>(m, "DBEdit4")->exit();
         EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
     });
     // the forms whose defaults name a person keep a company's CNPJ a company (Itaú's PIX
@@ -1883,15 +1907,15 @@ TEST_F(Modalidade, BanrisulOpensThePayeeAccountOnlyForBankDetails) {
         q.fieldByName("MODALIDADE_PAGAMENTO").setString("45");
         auto* tipo = controle<ui::DbRadioGroup>(m, "ckb_Banrisul_tipo_chave_pix");
         tipo->setEnabled(true);
-        auto* conta = controle<ui::DbEdit>(m, "dbeContaBanrisul");
-        auto* pesquisa = controle<ui::Button>(m, "psqBancoBanrisul1");
+        auto* conta = controle<ui::DbEdit>(m, "edtBanrisulContaCorrenteFornecedor");
+        auto* pesquisa = controle<ui::Button>(m, "btnBanrisulBancoFornecedor");
         ASSERT_TRUE(tipo->select(4));   // "Dados Bancários"
         EXPECT_FALSE(conta->readOnly());
         EXPECT_TRUE(pesquisa->enabled());
         std::string numero = q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString();
         ASSERT_TRUE(tipo->select(1));   // "E-mail"
         EXPECT_TRUE(conta->readOnly());
-        EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->readOnly());
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "edtBanrisulBancoFornecedor")->readOnly());
         EXPECT_FALSE(pesquisa->enabled());
         EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), numero);   // not cleared
     });
@@ -1909,14 +1933,14 @@ TEST_F(Modalidade, BanrisulCreditAfterAPixKeyOpensThePayeeAccountAgain) {
     exec("UPDATE KALDO_FIN.TITULO_PAGAR_MODALIDADE SET TIPO_CHAVE = '02', CHAVE_PIX = 'financeiro@alfa.com.br'");
     naJanela(
         [&](Janela& m) {
-            auto* conta = controle<ui::DbEdit>(m, "dbeContaBanrisul");
+            auto* conta = controle<ui::DbEdit>(m, "edtBanrisulContaCorrenteFornecedor");
             auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
             ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
             ASSERT_TRUE(conta->readOnly());
             lista->select(0);
             ASSERT_EQ(registro(m).fieldByName("MODALIDADE_PAGAMENTO").asString(), "01");
             EXPECT_FALSE(conta->readOnly());
-            EXPECT_TRUE(controle<ui::Button>(m, "psqBancoBanrisul1")->enabled());
+            EXPECT_TRUE(controle<ui::Button>(m, "btnBanrisulBancoFornecedor")->enabled());
         },
         false);
 }

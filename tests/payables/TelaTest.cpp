@@ -105,7 +105,7 @@ TEST_F(Tela, ABoletoTypedInTheModalityWindowIsShownWholeAndStoredWithItsFields) 
         qt.sync();
         ASSERT_EQ(forma->currentText().toStdString(), "Pagamento de Títulos de outros Bancos");
         faltas = qt.layoutFaults(m);
-        digita(m, "edtBancoBoletoBB", "1");   // the payee bank brings its default type
+        digita(m, "dbtCodBancoFornBB", "1");   // the payee bank brings its default type
         EXPECT_EQ(m.MainTable->fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
         QWidget* cod = widget(m, "edtCodBarBB");
         ASSERT_NE(cod, nullptr);

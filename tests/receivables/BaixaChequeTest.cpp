@@ -143,6 +143,27 @@ TEST_F(BaixaCheque, SeveralTitlesArePaidByOneChequeOnly) {
     EXPECT_EQ(conta("KALDO_FIN.LINK_RECEBIMENTO_CHEQUE"), 2);
 }
 
+// "Novo" from a cheque being changed runs the show steps in change mode: the new cheque takes
+// nothing from the title line, and only then the window counts it as new.
+TEST_F(BaixaCheque, NovoFromAChangedChequeTakesNothingFromTheLine) {
+    abre();
+    posiciona(2);
+    baixa([&](Dialogo& d) {
+        adiciona(d, 50);
+        ui.onModal<Detalhe>([&](Detalhe& r) {
+            r.B_Novo->click();
+            EXPECT_EQ(cheques().state(), data::DatasetState::Insert);
+            EXPECT_TRUE(cheques().fieldByName("CODIGO_CLIENTE").isNull());
+            EXPECT_EQ(d.operacao, "N");
+            EXPECT_EQ(r.L_Cliente->caption(), "");
+            ui.answerNext("Dados alterados", ui::Result_No);
+            r.B_Sair->click();
+        });
+        d.b_modifica_cheque->click();
+        d.B_Cancela->click();
+    });
+}
+
 TEST_F(BaixaCheque, CancelaRemovesTheChequesOfTheOperation) {
     // an earlier cheque of the day, its key drawn from the sequence
     exec("INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, VALOR, DATA) "
@@ -157,6 +178,7 @@ TEST_F(BaixaCheque, CancelaRemovesTheChequesOfTheOperation) {
         d.B_Cancela->click();
     });
     EXPECT_EQ(conta("KALDO_FIN.CHEQUE_PRE"), 1) << "an earlier cheque of the day stays";
+    EXPECT_EQ(w->Q_Recebimento_Titulo->recordCount(), 0) << "the lines leave the list";
     EXPECT_EQ(conta("KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE"), 0);
 }
 
@@ -169,9 +191,14 @@ TEST_F(BaixaCheque, TheMagneticLineOfANewChequeMustHave30Characters) {
             EXPECT_FALSE(r.CODIGO_BARRA->readOnly()) << "a reader that types";
             EXPECT_FALSE(r.b_codbarra->enabled());
             EXPECT_TRUE(r.CODIGO_BANCO->readOnly());
-            r.CODIGO_BARRA->setText(kLinha.substr(1));   // 29 once stripped
-            EXPECT_THROW(r.CODIGO_BARRA->exit(), rtl::Abort);
-            EXPECT_EQ(ui.lastMessage()->text, "Quantidade de caracteres inválida para o código de barras !");
+            for (const std::string& curta : {kLinha.substr(1), kLinha.substr(0, 20)}) {   // 29 and 18 once stripped
+                r.CODIGO_BARRA->setText(curta);
+                EXPECT_THROW(r.CODIGO_BARRA->exit(), rtl::Abort) << curta;
+                EXPECT_EQ(ui.lastMessage()->text, "Quantidade de caracteres inválida para o código de barras !");
+            }
+            // a short line is read as far as it goes
+            EXPECT_EQ(cheques().fieldByName("CODIGO_BARRA").asString(), "237123456780001231");
+            EXPECT_EQ(cheques().fieldByName("NUMERO_CHEQUE").asString(), "000123");
             r.CODIGO_BARRA->setText(kLinha);
             r.CODIGO_BARRA->exit();
             data::Query& c = cheques();

@@ -90,7 +90,7 @@ TEST_F(Conversao, OkRecordsTheConversionWithOneItemPerOriginAndNewTitle) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONVERSAO_TITULO_RECEBER WHERE CODIGO_CLIENTE = 10"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_ORIGEM IN (101, 102)"), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_DESTINO = 1"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(DISTINCT ID_ITEM_CONVERSAO_RECEBER) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER"), 3);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT SEQUENCIAL_ITEM_CONVERSAO) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER"), 3);
     EXPECT_FALSE(mem.connection().inTransaction());
 }
 
@@ -120,6 +120,37 @@ TEST_F(Conversao, CancellingDeletesTheNewTitlesAlreadySaved) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 2);
     EXPECT_EQ(dialogo->modalResult(), ui::Result_Cancel);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONVERSAO_TITULO_RECEBER"), 0);
+}
+
+// Inside the return flow a transaction is already open: OK and the removal of an origin line
+// commit it with their own writes.
+TEST_F(Conversao, OkAndRemovingAnOriginLineCommitAnOpenTransaction) {
+    abre();
+    novoTitulo([](data::Query& t) { t.fieldByName("VALOR").setValue(Value(400.0)); });
+    db.startTransaction();
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    recebimento->Q_Recebimento_Titulo->first();
+    dialogo->b_exclui_origemClick();
+    EXPECT_FALSE(db.inTransaction());
+    db.startTransaction();
+    mem.exec("UPDATE KALDO_FIN.CLIENTE SET RAZAO_SOCIAL = 'MUDOU' WHERE CODIGO_CLIENTE = 10");
+    dialogo->B_OKClick();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(data::valueAsString(valor("SELECT RAZAO_SOCIAL FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 10")), "MUDOU");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_ORIGEM = 102"), 1);
+}
+
+// Cancelling rolls back an open transaction before the new titles are deleted.
+TEST_F(Conversao, CancellingRollsBackAnOpenTransaction) {
+    abre();
+    novoTitulo([](data::Query& t) { t.fieldByName("VALOR").setValue(Value(500.0)); });
+    db.startTransaction();
+    mem.exec("UPDATE KALDO_FIN.CLIENTE SET RAZAO_SOCIAL = 'MUDOU' WHERE CODIGO_CLIENTE = 10");
+    dialogo->B_CancelaClick();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(data::valueAsString(valor("SELECT RAZAO_SOCIAL FROM KALDO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 10")),
+              "Açougue Alfa");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), 2);
 }
 
 TEST_F(Conversao, ANewTitleOfAnExpenseCommitmentIsNotSaved) {

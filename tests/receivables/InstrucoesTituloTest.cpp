@@ -371,7 +371,7 @@ TEST_F(Instrucoes, AConversionTitleShowsTheOriginsOfAllItsConversionsAndTheDesti
     titulo({.chave = 4});
     // conversion 7: 2 became 1; conversion 8: 1 and 3 became 4
     for (auto [id, conv, origem, destino] : {std::tuple{1, 7, 2, 1}, {2, 8, 1, 4}, {3, 8, 3, 4}})
-        exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_CONVERSAO, "
+        exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO, "
              "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (:i, :c, :o, :d, 'C')",
              binds({{"i", id}, {"c", conv}, {"o", origem}, {"d", destino}}));
     janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {

@@ -334,13 +334,15 @@ TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// The source is the first instalment: a number without instalment field is its prefix.
+// The counter follows the number's instalment field; a number without separator is all
+// instalment field, and a field that is no whole number, or a company without parameters,
+// starts the count at 1.
 TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     struct Caso {
         const char *numero, *separador, *prefixo;
         long long contador;
-    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "500", 2},  {"AB", "-", "AB", 2},
-                 {"77.2", ".", "77", 3},    {"9-X", "", "9", 2}};
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1},
+                 {"77.2", ".", "77", 3},    {"9-X", "-", "9", 1},  {"123/1", "", "123", 1}};
     for (const Caso& c : casos) {
         receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
         EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
@@ -348,40 +350,98 @@ TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
     }
 }
 
-// Three instalments of a 400,00 title owe 400,00 in all: the title keeps the first share and
-// two new titles take the others, the last one the cent the split left.
-TEST_F(TituloReceber, InstalmentsSplitTheTitlesValueWithTheirNumbersAndDueDates) {
+class ParcelasTituloReceber : public TituloReceber {
+protected:
+    // The dialog run on title 500 with `qtde` instalments, the rule and the answer given.
+    void gera(const char* qtde, int regra, int resposta = ui::Result_Yes) {
+        altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
+                EXPECT_EQ(d.Edit1->text(), "1");
+                EXPECT_EQ(d.Label7->caption(), "400,00");
+                d.Edit1->setText(qtde);
+                d.Edit1Exit();
+                EXPECT_EQ(d.Label7->caption(), "400,00");   // the value of each instalment
+                d.AdrockRadioGroup1->setItemIndex(regra);
+                ui.answerNext("Confirma a criação das parcelas?", resposta);
+                d.B_OKClick();
+                d.close();
+            });
+            w.b_parcelaClick();
+        });
+    }
+    std::vector<std::vector<data::Value>> titulos() {
+        return mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_EMPENHO "
+                         "FROM KALDO_FIN.TITULO_RECEBER ORDER BY DECODE(SEQUENCIAL_TITULO_RECEBER, 500, 0, 600, 1, 2), "
+                         "SEQUENCIAL_TITULO_RECEBER")
+            .rows;
+    }
+    const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
+};
+
+// Three instalments of a 400,00 title are three new titles of 400,00 each, numbered after it
+// and due 30, 60 and 90 days after it (or all on its date under "Fixo"); the title is left as
+// it was.
+TEST_F(ParcelasTituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
+    for (int regra : {1, 0}) {
+        SCOPED_TRACE(regra);
+        exec("DELETE FROM KALDO_FIN.TITULO_RECEBER");
+        exec("DELETE FROM KALDO.CLAUSULA_IN");
+        exec("DELETE FROM KALDO_FIN.PARAMETROS");
+        exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
+        titulo({.chave = 500, .numero = "123/1", .valor = 400});
+        if (lista) lista->release();
+        lista = nullptr;
+        gera("3", regra);
+        EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
+        auto r = titulos();
+        ASSERT_EQ(r.size(), 4u);
+        const char* numeros[] = {"123/1", "123-2", "123-3", "123-4"};
+        for (int i = 0; i < 4; ++i) {
+            const auto& t = r[size_t(i)];
+            EXPECT_EQ(data::valueAsString(t[0]), numeros[i]);
+            EXPECT_EQ(data::valueAsDateTime(t[1]).value, venc.addDays(regra == 1 ? 30 * i : 0).value);
+            EXPECT_EQ(data::valueAsDateTime(t[2]).value, data::valueAsDateTime(t[1]).value);
+            EXPECT_NEAR(data::valueAsFloat(t[3]), 400, 1e-9);
+            EXPECT_EQ(data::valueAsInteger(t[4]), 310);
+        }
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
+        EXPECT_FALSE(db.inTransaction());     // each instalment committed
+    }
+}
+
+// A paid title has instalments too; a count of 0 makes none and still reports success;
+// answering No makes none and says nothing.
+TEST_F(ParcelasTituloReceber, CountZeroAndNoMakeNothing) {
+    titulo({.chave = 500, .numero = "500", .valor = 400, .baixa = rtl::DateTime::encode(2024, 6, 1)});
+    gera("0", 1);
+    EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
+    EXPECT_EQ(titulos().size(), 1u);
+    const size_t mensagens = ui.messages().size();
+    lista->release();
+    lista = nullptr;
+    gera("2", 1, ui::Result_No);
+    EXPECT_EQ(ui.messages().size(), mensagens + 1);   // only the question
+    EXPECT_EQ(titulos().size(), 1u);
+    lista->release();
+    lista = nullptr;
+    gera("1", 1);
+    auto r = titulos();
+    ASSERT_EQ(r.size(), 2u);   // no parameter row: the count starts at 1
+    EXPECT_EQ(data::valueAsString(r[1][0]), "1");
+}
+
+// A second instalment whose number exists stops the run; the first one stays committed.
+TEST_F(ParcelasTituloReceber, AnExistingNumberStopsTheRunAfterTheInstalmentsMade) {
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
     titulo({.chave = 500, .numero = "123/1", .valor = 400});
-    altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
-        ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
-            EXPECT_EQ(d.Edit1->text(), "1");
-            d.Edit1->setText("3");
-            d.Edit1Exit();
-            EXPECT_EQ(d.Label7->caption(), "133,33");
-            ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
-            d.B_OKClick();
-            EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
-            d.close();
-        });
-        w.b_parcelaClick();
-        EXPECT_EQ(w.gerou_parcela, 1);
-    });
-    auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
-                       "ORDER BY DATA_VENCIMENTO");
-    ASSERT_EQ(r.rows.size(), 3u);
-    const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
-    const char* numeros[] = {"123/1", "123-2", "123-3"};
-    const double valores[] = {133.33, 133.33, 133.34};
-    double soma = 0;
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), numeros[i]);
-        EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * i).value);
-        EXPECT_NEAR(data::valueAsFloat(r.rows[size_t(i)][2]), valores[i], 1e-9);
-        soma += data::valueAsFloat(r.rows[size_t(i)][2]);
-    }
-    EXPECT_NEAR(soma, 400, 1e-9);
-    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 2);
+    titulo({.chave = 600, .numero = "123-3", .valor = 50});
+    gera("3", 1);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não permitida! Já existe um título a receber com este mesmo número, "
+                                      "cliente, data emissão, espécie e empresa!");
+    auto r = titulos();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(data::valueAsString(r[2][0]), "123-2");
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 1);
 }
 
 // "Atualizar" makes the boleto of the title as saved: a change typed into the title is
