@@ -38,6 +38,9 @@ public:
 
 protected:
     void montaItens(data::Query& consulta) override;
+    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = false}; }
+    bool comentaPropriedade() const override { return false; }
+    TextosMarca textosMarca() const override;
     void abreJob() override;
     bool deveMarcar() const override;
     void imprime() override;

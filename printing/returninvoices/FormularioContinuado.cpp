@@ -21,6 +21,16 @@ public:
     Formulario(JanelaDevolucao& w, print::MatrixPrinter& p, const Continuado& c) : Devolucoes(w, p, PRG), c(c) {}
 
 protected:
+    bool comentaPropriedade() const override { return false; }
+
+    TextosMarca textosMarca() const override
+    {
+        const std::string tabela = "KALDO_MAT.NOTA_SAIDA_SEQUENCIA ";
+        const std::string contador = AVANCA_CONTADOR;
+        return {" BEGIN " + std::string(PRG) + " ", "  UPDATE " + std::string(PRG) + " KALDO_VEN.DEVOLUCAO_CLIENTE  ",
+                " UPDATE " + std::string(PRG) + " " + tabela + contador.substr(contador.find(tabela) + tabela.size())};
+    }
+
     // Products and discounts by their text, with the number of rows of the whole result.
     void montaItens(data::Query& q) override
     {

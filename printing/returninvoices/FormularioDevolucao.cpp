@@ -15,6 +15,8 @@ public:
     Formulario(JanelaDevolucao& w, print::MatrixPrinter& p, const Coordenadas& c) : Devolucoes(w, p), c(c) {}
 
 protected:
+    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = false}; }
+
     void imp(Posicao pos, const std::string& t)
     {
         if (pos.linha) p.Imp(pos.linha, pos.coluna, t);

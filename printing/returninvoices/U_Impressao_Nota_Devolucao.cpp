@@ -48,7 +48,8 @@ void comenta(data::Query& q, const std::string& palavra, const std::string& come
     q.sql.set(0, primeira);
 }
 
-void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool daNota, bool cgcDoCadastro)
+void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool daNota, bool cgcDoCadastro,
+                   const ColunasPrincipal& col)
 {
     q.close();
     q.sql.clear();
@@ -57,7 +58,8 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add("       DEVOLUCAO_CLIENTE.OBSERVACAO,");
     q.sql.add("       NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA,");
     q.sql.add("       NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE,");
-    q.sql.add("       NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_ENTRADA,");
+    q.sql.add("       NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO,");
+    if (col.horaETipo) q.sql.add("       TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_ENTRADA,");
     q.sql.add("       NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO,");
     q.sql.add("       NOTA_ENTRADA.FRETE, NOTA_ENTRADA.DESPESAS_ACESSORIAS,");
     q.sql.add("       (SELECT SUM(DCI.QUANTIDADE) FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN");
@@ -67,7 +69,7 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add("       DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C', '1', '2') TIPO_FRETE,");
     q.sql.add("       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO,");
     q.sql.add("       CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA,");
-    q.sql.add("       DEVOLUCAO_CLIENTE.TIPO_NOTA,");
+    if (col.horaETipo) q.sql.add("       DEVOLUCAO_CLIENTE.TIPO_NOTA,");
     q.sql.add(razaoDoCliente ? "       CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,"
                              : "       ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,");
     enderecoCliente(q, propriedade, daNota);
@@ -84,7 +86,9 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add("       CLIENTE.ENDERECO_COBRANCA || ' ' || CLIENTE.NUMERO_COBRANCA ENDERECO_COBRANCA,");
     q.sql.add("       CLIENTE.BAIRRO_COBRANCA, CLIENTE.UF_COBRANCA, CLIENTE.E_MAIL_COBRANCA, CLIENTE.FONE_COBRANCA,");
     q.sql.add("       CLIENTE.FAX_COBRANCA, CLIENTE.CAIXA_POSTAL_COBRANCA, CLIENTE.TIPO_PESSOA, CLIENTE.CGC_MATRIZ,");
-    q.sql.add("       CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE,");
+    q.sql.add(col.validadeSuframa ? "       CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, CLIENTE.DATA_VALIDADE_SUFRAMA,"
+                                  : "       CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA,");
+    q.sql.add("       CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE,");
     q.sql.add("       CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE,");
     q.sql.add("       ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP,");
     q.sql.add("       TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA,");
@@ -101,9 +105,13 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     q.sql.add("       KALDO_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,");
     q.sql.add("       KALDO_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,");
     q.sql.add("       KALDO_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS,");
-    q.sql.add("       KALDO_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI,");
-    q.sql.add("       KALDO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_SUBSTITUICAO,");
-    q.sql.add("       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS_SUBSTITUICAO");
+    if (col.substituicao) {
+        q.sql.add("       KALDO_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI,");
+        q.sql.add("       KALDO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_SUBSTITUICAO,");
+        q.sql.add("       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS_SUBSTITUICAO");
+    } else {
+        q.sql.add("       KALDO_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI");
+    }
     q.sql.add("  FROM KALDO_VEN.DEVOLUCAO_CLIENTE DEVOLUCAO_CLIENTE");
     q.sql.add("  JOIN KALDO_MAT.NOTA_ENTRADA NOTA_ENTRADA");
     q.sql.add("    ON NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA");
@@ -250,7 +258,7 @@ void Devolucoes::executa(const Pagina& pagina)
                        "       nvl(cep,'0') cep, nvl(uf,'0') uf, nvl(inscricao_produtor,'0') inscricao_produtor",
                        "  from kaldo_coop.propriedade_rural",
                        " where id_propriedade_rural  = :propriedade"};
-    comenta(propriedade, "SELECT", comentario);
+    if (comentaPropriedade()) comenta(propriedade, "SELECT", comentario);
     bool temPropriedade = false;
     if (propriedadeDaJanela()) {
         propriedade.paramByName("propriedade").setFloat(w.propriedade);
@@ -258,7 +266,7 @@ void Devolucoes::executa(const Pagina& pagina)
         temPropriedade = !propriedade.isEmpty();
     }
     montaPrincipal(principal, temPropriedade && !propriedadeDaNota(), razaoDoCliente(), propriedadeDaNota(),
-                   cgcDoCadastro());
+                   cgcDoCadastro(), colunasPrincipal());
     comenta(principal, "SELECT", comentario);
     if (!ordemPrincipal().empty()) principal.sql.add(ordemPrincipal());
     if (temPropriedade && !propriedadeDaNota())
@@ -282,14 +290,21 @@ void Devolucoes::executa(const Pagina& pagina)
     p.Fechar();
 }
 
+TextosMarca Devolucoes::textosMarca() const
+{
+    return {comentario.empty() ? "BEGIN" : " BEGIN  " + comentario,
+            "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE", std::string("  ") + AVANCA_CONTADOR};
+}
+
 void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double numero)
 {
-    std::string begin = comentario.empty() ? "BEGIN" : " BEGIN  " + comentario;
+    const TextosMarca t = textosMarca();
     numerador.grava({numero, empresa},
-                    {begin,
-                     "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
+                    {t.begin,
+                     t.devolucao,
+                     "     SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
                      "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
-                     std::string("  ") + AVANCA_CONTADOR,
+                     t.contador,
                      "END;"},
                     {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
 }

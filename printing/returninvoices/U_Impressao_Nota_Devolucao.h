@@ -78,6 +78,18 @@ struct Pagina {
     print::TamanhoFonte fonte;
 };
 
+// Columns of the main query that a form leaves out or adds.
+struct ColunasPrincipal {
+    bool horaETipo = true;        // HORA_ENTRADA and TIPO_NOTA
+    bool substituicao = true;     // BASE_ICMS_SUBSTITUICAO and IMPOSTO_ICMS_SUBSTITUICAO
+    bool validadeSuframa = false; // DATA_VALIDADE_SUFRAMA after SUFRAMA
+};
+
+// Lines of the update block: its BEGIN, the return's update and the counter's update.
+struct TextosMarca {
+    std::string begin, devolucao, contador;
+};
+
 // One print job over the returns of key 0. A layout prints the current return of
 // `principal` in imprime(); the frame opens the job, walks the returns and marks each one to
 // be marked once composed, in the run's transaction, which the job's output commits (to the
@@ -112,6 +124,12 @@ protected:
     virtual bool jobAposPrincipal() const { return false; }
     // ORDER BY of the main query (none: the database's order).
     virtual std::string ordemPrincipal() const { return {}; }
+    // Columns of the main query that a form leaves out or adds.
+    virtual ColunasPrincipal colunasPrincipal() const { return {}; }
+    // Whether the rural-property query carries the program-number comment.
+    virtual bool comentaPropriedade() const { return true; }
+    // Lines of the update block.
+    virtual TextosMarca textosMarca() const;
     // Marks one return with its number in the run's transaction.
     virtual void marca(const data::Value& id, const data::Value& empresa, double numero);
 

@@ -62,6 +62,14 @@ void Continuacao::montaItens(data::Query& consulta)
     consulta.sql = sql;
 }
 
+// The update block carries no program-number comment.
+TextosMarca Continuacao::textosMarca() const
+{
+    TextosMarca t = Devolucoes::textosMarca();
+    t.begin = "BEGIN";
+    return t;
+}
+
 // The window's print dialog came first: no set-up of the component.
 void Continuacao::abreJob() { p.Abrir(); }
 

@@ -27,6 +27,8 @@ public:
     QuenlorNorte(JanelaDevolucao& w, print::MatrixPrinter& p, bool wendal) : Devolucoes(w, p), wd(wendal) {}
 
 protected:
+    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = wd}; }
+
     void montaItens(data::Query& q) override
     {
         q.sql = sqlItensDaSaida(

@@ -19,6 +19,8 @@ public:
     Ombrel(JanelaDevolucao& w, print::MatrixPrinter& p) : Devolucoes(w, p, "/*PRG#7920*/") {}
 
 protected:
+    ColunasPrincipal colunasPrincipal() const override { return {.substituicao = false}; }
+
     void imprime() override
     {
         std::string numero = mascara("000000", nota);

@@ -23,6 +23,17 @@ public:
     Yarvo(JanelaDevolucao& w, print::MatrixPrinter& p) : Devolucoes(w, p, "/*PRG#7595*/") {}
 
 protected:
+    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = false}; }
+
+    // The comment goes after the first UPDATE of the block, not after its BEGIN.
+    TextosMarca textosMarca() const override
+    {
+        TextosMarca t = Devolucoes::textosMarca();
+        t.begin = "BEGIN";
+        t.devolucao = "  UPDATE " + comentario + " KALDO_VEN.DEVOLUCAO_CLIENTE  ";
+        return t;
+    }
+
     // The window's print dialog came first: no set-up of the component.
     void abreJob() override { p.Abrir(); }
 

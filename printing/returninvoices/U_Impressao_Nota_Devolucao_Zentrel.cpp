@@ -29,6 +29,11 @@ public:
     Zentrel(JanelaDevolucao& w, print::MatrixPrinter& p, bool corvash) : Devolucoes(w, p), c(corvash) {}
 
 protected:
+    ColunasPrincipal colunasPrincipal() const override
+    {
+        return {.horaETipo = false, .substituicao = false, .validadeSuframa = true};
+    }
+
     // Corvash's job goes to the preview whatever the set-up chose: its preview is on.
     void abreJob() override
     {

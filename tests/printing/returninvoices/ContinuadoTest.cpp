@@ -35,6 +35,8 @@ TEST_F(Continuado, FannorCarriesTheItemsToASecondSheet)
     confereGolden("velmora_fannor.txt");
     EXPECT_EQ(situacao(1), "I/4711");
     EXPECT_EQ(situacao(2), "I/4712");
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(),
+              4712);
 }
 
 TEST_F(Continuado, WistralPrintsTheNumberUnderTheVolumesAndTenInvoices)
