@@ -62,6 +62,37 @@ std::string marca(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca
 
 } // namespace
 
+namespace {
+// A piece of a shared SQL text replaced; the text must hold it.
+std::string troca(const std::string& sql, const std::string& antigo, const std::string& novo)
+{
+    std::size_t i = sql.find(antigo);
+    if (i == std::string::npos) throw std::logic_error("SQL sem o trecho: " + antigo);
+    return sql.substr(0, i) + novo + sql.substr(i + antigo.size());
+}
+
+std::string comentario(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca) : std::string(); }
+
+} // namespace
+
+std::string sqlCabecalhoSemEmpresaComum(const std::string& comentario, bool regimeRicms)
+{
+    std::string s = avulsa::sqlCabecalho(comentario);
+    s = troca(s, "TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA, ", "");
+    s = troca(s, "       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.SIF,\n", "");
+    s = troca(s, "       KALDO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO,\n", "");
+    s = troca(s, "       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS_SUBSTITUICAO,\n", "");
+    s = troca(s, "  JOIN KALDO_FIS.EMPRESA EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_SAIDA.CODIGO_EMPRESA\n", "");
+    if (regimeRicms) s = troca(s, "CLIENTE.CGC_MATRIZ,", "CLIENTE.CGC_MATRIZ, CLIENTE.REGIME_RICMS_DECRETO_49113,");
+    return s;
+}
+
+std::string sqlItensUnidadePropria(const std::string& comentario)
+{
+    return troca(avulsa::sqlItens(comentario), "NVL(P.CODIGO_UNIDADE_PESO, I.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
+                 "I.CODIGO_UNIDADE_MEDIDA,");
+}
+
 // Header query without the company's columns: one row per loose invoice under key 0.
 std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRicms)
 {
@@ -129,37 +160,13 @@ std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRic
 
 namespace {
 
-// A piece of a shared SQL text replaced; the text must hold it.
-std::string troca(const std::string& sql, const std::string& antigo, const std::string& novo)
-{
-    std::size_t i = sql.find(antigo);
-    if (i == std::string::npos) throw std::logic_error("SQL sem o trecho: " + antigo);
-    return sql.substr(0, i) + novo + sql.substr(i + antigo.size());
-}
-
-std::string comentario(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca) : std::string(); }
-
-// The common header query without the server time, the company's columns and table and the
-// ICMS substitution.
-std::string sqlCabecalho(Desenho d)
-{
-    std::string s = avulsa::sqlCabecalho(comentario(d));
-    s = troca(s, "TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA, ", "");
-    s = troca(s, "       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.SIF,\n", "");
-    s = troca(s, "       KALDO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO,\n", "");
-    s = troca(s, "       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS_SUBSTITUICAO,\n", "");
-    s = troca(s, "  JOIN KALDO_FIS.EMPRESA EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_SAIDA.CODIGO_EMPRESA\n", "");
-    if (d == Desenho::Quimica)
-        s = troca(s, "CLIENTE.CGC_MATRIZ,", "CLIENTE.CGC_MATRIZ, CLIENTE.REGIME_RICMS_DECRETO_49113,");
-    return s;
-}
+std::string sqlCabecalho(Desenho d) { return sqlCabecalhoSemEmpresaComum(comentario(d), d == Desenho::Quimica); }
 
 // The common item query with the item's own unit; Cralvin also reads the row's kind.
 std::string sqlItens(Desenho d)
 {
-    std::string s = avulsa::sqlItens(comentario(d));
-    s = troca(s, "NVL(P.CODIGO_UNIDADE_PESO, I.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
-              d == Desenho::Cralvin ? "I.CODIGO_UNIDADE_MEDIDA, I.TIPO," : "I.CODIGO_UNIDADE_MEDIDA,");
+    std::string s = sqlItensUnidadePropria(comentario(d));
+    if (d == Desenho::Cralvin) s = troca(s, "I.CODIGO_UNIDADE_MEDIDA,", "I.CODIGO_UNIDADE_MEDIDA, I.TIPO,");
     if (d != Desenho::Cralvin) s = troca(s, " I.IPI_VALOR,", "");
     if (d == Desenho::Quimica)
         s = troca(s, "P.CLASSIFICACAO_FISCAL Classificacao_Fiscal\n",

@@ -3,6 +3,7 @@
 
 extern "C" void ex_impressao_nota_avulsa_cralvin(void*, void*);
 extern "C" void ex_impressao_nota_avulsa_dremvik(void*, void*);
+extern "C" void ex_impressao_nota_avulsa_skelvar(void*, void*);
 
 namespace avulsa_cralvin {
 namespace {
@@ -186,12 +187,14 @@ TEST_F(Avulsa, CralvinTextLinesAndObservationPieces)
     EXPECT_EQ(g.at(33).substr(5), "CC");
 }
 
-// An item without a unit keeps its quantity and prints a unit value of 0, on both forms.
+// An item without a unit keeps its quantity and prints a unit value of 0, on each form that
+// reads the item's own unit.
 TEST_F(Avulsa, AnItemWithoutUnitPrintsNoUnitValue)
 {
     struct Caso { const char* nome; void (*entrada)(void*, void*); int linha, colunaQuantidade, colunaUnitario; };
     for (const Caso& c : {Caso{"Cralvin", ex_impressao_nota_avulsa_cralvin, 19, 87, 100},
-                          Caso{"Dremvik", ex_impressao_nota_avulsa_dremvik, 23, 99, 119}}) {
+                          Caso{"Dremvik", ex_impressao_nota_avulsa_dremvik, 23, 99, 119},
+                          Caso{"Skelvar", ex_impressao_nota_avulsa_skelvar, 34, 79, 124}}) {
         SCOPED_TRACE(c.nome);
         exec("DELETE FROM KALDO_MAT.ITEM_NOTA_SERVICO");
         exec("DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA");
