@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,37 @@ private:
 std::string marca(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca) + " " : std::string(); }
 
 } // namespace
+
+namespace {
+// A piece of a shared SQL text replaced; the text must hold it.
+std::string troca(const std::string& sql, const std::string& antigo, const std::string& novo)
+{
+    std::size_t i = sql.find(antigo);
+    if (i == std::string::npos) throw std::logic_error("SQL sem o trecho: " + antigo);
+    return sql.substr(0, i) + novo + sql.substr(i + antigo.size());
+}
+
+std::string comentario(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca) : std::string(); }
+
+} // namespace
+
+std::string sqlCabecalhoSemEmpresaComum(const std::string& comentario, bool regimeRicms)
+{
+    std::string s = avulsa::sqlCabecalho(comentario);
+    s = troca(s, "TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA, ", "");
+    s = troca(s, "       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.SIF,\n", "");
+    s = troca(s, "       KALDO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO,\n", "");
+    s = troca(s, "       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS_SUBSTITUICAO,\n", "");
+    s = troca(s, "  JOIN KALDO_FIS.EMPRESA EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_SAIDA.CODIGO_EMPRESA\n", "");
+    if (regimeRicms) s = troca(s, "CLIENTE.CGC_MATRIZ,", "CLIENTE.CGC_MATRIZ, CLIENTE.REGIME_RICMS_DECRETO_49113,");
+    return s;
+}
+
+std::string sqlItensUnidadePropria(const std::string& comentario)
+{
+    return troca(avulsa::sqlItens(comentario), "NVL(P.CODIGO_UNIDADE_PESO, I.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
+                 "I.CODIGO_UNIDADE_MEDIDA,");
+}
 
 // Header query without the company's columns: one row per loose invoice under key 0.
 std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRicms)
@@ -128,24 +160,17 @@ std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRic
 
 namespace {
 
-// Item query: the item's own unit; Cralvin also reads the row's kind.
+std::string sqlCabecalho(Desenho d) { return sqlCabecalhoSemEmpresaComum(comentario(d), d == Desenho::Quimica); }
+
+// The common item query with the item's own unit; Cralvin also reads the row's kind.
 std::string sqlItens(Desenho d)
 {
-    std::string s = "SELECT " + marca(d) +
-                    "NS.CODIGO_PRODUTO, NS.DESCRICAO,"
-                    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.QUANTIDADE END QUANTIDADE, NS.PESO,"
-                    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.VALOR_UNITARIO END VALOR_UNITARIO,"
-                    " NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI,";
-    if (d == Desenho::Cralvin) s += " NS.IPI_VALOR,";
-    s += " NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, NS.CODIGO_UNIDADE_MEDIDA,";
-    if (d == Desenho::Cralvin) s += " NS.TIPO,";
-    s += " CF.CODIGO_CLASSIFICACAO Codigo_Classificacao, P.CLASSIFICACAO_FISCAL Classificacao_Fiscal";
-    if (d == Desenho::Quimica) s += ", NS.IPI ALIQUOTA_IPI, NS.IPI_VALOR VALOR_IPI";
-    s += " FROM KALDO_MAT.ITEM_NOTA_SERVICO NS"
-         " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO"
-         " LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL"
-         " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
-         " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+    std::string s = sqlItensUnidadePropria(comentario(d));
+    if (d == Desenho::Cralvin) s = troca(s, "I.CODIGO_UNIDADE_MEDIDA,", "I.CODIGO_UNIDADE_MEDIDA, I.TIPO,");
+    if (d != Desenho::Cralvin) s = troca(s, " I.IPI_VALOR,", "");
+    if (d == Desenho::Quimica)
+        s = troca(s, "P.CLASSIFICACAO_FISCAL Classificacao_Fiscal\n",
+                  "P.CLASSIFICACAO_FISCAL Classificacao_Fiscal, I.IPI ALIQUOTA_IPI, I.IPI_VALOR VALOR_IPI\n");
     return s;
 }
 
@@ -613,7 +638,10 @@ void Impressao::vencimentos()
 void Impressao::ncm()
 {
     linha_ = f_.linhaNcm;
-    data::Query& n = consultas_.nova("Q_Ncm");
+    // The Cralvin form frees it as soon as it has run.
+    std::unique_ptr<data::Query> livre;
+    if (f_.desenho == Desenho::Cralvin) livre = std::make_unique<data::Query>("Data_Base");
+    data::Query& n = livre ? *livre : consultas_.nova("Q_Ncm");
     n.sql.setText(sqlNcm(f_.desenho));
     n.paramByName("SEQ_NOTA").setValue(cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
     n.open();
@@ -672,7 +700,7 @@ struct Marcacao {
 void Impressao::executa()
 {
     cab_ = &consultas_.nova("Q_Cabecalho");
-    cab_->sql.setText(sqlCabecalhoSemEmpresa(marca(f_.desenho), f_.desenho == Desenho::Quimica));
+    cab_->sql.setText(sqlCabecalho(f_.desenho));
     cab_->open();
     cab_->first();
 

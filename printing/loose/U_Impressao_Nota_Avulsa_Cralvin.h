@@ -19,5 +19,10 @@ void Impressao_Nota_Avulsa_Dremvik(ui::Component* owner, print::MatrixPrinter* p
 // table; `comentario` follows the first SELECT, and with regimeRicms the client's
 // RICMS-regime mark is read too.
 std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRicms);
+// The common header query without the server time, the company's columns and table and the
+// ICMS substitution; `comentario` follows the first SELECT.
+std::string sqlCabecalhoSemEmpresaComum(const std::string& comentario, bool regimeRicms = false);
+// The common item query with the item's own unit in place of the product's weight unit.
+std::string sqlItensUnidadePropria(const std::string& comentario = "");
 
 } // namespace printing

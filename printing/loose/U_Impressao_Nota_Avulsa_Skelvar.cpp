@@ -57,20 +57,6 @@ const Formulario kRennik{false,     {1, 127},  true,      {11, 12},  {11, 58},  
                          {65, 102}, {65, 107}, {65, 133}, {67, 12},  {67, 87},  {67, 127}, {67, 133},
                          {70, 15},  {70, 28},  {70, 120}, {70, 141}, 76,        75,        82};
 
-// The item query with the item's own unit.
-const char* const kItens =
-    "SELECT I.CODIGO_PRODUTO, I.DESCRICAO,"
-    " CASE WHEN I.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE I.QUANTIDADE END QUANTIDADE, I.PESO,"
-    " CASE WHEN I.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE I.VALOR_UNITARIO END VALOR_UNITARIO,"
-    " I.VALOR_TOTAL, I.INSS, I.IRRF, I.IPI, I.IPI_VALOR, I.ICMS, I.CODIGO_SITUACAO_TRIBUTARIA,"
-    " I.CODIGO_UNIDADE_MEDIDA, C.CODIGO_CLASSIFICACAO Codigo_Classificacao,"
-    " P.CLASSIFICACAO_FISCAL Classificacao_Fiscal"
-    " FROM KALDO_MAT.ITEM_NOTA_SERVICO I"
-    " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
-    " LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL"
-    " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
-    " ORDER BY I.SEQUENCIAL_ITEM_NOTA_SERVICO";
-
 std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
 
@@ -135,7 +121,7 @@ void Impressao::vencimentos()
 void Impressao::corpo()
 {
     const data::Value seq = cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA");
-    data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, seq);
+    data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", sqlItensUnidadePropria(), seq);
     linha_ = f_.inicioCorpo;
     conta_ = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
@@ -219,7 +205,7 @@ void Impressao::tributacao()
 
 void Impressao::executa()
 {
-    av::imprimeMarcando(owner_, p_, cab_, sqlCabecalhoSemEmpresa("", false),
+    av::imprimeMarcando(owner_, p_, cab_, sqlCabecalhoSemEmpresaComum(""),
                         {.linhas = 100, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = {}},
                         [this](double nota) {
                             cabecalho(nota);
@@ -228,8 +214,7 @@ void Impressao::executa()
                             totais();
                             adicionais();
                             tributacao();
-                            data::Query* ncm = av::abreDetalhe(owner_, "Q_Ncm", av::sqlNcm(),
-                                                               cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+                            auto ncm = av::abreLivre(av::sqlNcm(), cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
                             const int colunasNcm[4] = {91, 107, 123, 139};
                             av::imprimeNcm(p_, *ncm, f_.linhaNcm, colunasNcm);
                         },

@@ -36,7 +36,7 @@ std::string maiusculas(std::string t)
 
 class Impressao {
 public:
-    Impressao(ui::Component* owner, print::MatrixPrinter& p) : owner_(owner), p_(p) {}
+    explicit Impressao(print::MatrixPrinter& p) : p_(p) {}
     void executa();
 
 private:
@@ -44,7 +44,6 @@ private:
     void nota(double nota);
     void corpo(const data::Value& seq);
 
-    ui::Component* owner_;
     print::MatrixPrinter& p_;
     data::Query* cab_ = nullptr;
     int linha_ = 0;
@@ -53,7 +52,7 @@ private:
 void Impressao::corpo(const data::Value& seq)
 {
     const data::Query& q = *cab_;
-    data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", av::sqlItens(), seq);
+    auto itens = av::abreLivre(av::sqlItens(), seq);
     linha_ = 32;
     int conta = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
@@ -75,7 +74,7 @@ void Impressao::corpo(const data::Value& seq)
         linha_ += extra;
         conta += extra;
     }
-    itens->close();
+    itens.reset();
     ++linha_;
 
     auto pedacos = [&](const std::string& texto, int n, int largura) {
@@ -88,10 +87,10 @@ void Impressao::corpo(const data::Value& seq)
         }
     };
     pedacos(U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_CORPO")), 2, 150);
-    data::Query* obs = av::abreDetalhe(owner_, "Q_Observacao", av::sqlObservacoesIcms(), seq);
+    auto obs = av::abreLivre(av::sqlObservacoesIcms(), seq);
     for (obs->first(); !obs->eof(); obs->next())
         pedacos(U_KALDO::TextoEmLinhaUnica(campo(*obs, "OBSERVACAO")), 3, 143);
-    obs->close();
+    obs.reset();
 
     if (conta < 19) ++linha_;
     if (campo(q, "TIPO_FRETE") == "1" && numero(q, "FRETE") > 0) {
@@ -124,14 +123,15 @@ void Impressao::nota(double nota)
     imp(21, 96, av::inscricaoCliente(q));
     imp(21, 140, campo(q, "HORA_SAIDA"));
 
-    // Amount in words, in capitals without accents, in up to three lines of 80.
-    std::string palavras = rtl::extenso(numero(q, "VALOR_TOTAL"));
+    // Amount in words in capitals (a to z only), then without special characters, in up to
+    // three lines of 80.
+    std::string palavras = maiusculas(rtl::extenso(numero(q, "VALOR_TOTAL")));
     linha_ = 25;
     for (int k = 0; k < 3; ++k) {
         std::string parte = rtl::copy(palavras, 80 * k + 1, 80);
         if (parte.empty()) continue;
         if (k > 0) ++linha_;
-        imp(linha_, 14, maiusculas(Rotinas::RemoveCaracteresEspeciais(parte)));
+        imp(linha_, 14, Rotinas::RemoveCaracteresEspeciais(parte));
     }
 
     auto venc = av::abreVencimentos(seq, av::sqlVencimentos());
@@ -149,7 +149,7 @@ void Impressao::nota(double nota)
     imp(56, 19, fr::fmt(kValor, numero(q, "BASE_ICMS")));
     imp(56, 50, fr::fmt(kValor, numero(q, "IMPOSTO_ICMS")));
     imp(56, 85, fr::fmt(kValor, numero(q, "BASE_ICMS_SUBSTITUICAO")));
-    imp(56, 115, fr::fmt(kValor, numero(q, "IMPOSTO_ICMS_SUBSTITUICAO")));
+    imp(56, 115, fr::fmt(kValor, numero(q, "VALOR_ICMS_SUBSTITUICAO")));
     imp(56, 145, fr::fmt(kValor, numero(q, "TOTAL_PRODUTOS")));
     imp(59, 19, av::caixaFrete(q));
     imp(59, 50, "0,00");
@@ -177,29 +177,40 @@ void Impressao::nota(double nota)
         imp(71, 2, "MERCADORIA PRODUZIDA POR " + firma + " SIF " + campo(q, "SIF"));
     }
     linha_ = 71;
-    data::Query* trib = av::abreDetalhe(owner_, "Q_Tributacao", av::sqlTributacao(), seq);
+    auto trib = av::abreLivre(av::sqlTributacao(), seq);
     const int colunas[5] = {81, 90, 103, 128, 145};
     av::imprimeTributacao(p_, *trib, linha_, colunas);
     linha_ += trib->recordCount();
-    trib->close();
+    trib.reset();
     ++linha_;
     if (!q.fieldByName("OBSERVACOES_ADICIONAIS").isNull()) {
         std::string t = U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_ADICIONAIS"));
         imp(linha_, 2, rtl::copy(t, 1, 70));
         if (rtl::length(t) > 70) imp(linha_ + 1, 2, rtl::copy(t, 71, 70));
     }
-    data::Query* ncm = av::abreDetalhe(owner_, "Q_Ncm", av::sqlNcm(), seq);
+    auto ncm = av::abreLivre(av::sqlNcm(), seq);
     const int colunasNcm[4] = {84, 100, 116, 132};
     av::imprimeNcm(p_, *ncm, 77, colunasNcm);
-    ncm->close();
+    ncm.reset();
 
     imp(86, 36, rtl::copy("Cliente: " + campo(q, "NOME_CLIENTE"), 1, 60));
     imp(86, 104, "Valor Total: " + fr::fmt(kValor, numero(q, "VALOR_TOTAL")));
 }
 
+// DATA_EMISSAO before HORA_SAIDA, column 86 by the name of its function.
+std::string sqlCabecalhoVelmora()
+{
+    std::string sql = U_KALDO::SubstituiTexto(av::sqlCabecalho(), ") IMPOSTO_ICMS_SUBSTITUICAO,",
+                                              ") VALOR_ICMS_SUBSTITUICAO,");
+    return U_KALDO::SubstituiTexto(sql, "TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA, NOTA_SAIDA.DATA_EMISSAO,",
+                                   "NOTA_SAIDA.DATA_EMISSAO, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA,");
+}
+
 void Impressao::executa()
 {
-    av::imprimeMarcando(owner_, p_, cab_, av::sqlCabecalho(),
+    // The header and marking queries live for the run only, also when it fails.
+    ui::Component dono;
+    av::imprimeMarcando(&dono, p_, cab_, sqlCabecalhoVelmora(),
                         {.linhas = 86, .colunas = 160, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = {}},
                         [this](double nota) {
                             Impressao::nota(nota);
@@ -214,7 +225,7 @@ void Impressao_Nota_Avulsa_Velmora(ui::Component* owner, print::MatrixPrinter* p
     av::transfere(owner, printer,
                   {{4, Impressao_Nota_Avulsa_Velmora_Kestov},
                    {5, Impressao_Nota_Avulsa_Velmora_Ombrel}});
-    Impressao(owner, *printer).executa();
+    Impressao(*printer).executa();
 }
 
 } // namespace printing

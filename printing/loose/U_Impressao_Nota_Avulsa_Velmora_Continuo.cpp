@@ -281,7 +281,7 @@ void Impressao::ultimoFormulario()
     imp(l1, c1[0], valor(q, "BASE_ICMS"));
     imp(l1, c1[1], valor(q, "IMPOSTO_ICMS"));
     imp(l1, c1[2], valor(q, "BASE_ICMS_SUBSTITUICAO"));
-    imp(l1, c1[3], valor(q, "IMPOSTO_ICMS_SUBSTITUICAO"));
+    imp(l1, c1[3], valor(q, "VALOR_ICMS_SUBSTITUICAO"));
     imp(l1, c1[4], valor(q, "TOTAL_PRODUTOS"));
     imp(l2, 19, av::caixaFrete(q));
     imp(l2, c1[1], "0,00");
@@ -356,9 +356,16 @@ void Impressao::ultimoFormulario()
     }
 }
 
+// Column 86 goes by the name of its function.
+std::string sqlCabecalho()
+{
+    return U_KALDO::SubstituiTexto(av::sqlCabecalho(kPrograma), ") IMPOSTO_ICMS_SUBSTITUICAO,",
+                                   ") VALOR_ICMS_SUBSTITUICAO,");
+}
+
 void Impressao::executa()
 {
-    av::imprimeMarcando(owner_, p_, cab_, av::sqlCabecalho(kPrograma),
+    av::imprimeMarcando(owner_, p_, cab_, sqlCabecalho(),
                         {.linhas = 88, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = true},
                         [this](double nota) {
                             nota_ = nota;

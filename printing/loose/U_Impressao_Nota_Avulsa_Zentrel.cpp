@@ -17,6 +17,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "printing/loose/U_Impressao_Nota_Avulsa_Cralvin.h"
 
 namespace printing {
 
@@ -30,27 +31,41 @@ using print::Fonte;
 
 const char* const MOEDA = "###,###,##0.00";
 
-// The item query of the loose invoices with the row's sequence and kind first and the item's
-// own operation code, for items of one kind ('P' products, 'S' services).
-std::string sqlItensDoTipo(const char* tipo)
+// The columns of the item query of the loose invoices with the row's sequence and kind first
+// and the item's own operation code and unit.
+const char* const COLUNAS_ITEM =
+    "SELECT TO_CHAR(NS.SEQUENCIAL_ITEM_NOTA_SERVICO) SEQUENCIAL_ITEM_NOTA_SERVICO, 'I' TIPO,\n"
+    "       NS.CODIGO_PRODUTO, NS.DESCRICAO,\n"
+    "       CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.QUANTIDADE END QUANTIDADE,\n"
+    "       CASE WHEN NS.CODIGO_NATUREZA_OPERACAO = TRUNC(NS.CODIGO_NATUREZA_OPERACAO)\n"
+    "            THEN TO_CHAR(NS.CODIGO_NATUREZA_OPERACAO, '9999')\n"
+    "            ELSE TO_CHAR(NS.CODIGO_NATUREZA_OPERACAO, '9999.9') END CODIGO_NATUREZA_OPERACAO,\n"
+    "       NS.PESO,\n"
+    "       CASE WHEN NS.CODIGO_UNIDADE_MEDIDA <> '0' THEN NS.VALOR_UNITARIO ELSE 0 END VALOR_UNITARIO,\n"
+    "       NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA,\n"
+    "       NS.CODIGO_UNIDADE_MEDIDA,";
+
+// The invoice's products ('P') with their classification.
+std::string sqlProdutosDaNota()
 {
-    return std::string(
-               "SELECT TO_CHAR(NS.SEQUENCIAL_ITEM_NOTA_SERVICO) SEQUENCIAL_ITEM_NOTA_SERVICO, 'I' TIPO,\n"
-               "       NS.CODIGO_PRODUTO, NS.DESCRICAO,\n"
-               "       CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.QUANTIDADE END QUANTIDADE,\n"
-               "       CASE WHEN NS.CODIGO_NATUREZA_OPERACAO = TRUNC(NS.CODIGO_NATUREZA_OPERACAO)\n"
-               "            THEN TO_CHAR(NS.CODIGO_NATUREZA_OPERACAO, '9999')\n"
-               "            ELSE TO_CHAR(NS.CODIGO_NATUREZA_OPERACAO, '9999.9') END CODIGO_NATUREZA_OPERACAO,\n"
-               "       NS.PESO,\n"
-               "       CASE WHEN NS.CODIGO_UNIDADE_MEDIDA <> '0' THEN NS.VALOR_UNITARIO ELSE 0 END VALOR_UNITARIO,\n"
-               "       NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA,\n"
-               "       NS.CODIGO_UNIDADE_MEDIDA, C.CODIGO_CLASSIFICACAO Codigo_Classificacao,\n"
-               "       P.CLASSIFICACAO_FISCAL Classificacao_Fiscal\n"
-               "  FROM KALDO_MAT.ITEM_NOTA_SERVICO NS\n"
-               "  LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO\n"
-               "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL\n"
-               " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND NS.TIPO = '") +
-           tipo + "'\n ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+    return std::string(COLUNAS_ITEM) +
+           " C.CODIGO_CLASSIFICACAO Codigo_Classificacao,\n"
+           "       P.CLASSIFICACAO_FISCAL Classificacao_Fiscal\n"
+           "  FROM KALDO_MAT.ITEM_NOTA_SERVICO NS\n"
+           "  LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO\n"
+           "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL\n"
+           " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND NS.TIPO = 'P'\n"
+           " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+}
+
+// The invoice's services ('S'), from the items alone.
+std::string sqlServicosDaNota()
+{
+    return std::string(COLUNAS_ITEM) +
+           " 0 Codigo_Classificacao, '' Classificacao_Fiscal\n"
+           "  FROM KALDO_MAT.ITEM_NOTA_SERVICO NS\n"
+           " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND NS.TIPO = 'S'\n"
+           " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
 }
 
 // Sum of the invoice's items of one kind.
@@ -86,7 +101,7 @@ public:
             nota_ = cab_->fieldByName("NOTA_SAIDA").asFloat();
             const data::Value seq = cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA");
             produtos_ = abreDetalhe(owner_, "Q_Produtos", sqlProdutos(), seq);
-            servicos_ = abreDetalhe(owner_, "Q_Servicos", sqlItensDoTipo("S"), seq);
+            servicos_ = abreDetalhe(owner_, "Q_Servicos", sqlServicosDaNota(), seq);
             conta();
             cabecalho(false);
             vencimentos(seq);
@@ -116,7 +131,7 @@ protected:
     virtual Pagina pagina() const = 0;
     virtual const Forma& forma() const = 0;
     virtual std::string sqlCabecalho() const { return avulsa::sqlCabecalhoEmpresaOpcional(); }
-    virtual std::string sqlProdutos() const { return sqlItensDoTipo("P"); }
+    virtual std::string sqlProdutos() const { return sqlProdutosDaNota(); }
     virtual void cabecalho(bool continuacao) = 0;
     virtual void vencimentos(const data::Value& seq) = 0;
     virtual void colunasProduto() = 0;
@@ -135,7 +150,9 @@ protected:
     // The due dates of the invoice, every one, `porLinha` to a line from `linha`.
     void imprimeVencimentos(const data::Value& seq, int linha, int porLinha, const int* data, const int* valor)
     {
-        auto v = abreVencimentos(seq, sqlVencimentos());
+        // The due-date query without the title number.
+        auto v = abreVencimentos(seq, U_KALDO::SubstituiTexto(sqlVencimentos(), "T.VALOR, T.NUMERO_TITULO numero_titulo",
+                                                              "T.VALOR"));
         int n = 0;
         for (v->first(); !v->eof(); v->next(), ++n) {
             int l = linha + n / porLinha, k = n % porLinha;
@@ -296,7 +313,7 @@ protected:
     }
     std::string sqlCabecalho() const override
     {
-        return U_KALDO::SubstituiTexto(avulsa::sqlCabecalhoEmpresaOpcional(),
+        return U_KALDO::SubstituiTexto(sqlCabecalhoSemEmpresaComum(""),
                                        "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA,",
                                        "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, "
                                        "CATEGORIA_PEDIDO.VENDA_ORGAO_PUBLICO,");
@@ -397,9 +414,10 @@ protected:
                  "                         JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
                  "                         JOIN KALDO_MAT.ESTADO E ON E.UF = C.UF",
                  "                         JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
-                 "                         JOIN KALDO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
+                 "                         JOIN KALDO_VEN.GRUPO_ICMS GI ON GI.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
+                 "                         JOIN KALDO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = GI.SEQUENCIAL_GRUPO_ICMS",
                  "                        WHERE I.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-                 "                          AND NVL(I.REDUCAO_BASE_ICMS, 0) > 0 AND NVL(G.REDUCAO, 0) > 0",
+                 "                          AND I.REDUCAO_BASE_ICMS > 0 AND G.REDUCAO > 0",
                  "                          AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
                  "                          AND G.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA",
                  "                          AND G.DESTINO = E.CODIGO_REGIAO_UF)) V",

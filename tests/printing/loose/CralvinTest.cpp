@@ -3,6 +3,7 @@
 
 extern "C" void ex_impressao_nota_avulsa_cralvin(void*, void*);
 extern "C" void ex_impressao_nota_avulsa_dremvik(void*, void*);
+extern "C" void ex_impressao_nota_avulsa_skelvar(void*, void*);
 
 namespace avulsa_cralvin {
 namespace {
@@ -184,6 +185,32 @@ TEST_F(Avulsa, CralvinTextLinesAndObservationPieces)
     EXPECT_EQ(g.at(31).substr(5), std::string(139, 'A'));
     EXPECT_EQ(g.at(32).substr(5), std::string(159, 'B'));
     EXPECT_EQ(g.at(33).substr(5), "CC");
+}
+
+// An item without a unit keeps its quantity and prints a unit value of 0, on each form that
+// reads the item's own unit.
+TEST_F(Avulsa, AnItemWithoutUnitPrintsNoUnitValue)
+{
+    struct Caso { const char* nome; void (*entrada)(void*, void*); int linha, colunaQuantidade, colunaUnitario; };
+    for (const Caso& c : {Caso{"Cralvin", ex_impressao_nota_avulsa_cralvin, 19, 87, 100},
+                          Caso{"Dremvik", ex_impressao_nota_avulsa_dremvik, 23, 99, 119},
+                          Caso{"Skelvar", ex_impressao_nota_avulsa_skelvar, 34, 79, 124}}) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_MAT.ITEM_NOTA_SERVICO");
+        exec("DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA");
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec("DELETE FROM KALDO_FIN.CLIENTE");
+        exec("DELETE FROM KALDO_VEN.ENTIDADE");
+        insere({.seq = 1});
+        itens(1, {{.descricao = "CORTE", .quantidade = 3, .unitario = 20, .total = 60, .unidade = ""}});
+        seleciona({1});
+        ui.answerPrint();
+        imprime(c.entrada);
+
+        auto g = impressora.lastJob().pages.at(0).grid();
+        EXPECT_EQ(g.at(c.linha).substr(c.colunaQuantidade - 1, 7), "    003");
+        EXPECT_EQ(g.at(c.linha).substr(c.colunaUnitario - 1, 10), "    0,0000");
+    }
 }
 
 // The Quimica due-date line: one title's date alone; no titles leave the caption alone; when the

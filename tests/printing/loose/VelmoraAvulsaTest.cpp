@@ -40,6 +40,20 @@ TEST_F(VelmoraAvulsa, PrintsTheFormWithAmountInWordsAndDueDates)
     EXPECT_EQ(situacao(2), "I");
 }
 
+// The words go to capitals by the letters a to z only; an accented letter then loses its
+// accent and stays small.
+TEST_F(VelmoraAvulsa, AmountInWordsCapitalsOnlyThePlainLetters)
+{
+    insere({.seq = 1, .numero = 2201});
+    itens(1, curtos(1));
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 3 WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+    seleciona({1});
+
+    imprime(ex_impressao_nota_avulsa_velmora);
+
+    EXPECT_NE(texto().find("25|             TReS REAIS"), std::string::npos) << texto();
+}
+
 // Companies 1 and 4: the largest code is 4, so both print on the Velmora_Kestov form.
 TEST_F(VelmoraAvulsa, CompanyFourGoesToTheKestovForm)
 {

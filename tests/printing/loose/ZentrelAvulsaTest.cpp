@@ -73,6 +73,22 @@ TEST_F(ZentrelAvulsa, MarkedOnlyWhenPrintedFromThePreview)
     EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "I");
 }
 
+// A service row is read from the items alone: a product code that two products share does not
+// print it twice.
+TEST_F(ZentrelAvulsa, AServiceRowPrintsOnceWhateverItsProductCode)
+{
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (990, '101', 'PICANHA')");
+    insere({.seq = 1});
+    Item s = servico("DESCARGA", 1000);
+    s.produto = "101";
+    itens(1, {s});
+    seleciona({1});
+    imprime(ex_impressao_nota_avulsa_zentrel);
+    ASSERT_EQ(printer.lastJob().pages.size(), 1u);
+    EXPECT_NE(linha(1, 39).find("DESCARGA"), std::string::npos);
+    EXPECT_EQ(linha(1, 40).find("DESCARGA"), std::string::npos);
+}
+
 using CorvashAvulsa = ZentrelAvulsa;
 
 TEST_F(CorvashAvulsa, WideFormWithStubAndContinuation)
