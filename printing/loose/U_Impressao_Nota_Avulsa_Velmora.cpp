@@ -123,15 +123,15 @@ void Impressao::nota(double nota)
     imp(21, 96, av::inscricaoCliente(q));
     imp(21, 140, campo(q, "HORA_SAIDA"));
 
-    // Amount in words in capitals (a to z only), then without special characters, in up to
-    // three lines of 80.
-    std::string palavras = maiusculas(rtl::extenso(numero(q, "VALOR_TOTAL")));
+    // Amount in words, in capitals without accents, in up to three lines of 80: the accents go
+    // first, so an accented letter prints as its capital ("MILHAO", not "MILHaO").
+    std::string palavras = rtl::extenso(numero(q, "VALOR_TOTAL"));
     linha_ = 25;
     for (int k = 0; k < 3; ++k) {
         std::string parte = rtl::copy(palavras, 80 * k + 1, 80);
         if (parte.empty()) continue;
         if (k > 0) ++linha_;
-        imp(linha_, 14, Rotinas::RemoveCaracteresEspeciais(parte));
+        imp(linha_, 14, maiusculas(Rotinas::RemoveCaracteresEspeciais(parte)));
     }
 
     auto venc = av::abreVencimentos(seq, av::sqlVencimentos());

@@ -40,9 +40,9 @@ TEST_F(VelmoraAvulsa, PrintsTheFormWithAmountInWordsAndDueDates)
     EXPECT_EQ(situacao(2), "I");
 }
 
-// The words go to capitals by the letters a to z only; an accented letter then loses its
-// accent and stays small.
-TEST_F(VelmoraAvulsa, AmountInWordsCapitalsOnlyThePlainLetters)
+// The words lose their accents before they go to capitals: an accented letter prints as its
+// plain capital.
+TEST_F(VelmoraAvulsa, AmountInWordsPrintsAccentedLettersAsPlainCapitals)
 {
     insere({.seq = 1, .numero = 2201});
     itens(1, curtos(1));
@@ -51,7 +51,7 @@ TEST_F(VelmoraAvulsa, AmountInWordsCapitalsOnlyThePlainLetters)
 
     imprime(ex_impressao_nota_avulsa_velmora);
 
-    EXPECT_NE(texto().find("25|             TReS REAIS"), std::string::npos) << texto();
+    EXPECT_NE(texto().find("25|             TRES REAIS"), std::string::npos) << texto();
 }
 
 // Companies 1 and 4: the largest code is 4, so both print on the Velmora_Kestov form.
