@@ -524,7 +524,6 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit() {
-    if (linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").isNull()) return;
     data::Query q;
     q.sql = {"/*PRG# 5049*/ SELECT DESCRICAO_ORDEM_SERVICO FROM KALDO_MAN.ORDEM_SERVICO",
              " WHERE SEQUENCIAL_ORDEM_SERVICO = :ordem"};
