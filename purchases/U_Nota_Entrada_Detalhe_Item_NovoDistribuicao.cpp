@@ -466,9 +466,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
         }
         if (!d.fieldByName("CODIGO_EMPENHO").isNull()) {
             data::Query q;
-            q.sql = pagar::SqlEmpenhosCusto(true, true,
-                                            purchases::kContaDoGrupoDoEmpenho +
-                                                purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", false));
+            std::vector<std::string> sql = pagar::SqlEmpenhosCusto(
+                true, true,
+                purchases::kContaDoGrupoDoEmpenho + purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", false));
+            sql[0] = "/*PRG #1757*/" + sql[0].substr(std::string("/*PRG #4046*/").size());   // the item window's number
+            q.sql = sql;
             q.paramByName("CODIGO").setValue(d.fieldByName("CODIGO_EMPENHO").value());
             q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
             for (const auto& [nome, valor] : purchases::ParametrosReferenciada(
