@@ -117,6 +117,15 @@ TEST_F(ItemDistribuicao, ModifyOnAnEmptyListSavesTheItemAndOpensANewLineWithTheR
     EXPECT_EQ(linhas(), "");
 }
 
+TEST_F(ItemDistribuicao, DeleteOnAnEmptyListStillAsks) {
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.answerNext("Deseja excluir registro?", ui::Result_No);
+        t.tela().b_exc_obj_custo_empenho->userClick();
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_TRUE(t.tela().DBEdit1->enabled());
+    });
+}
+
 TEST_F(ItemDistribuicao, AccountWithoutCostCentreClearsTheCostObjectAndAnUnknownAccountIsRefused) {
     naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         ui.onModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(
