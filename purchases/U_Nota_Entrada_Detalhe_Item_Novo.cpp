@@ -2235,7 +2235,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
                                      {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, false,
                                       false, v.atualiza_base_iss, v.atualiza_valor_iss});
-    if (i.icmsDestacado > 0) AplicaExcecaoBasePisCofins(i);
+    if (i.icmsDestacado > 0) {
+        // the injunction's bases leave the discount share out like the IPI and ISS bases
+        purchases::ImpostosItem x = i;
+        if (naoConsidera) x.desconto = 0;
+        AplicaExcecaoBasePisCofins(x);
+        i.basePis = x.basePis;
+        i.baseCofins = x.baseCofins;
+    }
     purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
                                      {false, false, false, v.atualiza_valor_pis, v.atualiza_valor_cofins, false, false});
     poe("IPI", i.aliquotaIpi);

@@ -321,6 +321,8 @@ public:
     // Saves the item so its lines refer to a stored item; the item stays in edit.
     void PreGravaItem();
     void AbreDistribuicao();
+    // the totals of the item's material and invoice
+    void AbreTotalCusto();
     bool MaterialFamiliaCombustivel();
     // Opens Q_VerificaOrdemServicoIndustrial for the invoice (on its first row) and lists its orders.
     std::vector<double> OrdensServicoDaNota();

@@ -296,6 +296,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
     Q_Objeto_Custo_Empenho->open();
     Q_Viagem_Despesa->close();
     Q_Viagem_Despesa->open();
+    AbreTotalCusto();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreTotalCusto() {
     Q_Total_Custo->close();
     Q_Total_Custo->paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
     Q_Total_Custo->paramByName("NOTA_ENTRADA").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
@@ -376,8 +380,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
         return;
     }
     PreGravaItemDistribuicao();
-    AbreDistribuicao();
-    if (Q_Total_Custo->isEmpty()) return;
+    AbreTotalCusto();
     double aDistribuir = comoNumero(Q_Total_Custo->fieldByName("A_DISTRIBUIR").value());
     double distribuido = comoNumero(Q_Total_Custo->fieldByName("VALOR_DISTRIBUIDO").value());
     if (aDistribuir == 0 && distribuido > 0) recusa("Não há mais Saldo a ser Distribuído!!!");
@@ -390,14 +393,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
-    if (!b_modify_obj_custo_empenho->enabled() || Q_Objeto_Custo_Empenho->isEmpty()) return;
+    if (!b_modify_obj_custo_empenho->enabled()) return;
     PreGravaItemDistribuicao();
     if (b_modify_obj_custo_empenho->enabled())
         F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(*Q_Objeto_Custo_Empenho);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick() {
-    if (!b_exc_obj_custo_empenho->enabled() || Q_Objeto_Custo_Empenho->isEmpty()) return;
+    if (!b_exc_obj_custo_empenho->enabled()) return;
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->ExcluiRegistro(*Q_Objeto_Custo_Empenho);
     bool semLinhas = Q_Objeto_Custo_Empenho->isEmpty();
     DBEdit1->setEnabled(semLinhas);
@@ -463,9 +466,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
         }
         if (!d.fieldByName("CODIGO_EMPENHO").isNull()) {
             data::Query q;
-            q.sql = pagar::SqlEmpenhosCusto(true, true,
-                                            purchases::kContaDoGrupoDoEmpenho +
-                                                purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", false));
+            std::vector<std::string> sql = pagar::SqlEmpenhosCusto(
+                true, true,
+                purchases::kContaDoGrupoDoEmpenho + purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", false));
+            sql[0] = "/*PRG #1757*/" + sql[0].substr(std::string("/*PRG #4046*/").size());   // the item window's number
+            q.sql = sql;
             q.paramByName("CODIGO").setValue(d.fieldByName("CODIGO_EMPENHO").value());
             q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
             for (const auto& [nome, valor] : purchases::ParametrosReferenciada(

@@ -276,11 +276,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton12Click() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton13Click() {
-    if (SpeedButton13->enabled() && !Q_Adicao->isEmpty())
-        F_NotaEntradaDetalheItemAdicao_Novo->AlteraRegistro(*Q_Adicao);
+    if (SpeedButton13->enabled()) F_NotaEntradaDetalheItemAdicao_Novo->AlteraRegistro(*Q_Adicao);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton14Click() {
-    if (SpeedButton14->enabled() && !Q_Adicao->isEmpty())
-        F_NotaEntradaDetalheItemAdicao_Novo->ExcluiRegistro(*Q_Adicao, true, ui::Result_Yes);
+    if (SpeedButton14->enabled()) F_NotaEntradaDetalheItemAdicao_Novo->ExcluiRegistro(*Q_Adicao, true, ui::Result_Yes);
 }

@@ -43,6 +43,13 @@ const char* const kBensFrotaIndustria =
     " UNION ALL SELECT B.DESCRICAO, B.CODIGO_BEM, B.ID_BEM, B.CODIGO_EMPRESA, NULL, 1"
     " FROM KALDO_FIS.BEM B JOIN KALDO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_BEM = B.ID_BEM";
 
+// The payables' searches under this window's program number.
+std::vector<std::string> doPrograma(std::vector<std::string> sql) {
+    const std::string pagar = "/*PRG #4046*/";
+    if (!sql.empty() && sql[0].rfind(pagar, 0) == 0) sql[0] = "/*PRG# 5049*/" + sql[0].substr(pagar.size());
+    return sql;
+}
+
 } // namespace
 
 int purchases::IndicadorNotaReferenciada(const Value& sequencialNota) {
@@ -198,7 +205,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     };
     b_objeto_custo->onClick = [this] {
         if (DBEdit1->canFocus()) DBEdit1->setFocus();
-        std::vector<std::string> sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
+        std::vector<std::string> sql = doPrograma(pagar::SqlObjetosCusto(plano_contas_unificado != 0));
         sql.push_back("   AND O.DESCRICAO LIKE :wordsearch");
         Value v = Pesquisa(sql, parametrosObjetoCusto(), 2);
         if (v.isNull()) return;
@@ -304,11 +311,11 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::codigoEscolhido(con
 std::vector<std::string> TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::SqlEmpenhos(bool umCodigo) const {
     // the search also takes the stock expense account of the head company, the check does not
     if (!aplicacaoDireta())
-        return pagar::SqlEmpenhosCusto(
+        return doPrograma(pagar::SqlEmpenhosCusto(
             plano_contas_unificado != 0, umCodigo,
             plano_contas_unificado != 0
                 ? purchases::kContaDoGrupoDoEmpenho + purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", !umCodigo)
-                : purchases::kContaDoGrupoDoEmpenho);
+                : purchases::kContaDoGrupoDoEmpenho));
     // the material group's own account, else the group's linked ones, or any when the group allows all
     std::vector<std::string> sql{
         "/*PRG# 5049*/ SELECT DISTINCT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Conta Contábil\"",
@@ -483,7 +490,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
     if (!DBEdit1->canFocus() || rtl::trim(DBEdit1->text()).empty()) return;
     std::vector<std::pair<std::string, Value>> params = parametrosObjetoCusto();
     data::Query q;
-    q.sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
+    q.sql = doPrograma(pagar::SqlObjetosCusto(plano_contas_unificado != 0));
     q.sql.add("   AND O.CODIGO_OBJETO_CUSTO = :objeto_custo");
     for (const auto& [nome, valor] : params)
         if (data::QueryParam* p = q.params().find(nome)) p->setValue(valor);
@@ -524,7 +531,6 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit() {
-    if (linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").isNull()) return;
     data::Query q;
     q.sql = {"/*PRG# 5049*/ SELECT DESCRICAO_ORDEM_SERVICO FROM KALDO_MAN.ORDEM_SERVICO",
              " WHERE SEQUENCIAL_ORDEM_SERVICO = :ordem"};

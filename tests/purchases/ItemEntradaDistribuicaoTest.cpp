@@ -97,6 +97,35 @@ TEST_F(ItemDistribuicao, NewLineProposesTheRestAndRefusesACentMoreThanTheBalance
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(ItemDistribuicao, ModifyOnAnEmptyListSavesTheItemAndOpensANewLineWithTheRest) {
+    bool aberta = false;
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        campo("VALOR_DESCONTO_ITEM").setFloat(0);
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(
+            [&](TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo& d) {
+                aberta = true;
+                data::Dataset& l = d.DBEdit3->field()->dataSet();
+                EXPECT_EQ(l.state(), data::DatasetState::Insert);
+                EXPECT_DOUBLE_EQ(l.fieldByName("VALOR").asFloat(), 1000);
+                ui.answerWhen("Dados alterados", ui::Result_No);
+                d.B_SairClick();
+            });
+        t.tela().b_modify_obj_custo_empenho->userClick();
+    });
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(texto("SELECT VALOR_DESCONTO_ITEM FROM KALDO_MAT.ITEM_ENTRADA"), "0");   // saved first
+    EXPECT_EQ(linhas(), "");
+}
+
+TEST_F(ItemDistribuicao, DeleteOnAnEmptyListStillAsks) {
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.answerNext("Deseja excluir registro?", ui::Result_No);
+        t.tela().b_exc_obj_custo_empenho->userClick();
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_TRUE(t.tela().DBEdit1->enabled());
+    });
+}
+
 TEST_F(ItemDistribuicao, AccountWithoutCostCentreClearsTheCostObjectAndAnUnknownAccountIsRefused) {
     naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         ui.onModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(
@@ -259,6 +288,8 @@ TEST_F(ItemDistribuicaoOS, IndustrialOrderComesFromTheInvoicesPurchaseOrdersAndI
         EXPECT_EQ(l.fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").asInteger(), 55);
         EXPECT_DOUBLE_EQ(l.fieldByName("QUANTIDADE_OS_MANUTENCAO").asFloat(), 10);
         EXPECT_EQ(d.DBTextOS->text(), "TROCA DE ROLAMENTO");
+        digita(d.DBEditNROS, "");   // an erased order takes its description with it
+        EXPECT_EQ(d.DBTextOS->text(), "");
         digita(d.DBEdit2, "3101");
         digita(d.DBEditNROS, "999");   // unknown: cleared without a message
         EXPECT_TRUE(l.fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").isNull());

@@ -90,3 +90,19 @@ TEST_F(ItemImportacao, AdditionNeedsNumberAndManufacturerAndKeepsItsEntity) {
               "1/903/12,5/5");
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(ItemImportacao, ModifyOnAnEmptyListStartsANewAddition) {
+    bool aberta = false;
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<TF_NotaEntradaDetalheItemAdicao_Novo>([&](TF_NotaEntradaDetalheItemAdicao_Novo& a) {
+            aberta = true;
+            EXPECT_EQ(a.DBEdit1->field()->dataSet().state(), data::DatasetState::Insert);
+            digita(a.DBEdit1, "2");
+            digita(a.DBEdtCodFabricante, "601");
+            a.B_GravaClick();
+        });
+        t.SpeedButton13Click();
+    });
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(texto("SELECT NUMERO_ADICAO || '/' || CODIGO_FABRICANTE FROM KALDO_MAT.ITEM_ENTRADA_ADICAO"), "2/903");
+}

@@ -255,7 +255,7 @@ TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
         EXPECT_FALSE(m.gbICMS->visible());
         EXPECT_TRUE(m.gbIPI->visible());
         EXPECT_FALSE(m.gbPISCOFINS->visible());
-        EXPECT_EQ(m.lbNCM_IPI->caption(), "NCM: 4819.10.00");
+        EXPECT_EQ(m.lbNCM_IPI->caption(), "4819.10.00");
         m.cxButton1->click();
     });
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {

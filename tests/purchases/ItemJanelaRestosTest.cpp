@@ -493,6 +493,35 @@ TEST_F(ItemRestos, InjunctionSupplierTakesTheStatedIcmsOutOfThePisBase) {
     });
 }
 
+TEST_F(ItemRestos, InjunctionBaseLeavesTheDiscountShareOutWhenTheDiscountIsNotConsidered) {
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO) "
+         "VALUES ('000', 'TRIBUTADA', 1)");
+    exec("UPDATE KALDO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 1 WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', SITUACAO_TRIBUTARIA_PIS = '50', "
+         "ALIQUOTA_PERCENTUAL_PIS = 1, ALIQUOTA_PERCENTUAL_COFINS = 10");
+    struct Caso {
+        int naoConsidera;
+        double basePis;
+    } casos[] = {{0, 850}, {1, 900}};   // goods 1,000 less the stated ICMS 100, less the share 50 unless left out
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        exec("UPDATE KALDO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 1000, VALOR_SERVICO = 0");
+        b->Q_Nota_Entrada->refresh();
+        t.descontoNota = [] { return 50.0; };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.naoConsidera);
+            campo("NAO_CONSIDERA_DESCONTO").setInteger(c.naoConsidera);
+            campo("VALOR_ICMS_DESTACADO_NFE").setFloat(100);
+            FlagsVerificaSituacao v;
+            v.atualiza_base_pis_cofins = v.atualiza_valor_pis = v.atualiza_valor_cofins = true;
+            t.verifica_situacao("000", "00", "50", v);
+            EXPECT_DOUBLE_EQ(campo("DESCONTO_NOTA").asFloat(), 50);
+            EXPECT_DOUBLE_EQ(campo("BASE_CALCULO_PIS").asFloat(), c.basePis);
+            EXPECT_DOUBLE_EQ(campo("BASE_CALCULO_COFINS").asFloat(), c.basePis);
+        }
+    });
+}
+
 TEST_F(ItemRestos, ImportedInvoiceKeepsCodesAndValuesButTheBoxesAndIpi) {
     struct Caso {
         int importada;
