@@ -365,7 +365,7 @@ void TCF_AdicionaPedidoRomaneio::FormShow() {
     for (ui::Control* c : {static_cast<ui::Control*>(EDT_DataInicial), static_cast<ui::Control*>(EDT_DataFinal),
                            static_cast<ui::Control*>(B_Filtrar)})
         c->setEnabled(CHK_FiltroData->checked());
-    rdgNomeSocialRazaoSocialPropertiesChange();
+    if (!carregamento_) rdgNomeSocialRazaoSocialPropertiesChange();
 }
 
 void TCF_AdicionaPedidoRomaneio::AtribuiParametrosPedidos() {
@@ -646,15 +646,18 @@ void TCF_AdicionaPedidoRomaneio::RemovePedidos(bool todos) {
 
 void TCF_AdicionaPedidoRomaneio::RemovePedidosDaLista(bool todos) {
     auto& q = *Q_Pedido_Romaneio;
-    U_KALDO::LimpaClausulaIn(0);
+    // The loading-order twin frees its orders by their numbers; the other window through key 0.
+    const bool chave = !carregamento_;
+    if (chave) U_KALDO::LimpaClausulaIn(0);
     struct Limpa {
+        bool ativa;
         ~Limpa() {
             try {
-                U_KALDO::LimpaClausulaIn(0);
+                if (ativa) U_KALDO::LimpaClausulaIn(0);
             } catch (...) {
             }
         }
-    } limpa;
+    } limpa{chave};
     if (!q.active()) return;
     auto* v = DBGrid2->view();
     std::vector<int> linhas;
@@ -668,14 +671,19 @@ void TCF_AdicionaPedidoRomaneio::RemovePedidosDaLista(bool todos) {
         linhas = v->selectedRows();
     }
     int situacao = q.fieldByName("SITUACAO").index(), pedido = q.fieldByName("SEQUENCIAL_PEDIDO").index();
+    std::string numeros;   // order numbers read from the list, as whole numbers
     for (int r : linhas) {
         if (data::valueAsString(q.valueAt(r, situacao)) == "F")
             erro("Operação não Permitida! O Pedido (" + data::valueAsString(q.valueAt(r, pedido)) + "), está Faturado!");
-        U_KALDO::InsereClausulaIn(0, q.valueAt(r, pedido));
+        if (chave)
+            U_KALDO::InsereClausulaIn(0, q.valueAt(r, pedido));
+        else
+            numeros += (numeros.empty() ? "" : ",") + std::to_string(data::valueAsInteger(q.valueAt(r, pedido)));
     }
     if (!linhas.empty())
         consulta::executa({prg(carregamento_) + " UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0",
-                           " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"});
+                           chave ? " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"
+                                 : " WHERE SEQUENCIAL_PEDIDO IN (" + numeros + ")"});
     RecarregaPedidos();
     RecarregaRomaneio();
     if (!todos && !q.isEmpty()) {
