@@ -26,7 +26,7 @@ data::Strings sqlDocumentos() {
         "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE E"
         "                     JOIN KALDO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE"
         "                     JOIN KALDO_FIS.EMPRESA EM ON KALDO.SO_NUMERO(EM.CGC) = KALDO.SO_NUMERO(E.CPF_CNPJ)"
-        "                    WHERE E.ID_ENTIDADE = C.SUBCONTRATADO_ID_ENTIDADE)";
+        "                    WHERE E.CODIGO_ENTIDADE = C.SUBCONTRATADO_ID_ENTIDADE)";
     const std::string cte = "C.ID_CTE, C.SITUACAO, C.FORMA_EMISSAO, C.NUMERO_DOCUMENTO";
     const std::string daLista = "C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 16)";
     return {

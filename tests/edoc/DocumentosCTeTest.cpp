@@ -108,6 +108,15 @@ TEST_F(DocumentosCTe, EachCteGivesTheRowsOfItsKindsAndTheirBoxes) {
                                 {complemento, "AB"}}));
     EXPECT_TRUE(j.contrato && j.declaracao && j.carta && j.abastecimento);
 
+    // The subcontracted carrier is found by its entity code.
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 9002 WHERE ID_ENTIDADE = 3002");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 3002 WHERE ID_ENTIDADE = 3001");
+    exec("UPDATE KALDO_FIS.CTE SET SUBCONTRATADO_ID_ENTIDADE = 9002 WHERE ID_CTE = :t", binds({{"t", terceiro}}));
+    j = abre({terceiro, propria});
+    EXPECT_EQ(j.linhas, (Linhas{{terceiro, "DE"}, {propria, "CA"}, {propria, "CO"}, {propria, "DE"}}));
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = ID_ENTIDADE WHERE ID_ENTIDADE IN (3001, 3002)");
+    exec("UPDATE KALDO_FIS.CTE SET SUBCONTRATADO_ID_ENTIDADE = 3001 WHERE ID_CTE = :t", binds({{"t", terceiro}}));
+
     // A user outside the templates' group: only the freight letter and the fuelling.
     exec("DELETE FROM KALDO.GRUPO_DOCUMENTO_USUARIO");
     j = abre({terceiro, substituido});
