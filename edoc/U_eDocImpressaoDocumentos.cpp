@@ -166,6 +166,8 @@ void TF_eDocImpressaoDocumentos::executarModelos(bool imprimir) {
                            MsgType::Error, ui::Buttons_OK);
         }
         const double id = ppQ_Reports->fieldByName("ID_MODELO_DOCUMENTO").asFloat();
+        // each CT-e's copy under the row's own name, so that an earlier CT-e's stays
+        modelos->NomeArquivo = ppQ_Reports->fieldByName("NOME_ARQUIVO").asString();
         if (imprimir) modelos->ImprimeDocumentoSemTela(id, {}, modelos->B_Imprime);
         else modelos->VisualizaDocumentoSemTela(id, {}, modelos->B_Visualiza);
     }
