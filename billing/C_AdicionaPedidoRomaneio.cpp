@@ -365,7 +365,7 @@ void TCF_AdicionaPedidoRomaneio::FormShow() {
     for (ui::Control* c : {static_cast<ui::Control*>(EDT_DataInicial), static_cast<ui::Control*>(EDT_DataFinal),
                            static_cast<ui::Control*>(B_Filtrar)})
         c->setEnabled(CHK_FiltroData->checked());
-    rdgNomeSocialRazaoSocialPropertiesChange();
+    if (!carregamento_) rdgNomeSocialRazaoSocialPropertiesChange();
 }
 
 void TCF_AdicionaPedidoRomaneio::AtribuiParametrosPedidos() {
@@ -482,7 +482,7 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
     auto& linha = *Q_Pedidos;
     Value frete = linha.fieldValue("CODIGO_MODALIDADE_FRETE");
     if (frete.isNull()) {
-        frete = consulta::valor({"/*PRG# 0231*/ SELECT FRETE_PADRAO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E"},
+        frete = consulta::valor({prg(carregamento_) + " SELECT FRETE_PADRAO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E"},
                                 {{"E", linha.fieldValue("CODIGO_EMPRESA")}});
         if (frete.isNull()) frete = Value("0");
     }
@@ -504,7 +504,7 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
         return;
     }
     std::int64_t numero = U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ROMANEIO");
-    consulta::executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
+    consulta::executa({prg(carregamento_) + " INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
                        "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE)",
                        "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA, USER,",
                        "       :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE)"},
@@ -550,7 +550,7 @@ void TCF_AdicionaPedidoRomaneio::IncluiPedido(const Value& pedido, int ordemCarr
 // ---------------------------------------------------------------- route planner lock
 
 void TCF_AdicionaPedidoRomaneio::HabilitaBotaoRomaneio() {
-    bool tem = !consulta::valor({"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.ROMANEIO",
+    bool tem = !consulta::valor({prg(carregamento_) + " SELECT 1 FROM KALDO_VEN.ROMANEIO",
                                  " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0"})
                     .isNull();
     b_Romaneio->setVisible(tem);
@@ -564,7 +564,7 @@ struct Roteirizacao {
     std::string roteirizador;
 };
 
-Roteirizacao roteirizacao(data::Query& q, const std::string& romaneio, double empresa) {
+Roteirizacao roteirizacao(data::Query& q, const std::string& romaneio, double empresa, bool carregamento) {
     q.close();
     q.paramByName("SEQUENCIAL_ROMANEIO").setValue(Value(rtl::strToInt64Def(romaneio, 0)));
     q.paramByName("CODIGO_EMPRESA").setFloat(empresa);
@@ -572,7 +572,7 @@ Roteirizacao roteirizacao(data::Query& q, const std::string& romaneio, double em
     Roteirizacao r;
     r.roteirizador = q.fieldByName("ROTEIRIZADOR").asString();
     if (q.fieldByName("POSSUI_ROTEIRIZACAO").asInteger() != 1) return r;
-    Value permite = consulta::valor({"/*PRG# 0231*/ SELECT PERMITE_ALTERAR_ROM_INTEGRADO FROM KALDO_RH.FUNCIONARIO",
+    Value permite = consulta::valor({prg(carregamento) + " SELECT PERMITE_ALTERAR_ROM_INTEGRADO FROM KALDO_RH.FUNCIONARIO",
                                      " WHERE USERNAME = USER"});
     r.bloqueada = permite.isNull() || data::valueAsInteger(permite) != 1;
     return r;
@@ -581,12 +581,12 @@ Roteirizacao roteirizacao(data::Query& q, const std::string& romaneio, double em
 } // namespace
 
 void TCF_AdicionaPedidoRomaneio::HabilitaBotoesRoteirizacao(const std::string& romaneio) {
-    bool livre = !roteirizacao(*Q_VerificaRoteirizacao, romaneio, lista_.CodigoEmpresa()).bloqueada;
+    bool livre = !roteirizacao(*Q_VerificaRoteirizacao, romaneio, lista_.CodigoEmpresa(), carregamento_).bloqueada;
     for (ui::Button* b : {b_Adiciona_Todos, b_Adiciona, b_Remove_Todos, b_Remove, b_Sobe, b_Desce}) b->setEnabled(livre);
 }
 
 void TCF_AdicionaPedidoRomaneio::VerificaRoteirizacao(const std::string& romaneio) {
-    Roteirizacao r = roteirizacao(*Q_VerificaRoteirizacao, romaneio, lista_.CodigoEmpresa());
+    Roteirizacao r = roteirizacao(*Q_VerificaRoteirizacao, romaneio, lista_.CodigoEmpresa(), carregamento_);
     if (!r.bloqueada) return;
     ui::messageDlg("Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi integrado no " +
                        r.roteirizador + "! Verifique!",
@@ -646,15 +646,18 @@ void TCF_AdicionaPedidoRomaneio::RemovePedidos(bool todos) {
 
 void TCF_AdicionaPedidoRomaneio::RemovePedidosDaLista(bool todos) {
     auto& q = *Q_Pedido_Romaneio;
-    U_KALDO::LimpaClausulaIn(0);
+    // The loading-order twin frees its orders by their numbers; the other window through key 0.
+    const bool chave = !carregamento_;
+    if (chave) U_KALDO::LimpaClausulaIn(0);
     struct Limpa {
+        bool ativa;
         ~Limpa() {
             try {
-                U_KALDO::LimpaClausulaIn(0);
+                if (ativa) U_KALDO::LimpaClausulaIn(0);
             } catch (...) {
             }
         }
-    } limpa;
+    } limpa{chave};
     if (!q.active()) return;
     auto* v = DBGrid2->view();
     std::vector<int> linhas;
@@ -668,14 +671,19 @@ void TCF_AdicionaPedidoRomaneio::RemovePedidosDaLista(bool todos) {
         linhas = v->selectedRows();
     }
     int situacao = q.fieldByName("SITUACAO").index(), pedido = q.fieldByName("SEQUENCIAL_PEDIDO").index();
+    std::string numeros;   // order numbers read from the list, as whole numbers
     for (int r : linhas) {
         if (data::valueAsString(q.valueAt(r, situacao)) == "F")
             erro("Operação não Permitida! O Pedido (" + data::valueAsString(q.valueAt(r, pedido)) + "), está Faturado!");
-        U_KALDO::InsereClausulaIn(0, q.valueAt(r, pedido));
+        if (chave)
+            U_KALDO::InsereClausulaIn(0, q.valueAt(r, pedido));
+        else
+            numeros += (numeros.empty() ? "" : ",") + std::to_string(data::valueAsInteger(q.valueAt(r, pedido)));
     }
     if (!linhas.empty())
         consulta::executa({prg(carregamento_) + " UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0",
-                           " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"});
+                           chave ? " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"
+                                 : " WHERE SEQUENCIAL_PEDIDO IN (" + numeros + ")"});
     RecarregaPedidos();
     RecarregaRomaneio();
     if (!todos && !q.isEmpty()) {
@@ -723,7 +731,7 @@ void TCF_AdicionaPedidoRomaneio::b_DesceClick() { ordemPasso("RETARDA_ORDEM_CARR
 
 void TCF_AdicionaPedidoRomaneio::b_RomaneioClick() {
     TF_PesquisaGlobal5 d(this);
-    Value v = d.Open("/*PRG# 0231*/ SELECT SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM KALDO_VEN.ROMANEIO"
+    Value v = d.Open(prg(carregamento_) + " SELECT SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM KALDO_VEN.ROMANEIO"
                      " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0",
                      1, 1, 1, pgWordSearch, "");
     if (v.isNull()) return;
@@ -742,7 +750,7 @@ bool TCF_AdicionaPedidoRomaneio::enviaExpedicao() {
     if (!lista_.ValidaTipoFretePedidoRomaneio(romaneio)) return false;
 
     // The clients' registry query, when an order category of the list asks for it.
-    bool consulta = !consulta::valor({"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.PEDIDO P",
+    bool consulta = !consulta::valor({prg(carregamento_) + " SELECT 1 FROM KALDO_VEN.PEDIDO P",
                                       "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
                                       " WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1"},
                                      {{"ROMANEIO", Value(romaneio)}})

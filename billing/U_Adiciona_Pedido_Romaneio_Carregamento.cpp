@@ -30,7 +30,7 @@ void TF_AdicionaPedidoRomaneioCarregamento::VerificaObjetoCusto(const std::vecto
     for (int k = 1; k <= n; ++k) {
         Value pedido(pedidos[size_t(k)]);
         Value difere = consulta::valor(
-            {"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.PEDIDO P",
+            {"/*PRG# 6544*/ SELECT 1 FROM KALDO_VEN.PEDIDO P",
              "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
              " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
              "   AND NVL(C.CODIGO_OBJETO_CUSTO, 0) <> NVL((SELECT R.CODIGO_OBJETO_CUSTO FROM KALDO_VEN.ROMANEIO R",

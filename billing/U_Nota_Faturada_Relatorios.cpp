@@ -63,7 +63,7 @@ void TF_Nota_Faturada::b_receituarioClick() {
          "  JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
          "  JOIN KALDO_VEN.PRODUTO U ON U.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
-         "   AND U.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA AND NVL(U.QUANTIDADE_CAIXA, 1) = 1",
+         "   AND U.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA AND U.QUANTIDADE_CAIXA = 1",
          "  JOIN KALDO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
          "   AND IP.SEQUENCIAL_PRODUTO = U.SEQUENCIAL_PRODUTO",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota AND IP.ID_CULTURA IS NULL",
@@ -111,7 +111,7 @@ void TF_Nota_Faturada::b_receituarioClick() {
                                                     {"/*PRG#4492*/ SELECT DISTINCT A.NOME \"Nome\", A.ID_AGRONOMO \"Código\",",
                                                      "       A.CPF \"CPF\" FROM KALDO_AGR.AGRONOMO A",
                                                      "  JOIN KALDO_AGR.AGRONOMO_ART R ON R.ID_AGRONOMO = A.ID_AGRONOMO",
-                                                     " WHERE NVL(R.ENCERRADO, 0) = 0 AND UPPER(A.NOME) LIKE :wordsearch",
+                                                     " WHERE R.ENCERRADO = 0 AND UPPER(A.NOME) LIKE :wordsearch",
                                                      " ORDER BY 1"},
                                                     2);
             }
@@ -155,7 +155,7 @@ void TF_Nota_Faturada::Imprime_Receituario() {
         "  JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
         "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
         "  JOIN KALDO_VEN.PRODUTO U ON U.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
-        "   AND U.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA AND NVL(U.QUANTIDADE_CAIXA, 1) = 1",
+        "   AND U.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA AND U.QUANTIDADE_CAIXA = 1",
         "  JOIN KALDO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
         "   AND IP.SEQUENCIAL_PRODUTO = U.SEQUENCIAL_PRODUTO",
         "  JOIN KALDO_AGR.RECEITUARIO R ON R.SEQUENCIAL_PRODUTO = U.SEQUENCIAL_PRODUTO AND R.ID_CULTURA = IP.ID_CULTURA",

@@ -72,17 +72,24 @@ std::string enderecoServicoAverbacao() {
 
 std::unique_ptr<ATMWebSvrPortType> GetATMWebSvrPortType(bool usarWSDL, const std::string& endereco,
                                                         net::soap::Client* transporte) {
-    std::string base = endereco.empty() ? enderecoServicoAverbacao() : endereco;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    if (base.empty() && !transporte)
-        throw rtl::Exception("O endereço do serviço de averbação de seguro não está configurado.");
+    // A given address is the endpoint (or the service description) itself; an empty one is
+    // the default path at the insurer's host.
+    std::string url = endereco;
+    if (url.empty()) {
+        std::string base = enderecoServicoAverbacao();
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        if (base.empty() && !transporte)
+            throw rtl::Exception("O endereço do serviço de averbação de seguro não está configurado.");
+        if (!base.empty()) url = base + (usarWSDL ? "/index.soap?wsdl/averbaCTeRequest" : "/index.soap");
+    }
     std::unique_ptr<net::soap::Client> proprio;
     net::soap::Client* cliente = transporte;
     if (!cliente) {
-        proprio = std::make_unique<net::soap::Client>("ATMWebSvr", base + "/index.soap");
+        proprio = std::make_unique<net::soap::Client>("ATMWebSvr", usarWSDL ? std::string() : url);
         cliente = proprio.get();
     }
-    if (usarWSDL) cliente->bindWsdl(base + "/index.soap?wsdl/averbaCTeRequest", "ATMWebSvr", "ATMWebSvrPort", "averbaCTe20");
+    if (usarWSDL) cliente->bindWsdl(url, "ATMWebSvr", "ATMWebSvrPort", "averbaCTe20");
+    else if (!url.empty()) cliente->url = url;
     return std::make_unique<ATMWebSvr>(std::move(proprio), cliente);
 }
 

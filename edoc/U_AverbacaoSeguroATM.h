@@ -41,9 +41,9 @@ public:
 std::string enderecoServicoAverbacao();
 
 // The interface over a SOAP transport. `usarWSDL`: the endpoint from the service description
-// at address + "/index.soap?wsdl/averbaCTeRequest" (service ATMWebSvr, port ATMWebSvrPort);
-// otherwise address + "/index.soap". An empty address takes the setting. A transport given is
-// used (not owned); otherwise the interface has its own.
+// (service ATMWebSvr, port ATMWebSvrPort) at the address; otherwise the address is the
+// endpoint. An empty address takes the setting's host with "/index.soap?wsdl/averbaCTeRequest"
+// or "/index.soap". A transport given is used (not owned); otherwise the interface has its own.
 std::unique_ptr<ATMWebSvrPortType> GetATMWebSvrPortType(bool usarWSDL = false, const std::string& endereco = {},
                                                         net::soap::Client* transporte = nullptr);
 

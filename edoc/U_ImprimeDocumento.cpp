@@ -483,7 +483,7 @@ void TF_ImprimeDocumento::executaOffice(ui::Component* Sender) {
         LiberaConsultas(id);
         CriaConsultas("D", id);
         AplicaParametros(id);
-        std::string nome = Q_Reports->fieldByName("NOME_ARQUIVO").asString();
+        std::string nome = NomeArquivo.empty() ? Q_Reports->fieldByName("NOME_ARQUIVO").asString() : NomeArquivo;
         // The stored name is one file of the temporary folder, never a path elsewhere.
         if (!files::isPlainFileName(nome)) throw rtl::Exception("Nome de arquivo do modelo inválido: " + nome);
         std::filesystem::path modelo = DiretorioTemp / nome;

@@ -37,6 +37,9 @@ public:
     bool ImpressaoDireta = false;
     // No parameter panel: the template's query parameters are neither typed nor defaulted.
     bool SemParametros = false;
+    // The name under which the office template is written to the temporary folder; empty:
+    // the template's own.
+    std::string NomeArquivo;
 
     // Another window's preview or print of a template without showing this one; Sender is
     // B_Visualiza or B_Imprime. Items naming no parameter control are ignored.

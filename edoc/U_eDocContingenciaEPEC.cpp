@@ -20,7 +20,6 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(ui::Component* owner, TF_eDoc& 
     b_localiza->setHint("Localizar NFe");
     btnGrava = create<ui::Button>("btnGrava", ToolBar1, "&Grava");
     btnGrava->setHint("Gravar e fechar a tela");
-    btnGrava->hide();
 
     auto* barra = create<ui::Panel>("Panel4", this);
     barra->setAlign(ui::Align::Top);
@@ -63,7 +62,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(ui::Component* owner, TF_eDoc& 
         "           AND (X.SITUACAO IN ('P', 'R') OR X.ID_NOTA_FISCAL IN",
         "                (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2))) QTD_TOTAL",
         "  FROM KALDO_NFE.NOTA_FISCAL NF",
-        "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.CODIGO_MODELO = NF.MODELO",
+        "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
         "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = NF.ID_ENTIDADE_DEST",
         " WHERE NF.FORMA_EMISSAO = 4",
         "   AND (NF.SITUACAO IN ('P', 'R') OR NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2))",
@@ -209,11 +208,7 @@ void TF_eDocContingenciaEPEC::ReprocessaNFe(std::int64_t id) {
     q.sql = {
         "BEGIN",
         "  KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
-        "  FOR N IN (SELECT NVL(NF.SEQUENCIAL_NOTA, NVL((SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA NS",
-        "                                                 WHERE NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL),",
-        "                                                (SELECT MAX(NE.SEQUENCIAL_NOTA_ENTRADA) FROM KALDO_MAT.NOTA_ENTRADA NE",
-        "                                                 WHERE NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL))) SEQUENCIAL_NOTA,",
-        "                   NF.ORIGEM",
+        "  FOR N IN (SELECT NF.SEQUENCIAL_NOTA, NF.ORIGEM",
         "              FROM KALDO_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = :p_id_nota_fiscal) LOOP",
         "    KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(N.SEQUENCIAL_NOTA, N.ORIGEM, 1);",
         "    FOR I IN (SELECT ID_ITEM_SAIDA_PRODUTO ID FROM KALDO_VEN.ITEM_SAIDA_PRODUTO",

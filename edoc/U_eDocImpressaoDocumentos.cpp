@@ -26,7 +26,7 @@ data::Strings sqlDocumentos() {
         "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE E"
         "                     JOIN KALDO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE"
         "                     JOIN KALDO_FIS.EMPRESA EM ON KALDO.SO_NUMERO(EM.CGC) = KALDO.SO_NUMERO(E.CPF_CNPJ)"
-        "                    WHERE E.ID_ENTIDADE = C.SUBCONTRATADO_ID_ENTIDADE)";
+        "                    WHERE E.CODIGO_ENTIDADE = C.SUBCONTRATADO_ID_ENTIDADE)";
     const std::string cte = "C.ID_CTE, C.SITUACAO, C.FORMA_EMISSAO, C.NUMERO_DOCUMENTO";
     const std::string daLista = "C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 16)";
     return {
@@ -166,6 +166,8 @@ void TF_eDocImpressaoDocumentos::executarModelos(bool imprimir) {
                            MsgType::Error, ui::Buttons_OK);
         }
         const double id = ppQ_Reports->fieldByName("ID_MODELO_DOCUMENTO").asFloat();
+        // each CT-e's copy under the row's own name, so that an earlier CT-e's stays
+        modelos->NomeArquivo = ppQ_Reports->fieldByName("NOME_ARQUIVO").asString();
         if (imprimir) modelos->ImprimeDocumentoSemTela(id, {}, modelos->B_Imprime);
         else modelos->VisualizaDocumentoSemTela(id, {}, modelos->B_Visualiza);
     }

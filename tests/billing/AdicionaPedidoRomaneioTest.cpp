@@ -415,12 +415,15 @@ TEST_F(AdicionaPedido, LoadingOrderTwinKeepsOrdersWithBatchesOnRemoveAll) {
     w.b_Adiciona->click();
     std::string r = w.sequencial_romaneio;
     exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, PESO) VALUES (1, 12, 10)");
+    // The session's key list 0 belongs to the order list: removing frees by the order numbers.
+    exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 777)");
     w.RecarregaRomaneio();
     seleciona(w, w.DBGrid2, {11});
     w.b_Remove->click();
     EXPECT_EQ(w.Label5->caption(), "10,000 KG");   // the orders still on the list
     w.b_Remove_Todos->click();
     EXPECT_EQ(naLista(r), (Linhas{{12, 1}}));
+    EXPECT_EQ(query("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0").rows, (Linhas{{777.0}}));
     EXPECT_FALSE(w.Q_Pedido_Romaneio->active());
     EXPECT_EQ(w.Label4->caption(), "0");
 }

@@ -2,6 +2,7 @@
 // checks, releasing printed invoices, undoing billing, cancelling, and its small dialogs.
 #include "NotaFaturadaFixture.h"
 
+#include "billing/RelatorioDocumentoSemValidade.h"
 #include "billing/U_AtualizaObservacaoNota.h"
 #include "billing/U_Faturamento_Mensagem.h"
 #include "billing/U_Nota_Fiscal_Cancela.h"
@@ -439,6 +440,61 @@ TEST_F(NotaFaturada, PrescriptionOfAnInvoiceWithoutPropertyPrintsTheBareSeparato
     for (const auto& r : pagina.runs(11))
         if (r.column == 5) linha = r.text;
     EXPECT_EQ(linha, " /  - ");
+}
+
+// Prescriptions are issued only under an open registration (ENCERRADO 0) and printed only for
+// a unit product whose box quantity is 1; a null in either does not count.
+TEST_F(NotaFaturada, PrescriptionsNeedAnOpenRegistrationAndAUnitProductOfOne) {
+    auto& w = abre(AGRICOLA);
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 20011");
+    w.Ativa_Query(AGRICOLA);
+    auto clica = [&] {
+        seleciona({0}, 0);
+        w.b_receituario->setEnabled(true);
+        w.b_receituario->setVisible(true);
+        w.b_receituario->userClick();
+    };
+    exec("UPDATE KALDO_AGR.AGRONOMO_ART SET ENCERRADO = NULL");
+    bool listou = true;
+    ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+        listou = !p.Query->isEmpty();
+        p.B_Cancela->click();
+    });
+    ui.onModal<TF_Receituarios>([](TF_Receituarios& d) { d.close(); });
+    clica();
+    EXPECT_FALSE(listou);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_AGR.EMISSAO_RECEITUARIO"), "0");
+
+    exec("UPDATE KALDO_AGR.AGRONOMO_ART SET ENCERRADO = 0");
+    exec("UPDATE KALDO_VEN.PRODUTO SET QUANTIDADE_CAIXA = NULL WHERE SEQUENCIAL_PRODUTO = 401");
+    size_t antes = w.RDReceituario.jobs().size();
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+        p.Query->first();
+        p.B_OK->click();
+    });
+    ui.onModal<TF_Receituarios>([](TF_Receituarios& d) {
+        d.btSelecionaTodos->userClick();
+        d.b_imprimir->userClick();
+        d.close();
+    });
+    clica();
+    bool impressa = false;
+    for (size_t j = antes; j < w.RDReceituario.jobs().size(); ++j) impressa |= !w.RDReceituario.jobs()[j].pages.empty();
+    EXPECT_FALSE(impressa);
+}
+
+// The document without fiscal validity takes the invoice's own category, not its order's.
+TEST_F(NotaFaturada, DocumentWithoutFiscalValidityFollowsTheInvoicesOwnCategory) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET GERA_DOC_SEM_VALIDADE_FISCAL = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+    exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 20011)");
+    for (auto [categoria, linhas] : {std::pair{data::Value(1), 1}, {data::Value(), 0}}) {
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = :c WHERE SEQUENCIAL_NOTA_SAIDA = 20011",
+             binds({{"c", categoria}}));
+        RelatorioDocumentoSemValidade d;
+        d.Q_Doc.open();
+        EXPECT_EQ(d.Q_Doc.recordCount(), linhas) << "category " << data::valueAsString(categoria);
+    }
 }
 
 } // namespace

@@ -108,6 +108,15 @@ TEST_F(DocumentosCTe, EachCteGivesTheRowsOfItsKindsAndTheirBoxes) {
                                 {complemento, "AB"}}));
     EXPECT_TRUE(j.contrato && j.declaracao && j.carta && j.abastecimento);
 
+    // The subcontracted carrier is found by its entity code.
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 9002 WHERE ID_ENTIDADE = 3002");
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 3002 WHERE ID_ENTIDADE = 3001");
+    exec("UPDATE KALDO_FIS.CTE SET SUBCONTRATADO_ID_ENTIDADE = 9002 WHERE ID_CTE = :t", binds({{"t", terceiro}}));
+    j = abre({terceiro, propria});
+    EXPECT_EQ(j.linhas, (Linhas{{terceiro, "DE"}, {propria, "CA"}, {propria, "CO"}, {propria, "DE"}}));
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_ENTIDADE = ID_ENTIDADE WHERE ID_ENTIDADE IN (3001, 3002)");
+    exec("UPDATE KALDO_FIS.CTE SET SUBCONTRATADO_ID_ENTIDADE = 3001 WHERE ID_CTE = :t", binds({{"t", terceiro}}));
+
     // A user outside the templates' group: only the freight letter and the fuelling.
     exec("DELETE FROM KALDO.GRUPO_DOCUMENTO_USUARIO");
     j = abre({terceiro, substituido});
@@ -163,8 +172,12 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
          "1, 0)");
     struct Escritorio : files::Escritorio {
         std::vector<std::pair<std::string, int>>* impressos;
+        std::vector<std::filesystem::path>* abertos;
         bool instalado() const override { return true; }
-        bool abrir(const std::filesystem::path&) override { return true; }
+        bool abrir(const std::filesystem::path& d) override {
+            abertos->push_back(d);
+            return true;
+        }
         bool imprimir(const std::filesystem::path& d, const std::string& impressora, int copias) override {
             auto b = files::readFile(d);
             for (auto& e : files::lerZip(std::string(b.begin(), b.end())))
@@ -174,7 +187,9 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
     };
     std::vector<std::pair<std::string, int>> impressos;
     auto escritorio = std::make_unique<Escritorio>();
+    std::vector<std::filesystem::path> abertos;
     escritorio->impressos = &impressos;
+    escritorio->abertos = &abertos;
     files::setEscritorio(std::move(escritorio));
     abre({autorizado, contingencia}, [&](TF_eDocImpressaoDocumentos& d) {
         d.chkDeclaracao->setChecked(false);
@@ -184,6 +199,20 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
         EXPECT_EQ(ui.messages().size(), antes + 1);
         EXPECT_EQ(ui.messages().back().text, "Processo Concluído!");
     });
+    // In preview each CT-e's contract stays open beside the next one's.
+    abre({autorizado, contingencia}, [&](TF_eDocImpressaoDocumentos& d) {
+        d.chkDeclaracao->setChecked(false);
+        d.chkCartaFrete->setChecked(false);
+        d.B_Visualiza->click();
+    });
+    std::vector<std::string> abertosTexto;
+    for (const auto& a : abertos) {
+        auto b = files::readFile(a);
+        for (auto& e : files::lerZip(std::string(b.begin(), b.end())))
+            if (e.nome == "content.xml") abertosTexto.push_back(e.dados);
+    }
+    EXPECT_EQ(abertosTexto, (std::vector<std::string>{"<text:p>[]" + std::to_string(autorizado) + "</text:p>",
+                                                      "<text:p>[]" + std::to_string(contingencia) + "</text:p>"}));
     files::setEscritorio(nullptr);
     const auto via = [](std::int64_t id) { return "<text:p>[]" + std::to_string(id) + "</text:p>@"; };
     EXPECT_EQ(impressos, (std::vector<std::pair<std::string, int>>{{via(autorizado), 1}, {via(contingencia), 1}}));

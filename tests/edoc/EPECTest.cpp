@@ -27,8 +27,17 @@ protected:
 };
 
 TEST_F(EPEC, TheListShowsPendingNotesTickedAndCountsThem) {
+    // The model comes from the note's document model, "55" without one.
+    exec("INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (CODIGO_MODELO, ID_MODELO_DOCUMENTO_EFD) VALUES ('65', 7)");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 7 WHERE ID_NOTA_FISCAL = :a", binds({{"a", Value(ids[0])}}));
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = NULL WHERE ID_NOTA_FISCAL = :b",
+         binds({{"b", Value(ids[1])}}));
     auto l = lista();
     EXPECT_EQ(l->Q_Nota->recordCount(), 2);
+    ASSERT_TRUE(l->Q_Nota->locate("ID_NOTA_FISCAL", Value(ids[0])));
+    EXPECT_EQ(l->Q_Nota->fieldByName("MODELO").asString(), "65");
+    ASSERT_TRUE(l->Q_Nota->locate("ID_NOTA_FISCAL", Value(ids[1])));
+    EXPECT_EQ(l->Q_Nota->fieldByName("MODELO").asString(), "55");
     EXPECT_EQ(l->lblErrosQTD->caption(), "2");
     EXPECT_EQ(l->lblTransmQTD->caption(), "0 / 2");
     // "Inverter Seleção" with two ticked leaves none; then invert again and untick one.
@@ -75,6 +84,19 @@ TEST_F(EPEC, RegeneratingTurnsTheReplicationModeOnAndAFailureTurnsItOffAndRaises
     exec("DELETE FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id", binds({{"id", Value(ids[1])}}));
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 999 WHERE ID_NOTA_FISCAL = :id", binds({{"id", Value(ids[1])}}));
     EXPECT_THROW(TF_eDocContingenciaEPEC::ReprocessaNFe(ids[1]), rtl::Exception);
+    EXPECT_EQ(texto("SELECT KALDO.PKG_RPL.REPLICATION_MODE FROM DUAL"), "0");
+}
+
+TEST_F(EPEC, RegeneratingReadsTheSourceNoteOfTheNfeRowOnly) {
+    // The NF-e row names its source note; without one there is nothing to regenerate from,
+    // even while the invoice still points at the NF-e.
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS "
+                    "ON NS.SEQUENCIAL_NOTA_SAIDA = NF.SEQUENCIAL_NOTA AND NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL "
+                    "WHERE NF.ID_NOTA_FISCAL = :id",
+                    binds({{"id", Value(ids[0])}})),
+              "1");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = NULL WHERE ID_NOTA_FISCAL = :id", binds({{"id", Value(ids[0])}}));
+    EXPECT_THROW(TF_eDocContingenciaEPEC::ReprocessaNFe(ids[0]), rtl::Exception);
     EXPECT_EQ(texto("SELECT KALDO.PKG_RPL.REPLICATION_MODE FROM DUAL"), "0");
 }
 
