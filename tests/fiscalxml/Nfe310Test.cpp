@@ -731,3 +731,42 @@ TEST(Nfe310Edges, ReliefMembersOfTheRegularGroups) {
     EXPECT_EQ(icms->Get_ICMS70()->Get_VICMSDeson(), "");
     EXPECT_EQ(icms->Get_ICMS20()->Get_CST(), "20");
 }
+
+// Members of one name in sibling groups read their own group's child, alike in both layouts.
+TEST(Nfe310Edges, NamesakeMembersOfSiblingGroupsReadTheirOwnChild) {
+    const std::string content =
+        "<ide><cMunFG>1</cMunFG></ide><det nItem=\"1\"><prod><xPed>2</xPed></prod><imposto>"
+        "<ICMS><ICMSSN900><CSOSN>900</CSOSN><vBCST>3</vBCST></ICMSSN900>"
+        "<ICMSSN201><CSOSN>201</CSOSN><vBCST>4</vBCST><pCredSN>5</pCredSN></ICMSSN201>"
+        "<ICMSSN102><CSOSN>103</CSOSN></ICMSSN102></ICMS>"
+        "<PIS><PISAliq><CST>01</CST><vBC>6</vBC></PISAliq></PIS><PISST><vBC>7</vBC></PISST>"
+        "<COFINS><COFINSNT><CST>04</CST></COFINSNT><COFINSAliq><CST>02</CST><vBC>8</vBC></COFINSAliq></COFINS>"
+        "</imposto></det>"
+        "<total><ICMSTot><vOutro>9</vOutro></ICMSTot><ISSQNtot><vBC>10</vBC></ISSQNtot></total>"
+        "<transp><transporta><UF>MS</UF></transporta><retTransp><cMunFG>11</cMunFG></retTransp>"
+        "<veicTransp><UF>PR</UF></veicTransp><reboque><UF>SC</UF></reboque></transp>"
+        "<compra><xPed>12</xPed></compra>";
+    auto read = [](auto inf) {
+        auto imposto = inf->Get_Det()->Get_Item(0)->Get_Imposto();
+        auto icms = imposto->Get_ICMS();
+        auto transp = inf->Get_Transp();
+        return std::vector<std::string>{
+            icms->Get_ICMSSN201()->Get_VBCST(),  icms->Get_ICMSSN900()->Get_VBCST(),
+            icms->Get_ICMSSN201()->Get_PCredSN(), icms->Get_ICMSSN900()->Get_PCredSN(),
+            icms->Get_ICMSSN102()->Get_CSOSN(),  imposto->Get_PIS()->Get_PISAliq()->Get_VBC(),
+            imposto->Get_PISST()->Get_VBC(),     imposto->Get_COFINS()->Get_COFINSAliq()->Get_VBC(),
+            imposto->Get_COFINS()->Get_COFINSNT()->Get_CST(), imposto->Get_COFINS()->Get_COFINSAliq()->Get_CST(),
+            inf->Get_Total()->Get_ICMSTot()->Get_VBC(), inf->Get_Total()->Get_ISSQNtot()->Get_VBC(),
+            inf->Get_Total()->Get_ICMSTot()->Get_VOutro(), transp->Get_Transporta()->Get_UF(),
+            transp->Get_VeicTransp()->Get_UF(),  transp->Get_Reboque()->Get_Item(0)->Get_UF(),
+            transp->Get_RetTransp()->Get_CMunFG(), inf->Get_Ide()->Get_CMunFG(),
+            inf->Get_Compra()->Get_XPed(),       inf->Get_Det()->Get_Item(0)->Get_Prod()->Get_XPed(),
+        };
+    };
+    const std::vector<std::string> expected = {"4", "3", "5", "", "103", "6", "7", "8", "04", "02",
+                                               "", "10", "9", "MS", "PR", "SC", "11", "1", "12", "2"};
+    auto doc310 = documentWith(fiscalxml::testing::nfeProc("3.10", "NFe1", content));
+    EXPECT_EQ(read(GetnfeProc(doc310)->Get_NFe()->Get_InfNFe()), expected);
+    auto doc200 = documentWith(fiscalxml::testing::nfeProc("2.00", "NFe1", content));
+    EXPECT_EQ(read(fiscalxml::procNFe_v200::GetnfeProc(doc200)->Get_NFe()->Get_InfNFe()), expected);
+}
