@@ -263,6 +263,24 @@ TEST_F(Fretes, PreviewPrintsOnePagePerBillAndChangesNothing) {
     EXPECT_EQ(obs, std::string(390, 'X'));   // cut at 390 characters
 }
 
+TEST_F(Fretes, NumbersLeftEmptyPrintAsZeroInTheirPattern) {
+    frete({1, 7});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET QTDE_VOLUMES = NULL, PESO_FATURA = NULL, NOTA_SAIDA_TRANSPORTADA = NULL, "
+         "TOTAL_FATURA = NULL, PESO_FRETE = NULL, VALOR_SUBTOTAL = NULL, VALOR_TOTAL = NULL");
+    auto& w = abre();
+    seleciona({0});
+    w.B_Visualiza->click();
+    auto g = w.RDprint1->lastJob().pages.at(0).grid();
+    struct Caso {
+        size_t linha, coluna, largura;
+        const char* texto;
+    };
+    const Caso casos[] = {{27, 20, 1, "0"},     {27, 47, 4, "0,00"}, {27, 62, 6, "000000"}, {27, 80, 4, "0,00"},
+                          {35, 5, 4, "0,00"},   {35, 16, 4, "0,00"}, {35, 44, 4, "0,00"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(g[c.linha - 1].substr(c.coluna - 1, c.largura), c.texto) << c.linha << ":" << c.coluna;
+}
+
 TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured) {
     frete({1, 7});
     auto& w = abre();
