@@ -577,6 +577,7 @@ protected:
                         {"cancelarViagemFaturada", "/viagens/:id_viagem_monitoramento/cancelar"}});
         layout("X", "ID_API_RAVEX");
         srv.on("POST", "/token", Reply::json(R"({"access_token":"rx-1"})"));
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
     }
     net::testing::StandinServer srv;
 };
@@ -709,6 +710,24 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
 }
 
 // A cancellation the provider refuses shows its reply as it came and forgets no id.
+TEST_F(Ravex, ALoadListWithoutASituationIsNotReadForTheBilledTrip) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = NULL WHERE SEQUENCIAL_ROMANEIO = 10");
+    srv.on("GET", "/viagens/identificador/", Reply::json(R"({"success":false})"));
+    srv.on("POST", "/viagens", Reply::json(R"({"success":false})"));
+    auto w = janela();
+    try {
+        w->btn_EnviaClick();
+    } catch (const rtl::Abort&) {
+    }
+    int viagens = 0;
+    for (const auto& r : srv.requests())
+        if (r.method == "POST" && r.path == "/viagens") {
+            ++viagens;
+            EXPECT_EQ(nlohmann::json::parse(r.body)["identificador"], "");
+        }
+    EXPECT_EQ(viagens, 1);
+}
+
 TEST_F(Ravex, ARefusedCancellationShowsTheReplyAndKeepsTheIds) {
     exec("UPDATE KALDO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = 'V77' WHERE SEQUENCIAL_ROMANEIO = 10");
     exec("UPDATE KALDO_VEN.PEDIDO SET ID_ENTREGA_MONITORAMENTO = 'E1' WHERE SEQUENCIAL_ROMANEIO = 10");
