@@ -791,8 +791,20 @@ protected:
 
 TEST_F(RavexCadastros, AnOrderIsRegisteredWithWhatRavexDoesNotKnowYet) {
     exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 100)");
+    // shipped items without a shipping mode weigh their quantity, not their weighed quantity
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = QUANTIDADE + 1");
     auto w = planejador();
     w->btnEnviaPedidosClick();
+    int pedidos = 0;
+    for (const auto& r : srv.requests()) {
+        if (r.method == "POST" && r.path == "/pedidos") {
+            auto pedido = nlohmann::json::parse(r.body);
+            EXPECT_EQ(pedido["pesoBruto"], "15.00");
+            EXPECT_EQ(pedido["pesoLiquido"], "15.00");
+            ++pedidos;
+        }
+    }
+    EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FIN.TIPO_CLIENTE"), "G1");
     EXPECT_EQ(valor("SELECT ID_UF_RAVEX || '/' || ID_INTEGRACAO_RAVEX FROM KALDO_FIN.CLIENTE"), "UF35/PT1");
     EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 100"), "PED1");
@@ -823,7 +835,8 @@ TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
 
 TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
-    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99");
+    exec("UPDATE KALDO_FRO.TIPO_FROTA SET CAPACIDADE_M3 = 30");
     srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
     srv.on("GET", "/transportadoras/55666777000181", Reply::json(R"({"success":true,"id":"TR1"})"));
     srv.on("POST", "/veiculos", Reply::json(R"({"success":true,"data":"VE1"})"));
@@ -838,6 +851,13 @@ TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
     EXPECT_EQ(veiculo["tara"], "7500.5");
     EXPECT_EQ(veiculo["eixos"], "3");
+    // both take the capacity of the vehicle's type
+    EXPECT_EQ(veiculo["peso"], "30");
+    for (const auto& r : srv.requests()) {
+        if (r.method == "POST" && r.path == "/tipos") {
+            EXPECT_EQ(nlohmann::json::parse(r.body)["peso"], "30");
+        }
+    }
 }
 
 } // namespace
