@@ -90,15 +90,13 @@ void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
     Q_ItensNotasFiscais = q("Q_ItensNotasFiscais", {
         "SELECT I.CODIGO_PRODUTO REFERENCIAITEM, I.DESCRICAO DESCRICAOITEM, I.UNIDADE_MEDIDA UNIDADE,",
         "       I.VALOR_UNITARIO VALORUNITARIO, I.QUANTIDADE_VOLUMES QUANTIDADE,",
-        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * NVL(PR.PESO_BRUTO, 0) END",
-        "         PESOBRUTO,",
-        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * NVL(PR.PESO_BRUTO, 0) END",
-        "         PESOLIQUIDO,",
+        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_BRUTO END PESOBRUTO,",
+        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_BRUTO END PESOLIQUIDO,",
         "       I.ID_ITEM_NOTA, I.ID_INTEGRACAO_MONITORAMENTO, I.ID_NOTA_FISCAL, PR.ID_INTEGRACAO_RAVEX PRODUTOID",
         "  FROM KALDO_NFE.ITEM_NOTA I",
         "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL",
         "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+        "  JOIN KALDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
         " WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
         "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND R.SITUACAO <> 'c'",
         " ORDER BY I.ID_ITEM_NOTA"});
@@ -405,8 +403,16 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
             vSequencialNota = Q_NotasFiscais->fieldByName("ID_NOTA_FISCAL").asFloat();
             executa({"UPDATE KALDO_NFE.NOTA_FISCAL SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_NOTA_FISCAL = :N"},
                     {{"N", Value(vSequencialNota)}});
-            executa({"UPDATE KALDO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_NOTA_FISCAL = :N"},
-                    {{"N", Value(vSequencialNota)}});
+            Q_ItensNotasFiscais->close();
+            Q_ItensNotasFiscais->paramByName("ID_NOTA_FISCAL").setFloat(vSequencialNota);
+            Q_ItensNotasFiscais->paramByName("SEQUENCIAL_ROMANEIO").setFloat(vSequencialRomaneio);
+            Q_ItensNotasFiscais->paramByName("CODIGO_EMPRESA").setInteger(vCodigoEmpresa);
+            Q_ItensNotasFiscais->open();
+            for (Q_ItensNotasFiscais->first(); !Q_ItensNotasFiscais->eof(); Q_ItensNotasFiscais->next()) {
+                vSequencialItemNota = Q_ItensNotasFiscais->fieldByName("ID_ITEM_NOTA").asFloat();
+                executa({"UPDATE KALDO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_ITEM_NOTA = :I"},
+                        {{"I", Value(vSequencialItemNota)}});
+            }
         }
         exibirLog("Viagem Faturada cancelada com sucesso", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, "Cancelamento Viagem Faturada Concluído", r.texto, envio, "", r.status, AIdAPI);
