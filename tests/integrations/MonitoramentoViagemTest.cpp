@@ -578,6 +578,8 @@ protected:
         layout("X", "ID_API_RAVEX");
         srv.on("POST", "/token", Reply::json(R"({"access_token":"rx-1"})"));
         exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
+        if (valor("SELECT COUNT(*) FROM KALDO.CONFIG_KALDO") == "0")
+            exec("INSERT INTO KALDO.CONFIG_KALDO (ATIVA_LOG_AUDITORIA) VALUES (0)");
     }
     net::testing::StandinServer srv;
 };
@@ -714,22 +716,31 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
 }
 
 // A cancellation the provider refuses shows its reply as it came and forgets no id.
-TEST_F(Ravex, ALoadListWithoutASituationIsNotReadForTheBilledTrip) {
-    exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = NULL WHERE SEQUENCIAL_ROMANEIO = 10");
+TEST_F(Ravex, ALoadListWithoutASituationOrWithoutConfigurationIsNotReadForTheBilledTrip) {
     srv.on("GET", "/viagens/identificador/", Reply::json(R"({"success":false})"));
     srv.on("POST", "/viagens", Reply::json(R"({"success":false})"));
-    auto w = janela();
-    try {
-        w->btn_EnviaClick();
-    } catch (const rtl::Abort&) {
-    }
-    int viagens = 0;
-    for (const auto& r : srv.requests())
-        if (r.method == "POST" && r.path == "/viagens") {
-            ++viagens;
-            EXPECT_EQ(nlohmann::json::parse(r.body)["identificador"], "");
+    for (const char* antes : {"UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = NULL WHERE SEQUENCIAL_ROMANEIO = 10",
+                              "DELETE FROM KALDO.CONFIG_KALDO"}) {
+        SCOPED_TRACE(antes);
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
+        exec(antes);
+        const size_t chamadas = srv.requestCount();
+        auto w = janela();
+        try {
+            w->btn_EnviaClick();
+        } catch (const rtl::Abort&) {
         }
-    EXPECT_EQ(viagens, 1);
+        int viagens = 0;
+        const auto pedidos = srv.requests();
+        for (size_t i = chamadas; i < pedidos.size(); ++i) {
+            const auto& r = pedidos[i];
+            if (r.method == "POST" && r.path == "/viagens") {
+                ++viagens;
+                EXPECT_EQ(nlohmann::json::parse(r.body)["identificador"], "");
+            }
+        }
+        EXPECT_EQ(viagens, 1);
+    }
 }
 
 TEST_F(Ravex, ARefusedCancellationShowsTheReplyAndKeepsTheIds) {
