@@ -41,9 +41,10 @@ void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
         "  LEFT JOIN KALDO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO",
         "  LEFT JOIN KALDO_FRO.PROPRIETARIO PR ON PR.CODIGO_PROPRIETARIO = E.CODIGO_PROPRIETARIO",
         "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
+        "  CROSS JOIN KALDO.CONFIG_KALDO CK",
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
         "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)",
-        "   AND NVL(R.TRANSBORDO_CARGA, 0) = 0 AND NVL(R.SITUACAO, ' ') <> 'c'",
+        "   AND NVL(R.TRANSBORDO_CARGA, 0) = 0 AND R.SITUACAO <> 'c'",
         "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.PEDIDO P",
         "                     JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         "                     JOIN KALDO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA",
@@ -64,7 +65,7 @@ void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
         "  LEFT JOIN KALDO_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE",
         "  LEFT JOIN KALDO_FIN.LOCAL_ENTREGA L ON L.ID_LOCAL_ENTREGA = P.ID_LOCAL_ENTREGA",
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND NVL(R.SITUACAO, ' ') <> 'C'",
+        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND R.SITUACAO <> 'C'",
         " ORDER BY P.ORDEM_CARREGAMENTO DESC, P.SEQUENCIAL_PEDIDO"});
     Q_NotasFiscais = q("Q_NotasFiscais", {
         "SELECT 1 SEQUENCIA, 'E' TIPOOCORRENCIA, NF.NUMERO_DOCUMENTO NUMERO, NF.SERIE,",
@@ -82,7 +83,7 @@ void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
         "  LEFT JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = VP.ID_CTE AND CT.SITUACAO = 'A'",
         "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND NVL(R.SITUACAO, ' ') <> 'C'",
+        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND R.SITUACAO <> 'C'",
         " GROUP BY NF.NUMERO_DOCUMENTO, NF.SERIE, CT.NUMERO_DOCUMENTO, CT.DATA_EMISSAO, CT.VALOR_TOTAL_CARGA,",
         "          PA.ID_EMBARCADOR_RAVEX, R.ID_VIAGEM_MONITORAMENTO, N.SEQUENCIAL_NOTA_SAIDA,",
         "          P.ID_ENTREGA_MONITORAMENTO, NF.ID_INTEGRACAO_MONITORAMENTO, NF.ID_NOTA_FISCAL",
@@ -90,17 +91,15 @@ void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
     Q_ItensNotasFiscais = q("Q_ItensNotasFiscais", {
         "SELECT I.CODIGO_PRODUTO REFERENCIAITEM, I.DESCRICAO DESCRICAOITEM, I.UNIDADE_MEDIDA UNIDADE,",
         "       I.VALOR_UNITARIO VALORUNITARIO, I.QUANTIDADE_VOLUMES QUANTIDADE,",
-        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * NVL(PR.PESO_BRUTO, 0) END",
-        "         PESOBRUTO,",
-        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * NVL(PR.PESO_BRUTO, 0) END",
-        "         PESOLIQUIDO,",
+        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_BRUTO END PESOBRUTO,",
+        "       CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_BRUTO END PESOLIQUIDO,",
         "       I.ID_ITEM_NOTA, I.ID_INTEGRACAO_MONITORAMENTO, I.ID_NOTA_FISCAL, PR.ID_INTEGRACAO_RAVEX PRODUTOID",
         "  FROM KALDO_NFE.ITEM_NOTA I",
         "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL",
         "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+        "  JOIN KALDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
         " WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
-        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND NVL(R.SITUACAO, ' ') <> 'c'",
+        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) AND R.SITUACAO <> 'c'",
         " ORDER BY I.ID_ITEM_NOTA"});
 }
 
@@ -405,8 +404,16 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
             vSequencialNota = Q_NotasFiscais->fieldByName("ID_NOTA_FISCAL").asFloat();
             executa({"UPDATE KALDO_NFE.NOTA_FISCAL SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_NOTA_FISCAL = :N"},
                     {{"N", Value(vSequencialNota)}});
-            executa({"UPDATE KALDO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_NOTA_FISCAL = :N"},
-                    {{"N", Value(vSequencialNota)}});
+            Q_ItensNotasFiscais->close();
+            Q_ItensNotasFiscais->paramByName("ID_NOTA_FISCAL").setFloat(vSequencialNota);
+            Q_ItensNotasFiscais->paramByName("SEQUENCIAL_ROMANEIO").setFloat(vSequencialRomaneio);
+            Q_ItensNotasFiscais->paramByName("CODIGO_EMPRESA").setInteger(vCodigoEmpresa);
+            Q_ItensNotasFiscais->open();
+            for (Q_ItensNotasFiscais->first(); !Q_ItensNotasFiscais->eof(); Q_ItensNotasFiscais->next()) {
+                vSequencialItemNota = Q_ItensNotasFiscais->fieldByName("ID_ITEM_NOTA").asFloat();
+                executa({"UPDATE KALDO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = NULL WHERE ID_ITEM_NOTA = :I"},
+                        {{"I", Value(vSequencialItemNota)}});
+            }
         }
         exibirLog("Viagem Faturada cancelada com sucesso", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, "Cancelamento Viagem Faturada Concluído", r.texto, envio, "", r.status, AIdAPI);

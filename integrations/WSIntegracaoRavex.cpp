@@ -58,15 +58,16 @@ net::soap::Envelope envelopeViagem(const std::string& Login, const std::string& 
 
 Retorno leRetorno(const net::soap::Reply& r, const std::string& operacao) {
     pugi::xml_node res = r.result(operacao + "Result");
-    if (!net::soap::child(res, "Id")) res = r.response();
+    if (!res) res = r.response();
     pugi::xml_node id = net::soap::child(res, "Id");
-    if (!id) throw rtl::Exception("Resposta do serviço de monitoramento sem o identificador (" + operacao + ").");
     Retorno out;
-    try {
-        out.Id = std::stoi(net::soap::text(id));
-    } catch (const std::exception&) {
-        throw rtl::Exception("Resposta do serviço de monitoramento com identificador inválido: \"" +
-                             net::soap::text(id) + "\".");
+    if (id) {
+        try {
+            out.Id = std::stoi(net::soap::text(id));
+        } catch (const std::exception&) {
+            throw rtl::Exception("Resposta do serviço de monitoramento com identificador inválido: \"" +
+                                 net::soap::text(id) + "\".");
+        }
     }
     if (pugi::xml_node m = net::soap::child(res, "Mensagem")) out.Mensagem = net::soap::text(m);
     if (pugi::xml_node i = net::soap::child(res, "Identificador")) out.Identificador = net::soap::text(i);

@@ -491,8 +491,8 @@ bool TF_ExportacaoProdutosExpedidos::confirmaTodas() {
 }
 
 void TF_ExportacaoProdutosExpedidos::move(bool paraDestino, bool todas) {
-    if (!(todas ? confirmaTodas() : confirmaSelecionadas())) return;
     nTodos = todas ? (paraDestino ? 1 : 2) : 0;
+    if (!(todas ? confirmaTodas() : confirmaSelecionadas())) return;
     if (paraDestino)
         TransferirCaixas(cxGridOrigemDBTableView1, cxGridDestinoDBTableView1, nedtPedOrigem->valueOr(0),
                          nedtPedDestino->valueOr(0), nSeqItemPedidoDestino, link_PedidoOrigem, link_PedidoDestino, todas);

@@ -40,6 +40,11 @@ void RavexStandin::falha(bool sim) {
     falha_ = sim;
 }
 
+void RavexStandin::semId(bool sim) {
+    std::lock_guard l(mutex_);
+    semId_ = sim;
+}
+
 void RavexStandin::lixo(bool sim) {
     std::lock_guard l(mutex_);
     lixo_ = sim;
@@ -81,7 +86,7 @@ net::testing::Reply RavexStandin::trata(const net::testing::RecordedRequest& req
         respostas_.erase(respostas_.begin());
     }
     return net::testing::Reply::xml(env + "<" + operacao + "Response xmlns=\"" + kRavexNamespace + "\"><" + operacao +
-                                    "Result><Id>" + std::to_string(id) + "</Id><Mensagem>" + escapa(mensagem) +
+                                    "Result>" + (semId_ ? std::string() : "<Id>" + std::to_string(id) + "</Id>") + "<Mensagem>" + escapa(mensagem) +
                                     "</Mensagem><Identificador /></" + operacao + "Result></" + operacao +
                                     "Response>" + fim);
 }

@@ -19,6 +19,7 @@ public:
     void responde(int id, const std::string& mensagem);
     void falha(bool sim);       // SOAP fault "Login inválido" with status 500
     void lixo(bool sim);        // a reply that is no SOAP envelope
+    void semId(bool sim);       // a Retorno without its Id element
 
     struct Chamada {
         std::string operacao, acao, corpo;
@@ -33,7 +34,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::pair<int, std::string>> respostas_;
     std::vector<Chamada> chamadas_;
-    bool falha_ = false, lixo_ = false;
+    bool falha_ = false, lixo_ = false, semId_ = false;
 };
 
 } // namespace integrations::testing

@@ -114,6 +114,16 @@ TEST_F(Monitoramento, ARefusedTripGoesBackToPendingWithoutProtocol) {
     EXPECT_NE(valor("SELECT XML_RETORNO_MONITORAMENTO FROM KALDO_VEN.ROMANEIO"), "<nenhuma>");
 }
 
+TEST_F(Monitoramento, AReplyWithoutItsIdReadsAsARefusal) {
+    pedido(51, 500, 10, 0, 1, 1000.0);
+    ravex.semId(true);
+    ravex.responde(4321, "Viagem recebida");
+    Envio e = envia();
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.mensagem, "0 - Viagem recebida");
+    EXPECT_EQ(status(), "P/-/-/-");
+}
+
 TEST_F(Monitoramento, SettingsDecideWhetherAndWhatIsSent) {
     struct Caso {
         const char* nome;

@@ -577,6 +577,9 @@ protected:
                         {"cancelarViagemFaturada", "/viagens/:id_viagem_monitoramento/cancelar"}});
         layout("X", "ID_API_RAVEX");
         srv.on("POST", "/token", Reply::json(R"({"access_token":"rx-1"})"));
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
+        if (valor("SELECT COUNT(*) FROM KALDO.CONFIG_KALDO") == "0")
+            exec("INSERT INTO KALDO.CONFIG_KALDO (ATIVA_LOG_AUDITORIA) VALUES (0)");
     }
     net::testing::StandinServer srv;
 };
@@ -665,6 +668,10 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, NUMERO_DOCUMENTO, SERIE) VALUES (7, 'A', 321, 1)");
     exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, UNIDADE_MEDIDA, "
          "QUANTIDADE_TRIBUTAVEL, QUANTIDADE_VOLUMES) VALUES (70, 7, 'P1', 10, 'KG', 10, 4)");
+    // an item whose product is not registered does not go
+    exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, UNIDADE_MEDIDA, "
+         "QUANTIDADE_TRIBUTAVEL, QUANTIDADE_VOLUMES) VALUES (71, 7, 'P9', 3, 'UN', 3, 1)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 'P1', 'PICANHA')");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
          "SEQUENCIAL_ROMANEIO, ID_NOTA_FISCAL, PESO_BRUTO, VALOR_TOTAL) VALUES (1, 100, 1, 10, 7, 10.5, 99)");
     srv.on("GET", "/viagens/identificador/10", Reply::json(R"({"success":false})"));
@@ -679,7 +686,7 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     EXPECT_EQ(valor("SELECT ID_VIAGEM_MONITORAMENTO FROM KALDO_VEN.ROMANEIO"), "V77");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE ID_ENTREGA_MONITORAMENTO = 'E1'"), "2");
     EXPECT_EQ(valor("SELECT ID_INTEGRACAO_MONITORAMENTO FROM KALDO_NFE.NOTA_FISCAL"), "N1");
-    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_MONITORAMENTO FROM KALDO_NFE.ITEM_NOTA"), "I1");
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_MONITORAMENTO FROM KALDO_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = 70"), "I1");
     EXPECT_TRUE(contem(*w, "Notas Fiscal Concluída"));
     auto viagem = nlohmann::json::parse(srv.requests().at(2).body);
     EXPECT_EQ(viagem["pesoBrutoTotal"], "10.5");
@@ -704,11 +711,38 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
     w->btnCancelaClick();
     EXPECT_EQ(valor("SELECT NVL(ID_VIAGEM_MONITORAMENTO, 'nulo') FROM KALDO_VEN.ROMANEIO"), "nulo");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE ID_ENTREGA_MONITORAMENTO IS NOT NULL"), "0");
-    EXPECT_EQ(valor("SELECT NVL(ID_INTEGRACAO_MONITORAMENTO, 'nulo') FROM KALDO_NFE.ITEM_NOTA"), "nulo");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA WHERE ID_INTEGRACAO_MONITORAMENTO IS NULL"), "2");
     EXPECT_EQ(nlohmann::json::parse(srv.lastRequest().body)["motivoId"], 20020);
 }
 
 // A cancellation the provider refuses shows its reply as it came and forgets no id.
+TEST_F(Ravex, ALoadListWithoutASituationOrWithoutConfigurationIsNotReadForTheBilledTrip) {
+    srv.on("GET", "/viagens/identificador/", Reply::json(R"({"success":false})"));
+    srv.on("POST", "/viagens", Reply::json(R"({"success":false})"));
+    for (const char* antes : {"UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = NULL WHERE SEQUENCIAL_ROMANEIO = 10",
+                              "DELETE FROM KALDO.CONFIG_KALDO"}) {
+        SCOPED_TRACE(antes);
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
+        exec(antes);
+        const size_t chamadas = srv.requestCount();
+        auto w = janela();
+        try {
+            w->btn_EnviaClick();
+        } catch (const rtl::Abort&) {
+        }
+        int viagens = 0;
+        const auto pedidos = srv.requests();
+        for (size_t i = chamadas; i < pedidos.size(); ++i) {
+            const auto& r = pedidos[i];
+            if (r.method == "POST" && r.path == "/viagens") {
+                ++viagens;
+                EXPECT_EQ(nlohmann::json::parse(r.body)["identificador"], "");
+            }
+        }
+        EXPECT_EQ(viagens, 1);
+    }
+}
+
 TEST_F(Ravex, ARefusedCancellationShowsTheReplyAndKeepsTheIds) {
     exec("UPDATE KALDO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = 'V77' WHERE SEQUENCIAL_ROMANEIO = 10");
     exec("UPDATE KALDO_VEN.PEDIDO SET ID_ENTREGA_MONITORAMENTO = 'E1' WHERE SEQUENCIAL_ROMANEIO = 10");
@@ -772,8 +806,20 @@ protected:
 
 TEST_F(RavexCadastros, AnOrderIsRegisteredWithWhatRavexDoesNotKnowYet) {
     exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 100)");
+    // shipped items without a shipping mode weigh their quantity, not their weighed quantity
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = QUANTIDADE + 1");
     auto w = planejador();
     w->btnEnviaPedidosClick();
+    int pedidos = 0;
+    for (const auto& r : srv.requests()) {
+        if (r.method == "POST" && r.path == "/pedidos") {
+            auto pedido = nlohmann::json::parse(r.body);
+            EXPECT_EQ(pedido["pesoBruto"], "15.00");
+            EXPECT_EQ(pedido["pesoLiquido"], "15.00");
+            ++pedidos;
+        }
+    }
+    EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FIN.TIPO_CLIENTE"), "G1");
     EXPECT_EQ(valor("SELECT ID_UF_RAVEX || '/' || ID_INTEGRACAO_RAVEX FROM KALDO_FIN.CLIENTE"), "UF35/PT1");
     EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 100"), "PED1");
@@ -804,7 +850,8 @@ TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
 
 TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
-    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99");
+    exec("UPDATE KALDO_FRO.TIPO_FROTA SET CAPACIDADE_M3 = 30");
     srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
     srv.on("GET", "/transportadoras/55666777000181", Reply::json(R"({"success":true,"id":"TR1"})"));
     srv.on("POST", "/veiculos", Reply::json(R"({"success":true,"data":"VE1"})"));
@@ -819,6 +866,13 @@ TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
     EXPECT_EQ(veiculo["tara"], "7500.5");
     EXPECT_EQ(veiculo["eixos"], "3");
+    // both take the capacity of the vehicle's type
+    EXPECT_EQ(veiculo["peso"], "30");
+    for (const auto& r : srv.requests()) {
+        if (r.method == "POST" && r.path == "/tipos") {
+            EXPECT_EQ(nlohmann::json::parse(r.body)["peso"], "30");
+        }
+    }
 }
 
 } // namespace

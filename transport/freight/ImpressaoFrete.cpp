@@ -41,7 +41,6 @@ constexpr int kCortesObservacao[][3] = {{40, 59, 1},   {41, 57, 55},  {42, 57, 1
 
 std::string formata(const data::Field& f, Fmt formato) {
     if (formato == Fmt::Texto) return f.asString();
-    if (f.isNull()) return "";
     switch (formato) {
     case Fmt::Numero6: return rtl::formatFloat("000000", f.asFloat());
     case Fmt::Decimal2: return rtl::formatFloat("0.00", f.asFloat());
@@ -193,7 +192,7 @@ void ImprimeConferencia(MatrixPrinter& p, TF_Fretes_CTRC& l) {
         bool cabecalho = true;
         for (r.first(); !r.eof(); r.next()) {
             if (cabecalho) {
-                p.ImpF(1, 1, " ", {print::normal});
+                p.ImpF(1, 1, " ", kComp12);
                 imprime(p, 3, 60, "PLACA:", kComp17);
                 imprime(p, 3, 68, r.fieldByName("PLACA").asString(), kComp17);
                 imprime(p, 4, 123, r.fieldByName("CIDADE_EMPRESA").asString(), kComp17);

@@ -700,15 +700,15 @@ void TF_Fretes_CTRC::B_PrintClick(bool imprimir) {
         bool gerarTitulo = data::valueAsInteger(U_KALDO::ConfigValue("gerar_titulo_frete_ctrc")) == 1;
         if ((PagadorColigado() || gerarTitulo || PagadorTerceiro()) && !ColetaTitulos()) return;
     }
+    if (imprimir) GerarNotaFretes(0);
     std::string rotina = rtl::trim(data::valueAsString(U_KALDO::ConfigValue("imprime_ctrc")));
     if (!rotina.empty()) {
-        // No freight-bill print entry point exists: nothing is generated or marked.
+        // No freight-bill print entry point exists in this library.
         ui::messageDlg("Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes Rodoviário de "
                        "Cargas!",
                        MsgType::Error, ui::Buttons_OK);
         return;
     }
-    if (imprimir) GerarNotaFretes(0);
     ImprimeFretes(fretes);
 }
 

@@ -1013,8 +1013,11 @@ void TF_MultiCTe::ImportaXmlMultiCTE(double CodigoEmpresa, const std::string& Ch
     Q_ParametrosEDoc->open();
     Value xml = U_KALDO::detail::valor({"SELECT CTE_XML FROM KALDO_VEN.ITEM_MULTICTE WHERE ID_ITEM_MULTICTE = :id"},
                                        {{"id", Q_NotasFiscais.fieldValue("ID_ITEM_MULTICTE")}});
-    if (xml.isNull() || rtl::trim(data::valueAsString(xml)).empty())
-        throw rtl::Exception("Erro ao importar XML do CTe: Chave de Acesso: " + ChaveAcesso + " não encontrada!");
+    Value protocolo = Q_NotasFiscais.fieldValue("PROTOCOLO_INTEGRACAO");
+    if (xml.isNull()) {
+        GravaLogErroMultiCTE(protocolo, "Erro ao importar XML do CTe: Chave de Acesso: " + ChaveAcesso + " não encontrada!");
+        return;
+    }
     multicte::CTeParaImportar cte;
     cte.empresa = CodigoEmpresa;
     cte.ufEmpresa = Q_ParametrosEDoc->isEmpty() ? "" : Q_ParametrosEDoc->fieldByName("UF").asString();
@@ -1025,10 +1028,12 @@ void TF_MultiCTe::ImportaXmlMultiCTE(double CodigoEmpresa, const std::string& Ch
     pugi::xml_parse_result lido = doc.load_string(cte.xml.c_str());
     std::string raiz = lido ? std::string(doc.document_element().name()) : "";
     if (size_t p = raiz.find(':'); p != std::string::npos) raiz = raiz.substr(p + 1);
-    if (!lido || (raiz != "cteProc" && raiz != "CTe"))
-        throw rtl::Exception("Erro ao importar XML: " +
-                             std::string(lido ? "o documento não é um CT-e" : lido.description()) +
-                             " - Chave de Acesso: " + ChaveAcesso);
+    if (!lido || (raiz != "cteProc" && raiz != "CTe")) {
+        GravaLogErroMultiCTE(protocolo, "Erro ao importar XML: " +
+                                            std::string(lido ? "o documento não é um CT-e" : lido.description()) +
+                                            " - Chave de Acesso: " + ChaveAcesso);
+        return;
+    }
     if (!Q_ParametroMultiCte->isEmpty()) {
         cte.categoria = id_categoria_MultiCTe;
         cte.conta = Q_ParametroMultiCte->fieldByName("CONTA").asFloat();
@@ -1056,8 +1061,8 @@ void TF_MultiCTe::btnResolveNFeClick() {
             std::vector<Pendente> pendentes;
             for (Q_NotasFiscais.first(); !Q_NotasFiscais.eof(); Q_NotasFiscais.next()) {
                 std::string s = Q_NotasFiscais.fieldByName("SITUACAO").asString();
-                if ((s == "A" || s == "T") && Q_NotasFiscais.fieldByName("INTEGRADO").asInteger() == 0 &&
-                    !Q_NotasFiscais.fieldByName("ID_ITEM_MULTICTE").isNull())
+                if ((s == "A" || s == "T") && !Q_NotasFiscais.fieldByName("INTEGRADO").isNull() &&
+                    Q_NotasFiscais.fieldByName("INTEGRADO").asInteger() == 0)
                     pendentes.push_back({Q_NotasFiscais.fieldByName("SEQUENCIAL_PEDIDO").asFloat(),
                                          Q_NotasFiscais.fieldByName("ID_NOTA_FISCAL").asFloat(),
                                          std::int32_t(Q_NotasFiscais.fieldByName("PROTOCOLO_INTEGRACAO_CARGA").asInteger()),
@@ -1078,36 +1083,33 @@ void TF_MultiCTe::btnResolveNFeClick() {
         exibirLog("Erro ao resolver a Carga. (\r\n" + mensagemDe(std::current_exception()) + "\r\n)", ui::clRed);
     }
     // Booking: every authorised CT-e whose key is not registered yet.
-    try {
-        B_LocalizaClick();
+    for (Q_NotasFiscais.first(); !Q_NotasFiscais.eof(); Q_NotasFiscais.next()) {
+        std::string s = Q_NotasFiscais.fieldByName("SITUACAO").asString();
+        if ((s != "A" && s != "T") || Q_NotasFiscais.fieldByName("CTE_SITUACAO").asString() != "A") continue;
+        std::string chave = Q_NotasFiscais.fieldByName("CTE_CHAVE_ACESSO").asString();
+        Value protocolo = Q_NotasFiscais.fieldValue("PROTOCOLO_INTEGRACAO");
+        if (data::valueAsInteger(U_KALDO::detail::valor(
+                {"SELECT COUNT(*) FROM kaldo_fis.mde_consultaretorno WHERE chave = :chave"}, {{"chave", Value(chave)}})) > 0)
+            continue;
         bool parar = false;
-        for (Q_NotasFiscais.first(); !parar && !Q_NotasFiscais.eof(); Q_NotasFiscais.next()) {
-            std::string s = Q_NotasFiscais.fieldByName("SITUACAO").asString();
-            if ((s != "A" && s != "T") || Q_NotasFiscais.fieldByName("CTE_SITUACAO").asString() != "A") continue;
-            std::string chave = Q_NotasFiscais.fieldByName("CTE_CHAVE_ACESSO").asString();
-            Value protocolo = Q_NotasFiscais.fieldValue("PROTOCOLO_INTEGRACAO");
-            if (data::valueAsInteger(U_KALDO::detail::valor(
-                    {"SELECT COUNT(*) FROM kaldo_fis.mde_consultaretorno WHERE chave = :chave"}, {{"chave", Value(chave)}})) > 0)
-                continue;
-            data::Database& db = Q_NotasFiscais.database();
+        try {
+            U_KALDO::detail::executa(
+                {"INSERT INTO kaldo_fis.mde_consultaretorno (id_mdeconsultaretorno, chave, codigo_empresa, dhemi, tipo_consulta, serie, nnf,",
+                 "  situacao_nfe, valor_total, cnpj_emitente, nome_emitente, cienciaoperacao_confirmada, xml_download,",
+                 "  xml_exportado, arquivo_xml_invalido, chave_importadamanual, webservice_retorno, data_hora_criacao)",
+                 " VALUES (KALDO_FIS.SQ_MDE_CONSULTARETORNO.NEXTVAL, :chave, :empresa, :dhemi, 'CTE', :serie, :nnf, :situacao, :valor, :cnpj, :nome, 'S', 'S', 'S',",
+                 "  'N', 'N', 'Inserção Multi Cte', SYSDATE)"},
+                {{"chave", Value(chave)},
+                 {"empresa", Q_NotasFiscais.fieldValue("CODIGO_EMPRESA")},
+                 {"dhemi", Q_NotasFiscais.fieldValue("CTE_DATA_EMISSAO")},
+                 {"serie", Q_NotasFiscais.fieldValue("CTE_SERIE")},
+                 {"nnf", Q_NotasFiscais.fieldValue("CTE_NUMERO")},
+                 {"situacao", Q_NotasFiscais.fieldValue("CTE_SITUACAO")},
+                 {"valor", Q_NotasFiscais.fieldValue("VALOR_TOTAL")},
+                 {"cnpj", Q_Remetente->fieldValue("CNPJ_CPF")},
+                 {"nome", Q_Remetente->fieldValue("RAZAO_SOCIAL")}});
+            confirma();
             try {
-                // The key is registered together with its booking: a failed booking is tried again.
-                db.startTransaction();
-                U_KALDO::detail::executa(
-                    {"INSERT INTO kaldo_fis.mde_consultaretorno (id_mdeconsultaretorno, chave, codigo_empresa, dhemi, tipo_consulta, serie, nnf,",
-                     "  situacao_nfe, valor_total, cnpj_emitente, nome_emitente, cienciaoperacao_confirmada, xml_download,",
-                     "  xml_exportado, arquivo_xml_invalido, chave_importadamanual, webservice_retorno, data_hora_criacao)",
-                     " VALUES (KALDO_FIS.SQ_MDE_CONSULTARETORNO.NEXTVAL, :chave, :empresa, :dhemi, 'CTE', :serie, :nnf, :situacao, :valor, :cnpj, :nome, 'S', 'S', 'S',",
-                     "  'N', 'N', 'Inserção Multi Cte', SYSDATE)"},
-                    {{"chave", Value(chave)},
-                     {"empresa", Q_NotasFiscais.fieldValue("CODIGO_EMPRESA")},
-                     {"dhemi", Q_NotasFiscais.fieldValue("CTE_DATA_EMISSAO")},
-                     {"serie", Q_NotasFiscais.fieldValue("CTE_SERIE")},
-                     {"nnf", Q_NotasFiscais.fieldValue("CTE_NUMERO")},
-                     {"situacao", Q_NotasFiscais.fieldValue("CTE_SITUACAO")},
-                     {"valor", Q_NotasFiscais.fieldValue("VALOR_TOTAL")},
-                     {"cnpj", Q_Remetente->fieldValue("CNPJ_CPF")},
-                     {"nome", Q_Remetente->fieldValue("RAZAO_SOCIAL")}});
                 exibirLog("Iniciando importação da Nota Fiscal de Entrada.");
                 exibirLog(" ");
                 GravaLogErroMultiCTE(protocolo, "");
@@ -1130,28 +1132,28 @@ void TF_MultiCTe::btnResolveNFeClick() {
                 c.possuiCentroCusto = par("POSSUI_CENTRO_CUSTO") == 1;
                 id_categoria_MultiCTe = c.categoria;
                 if (auto falha = multicte::condicaoImportacao(c)) {
-                    // The key stays free: once the parameters are set right the CT-e is booked.
-                    db.rollback();
                     GravaLogErroMultiCTE(protocolo, *falha);
                     parar = true;
-                    continue;
+                } else {
+                    ImportaXmlMultiCTE(Q_Romaneio.fieldByName("CODIGO_EMPRESA").asFloat(), chave,
+                                       Q_NotasFiscais.fieldByName("NUMERO_DOCUMENTO").asFloat());
+                    exibirLog("Nota Fiscal de Entrada importada com sucesso.", ui::clGreen);
+                    exibirLog(" ");
                 }
-                ImportaXmlMultiCTE(Q_Romaneio.fieldByName("CODIGO_EMPRESA").asFloat(), chave,
-                                   Q_NotasFiscais.fieldByName("NUMERO_DOCUMENTO").asFloat());
-                db.commit();
-                exibirLog("Nota Fiscal de Entrada importada com sucesso.", ui::clGreen);
-                exibirLog(" ");
             } catch (...) {
-                std::string m = mensagemDe(std::current_exception());
-                if (db.inTransaction()) db.rollback();
-                GravaLogErroMultiCTE(protocolo, m);
+                GravaLogErroMultiCTE(protocolo, mensagemDe(std::current_exception()));
                 exibirLog("Houveram inconsistências na importação da Nota Fiscal de Entrada.", ui::clRed);
                 exibirLog(" ");
             }
+        } catch (...) {
+            data::Database& db = Q_NotasFiscais.database();
+            if (db.inTransaction()) db.rollback();
+            try {
+                GravaLogErroMultiCTE(protocolo, mensagemDe(std::current_exception()));
+            } catch (...) {
+            }
         }
-    } catch (...) {
-        exibirLog(" ");
-        exibirLog("Erro ao resolver a Carga. (\r\n" + mensagemDe(std::current_exception()) + "\r\n)", ui::clRed);
+        if (parar) break;
     }
     AtualizarSituacaoCarga(protocoloCarga);
     B_LocalizaClick();

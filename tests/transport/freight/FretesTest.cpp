@@ -263,16 +263,40 @@ TEST_F(Fretes, PreviewPrintsOnePagePerBillAndChangesNothing) {
     EXPECT_EQ(obs, std::string(390, 'X'));   // cut at 390 characters
 }
 
-TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured) {
+TEST_F(Fretes, NumbersLeftEmptyPrintAsZeroInTheirPattern) {
     frete({1, 7});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET QTDE_VOLUMES = NULL, PESO_FATURA = NULL, NOTA_SAIDA_TRANSPORTADA = NULL, "
+         "TOTAL_FATURA = NULL, PESO_FRETE = NULL, VALOR_SUBTOTAL = NULL, VALOR_TOTAL = NULL");
     auto& w = abre();
-    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = 'ex_imprime_ctrc_alfa'");
     seleciona({0});
-    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) { t.B_OK->click(); });
+    w.B_Visualiza->click();
+    auto g = w.RDprint1->lastJob().pages.at(0).grid();
+    struct Caso {
+        size_t linha, coluna, largura;
+        const char* texto;
+    };
+    const Caso casos[] = {{27, 20, 1, "0"},     {27, 47, 4, "0,00"}, {27, 62, 6, "000000"}, {27, 80, 4, "0,00"},
+                          {35, 5, 4, "0,00"},   {35, 16, 4, "0,00"}, {35, 44, 4, "0,00"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(g[c.linha - 1].substr(c.coluna - 1, c.largura), c.texto) << c.linha << ":" << c.coluna;
+}
+
+TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedAlsoWhenARoutineIsConfigured) {
+    frete({1, 7});
+    frete({2, 8});
+    auto& w = abre();
+    // A configured routine: the bill is generated and marked, then the message, and no page.
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = 'ex_imprime_ctrc_alfa'");
+    seleciona({1});
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
+        t.edtContaPagar->setText("3101");
+        t.B_OK->click();
+    });
     ui.answerNext("Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes Rodoviário de Cargas!",
                   ui::Result_OK);
     w.B_Print->click();
-    EXPECT_EQ(situacoes(), "P0- ");
+    EXPECT_EQ(situacoes(), "P0- I02 ");
+    EXPECT_TRUE(w.RDprint1->jobs().empty());
 
     exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = NULL");
     // The payer is a group company: the titles come first.
@@ -280,7 +304,7 @@ TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) { t.B_OK->click(); });
     seleciona({0});
     EXPECT_THROW(w.B_Print->click(), rtl::ConvertError);
-    EXPECT_EQ(situacoes(), "P0- ");
+    EXPECT_EQ(situacoes(), "P0- I02 ");
     ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
         EXPECT_EQ(t.gbPagar->caption(), "Nota de Entrada");
         EXPECT_FALSE(t.gbReceber->visible());
@@ -289,7 +313,7 @@ TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured
     });
     seleciona({0});
     w.B_Print->click();
-    EXPECT_EQ(situacoes(), "I01 ");
+    EXPECT_EQ(situacoes(), "I01 I02 ");
     EXPECT_EQ(w.RDprint1->lastJob().pages.size(), 1u);
 }
 

@@ -378,10 +378,12 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
               "77A12");
     EXPECT_EQ(valor("SELECT CTE_SITUACAO FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 502"), "P");
     EXPECT_EQ(valor("SELECT MDFE_NUMERO || MDFE_SITUACAO FROM KALDO_VEN.ROMANEIO_MULTICTE"), "9A");
-    // Automatic entry taxes are off: recorded on the order, and the key stays free for a later try.
+    // Automatic entry taxes are off: recorded on the order, and the key is registered all the same.
     EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
               "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi Cte");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
+    EXPECT_EQ(valor("SELECT CHAVE || CODIGO_EMPRESA || TIPO_CONSULTA || NNF || SITUACAO_NFE || WEBSERVICE_RETORNO "
+                    "FROM KALDO_FIS.MDE_CONSULTARETORNO"),
+              "35241CTE77AInserção Multi Cte");
 
     // With the rules and the parameters set, the supplier-document import books it unattended.
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = :d", {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
@@ -400,7 +402,11 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
     struct Desfaz {
         ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
     } desfaz;
-    // a refusal of the booking is the CT-e's log, and the key stays free for another try
+    // a registered key is not tried again
+    f.btnResolveNFe->click();
+    EXPECT_TRUE(reservas.empty());
+    // a refusal of the booking is the CT-e's log, and its key stays registered
+    exec("DELETE FROM KALDO_FIS.MDE_CONSULTARETORNO");
     f.btnResolveNFe->click();
     ASSERT_EQ(reservas.size(), 1u);
     EXPECT_EQ(reservas[0].chave, "3524");
@@ -410,8 +416,11 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
     EXPECT_EQ(reservas[0].descricaoConta, "FRETES SOBRE VENDAS");
     EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"), recusa);
     EXPECT_NE(log().find("Houveram inconsistências na importação da Nota Fiscal de Entrada."), std::string::npos);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "1");
+    f.btnResolveNFe->click();
+    EXPECT_EQ(reservas.size(), 1u);
     // booked: the log is clear, the key registered and not tried again
+    exec("DELETE FROM KALDO_FIS.MDE_CONSULTARETORNO");
     recusa.clear();
     f.RichProgresso->clear();
     f.btnResolveNFe->click();
@@ -423,28 +432,43 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
     EXPECT_EQ(reservas.size(), 2u);
 }
 
-TEST_F(MultiCTe, ACTeWhoseXmlIsNoCTeIsNotGivenToTheImport) {
+TEST_F(MultiCTe, ACTeWithoutACTeXmlIsNotGivenToTheImportAndItsErrorIsLogged) {
+    struct Caso {
+        std::string xml, erro;
+    };
+    const Caso casos[] = {
+        {"", "Erro ao importar XML do CTe: Chave de Acesso: 3524 não encontrada!"},
+        {"<XML>&lt;nfeProc/&gt;</XML>", "Erro ao importar XML: o documento não é um CT-e - Chave de Acesso: 3524"}};
     auto& f = abre();
     f.btnEnviarNFe->click();
-    plataforma.script["BuscarCTesPorCarga"] = [](int) {
-        return std::string("<CodigoMensagem>0</CodigoMensagem><Objeto><Itens>"
-                           "<CTe><Chave>3524</Chave><DataEmissao>12/06/2024</DataEmissao><Numero>77</Numero><Serie>1</Serie>"
-                           "<SituacaoCTeSefaz>Autorizada</SituacaoCTeSefaz><XML>&lt;nfeProc/&gt;</XML>"
-                           "<ProtocolosDePedidos><int>501</int></ProtocolosDePedidos></CTe></Itens></Objeto>");
-    };
-    exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
-         {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
-    exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
-    int chamadas = 0;
-    multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar&) { ++chamadas; };
-    struct Desfaz {
-        ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
-    } desfaz;
-    f.btnResolveNFe->click();
-    EXPECT_EQ(chamadas, 0);
-    EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
-              "Erro ao importar XML: o documento não é um CT-e - Chave de Acesso: 3524");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        exec("DELETE FROM KALDO_FIS.MDE_CONSULTARETORNO");
+        std::string xml = c.xml;
+        plataforma.script["BuscarCTesPorCarga"] = [xml](int) {
+            return "<CodigoMensagem>0</CodigoMensagem><Objeto><Itens>"
+                   "<CTe><Chave>3524</Chave><DataEmissao>12/06/2024</DataEmissao><Numero>77</Numero><Serie>1</Serie>"
+                   "<SituacaoCTeSefaz>Autorizada</SituacaoCTeSefaz>" + xml +
+                   "<ProtocolosDePedidos><int>501</int></ProtocolosDePedidos></CTe></Itens></Objeto>";
+        };
+        if (valor("SELECT COUNT(*) FROM KALDO.CONFIG_KALDO") == "0")
+            exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
+                 {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
+        exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
+        int chamadas = 0;
+        multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar&) { ++chamadas; };
+        struct Desfaz {
+            ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
+        } desfaz;
+        f.RichProgresso->clear();
+        f.btnResolveNFe->click();
+        EXPECT_EQ(chamadas, 0);
+        EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"), c.erro);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "1");
+        // the booking's own line follows, the log on the order tells the outcome
+        EXPECT_NE(log().find("Nota Fiscal de Entrada importada com sucesso."), std::string::npos) << log();
+        EXPECT_EQ(log().find("Houveram inconsistências"), std::string::npos) << log();
+    }
 }
 
 TEST_F(MultiCTe, AnAccountWithCostCentresNeedsTheCostObjectBeforeBooking) {
@@ -471,8 +495,11 @@ TEST_F(MultiCTe, AnAccountWithCostCentresNeedsTheCostObjectBeforeBooking) {
     EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
               "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!\rVerifique em: Parâmetros "
               "Módulo de Vendas -> Aba \"Multi CTe\" -> Distribuição Financeira -> \"Objeto de Custo\".");
-    // with the cost object set the CT-e is booked
+    // its key is registered: the next click passes it over; a fresh key is booked with the cost object set
     exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_OBJETO_CUSTO = 4");
+    f.btnResolveNFe->click();
+    EXPECT_EQ(chamadas, 0);
+    exec("DELETE FROM KALDO_FIS.MDE_CONSULTARETORNO");
     f.btnResolveNFe->click();
     EXPECT_EQ(chamadas, 1);
 }
