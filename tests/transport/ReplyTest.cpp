@@ -1,6 +1,8 @@
 // Replies of the four services read from canned texts on a loopback stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixture.h"
 #include "platform/net/Errors.h"
 
@@ -128,6 +130,53 @@ TEST_F(Replies, CancellationDetailsAndRequest) {
     s = cargas->SolicitarCancelamentoDaCarga(5, "", "");
     EXPECT_EQ(s->Objeto(), EE::RetornoSolicitacaoCancelamento::Cancelada);
     EXPECT_FALSE(s->isObjetoSpecified());
+}
+
+TEST(ServiceReplies, AResultWithoutObjetoOrStatusKeepsTheEmptyPayloadUnspecified) {
+    Platform platform;
+    auto cargas = GetICargas(false, platform.address("Cargas.svc"));
+    auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));
+    C::CargaIntegracao carga;
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* op;
+        std::function<bool()> empty;   // the call; true when Objeto, Status and their flags are as unread
+    };
+    std::vector<Case> cases = {
+        {"contract payload", "Cargas.svc", "AdicionarCarga",
+         [&] {
+             auto r = cargas->AdicionarCarga(&carga);
+             return r && !r->Objeto() && !r->isObjetoSpecified() && !r->Status() && !r->isStatusSpecified();
+         }},
+        {"string payload", "Cargas.svc", "ConfirmarIntegracaoCargaTransportador",
+         [&] {
+             auto r = cargas->ConfirmarIntegracaoCargaTransportador(3);
+             return r && r->Objeto().empty() && !r->isObjetoSpecified() && !r->isStatusSpecified();
+         }},
+        {"int payload", "Cargas.svc", "GerarCarregamento",
+         [&] {
+             auto r = cargas->GerarCarregamento(nullptr);
+             return r && r->Objeto() == 0 && !r->isObjetoSpecified() && !r->isStatusSpecified();
+         }},
+        {"boolean payload", "Cargas.svc", "RecebimentoBooking",
+         [&] {
+             auto r = cargas->RecebimentoBooking(nullptr);
+             return r && !r->Objeto() && !r->isObjetoSpecified() && !r->isStatusSpecified();
+         }},
+        {"enumeration payload", "MDFe.svc", "ConsultaStatusMDFePorChaveCTe",
+         [&] {
+             auto r = mdfe->ConsultaStatusMDFePorChaveCTe("4224");
+             return r && r->Objeto() == Dominio_Enumeradores::StatusMDFe::Todos && !r->isObjetoSpecified() &&
+                    !r->isStatusSpecified();
+         }},
+    };
+    for (const auto& c : cases) {
+        platform.answer(c.file, resultReply(c.op, "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+        EXPECT_TRUE(c.empty()) << c.what;
+    }
+    platform.answer("MDFe.svc", resultReply("ConsultaStatusMDFePorChaveCTe", "<a:Objeto>EmEncerramento</a:Objeto>"));
+    EXPECT_EQ(mdfe->ConsultaStatusMDFePorChaveCTe("4224")->Objeto(), Dominio_Enumeradores::StatusMDFe::EmEncerramento);
 }
 
 TEST(ServiceReplies, NFeUploadAndLink) {
