@@ -83,6 +83,9 @@ struct ColunasPrincipal {
     bool horaETipo = true;        // HORA_ENTRADA and TIPO_NOTA
     bool substituicao = true;     // BASE_ICMS_SUBSTITUICAO and IMPOSTO_ICMS_SUBSTITUICAO
     bool validadeSuframa = false; // DATA_VALIDADE_SUFRAMA after SUFRAMA
+    // The client's register alone: no entity, billing settings, collection address, volumes,
+    // entry time, entry-invoice notes or carrier entity.
+    bool soCadastro = false;
 };
 
 // Lines of the update block: its BEGIN, the return's update and the counter's update.

@@ -34,6 +34,15 @@ protected:
     bool jobAposPrincipal() const override { return true; }
     std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
     bool deveMarcar() const override { return texto("SITUACAO_DEVOLUCAO") != "I"; }
+    ColunasPrincipal colunasPrincipal() const override { return {.substituicao = false, .soCadastro = true}; }
+
+    // The comment goes after each UPDATE of the block.
+    TextosMarca textosMarca() const override
+    {
+        const std::string contador = AVANCA_CONTADOR;
+        return {"BEGIN", "  UPDATE " + std::string(PRG) + " KALDO_VEN.DEVOLUCAO_CLIENTE",
+                "  UPDATE " + std::string(PRG) + contador.substr(std::string("UPDATE").size())};
+    }
 
     // A cancelled set-up ends the job before any return is read.
     void abreJob() override

@@ -48,6 +48,52 @@ TEST_F(MivrelDevolucao, NumbersPrintsTheReferencesAndMarks)
     EXPECT_EQ(situacao(1), "I/1000001");
 }
 
+// Which number the return prints with and what it writes: a fresh number only for a form the
+// plant numbers, for a return neither printed nor printed by the client; the return marked
+// with it only when its entry invoice is neither printed nor cancelled.
+TEST_F(MivrelDevolucao, NumberRuleByFormControlAndState)
+{
+    struct Caso {
+        const char* nome;
+        int controla;           // CONTROLA_FORMULARIO, -1: null
+        const char* tipoNota;   // DEVOLUCAO_CLIENTE.TIPO_NOTA
+        const char* entrada;    // NOTA_ENTRADA.SITUACAO
+        const char* numero;     // line 61 from column 5
+        const char* devolucao;  // SITUACAO / NUMERO_NOTA_ENTRADA afterwards
+        long long contador;
+    };
+    const Caso casos[] = {
+        {"fresh number", 0, "P", "A", "004001", "I/4001", 4001},
+        {"printed by the client", 0, "T", "A", "004711", "I/", 4000},
+        {"form not controlled", 1, "P", "A", "004711", "I/", 4000},
+        {"control unset", -1, "P", "A", "004711", "I/", 4000},
+        // the number taken is not given again, though the return is not marked with it
+        {"entry invoice cancelled", 0, "P", "C", "004001", "I/", 4001},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+        exec("DELETE FROM KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA");
+        exec("DELETE FROM KALDO_VEN.DEVOLUCAO_CLIENTE");
+        exec("DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO");
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000 WHERE CODIGO_EMPRESA = 1");
+        exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = " +
+             (c.controla < 0 ? std::string("NULL") : std::to_string(c.controla)));
+        insere({.id = 1});
+        linhas(1, 1);
+        exec(std::string("UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET TIPO_NOTA = '") + c.tipoNota + "'");
+        exec(std::string("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = '") + c.entrada + "'");
+        seleciona({1});
+        imprime(ex_impressao_nota_devolucao_mivrel);
+        EXPECT_EQ(linha(1, 61).substr(4, 6), c.numero);
+        EXPECT_EQ(situacao(1), c.devolucao);
+        EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(),
+                  c.contador);
+    }
+}
+
 // Fifteen body lines fill a sheet: the next rows carry to a second one.
 TEST_F(MivrelDevolucao, LongReturnCarriesToASecondSheet)
 {
