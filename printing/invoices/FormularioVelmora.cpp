@@ -192,6 +192,7 @@ const Formulario Ombrel = [] {
     f.rodapeNumero = {64, 118};
     f.canhoto = false;
     f.prg = "7926";
+    f.prgNumero = "/*PRG#7926*/";
     return f;
 }();
 

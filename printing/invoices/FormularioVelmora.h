@@ -67,6 +67,7 @@ struct Formulario {
     int corteCliente = 0;
     bool canhoto = false;      // delivery stub with the products
     const char* prg = "7780";  // program number of the form's own queries
+    const char* prgNumero = "";  // comment of the counter's lock and next-number query
 };
 
 // Prints t at pos unless the form leaves the field out.

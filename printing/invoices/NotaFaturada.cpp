@@ -46,7 +46,7 @@ NotaFaturada::NotaFaturada()
         "  UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = '1', NOTA_SAIDA = :nota",
         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
         "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
-        std::string(RENUMERA_TITULOS) + " AND NVL(R.TITULO_ADIANTAMENTO, 0) = 0);",
+        std::string(RENUMERA_TITULOS) + " AND R.TITULO_ADIANTAMENTO = 0);",
         "END;",
     };
     Q_Atualiza_Titulo.sql = {

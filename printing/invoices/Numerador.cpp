@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "framework/routines/Consulta.h"
 #include "platform/data/Database.h"
@@ -53,7 +54,8 @@ double pulaMilhao(double n)
     return v >= 1000000 && v % 1000000 == 0 ? n + 1 : n;
 }
 
-Numerador::Numerador(print::MatrixPrinter& p) : p_(p), anterior_(p.beforeOutput)
+Numerador::Numerador(print::MatrixPrinter& p, std::string comentario)
+    : p_(p), comentario_(std::move(comentario)), anterior_(p.beforeOutput)
 {
     p_.beforeOutput = [this, anterior = anterior_] {
         confirma();
@@ -182,14 +184,16 @@ void Numerador::trava()
 void Numerador::bloqueia()
 {
     if (aberta_ && travada_) return;
-    executa(nullptr, [] {
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    executa(nullptr, [this] {
+        U_KALDO::detail::executa(
+            {"Begin " + comComentario(comentario_), "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
     });
     travada_ = true;
 }
 
-double Numerador::toma(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+double Numerador::toma(const data::Value& empresa, bool semMilhao, const std::string& proprio)
 {
+    const std::string& comentario = proprio.empty() ? comentario_ : proprio;
     if (!adiada()) return tomaAgora(empresa, semMilhao, comentario);
     // foreseen: the company's next number, or the one after the run's last of the company
     const std::string chave = data::valueAsString(empresa);
@@ -215,8 +219,9 @@ double Numerador::tomaAgora(const data::Value& empresa, bool semMilhao, const st
     return n;
 }
 
-double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std::string& comentario)
+double Numerador::prevista(const data::Value& empresa, bool semMilhao, const std::string& proprio)
 {
+    const std::string& comentario = proprio.empty() ? comentario_ : proprio;
     return pelaRegra(false, [&] { return proxima(empresa, semMilhao, comentario); });
 }
 

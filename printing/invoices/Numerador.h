@@ -41,8 +41,9 @@ public:
     };
 
     // The numbering of one run on the jobs of `p`: its writes are committed by p's beforeOutput
-    // (any hook p had runs after it).
-    explicit Numerador(print::MatrixPrinter& p);
+    // (any hook p had runs after it). comentario: the layout's program-number comment, put in
+    // the counter's lock and in the next-number queries that bring none of their own.
+    explicit Numerador(print::MatrixPrinter& p, std::string comentario = {});
     // Rolls back what was not committed, and gives p its hook back.
     ~Numerador();
     Numerador(const Numerador&) = delete;
@@ -110,6 +111,7 @@ private:
     void executa(const Documento* d, const std::function<void()>& passo);
 
     print::MatrixPrinter& p_;
+    std::string comentario_;
     std::function<void()> anterior_;
     bool aberta_ = false;    // a transaction of the run is open
     bool propria_ = false;   // and the run started it

@@ -12,7 +12,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
-#include "platform/ui/Driver.h"
 #include "printing/invoices/PostoFiscalLustav.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
@@ -320,11 +319,8 @@ void imprime(void* F_Nota_Faturada, bool novo)
     p.TamanhoQteLPP = print::Oito;
     if (novo) p.UsaGerenciadorImpr = true;
     std::vector<std::int64_t> notas = notasDaLista(j.clausula_in);
-    if (notas.empty()) {
-        // The list is the window's for other branches than the meat plants': none, nothing to do.
-        ui::messageDlg("Não há notas a serem impressas !", ui::MsgType::Information, ui::Buttons_OK);
-        return;
-    }
+    // An empty list composes no page and changes nothing.
+    if (notas.empty()) return;
     abreImpressaoLustav(j, notas, novo);
     auto& q = j.Q_Imprime_Nota;
     p.Abrir();

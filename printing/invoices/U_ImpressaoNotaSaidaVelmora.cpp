@@ -362,7 +362,7 @@ void imprime(NotaFaturada& j, const Formulario& f)
     auto& p = j.RDprint;
     abreFormulario(j, f.linhas, f.colunas, print::Oito);
     auto& q = j.Q_Imprime_Nota;
-    Numerador numerador(p);
+    Numerador numerador(p, f.prgNumero);
     Composicao c{j, f, p, numerador};
     for (; !q.eof(); q.next()) c.nota();
     q.close();

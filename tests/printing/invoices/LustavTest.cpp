@@ -79,12 +79,30 @@ TEST_F(Lustav, ListWithTextIsRefused)
     janela.clausula_in = "1) OR (1=1";
     EXPECT_THROW(imprime(ex_impressao_nota_saida_lustav), rtl::Exception);
     EXPECT_TRUE(janela.RDprint1.jobs().empty());
-    janela.clausula_in = "";   // nothing listed: said, not printed
-    ui.answerNext("Não há notas a serem impressas !", ui::Result_OK);
+    janela.clausula_in = "";   // nothing listed: no page, no message, nothing written
     imprime(ex_impressao_nota_saida_lustav);
     EXPECT_TRUE(janela.RDprint1.jobs().empty());
-    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_TRUE(ui.messages().empty());
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), "F");
+}
+
+// The marking renumbers the order's titles that are not advances: a title whose advance flag
+// is 0 takes the number, one marked as an advance or with no flag keeps its own.
+TEST_F(Lustav, MarkingRenumbersOnlyTitlesThatAreNoAdvance)
+{
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, UF) VALUES (700, 'JOSE DA SILVA', 'F', 'MS')");
+    nota(1, 1);
+    titulo(11, 1, 1, "ADI-1", "20/01/2027", 100);
+    titulo(12, 1, 1, "NUL-1", "20/01/2027", 100);
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET TITULO_ADIANTAMENTO = 1 WHERE SEQUENCIAL_TITULO_RECEBER = 11");
+    exec("UPDATE KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER SET TITULO_ADIANTAMENTO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = 12");
+    janela.clausula_in = "1";
+    imprime(ex_impressao_nota_saida_lustav);
+    struct Caso { long long id; const char* numero; } casos[] = {{10, "123-1"}, {11, "ADI-1"}, {12, "NUL-1"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                        std::to_string(c.id)).string(), c.numero)
+            << "title " << c.id;
 }
 
 } // namespace
