@@ -110,13 +110,16 @@ void abreComInstalmentos(JanelaDuplicata& j)
     }
 }
 
-// Writes the file, hands it to the port and only then marks the titles printed.
-void imprimeArquivo(JanelaDuplicata& j, void (*abre)(JanelaDuplicata&), Layout layout, bool marca)
+// Writes the file, hands it to the port and only then marks the titles printed. The file
+// is opened before the query, or after it when `consultaAntes`.
+void imprimeArquivo(JanelaDuplicata& j, void (*abre)(JanelaDuplicata&), Layout layout, bool marca,
+                    bool consultaAntes = false)
 {
-    abre(j);
+    if (consultaAntes) abre(j);
     auto& q = j.Q_Impressao_Duplicata;
     std::vector<data::Value> titulos;
     print::PortTextFile f(std::filesystem::absolute("Dup.txt").string());
+    if (!consultaAntes) abre(j);
     for (q.first(); !q.eof(); q.next()) {
         duplicata::extensoEmPartes(j, q.fieldByName("valor").asFloat(), 90, false);
         escreveBloco(f, layout(j, q));
@@ -242,7 +245,7 @@ Bloco pastrune(const JanelaDuplicata& j, const data::Query& q)
 
 void Impressao_Duplicata_Pastrune(void* F_Nota_Faturada)
 {
-    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abrePastrune, pastrune, false);
+    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abrePastrune, pastrune, false, true);
 }
 
 void Impressao_Duplicata_Drubix(void* F_Nota_Faturada)

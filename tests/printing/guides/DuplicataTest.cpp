@@ -151,6 +151,15 @@ TEST_F(Duplicata, NothingToPrintStillClosesTheFileAndPrintsIt)
     EXPECT_EQ(impresso(), "\x1B\x12\r\n");
 }
 
+// The file is opened first: a failing query leaves it emptied.
+TEST_F(Duplicata, AFailingQueryLeavesTheFileEmptied)
+{
+    std::ofstream(pasta / "Dup.txt") << "duplicatas de ontem";
+    janela.sql_impressao_duplicata = "SELECT * FROM KALDO_MAT.TABELA_QUE_NAO_EXISTE nf WHERE 1 = 1";
+    EXPECT_ANY_THROW(imprime(ex_impressao_duplicata_drubix));
+    EXPECT_EQ(leArquivo((pasta / "Dup.txt").string()), "");
+}
+
 TEST_F(Duplicata, CarcassTraderInvoicesPrintTheirInstalments)
 {
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (1, 5, 'Z')");
