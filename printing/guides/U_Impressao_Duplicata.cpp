@@ -40,30 +40,10 @@ void extensoEmPartes(JanelaDuplicata& j, double valor, int tamanho, bool comAste
 {
     const std::string palavras = rtl::extenso(valor);
     j.extenso = comAsteriscos ? rtl::trim(palavras + " " + std::string(135, '*')) : palavras;
-    // Three lines of `tamanho` characters, each broken between words (a word longer than a line
-    // is cut); with asterisks every line is filled up with them after its words.
-    std::string resto = rtl::trim(palavras);
-    std::string* linhas[] = {&j.texto1, &j.texto2, &j.texto3};
-    for (std::string* linha : linhas) {
-        std::string l;
-        if (rtl::length(resto) <= tamanho) {
-            l = resto;
-            resto.clear();
-        } else {
-            int corte = tamanho;
-            std::string antes = rtl::copy(resto, 1, tamanho + 1);
-            size_t espaco = antes.rfind(' ');
-            if (espaco != std::string::npos && espaco > 0) corte = rtl::length(antes.substr(0, espaco));
-            l = rtl::trim(rtl::copy(resto, 1, corte));
-            resto = rtl::trim(rtl::copy(resto, corte + 1, rtl::length(resto)));
-        }
-        if (comAsteriscos) {
-            int falta = tamanho - rtl::length(l);
-            if (!l.empty() && falta > 1) l.append(1, ' ').append(size_t(falta - 1), '*');
-            else if (falta > 0) l.append(size_t(falta), '*');
-        }
-        *linha = l;
-    }
+    // Three pieces cut at fixed places: with asterisks the words run on into them.
+    j.texto1 = rtl::copy(j.extenso, 1, tamanho);
+    j.texto2 = rtl::copy(j.extenso, tamanho + 1, tamanho);
+    j.texto3 = rtl::copy(j.extenso, 2 * tamanho + 1, tamanho);
 }
 
 } // namespace duplicata
@@ -130,13 +110,16 @@ void abreComInstalmentos(JanelaDuplicata& j)
     }
 }
 
-// Writes the file, hands it to the port and only then marks the titles printed.
-void imprimeArquivo(JanelaDuplicata& j, void (*abre)(JanelaDuplicata&), Layout layout, bool marca)
+// Writes the file, hands it to the port and only then marks the titles printed. The file
+// is opened before the query, or after it when `consultaAntes`.
+void imprimeArquivo(JanelaDuplicata& j, void (*abre)(JanelaDuplicata&), Layout layout, bool marca,
+                    bool consultaAntes = false)
 {
-    abre(j);
+    if (consultaAntes) abre(j);
     auto& q = j.Q_Impressao_Duplicata;
     std::vector<data::Value> titulos;
     print::PortTextFile f(std::filesystem::absolute("Dup.txt").string());
+    if (!consultaAntes) abre(j);
     for (q.first(); !q.eof(); q.next()) {
         duplicata::extensoEmPartes(j, q.fieldByName("valor").asFloat(), 90, false);
         escreveBloco(f, layout(j, q));
@@ -195,7 +178,8 @@ void abrePastrune(JanelaDuplicata& j)
     texto.sql = {
         "SELECT * FROM (",
         "SELECT 'titulo' tipo, tit.sequencial_titulo_receber, tit.data_emissao, tit.numero_titulo,",
-        "       tit.data_vencimento, tit.data_vencimento_original, c.impressao_vencimento_fat, 0 dias,",
+        "       DECODE(c.impressao_vencimento_fat, 'O', tit.data_vencimento_original, tit.data_vencimento)"
+        " data_vencimento,",
         "       tit.desconto, tit.valor, TO_CHAR(tit.data_desconto, 'DD/MM/YYYY') data_desconto,",
         "       nf.sequencial_nota_saida, nf.nota_saida, cli.razao_social, cli.endereco || ' ' || cli.numero endereco,",
         "       cli.cep, cli.cgc, cli.inscricao_estadual, cid.descricao, cli.bairro, cid.uf",
@@ -206,17 +190,16 @@ void abrePastrune(JanelaDuplicata& j)
         "   AND NVL(r.sequencial_pedido, 0) = NVL(nf.sequencial_pedido, 0)",
         "   AND tit.id_especie_cobranca = e.id_especie_cobranca",
         "   AND cli.codigo_cliente = nf.codigo_cliente",
-        "   AND cid.id_cidade = cli.codigo_cidade",
+        "   AND cid.codigo = cli.codigo_cidade",
         "   AND e.tipo = 'CA'",
         "UNION ALL",
         "SELECT 'nota_fiscal' tipo, 0 sequencial_titulo_receber, nf.data_emissao, TO_CHAR(nf.nota_saida) numero_titulo,",
-        "       nf.data_emissao data_vencimento, NULL data_vencimento_original, NULL impressao_vencimento_fat,",
-        "       pc.quantidade_dias dias, nf.desconto, nf.valor_total valor, NULL data_desconto,",
+        "       nf.data_emissao + pc.quantidade_dias data_vencimento, nf.desconto, nf.valor_total valor, NULL data_desconto,",
         "       nf.sequencial_nota_saida, nf.nota_saida, cli.razao_social, cli.endereco, cli.cep, cli.cgc,",
         "       cli.inscricao_estadual, cli.cidade descricao, cli.bairro, cli.uf",
         "  FROM KALDO_MAT.NOTA_SAIDA nf",
         "  JOIN KALDO_FIN.CLIENTE cli ON cli.codigo_cliente = nf.codigo_cliente",
-        "  LEFT JOIN KALDO_FIN.CIDADE cid ON cid.id_cidade = cli.codigo_cidade",
+        "  LEFT JOIN KALDO_FIN.CIDADE cid ON cid.codigo = cli.codigo_cidade",
         "  JOIN KALDO_VEN.PEDIDO p ON p.sequencial_pedido = nf.sequencial_pedido",
         "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO c ON c.sequencial_condicao_pagamento = p.sequencial_condicao_pagamento",
         "  JOIN KALDO_VEN.PARCELA_CONDICAO pc ON pc.sequencial_condicao_pagamento = c.sequencial_condicao_pagamento",
@@ -224,7 +207,7 @@ void abrePastrune(JanelaDuplicata& j)
         "                    WHERE NVL(r.sequencial_nota_saida, nf.sequencial_nota_saida) = nf.sequencial_nota_saida",
         "                      AND r.sequencial_pedido = nf.sequencial_pedido)",
         ") WHERE sequencial_nota_saida IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
-        " ORDER BY nota_saida, data_vencimento, dias, numero_titulo",
+        " ORDER BY nota_saida",
     };
     auto& q = j.Q_Impressao_Duplicata;
     q.close();
@@ -239,20 +222,12 @@ std::string AjustaTamanho(const std::string& texto, int largura)
     return rtl::copy(rtl::padRight(texto, largura), 1, largura);
 }
 
-// Due date: the first one when the configuration prints it; instalments count their days.
-std::string vencimentoPastrune(const data::Query& q)
-{
-    const char* campo = texto(q, "impressao_vencimento_fat") == "O" ? "data_vencimento_original" : "data_vencimento";
-    const auto& f = q.fieldByName(campo);
-    if (f.isNull()) return {};
-    return rtl::dateToStr(f.asDateTime().addDays(q.fieldByName("dias").asFloat()));
-}
-
 Bloco pastrune(const JanelaDuplicata& j, const data::Query& q)
 {
     return {
         {7, b(98) + dataCurta(q, "data_emissao")},
-        {11, b(35) + nota(q) + b(17) + valor(q) + b(17) + texto(q, "numero_titulo") + b(13) + vencimentoPastrune(q)},
+        {11, b(35) + nota(q) + b(17) + valor(q) + b(17) + texto(q, "numero_titulo") + b(13) +
+                 dataCurta(q, "data_vencimento")},
         {16, b(39) + texto(q, "razao_social")},
         {17, b(39) + AjustaTamanho(Rotinas::RemoveEspacos(texto(q, "endereco")), 66) + Rotinas::Espacos(10) +
                  texto(q, "BAIRRO")},
@@ -270,7 +245,7 @@ Bloco pastrune(const JanelaDuplicata& j, const data::Query& q)
 
 void Impressao_Duplicata_Pastrune(void* F_Nota_Faturada)
 {
-    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abrePastrune, pastrune, false);
+    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abrePastrune, pastrune, false, true);
 }
 
 void Impressao_Duplicata_Drubix(void* F_Nota_Faturada)

@@ -77,7 +77,6 @@ void abreTitulos(JanelaDuplicata& j)
         "       OBSERVACAO4",
         "  FROM KALDO_FIN.TITULO_RECEBER_OBSERVACAO",
         " WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber",
-        " ORDER BY ID_TITULO_RECEBER_OBSERVACAO",
     };
 }
 

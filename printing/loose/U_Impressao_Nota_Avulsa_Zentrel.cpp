@@ -45,17 +45,17 @@ const char* const COLUNAS_ITEM =
     "       NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA,\n"
     "       NS.CODIGO_UNIDADE_MEDIDA,";
 
-// The invoice's products ('P') with their classification.
-std::string sqlProdutosDaNota()
+// The invoice's products ('P') with their classification, and `extra` columns after them.
+std::string sqlProdutosDaNota(const std::string& extra = "", bool ordena = true)
 {
     return std::string(COLUNAS_ITEM) +
            " C.CODIGO_CLASSIFICACAO Codigo_Classificacao,\n"
-           "       P.CLASSIFICACAO_FISCAL Classificacao_Fiscal\n"
+           "       P.CLASSIFICACAO_FISCAL Classificacao_Fiscal" + extra + "\n"
            "  FROM KALDO_MAT.ITEM_NOTA_SERVICO NS\n"
            "  LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO\n"
            "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL\n"
-           " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND NS.TIPO = 'P'\n"
-           " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+           " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND NS.TIPO = 'P'" +
+           (ordena ? "\n ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO" : "");
 }
 
 // The invoice's services ('S'), from the items alone.
@@ -90,6 +90,7 @@ public:
     void executa()
     {
         cab_ = abreCabecalho(owner_, sqlCabecalho());
+        if (!confirmaImpressao()) return;
         preparaPagina(p_, pagina());
         p_.UsaGerenciadorImpr = true;
         p_.OpcoesPreview.Preview = true;
@@ -132,6 +133,7 @@ protected:
     virtual const Forma& forma() const = 0;
     virtual std::string sqlCabecalho() const { return avulsa::sqlCabecalhoEmpresaOpcional(); }
     virtual std::string sqlProdutos() const { return sqlProdutosDaNota(); }
+    virtual bool confirmaImpressao() { return true; }
     virtual void cabecalho(bool continuacao) = 0;
     virtual void vencimentos(const data::Value& seq) = 0;
     virtual void colunasProduto() = 0;
@@ -204,7 +206,12 @@ private:
         while (!produtos_->eof() || !servicos_->eof()) {
             // A row held for the services prints when no services pass would make room for it.
             bool segura = estimativa_ == 1 && servicosRestantes_ > 12 && linhasProduto_ >= 10;
-            if (!produtos_->eof() && !segura) {
+            if (!produtos_->eof() && !segura && produtos_->fieldByName("TIPO").asString() != "I") {
+                // An observation row of the product query: a line of its own, nothing printed.
+                produtos_->next();
+                ++linha_;
+                --estimativa_;
+            } else if (!produtos_->eof() && !segura) {
                 totalProdutos_ += produtos_->fieldByName("VALOR_TOTAL").asFloat();
                 colunasProduto();
                 ++linhasProduto_;
@@ -509,6 +516,21 @@ protected:
         return f;
     }
     std::string sqlCabecalho() const override { return avulsa::sqlCabecalhoEmpresaOpcional(); }
+    // Nothing opens unless the print dialog of the host's window is confirmed.
+    bool confirmaImpressao() override { return confirma(owner_); }
+
+    // The products without ordering, then one row for each ICMS-group observation.
+    std::string sqlProdutos() const override
+    {
+        return sqlProdutosDaNota(",\n       NULL OBSERVACOES_CORPO", false) +
+               "\nUNION ALL\n"
+               "SELECT NULL SEQUENCIAL_ITEM_NOTA_SERVICO, NULL TIPO, NULL CODIGO_PRODUTO, NULL DESCRICAO, 0 QUANTIDADE,\n"
+               "       NULL CODIGO_NATUREZA_OPERACAO, 0 PESO, 0 VALOR_UNITARIO, 0 VALOR_TOTAL, 0 INSS, 0 IRRF, 0 IPI,\n"
+               "       0 IPI_VALOR, 0 ICMS, NULL CODIGO_SITUACAO_TRIBUTARIA, NULL CODIGO_UNIDADE_MEDIDA,\n"
+               "       NULL Codigo_Classificacao, NULL Classificacao_Fiscal, OBSERVACAO OBSERVACOES_CORPO\n"
+               "  FROM (" +
+               U_KALDO::SubstituiTexto(sqlObservacoesIcms(), ":sequencial_nota", ":seq_nota") + ")";
+    }
 
     void cabecalho(bool continuacao) override
     {
@@ -595,8 +617,6 @@ void Impressao_Nota_Avulsa_Zentrel(ui::Component* owner, print::MatrixPrinter* p
 
 void Impressao_Nota_Avulsa_Corvash(ui::Component* owner, print::MatrixPrinter* printer)
 {
-    // Nothing opens unless the print dialog of the host's window is confirmed.
-    if (!confirma(owner)) return;
     Corvash(owner, *printer).executa();
 }
 

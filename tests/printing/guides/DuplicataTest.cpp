@@ -151,6 +151,15 @@ TEST_F(Duplicata, NothingToPrintStillClosesTheFileAndPrintsIt)
     EXPECT_EQ(impresso(), "\x1B\x12\r\n");
 }
 
+// The file is opened first: a failing query leaves it emptied.
+TEST_F(Duplicata, AFailingQueryLeavesTheFileEmptied)
+{
+    std::ofstream(pasta / "Dup.txt") << "duplicatas de ontem";
+    janela.sql_impressao_duplicata = "SELECT * FROM KALDO_MAT.TABELA_QUE_NAO_EXISTE nf WHERE 1 = 1";
+    EXPECT_ANY_THROW(imprime(ex_impressao_duplicata_drubix));
+    EXPECT_EQ(leArquivo((pasta / "Dup.txt").string()), "");
+}
+
 TEST_F(Duplicata, CarcassTraderInvoicesPrintTheirInstalments)
 {
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (1, 5, 'Z')");
@@ -176,25 +185,33 @@ TEST_F(Duplicata, TitlesStayGeneratedWhenThePortFails)
     EXPECT_EQ(situacoes(), "G");
 }
 
-TEST_F(Duplicata, AmountInWordsInThreePieces)
+TEST_F(Duplicata, AmountInWordsInThreePiecesCutAtFixedPlaces)
 {
     printing::duplicata::extensoEmPartes(janela, 1987654.32, 90, false);
     ASSERT_GT(rtl::length(janela.extenso), 90);
     ASSERT_LE(rtl::length(janela.extenso), 180);
-    EXPECT_EQ(janela.texto1 + " " + janela.texto2, janela.extenso);   // broken between words
-    EXPECT_LE(rtl::length(janela.texto1), 90);
+    EXPECT_EQ(janela.texto1, rtl::copy(janela.extenso, 1, 90));
+    EXPECT_EQ(janela.texto2, rtl::copy(janela.extenso, 91, 90));
     EXPECT_EQ(janela.texto3, "");
 
-    // The lines break between words, never inside one; the asterisks fill what is left.
-    printing::duplicata::extensoEmPartes(janela, 5555.55, 43, true);
-    EXPECT_EQ(janela.texto1, "cinco mil, quinhentos e cinquenta e cinco *");
-    EXPECT_EQ(janela.texto2, "reais e cinquenta e cinco centavos " + std::string(8, '*'));
-    EXPECT_EQ(janela.texto3, std::string(43, '*'));
-
-    // Printer-component forms: the words run on into asterisks up to the third piece.
-    printing::duplicata::extensoEmPartes(janela, 2.5, 43, true);   // "dois reais e cinquenta centavos"
-    EXPECT_EQ(janela.texto1, "dois reais e cinquenta centavos " + std::string(11, '*'));
-    EXPECT_EQ(janela.texto3, std::string(43, '*'));
+    // Printer-component forms: the words run on into asterisks up to the end of the third piece.
+    struct Caso {
+        double valor;
+        std::string texto1, texto2, texto3;
+    };
+    const std::string a43(43, '*');
+    const Caso casos[] = {
+        {5555.55, "cinco mil, quinhentos e cinquenta e cinco r", "eais e cinquenta e cinco centavos " + std::string(9, '*'),
+         a43},
+        {2.5, "dois reais e cinquenta centavos " + std::string(11, '*'), a43, a43},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        printing::duplicata::extensoEmPartes(janela, c.valor, 43, true);
+        EXPECT_EQ(janela.texto1, c.texto1);
+        EXPECT_EQ(janela.texto2, c.texto2);
+        EXPECT_EQ(janela.texto3, c.texto3);
+    }
 }
 
 // Invoice 1 with two titles of kind 'CA' (and one of another kind); invoice 2 without
@@ -202,7 +219,8 @@ TEST_F(Duplicata, AmountInWordsInThreePieces)
 TEST_F(Duplicata, GoldenPastruneTitlesAndInstalments)
 {
     exec("INSERT INTO KALDO.CONFIG_KALDO (IMPRESSAO_VENCIMENTO_FAT) VALUES ('N')");
-    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (7, 'DOURADOS', 'MS')");
+    // The client's town is found by the town's code, not by its key.
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF) VALUES (70, 7, 'DOURADOS', 'MS')");
     exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, CGC, INSCRICAO_ESTADUAL,"
          " CIDADE, BAIRRO, UF, CODIGO_CIDADE) VALUES (3310, 'CASA DE CARNES PAMPA LTDA', 'RUA DAS PALMEIRAS', '1500',"
          " '79800-000', '98.765.432/0001-98', '283.111.222', 'DOURADOS', 'CENTRO', 'MS', 7)");

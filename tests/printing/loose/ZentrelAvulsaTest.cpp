@@ -104,6 +104,23 @@ TEST_F(CorvashAvulsa, WideFormWithStubAndContinuation)
     EXPECT_EQ(linha(2, 83).substr(25), std::string(60, 'B'));
 }
 
+// The product query brings each ICMS-group observation as a row of its own: it prints
+// nothing among the items and moves the lower part down by one line.
+TEST_F(CorvashAvulsa, GroupObservationRowTakesALineBelowTheItems)
+{
+    insere({.seq = 1, .observacoesCorpo = "ENTREGA NA DOCA 3"});
+    itens(1, produtos(2));
+    exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+         "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, OBSERVACAO) VALUES (1, 1, 3, 1, '000', "
+         "'ICMS DIFERIDO')");
+    seleciona({1});
+    imprime(ex_impressao_nota_avulsa_corvash);
+    ASSERT_EQ(printer.lastJob().pages.size(), 1u);
+    EXPECT_TRUE(rtl::trim(linha(1, 33)).empty());
+    EXPECT_EQ(rtl::trimRight(linha(1, 34)), "ENTREGA NA DOCA 3");
+    EXPECT_EQ(rtl::trimRight(linha(1, 35)), "ICMS DIFERIDO");
+}
+
 TEST_F(CorvashAvulsa, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});
