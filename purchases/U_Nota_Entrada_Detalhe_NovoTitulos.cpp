@@ -153,18 +153,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                                         numero(campo("VALOR_TOTAL")), chave);
         if (pago() < total && !adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
     }
-    // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
-    double pagoTitulos = numero(valor(
-        {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM (",
-         "SELECT VN.VALOR_PAGO VALOR FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
-         "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
-         " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
-         "UNION ALL",
-         "SELECT T.VALOR FROM KALDO_FIN.TITULO_PAGAR T",
-         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
-         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
-         "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))"},
-        {{"nota", chave}}));
+    // what the titles linked to the invoice already pay (tax titles aside)
+    double pagoTitulos = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VN.VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+                                       "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+                                       " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL"},
+                                      {{"nota", chave}}));
     if (pagoTitulos == 0 && total == 0)
         recusa("Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!",
                ui::MsgType::Warning);

@@ -806,8 +806,13 @@ TEST_F(Detalhe, TitlesAreRefusedForAZeroTotalOrWhenTheyAlreadyExceedIt) {
     abre();
     EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    // the invoice's own titles are not counted: only those linked through its due dates
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM) "
          "VALUES (70, 1, 100, 'M')");
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (1, 70, 100)");
     EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior "
                                       "ao valor total da nota!");
