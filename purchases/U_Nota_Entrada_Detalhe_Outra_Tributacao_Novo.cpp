@@ -76,7 +76,6 @@ TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Outra_Tri
     DBEdit1->onExit = [this] { DBEdit1Exit(); };
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     chkLiberadoImposto->onClick = [this] { chkLiberadoImpostoClick(); };
-    B_Grava->onClick = [this] { B_GravaClick(); };
     onShow = [this] { FormShow(); };
 }
 
@@ -253,13 +252,4 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::chkLiberadoImpostoClick() {
     } else {
         recalculaValor();
     }
-}
-
-// The retention code is required while its panel shows.
-void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::B_GravaClick() {
-    if (PanelCodigoRetencao->visible() && numero(linha(), "CODIGO_RETENCAO") <= 0) {
-        if (DBEdit5->canFocus()) DBEdit5->setFocus();
-        recusa("Atenção! Código Retenção não localizado. Por favor verifique.");
-    }
-    TF_DetailGrid2::B_GravaClick();
 }

@@ -30,7 +30,6 @@ public:
     void DBEdit1Exit();
     void DBEdit2Exit();
     void chkLiberadoImpostoClick();
-    void B_GravaClick();
 
 private:
     data::Dataset& linha() const { return *linhas_->dataSet(); }
