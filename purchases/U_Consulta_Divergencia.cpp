@@ -11,7 +11,7 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(ui::C
     Q_Compra = create<data::Query>("Q_Compra");
     Q_Compra->sql = {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO",
                      "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
-                     " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(D.SITUACAO, 'P') <> 'R'",
+                     " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND D.SITUACAO <> 'R'",
                      "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
                      "                    WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)",
                      " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"};
