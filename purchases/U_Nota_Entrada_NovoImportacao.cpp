@@ -402,16 +402,6 @@ void TF_Nota_Entrada_Novo::EnviaManifestacao(const std::string& especie, const s
         ~EscondeProgresso() { p->setVisible(false); }
     } esconde{ProgressBar1};
     ConectaEDoc();
-    // Every key is checked before the first event goes out.
-    bool invalida = false;
-    for (const std::string& linha : chaves) {
-        std::string chave = rtl::trim(linha);
-        if (!chave.empty() && !U_KALDO::ChaveAcessoValida(chave)) {
-            LogResultado("Chave de acesso inválida: " + chave + ". Nenhum evento foi enviado.", ui::clRed);
-            invalida = true;
-        }
-    }
-    if (invalida) return;
     ProgressBar1->max = std::max(0, int(chaves.size()) - 1);
     ProgressBar1->setVisible(true);
     // A CT-e's event list holds only the two disagreement items (4 and 5).
