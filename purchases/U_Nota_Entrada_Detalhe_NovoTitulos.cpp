@@ -95,7 +95,7 @@ std::string TF_Nota_Entrada_Detalhe_Novo::SugereVencimento(int origem) {
                         "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
                         "   AND OE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
                         "  JOIN KALDO_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = PC.CODIGO_FORMA_PAGAMENTO",
-                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(FP.DIAS, 0) >= 0",
+                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND FP.DIAS >= 0",
                         " ORDER BY PC.DATA_VENCIMENTO"},
                        {{"nota", chaveNota()}});
     if (!dias.isNull()) return dia(dias);

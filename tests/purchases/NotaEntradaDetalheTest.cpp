@@ -1003,6 +1003,15 @@ TEST_F(VencimentoTitulo, ThePurchaseProcessProposesTheEmissionPlusItsFirstPaymen
     EXPECT_EQ(vencimentoProposto(processoDeCompra), "10/07/2024");
 }
 
+TEST_F(VencimentoTitulo, APaymentFormWithoutDaysProposesNoDate) {
+    std::vector<std::string> dados = processoDeCompra;
+    dados.push_back("INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (5, NULL)");
+    dados.push_back("INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, "
+                    "CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES "
+                    "(3, 2024, 7, 501, 5, TO_DATE('2024-06-15', 'YYYY-MM-DD'))");
+    EXPECT_EQ(vencimentoProposto(dados), "10/07/2024");
+}
+
 TEST_F(VencimentoTitulo, AReturnBulletinProposesTheEmissionPlusItsOrdersShortestInstalment) {
     EXPECT_EQ(vencimentoProposto(retornoDoPedido60), "25/06/2024");
 }
