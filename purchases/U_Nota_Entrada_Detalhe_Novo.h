@@ -550,7 +550,7 @@ public:
     /// sales-order invoices' total on closing
     // VALOR_RESSARCIMENTO := what the advances tied to the invoice leave to compensate, by the
     // mode in V_Ressarcimento_Automatico ("N" none, "P" asked once, otherwise in full).
-    void CalculaValorRessarcimento();
+    void CalculaRessarcimento();
     // The search button and F3 in the issuer code and CNPJ edits; ligaPesquisaEmitente wires them.
     void ligaPesquisaEmitente();
     void b_fornecedorClick();
