@@ -17,15 +17,15 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(ui::C
                      " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"};
     DS_Compra = create<data::DataSource>("DS_Compra");
     DS_Compra->setDataSet(Q_Compra);
-    grd_Divergencias = create<ui::Grid>("grd_Divergencias", this);
-    grd_Divergencias->setAlign(ui::Align::Client);
-    grd_Divergencias->setDataSource(DS_Compra);
-    grd_Divergencias->view()->readOnly = true;
+    grdDivergencias = create<ui::Grid>("grdDivergencias", this);
+    grdDivergencias->setAlign(ui::Align::Client);
+    grdDivergencias->setDataSource(DS_Compra);
+    grdDivergencias->view()->readOnly = true;
     for (auto [f, t] : {std::pair{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"},
                         {"VALOR_B", "Valor B"}})
-        grd_Divergencias->addColumn(f, t);
+        grdDivergencias->addColumn(f, t);
     // obligatory divergences in red; the selected row white on dark blue
-    grd_Divergencias->view()->onCustomDrawCell = [](ui::CellDraw& c) {
+    grdDivergencias->view()->onCustomDrawCell = [](ui::CellDraw& c) {
         if (c.selected) {
             c.fontColor = ui::clWhite;
             c.brush = ui::Color(0x6A240A);

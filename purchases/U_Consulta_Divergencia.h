@@ -17,7 +17,7 @@ public:
 
     data::Query* Q_Compra;
     data::DataSource* DS_Compra;
-    ui::Grid* grd_Divergencias;
+    ui::Grid* grdDivergencias;
 
     // The invoice's unresolved divergences not sent to the console, shown modally.
     void Mostra(const data::Value& sequencialNotaEntrada);

@@ -1,5 +1,6 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 
+#include "framework/bases/U_EntryGrid.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Text.h"
@@ -81,6 +82,7 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
           {"DATA_BAIXA", "Data Liquidação"}, {"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL", "Razão Social"}})
         DBGrid1->addColumn(campo, titulo);
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    DBGrid1->view()->onTitleClick = [this](ui::GridColumn* c) { DBGrid1TitleClick(c); };
     onShow = [this] { FormShow(); };
 }
 
@@ -98,6 +100,10 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::FormShow() {
     for (q.first(); !q.eof() && !ordem; q.next()) ordem = !rtl::trim(q.fieldByName("OC").asString()).empty();
     q.first();
     DBGrid1->view()->columnByFieldName("OC")->visible = ordem;
+}
+
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::DBGrid1TitleClick(ui::GridColumn* Column) {
+    OrdenaGridClausula(DBGrid1, Column);
 }
 
 // Settled titles are tied one at a time; an unsettled one stops the walk, the ones before stay tied.

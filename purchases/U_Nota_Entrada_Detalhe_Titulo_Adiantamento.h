@@ -21,6 +21,7 @@ public:
     void Abre();
     void FormShow();
     void SpeedButton1Click();
+    void DBGrid1TitleClick(ui::GridColumn* Column);
 
 private:
     data::Dataset& nota_;

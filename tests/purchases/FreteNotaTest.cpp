@@ -192,6 +192,11 @@ TEST_F(JanelasDaNota, SettledAdvancesAreTiedUntilAnUnsettledOneStopsTheWalk) {
     EXPECT_EQ(texto("SELECT LISTAGG(SEQUENCIAL_TITULO_PAGAR, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_PAGAR) "
                     "FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
               "60");
+    // a column's title sorts the list by it
+    ui::GridView& v = *j.DBGrid1->view();
+    v.onTitleClick(v.columnByFieldName("VALOR"));
+    q.first();
+    EXPECT_EQ(q.fieldByName("NUMERO_TITULO").asString(), "AD-61");
 }
 
 TEST_F(JanelasDaNota, ASalesOrderInvoiceIsLinkedOnceAndTheLinkIsWrittenAtOnce) {

@@ -173,11 +173,11 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
         auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
         EXPECT_EQ(d.Q_Compra->fieldByName("TIPO").asString(), "O");
         if (resumos == 0) {
-            ui::GridView& v = *d.grd_Divergencias->view();
+            ui::GridView& v = *d.grdDivergencias->view();
             std::string titulos;
             for (int i = 0; i < v.columnCount(); ++i) titulos += v.column(i)->caption() + "|";
             EXPECT_EQ(titulos, "Tipo|Ocorrência|Valor A|Valor B|");
-            EXPECT_EQ(d.activeControl(), d.grd_Divergencias);
+            EXPECT_EQ(d.activeControl(), d.grdDivergencias);
             EXPECT_EQ(v.cellStyle(0, v.column(1)).fontColor, ui::clRed);   // obligatory
             v.selectRow(0);
             ui::CellDraw marcada = v.cellStyle(0, v.column(1));
