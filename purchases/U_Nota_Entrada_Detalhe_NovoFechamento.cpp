@@ -505,7 +505,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
         n.fieldByName("SITUACAO").setString("F");
         EnviaWebHooks = "S";
         Tipo_Operacao = "I";
-        CalculaRessarcimento();
+        if (V_Ressarcimento_Automatico != "N") CalculaRessarcimento();
     });
     std::string sit = situacao();
     if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);

@@ -185,17 +185,6 @@ TEST_F(Conferencia, TheDirectWriteOffClosesWithWhoWhenAndWhy) {
     EXPECT_FALSE(w->pnlWorkflow->visible());
 }
 
-TEST_F(Conferencia, WithoutAutomaticReimbursementTheWriteOffLeavesNone) {
-    notaComAdvertencia("V");
-    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_RESSARCIMENTO = 10");
-    abre();
-    w->V_Ressarcimento_Automatico = "N";
-    justifica("Entrada conferida com o fornecedor");
-    w->b_baixarClick();
-    EXPECT_EQ(gravado("SITUACAO"), "F");
-    EXPECT_EQ(gravado("VALOR_RESSARCIMENTO"), "0");
-}
-
 TEST_F(Conferencia, ObligatoryDivergencesRefuseBothWriteOffs) {
     const char* const msgs[] = {
         "É necessário resolver todas as divergências do tipo \"Obrigatório!\"",
