@@ -175,7 +175,7 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
         std::string m = data::valueAsString(view_ImportacaoXml->value(linha, "MDE"));
         return m == "Sim" || m == "Sim/Confirmado";
     };
-    mde->onButtonClick = [this](int) { HistoricoManifestoClick(); };
+    mde->onButtonClick = [this](int) { cxEditRepository1ButtonItem1PropertiesButtonClick(); };
     for (const char* n : {"AUTORIZACAO", "MDE", "CADASTRADO", "EVENTO", "DESTINATARIO", "ARQUIVO_XML_INVALIDO",
                           "CIENCIAOPERACAO_CONFIRMADA", "ID_MDECONSULTARETORNO"})
         coluna(view_ImportacaoXml, n, n, false, 2);
@@ -501,7 +501,7 @@ void TF_Nota_Entrada_Novo::cbExibiDocumentosImportacaoXmllgnoradaClick() {
 
 // ---------------------------------------------------------------- history and export windows
 
-void TF_Nota_Entrada_Novo::HistoricoManifestoClick() {
+void TF_Nota_Entrada_Novo::cxEditRepository1ButtonItem1PropertiesButtonClick() {
     ui::Released<TF_HistoricoManifesto> h(new TF_HistoricoManifesto(this));
     if (abaAtiva() == purchases::AbaNotaEntrada::NotasEntrada) {
         h->B_Grava->setVisible(true);
