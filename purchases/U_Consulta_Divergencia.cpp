@@ -25,17 +25,19 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(ui::C
                         {"VALOR_B", "Valor B"}})
         grdDivergencias->addColumn(f, t);
     // obligatory divergences in red; the selected row white on dark blue
-    grdDivergencias->view()->onCustomDrawCell = [](ui::CellDraw& c) {
-        if (c.selected) {
-            c.fontColor = ui::clWhite;
-            c.brush = ui::Color(0x6A240A);
-            return;
-        }
-        data::Value tipo = c.valueOf("TIPO");
-        c.fontColor = !tipo.isNull() && data::valueAsString(tipo) == "O" ? ui::clRed : ui::clBlack;
-    };
+    grdDivergencias->view()->onCustomDrawCell = [this](ui::CellDraw& c) { grdDivergenciasDBTableView1CustomDrawCell(c); };
     B_Novo->setVisible(false);
     B_Grava->setVisible(false);
+}
+
+void TF_Consulta_Divergencia_Detalhe_Novo::grdDivergenciasDBTableView1CustomDrawCell(ui::CellDraw& c) {
+    if (c.selected) {
+        c.fontColor = ui::clWhite;
+        c.brush = ui::Color(0x6A240A);
+        return;
+    }
+    data::Value tipo = c.valueOf("TIPO");
+    c.fontColor = !tipo.isNull() && data::valueAsString(tipo) == "O" ? ui::clRed : ui::clBlack;
 }
 
 void TF_Consulta_Divergencia_Detalhe_Novo::Mostra(const data::Value& sequencialNotaEntrada) {

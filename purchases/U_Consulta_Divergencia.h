@@ -21,6 +21,7 @@ public:
 
     // The invoice's unresolved divergences not sent to the console, shown modally.
     void Mostra(const data::Value& sequencialNotaEntrada);
+    void grdDivergenciasDBTableView1CustomDrawCell(ui::CellDraw& c);
 };
 
 class TF_Consulta_Divergencia_Baixar : public TFilter {

@@ -33,11 +33,7 @@ TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::TF_Nota_Entrada_Detalhe_Hist
     DBMemo1->setMaxLength(512);
     b_equipamento->onClick = [this] { b_equipamentoClick(); };
     DBEdit4->onExit = [this] { DBEdit4Exit(); };
-    DBEdit4->onKeyDown = [this](int& k, ui::ShiftState) {
-        if (k != ui::key::F3) return;
-        k = 0;
-        b_equipamento->click();
-    };
+    DBEdit4->onKeyDown = [this](int& k, ui::ShiftState s) { DBEdit4KeyDown(k, s); };
     FirstTabField = DBEdit4;
 }
 
@@ -79,4 +75,10 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4Exit() {
     l.fieldByName("CODIGO_BEM").setValue(q->field(0).value());
     l.fieldByName("ID_BEM").setValue(q->field(1).value());
     l.fieldByName("DESCRICAO").setValue(q->field(2).value());
+}
+
+void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4KeyDown(int& key, ui::ShiftState) {
+    if (key != ui::key::F3) return;
+    key = 0;
+    b_equipamento->click();
 }

@@ -328,6 +328,10 @@ public:
     void DBEdit7Exit();
     void DBEdit8Exit();
     void DBEdit9Exit();
+    void DBEdit6Exit();
+    void DBEdit27Exit();
+    void DBEdit10Enter();
+    void DBEdit5KeyDown(int& key, ui::ShiftState shift);
     void b_gera_tributacaoClick();
     void b_exclui_tributacaoClick();
     void b_add_itemClick();

@@ -22,6 +22,7 @@ public:
     void FormShow();
     void SpeedButton1Click();
     void DBGrid1TitleClick(ui::GridColumn* Column);
+    void Q_Titulo_AdiantamentoAfterOpen(data::Dataset& d);
 
 private:
     data::Dataset& nota_;
