@@ -1271,6 +1271,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
         abreItem(*Q_Item_Entrada, true);
     else
         AcaoIndisponivel("Item da Nota de Entrada");
+    habilitaDesabilitaCampos();
     reabreListas();
 }
 

@@ -553,6 +553,22 @@ TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {
     EXPECT_EQ(chamadas, (std::vector<bool>{true, false}));
 }
 
+TEST_F(Detalhe, TheFirstItemAddedLocksTheHeadersNumberAndIssuer) {
+    notaComItem("A");
+    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+    abre();
+    ASSERT_TRUE(tela().DBEdit4->enabled());
+    w->abreItem = [&](data::Query& itens, bool) {
+        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (2, 1, 7, 1, 1, 100, 100)");
+        itens.close();
+        itens.open();
+    };
+    w->b_add_itemClick();
+    EXPECT_FALSE(tela().DBEdit4->enabled());
+    EXPECT_FALSE(tela().DBEdit1->enabled());
+}
+
 TEST_F(Detalhe, AHandTypedIcmsLineStartsExemptWithRateAndValueLocked) {
     notaComItem("A", 100, ", CODIGO_NATUREZA_OPERACAO", ", 1102");
     exec("INSERT INTO KALDO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, SEQUENCIAL_NATUREZA_OPERACAO, "
