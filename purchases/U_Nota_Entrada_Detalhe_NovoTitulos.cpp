@@ -166,9 +166,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                ui::MsgType::Warning);
     double restante = total - pagoTitulos;
     // open receivables of the partner may be offset against the invoice
-    bool devolucao = numero(valor({"/*PRG# 1754*/ SELECT NVL(DEVOLUCAO, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
-                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
-                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) != 0;
+    Value devolucaoCategoria = valor({"/*PRG# 1754*/ SELECT DEVOLUCAO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                      " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                                     {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    // only a category that says it is no return (0) offsets receivables
+    bool devolucao = devolucaoCategoria.isNull() || numero(devolucaoCategoria) != 0;
     bool compensa = numero(valor({"/*PRG# 1754*/ SELECT NVL(UTILIZA_COMPENSACAO_FINANCEIRA, 0) FROM KALDO_FIN.PARAMETROS",
                                   " WHERE CODIGO_EMPRESA = :e"},
                                  {{"e", U_KALDO::CurrentCompany()}})) == 1;

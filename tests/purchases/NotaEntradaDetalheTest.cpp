@@ -922,6 +922,15 @@ TEST_F(CompensacaoTitulo, WithNothingPickedTheNewTitleTakesTheOffsetsTheInvoiceA
     EXPECT_EQ(compensacoes(), "91:0,91:" + ultimoTitulo());
 }
 
+TEST_F(CompensacaoTitulo, ACategoryThatDoesNotSayItIsNoReturnOffersNoOffset) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = NULL");
+    abre();
+    EXPECT_FALSE(w->tbsTituloReceber->tabVisible());
+    w->b_add_vencimentoClick();
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Existem Títulos a Receber"), std::string::npos) << m;
+    EXPECT_EQ(compensacoes(), "");
+}
+
 TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
     notaComItem("A");
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
