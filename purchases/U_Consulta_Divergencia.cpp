@@ -11,31 +11,33 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(ui::C
     Q_Compra = create<data::Query>("Q_Compra");
     Q_Compra->sql = {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO",
                      "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
-                     " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(D.SITUACAO, 'P') <> 'R'",
+                     " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND D.SITUACAO <> 'R'",
                      "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
                      "                    WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)",
                      " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"};
     DS_Compra = create<data::DataSource>("DS_Compra");
     DS_Compra->setDataSet(Q_Compra);
-    grd_Divergencias = create<ui::Grid>("grd_Divergencias", this);
-    grd_Divergencias->setAlign(ui::Align::Client);
-    grd_Divergencias->setDataSource(DS_Compra);
-    grd_Divergencias->view()->readOnly = true;
+    grdDivergencias = create<ui::Grid>("grdDivergencias", this);
+    grdDivergencias->setAlign(ui::Align::Client);
+    grdDivergencias->setDataSource(DS_Compra);
+    grdDivergencias->view()->readOnly = true;
     for (auto [f, t] : {std::pair{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"},
                         {"VALOR_B", "Valor B"}})
-        grd_Divergencias->addColumn(f, t);
+        grdDivergencias->addColumn(f, t);
     // obligatory divergences in red; the selected row white on dark blue
-    grd_Divergencias->view()->onCustomDrawCell = [](ui::CellDraw& c) {
-        if (c.selected) {
-            c.fontColor = ui::clWhite;
-            c.brush = ui::Color(0x6A240A);
-            return;
-        }
-        data::Value tipo = c.valueOf("TIPO");
-        c.fontColor = !tipo.isNull() && data::valueAsString(tipo) == "O" ? ui::clRed : ui::clBlack;
-    };
+    grdDivergencias->view()->onCustomDrawCell = [this](ui::CellDraw& c) { grdDivergenciasDBTableView1CustomDrawCell(c); };
     B_Novo->setVisible(false);
     B_Grava->setVisible(false);
+}
+
+void TF_Consulta_Divergencia_Detalhe_Novo::grdDivergenciasDBTableView1CustomDrawCell(ui::CellDraw& c) {
+    if (c.selected) {
+        c.fontColor = ui::clWhite;
+        c.brush = ui::Color(0x6A240A);
+        return;
+    }
+    data::Value tipo = c.valueOf("TIPO");
+    c.fontColor = !tipo.isNull() && data::valueAsString(tipo) == "O" ? ui::clRed : ui::clBlack;
 }
 
 void TF_Consulta_Divergencia_Detalhe_Novo::Mostra(const data::Value& sequencialNotaEntrada) {

@@ -17,10 +17,11 @@ public:
 
     data::Query* Q_Compra;
     data::DataSource* DS_Compra;
-    ui::Grid* grd_Divergencias;
+    ui::Grid* grdDivergencias;
 
     // The invoice's unresolved divergences not sent to the console, shown modally.
     void Mostra(const data::Value& sequencialNotaEntrada);
+    void grdDivergenciasDBTableView1CustomDrawCell(ui::CellDraw& c);
 };
 
 class TF_Consulta_Divergencia_Baixar : public TFilter {

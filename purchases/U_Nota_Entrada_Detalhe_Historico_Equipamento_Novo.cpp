@@ -33,11 +33,7 @@ TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::TF_Nota_Entrada_Detalhe_Hist
     DBMemo1->setMaxLength(512);
     b_equipamento->onClick = [this] { b_equipamentoClick(); };
     DBEdit4->onExit = [this] { DBEdit4Exit(); };
-    DBEdit4->onKeyDown = [this](int& k, ui::ShiftState) {
-        if (k != ui::key::F3) return;
-        k = 0;
-        b_equipamento->click();
-    };
+    DBEdit4->onKeyDown = [this](int& k, ui::ShiftState s) { DBEdit4KeyDown(k, s); };
     FirstTabField = DBEdit4;
 }
 
@@ -49,7 +45,7 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::b_equipamentoClick() {
     pesquisa->Query->sql = {"/*PRG# 1754*/ SELECT DISTINCT B.CODIGO_BEM \"Código\", B.DESCRICAO \"Descrição\",",
                             "       B.ID_BEM \"Código Identificador\"",
                             "  FROM KALDO_FIS.BEM B JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O ON O.ID_BEM = B.ID_BEM",
-                            " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND UPPER(B.DESCRICAO) LIKE :WordSearch",
+                            " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND B.DESCRICAO LIKE :WordSearch",
                             " ORDER BY B.DESCRICAO"};
     pesquisa->Query->paramByName("NOTA").setValue(nota_.NotaAtual().fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
     pesquisa->WordSearch = true;
@@ -63,7 +59,7 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::b_equipamentoClick() {
 
 void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4Exit() {
     data::Query& l = linha();
-    if (l.state() == data::DatasetState::Browse || l.fieldByName("CODIGO_BEM").isNull()) return;
+    if (l.state() == data::DatasetState::Browse) return;
     auto q = U_KALDO::detail::abre(
         {"/*PRG# 1754*/ SELECT B.CODIGO_BEM, B.ID_BEM, B.DESCRICAO",
          "  FROM KALDO_FIS.BEM B JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O ON O.ID_BEM = B.ID_BEM",
@@ -79,4 +75,10 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4Exit() {
     l.fieldByName("CODIGO_BEM").setValue(q->field(0).value());
     l.fieldByName("ID_BEM").setValue(q->field(1).value());
     l.fieldByName("DESCRICAO").setValue(q->field(2).value());
+}
+
+void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4KeyDown(int& key, ui::ShiftState) {
+    if (key != ui::key::F3) return;
+    key = 0;
+    b_equipamento->click();
 }

@@ -14,6 +14,7 @@ public:
     ui::DbEdit* edicaoBem() const { return DBEdit4; }
     void b_equipamentoClick();
     void DBEdit4Exit();
+    void DBEdit4KeyDown(int& key, ui::ShiftState shift);
 
 private:
     data::Query& linha() const;

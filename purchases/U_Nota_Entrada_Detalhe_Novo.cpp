@@ -555,18 +555,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     b_empresa->onClick = [this] { b_empresaClick(); };
     b_categoria->onClick = [this] { b_categoriaClick(); };
-    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState) {
-        if (key == ui::key::F3) b_empresa->click();
-    };
+    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState s) { DBEdit5KeyDown(key, s); };
     DBEdit7->onEnter = [this] { DBEdit7Enter(); };
     DBEdit7->onExit = [this] { DBEdit7Exit(); };
     DBEdit8->onExit = [this] { DBEdit8Exit(); };
     DBEdit9->onExit = [this] { DBEdit9Exit(); };
-    DBEdit6->onExit = [this] { if (editando(nota())) Valor_Total(); };
-    DBEdit27->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit6->onExit = [this] { DBEdit6Exit(); };
+    DBEdit27->onExit = [this] { DBEdit27Exit(); };
     DBEdit29->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
-    DBEdit10->onEnter = [this] { Valor_Total(); };
+    DBEdit10->onEnter = [this] { DBEdit10Enter(); };
     DBEdit17->onExit = [this] { DBEdit17Exit(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     Grava1->onClick = [this] { B_GravaClick(); };
@@ -1273,6 +1271,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
         abreItem(*Q_Item_Entrada, true);
     else
         AcaoIndisponivel("Item da Nota de Entrada");
+    habilitaDesabilitaCampos();
     reabreListas();
 }
 

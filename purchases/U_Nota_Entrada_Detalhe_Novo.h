@@ -328,6 +328,10 @@ public:
     void DBEdit7Exit();
     void DBEdit8Exit();
     void DBEdit9Exit();
+    void DBEdit6Exit();
+    void DBEdit27Exit();
+    void DBEdit10Enter();
+    void DBEdit5KeyDown(int& key, ui::ShiftState shift);
     void b_gera_tributacaoClick();
     void b_exclui_tributacaoClick();
     void b_add_itemClick();
@@ -550,7 +554,7 @@ public:
     /// sales-order invoices' total on closing
     // VALOR_RESSARCIMENTO := what the advances tied to the invoice leave to compensate, by the
     // mode in V_Ressarcimento_Automatico ("N" none, "P" asked once, otherwise in full).
-    void CalculaValorRessarcimento();
+    void CalculaRessarcimento();
     // The search button and F3 in the issuer code and CNPJ edits; ligaPesquisaEmitente wires them.
     void ligaPesquisaEmitente();
     void b_fornecedorClick();

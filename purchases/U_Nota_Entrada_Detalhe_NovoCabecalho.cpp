@@ -129,7 +129,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     DBEdit16->onExit = [this] { DBEdit16Exit(); };
 
     // the tax authority's remarks of an ICMS-transfer invoice, beside the observation
-    grpInformacoesfisco = create<ui::GroupBox>("grpInformacoesfisco", Panel35, " Informações Adicionais do Fisco ");
+    grpInformacoesfisco = create<ui::GroupBox>("grpInformacoesfisco", Panel35, " Informações Adicionais do Fisco  ");
     grpInformacoesfisco->setAlign(ui::Align::Right);
     grpInformacoesfisco->setVisible(false);
     auto* fisco = create<ui::DbMemo>("DBMemoFisco", grpInformacoesfisco);

@@ -71,7 +71,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ReabreTituloCompensacao() {
 void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCompensacao() {
     bool compensa = Q_Parametros->active() && !Q_Parametros->isEmpty() &&
                     inteiro(Q_Parametros->fieldByName("UTILIZA_COMPENSACAO_FINANCEIRA").value()) == 1 &&
-                    inteiro(campo("DEVOLUCAO")) == 0;
+                    !campo("DEVOLUCAO").isNull() && inteiro(campo("DEVOLUCAO")) == 0;
     tbsTituloReceber->setTabVisible(compensa);
     pgcTitulos->setVisible(compensa);
     if (compensa) {

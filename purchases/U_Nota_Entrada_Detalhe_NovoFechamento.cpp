@@ -87,7 +87,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia(bool mostraDivergencias)
         n.fieldByName("DESCRICAO_SITUACAO").setString("FECHADA");
         EnviaWebHooks = "S";
     }
-    if (V_Ressarcimento_Automatico != "N") CalculaValorRessarcimento();
+    if (V_Ressarcimento_Automatico != "N") CalculaRessarcimento();
     Q_Compra->close();
     Q_Compra->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
     Q_Compra->open();
@@ -505,7 +505,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
         n.fieldByName("SITUACAO").setString("F");
         EnviaWebHooks = "S";
         Tipo_Operacao = "I";
-        if (V_Ressarcimento_Automatico != "N") CalculaValorRessarcimento();
+        if (V_Ressarcimento_Automatico != "N") CalculaRessarcimento();
     });
     std::string sit = situacao();
     if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);

@@ -26,7 +26,7 @@ double numero(const data::Dataset& d, const char* campo) {
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::CalculaValorRessarcimento() {
+void TF_Nota_Entrada_Detalhe_Novo::CalculaRessarcimento() {
     data::Query& n = nota();
     purchases::SaldoAdiantamentos saldo;
     if (V_Ressarcimento_Automatico != "N") {

@@ -95,7 +95,7 @@ std::string TF_Nota_Entrada_Detalhe_Novo::SugereVencimento(int origem) {
                         "  JOIN KALDO_MAT.ORDEM_COMPRA_ENTREGUE OE ON OE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
                         "   AND OE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
                         "  JOIN KALDO_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = PC.CODIGO_FORMA_PAGAMENTO",
-                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(FP.DIAS, 0) >= 0",
+                        " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :nota AND FP.DIAS >= 0",
                         " ORDER BY PC.DATA_VENCIMENTO"},
                        {{"nota", chaveNota()}});
     if (!dias.isNull()) return dia(dias);
@@ -153,18 +153,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                                         numero(campo("VALOR_TOTAL")), chave);
         if (pago() < total && !adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
     }
-    // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
-    double pagoTitulos = numero(valor(
-        {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM (",
-         "SELECT VN.VALOR_PAGO VALOR FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
-         "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
-         " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
-         "UNION ALL",
-         "SELECT T.VALOR FROM KALDO_FIN.TITULO_PAGAR T",
-         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
-         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
-         "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))"},
-        {{"nota", chave}}));
+    // what the titles linked to the invoice already pay (tax titles aside)
+    double pagoTitulos = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VN.VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+                                       "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+                                       " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL"},
+                                      {{"nota", chave}}));
     if (pagoTitulos == 0 && total == 0)
         recusa("Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!",
                ui::MsgType::Warning);
@@ -173,9 +166,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                ui::MsgType::Warning);
     double restante = total - pagoTitulos;
     // open receivables of the partner may be offset against the invoice
-    bool devolucao = numero(valor({"/*PRG# 1754*/ SELECT NVL(DEVOLUCAO, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
-                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
-                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) != 0;
+    Value devolucaoCategoria = valor({"/*PRG# 1754*/ SELECT DEVOLUCAO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                      " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                                     {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    // only a category that says it is no return (0) offsets receivables
+    bool devolucao = devolucaoCategoria.isNull() || numero(devolucaoCategoria) != 0;
     bool compensa = numero(valor({"/*PRG# 1754*/ SELECT NVL(UTILIZA_COMPENSACAO_FINANCEIRA, 0) FROM KALDO_FIN.PARAMETROS",
                                   " WHERE CODIGO_EMPRESA = :e"},
                                  {{"e", U_KALDO::CurrentCompany()}})) == 1;

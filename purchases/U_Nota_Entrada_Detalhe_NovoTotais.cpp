@@ -67,6 +67,20 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit() {
     RecalculaImpostoItens();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit() {
+    if (editando(nota())) Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit27Exit() {
+    if (editando(nota())) Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit10Enter() { Valor_Total(); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit5KeyDown(int& key, ui::ShiftState) {
+    if (key == ui::key::F3) b_empresa->click();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit() {
     if (!editando(nota())) return;
     auto q = U_KALDO::detail::abre(

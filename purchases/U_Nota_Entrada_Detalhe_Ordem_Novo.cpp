@@ -37,7 +37,7 @@ const char* const kAbertas =
     "  LEFT JOIN KALDO_MAT.PROCESSO_COMPRA P ON P.ANO_PROCESSO = O.ANO_PROCESSO\n"
     "   AND P.NUMERO_PROCESSO = O.NUMERO_PROCESSO\n"
     "  LEFT JOIN KALDO_FIN.INDICE D ON D.CODIGO_INDICE = O.CODIGO_INDICE\n"
-    " WHERE NVL(I.QUANTIDADE_RECEBIDA, 0) < I.QUANTIDADE AND I.APROVADO = 1\n"
+    " WHERE I.QUANTIDADE_RECEBIDA < I.QUANTIDADE AND I.APROVADO = 1\n"
     "   AND O.ENVIADA = 1 AND O.DATA_BAIXA IS NULL AND O.APROVADO = 'S'\n";
 
 // The order's price index at the invoice's issue date (a null or 0 value counts as 1).
@@ -120,7 +120,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_pesquisaClick() {
         "       CASE WHEN O.PREVISAO_ENTREGA < TRUNC(SYSDATE) THEN TRUNC(SYSDATE) - O.PREVISAO_ENTREGA ELSE 0 END"
         " \"Atraso\",",
         "       TO_CHAR(O.VALOR_TOTAL * " + fator + ", '999G999G999G999D99') \"Valor\",",
-        "       TO_CHAR(SUM((I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)) * I.VALOR_UNITARIO) * " + fator +
+        "       TO_CHAR(SUM((I.QUANTIDADE - I.QUANTIDADE_RECEBIDA) * I.VALOR_UNITARIO) * " + fator +
             ", '999G999G999G999D99') \"Vr.Pendente\",",
         "       D.DESCRICAO \"Índice\", TO_CHAR(O.VALOR_TOTAL, '999G999G999G999D99') \"Valor Índice\",",
         "       " + purchases::prazoPagamentoSql("O") + " \"Prazo Pagamento\"",
@@ -237,7 +237,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::atualizaDados() {
              "       (SELECT NVL(SUM(I.VALOR_TOTAL), 0) FROM KALDO_MAT.ITEM_COMPRA I",
              "          JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
              "         WHERE I.NUMERO_ORDEM_COMPRA = N.NUMERO_ORDEM_COMPRA AND I.ANO_ORDEM_COMPRA = N.ANO_ORDEM_COMPRA",
-             "           AND NVL(M.TIPO_MATERIAL, ' ') <> 'S') PRODUTOS,",
+             "           AND M.TIPO_MATERIAL <> 'S') PRODUTOS,",
              "       (SELECT NVL(SUM(I.VALOR_TOTAL), 0) FROM KALDO_MAT.ITEM_COMPRA I",
              "          JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
              "         WHERE I.NUMERO_ORDEM_COMPRA = N.NUMERO_ORDEM_COMPRA AND I.ANO_ORDEM_COMPRA = N.ANO_ORDEM_COMPRA",

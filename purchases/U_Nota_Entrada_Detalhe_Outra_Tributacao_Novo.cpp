@@ -65,18 +65,13 @@ TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Outra_Tri
 
     b_imposto->onClick = [this] { b_impostoClick(); };
     DBEdit4->onExit = [this] { DBEdit4Exit(); };
-    DBEdit4->onKeyDown = [this](int& key, ui::ShiftState) {
-        if (key == ui::key::F3 && b_imposto->enabled()) b_imposto->click();
-    };
+    DBEdit4->onKeyDown = [this](int& key, ui::ShiftState s) { DBEdit4KeyDown(key, s); };
     b_CodigoRetencao->onClick = [this] { b_CodigoRetencaoClick(); };
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
-    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState) {
-        if (key == ui::key::F3) b_CodigoRetencao->click();
-    };
+    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState s) { DBEdit5KeyDown(key, s); };
     DBEdit1->onExit = [this] { DBEdit1Exit(); };
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     chkLiberadoImposto->onClick = [this] { chkLiberadoImpostoClick(); };
-    B_Grava->onClick = [this] { B_GravaClick(); };
     onShow = [this] { FormShow(); };
 }
 
@@ -255,11 +250,10 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::chkLiberadoImpostoClick() {
     }
 }
 
-// The retention code is required while its panel shows.
-void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::B_GravaClick() {
-    if (PanelCodigoRetencao->visible() && numero(linha(), "CODIGO_RETENCAO") <= 0) {
-        if (DBEdit5->canFocus()) DBEdit5->setFocus();
-        recusa("Atenção! Código Retenção não localizado. Por favor verifique.");
-    }
-    TF_DetailGrid2::B_GravaClick();
+void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::DBEdit4KeyDown(int& key, ui::ShiftState) {
+    if (key == ui::key::F3 && b_imposto->enabled()) b_imposto->click();
+}
+
+void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::DBEdit5KeyDown(int& key, ui::ShiftState) {
+    if (key == ui::key::F3) b_CodigoRetencao->click();
 }

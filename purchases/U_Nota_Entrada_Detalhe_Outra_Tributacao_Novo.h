@@ -27,10 +27,11 @@ public:
     void DBEdit4Exit();
     void b_CodigoRetencaoClick();
     void DBEdit5Exit();
+    void DBEdit4KeyDown(int& key, ui::ShiftState shift);
+    void DBEdit5KeyDown(int& key, ui::ShiftState shift);
     void DBEdit1Exit();
     void DBEdit2Exit();
     void chkLiberadoImpostoClick();
-    void B_GravaClick();
 
 private:
     data::Dataset& linha() const { return *linhas_->dataSet(); }

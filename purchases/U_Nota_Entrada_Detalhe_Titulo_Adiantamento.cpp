@@ -1,5 +1,6 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 
+#include "framework/bases/U_EntryGrid.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Text.h"
@@ -63,9 +64,7 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
         ") X WHERE X.VALOR_ABERTO > 0",
         " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"};
     DS_Titulo_Adiantamento = create<data::DataSource>("DS_Titulo_Adiantamento", Q_Titulo_Adiantamento);
-    Q_Titulo_Adiantamento->afterOpen = [](data::Dataset& d) {
-        for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"}) d.fieldByName(c).setDisplayFormat(",0.00");
-    };
+    Q_Titulo_Adiantamento->afterOpen = [this](data::Dataset& d) { Q_Titulo_AdiantamentoAfterOpen(d); };
     auto* barra = create<ui::Panel>("Panel1", this);
     barra->setAlign(ui::Align::Top);
     SpeedButton1 = create<ui::Button>("SpeedButton1", barra, "Adiciona no Vencimento");
@@ -81,6 +80,7 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
           {"DATA_BAIXA", "Data Liquidação"}, {"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL", "Razão Social"}})
         DBGrid1->addColumn(campo, titulo);
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    DBGrid1->view()->onTitleClick = [this](ui::GridColumn* c) { DBGrid1TitleClick(c); };
     onShow = [this] { FormShow(); };
 }
 
@@ -98,6 +98,14 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::FormShow() {
     for (q.first(); !q.eof() && !ordem; q.next()) ordem = !rtl::trim(q.fieldByName("OC").asString()).empty();
     q.first();
     DBGrid1->view()->columnByFieldName("OC")->visible = ordem;
+}
+
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::Q_Titulo_AdiantamentoAfterOpen(data::Dataset& d) {
+    for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"}) d.fieldByName(c).setDisplayFormat(",0.00");
+}
+
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::DBGrid1TitleClick(ui::GridColumn* Column) {
+    OrdenaGridClausula(DBGrid1, Column);
 }
 
 // Settled titles are tied one at a time; an unsettled one stops the walk, the ones before stay tied.

@@ -21,6 +21,8 @@ public:
     void Abre();
     void FormShow();
     void SpeedButton1Click();
+    void DBGrid1TitleClick(ui::GridColumn* Column);
+    void Q_Titulo_AdiantamentoAfterOpen(data::Dataset& d);
 
 private:
     data::Dataset& nota_;

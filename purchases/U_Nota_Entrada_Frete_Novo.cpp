@@ -76,7 +76,7 @@ void TF_Nota_Entrada_Frete_Novo::DBEdit1Exit() {
             .setValue(fornecedor.isNull() ? Value()
                                           : U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", "RAZAO_SOCIAL",
                                                                   "CODIGO_FORNECEDOR", "", fornecedor));
-    b_Nota->setEnabled(!rtl::trim(DBEdit1->text()).empty() || !fornecedor.isNull());
+    b_Nota->setEnabled(!DBEdit1->text().empty());
 }
 
 void TF_Nota_Entrada_Frete_Novo::b_NotaClick() {

@@ -183,7 +183,7 @@ void TF_Nota_Entrada_Novo::criaNotasEntrada() {
         return data::valueAsString(view_NotasEntrada->value(linha, "IMPORTADA_D")) == "Sim" ||
                data::valueAsString(view_NotasEntrada->value(linha, "MDE")) == "Sim/Confirmado";
     };
-    mde->onButtonClick = [this](int) { HistoricoManifestoClick(); };
+    mde->onButtonClick = [this](int) { cxEditRepository1ButtonItem1PropertiesButtonClick(); };
     coluna(view_NotasEntrada, "MULTICTE", "Multi Cte");
     coluna(view_NotasEntrada, "SITUACAO", "SITUACAO", false);
     coluna(view_NotasEntrada, "SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", false);

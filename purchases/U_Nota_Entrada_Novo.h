@@ -141,7 +141,7 @@ public:
     void btnIgnorarImportacaoClick();
     void btnDesfazerIgnorarImportacaoClick();
     void cbExibiDocumentosImportacaoXmllgnoradaClick();
-    void HistoricoManifestoClick();
+    void cxEditRepository1ButtonItem1PropertiesButtonClick();
     void cxButton2Click();
     void b_importa_notaClick();
     // Reads the stored XML of a key, checks it and opens the supplier-document import on it;

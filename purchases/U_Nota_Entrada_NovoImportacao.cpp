@@ -175,7 +175,7 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
         std::string m = data::valueAsString(view_ImportacaoXml->value(linha, "MDE"));
         return m == "Sim" || m == "Sim/Confirmado";
     };
-    mde->onButtonClick = [this](int) { HistoricoManifestoClick(); };
+    mde->onButtonClick = [this](int) { cxEditRepository1ButtonItem1PropertiesButtonClick(); };
     for (const char* n : {"AUTORIZACAO", "MDE", "CADASTRADO", "EVENTO", "DESTINATARIO", "ARQUIVO_XML_INVALIDO",
                           "CIENCIAOPERACAO_CONFIRMADA", "ID_MDECONSULTARETORNO"})
         coluna(view_ImportacaoXml, n, n, false, 2);
@@ -402,16 +402,6 @@ void TF_Nota_Entrada_Novo::EnviaManifestacao(const std::string& especie, const s
         ~EscondeProgresso() { p->setVisible(false); }
     } esconde{ProgressBar1};
     ConectaEDoc();
-    // Every key is checked before the first event goes out.
-    bool invalida = false;
-    for (const std::string& linha : chaves) {
-        std::string chave = rtl::trim(linha);
-        if (!chave.empty() && !U_KALDO::ChaveAcessoValida(chave)) {
-            LogResultado("Chave de acesso inválida: " + chave + ". Nenhum evento foi enviado.", ui::clRed);
-            invalida = true;
-        }
-    }
-    if (invalida) return;
     ProgressBar1->max = std::max(0, int(chaves.size()) - 1);
     ProgressBar1->setVisible(true);
     // A CT-e's event list holds only the two disagreement items (4 and 5).
@@ -511,7 +501,7 @@ void TF_Nota_Entrada_Novo::cbExibiDocumentosImportacaoXmllgnoradaClick() {
 
 // ---------------------------------------------------------------- history and export windows
 
-void TF_Nota_Entrada_Novo::HistoricoManifestoClick() {
+void TF_Nota_Entrada_Novo::cxEditRepository1ButtonItem1PropertiesButtonClick() {
     ui::Released<TF_HistoricoManifesto> h(new TF_HistoricoManifesto(this));
     if (abaAtiva() == purchases::AbaNotaEntrada::NotasEntrada) {
         h->B_Grava->setVisible(true);

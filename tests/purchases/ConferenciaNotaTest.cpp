@@ -105,6 +105,34 @@ TEST_F(Conferencia, AnImportedInvoiceWhoseUnitCostsFailClosesWithWarnings) {
     EXPECT_EQ(ui.lastMessage()->text.rfind("Quantidade de estoque deve ser maior que ZERO!", 0), 0u);
 }
 
+// The first item's tax situations decide whether the unit costs of an imported invoice are
+// recomputed; the item cannot be re-saved, so a recompute closes the invoice with warnings.
+class CustoImportada : public Conferencia {
+protected:
+    std::string situacaoComPis(const std::string& aliquotaZero) {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 0, NOTA_TRANSFERENCIA_ICMS = 0");
+        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, CODIGO_TIPO_TRIBUTACAO) VALUES ('03', 2)");
+        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO, "
+             "SUBSTITUICAO_TRIBUTARIA) VALUES ('040', 2, 0)");
+        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
+             "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO) VALUES ('50', 'E', 1, " + aliquotaZero + ")");
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = '03', CODIGO_SITUACAO_TRIBUTARIA = '040', "
+             "SITUACAO_TRIBUTARIA_PIS = '50'");
+        abre();
+        ui.answerWhen("Quantidade de estoque deve ser maior que ZERO!", ui::Result_OK);
+        w->Verifica_Divergencia();
+        return b->Q_Nota_Entrada->fieldByName("SITUACAO").asString();
+    }
+};
+
+TEST_F(CustoImportada, ATaxedPisSituationNotAtZeroRateRecomputes) { EXPECT_EQ(situacaoComPis("0"), "V"); }
+
+TEST_F(CustoImportada, ATaxedPisSituationWithoutAZeroRateFlagDoesNotRecompute) {
+    EXPECT_EQ(situacaoComPis("NULL"), "F");
+}
+
 TEST_F(Conferencia, PhysicalReceptionDivergencesBlockTheWriteOffOnlyUnderTheNewStockControl) {
     notaComAdvertencia("V");
     divergencia(50, "A", "P", "RF");

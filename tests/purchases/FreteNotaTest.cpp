@@ -3,6 +3,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchases/U_Nota_Entrada_Frete_Novo.h"
@@ -150,6 +151,11 @@ TEST_F(JanelasDaNota, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
         h.fieldByName("CODIGO_BEM").setInteger(71);
         EXPECT_THROW(j.DBEdit4Exit(), rtl::Abort);
         EXPECT_EQ(ui.lastMessage()->text, "Bem Inválido! Não existe lançamento para o mesmo nesta nota !");
+        h.fieldByName("CODIGO_BEM").clear();   // no asset is none of the invoice's either
+        ui.clearRecords();
+        EXPECT_THROW(j.DBEdit4Exit(), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->text, "Bem Inválido! Não existe lançamento para o mesmo nesta nota !");
         h.fieldByName("CODIGO_BEM").setInteger(70);
         j.DBEdit4Exit();
         h.fieldByName("OBSERVACOES").setString("Instalada na desossa");
@@ -186,6 +192,11 @@ TEST_F(JanelasDaNota, SettledAdvancesAreTiedUntilAnUnsettledOneStopsTheWalk) {
     EXPECT_EQ(texto("SELECT LISTAGG(SEQUENCIAL_TITULO_PAGAR, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_PAGAR) "
                     "FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
               "60");
+    // a column's title sorts the list by it
+    ui::GridView& v = *j.DBGrid1->view();
+    v.onTitleClick(v.columnByFieldName("VALOR"));
+    q.first();
+    EXPECT_EQ(q.fieldByName("NUMERO_TITULO").asString(), "AD-61");
 }
 
 TEST_F(JanelasDaNota, ASalesOrderInvoiceIsLinkedOnceAndTheLinkIsWrittenAtOnce) {
@@ -224,4 +235,15 @@ TEST_F(JanelasDaNota, TheEnergiaTabShowsForAnElectricityBillWithTheCompanysDefau
     EXPECT_TRUE(tela().tbsEnergia->tabVisible());
     EXPECT_EQ(w->NotaAtual().fieldByName("CODIGO_TIPO_LIGACAO").asString(), "1");   // a typed value is kept
     EXPECT_EQ(w->NotaAtual().fieldByName("CODIGO_GRUPO_TENSAO").asString(), "2");
+}
+
+TEST_F(JanelasDaNota, TheDivergenceSummaryListsTheInvoicesDivergencesOfAKnownSituationOtherThanResolved) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, "
+         "TIPO, SITUACAO) VALUES (1, 1, 'PENDENTE', 'O', 'P'), (2, 1, 'RESOLVIDA', 'O', 'R'), (3, 1, 'SEM SITUACAO', 'O', NULL)");
+    TF_Consulta_Divergencia_Detalhe_Novo d(nullptr);
+    d.Q_Compra->paramByName("SEQUENCIAL_NOTA_ENTRADA").setInteger(1);
+    d.Q_Compra->open();
+    ASSERT_EQ(d.Q_Compra->recordCount(), 1);
+    EXPECT_EQ(d.Q_Compra->fieldByName("OCORRENCIA").asString(), "PENDENTE");
 }

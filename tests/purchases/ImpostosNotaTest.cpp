@@ -188,3 +188,15 @@ TEST_F(Impostos, AddingALineDoesNotRunTheNaturesChecksAgain) {
     for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Não pode utilizar esta CFOP"), std::string::npos) << m;
     EXPECT_TRUE(linhas().locate("CODIGO_TIPO_IMPOSTO", Value(20)));
 }
+
+TEST_F(Impostos, GravaLeavesTheMissingRetentionCodeToTheLinesCheck) {
+    pais(55);
+    linhas().append();
+    linhas().fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(20);
+    linhas().fieldByName("BASE_CALCULO").setFloat(100);
+    editor().PanelCodigoRetencao->setVisible(true);
+    editor().MainTable = &linhas();
+    EXPECT_THROW(editor().B_Grava->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! É obrigatório informar o Código de Retenção. Por favor verifique.");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO = 20"), "0");
+}

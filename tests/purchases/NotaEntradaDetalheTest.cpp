@@ -173,11 +173,11 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
         auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
         EXPECT_EQ(d.Q_Compra->fieldByName("TIPO").asString(), "O");
         if (resumos == 0) {
-            ui::GridView& v = *d.grd_Divergencias->view();
+            ui::GridView& v = *d.grdDivergencias->view();
             std::string titulos;
             for (int i = 0; i < v.columnCount(); ++i) titulos += v.column(i)->caption() + "|";
             EXPECT_EQ(titulos, "Tipo|Ocorrência|Valor A|Valor B|");
-            EXPECT_EQ(d.activeControl(), d.grd_Divergencias);
+            EXPECT_EQ(d.activeControl(), d.grdDivergencias);
             EXPECT_EQ(v.cellStyle(0, v.column(1)).fontColor, ui::clRed);   // obligatory
             v.selectRow(0);
             ui::CellDraw marcada = v.cellStyle(0, v.column(1));
@@ -553,6 +553,22 @@ TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {
     EXPECT_EQ(chamadas, (std::vector<bool>{true, false}));
 }
 
+TEST_F(Detalhe, TheFirstItemAddedLocksTheHeadersNumberAndIssuer) {
+    notaComItem("A");
+    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+    abre();
+    ASSERT_TRUE(tela().DBEdit4->enabled());
+    w->abreItem = [&](data::Query& itens, bool) {
+        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (2, 1, 7, 1, 1, 100, 100)");
+        itens.close();
+        itens.open();
+    };
+    w->b_add_itemClick();
+    EXPECT_FALSE(tela().DBEdit4->enabled());
+    EXPECT_FALSE(tela().DBEdit1->enabled());
+}
+
 TEST_F(Detalhe, AHandTypedIcmsLineStartsExemptWithRateAndValueLocked) {
     notaComItem("A", 100, ", CODIGO_NATUREZA_OPERACAO", ", 1102");
     exec("INSERT INTO KALDO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, SEQUENCIAL_NATUREZA_OPERACAO, "
@@ -806,8 +822,13 @@ TEST_F(Detalhe, TitlesAreRefusedForAZeroTotalOrWhenTheyAlreadyExceedIt) {
     abre();
     EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    // the invoice's own titles are not counted: only those linked through its due dates
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM) "
          "VALUES (70, 1, 100, 'M')");
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (1, 70, 100)");
     EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior "
                                       "ao valor total da nota!");
@@ -899,6 +920,15 @@ TEST_F(CompensacaoTitulo, WithNothingPickedTheNewTitleTakesTheOffsetsTheInvoiceA
     ui.answerNext("Existem Títulos a Receber abertos a compensar", ui::Result_No);
     w->b_add_vencimentoClick();
     EXPECT_EQ(compensacoes(), "91:0,91:" + ultimoTitulo());
+}
+
+TEST_F(CompensacaoTitulo, ACategoryThatDoesNotSayItIsNoReturnOffersNoOffset) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = NULL");
+    abre();
+    EXPECT_FALSE(w->tbsTituloReceber->tabVisible());
+    w->b_add_vencimentoClick();
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("Existem Títulos a Receber"), std::string::npos) << m;
+    EXPECT_EQ(compensacoes(), "");
 }
 
 TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
@@ -996,6 +1026,15 @@ TEST_F(VencimentoTitulo, WithNothingProposedTheEditorLeavesItToBeTyped) {
 
 TEST_F(VencimentoTitulo, ThePurchaseProcessProposesTheEmissionPlusItsFirstPaymentsDays) {
     EXPECT_EQ(vencimentoProposto(processoDeCompra), "10/07/2024");
+}
+
+TEST_F(VencimentoTitulo, APaymentFormWithoutDaysProposesNoDate) {
+    std::vector<std::string> dados = processoDeCompra;
+    dados.push_back("INSERT INTO KALDO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DIAS) VALUES (5, NULL)");
+    dados.push_back("INSERT INTO KALDO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, "
+                    "CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES "
+                    "(3, 2024, 7, 501, 5, TO_DATE('2024-06-15', 'YYYY-MM-DD'))");
+    EXPECT_EQ(vencimentoProposto(dados), "10/07/2024");
 }
 
 TEST_F(VencimentoTitulo, AReturnBulletinProposesTheEmissionPlusItsOrdersShortestInstalment) {

@@ -91,12 +91,14 @@ TEST_F(Ordens, ATypedOrderIsFoundOnlyWhenOpenAndOfTheSuppliersGroup) {
     ordem(16, 501, 100, 0, 0, "APROVADO = 'N'");
     ordem(17, 501, 100);
     exec("UPDATE KALDO_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = QUANTIDADE WHERE NUMERO_ORDEM_COMPRA = 17");
+    ordem(18, 501, 100);   // an item without a received quantity is not one still to receive
+    exec("UPDATE KALDO_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = NULL WHERE NUMERO_ORDEM_COMPRA = 18");
     abre();
     struct Caso {
         const char* documento;
         bool achada;
     } casos[] = {{"OC-11", true}, {" OC-12 ", true}, {"OC-13", false}, {"OC-14", false},
-                 {"OC-15", false}, {"OC-16", false}, {"OC-17", false}, {"OC-99", false}};
+                 {"OC-15", false}, {"OC-16", false}, {"OC-17", false}, {"OC-18", false}, {"OC-99", false}};
     for (const Caso& c : casos) {
         ordens().append();
         if (!c.achada) ui.answerNext("Ordem de Compra não cadastrada ou já baixada!", ui::Result_OK);
@@ -116,14 +118,19 @@ TEST_F(Ordens, TwoOrdersGenerateTheItemsAndTotalTheirGoodsAndServices) {
     exec("UPDATE KALDO.CONFIG_KALDO SET GERAR_ITEM_ENTRADA = 1");
     ordem(11, 501, 300, 50);
     ordem(12, 502, 200);
+    // a material without a type is neither goods nor service
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_ALMOXARIFADO) "
+         "VALUES (9, 'SEM TIPO', 1, 1, 1)");
+    exec("INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+         "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (129, 12, 2024, 9, 1, 0, 40, 40, 1)");
     abre();
     adiciona("OC-11");
     ui.answerNext("Existem itens lançados", ui::Result_Yes);
     adiciona("OC-12");
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = 1"), "2");
-    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"), "3");
-    EXPECT_EQ(w->tela().Q_Item_Entrada->recordCount(), 3);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"), "4");
+    EXPECT_EQ(w->tela().Q_Item_Entrada->recordCount(), 4);
     EXPECT_DOUBLE_EQ(notaGravada("TOTAL_PRODUTOS"), 500);
     EXPECT_DOUBLE_EQ(notaGravada("VALOR_SERVICO"), 50);
     EXPECT_EQ(ordens().recordCount(), 2);

@@ -115,12 +115,12 @@ TEST_F(Recebidos, AnEventSentTwiceIsReportedAsAlreadyDone) {
     EXPECT_TRUE(logContem("Essa operação já foi executada!"));
 }
 
-TEST_F(Recebidos, KeysAreCheckedBeforeAnyEventGoesOut) {
+TEST_F(Recebidos, EveryKeyGoesToTheManifestationAsTyped) {
     auto& w = naImportacao();
     std::string boa = chaveNFe(11, "44555666000181");
     w.EnviaManifestacao("NFE", {boa, boa.substr(0, 43) + "X"}, 0, "");
-    EXPECT_EQ(sefaz.requestCount(), 0u);
-    EXPECT_TRUE(logContem("Chave de acesso inválida"));
+    EXPECT_EQ(sefaz.requestCount(), 2u);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.HISTORICO_MANIFESTO"), "2");
 }
 
 TEST_F(Recebidos, MoreThanFiftyKeysAreRefused) {

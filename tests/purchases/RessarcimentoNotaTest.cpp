@@ -63,7 +63,7 @@ TEST_F(Ressarcimento, TheAdvancesBalanceBecomesTheReimbursementByTheCompanysMode
         w->NotaAtual().fieldByName("VALOR_RESSARCIMENTO").setFloat(c.anterior);
         w->V_Ressarcimento_Automatico = c.modo;
         if (c.resposta) ui.answerNext(pergunta, ui::ModalResult(c.resposta));
-        w->CalculaValorRessarcimento();
+        w->CalculaRessarcimento();
         EXPECT_DOUBLE_EQ(w->NotaAtual().fieldByName("VALOR_RESSARCIMENTO").asFloat(), c.esperado);
         EXPECT_EQ(ui.messages().size(), c.resposta ? 1u : 0u);
         EXPECT_TRUE(ui.scriptDone());
@@ -76,7 +76,7 @@ TEST_F(Ressarcimento, NoAdvanceLeftToCompensateGivesZeroWithoutAsking) {
     abre();
     w->NotaAtual().fieldByName("VALOR_RESSARCIMENTO").setFloat(0);
     w->V_Ressarcimento_Automatico = "P";
-    w->CalculaValorRessarcimento();
+    w->CalculaRessarcimento();
     EXPECT_DOUBLE_EQ(w->NotaAtual().fieldByName("VALOR_RESSARCIMENTO").asFloat(), 0);
     EXPECT_TRUE(ui.messages().empty());
 }
