@@ -433,8 +433,8 @@ void TF_eDoc::selecionarCTeGrade(ui::Grid& grade) {
     // the last row decides; nothing ticked is no species at all
     Q_CTeSelecionado->last();
     const bool vazio = Q_CTeSelecionado->isEmpty();
-    std::string especie = vazio ? std::string() : Q_CTeSelecionado->fieldByName("ESPECIE").asString();
-    if (especie == "CTe") {
+    std::string especie = vazio ? std::string() : rtl::upper(rtl::trim(Q_CTeSelecionado->fieldByName("ESPECIE").asString()));
+    if (especie == "CTE") {
         habilitarBotoes(true, true);
     } else if (especie == "CT") {
         btnImprime->setEnabled(true);
