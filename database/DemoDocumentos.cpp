@@ -90,7 +90,7 @@ bool seedDemoDocumentos(data::Connection& c) {
             p["o"].value = ++ordem;
             if (!existe(c, std::string("SELECT 1 FROM KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP WHERE CAMPO = '") + k.campo + "'"))
                 exec(c, "INSERT INTO KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP (CAMPO, DESCRICAO) VALUES (:c, :d)", p);
-            exec(c, "INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC_CAMPO (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, "
+            exec(c, "INSERT INTO KALDO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, "
                     "ORDEM) VALUES (1, :c, :f, :o)",
                  p);
         }

@@ -183,12 +183,11 @@ std::string retornaFormatoLayout(double id_layout) {
 std::string formatoCampoLayout(double id_layout, int posicao) {
     // Q_LocalizaFormatoCampo: the layout's fields numbered in their order.
     return primeiraColuna(valor({"SELECT FORMATO FROM (",
-                                 "  SELECT ROWNUM NUMERO, X.FORMATO FROM (",
-                                 "    SELECT C.CAMPO, C.FORMATO, C.ORDEM, D.DESCRICAO",
-                                 "      FROM KALDO_VEN.V_ARQUIVO_EXPEDICAO C",
-                                 "      LEFT JOIN KALDO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = C.CAMPO",
-                                 "     WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT",
-                                 "     ORDER BY C.ORDEM) X)",
+                                 "  SELECT ROW_NUMBER() OVER (ORDER BY C.ORDEM) NUMERO,",
+                                 "         C.CAMPO, C.FORMATO, C.ORDEM, D.DESCRICAO, D.PERMITE_EDICAO",
+                                 "    FROM KALDO_VEN.LAYOUT_EXP_REC_CAMPOS C",
+                                 "    JOIN KALDO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = C.CAMPO",
+                                 "   WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT) X",
                                  " WHERE NUMERO = :VALOR"},
                                 {{"ID_LAYOUT", Value(id_layout)}, {"VALOR", Value(std::int64_t(posicao))}}));
 }

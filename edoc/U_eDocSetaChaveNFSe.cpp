@@ -43,8 +43,8 @@ std::string TF_eDocSetaChaveNFSe::codigoInstalacao() {
 }
 
 void TF_eDocSetaChaveNFSe::B_OKClick() {
-    std::string chave = rtl::upper(rtl::trim(edChave->text()));
-    std::string nfse = rtl::trim(edNFSe->text());
+    std::string chave = rtl::upper(edChave->text());
+    std::string nfse = edNFSe->text();
     if (rtl::length(chave) < 8 || nfse.empty()) {
         ui::messageDlg("Informe a chave!", ui::MsgType::Information, ui::Buttons_OK);
         return;

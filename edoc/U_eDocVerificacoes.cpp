@@ -465,12 +465,11 @@ void TF_eDoc::btnTermoCompromissoClick() {
     selecionarRomaneio();
     auto q = U_KALDO::detail::abre({"SELECT DISTINCT SEQUENCIAL_ROMANEIO FROM KALDO_MAT.NOTA_SAIDA",
                                     " WHERE ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                                    "   AND SEQUENCIAL_ROMANEIO IS NOT NULL",
                                     " ORDER BY SEQUENCIAL_ROMANEIO"});
+    if (q->isEmpty()) return;
     std::string romaneios;
     for (q->first(); !q->eof(); q->next())
-        romaneios += (romaneios.empty() ? "" : "\r\n") + q->fieldByName("SEQUENCIAL_ROMANEIO").asString();
-    if (romaneios.empty()) return;
+        romaneios += (q->recNo() > 1 ? "\r\n" : "") + q->fieldByName("SEQUENCIAL_ROMANEIO").asString();
     auto* documento = new TF_ImprimeDocumento(ui::application());
     struct Libera {
         TF_ImprimeDocumento* f;
@@ -488,6 +487,6 @@ bool TF_eDoc::validaSigSifApuracaoFechamentoAbate(std::int64_t id_ordem_compra) 
                    "  JOIN KALDO_PCP.SIGSIF_APURACAO_ABATE_LOTE SL ON SL.ID_SIGSIF_APURACAO_ABATE = S.ID_SIGSIF_APURACAO_ABATE",
                    "                                              AND SL.ID_LOTE_ABATE = L.ID_LOTE_ABATE",
                    " WHERE A.ID_ORDEM_COMPRA_GADO = :ordem",
-                   "   AND S.FECHAMENTO_DATA IS NOT NULL AND NVL(S.SITUACAO, ' ') <> 'A'"},
+                   "   AND S.FECHAMENTO_DATA IS NOT NULL AND S.SITUACAO <> 'A'"},
                   {{"ordem", Value(id_ordem_compra)}});
 }

@@ -380,7 +380,7 @@ TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
 
     auto outros = romaneioFaturado(2, 1);
     exec("UPDATE KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC SET ATIVO = 1");
-    exec("INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC_CAMPO (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, ORDEM) VALUES (8, 'NOTA', 1)");
+    exec("INSERT INTO KALDO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, ORDEM) VALUES (8, 'NOTA', 1)");
     exec("INSERT INTO KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP (CAMPO, DESCRICAO) VALUES ('NOTA', 'Número da nota')");
     // A company whose default account remits through the boleto service.
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, TIPO_REMESSA) VALUES (1, 'PM')");

@@ -33,7 +33,7 @@ protected:
     // A layout with these fields, in order, of the format letter.
     void layout(const std::string& letra, std::vector<Campo> campos) {
         exec("DELETE FROM KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC");
-        exec("DELETE FROM KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC_CAMPO");
+        exec("DELETE FROM KALDO_VEN.LAYOUT_EXP_REC_CAMPOS");
         exec("INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, ATIVO, "
              "EXPEDICAO) VALUES (5, 'LAYOUT CLIENTE', :f, 1, 1)",
              binds({{"f", Value(letra)}}));
@@ -44,9 +44,12 @@ protected:
         campos_->open();
         int ordem = 0;
         for (const Campo& c : campos) {
-            exec("INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC_CAMPO (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) "
+            exec("INSERT INTO KALDO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) "
                  "VALUES (5, :c, :f, :o)",
                  binds({{"c", Value(c.campo)}, {"f", Value(c.formato)}, {"o", Value(++ordem * 10)}}));
+            exec("INSERT INTO KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP (CAMPO, DESCRICAO) SELECT :c, :d FROM DUAL "
+                 "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP WHERE CAMPO = :c)",
+                 binds({{"c", Value(c.campo)}, {"d", Value(c.descricao)}}));
             campos_->append();
             campos_->fieldByName("CAMPO").setString(c.campo);
             campos_->fieldByName("DESCRICAO").setString(c.descricao);
@@ -99,6 +102,26 @@ TEST_F(Expedicao, EachFormatWritesItsGoldenFile) {
         layout(letra, completo());
         confereGolden(escreve(letra), std::string("expedicao_") + letra + edoc::extensaoArquivoExpedicao(letra));
     }
+}
+
+TEST_F(Expedicao, AFieldMissingFromTheCatalogueShiftsNoLaterFormat) {
+    layout("P", {{"CODIGO_BARRAS", "Codigo", "XXXXXXXXXXXXXXX"},
+                 {"NUMERO_CAIXA", "Caixa", "XXXXXXXX"},
+                 {"PESO_BRUTO", "Peso Bruto", "00000.00"}});
+    exec("DELETE FROM KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP WHERE CAMPO = 'NUMERO_CAIXA'");
+    // the columns as the console lists them: the catalogued fields only
+    data::Query& campos = *console().tela().Q_LayoutArquivoCampos;
+    campos.close();
+    campos.paramByName("id_layout").setFloat(5);
+    campos.open();
+    data::Query dados;
+    edoc::montarConsultaExpedicao(dados, campos, double(ids[0]));
+    dados.open();
+    const std::string arquivo =
+        (std::filesystem::temp_directory_path() / ("expedicao_" + std::to_string(::getpid()) + ".txt")).string();
+    edoc::gravarArquivoExpedicao(dados, "P", 5, arquivo);
+    EXPECT_EQ(lerArquivo(arquivo), "7891234560012;00026.00\r\n7891234560029;00031.25\r\n");
+    std::filesystem::remove(arquivo);
 }
 
 TEST_F(Expedicao, EdgeCasesOfTheCsvAndJsonFiles) {

@@ -188,6 +188,14 @@ TEST_F(NFSe, TheKeyDialogNeedsEightCharactersAndChangesOnlyRejectedRps) {
     d.B_OK->click();
     EXPECT_EQ(data::valueAsString(manager_db.query("SELECT nprotocolo FROM \"TspdNFSe\" WHERE nrps = '78'").rows[0][0]),
               "WXYZ-1234_12/06/2024 00:00:00_1_0000000");
+    // Eight characters as typed, blanks included.
+    manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao) VALUES ('79', 'REJEITADA')");
+    manager_db.connection().commit();
+    d.edNFSe->setText("79");
+    d.edChave->setText("ABCD-XY ");
+    d.B_OK->click();
+    EXPECT_EQ(data::valueAsString(manager_db.query("SELECT nprotocolo FROM \"TspdNFSe\" WHERE nrps = '79'").rows[0][0]),
+              "ABCD-XY _12/06/2024 00:00:00_1_0000000");
 }
 
 TEST_F(NFSe, TheEmailResendRefusesNotesNotAuthorisedAndSendsEachAddress) {

@@ -114,6 +114,11 @@ TEST_F(Edoc, TheSlaughterAssessmentOfAPurchaseOrder) {
     EXPECT_FALSE(TF_eDoc::validaSigSifApuracaoFechamentoAbate(40));
     exec("UPDATE KALDO_PCP.SIGSIF_APURACAO_ABATE SET FECHAMENTO_DATA = SYSDATE");
     EXPECT_TRUE(TF_eDoc::validaSigSifApuracaoFechamentoAbate(40));
+    // An assessment in situation 'A', or with no situation, does not count.
+    for (const char* situacao : {"'A'", "NULL"}) {
+        exec(std::string("UPDATE KALDO_PCP.SIGSIF_APURACAO_ABATE SET SITUACAO = ") + situacao);
+        EXPECT_FALSE(TF_eDoc::validaSigSifApuracaoFechamentoAbate(40)) << situacao;
+    }
 }
 
 TEST_F(Edoc, CteTagsAreCheckedBeforeTheySend) {
