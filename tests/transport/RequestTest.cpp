@@ -362,26 +362,59 @@ TEST_F(Requests, EveryRequestConformsToTheSchemaOnTheWire) {
         EXPECT_FALSE(schema.check(request(body)).empty()) << what;
 }
 
-// A required date that may not be nil is left out while it has no value (a nil would break
-// the schema); a date set goes as set.
-TEST_F(Requests, AnAbsentRequiredDateIsLeftOutNotSentAsNil) {
-    testing::SchemaCheck schema(TRANSPORT_SCHEMA);
-    C::Booking booking;
+// Booking fields are all required: written in table order whatever their value, a null
+// date or contract as nil; the callback's fields are optional and go only when set.
+TEST_F(Requests, BookingFieldsAreAlwaysWrittenInTheirOwnOrder) {
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string WC = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"";
+    auto nil = [&](const char* n) { return std::string("<") + n + " " + WC + " xsi:nil=\"true\"/>"; };
+    auto el = [&](const char* n, const std::string& v) {
+        return std::string("<") + n + " " + WC + ">" + v + "</" + n + ">";
+    };
+    C::Booking empty;
+    C::Booking semAr;
+    auto status = std::make_unique<C::BookingStatus>();
+    status->setStatusMaritme(std::make_unique<C::BookingStatusMaritme>());
+    semAr.setStatus(std::move(status));
+    C::Booking datas;
     auto portage = std::make_unique<C::BookingPortage>();
     auto freight = std::make_unique<C::BookingPortageFreight>();
     freight->setBookingDate(DateTime::fromText("2024-05-06T07:08:00"));
     portage->setFreight(std::move(freight));
-    booking.setPortage(std::move(portage));
-    auto container = std::make_unique<C::BookingContainer>();
-    container->setContainerDetails(std::make_unique<C::BookingContainerDetails>());
-    booking.setContainer(std::move(container));
-    cargas->RecebimentoBooking(&booking);
-    const std::string b = body();
-    EXPECT_NE(b.find("<BookingDate>2024-05-06T07:08:00</BookingDate>"), std::string::npos) << b;
-    for (const char* ausente : {"<PortOfLoadingETS", "<Departure", "<CargoDeadline", "<EmptyGate", "<ContainerAtCY"})
-        EXPECT_EQ(b.find(ausente), std::string::npos) << ausente;
-    for (const std::string& c : schema.check(platform.lastBody()))
-        EXPECT_EQ(c.find("xsi:nil"), std::string::npos) << c;
+    datas.setPortage(std::move(portage));
+    C::RetornoBooking retorno;
+    retorno.setStatus(false);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+    };
+    const std::string vazia = "<booking><ProtocolReferenceIntegration " + WC + "/><ClientReference " + WC +
+                              "/><Reference " + WC + "/>" + el("ModeOfTransport", "0") + el("TypeOfTransport", "0") +
+                              nil("Status") + nil("Portage") + nil("Container") + "</booking>";
+    std::vector<Case> cases = {
+        {"booking with no field set", [&] { cargas->RecebimentoBooking(&empty); },
+         "<RecebimentoBooking " + T + ">" + vazia + "</RecebimentoBooking>"},
+        {"status without StatusAir", [&] { cargas->RecebimentoBooking(&semAr); },
+         "<Status " + WC + "><ShipmentStatus>0</ShipmentStatus><StatusMaritme><StatusCode/>"
+             "<StatusDateTime xsi:nil=\"true\"/><UTCTimeDifference/><StatusLocation/><StatusRemarks/>"
+             "</StatusMaritme><StatusAir xsi:nil=\"true\"/></Status>"},
+        {"freight dates not set", [&] { cargas->RecebimentoBooking(&datas); },
+         "<Portage " + WC + "><Freight><BookingDate>2024-05-06T07:08:00</BookingDate><BookingNumber>0</BookingNumber>"
+             "<Despachante/><PortOfLoading/><PortOfLoadingETS xsi:nil=\"true\"/><PortOfDischargeETA xsi:nil=\"true\"/>"
+             "<RevisionOfDeparture xsi:nil=\"true\"/><Departure xsi:nil=\"true\"/><RevisionArrival xsi:nil=\"true\"/>"
+             "<FinalArrival xsi:nil=\"true\"/><GateOutDestination xsi:nil=\"true\"/><ShippingLineSCACCode/>"
+             "<OceanBLNo/><VoyageNo/><VesselName/><ShipmentMovement>0</ShipmentMovement>"
+             "<CargoDeadline xsi:nil=\"true\"/><DraftDeadline xsi:nil=\"true\"/></Freight>"
+             "<RoutingInformation xsi:nil=\"true\"/><CargoDetails xsi:nil=\"true\"/></Portage>"},
+        {"callback with only Status", [&] { cargas->CallbackIntegracaoBooking(&retorno); },
+         "<CallbackIntegracaoBooking " + T + "><retornoBooking>" + el("Status", "false") +
+             "</retornoBooking></CallbackIntegracaoBooking>"},
+    };
+    for (auto& c : cases) {
+        c.call();
+        EXPECT_NE(body().find(c.body), std::string::npos) << c.what << "\n" << body();
+    }
 }
 
 // A date-time is sent as the text it holds; the service judges it.
