@@ -417,6 +417,62 @@ TEST_F(Requests, BookingFieldsAreAlwaysWrittenInTheirOwnOrder) {
     }
 }
 
+// Only what was set goes, in table order; a date set to null goes as nil.
+TEST_F(Requests, SetFieldsOfCteMdfeAndLoadContracts) {
+    platform.answer("CTe.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+    platform.answer("MDFe.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string B = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.";
+    const std::string AR = "xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+    EC::Carregamento carregamento;
+    auto motorista = std::make_unique<EC::Motorista>();
+    motorista->setCPF("12345678909");
+    carregamento.setMotorista(std::move(motorista));
+    EC::ModeloVeicular modelo;
+    modelo.setTipoModeloVeicular(EE::TipoModeloVeicularCarga::Reboque);
+    modelo.setDescricao("Truck");
+    modelo.setCodigoIntegracao("7");
+    Embarcador_CTe::CTe documento;
+    auto modal = std::make_unique<Embarcador_CTe::InformacaoModal>();
+    modal->setPortoPassagemUm(3);
+    modal->setPortoOrigem(1);
+    modal->setPortoDestino(2);
+    documento.setInformacaoModal(std::move(modal));
+    documento.setChave("4224");
+    WebService_CTe::CCe cce;
+    cce.setDataRetornoSefaz(nullptr);
+    WebService_MDFe::MDFeManual manual;
+    manual.setProtocolosDasCargas({31, 32});
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+    };
+    std::vector<Case> cases = {
+        {"driver with only CPF", [&] { cargas->GerarCarregamento(&carregamento); },
+         "<carregamento><Motorista " + B + "Embarcador.Carga\"><CPF>12345678909</CPF></Motorista></carregamento>"},
+        {"vehicle model in table order", [&] { cargas->AtualizarModeloVeicularCarga(&modelo, nullptr); },
+         "<modeloVeicular><CodigoIntegracao " + B + "Embarcador.Carga\">7</CodigoIntegracao><Descricao " + B +
+             "Embarcador.Carga\">Truck</Descricao><TipoModeloVeicular " + B +
+             "Embarcador.Carga\">Reboque</TipoModeloVeicular></modeloVeicular>"},
+        {"CT-e ports by name", [&] { cte->EnviarCTe(&documento, 1); },
+         "<cte><Chave " + B + "Embarcador.CTe\">4224</Chave><InformacaoModal " + B +
+             "Embarcador.CTe\"><PortoDestino>2</PortoDestino><PortoOrigem>1</PortoOrigem>"
+             "<PortoPassagemUm>3</PortoPassagemUm></InformacaoModal></cte>"},
+        {"null return date", [&] { cte->EnviarCCe(&cce); },
+         "<EnviarCCe " + T + "><cce><DataRetornoSefaz " + B + "WebService.CTe\" xsi:nil=\"true\"/></cce></EnviarCCe>"},
+        {"manual MDF-e loads", [&] { mdfe->SolicitarEmissaoMDFe(&manual); },
+         "<SolicitarEmissaoMDFe " + T + "><mdfeManual><ProtocolosDasCargas " + B + "WebService.MDFe\"><int " + AR +
+             ">31</int><int " + AR + ">32</int></ProtocolosDasCargas></mdfeManual></SolicitarEmissaoMDFe>"},
+    };
+    for (auto& c : cases) {
+        c.call();
+        EXPECT_NE(body().find(c.body), std::string::npos) << c.what << "\n" << body();
+    }
+}
+
 // A date-time is sent as the text it holds; the service judges it.
 TEST_F(Requests, ADateTextIsSentUnchanged) {
     for (const char* text : {"06/05/2024 07:08", "2024-02-30T10:00:00", "2024-05-06"}) {
