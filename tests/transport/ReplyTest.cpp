@@ -463,6 +463,15 @@ TEST(ServiceReplies, NamesOfSeveralNamespacesDatesAndLetterCase) {
     EXPECT_FALSE(m->Objeto()->isDataAutorizacaoSpecified());
     EXPECT_EQ(m->Objeto()->DataEmissao(), "01/12/2026");
     EXPECT_EQ(m->Objeto()->ChavesDeCTe(), (std::vector<std::string>{"A", "B", "C"}));
+
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    platform.answer("CTe.svc", resultReply("BuscarCTePorProtocolo",
+                                           "<a:Objeto><DataEmissao i:nil=\"true\"/></a:Objeto>"));
+    auto c = cte->BuscarCTePorProtocolo(1, Embarcador_Enumeradores::TipoDocumentoRetorno::Todos);
+    ASSERT_TRUE(c && c->Objeto());
+    EXPECT_EQ(c->Objeto()->DataEmissao(), "");
+    EXPECT_TRUE(c->Objeto()->isDataEmissaoSpecified());
+    EXPECT_FALSE(c->Objeto()->isDataAutorizacaoSpecified());
 }
 
 } // namespace
