@@ -403,5 +403,76 @@ TEST(Values, AnyTypeAndDateTimeReplies) {
     EXPECT_EQ(prot->protocoloIntegracaoPedido(), 3);
 }
 
+// Contracts that share an XML name are read by their own namespace's fields; a nil date
+// stays null and unspecified, a missing one too; letter case of element names counts.
+TEST(ServiceReplies, NamesOfSeveralNamespacesDatesAndLetterCase) {
+    Platform platform;
+    auto cargas = GetICargas(false, platform.address("Cargas.svc"));
+    auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));
+    const std::string R = "xmlns:r=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga.Resumo\"";
+    platform.answer("Cargas.svc",
+                    resultReply("BuscarResumoCargaPorCodigosIntegracao",
+                                "<a:Objeto " + R + "><r:NumeroCarga>55</r:NumeroCarga><r:Pedidos><r:Pedido>"
+                                "<r:CTe><r:Documento><r:ChaveCTe>K1</r:ChaveCTe><r:Status>200</r:Status></r:Documento>"
+                                "</r:CTe><r:NumeroPedidoEmbarcador>P9</r:NumeroPedidoEmbarcador>"
+                                "<r:Protocolo>8</r:Protocolo></r:Pedido></r:Pedidos><r:Situacao>Emitida</r:Situacao>"
+                                "</a:Objeto>"));
+    WebService_Carga::CodigosIntegracao codigos;
+    auto resumo = cargas->BuscarResumoCargaPorCodigosIntegracao(&codigos);
+    ASSERT_TRUE(resumo && resumo->Objeto());
+    EXPECT_EQ(resumo->Objeto()->Situacao(), "Emitida");
+    ASSERT_EQ(resumo->Objeto()->Pedidos().size(), 1u);
+    const WebService_Carga_Resumo::Pedido& pedido = *resumo->Objeto()->Pedidos()[0];
+    EXPECT_EQ(pedido.NumeroPedidoEmbarcador(), "P9");
+    EXPECT_EQ(pedido.Protocolo(), 8);
+    ASSERT_EQ(pedido.CTe().size(), 1u);
+    EXPECT_EQ(pedido.CTe()[0]->ChaveCTe(), "K1");
+    EXPECT_EQ(pedido.CTe()[0]->Status(), "200");
+    EXPECT_FALSE(pedido.isNFSeSpecified());
+
+    const std::string CC = "xmlns:c=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.CargaCancelamento\"";
+    platform.answer("Cargas.svc",
+                    resultReply("BuscarCargasCanceladasPorTransportador",
+                                "<a:Objeto " + CC + "><c:CargaCancelamento><c:DataCancelamento i:nil=\"true\"/>"
+                                "<c:ProtocoloCarga>4</c:ProtocoloCarga></c:CargaCancelamento><c:CargaCancelamento>"
+                                "<c:DataCancelamento>2026-12-01T10:00:00</c:DataCancelamento></c:CargaCancelamento>"
+                                "</a:Objeto>"));
+    auto canceladas = cargas->BuscarCargasCanceladasPorTransportador();
+    ASSERT_TRUE(canceladas);
+    ASSERT_EQ(canceladas->Objeto().size(), 2u);
+    EXPECT_EQ(canceladas->Objeto()[0]->DataCancelamento(), nullptr);
+    EXPECT_FALSE(canceladas->Objeto()[0]->isDataCancelamentoSpecified());
+    EXPECT_EQ(canceladas->Objeto()[0]->ProtocoloCarga(), 4);
+    ASSERT_TRUE(canceladas->Objeto()[1]->DataCancelamento());
+    EXPECT_EQ(canceladas->Objeto()[1]->DataCancelamento()->text(), "2026-12-01T10:00:00");
+
+    platform.answer("MDFe.svc", resultReply("SolicitarEmissaoMDFe",
+                                            "<a:Objeto><ProtocoloMDFeManual>5</ProtocoloMDFeManual></a:Objeto>"));
+    WebService_MDFe::MDFeManual manual;
+    auto protocolo = mdfe->SolicitarEmissaoMDFe(&manual);
+    ASSERT_TRUE(protocolo && protocolo->Objeto());
+    EXPECT_FALSE(protocolo->Objeto()->isprotocoloMDFeManualSpecified());
+    EXPECT_EQ(protocolo->Objeto()->protocoloMDFeManual(), 0);
+
+    platform.answer("MDFe.svc", resultReply("BuscarMDFePorProtocolo",
+                                            "<a:Objeto><ChavesDeCTe><s>A</s><s>B</s><s>C</s></ChavesDeCTe>"
+                                            "<DataEmissao>01/12/2026</DataEmissao></a:Objeto>"));
+    auto m = mdfe->BuscarMDFePorProtocolo(1, Embarcador_Enumeradores::TipoDocumentoRetorno::PDF);
+    ASSERT_TRUE(m && m->Objeto());
+    EXPECT_EQ(m->Objeto()->DataAutorizacao(), nullptr);
+    EXPECT_FALSE(m->Objeto()->isDataAutorizacaoSpecified());
+    EXPECT_EQ(m->Objeto()->DataEmissao(), "01/12/2026");
+    EXPECT_EQ(m->Objeto()->ChavesDeCTe(), (std::vector<std::string>{"A", "B", "C"}));
+
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    platform.answer("CTe.svc", resultReply("BuscarCTePorProtocolo",
+                                           "<a:Objeto><DataEmissao i:nil=\"true\"/></a:Objeto>"));
+    auto c = cte->BuscarCTePorProtocolo(1, Embarcador_Enumeradores::TipoDocumentoRetorno::Todos);
+    ASSERT_TRUE(c && c->Objeto());
+    EXPECT_EQ(c->Objeto()->DataEmissao(), "");
+    EXPECT_TRUE(c->Objeto()->isDataEmissaoSpecified());
+    EXPECT_FALSE(c->Objeto()->isDataAutorizacaoSpecified());
+}
+
 } // namespace
 } // namespace transport::soap

@@ -362,26 +362,115 @@ TEST_F(Requests, EveryRequestConformsToTheSchemaOnTheWire) {
         EXPECT_FALSE(schema.check(request(body)).empty()) << what;
 }
 
-// A required date that may not be nil is left out while it has no value (a nil would break
-// the schema); a date set goes as set.
-TEST_F(Requests, AnAbsentRequiredDateIsLeftOutNotSentAsNil) {
-    testing::SchemaCheck schema(TRANSPORT_SCHEMA);
-    C::Booking booking;
+// Booking fields are all required: written in table order whatever their value, a null
+// date or contract as nil; the callback's fields are optional and go only when set.
+TEST_F(Requests, BookingFieldsAreAlwaysWrittenInTheirOwnOrder) {
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string WC = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"";
+    auto nil = [&](const char* n) { return std::string("<") + n + " " + WC + " xsi:nil=\"true\"/>"; };
+    auto el = [&](const char* n, const std::string& v) {
+        return std::string("<") + n + " " + WC + ">" + v + "</" + n + ">";
+    };
+    C::Booking empty;
+    C::Booking semAr;
+    auto status = std::make_unique<C::BookingStatus>();
+    status->setStatusMaritme(std::make_unique<C::BookingStatusMaritme>());
+    semAr.setStatus(std::move(status));
+    C::Booking datas;
     auto portage = std::make_unique<C::BookingPortage>();
     auto freight = std::make_unique<C::BookingPortageFreight>();
     freight->setBookingDate(DateTime::fromText("2024-05-06T07:08:00"));
     portage->setFreight(std::move(freight));
-    booking.setPortage(std::move(portage));
-    auto container = std::make_unique<C::BookingContainer>();
-    container->setContainerDetails(std::make_unique<C::BookingContainerDetails>());
-    booking.setContainer(std::move(container));
-    cargas->RecebimentoBooking(&booking);
-    const std::string b = body();
-    EXPECT_NE(b.find("<BookingDate>2024-05-06T07:08:00</BookingDate>"), std::string::npos) << b;
-    for (const char* ausente : {"<PortOfLoadingETS", "<Departure", "<CargoDeadline", "<EmptyGate", "<ContainerAtCY"})
-        EXPECT_EQ(b.find(ausente), std::string::npos) << ausente;
-    for (const std::string& c : schema.check(platform.lastBody()))
-        EXPECT_EQ(c.find("xsi:nil"), std::string::npos) << c;
+    datas.setPortage(std::move(portage));
+    C::RetornoBooking retorno;
+    retorno.setStatus(false);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+    };
+    const std::string vazia = "<booking><ProtocolReferenceIntegration " + WC + "/><ClientReference " + WC +
+                              "/><Reference " + WC + "/>" + el("ModeOfTransport", "0") + el("TypeOfTransport", "0") +
+                              nil("Status") + nil("Portage") + nil("Container") + "</booking>";
+    std::vector<Case> cases = {
+        {"booking with no field set", [&] { cargas->RecebimentoBooking(&empty); },
+         "<RecebimentoBooking " + T + ">" + vazia + "</RecebimentoBooking>"},
+        {"status without StatusAir", [&] { cargas->RecebimentoBooking(&semAr); },
+         "<Status " + WC + "><ShipmentStatus>0</ShipmentStatus><StatusMaritme><StatusCode/>"
+             "<StatusDateTime xsi:nil=\"true\"/><UTCTimeDifference/><StatusLocation/><StatusRemarks/>"
+             "</StatusMaritme><StatusAir xsi:nil=\"true\"/></Status>"},
+        {"freight dates not set", [&] { cargas->RecebimentoBooking(&datas); },
+         "<Portage " + WC + "><Freight><BookingDate>2024-05-06T07:08:00</BookingDate><BookingNumber>0</BookingNumber>"
+             "<Despachante/><PortOfLoading/><PortOfLoadingETS xsi:nil=\"true\"/><PortOfDischargeETA xsi:nil=\"true\"/>"
+             "<RevisionOfDeparture xsi:nil=\"true\"/><Departure xsi:nil=\"true\"/><RevisionArrival xsi:nil=\"true\"/>"
+             "<FinalArrival xsi:nil=\"true\"/><GateOutDestination xsi:nil=\"true\"/><ShippingLineSCACCode/>"
+             "<OceanBLNo/><VoyageNo/><VesselName/><ShipmentMovement>0</ShipmentMovement>"
+             "<CargoDeadline xsi:nil=\"true\"/><DraftDeadline xsi:nil=\"true\"/></Freight>"
+             "<RoutingInformation xsi:nil=\"true\"/><CargoDetails xsi:nil=\"true\"/></Portage>"},
+        {"callback with only Status", [&] { cargas->CallbackIntegracaoBooking(&retorno); },
+         "<CallbackIntegracaoBooking " + T + "><retornoBooking>" + el("Status", "false") +
+             "</retornoBooking></CallbackIntegracaoBooking>"},
+    };
+    for (auto& c : cases) {
+        c.call();
+        EXPECT_NE(body().find(c.body), std::string::npos) << c.what << "\n" << body();
+    }
+}
+
+// Only what was set goes, in table order; a date set to null goes as nil.
+TEST_F(Requests, SetFieldsOfCteMdfeAndLoadContracts) {
+    platform.answer("CTe.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+    platform.answer("MDFe.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string B = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.";
+    const std::string AR = "xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+    EC::Carregamento carregamento;
+    auto motorista = std::make_unique<EC::Motorista>();
+    motorista->setCPF("12345678909");
+    carregamento.setMotorista(std::move(motorista));
+    EC::ModeloVeicular modelo;
+    modelo.setTipoModeloVeicular(EE::TipoModeloVeicularCarga::Reboque);
+    modelo.setDescricao("Truck");
+    modelo.setCodigoIntegracao("7");
+    Embarcador_CTe::CTe documento;
+    auto modal = std::make_unique<Embarcador_CTe::InformacaoModal>();
+    modal->setPortoPassagemUm(3);
+    modal->setPortoOrigem(1);
+    modal->setPortoDestino(2);
+    documento.setInformacaoModal(std::move(modal));
+    documento.setChave("4224");
+    WebService_CTe::CCe cce;
+    cce.setDataRetornoSefaz(nullptr);
+    WebService_MDFe::MDFeManual manual;
+    manual.setProtocolosDasCargas({31, 32});
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+    };
+    std::vector<Case> cases = {
+        {"driver with only CPF", [&] { cargas->GerarCarregamento(&carregamento); },
+         "<carregamento><Motorista " + B + "Embarcador.Carga\"><CPF>12345678909</CPF></Motorista></carregamento>"},
+        {"vehicle model in table order", [&] { cargas->AtualizarModeloVeicularCarga(&modelo, nullptr); },
+         "<modeloVeicular><CodigoIntegracao " + B + "Embarcador.Carga\">7</CodigoIntegracao><Descricao " + B +
+             "Embarcador.Carga\">Truck</Descricao><TipoModeloVeicular " + B +
+             "Embarcador.Carga\">Reboque</TipoModeloVeicular></modeloVeicular>"},
+        {"CT-e ports by name", [&] { cte->EnviarCTe(&documento, 1); },
+         "<cte><Chave " + B + "Embarcador.CTe\">4224</Chave><InformacaoModal " + B +
+             "Embarcador.CTe\"><PortoDestino>2</PortoDestino><PortoOrigem>1</PortoOrigem>"
+             "<PortoPassagemUm>3</PortoPassagemUm></InformacaoModal></cte>"},
+        {"null return date", [&] { cte->EnviarCCe(&cce); },
+         "<EnviarCCe " + T + "><cce><DataRetornoSefaz " + B + "WebService.CTe\" xsi:nil=\"true\"/></cce></EnviarCCe>"},
+        {"manual MDF-e loads", [&] { mdfe->SolicitarEmissaoMDFe(&manual); },
+         "<SolicitarEmissaoMDFe " + T + "><mdfeManual><ProtocolosDasCargas " + B + "WebService.MDFe\"><int " + AR +
+             ">31</int><int " + AR + ">32</int></ProtocolosDasCargas></mdfeManual></SolicitarEmissaoMDFe>"},
+    };
+    for (auto& c : cases) {
+        c.call();
+        EXPECT_NE(body().find(c.body), std::string::npos) << c.what << "\n" << body();
+    }
 }
 
 // A date-time is sent as the text it holds; the service judges it.

@@ -563,10 +563,6 @@ def class_defs(s, c):
             else:
                 o.append('    if (%sSpecified_)' % f['name'])
             o.append('        ' + call)
-        elif absent_test(f) and not f['nillable']:
-            # a required element that may not be nil is left out while it has no value
-            o.append('    if (%s)' % absent_test(f))
-            o.append('        ' + call)
         else:
             o.append('    ' + call)
     o.append('}')
