@@ -23,7 +23,7 @@ namespace {
 // those of its transshipment parts.
 constexpr const char* kRomaneiosDaCarga =
     "(SELECT r2.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO r2"
-    "  WHERE (r2.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(r2.POSSUI_ROMANEIO_TRANSBORDO, 0) = 0)"
+    "  WHERE (r2.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND r2.POSSUI_ROMANEIO_TRANSBORDO = 0)"
     "     OR (r2.SEQUENCIAL_ROMANEIO_MESTRE = :sequencial_romaneio AND r2.TRANSBORDO_CARGA = 1))";
 
 double umaCasa(double v) { return std::round(v * 10.0) / 10.0; }

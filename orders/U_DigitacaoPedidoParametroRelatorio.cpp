@@ -44,7 +44,7 @@ std::vector<std::string> sqlPedidos() {
         "       C.ENDERECO || ' - ' || C.NUMERO || ' - ' || C.BAIRRO ENDERECO_CLIENTE,",
         "       C.ENDERECO || ', ' || C.NUMERO CLIENTE_ENDERECO_NUMERO, C.BAIRRO CLIENTE_BAIRRO, C.FONE FONE_CLIENTE,",
         "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.CGC CNPJ_EMPRESA, R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,",
-        "       EC.TIPO ESPECIE_COBRANCA, NVL(P.IMPRESSO, 0) IMPRESSO, P.OBSERVACAO_PEDIDO OBS_PEDIDO,",
+        "       EC.TIPO ESPECIE_COBRANCA, P.IMPRESSO, P.OBSERVACAO_PEDIDO OBS_PEDIDO,",
         "       P.OBSERVACAO OBS_EXPEDICAO, P.OBSERVACAO_NOTA OBS_FATURAMENTO,",
         "       TRUNC((DENSE_RANK() OVER (ORDER BY L.SEQUENCIAL_PEDIDO) - 1) / 2) PAR_PEDIDOS",
         "  FROM ("};
@@ -418,7 +418,7 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool visualiza) {
     if (data::QueryParam* p = ps.find("CODIGO_EMPRESA"); p && F_DigitacaoPedido)
         p->setValue(F_DigitacaoPedido->empresaSelecionada());
     if (RadioGroup1->itemIndex() == 2 && CheckBox2->checked() && !modeloB())
-        U_KALDO::SubstituiTextoSQL(*Q_Pedidos, "/*FILTRO_IMPRESSO*/", " WHERE NVL(P.IMPRESSO, 0) = 0");
+        U_KALDO::SubstituiTextoSQL(*Q_Pedidos, "/*FILTRO_IMPRESSO*/", " WHERE P.IMPRESSO = 0");
     Q_Pedidos->open();
     Q_Pedidos->first();
     if (!Q_Pedidos->isEmpty()) reabreItens();

@@ -257,12 +257,13 @@ TEST_F(Monitoramento, TransshipmentPartsDecideWhichOrdersTravel) {
     pedido(51, 500, 10, 0, 1, 1.0);
     pedido(52, 501, 20, 0, 2, 2.0);
     pedido(53, 502, 20, 60, 3, 3.0);
+    // A null flag is not 0: the load list's own orders stay behind.
     struct Caso {
-        int possui;
+        data::Value possui;
         const char* notas;
-    } casos[] = {{0, "9051 9052 "}, {1, "9052 "}};
+    } casos[] = {{data::Value(0), "9051 9052 "}, {data::Value(1), "9052 "}, {data::Value(), "9052 "}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.possui);
+        SCOPED_TRACE(c.notas);
         exec("UPDATE KALDO_VEN.ROMANEIO SET POSSUI_ROMANEIO_TRANSBORDO = :p WHERE SEQUENCIAL_ROMANEIO = 500",
              binds({{"p", c.possui}}));
         envia(500, false);
