@@ -125,11 +125,11 @@ TEST_F(ImpressaoPedidos, WithAnIcmsRuleThereIsNoDivergenceAndTheTaxesPrint) {
 }
 
 TEST_F(ImpressaoPedidos, OnlyNotPrintedKeepsTheOrdersMarkedZero) {
-    for (int p : {1, 2, 3}) pedido(p);
+    for (int p : {1, 2, 3, 4}) pedido(p);
     exec("UPDATE KALDO_VEN.PEDIDO SET IMPRESSO = 0 WHERE SEQUENCIAL_PEDIDO = 1");
     exec("UPDATE KALDO_VEN.PEDIDO SET IMPRESSO = 1 WHERE SEQUENCIAL_PEDIDO = 2");
     exec("UPDATE KALDO_VEN.PEDIDO SET IMPRESSO = NULL WHERE SEQUENCIAL_PEDIDO = 3");
-    lista(1, {1, 2, 3});
+    lista(1, {1, 2, 3, 4});
     imprime([&](TF_DigitacaoPedidoParametroRelatorio& w) {
         w.RadioGroup1->setItemIndex(2);
         w.CheckBox2->setChecked(true);
@@ -137,6 +137,7 @@ TEST_F(ImpressaoPedidos, OnlyNotPrintedKeepsTheOrdersMarkedZero) {
         EXPECT_EQ(paginaCom(d, "1"), 1);
         EXPECT_EQ(paginaCom(d, "2"), 0);
         EXPECT_EQ(paginaCom(d, "3"), 0);   // never marked: not an order with IMPRESSO 0
+        EXPECT_NE(paginaCom(d, "4"), 0);   // a new order is not printed yet
     });
 }
 
