@@ -230,6 +230,46 @@ TEST(ServiceReplies, CTePageOfLoad) {
     EXPECT_EQ(c.ProtocolosDePedidos(), (std::vector<std::int32_t>{88, 89}));
 }
 
+TEST(ServiceReplies, OrderChangesKeepAbsentStatesClearAndCostCentreFollowsItsNamespace) {
+    Platform platform;
+    auto cargas = GetICargas(false, platform.address("Cargas.svc"));
+    platform.answer("Cargas.svc",
+                    resultReply("ConsultarAlteracoesPedidosFinalizadas",
+                                "<a:Objeto><a:Itens xmlns:p=\"http://schemas.datacontract.org/2004/07/"
+                                "Dominio.ObjetosDeValor.WebService.Pedido\"><p:RetornoAlteracaoPedido>"
+                                "<p:ProtocoloIntegracaoPedido>41</p:ProtocoloIntegracaoPedido>"
+                                "<p:Situacao>AguardandoAprovacao</p:Situacao></p:RetornoAlteracaoPedido>"
+                                "<p:RetornoAlteracaoPedido><p:MotivoRejeicao>Sem saldo</p:MotivoRejeicao>"
+                                "</p:RetornoAlteracaoPedido></a:Itens></a:Objeto>"));
+    auto r = cargas->ConsultarAlteracoesPedidosFinalizadas(0, 2);
+    ASSERT_TRUE(r && r->Objeto());
+    const auto& itens = r->Objeto()->Itens();
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_TRUE(itens[0]->isSituacaoSpecified());   // first value of the enumeration
+    EXPECT_EQ(itens[0]->Situacao(), EE::SituacaoAlteracaoPedido::AguardandoAprovacao);
+    EXPECT_EQ(itens[0]->ProtocoloIntegracaoPedido(), 41);
+    EXPECT_FALSE(itens[1]->isSituacaoSpecified());
+    EXPECT_FALSE(itens[1]->isProtocoloIntegracaoPedidoSpecified());
+    EXPECT_EQ(itens[1]->MotivoRejeicao(), "Sem saldo");
+
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    platform.answer("CTe.svc",
+                    resultReply("BuscarCTesPorCarga",
+                                "<a:Objeto><a:Itens xmlns:c=\"http://schemas.datacontract.org/2004/07/"
+                                "Dominio.ObjetosDeValor.WebService.CTe\" xmlns:k=\"http://schemas.datacontract.org/"
+                                "2004/07/Dominio.ObjetosDeValor.Embarcador.ConfiguracaoContabil\"><c:CTe>"
+                                "<c:CentroResultado><k:CodigoIntegracao>CR9</k:CodigoIntegracao><k:Valor>12.50</k:Valor>"
+                                "</c:CentroResultado></c:CTe></a:Itens></a:Objeto>"));
+    auto c = cte->BuscarCTesPorCarga(7, EE::TipoDocumentoRetorno::Todos, 0, 1);
+    ASSERT_TRUE(c && c->Objeto());
+    ASSERT_EQ(c->Objeto()->Itens().size(), 1u);
+    const auto* centro = c->Objeto()->Itens()[0]->CentroResultado();
+    ASSERT_TRUE(centro);
+    EXPECT_EQ(centro->CodigoIntegracao(), "CR9");
+    ASSERT_TRUE(centro->Valor());
+    EXPECT_EQ(centro->Valor()->text(), "12.50");
+}
+
 TEST(ServiceReplies, MDFePageOfLoadWithEmptyItems) {
     Platform platform;
     auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));

@@ -554,3 +554,61 @@ TEST_F(Requests, GraphAndRegistrationErrors) {
 
 } // namespace
 } // namespace transport::soap
+
+namespace transport::soap {
+namespace {
+
+namespace R = WebService_Rest;
+namespace RC = WebService_Rest_Customer;
+
+std::unique_ptr<R::Veiculo> placa(const std::string& p, std::vector<std::unique_ptr<R::Veiculo>> reboques = {}) {
+    auto v = std::make_unique<R::Veiculo>();
+    v->setPlaca(p);
+    if (!reboques.empty())
+        v->setReboques(std::move(reboques));
+    return v;
+}
+
+TEST_F(Requests, TransportDocumentNestsTrailersAndKeepsItsTwoRouteKinds) {
+    R::DocumentoTransporte d;
+    d.setLacres({"L1", "L2"});
+    std::vector<std::unique_ptr<R::Veiculo>> segundo;
+    segundo.push_back(placa("CCC3333"));
+    std::vector<std::unique_ptr<R::Veiculo>> reboques;
+    reboques.push_back(placa("AAA1111"));
+    reboques.push_back(placa("BBB2222", std::move(segundo)));
+    d.setVeiculo(placa("TRA0000", std::move(reboques)));
+    auto percurso = std::make_unique<WebService::TipoPercurso>();
+    percurso->setCodigo(3);
+    auto stage = std::make_unique<RC::Stage>();
+    stage->setTipoPercurso(static_cast<EE::Vazio>(0));
+    std::vector<std::unique_ptr<RC::Stage>> stages;
+    stages.push_back(std::move(stage));
+    auto pedido = std::make_unique<RC::Pedido>();
+    pedido->setStage(std::move(stages));
+    pedido->setTipoPercurso(std::move(percurso));
+    std::vector<std::unique_ptr<RC::Pedido>> pedidos;
+    pedidos.push_back(std::move(pedido));
+    d.setPedido(std::move(pedidos));
+    cargas->SalvarDocumentoTransporte(&d);
+    const std::string b = body();
+    const std::string arrays = "xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+    EXPECT_NE(b.find("<Lacres xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Rest\">"
+                     "<string " + arrays + ">L1</string><string " + arrays + ">L2</string></Lacres>"),
+              std::string::npos)
+        << b;
+    // the stage's route kind is the enumeration, the order's the record with a numeric code
+    EXPECT_NE(b.find("<Stage><Stage><TipoPercurso>Todos</TipoPercurso></Stage></Stage><TipoPercurso><Codigo "
+                     "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService\">3</Codigo>"
+                     "</TipoPercurso>"),
+              std::string::npos)
+        << b;
+    EXPECT_NE(b.find("<Placa>TRA0000</Placa><Reboques><Veiculo><Placa>AAA1111</Placa></Veiculo><Veiculo><Placa>BBB2222"
+                     "</Placa><Reboques><Veiculo><Placa>CCC3333</Placa></Veiculo></Reboques></Veiculo></Reboques>"),
+              std::string::npos)
+        << b;
+    EXPECT_EQ(b.find("<Reboques/>"), std::string::npos);   // a trailer never given trailers carries none
+}
+
+} // namespace
+} // namespace transport::soap
