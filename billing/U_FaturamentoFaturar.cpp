@@ -259,9 +259,8 @@ void TF_Faturamento::b_faturarClick() {
             d->Q_Pedidos->open();
             d->showModal();
         }
+        if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     }
-    // the dashboard counts the invoices just made, whichever way the list was billed
-    if (FparametroControleDataFaturamento == 1) AtualizaPainel();
 
     ExcluiEnvioArquivoFaturamento(rom);
     if (param("PESQUISA_AUTOMATICA_ROMANEIO") != 1) ReabreRomaneios(rom);

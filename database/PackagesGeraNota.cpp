@@ -72,17 +72,14 @@ void desfazMDFeDoRomaneio(sqlite::Session& s, const Value& romaneio, const std::
         "NVL(M.SITUACAO_MDFE, 'D') <> 'C' AND (M.SEQUENCIAL_ROMANEIO = :r OR M.ID_MDFE IN (SELECT D.ID_MDFE FROM "
         "KALDO_FIS.MDFE_DOCUMENTO D WHERE D.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "
         "WHERE N.SEQUENCIAL_NOTA_SAIDA IN " + notas + ")))";
-    {
-        data::Params q = p;
-        s.execute("SELECT M.ID_MDFE FROM KALDO_FIS.MDFE M WHERE " + doRomaneio + " ORDER BY 1 FOR UPDATE", q);
-    }
+    // held as they are read: a manager handing one over waits for the undo
     data::ResultSet mdfes;
     {
         data::Params q = p;
         s.execute("SELECT M.ID_MDFE, M.NUMERO_MDFE, M.SERIE, NVL(M.SITUACAO_MDFE, 'D'), "
                   "CASE WHEN M.ARQUIVO_TX2 IS NULL AND M.ARQUIVO_MDFE IS NULL AND M.NUMERO_PROTOCOLO IS NULL "
                   "THEN 0 ELSE 1 END, KALDO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(NVL(M.SITUACAO_MDFE, 'D')) "
-                  "FROM KALDO_FIS.MDFE M WHERE " + doRomaneio + " ORDER BY M.NUMERO_MDFE, M.ID_MDFE",
+                  "FROM KALDO_FIS.MDFE M WHERE " + doRomaneio + " ORDER BY M.NUMERO_MDFE, M.ID_MDFE FOR UPDATE",
                   q, &mdfes);
     }
     for (const auto& m : mdfes.rows)

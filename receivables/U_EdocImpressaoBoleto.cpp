@@ -9,6 +9,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "framework/routines/TitulosBoleto.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
@@ -588,8 +589,17 @@ void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
 }
 
 // Left in the open transaction: the caller commits it with the boleto.
+// In the title window's batch a title gone or numbered elsewhere is an error of that title.
 std::string TF_eDocImpressaoBoleto::GeraNossoNumero() {
-    return billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(*Q_Impressao_Boleto_Laser), false);
+    const U_KALDO::TituloBoleto titulo = U_KALDO::tituloBoleto(*Q_Impressao_Boleto_Laser);
+    if (ImpressaoBoletoPelaTelaTituloReceber) {
+        const std::string recusa = U_KALDO::retemTitulosBoleto({titulo});
+        if (!recusa.empty()) {
+            data::Database::byName("Data_Base").rollbackActive();
+            throw rtl::Exception(recusa);
+        }
+    }
+    return billing::GeraNossoNumeroTitulo(titulo, false);
 }
 
 bool TF_eDocImpressaoBoleto::ExisteBoletoTitulo(double SequencialTitulo) {

@@ -188,7 +188,8 @@ TEST_F(Faturar, DecliningOrAllPendingBillsNothing) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-// A master list bills its children on the controlled billing date, and the dashboard follows.
+// A master list bills its children on the controlled billing date; billed directly, the
+// dashboard counts them on "Atualizar".
 TEST_F(Faturar, AMasterListBillsItsChildrenWithTheBillingDate) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
     exec("INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
@@ -202,7 +203,8 @@ TEST_F(Faturar, AMasterListBillsItsChildrenWithTheBillingDate) {
     ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
     EXPECT_EQ(f.lblPainel[0]->caption(), "Faturadas: 0");
     f.b_faturar->click();
-    // the dashboard counts the two invoices at once, with no "Atualizar"
+    EXPECT_EQ(f.lblPainel[0]->caption(), "Faturadas: 0");
+    f.btnAtualizar->click();
     EXPECT_EQ(f.lblPainel[0]->caption(), "Faturadas: 2");
     EXPECT_EQ(f.lblPainel[2]->caption(), "Digitação: 2");
     auto notas = query("SELECT SEQUENCIAL_ROMANEIO, TRUNC(DATA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA ORDER BY 1");

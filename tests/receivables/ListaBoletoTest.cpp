@@ -3,6 +3,7 @@
 #include "BoletoFixture.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "framework/bases/U_Preview.h"
 #include "platform/data/Field.h"
@@ -118,6 +119,32 @@ TEST_F(ListaBoleto, AConfigurationChangedSinceTheHomologationIsRefused) {
         recusou |= m.text == "Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!";
     EXPECT_TRUE(recusou);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9111"), "0");
+}
+
+// A title numbered by another workstation while its boleto is being made: the batch records
+// the refusal as the title's reason, with no box of its own, and files nothing.
+TEST_F(ListaBoleto, ATitleNumberedElsewhereMeanwhileHasTheRefusalAsItsReason) {
+    // the engine clears the homologation divergences after reading the title: the other
+    // workstation numbers it then
+    exec("INSERT INTO KALDO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE) VALUES (0)");
+    ASSERT_EQ(sqlite3_exec(mem.handle(),
+                           "CREATE TRIGGER TESTE_OUTRA_ESTACAO AFTER DELETE ON KALDO_FIN__DIVERGENCIA_HOMOLOGACAO_BOLETO "
+                           "BEGIN UPDATE KALDO_FIN__TITULO_RECEBER SET NUMERO_TITULO_BANCO = 900 "
+                           "WHERE SEQUENCIAL_TITULO_RECEBER = 9111; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Boleto>([](TF_Titulo_Receber_Novo_Detalhe_Boleto& d) {
+        d.mmJustificativa->setText("Primeira via do boleto");
+        d.B_Visualiza->userClick();
+        d.close();
+    });
+    geraBoleto();
+    EXPECT_THAT(valor("SELECT MENSAGEM FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = 9111"),
+                ::testing::HasSubstr("não foi impresso: outra estação acabou de imprimi-lo com o nosso número 900. "
+                                     "Atualize a lista."));
+    for (const auto& m : ui.messages()) EXPECT_EQ(m.type, ui::MsgType::Confirmation) << m.text;
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9111"), "0");
+    EXPECT_EQ(gerado(), "Não");
 }
 
 } // namespace
