@@ -207,7 +207,8 @@ void abrePastrune(JanelaDuplicata& j)
         "                    WHERE NVL(r.sequencial_nota_saida, nf.sequencial_nota_saida) = nf.sequencial_nota_saida",
         "                      AND r.sequencial_pedido = nf.sequencial_pedido)",
         ") WHERE sequencial_nota_saida IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
-        " ORDER BY nota_saida",
+        // the instalments of one invoice in their own order, the same on every engine
+        " ORDER BY nota_saida, data_vencimento, numero_titulo",
     };
     auto& q = j.Q_Impressao_Duplicata;
     q.close();
