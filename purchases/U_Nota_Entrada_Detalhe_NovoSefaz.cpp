@@ -86,9 +86,8 @@ void TF_Nota_Entrada_Detalhe_Novo::mensagemSefaz(const std::string& texto, ui::C
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaParametrosManager() {
-    // the invoice's company (the session's when the header has none)
-    Value empresa = campo("CODIGO_EMPRESA");
-    nota_entrada::reabre(*Q_ParametrosEDoc, {{"CODIGO_EMPRESA", empresa.isNull() ? Value(0) : empresa}});
+    // the session's company
+    nota_entrada::reabre(*Q_ParametrosEDoc, {{"CODIGO_EMPRESA", Value(0)}});
     data::Query& p = *Q_ParametrosEDoc;
     const std::pair<const char*, const char*> exigidos[] = {
         {"XML_HOST", "Atenção! Host não configurado!"},     {"XML_PORTA", "Atenção! Porta não configurada!"},

@@ -101,6 +101,13 @@ TEST_F(SefazChave, AListWithoutTheKeyChangesNothingAndSynchronisesNothing) {
     EXPECT_FALSE(tela().SBResultadoSefazErro->visible());
 }
 
+TEST_F(SefazChave, TheSettingsAreTheSessionCompanysWhateverTheHeadersCompany) {
+    abre();
+    b->Q_Nota_Entrada->fieldByName("CODIGO_EMPRESA").setInteger(2);
+    EXPECT_NO_THROW(w->CarregaParametrosManager());
+    EXPECT_EQ(rotulo(), "");
+}
+
 TEST_F(SefazChave, TheManagersReplyDecidesWhatFollows) {
     struct Caso {
         const char* resposta;
