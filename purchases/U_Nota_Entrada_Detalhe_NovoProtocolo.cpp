@@ -125,7 +125,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaProtocolo() {
         "  LEFT JOIN KALDO_MAT.FORNECEDOR FAV ON FAV.CODIGO_FORNECEDOR = NVL(T.CODIGO_FAVORECIDO, T.CODIGO_FORNECEDOR)",
         "  LEFT JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = FAV.CODIGO_BANCO",
         "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
-        " WHERE NVL(T.ORIGEM, ' ') <> 'A'",
+        " WHERE T.ORIGEM <> 'A'",
         " ORDER BY T.DATA_VENCIMENTO"};
     pipelineProtocolo_ = std::make_unique<report::DatasetPipeline>(*Q_Protocolo);
 

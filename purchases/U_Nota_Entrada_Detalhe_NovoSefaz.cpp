@@ -86,9 +86,8 @@ void TF_Nota_Entrada_Detalhe_Novo::mensagemSefaz(const std::string& texto, ui::C
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaParametrosManager() {
-    // the invoice's company (the session's when the header has none)
-    Value empresa = campo("CODIGO_EMPRESA");
-    nota_entrada::reabre(*Q_ParametrosEDoc, {{"CODIGO_EMPRESA", empresa.isNull() ? Value(0) : empresa}});
+    // the session's company
+    nota_entrada::reabre(*Q_ParametrosEDoc, {{"CODIGO_EMPRESA", Value(0)}});
     data::Query& p = *Q_ParametrosEDoc;
     const std::pair<const char*, const char*> exigidos[] = {
         {"XML_HOST", "Atenção! Host não configurado!"},     {"XML_PORTA", "Atenção! Porta não configurada!"},
@@ -164,21 +163,25 @@ void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoChaveSefaz() {
     std::optional<rtl::DateTime> de;
     if (!emissao.isNull()) de = rtl::DateTime(data::valueAsFloat(emissao));
     rtl::DateTime ate(entrada.isNull() ? 0 : data::valueAsFloat(entrada));
-    std::string situacao = WS_MDE::SituacaoNFe(*ws, nota_entrada::texto(*Q_ParametrosEDoc, "XML_GRUPO"),
-                                               nota_entrada::texto(*Q_ParametrosEDoc, "CNPJ"), chave, de, ate);
-    if (situacao == "AUTORIZADA") {
-        LblResultadoSefaz->setVisible(false);
-        SBResultadoSefazErro->setVisible(false);
-        SBResultadoSefazOk->setVisible(true);
-        ErroChaveAcessoSefaz_ = "N";
-    } else if (!situacao.empty()) {
-        mensagemSefaz("Nota Cancelada na SEFAZ!", ui::clRed);
-        SBResultadoSefazErro->setVisible(true);
-        SBResultadoSefazOk->setVisible(false);
-        ErroChaveAcessoSefaz_ = situacao;
-        ui::messageDlg("Não é permitido gravar essa Nota pois ela se encontra " + situacao +
-                           " na SEFAZ! Por favor, verifique!",
-                       ui::MsgType::Error, ui::Buttons_OK);
+    auto situacoes = WS_MDE::SituacaoNFe(*ws, nota_entrada::texto(*Q_ParametrosEDoc, "XML_GRUPO"),
+                                         nota_entrada::texto(*Q_ParametrosEDoc, "CNPJ"), chave, de, ate);
+    if (situacoes) {
+        for (const std::string& situacao : *situacoes) {
+            if (situacao != "AUTORIZADA") {
+                mensagemSefaz("Nota Cancelada na SEFAZ!", ui::clRed);
+                SBResultadoSefazErro->setVisible(true);
+                SBResultadoSefazOk->setVisible(false);
+                ErroChaveAcessoSefaz_ = situacao;
+                ui::messageDlg("Não é permitido gravar essa Nota pois ela se encontra " + situacao +
+                                   " na SEFAZ! Por favor, verifique!",
+                               ui::MsgType::Error, ui::Buttons_OK);
+            } else {
+                LblResultadoSefaz->setVisible(false);
+                SBResultadoSefazErro->setVisible(false);
+                SBResultadoSefazOk->setVisible(true);
+                ErroChaveAcessoSefaz_ = "N";
+            }
+        }
     } else if (sincronizouSefaz == 1) {
         mensagemSefaz("Nota não localizada na SEFAZ! Tente a opção Sincronizar!", ui::clRed);
         SBResultadoSefazErro->setVisible(true);

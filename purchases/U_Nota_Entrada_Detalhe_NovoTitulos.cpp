@@ -839,7 +839,7 @@ void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {
                        " WHERE" + kParcelaLivre +
                        "   AND ((:titulo IS NOT NULL AND T.SEQUENCIAL_TITULO_PAGAR = :titulo)" +
                        "        OR (:titulo IS NULL AND T.ID_CONTRATO = :contrato AND T.NUMERO_TITULO = :numero))" +
-                       " ORDER BY T.DATA_VENCIMENTO DESC, T.NUMERO_TITULO DESC"},
+                       " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO DESC"},
                   {{"nota", chaveNota()},
                    {"titulo", campo("SEQUENCIAL_TITULO_PAGAR")},
                    {"contrato", campo("ID_CONTRATO")},

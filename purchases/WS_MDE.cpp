@@ -184,17 +184,20 @@ std::shared_ptr<IVQZ> GetIVQZ(bool UseWSDL, const std::string& Addr, net::soap::
     return std::make_shared<IVQZSoap>(HTTPRIO, std::move(proprio));
 }
 
-std::string SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& cnpj, const std::string& chave,
-                        std::optional<rtl::DateTime> emissao, rtl::DateTime entrada) {
+std::optional<std::vector<std::string>> SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& cnpj,
+                                                    const std::string& chave, std::optional<rtl::DateTime> emissao,
+                                                    rtl::DateTime entrada) {
     if (!U_KALDO::ChaveAcessoValida(chave))
         throw rtl::Exception("Chave de acesso inválida (" + chave + "): a consulta não foi enviada.");
     rtl::DateTime inicio = emissao && entrada.value != 0 ? *emissao : rtl::DateTime(entrada.value - 15);
     auto data = [](rtl::DateTime d) { return rtl::formatDateTime("dd/mm/yyyy", d); };
     NFeStructArray notas =
         ws.ConsultaNotasDestinadas(grupo, cnpj, data(inicio), data(entrada), 50, " chave like '" + chave + "'");
+    if (notas.empty()) return std::nullopt;
+    std::vector<std::string> situacoes;
     for (const NFeStruct& n : notas)
-        if (rtl::trim(n.chave) == chave) return n.situacao;   // the service may pad its key
-    return {};
+        if (rtl::trim(n.chave) == rtl::trim(chave)) situacoes.push_back(n.situacao);   // the service may pad its key
+    return situacoes;
 }
 
 } // namespace WS_MDE

@@ -69,11 +69,13 @@ public:
 // ("IVQZservice", port "IVQZPort"), "/XmlDbWS.dll/soap/IVQZ" without.
 std::shared_ptr<IVQZ> GetIVQZ(bool UseWSDL = false, const std::string& Addr = {}, net::soap::Client* HTTPRIO = nullptr);
 
-// What the purchase-invoice window asks: the state at the server of the NF-e of an
-// invoice ("" when the server does not return the key). The period runs from the issue
-// to the entry date, or from 15 days before the entry date when either is missing. A key
-// that is not a valid access key is refused (rtl::Exception) before anything is sent.
-std::string SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& cnpj, const std::string& chave,
-                        std::optional<rtl::DateTime> emissao, rtl::DateTime entrada);
+// What the purchase-invoice window asks: the states at the server of the documents of an
+// invoice's key (nullopt when the server lists no document at all). The period runs from
+// the issue to the entry date, or from 15 days before the entry date when either is
+// missing. A key that is not a valid access key is refused (rtl::Exception) before
+// anything is sent.
+std::optional<std::vector<std::string>> SituacaoNFe(IVQZ& ws, const std::string& grupo, const std::string& cnpj,
+                                                    const std::string& chave, std::optional<rtl::DateTime> emissao,
+                                                    rtl::DateTime entrada);
 
 } // namespace WS_MDE

@@ -76,6 +76,14 @@ TEST_F(Protocolo, OneSectionPerTitleButTheAdvancesWithThePayeesBankOnlyWhereTher
     EXPECT_EQ(conta(d, "Autorização"), 4);
 }
 
+TEST_F(Protocolo, ATitleWithoutOriginIsNotPrinted) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET ORIGEM = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 14");
+    abre();
+    report::Document d = w->ImprimeProtocolo();
+    EXPECT_EQ(conta(d, "Protocolo de Pagamento"), 3);
+    EXPECT_EQ(conta(d, "101-14"), 0);
+}
+
 TEST_F(Protocolo, TheButtonPreviewsTheProtocolAndAnInvoiceOfAdvancesOnlyHasNone) {
     abre();
     bool mostrado = false;

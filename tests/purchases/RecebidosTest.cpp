@@ -452,3 +452,29 @@ TEST_F(Recebidos, ExportWritesTheTickedXmlOnceAndUnticksEveryRow) {
     EXPECT_THROW(x.B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Não há notas fiscais selecionadas.");
 }
+
+TEST_F(Recebidos, ExportShowsTheIssueModeOfOwnDocumentsAsTheFunctionGivesIt) {
+    struct Caso {
+        int seq;
+        const char* forma;
+        const char* modo;
+    } casos[] = {{1, "NULL", ""}, {2, "2", "Contingência FS"}};
+    for (const Caso& c : casos) {
+        std::string k = chaveNFe(10 + c.seq, "44555666000181");
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, EMITENTE, FORMA_EMISSAO) VALUES (" +
+             std::to_string(c.seq) + ", 0, " + c.forma + ")");
+        nota(c.seq, 10 + c.seq, "A", "2024-06-12", ", CHAVE_ACESSO_NFE, ID_NOTA_FISCAL",
+             ", '" + k + "', " + std::to_string(c.seq));
+        recebido(c.seq, k);
+    }
+    auto& w = browser();
+    TF_Nota_Entrada_ExportarXml x(&w);
+    x.DataInicialEd->setDate(rtl::DateTime::encode(2024, 6, 12));
+    x.DataFinalEd->setDate(rtl::DateTime::encode(2024, 6, 12));
+    x.AtualizaDados();
+    ASSERT_EQ(x.Q_Nota_Entrada->recordCount(), 2);
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(x.Q_Nota_Entrada->locate("SEQUENCIAL_NOTA_ENTRADA", Value(c.seq)));
+        EXPECT_EQ(x.Q_Nota_Entrada->fieldByName("DESC_FORMA_EMISSAO").asString(), c.modo) << c.seq;
+    }
+}

@@ -89,6 +89,25 @@ TEST_F(SefazChave, AMissingKeySynchronisesOnceAndAsksAgain) {
     EXPECT_EQ(vezes, 1);
 }
 
+TEST_F(SefazChave, AListWithoutTheKeyChangesNothingAndSynchronisesNothing) {
+    xml.on("POST", kSoap, net::testing::Reply::xml(notasDestinadas(std::string(44, '9'), "CANCELADA")));
+    abre();
+    size_t mensagens = ui.messageTexts().size();
+    w->ConsultaSituacaoChaveSefaz();
+    EXPECT_EQ(manager.requestCount(), 0u);
+    EXPECT_EQ(xml.requestCount(), 1u);
+    EXPECT_EQ(w->ErroChaveAcessoSefaz(), "N");
+    EXPECT_EQ(ui.messageTexts().size(), mensagens);
+    EXPECT_FALSE(tela().SBResultadoSefazErro->visible());
+}
+
+TEST_F(SefazChave, TheSettingsAreTheSessionCompanysWhateverTheHeadersCompany) {
+    abre();
+    b->Q_Nota_Entrada->fieldByName("CODIGO_EMPRESA").setInteger(2);
+    EXPECT_NO_THROW(w->CarregaParametrosManager());
+    EXPECT_EQ(rotulo(), "");
+}
+
 TEST_F(SefazChave, TheManagersReplyDecidesWhatFollows) {
     struct Caso {
         const char* resposta;

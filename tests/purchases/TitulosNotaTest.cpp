@@ -178,6 +178,16 @@ TEST_F(Contrato, AnUnknownInstalmentNumberKeepsThePreviousValueAndDueDate) {
     EXPECT_TRUE(registro().fieldByName("SEQUENCIAL_TITULO_PAGAR").isNull());
 }
 
+TEST_F(Contrato, AnInstalmentNumberGivenTwiceTakesTheEarliestDueDate) {
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, ID_CONTRATO, NUMERO_TITULO, DATA_VENCIMENTO, "
+         "VALOR) VALUES (121, 12, 'M-1', TO_DATE('2024-08-20', 'YYYY-MM-DD'), 800)");
+    registro().fieldByName("SEQUENCIAL_TITULO_PAGAR").clear();
+    registro().fieldByName("NUMERO_TITULO").setString("M-1");
+    w->edtParcelaExit();
+    EXPECT_EQ(campo("VALOR_TITULO"), "700");
+    EXPECT_EQ(registro().fieldByName("VENCIMENTO_PARCELA").asDateTime().value, rtl::DateTime::encode(2024, 7, 20).value);
+}
+
 TEST_F(Contrato, LookupsAndExitsNeedTheSupplierAndTheContract) {
     registro().fieldByName("ID_CONTRATO").clear();
     EXPECT_THROW(w->btnParcelaClick(), rtl::Abort);

@@ -54,7 +54,7 @@ TEST_F(WsMde, TheInvoiceCheckSendsItsPeriodAndOnlyAValidKey) {
     responde();
     auto ws = WS_MDE::GetIVQZ(false, servidor.url("/XmlDbWS.dll/soap/IVQZ"));
     EXPECT_EQ(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "11222333000181", chave, std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
-              "AUTORIZADA");
+              std::vector<std::string>{"AUTORIZADA"});
     std::string corpo = servidor.lastRequest().body;
     EXPECT_NE(corpo.find(">05/06/2024<"), std::string::npos);
     EXPECT_NE(corpo.find(">20/06/2024<"), std::string::npos);
@@ -67,7 +67,7 @@ TEST_F(WsMde, TheInvoiceCheckSendsItsPeriodAndOnlyAValidKey) {
     r.replace(r.find("KEY"), 3, " " + chave + " ");
     servidor.on("POST", "/XmlDbWS.dll/soap/IVQZ", net::testing::Reply::xml(r));
     EXPECT_EQ(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "11222333000181", chave, std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
-              "AUTORIZADA");
+              std::vector<std::string>{"AUTORIZADA"});
 }
 
 // An issuer's alphanumeric CNPJ: its key is well formed and its check is sent.
@@ -77,7 +77,7 @@ TEST_F(WsMde, AKeyOfAnAlphanumericCnpjIsSent) {
     responde();
     auto ws = WS_MDE::GetIVQZ(false, servidor.url("/XmlDbWS.dll/soap/IVQZ"));
     EXPECT_EQ(WS_MDE::SituacaoNFe(*ws, "MATRIZ", "11222333000181", chave, std::nullopt, rtl::DateTime::encode(2024, 6, 20)),
-              "AUTORIZADA");
+              std::vector<std::string>{"AUTORIZADA"});
     EXPECT_NE(servidor.lastRequest().body.find(" chave like '" + chave + "'"), std::string::npos);
 }
 
