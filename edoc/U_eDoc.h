@@ -275,9 +275,6 @@ public:
 
     // NF-e send and state -----------------------------------------------------------
     bool verificaSelecaoEnvio(const std::string& operacao);
-    // The addressee's required address of every selected NF-e, before any is sent: the notes
-    // that lack part of it are told with the register field to mend; false then.
-    bool verificaDestinatariosEnvio(data::Query& selecionadas);
     void enviarNFeFacade(data::Query& selecionadas);
     edoc::TRetornoManager enviarLoteNFe(data::Query& selecionadas);
     edoc::TRetornoManager enviarNFe(std::int64_t id, const std::string& chave);

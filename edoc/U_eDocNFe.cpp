@@ -105,50 +105,10 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& operacao) {
     return ok;
 }
 
-bool TF_eDoc::verificaDestinatariosEnvio(data::Query& selecionadas) {
-    // the address the authority requires of an addressee in the country, as the NF-e carries it
-    // from the register when it is generated
-    struct Campo {
-        const char *coluna, *cadastro;
-    };
-    static constexpr Campo kCampos[] = {{"DEST_LOGRADOURO", "Endereço"},
-                                        {"DEST_BAIRRO", "Bairro"},
-                                        {"DEST_MUNICIPIO", "Cidade"},
-                                        {"DEST_CODIGO_MUNICIPIO", "Cidade (o município do código IBGE)"},
-                                        {"DEST_UF", "UF"}};
-    std::string faltas;
-    for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
-        auto n = U_KALDO::detail::abre(
-            {"SELECT N.NUMERO_DOCUMENTO, N.NOME_DEST, N.CODIGO_ENTIDADE_DEST, N.DEST_LOGRADOURO, N.DEST_BAIRRO,",
-             "       N.DEST_MUNICIPIO, N.DEST_CODIGO_MUNICIPIO, N.DEST_UF,",
-             "       (SELECT MIN(C.CODIGO_CLIENTE) FROM KALDO_FIN.CLIENTE C WHERE C.ID_ENTIDADE = N.ID_ENTIDADE_DEST) CLIENTE",
-             "  FROM KALDO_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL = :id"},
-            {{"id", selecionadas.fieldValue("ID_NOTA_FISCAL")}});
-        if (n->isEmpty() || n->fieldByName("DEST_UF").asString() == "EX") continue;
-        std::string falta;
-        for (const Campo& c : kCampos)
-            if (rtl::trim(n->fieldByName(c.coluna).asString()).empty())
-                falta += std::string(falta.empty() ? "" : ", ") + c.cadastro;
-        if (falta.empty()) continue;
-        const bool cliente = !n->fieldByName("CLIENTE").isNull();
-        faltas += "\rNF-e " + n->fieldByName("NUMERO_DOCUMENTO").asString() + ": falta " + falta + " no cadastro " +
-                  (cliente ? "do cliente " + n->fieldByName("CLIENTE").asString()
-                           : "da entidade " + n->fieldByName("CODIGO_ENTIDADE_DEST").asString()) +
-                  " - " + n->fieldByName("NOME_DEST").asString() + ".";
-    }
-    selecionadas.first();
-    if (faltas.empty()) return true;
-    ui::messageDlg("Atenção! O endereço do destinatário está incompleto e a SEFAZ recusaria a nota:" + faltas +
-                       "\rCorrija o cadastro e gere a NF-e novamente: ela leva o endereço do cadastro de quando foi "
-                       "gerada.",
-                   MsgType::Warning, ui::Buttons_OK);
-    return false;
-}
-
 // Send ----------------------------------------------------------------------------
 
 void TF_eDoc::enviarNFeFacade(data::Query& selecionadas) {
-    if (!verificaSelecaoEnvio("E") || !verificaDestinatariosEnvio(selecionadas)) return;
+    if (!verificaSelecaoEnvio("E")) return;
     try {
         RichProgresso->clear();
         bool romaneio = mostrando(TabSheetRomaneio);

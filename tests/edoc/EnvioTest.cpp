@@ -149,22 +149,15 @@ TEST_F(Envio, ADocumentThatLacksARequiredFieldIsRejectedByTheManager) {
     EXPECT_TRUE(contem(s.log, "Campo obrigatório não informado: NCM_I05"));
 }
 
-// A note whose addressee lacks its street is stopped before the send, naming the client and the
-// register field to mend (the manager's "Campo obrigatório não informado: XLGR_E06" was all).
-TEST_F(Envio, AnAddresseeWithoutItsStreetIsToldBeforeTheSendWithTheClientFieldToMend) {
+// No check of the console's own: the note goes to the manager, which rejects it.
+TEST_F(Envio, AnAddresseeWithoutItsStreetIsSentAndRejectedByTheManager) {
     auto ids = romaneioFaturado(1, 1);
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DEST_LOGRADOURO = NULL, DEST_BAIRRO = ' '");
     Sessao s = envia();
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
     EXPECT_EQ(situacao(ids[0]), "D");
-    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 0);
-    ASSERT_FALSE(s.mensagens.empty());
-    const std::string numero = campo(ids[0], "NUMERO_DOCUMENTO"), cliente = texto(
-        "SELECT C.CODIGO_CLIENTE || ' - ' || N.NOME_DEST FROM KALDO_NFE.NOTA_FISCAL N JOIN KALDO_FIN.CLIENTE C ON "
-        "C.ID_ENTIDADE = N.ID_ENTIDADE_DEST");
-    EXPECT_TRUE(contem(s.mensagens, "Atenção! O endereço do destinatário está incompleto e a SEFAZ recusaria a nota:\rNF-e " +
-                                        numero + ": falta Endereço, Bairro no cadastro do cliente " + cliente + "."))
-        << ::testing::PrintToString(s.mensagens);
-    EXPECT_FALSE(contem(s.log, "XLGR_E06"));
+    EXPECT_FALSE(contem(s.mensagens, "incompleto")) << ::testing::PrintToString(s.mensagens);
+    EXPECT_TRUE(contem(s.log, "Campo obrigatório não informado: XLGR_E06"));
 }
 
 TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStored) {
