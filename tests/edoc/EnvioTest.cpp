@@ -183,20 +183,26 @@ TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStor
     EXPECT_TRUE(contem(s.log, "não pôde ser obtido do Manager eDoc"));
 }
 
-// A batch the manager took but answered too late for the console stays in processing, as a
-// resend would reach the authority twice: "Resolve" asks the manager, which holds the notes.
-// A batch whose connection was refused never arrived: its notes go back to typing.
-TEST_F(Envio, ASendThatMayHaveArrivedStaysInProcessingAndOneRefusedGoesBackToTyping) {
+// A batch the manager took but answered too late stays in processing: "Resolve" settles it.
+// A manager down before the batch is built leaves the notes in typing.
+TEST_F(Envio, AFailedSendLeavesItsNotesInProcessingForResolve) {
     auto ids = romaneioFaturado(1, 2);
     manager.atrasaProximaResposta("/ManagerAPIWeb/nfe/envia", std::chrono::milliseconds(1500));
     Sessao s = envia([](TF_eDoc& f) { f.cliente().setTempos(std::chrono::milliseconds(500), std::chrono::milliseconds(300)); });
     for (auto id : ids) EXPECT_EQ(situacao(id), "P");
     EXPECT_TRUE(contem(s.log, "O Manager eDoc não respondeu em"));
-    EXPECT_TRUE(contem(s.log, "NFe 1011: o lote pode ter chegado ao Manager eDoc; a nota segue em processamento. "
-                              "Utilize o botão Resolve."));
     EXPECT_EQ(manager.documentos().size(), 2u);
     resolve();
     for (auto id : ids) EXPECT_EQ(situacao(id), "A");
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
+
+    // A refusal while the batch is built: the notes already switched stay in processing.
+    auto terceiros = romaneioFaturado(3, 2);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET MODALIDADE_FRETE = 2, TRANSP_CPF_CNPJ = NULL WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", terceiros[1]}}));
+    s = envia({}, 3);
+    for (auto id : terceiros) EXPECT_EQ(situacao(id), "P");
+    EXPECT_TRUE(contem(s.log, "frete por conta de terceiros exige a transportadora com CNPJ/CPF."));
     EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
 
     auto outros = romaneioFaturado(2, 1);
