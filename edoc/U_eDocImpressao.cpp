@@ -8,7 +8,6 @@
 #include "framework/routines/CodificaURL.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
-#include "platform/files/Settings.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -24,21 +23,6 @@ const char* const kNaoImpressos = " não serão impressos pois não se encontram
 // "Danfe" or "Dactes" with the local time, as the merged file is named.
 std::string nomeMesclado(const std::string& prefixo) {
     return prefixo + rtl::formatDateTime("ddmmyyyyhhnnss", rtl::now()) + ".pdf";
-}
-
-// Where the manager printed: the printer chosen on the console, or its own default one.
-std::string impressoraDoManager(const std::string& impressora, const std::string& servidor) {
-    return (impressora.empty() ? std::string("na impressora padrão do Manager eDoc") : "na impressora \"" + impressora +
-                                                                                         "\" do Manager eDoc") +
-           " (" + servidor + ")";
-}
-
-// Where this computer printed a merged file: the installation's PDF printer, or its default queue.
-std::string impressoraDesteComputador(const std::string& arquivo) {
-    const std::string fila = files::pdfPrinter();
-    return "Arquivo " + arquivo + " enviado " +
-           (fila.empty() ? std::string("para a impressora padrão deste computador") : "para a impressora \"" + fila + "\"") +
-           ".";
 }
 
 // The messages after a print run: something printed or not, documents left out or not.
@@ -168,7 +152,6 @@ void TF_eDoc::imprimeFacade() {
                     // a job the queue did not take is no print
                     if (U_KALDO::ImprimeArquivo(mesclado)) {
                         impresso = true;
-                        exibirLog(impressoraDesteComputador(mesclado));
                     } else {
                         falhou = true;
                         exibirLog("Não foi possível imprimir o arquivo " + mesclado + ".", ui::clRed);
@@ -191,10 +174,6 @@ void TF_eDoc::imprimeFacade() {
                         try {
                             validaException(manager_.get(caminho));
                             impresso = true;
-                            // the clerk is told where to fetch the paper
-                            exibirLog((nfse ? "NFSe " : "NFe ") + sel->fieldByName("NUMERO_DOCUMENTO").asString() +
-                                      " impressa " + impressoraDoManager(impressoraEdocSelecionada(), manager_.serverURL()) +
-                                      ".");
                         } catch (const std::exception& e) {
                             falhou = true;
                             exibirLog("NFe " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + ": " + e.what(),

@@ -128,11 +128,7 @@ TEST_F(PosEnvio, TheManagerPrintsOnTheChosenPrinterAndTypedNotesAreLeftOut) {
         f.tela().ComboBoxImpressoras->setItemIndex(1);
         f.tela().btnImprime->userClick();
     });
-    // the log says where the paper is
-    bool onde = false;
-    for (const auto& l : linhas)
-        onde = onde || l.rfind("NFe 1011 impressa na impressora \"Expedição\" do Manager eDoc (http://127.0.0.1:", 0) == 0;
-    EXPECT_TRUE(onde);
+    EXPECT_FALSE(contem(linhas, "impressa"));
     auto impressoes = manager.impressoes();
     ASSERT_EQ(impressoes.size(), 1u);
     EXPECT_EQ(impressoes[0].chave, chave(ids[0]));
