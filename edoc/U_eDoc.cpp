@@ -937,11 +937,10 @@ edoc::Aba TF_eDoc::abaDoManager() const {
 
 namespace {
 
-// Walks the rows the grid shows, in its order, with the groups expanded.
+// Walks the rows the grid shows, in its order; rows of collapsed groups are not read.
 template <class F> void porLinhaDaGrade(ui::Grid& grade, F&& f) {
     ui::GridView* v = grade.view();
-    v->fullExpand();
-    for (int linha : v->filteredRows()) f(v, linha);
+    for (int linha : v->displayRows()) f(v, linha);
 }
 
 } // namespace

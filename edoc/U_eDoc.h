@@ -275,9 +275,6 @@ public:
 
     // NF-e send and state -----------------------------------------------------------
     bool verificaSelecaoEnvio(const std::string& operacao);
-    // The addressee's required address of every selected NF-e, before any is sent: the notes
-    // that lack part of it are told with the register field to mend; false then.
-    bool verificaDestinatariosEnvio(data::Query& selecionadas);
     void enviarNFeFacade(data::Query& selecionadas);
     edoc::TRetornoManager enviarLoteNFe(data::Query& selecionadas);
     edoc::TRetornoManager enviarNFe(std::int64_t id, const std::string& chave);
@@ -930,8 +927,6 @@ private:
     // the run failed or was refused.
     bool geraBoletosNotas(int operacao, int apenasSeNaoExistir);
     bool geraBoletosNotas(int operacao, int apenasSeNaoExistir, double empresa);
-    void revertePendentes(const std::vector<std::int64_t>& ids);
-    void mantemPendentes(const std::vector<std::pair<std::int64_t, std::string>>& enviadas);
     void marcaGrade(data::Query& q, ui::Grid& grade, const std::string& campoGrade, const std::string& campoQuery,
                     int valor, bool inverte, bool perguntaLimite);
     void executaBloco(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,

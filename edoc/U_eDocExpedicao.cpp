@@ -35,18 +35,9 @@ void TF_eDoc::enviarArquivoExpedicao(data::Dataset& campos, const std::string& n
         return;
     }
     if (dados.isEmpty()) {
-        // a company that dispatches by hand in the billing window reads no boxes: nothing is missing
-        bool manual = data::valueAsInteger(U_KALDO::detail::valor(
-                          {"SELECT NVL(MAX(EXPEDICAO_MANUAL_SIMPLIFICADA), 0) FROM KALDO_VEN.PARAMETROS",
-                           " WHERE CODIGO_EMPRESA = :empresa"},
-                          {{"empresa", Value(codigo_empresa)}})) == 1;
-        if (manual)
-            exibirLog("Nota " + numero_documento +
-                      " expedida sem leitora: o arquivo da expedição não é enviado ao cliente.");
-        else
-            exibirLog("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora para "
-                      "envio do Arquivo por E-mail!",
-                      ui::clRed);
+        exibirLog("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora para "
+                  "envio do Arquivo por E-mail!",
+                  ui::clRed);
         return;
     }
 

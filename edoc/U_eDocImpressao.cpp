@@ -8,7 +8,6 @@
 #include "framework/routines/CodificaURL.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
-#include "platform/files/Settings.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -26,30 +25,13 @@ std::string nomeMesclado(const std::string& prefixo) {
     return prefixo + rtl::formatDateTime("ddmmyyyyhhnnss", rtl::now()) + ".pdf";
 }
 
-// Where the manager printed: the printer chosen on the console, or its own default one.
-std::string impressoraDoManager(const std::string& impressora, const std::string& servidor) {
-    return (impressora.empty() ? std::string("na impressora padrão do Manager eDoc") : "na impressora \"" + impressora +
-                                                                                         "\" do Manager eDoc") +
-           " (" + servidor + ")";
-}
-
-// Where this computer printed a merged file: the installation's PDF printer, or its default queue.
-std::string impressoraDesteComputador(const std::string& arquivo) {
-    const std::string fila = files::pdfPrinter();
-    return "Arquivo " + arquivo + " enviado " +
-           (fila.empty() ? std::string("para a impressora padrão deste computador") : "para a impressora \"" + fila + "\"") +
-           ".";
-}
-
-// The messages after a print run: something printed or not, documents left out or not; `onde`
-// tells the clerk where the paper is.
-void mensagensImpressao(bool impresso, const std::string& lista, const std::string& onde) {
+// The messages after a print run: something printed or not, documents left out or not.
+void mensagensImpressao(bool impresso, const std::string& lista) {
     if (impresso && !lista.empty())
         ui::messageDlg("Os Documentos " + lista + kNaoImpressos + "\rOS outros Documentos Selecionados foram impressos!",
                        MsgType::Warning, ui::Buttons_OK);
     else if (impresso)
-        ui::messageDlg("Documentos impressos na impressora padrão!" + (onde.empty() ? std::string() : "\r" + onde),
-                       MsgType::Information, ui::Buttons_OK);
+        ui::messageDlg("Documentos impressos na impressora padrão!", MsgType::Information, ui::Buttons_OK);
     else
         ui::messageDlg("Os Documentos " + lista + kNaoImpressos, MsgType::Warning, ui::Buttons_OK);
 }
@@ -82,8 +64,7 @@ void TF_eDoc::imprimirMDFe() {
                                      "&ModoImpressao=Impressora&quantidade=1&Url=0"));
         impresso = true;
     }
-    mensagensImpressao(impresso, lista,
-                       "Impressos " + impressoraDoManager(impressoraEdocSelecionada(), manager_.serverURL()) + ".");
+    mensagensImpressao(impresso, lista);
 }
 
 std::string TF_eDoc::baixarPdf(const std::string& caminho, const std::string& arquivo) {
@@ -130,7 +111,7 @@ void TF_eDoc::imprimeFacade() {
                                              "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
                 impresso = true;
             }
-            mensagensImpressao(impresso, lista, "Impressos " + impressoraDoManager("", manager_.serverURL()) + ".");
+            mensagensImpressao(impresso, lista);
             return;
         }
         U_KALDO::LimpaClausulaIn(5);
@@ -144,7 +125,6 @@ void TF_eDoc::imprimeFacade() {
             definirImpressaoUnidadeTributada();
             std::string lista, impressora = Rotinas::CodificaURL(impressoraEdocSelecionada());
             bool impresso = false, falhou = false;
-            std::string onde;   // where the paper is, for the closing message
             sel->first();
             auto podeImprimir = [&] {
                 return sel->fieldByName("SITUACAO").asString() == "A" || sel->fieldByName("FORMA_EMISSAO").asInteger() != 1;
@@ -172,8 +152,6 @@ void TF_eDoc::imprimeFacade() {
                     // a job the queue did not take is no print
                     if (U_KALDO::ImprimeArquivo(mesclado)) {
                         impresso = true;
-                        onde = impressoraDesteComputador(mesclado);
-                        exibirLog(onde);
                     } else {
                         falhou = true;
                         exibirLog("Não foi possível imprimir o arquivo " + mesclado + ".", ui::clRed);
@@ -196,11 +174,6 @@ void TF_eDoc::imprimeFacade() {
                         try {
                             validaException(manager_.get(caminho));
                             impresso = true;
-                            onde = "Impressos " + impressoraDoManager(impressoraEdocSelecionada(), manager_.serverURL()) + ".";
-                            // the clerk is told where to fetch the paper
-                            exibirLog((nfse ? "NFSe " : "NFe ") + sel->fieldByName("NUMERO_DOCUMENTO").asString() +
-                                      " impressa " + impressoraDoManager(impressoraEdocSelecionada(), manager_.serverURL()) +
-                                      ".");
                         } catch (const std::exception& e) {
                             falhou = true;
                             exibirLog("NFe " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + ": " + e.what(),
@@ -214,7 +187,7 @@ void TF_eDoc::imprimeFacade() {
                     }
                 }
             }
-            if (impresso || !falhou) mensagensImpressao(impresso, lista, onde);
+            if (impresso || !falhou) mensagensImpressao(impresso, lista);
             sel->last();
             if (sel->fieldByName("SITUACAO").asString() == "C" && sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 1) {
                 Q_DanfeConferencia->close();

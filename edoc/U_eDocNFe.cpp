@@ -105,50 +105,10 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& operacao) {
     return ok;
 }
 
-bool TF_eDoc::verificaDestinatariosEnvio(data::Query& selecionadas) {
-    // the address the authority requires of an addressee in the country, as the NF-e carries it
-    // from the register when it is generated
-    struct Campo {
-        const char *coluna, *cadastro;
-    };
-    static constexpr Campo kCampos[] = {{"DEST_LOGRADOURO", "Endereço"},
-                                        {"DEST_BAIRRO", "Bairro"},
-                                        {"DEST_MUNICIPIO", "Cidade"},
-                                        {"DEST_CODIGO_MUNICIPIO", "Cidade (o município do código IBGE)"},
-                                        {"DEST_UF", "UF"}};
-    std::string faltas;
-    for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
-        auto n = U_KALDO::detail::abre(
-            {"SELECT N.NUMERO_DOCUMENTO, N.NOME_DEST, N.CODIGO_ENTIDADE_DEST, N.DEST_LOGRADOURO, N.DEST_BAIRRO,",
-             "       N.DEST_MUNICIPIO, N.DEST_CODIGO_MUNICIPIO, N.DEST_UF,",
-             "       (SELECT MIN(C.CODIGO_CLIENTE) FROM KALDO_FIN.CLIENTE C WHERE C.ID_ENTIDADE = N.ID_ENTIDADE_DEST) CLIENTE",
-             "  FROM KALDO_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL = :id"},
-            {{"id", selecionadas.fieldValue("ID_NOTA_FISCAL")}});
-        if (n->isEmpty() || n->fieldByName("DEST_UF").asString() == "EX") continue;
-        std::string falta;
-        for (const Campo& c : kCampos)
-            if (rtl::trim(n->fieldByName(c.coluna).asString()).empty())
-                falta += std::string(falta.empty() ? "" : ", ") + c.cadastro;
-        if (falta.empty()) continue;
-        const bool cliente = !n->fieldByName("CLIENTE").isNull();
-        faltas += "\rNF-e " + n->fieldByName("NUMERO_DOCUMENTO").asString() + ": falta " + falta + " no cadastro " +
-                  (cliente ? "do cliente " + n->fieldByName("CLIENTE").asString()
-                           : "da entidade " + n->fieldByName("CODIGO_ENTIDADE_DEST").asString()) +
-                  " - " + n->fieldByName("NOME_DEST").asString() + ".";
-    }
-    selecionadas.first();
-    if (faltas.empty()) return true;
-    ui::messageDlg("Atenção! O endereço do destinatário está incompleto e a SEFAZ recusaria a nota:" + faltas +
-                       "\rCorrija o cadastro e gere a NF-e novamente: ela leva o endereço do cadastro de quando foi "
-                       "gerada.",
-                   MsgType::Warning, ui::Buttons_OK);
-    return false;
-}
-
 // Send ----------------------------------------------------------------------------
 
 void TF_eDoc::enviarNFeFacade(data::Query& selecionadas) {
-    if (!verificaSelecaoEnvio("E") || !verificaDestinatariosEnvio(selecionadas)) return;
+    if (!verificaSelecaoEnvio("E")) return;
     try {
         RichProgresso->clear();
         bool romaneio = mostrando(TabSheetRomaneio);
@@ -181,22 +141,6 @@ void TF_eDoc::enviarNFeFacade(data::Query& selecionadas) {
     }
 }
 
-void TF_eDoc::revertePendentes(const std::vector<std::int64_t>& ids) {
-    for (std::int64_t id : ids) {
-        try {
-            setarSituacaoNFeDigitacao(id);
-        } catch (const std::exception& e) {
-            exibirLog(e.what(), ui::clRed);
-        }
-    }
-}
-
-void TF_eDoc::mantemPendentes(const std::vector<std::pair<std::int64_t, std::string>>& enviadas) {
-    for (const auto& [id, numero] : enviadas)
-        exibirLog("NFe " + numero + ": o lote pode ter chegado ao Manager eDoc; a nota segue em processamento. Utilize o "
-                  "botão Resolve.", ui::clRed);
-}
-
 edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
     edoc::TRetornoManager resultado;
     try {
@@ -218,43 +162,26 @@ edoc::TRetornoManager TF_eDoc::enviarLoteNFe(data::Query& selecionadas) {
         double numero = adicionarNumeroLote(lote);
         lote.push_back("Formato=tx2");
 
-        // Notes switched to processing in this batch: back to typing only when the manager
-        // certainly never received it (nothing sent yet, or the connection refused); after a
-        // time-out, a cut reply or the manager's own refusal it may hold them, and they stay in
-        // processing for "Resolve" to ask it, so that a resend never duplicates them.
-        std::vector<std::int64_t> emProcessamento;
+        // A note switched to processing stays so on any error, until "Resolve" settles it.
         std::vector<std::pair<std::int64_t, std::string>> enviadas;
-        bool postado = false;
-        try {
-            for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
-                std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
-                edoc::TNFe nfe;
-                nfe.id_nota = id;
-                if (selecionadas.fieldByName("FORMA_EMISSAO").asInteger() == 1) prepararContingenciaNFe(nfe);
-                setarSituacaoNFeProcessamento(id);
-                emProcessamento.push_back(id);
-                validarRegraTransportadora(id);
-                atualizarNumeroDocumento(selecionadas);
-                gerarTX2NFe(nfe);
-                lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
-                enviadas.emplace_back(id, selecionadas.fieldByName("NUMERO_DOCUMENTO").asString());
-                exibirLog("NFe " + rtl::intToStr(selecionadas.fieldByName("NUMERO_DOCUMENTO").asInteger()) +
-                          " adicionado ao lote.");
-            }
-            if (enviadas.empty()) return resultado;
-            exibirLog("Enviando Lote...aguardando retorno da SEFAZ");
-            postado = true;
-            std::string retorno = manager_.post("/ManagerAPIWeb/nfe/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
-            validaException(retorno);
-        } catch (const edoc::ErroComunicacao& e) {
-            if (!postado || e.naoEnviado()) revertePendentes(emProcessamento);
-            else mantemPendentes(enviadas);
-            throw;
-        } catch (const std::exception&) {
-            if (!postado) revertePendentes(emProcessamento);
-            else mantemPendentes(enviadas);
-            throw;
+        for (selecionadas.first(); !selecionadas.eof(); selecionadas.next()) {
+            std::int64_t id = selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger();
+            edoc::TNFe nfe;
+            nfe.id_nota = id;
+            if (selecionadas.fieldByName("FORMA_EMISSAO").asInteger() == 1) prepararContingenciaNFe(nfe);
+            setarSituacaoNFeProcessamento(id);
+            validarRegraTransportadora(id);
+            atualizarNumeroDocumento(selecionadas);
+            gerarTX2NFe(nfe);
+            lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
+            enviadas.emplace_back(id, selecionadas.fieldByName("NUMERO_DOCUMENTO").asString());
+            exibirLog("NFe " + rtl::intToStr(selecionadas.fieldByName("NUMERO_DOCUMENTO").asInteger()) +
+                      " adicionado ao lote.");
         }
+        if (enviadas.empty()) return resultado;
+        exibirLog("Enviando Lote...aguardando retorno da SEFAZ");
+        validaException(
+            manager_.post("/ManagerAPIWeb/nfe/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}}));
 
         exibirLog("Processando retorno...");
         std::string retorno = manager_.get(std::string("/ManagerAPIWeb/nfe/consulta?") + kCamposLote + numeroLote(numero));

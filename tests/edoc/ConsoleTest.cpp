@@ -113,6 +113,33 @@ TEST_F(Edoc, InCountry5860OnlyErrorLinesAlsoShowABox) {
               "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\rfalhou");
 }
 
+// Only the rows the load-list grid shows are read: a ticked note inside a collapsed group is
+// not, and the clerk's groups stay as they are.
+TEST_F(Edoc, LoadListNotesInsideACollapsedGroupAreNotSelected) {
+    auto ids = romaneioFaturado(1, 2);
+    std::vector<std::int64_t> selecionados;
+    bool continuaFechado = false;
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        ui::GridView* v = f.tela().cxGridRomaneio->view();
+        v->columnByFieldName("NUMERO_DOCUMENTO")->setGroupIndex(0);
+        v->fullCollapse();
+        const std::string aberto = texto("SELECT NUMERO_DOCUMENTO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                         binds({{"id", ids[1]}}));
+        int fechado = -1;
+        for (const auto& r : v->viewRows())
+            if (r.isGroup) {
+                if (r.groupText.find(aberto) != std::string::npos) v->setExpanded(r.groupId, true);
+                else fechado = r.groupId;
+            }
+        ASSERT_NE(fechado, -1);
+        data::Query* q = f.selecionarNFe();
+        for (q->first(); !q->eof(); q->next()) selecionados.push_back(q->fieldByName("ID_NOTA_FISCAL").asInteger());
+        continuaFechado = !v->expanded(fechado);
+    });
+    EXPECT_EQ(selecionados, (std::vector<std::int64_t>{ids[1]}));
+    EXPECT_TRUE(continuaFechado);
+}
+
 TEST_F(Edoc, SelectingTheLoadListGridWritesKeyOneAndCountsRedeliveries) {
     auto ids = romaneioFaturado(1, 3);
     exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 12");

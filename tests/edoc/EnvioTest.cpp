@@ -149,22 +149,15 @@ TEST_F(Envio, ADocumentThatLacksARequiredFieldIsRejectedByTheManager) {
     EXPECT_TRUE(contem(s.log, "Campo obrigatório não informado: NCM_I05"));
 }
 
-// A note whose addressee lacks its street is stopped before the send, naming the client and the
-// register field to mend (the manager's "Campo obrigatório não informado: XLGR_E06" was all).
-TEST_F(Envio, AnAddresseeWithoutItsStreetIsToldBeforeTheSendWithTheClientFieldToMend) {
+// No check of the console's own: the note goes to the manager, which rejects it.
+TEST_F(Envio, AnAddresseeWithoutItsStreetIsSentAndRejectedByTheManager) {
     auto ids = romaneioFaturado(1, 1);
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET DEST_LOGRADOURO = NULL, DEST_BAIRRO = ' '");
     Sessao s = envia();
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
     EXPECT_EQ(situacao(ids[0]), "D");
-    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 0);
-    ASSERT_FALSE(s.mensagens.empty());
-    const std::string numero = campo(ids[0], "NUMERO_DOCUMENTO"), cliente = texto(
-        "SELECT C.CODIGO_CLIENTE || ' - ' || N.NOME_DEST FROM KALDO_NFE.NOTA_FISCAL N JOIN KALDO_FIN.CLIENTE C ON "
-        "C.ID_ENTIDADE = N.ID_ENTIDADE_DEST");
-    EXPECT_TRUE(contem(s.mensagens, "Atenção! O endereço do destinatário está incompleto e a SEFAZ recusaria a nota:\rNF-e " +
-                                        numero + ": falta Endereço, Bairro no cadastro do cliente " + cliente + "."))
-        << ::testing::PrintToString(s.mensagens);
-    EXPECT_FALSE(contem(s.log, "XLGR_E06"));
+    EXPECT_FALSE(contem(s.mensagens, "incompleto")) << ::testing::PrintToString(s.mensagens);
+    EXPECT_TRUE(contem(s.log, "Campo obrigatório não informado: XLGR_E06"));
 }
 
 TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStored) {
@@ -190,20 +183,26 @@ TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStor
     EXPECT_TRUE(contem(s.log, "não pôde ser obtido do Manager eDoc"));
 }
 
-// A batch the manager took but answered too late for the console stays in processing, as a
-// resend would reach the authority twice: "Resolve" asks the manager, which holds the notes.
-// A batch whose connection was refused never arrived: its notes go back to typing.
-TEST_F(Envio, ASendThatMayHaveArrivedStaysInProcessingAndOneRefusedGoesBackToTyping) {
+// A batch the manager took but answered too late stays in processing: "Resolve" settles it.
+// A manager down before the batch is built leaves the notes in typing.
+TEST_F(Envio, AFailedSendLeavesItsNotesInProcessingForResolve) {
     auto ids = romaneioFaturado(1, 2);
     manager.atrasaProximaResposta("/ManagerAPIWeb/nfe/envia", std::chrono::milliseconds(1500));
     Sessao s = envia([](TF_eDoc& f) { f.cliente().setTempos(std::chrono::milliseconds(500), std::chrono::milliseconds(300)); });
     for (auto id : ids) EXPECT_EQ(situacao(id), "P");
     EXPECT_TRUE(contem(s.log, "O Manager eDoc não respondeu em"));
-    EXPECT_TRUE(contem(s.log, "NFe 1011: o lote pode ter chegado ao Manager eDoc; a nota segue em processamento. "
-                              "Utilize o botão Resolve."));
     EXPECT_EQ(manager.documentos().size(), 2u);
     resolve();
     for (auto id : ids) EXPECT_EQ(situacao(id), "A");
+    EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
+
+    // A refusal while the batch is built: the notes already switched stay in processing.
+    auto terceiros = romaneioFaturado(3, 2);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET MODALIDADE_FRETE = 2, TRANSP_CPF_CNPJ = NULL WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", terceiros[1]}}));
+    s = envia({}, 3);
+    for (auto id : terceiros) EXPECT_EQ(situacao(id), "P");
+    EXPECT_TRUE(contem(s.log, "frete por conta de terceiros exige a transportadora com CNPJ/CPF."));
     EXPECT_EQ(pedidos("POST", "/ManagerAPIWeb/nfe/envia"), 1);
 
     auto outros = romaneioFaturado(2, 1);

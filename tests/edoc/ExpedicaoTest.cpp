@@ -1,5 +1,6 @@
 // The client's expedition file: the formatting routines of the database, the writers of
 // each layout format against golden files, and the console's step after a send.
+#include <algorithm>
 #include <filesystem>
 
 #include "edoc/ArquivoExpedicao.h"
@@ -158,10 +159,19 @@ TEST_F(Expedicao, TheConsoleStepBuildsTheFileAndReportsAClientWithoutAddresses) 
     exec("DELETE FROM KALDO_VEN.LEITURA_EXPEDICAO");
     console().enviarArquivoExpedicao(*campos_, "1011", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
     EXPECT_TRUE(logContem("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora"));
-    // A company that dispatches by hand reads no boxes: no warning, a plain line.
+    // A company that dispatches by hand gets the same red line.
     exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1");
+    auto semDados = [&] {
+        const auto l = log();
+        return std::count_if(l.begin(), l.end(), [](const std::string& x) {
+            return x.find("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora "
+                          "para envio do Arquivo por E-mail!") != std::string::npos;
+        });
+    };
+    const auto antes = semDados();
     console().enviarArquivoExpedicao(*campos_, "1012", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
-    EXPECT_TRUE(logContem("Nota 1012 expedida sem leitora: o arquivo da expedição não é enviado ao cliente."));
+    EXPECT_EQ(semDados(), antes + 1);
+    EXPECT_FALSE(logContem("expedida sem leitora"));
 }
 
 TEST_F(Expedicao, TheFileIsQueuedWithTheCompanysTextToEachAddressAndThenDeleted) {
