@@ -165,7 +165,8 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
         if (codigo(edtContrato->text()) == 0)
             recusa("Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria Informada é "
                    "Obrigatório.");
-        if (edtDataVencimento->date() && edtDataVencimento->date()->dateOnly().value < edt_Data->date()->dateOnly().value)
+        // an empty due date is before any entry date
+        if (!edtDataVencimento->date() || edtDataVencimento->date()->dateOnly().value < edt_Data->date()->dateOnly().value)
             recusa("Operação não realizada! A data de entrada da nota não pode ser maior que a data de vencimento da "
                    "parcela do título do contrato");
     }
