@@ -306,6 +306,12 @@ TEST_F(Contrato, TheInstalmentOfAContractWithPendingValueIsChosenAndBooked) {
     f->btnContratoClick();
     EXPECT_EQ(f->edtContrato->text(), "77");
     EXPECT_EQ(f->txtContrato->caption(), "EMBALAGENS 2024");
+    // no instalment chosen yet: an empty due date is before any entry date
+    f->edtDataVencimento->setText("");
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! A data de entrada da nota não pode ser maior que a data "
+                                      "de vencimento da parcela do título do contrato");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA <> 900"), "0");
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
         EXPECT_EQ(p.Query->recordCount(), 1);
         p.B_OK->click();
