@@ -104,7 +104,7 @@ const char* const kItens =
     "  WHERE NS.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota"
     "    AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL"
     "   ) V "
-    " ORDER BY CASE WHEN V.CODIGO_PRODUTO IS NULL THEN 1 ELSE 0 END, V.CODIGO_PRODUTO ";
+    " ORDER BY V.CODIGO_PRODUTO ";
 
 class Impressao {
 public:
