@@ -21,9 +21,17 @@ const char* const MOEDA = "###,###,##0.00";
 
 std::string sqlCabecalhoYarvo()
 {
-    std::string s = U_KALDO::SubstituiTexto(sqlCabecalhoEmpresaOpcional(PRG), "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE,",
-                                            "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "
-                                            "ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP,");
+    std::string s = sqlCabecalho(PRG);
+    for (const char* fora : {"       TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA,",
+                             "       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.SIF,\n",
+                             "       KALDO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO,\n",
+                             "       KALDO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS_SUBSTITUICAO,\n",
+                             "  JOIN KALDO_FIS.EMPRESA EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_SAIDA.CODIGO_EMPRESA\n"})
+        s = U_KALDO::SubstituiTexto(s, fora, "");
+    s = U_KALDO::SubstituiTexto(s, "NOTA_SAIDA.DATA_SAIDA,\n NOTA_SAIDA.DATA_EMISSAO", "NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.DATA_EMISSAO");
+    s = U_KALDO::SubstituiTexto(s, "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE,",
+                                "TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "
+                                "ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP,");
     return U_KALDO::SubstituiTexto(s, "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO\n",
                                    "  LEFT JOIN KALDO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA\n"
                                    "         ON ENTIDADE_TRANSPORTADORA.ID_ENTIDADE = TRANSPORTADORA.ID_ENTIDADE\n"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "NotaAvulsaTeste.h"
@@ -75,6 +77,38 @@ TEST(NotaAvulsaSql, ProgramNumberFollowsTheFirstWord)
                                    sqlTributacao("/*PRG#7919*/"), sqlNcm("/*PRG#7919*/")})
         EXPECT_EQ(sql.rfind("SELECT /*PRG#7919*/", 0), 0u) << sql;
     EXPECT_EQ(sqlMarcacao("/*PRG#7919*/").rfind("BEGIN  /*PRG#7919*/\n", 0), 0u);
+}
+
+class NotaAvulsaCabecalho : public NotaAvulsaTeste {};
+
+// The shared header query returns every column of the invoice, client and carrier, also the
+// ones no layout prints.
+TEST_F(NotaAvulsaCabecalho, ReturnsEveryColumnOfTheSharedList)
+{
+    insere({.seq = 1});
+    seleciona({1});
+    std::vector<std::string> nomes;
+    for (const auto& c : mem.query(printing::avulsa::sqlCabecalho("")).columns) nomes.push_back(c.name);
+    for (const char* c :
+         {"SEQUENCIAL_NOTA_SAIDA", "NOTA_SAIDA", "SEQUENCIAL_PEDIDO", "CODIGO_FORNECEDOR", "ESPECIE", "SERIE",
+          "DATA_SAIDA", "HORA_SAIDA", "DATA_EMISSAO", "TOTAL_PRODUTOS", "VALOR_TOTAL", "OBSERVACOES", "DESCONTO",
+          "FRETE", "DESPESAS_ACESSORIAS", "OBSERVACOES_LIVROS_FISCAIS", "OBSERVACOES_CORPO",
+          "OBSERVACOES_ADICIONAIS", "QUANTIDADE_VOLUMES", "ESPECIE_VOLUMES", "MARCA", "SITUACAO",
+          "PRORROGACAO_VENCIMENTO", "DESCONTO_VALOR", "SEQUENCIAL_ROMANEIO", "TIPO_FRETE", "SEQUENCIAL_LANCAMENTO",
+          "PESO_BRUTO", "PESO_LIQUIDO", "CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA", "SIF", "NOME_CLIENTE",
+          "CODIGO_CLIENTE", "SEQUENCIAL_MODELO_ROTULO", "SEQUENCIAL_REGIAO_VENDA", "RAZAO_SOCIAL_CLIENTE",
+          "NOME_FANTAZIA", "ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CGC_CLIENTE", "INSCRICAO_ESTADUAL_CLIENTE",
+          "E_MAIL", "FONE_CLIENTE", "FAX_CLIENTE", "CEP_COBRANCA", "CIDADE_CLIENTE", "CIDADE_COBRANCA",
+          "CAIXA_POSTAL", "ENDERECO_COBRANCA", "BAIRRO_COBRANCA", "UF_COBRANCA", "CEP_CLIENTE", "E_MAIL_COBRANCA",
+          "FONE_COBRANCA", "FAX_COBRANCA", "CAIXA_POSTAL_COBRANCA", "TIPO_PESSOA", "UF_CLIENTE", "CGC_MATRIZ",
+          "CODIGO_CONTA_CONTABIL", "SUFRAMA", "LIMITE_CREDITO", "PONTO_REFERENCIA", "RAMO_ATIVIDADE",
+          "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA", "ENDERECO_TRANSPORTADORA",
+          "BAIRRO_TRANSPORTADORA", "CIDADE_TRANSPORTADORA", "CEP_TRANSPORTADORA", "UF_TRANSPORTADORA",
+          "CGC_TRANSPORTADORA", "INSCRICAO_ESTADUAL_TRANSP", "FONE_TRANSPORTADORA", "FAX_TRANSPORTADORA",
+          "PLACA_VEICULO", "OBSERVACAO_NOTA", "DESCRICAO_CATEGORIA", "CODIGO_NATUREZA_OPERACAO",
+          "DESCRICAO_NATUREZA_OPERACAO", "ALIQUOTA_ICMS", "BASE_ICMS", "IMPOSTO_ICMS", "BASE_ICMS_SUBSTITUICAO",
+          "IMPOSTO_ICMS_SUBSTITUICAO", "VALOR_TOTAL_IPI"})
+        EXPECT_NE(std::find(nomes.begin(), nomes.end(), c), nomes.end()) << c;
 }
 
 // The hand-over of the Velmora routines: the largest company code of key 0 decides.
