@@ -52,6 +52,15 @@ std::vector<std::string> SqlEmpenhosCusto(bool unificado, bool umCodigo, const s
             " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I')" + filtro};
 }
 
+std::vector<std::string> SqlContaUnificadaCusto(const std::string& filtroConta) {
+    return {"/*PRG #4046*/ SELECT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Conta Contábil\"",
+            "  FROM KALDO_GER.EMPENHO P JOIN KALDO_FIS.CONTA_CONTABIL CC ON CC.CONTA = P.CODIGO_EMPENHO",
+            "  LEFT JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = CC.CODIGO_GRUPO_EMPENHO",
+            " WHERE P.ATIVO = 1 AND P.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND P.CODIGO_EMPENHO = :CODIGO",
+            "   AND " + ContaDaEmpresaSql("CC") + filtroConta,
+            "   AND kaldo_fis.pkg_conta_contabil.possui_filhos(CC.CODIGO_CONTA_CONTABIL) = 0"};
+}
+
 std::vector<std::string> SqlObjetosCusto(bool unificado, bool soAtivos) {
     std::vector<std::string> sql{
         std::string("/*PRG #4046*/ SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\"") +

@@ -30,6 +30,11 @@ std::string ContaDaEmpresaSql(const std::string& alias);
 // mapped for :EMPRESA to one of the user's cost objects. `umCodigo` adds :CODIGO.
 std::vector<std::string> SqlEmpenhosCusto(bool unificado, bool umCodigo, const std::string& filtroConta = {});
 
+// The check of one code :CODIGO of the unified chart ("Descrição", "Conta Contábil"): an active
+// financial budget item whose code is a last-level account CC of the company, the expense
+// group being the account's; `filtroConta` is a further condition on CC.
+std::vector<std::string> SqlContaUnificadaCusto(const std::string& filtroConta = {});
+
 // The user's cost objects ("Descrição", "Código") a cost line may take: with the unified
 // chart those of the account :CONTA when it has more than one (:OBJETOS); otherwise those
 // mapped to :EMPENHO for :EMPRESA. `soAtivos` keeps the active ones only and leaves the

@@ -247,7 +247,8 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Exit() {
         propoeConta();
     }
     auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = pagar::SqlEmpenhosCusto(unificado, true, unificado ? purchases::RestricaoNotaReferenciadaSql("CC") : "");
+    q->sql = unificado ? pagar::SqlContaUnificadaCusto(purchases::RestricaoNotaReferenciadaSql("CC"))
+                       : pagar::SqlEmpenhosCusto(false, true);
     q->paramByName("CODIGO").setValue(empenho);
     ligaNota(*q);
     q->open();

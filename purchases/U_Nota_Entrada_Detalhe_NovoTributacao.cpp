@@ -133,7 +133,10 @@ void TF_Nota_Entrada_Detalhe_Novo::view_TributacaoCellClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(data::Dataset& linha) {
     std::string cfop = rtl::trim(Edit1->text());
-    if (!cfop.empty()) linha.fieldByName("CODIGO_NATUREZA_OPERACAO").setFloat(std::atof(cfop.c_str()));
+    if (cfop.empty())
+        linha.fieldByName("CODIGO_NATUREZA_OPERACAO").clear();
+    else
+        linha.fieldByName("CODIGO_NATUREZA_OPERACAO").setFloat(std::atof(cfop.c_str()));
     linha.fieldByName("DESCRICAO_NATUREZA_OPERACAO").setString(Label32->caption());
     static const char* const textos[] = {"Tributado", "Isentas", "Outras", "Diferença"};
     long long tipo = linha.fieldByName("CODIGO_TIPO_TRIBUTACAO").isNull()

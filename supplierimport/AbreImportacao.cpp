@@ -59,10 +59,13 @@ void oculta(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::Importaca
     o.chave = d.chave;
     o.xml = d.xml;
     o.categoria = browser.id_categoria_MultiCTe;
-    o.conta = p.fieldByName("MULTICTE_CONTA_CONTABIL").asFloat();
+    o.conta = p.fieldByName("CONTA").asFloat();
     o.objetoCusto = p.fieldByName("MULTICTE_OBJETO_CUSTO").asFloat();
     o.descricaoConta = p.fieldByName("DESCR_CONTA_CONTABIL_MC").asString();
     o.descricaoObjetoCusto = p.fieldByName("DESCR_OBJETO_CUSTO_MC").asString();
+    // the browser books the CT-e on its emission day
+    data::Field& emissao = browser.tela().Q_MultiCTE->fieldByName("CTE_DATA_EMISSAO");
+    if (!emissao.isNull()) o.emissao = o.entrada = emissao.asDateTime();
     ImportaCTeOculto(&browser, o);
 }
 
@@ -75,9 +78,8 @@ void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
         bool antes = ImportacaoMultiCTeOculta;
         ~Restaura() { ImportacaoMultiCTeOculta = antes; }
     } restaura;
-    // the current form reads the layouts 3.00 and 4.00, the older one the rest (2.00)
-    const std::string versao = purchases::VersaoXMLCTe(d.xml);
-    const bool atual = versao == "3.00" || versao == "4.00";
+    // the current form books the layout 3.00, the older one every other
+    const bool atual = purchases::VersaoXMLCTe(d.xml) == "3.00";
     ui::Released<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f(atual ? new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(dono)
                                                                    : new TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(dono));
     ImportacaoMultiCTeOculta = true;   // the form's creation cleared it
@@ -87,9 +89,14 @@ void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
     f->nEspecie = "CTE";
     f->XMLDocument1.XML = d.xml;
     f->ExecutaWS("CTE");
-    f->edt_Data->setDate(U_KALDO::ServerDateTime().dateOnly());
-    f->HabilitaDesabilitaImpostoEntradaAutomatico();
-    f->CarregaDadosNotaFiscal();
+    if (atual) {
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        f->CarregaDadosNotaFiscal();
+    } else if (f->onShow) {
+        f->onShow();   // the older form's show loads it; the form stays hidden
+    }
+    if (d.emissao) f->edt_DataEmi->setDate(d.emissao->dateOnly());
+    f->edt_Data->setDate(d.entrada ? d.entrada->dateOnly() : U_KALDO::ServerDateTime().dateOnly());
     f->edt_CategoriaEntrada->setText(rtl::floatToStr(d.categoria));
     f->edt_CategoriaEntradaExit();
     // the older form books no cost row of the parameters
@@ -108,7 +115,7 @@ void RegistraImportacao() {
     // the transport-platform window books its CT-e the same way
     multicte::ImportacaoCTeRegistrada() = [](ui::Component* dono, const multicte::CTeParaImportar& c) {
         ImportaCTeOculto(dono, {c.empresa, c.ufEmpresa, c.chave, c.xml, c.categoria, c.conta, c.objetoCusto,
-                                c.descricaoConta, c.descricaoObjetoCusto});
+                                c.descricaoConta, c.descricaoObjetoCusto, std::nullopt, std::nullopt});
     };
 }
 

@@ -73,6 +73,17 @@ TEST_F(AnexosNota, ATitlesAttachmentIsListedWithItsNumberAndOnlyOpened) {
     anexos().open();
     ASSERT_EQ(anexos().recordCount(), 1);
     EXPECT_EQ(anexos().fieldByName("ORIGEM").asString(), "Título - 101/2");
+    // a title named by two due-date rows, and paying a settlement of the invoice, is listed once
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (1, 71, 50)");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_NOTA_FISCAL = 900 WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO) VALUES (30)");
+    exec("INSERT INTO KALDO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_FISCAL) VALUES (30, 900)");
+    exec("INSERT INTO KALDO_PEC.ACERTO_FORMA_PAGAMENTO (ID_ACERTO, SEQUENCIAL_TITULO_PAGAR, ID_ACERTO_FORMA_PAGAMENTO) "
+         "VALUES (30, 71, 1)");
+    anexos().close();
+    anexos().open();
+    EXPECT_EQ(anexos().recordCount(), 1);
 }
 
 namespace {

@@ -218,6 +218,7 @@ TEST_F(Distribuicao, RowsFromTheItemsDistributionAreChangedOnlyThroughTheItems) 
 
 TEST_F(Distribuicao, UnifiedChartAnAccountWithOneCostObjectFillsAndLocksItOneWithoutCostCentreClearsIt) {
     exec("UPDATE KALDO.CONFIG_KALDO SET PLANO_CONTAS_UNIFICADO = 1");
+    exec("UPDATE KALDO_FIS.CONTA_CONTABIL SET CODIGO_GRUPO_EMPENHO = 10");
     abre();
     ui.onModal<TF_Nota_Entrada_Detalhe_Custo_Novo>([&](TF_Nota_Entrada_Detalhe_Custo_Novo& e) {
         EXPECT_EQ(e.tela().Label2->caption(), "Conta Contábil");
@@ -319,5 +320,34 @@ TEST_F(Distribuicao, AClosedInvoiceShowsTheRowWithEverythingDisabled) {
         e.close();
     });
     w->F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(custo());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// With the unified chart the expense group checked is the account's, not the budget item's.
+TEST_F(Distribuicao, UnifiedChartChecksTheGroupOfTheAccount) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET PLANO_CONTAS_UNIFICADO = 1");
+    exec("INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES (11, 'RECEITAS', 'R')");
+    exec("UPDATE KALDO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 11 WHERE CODIGO_EMPENHO = 3102");
+    exec("UPDATE KALDO_FIS.CONTA_CONTABIL SET CODIGO_GRUPO_EMPENHO = CASE CONTA WHEN 3101 THEN 11 ELSE 10 END");
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Custo_Novo>([&](TF_Nota_Entrada_Detalhe_Custo_Novo& e) {
+        struct Caso {
+            int conta;
+            bool aceita;
+        };
+        for (const Caso& c : {Caso{3101, false}, Caso{3102, true}}) {
+            SCOPED_TRACE(c.conta);
+            custo().fieldByName("CODIGO_EMPENHO").setInteger(c.conta);
+            if (c.aceita) {
+                EXPECT_NO_THROW(e.DBEdit2Exit());
+            } else {
+                EXPECT_THROW(e.DBEdit2Exit(), rtl::Abort);
+                EXPECT_EQ(ui.lastMessage()->text.rfind("Esta conta contábil pode não estar cadastrada", 0), 0u);
+            }
+        }
+        custo().cancel();
+        e.close();
+    });
+    w->b_AdicionaCustoClick();
     EXPECT_TRUE(ui.scriptDone());
 }

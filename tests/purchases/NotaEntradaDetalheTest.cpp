@@ -590,8 +590,40 @@ TEST_F(Detalhe, AHandTypedIcmsLineStartsExemptWithRateAndValueLocked) {
     EXPECT_EQ(texto("SELECT ORIGEM || CODIGO_TIPO_IMPOSTO || CODIGO_TIPO_TRIBUTACAO || ':' || BASE_CALCULO || ':' || "
                     "OBSERVACOES FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
               "M12:250:ISENTO CONFORME RICMS");
+    // the reduction starts at 0, the computed tax is written on a change only
+    EXPECT_EQ(texto("SELECT CODIGO_NATUREZA_OPERACAO || ':' || REDUCAO_BASE_ICMS || ':' || NVL(TO_CHAR(IMPOSTO_CALCULADO), "
+                    "'nulo') FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "1102:0:nulo");
     EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 1);
     EXPECT_TRUE(ui.scriptDone());
+    // a change writes the selector's nature and the computed tax
+    data::Query& g = *tela().Q_Grid_Tributacao;
+    g.edit();
+    g.fieldByName("IMPOSTO_CALCULADO").setFloat(30);
+    g.fieldByName("REDUCAO_BASE_ICMS").setFloat(10);
+    tela().Edit1->setText("2102");
+    g.post();
+    g.applyUpdates();
+    EXPECT_EQ(texto("SELECT CODIGO_NATUREZA_OPERACAO || ':' || REDUCAO_BASE_ICMS || ':' || IMPOSTO_CALCULADO "
+                    "FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "2102:10:30");
+}
+
+// A tax line without origin is not taken for an automatic one: it may be deleted.
+TEST_F(Detalhe, ATaxLineWithoutOriginMayBeDeleted) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+         "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO) VALUES (5, 1, 1, 1, 1102)");
+    abre();
+    data::Query& g = *tela().Q_Grid_Tributacao;
+    g.close();
+    g.paramByName("SEQUENCIAL_NOTA_ENTRADA").setInteger(1);
+    g.paramByName("frete").setInteger(0);
+    g.open();
+    ASSERT_EQ(g.recordCount(), 1);
+    EXPECT_TRUE(g.fieldByName("ORIGEM").isNull());
+    EXPECT_TRUE(tela().TabSheetItens->tabVisible());
+    EXPECT_TRUE(tela().b_exclui_tributacao->enabled());
 }
 
 TEST_F(Detalhe, AFreightInvoiceLocksTheTaxLineWindow) {

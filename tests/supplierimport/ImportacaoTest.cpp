@@ -1632,3 +1632,47 @@ TEST_F(Importacao, APlatformCTeOfLayout200IsBookedByTheOlderForm) {
               (std::vector<std::vector<std::string>>{{"200", "2001", "350"}}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
 }
+
+// A platform CT-e of layout 3.00 goes through the current form with the cost row of the
+// parameters, any other layout (4.00) through the older form without it; both take the
+// emission and entry days the caller gives.
+TEST_F(Importacao, APlatformCTeTakesItsFormByLayoutAndTheCallersDays) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(51, 1, 'F', '35240611222333000181550010000077771000077777'), "
+         "(52, 1, 'F', '35240611222333000181550020000099991000099995')");
+    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_NATUREZA_OPERACAO_DE, "
+         "CODIGO_NATUREZA_OPERACAO_PARA) VALUES (3, '5353', '1353')");
+    for (const char* linha : {"(2, 3, 'FRETE PESO'", "(3, 3, 'PEDAGIO'", "(4, 3, 'FRETE VALOR'"})
+        exec(std::string("INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+                         "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, "
+                         "CST_IPI, CST_PIS_COFINS, ALIQUOTA_ICMS) VALUES ") +
+             linha + ", 2001, 'SV', '000', '053', '70', 12)");
+    struct Caso {
+        const char* xml;
+        const char* chave;
+        int dia;
+        const char* custos;
+    };
+    const Caso casos[] = {{"cte300.xml", "35240655444333000100570010000008881000008881", 8, "1"},
+                          {"cte400.xml", "35240655444333000100570010000009121000009125", 9, "0"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.xml);
+        exec("DELETE FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        supplierimport::ImportacaoOculta o = cteDaPlataforma();
+        o.xml = fixture(c.xml);
+        if (*c.chave) o.chave = c.chave;
+        o.emissao = o.entrada = rtl::DateTime::encode(2024, 6, c.dia, 9, 30);
+        try {
+            supplierimport::ImportaCTeOculto(nullptr, o);
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        EXPECT_TRUE(ui.messages().empty());
+        EXPECT_EQ(linhas("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TO_CHAR(DATA_ENTRADA, 'DD/MM/YYYY') FROM "
+                         "KALDO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '" + o.chave + "'"),
+                  (std::vector<std::vector<std::string>>{
+                      {"0" + std::to_string(c.dia) + "/06/2024", "0" + std::to_string(c.dia) + "/06/2024"}}));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), c.custos);
+    }
+}
