@@ -175,6 +175,7 @@ void TF_ImprimeDocumento::CriaParametros() {
         auto* rotulo = gbParametros->create<ui::Label>("lbl" + nome, gbParametros,
                                                         qryParametros->fieldByName("LABEL").asString());
         rotulo->setBounds(2, topo + 3, 100, 13);
+        rotulo->setAlignment(ui::TextAlign::Right);
 
         ui::Control* controle = nullptr;
         bool lista = false;

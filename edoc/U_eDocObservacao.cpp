@@ -22,6 +22,7 @@ void TF_eDocObservacao::FormShow() {
     data::Query* sel = console_.tela().Q_NFeSelecionada;
     bool cancelada = sel->active() && !sel->isEmpty() && (sel->first(), sel->fieldByName("SITUACAO").asString() == "C");
     DBMemo1->setReadOnly(cancelada);
+    DBMemo1->moveCaretToEnd();
 }
 
 void TF_eDocObservacao::B_GravaClick() {

@@ -35,6 +35,7 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
     NumEdit1 = create<ui::NumberEdit>("NumEdit1", Panel_Paginacao);
     NumEdit1->setDecimals(0);
     NumEdit1->setDisplayFormat(",0");
+    NumEdit1->setAlignment(ui::TextAlign::Center);
     NumEdit1->setHint("Ir para a página ...");
     NumEdit1->setValue(1);
     SpeedButton5 = create<ui::Button>("SpeedButton5", Panel_Paginacao);

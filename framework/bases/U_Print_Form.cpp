@@ -112,6 +112,7 @@ void TF_Print_Form5::exportar_excel2(data::Query& Q_Registro, const std::string&
     try {
         files::Grid g;
         g.sheetName = "Relatório";
+        g.emptySheetsAfter = 1;
         for (data::Field* f : Q_Registro.fields()) g.columns.push_back({f->displayLabel(), {}, 0});
         for (Q_Registro.first(); !Q_Registro.eof(); Q_Registro.next()) {
             std::vector<data::Value> linha;

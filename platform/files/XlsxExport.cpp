@@ -30,6 +30,8 @@ void exportXlsx(const Grid& grid, const std::filesystem::path& file) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.c_str());
     if (!ws)
         ws = workbook_add_worksheet(wb, nullptr);
+    for (int i = 0; i < grid.emptySheetsAfter; ++i)
+        workbook_add_worksheet(wb, nullptr);
 
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);

@@ -21,6 +21,7 @@ struct Grid {
     std::string sheetName = "Plan1";
     std::vector<GridColumn> columns;
     std::vector<std::vector<data::Value>> rows;  // one value per column; null gives an empty cell
+    int emptySheetsAfter = 0;                    // blank sheets added behind the grid's
 };
 
 // Replaces file when it exists; FileError when it cannot be written.

@@ -539,6 +539,7 @@ class MemoB : public Binding {
 public:
     using Binding::Binding;
     QTextEdit* t = nullptr;
+    int caretToEnd = 0;   // the memo's requests already carried out
     ui::Memo* memo() const { return as<ui::Memo>(c); }
     QWidget* create() override {
         t = new QTextEdit;
@@ -614,6 +615,10 @@ public:
             t->setAlignment(qalign(memo()->alignment()));
             t->setTextCursor(cur);
         }
+        if (memo()->caretToEndRequests() != caretToEnd) {
+            caretToEnd = memo()->caretToEndRequests();
+            t->moveCursor(QTextCursor::End);
+        }
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(300, 120); }
@@ -637,6 +642,7 @@ public:
             if (e->text() != s) e->setText(s);
         }
         if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
+        if (all) e->setAlignment(qalign(as<ui::NumberEdit>(c)->alignment()) | Qt::AlignVCenter);
         pullCommon(p);
     }
     void refresh() override { pull(ui::Prop::Text); }

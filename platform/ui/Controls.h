@@ -140,6 +140,12 @@ public:
     void clear() { setLines({}); }
     Color lineColor(int i) const;
     bool lineBold(int i) const;
+    // Puts the caret after the last character (typing goes on at the end of the text).
+    void moveCaretToEnd() {
+        ++caretToEnd_;
+        changed(Prop::Position);
+    }
+    int caretToEndRequests() const { return caretToEnd_; }
     bool wantReturns = true;
     bool wordWrap = true;
     bool scrollBars = false;
@@ -148,6 +154,7 @@ public:
 
 private:
     struct Attr { Color color = clDefault; bool bold = false; };
+    int caretToEnd_ = 0;
     std::vector<std::string> lines_;
     std::vector<Attr> attrs_;
 };
@@ -167,11 +174,18 @@ public:
     void setDisplayFormat(const std::string& f) { displayFormat_ = f; changed(Prop::Text); }
     double minValue = 0, maxValue = 0;        // both 0: no limits
     double increment = 1;
+    // Numbers stand to the right unless set otherwise.
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) {
+        alignment_ = a;
+        changed(Prop::Other);
+    }
     std::string text() const override;
     void setText(const std::string& s) override;   // "1.234,56" (Brazilian) or "1234.56"
     void defaultKeyPress(char32_t ch) override;
 
 private:
+    TextAlign alignment_ = TextAlign::Right;
     std::optional<double> value_;
     int decimals_ = 2;
     std::string displayFormat_;

@@ -267,6 +267,7 @@ TEST_F(Relatorio, SpreadsheetExportWritesNumbersAsNumbersAnEmptyOneAsZero) {
     EXPECT_NE(celula("C2").find("<v>1.5</v>"), std::string::npos) << celula("C2");
     EXPECT_NE(celula("C3").find("<v>0</v>"), std::string::npos) << celula("C3");   // null amount
     EXPECT_NE(celula("B3").find("t=\"s\""), std::string::npos) << celula("B3");  // numeric text stays text
+    EXPECT_TRUE(fs::exists(dir / "x/xl/worksheets/sheet2.xml"));   // the sheet added behind "Relatório"
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -644,4 +645,54 @@ TEST_F(QtLayout, AWordWrappedLabelBreaksAtItsCarriageReturnsAndIsCentred) {
     EXPECT_FALSE(l->text().contains(QChar('\r')));
     EXPECT_GE(l->height(), 5 * l->fontMetrics().height());
     EXPECT_TRUE(qt.layoutFaults(w).empty());
+}
+
+namespace {
+class Paginas : public ui::Form {
+public:
+    Paginas() {
+        Valor = create<ui::NumberEdit>("Valor", this);
+        Pagina = create<ui::NumberEdit>("Pagina", this);
+        Pagina->setAlign(ui::Align::Bottom);
+        Pagina->setAlignment(ui::TextAlign::Center);
+    }
+    ui::NumberEdit* Valor;
+    ui::NumberEdit* Pagina;
+};
+} // namespace
+
+TEST_F(QtLayout, ANumberEditStandsRightUnlessCentred) {
+    Paginas w;
+    w.show();
+    qt.sync();
+    auto* a = qobject_cast<QLineEdit*>(qt.widgetOf(w.Valor));
+    auto* b = qobject_cast<QLineEdit*>(qt.widgetOf(w.Pagina));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(b->alignment() & Qt::AlignHCenter);
+}
+
+namespace {
+class Observacao : public ui::Form {
+public:
+    Observacao() {
+        Texto = create<ui::Memo>("Texto", this);
+        Texto->setAlign(ui::Align::Client);
+        Texto->setText("primeira linha\r\nsegunda");
+    }
+    ui::Memo* Texto;
+};
+} // namespace
+
+TEST_F(QtLayout, AMemoAskedToPutItsCaretAtTheEndTypesOnAfterItsText) {
+    Observacao w;
+    w.show();
+    qt.sync();
+    auto* t = qobject_cast<QTextEdit*>(qt.widgetOf(w.Texto));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->textCursor().position(), 0);
+    w.Texto->moveCaretToEnd();
+    qt.sync();
+    EXPECT_EQ(t->textCursor().position(), t->toPlainText().size());
 }
