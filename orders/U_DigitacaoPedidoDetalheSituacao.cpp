@@ -338,10 +338,6 @@ void TF_DigitacaoPedidoDetalhe::reabrirPedido() {
         recusa("Operação não permitida! O Pedido " + numero + " já teve seu romaneio encerrado ao receber o lacre.",
                MsgType::Error);
     const bool distribuicaoGerada = possuiPedidosDistribuidos();
-    // The link is made again when the order closes; the old one must not stay payable.
-    if (!data::valueAsString(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "ID_LINK", "SEQUENCIAL_PEDIDO", "", pedido))
-             .empty())
-        ExcluiSuperLinkCartao();
     if (distribuicaoGerada) {
         consulta::executa({"/*PRG#270*/ BEGIN",
                            "  UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_CANCELAMENTO = NULL,",

@@ -1,6 +1,6 @@
 // The card payment link: closing an order paid by card creates its link at the checkout
-// (a stand-in on 127.0.0.1), a refusal stops the closing, and reopening deletes the link
-// unless the card operator already got a pre-authorization.
+// (a stand-in on 127.0.0.1), a refusal stops the closing; deleting a link is refused once the
+// card operator already got a pre-authorization.
 #include <cstdlib>
 #include <functional>
 
@@ -121,26 +121,35 @@ TEST_F(Cartao, SpeciesOutsideTheCheckoutCloseWithoutACall) {
     EXPECT_EQ(checkout.requestCount(), 0u);
 }
 
-TEST_F(Cartao, ReopeningDeletesTheLinkUnlessTheOperatorHasAPreAuthorization) {
+// Reopening leaves the link at the checkout as it is; closing again asks for a new one.
+TEST_F(Cartao, ReopeningLeavesTheLinkAtTheCheckout) {
     exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK = 'lnk-77'");
     checkout.on("DELETE", "/api/public/v1/products/lnk-77", Reply::text("", 204));
     abre(1);
     janela->B_FecharPedidoClick();
     EXPECT_EQ(fechado(), 0);
-    EXPECT_EQ(link(), "");
-    EXPECT_EQ(checkout.requestCount(), 1u);
-    fecha();
+    EXPECT_EQ(link(), "lnk-77");
+    EXPECT_EQ(checkout.requestCount(), 0u);
+}
 
-    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK = 'lnk-78', ORDER_NUMBER_LINK = 'ord-1', CARTAO_SITUACAO = NULL");
+TEST_F(Cartao, DeletingTheLinkIsRefusedBeforeAnyCallOnceTheOperatorHasAnOrderNumber) {
+    checkout.on("DELETE", "/api/public/v1/products/lnk-77", Reply::text("", 204));
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_LINK = 'lnk-77', ORDER_NUMBER_LINK = 'ord-1'");
     abre(1);
     try {
-        janela->B_FecharPedidoClick();
-        FAIL() << "reopening should be refused";
+        janela->ExcluiSuperLinkCartao();
+        FAIL() << "deleting should be refused";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("Operação não permitida! Não é permitido Reabrir"), std::string::npos);
     }
-    EXPECT_EQ(fechado(), 1);
+    EXPECT_EQ(checkout.requestCount(), 0u);
+    fecha();
+
+    exec("UPDATE KALDO_VEN.PEDIDO SET ORDER_NUMBER_LINK = NULL");
+    abre(1);
+    EXPECT_FALSE(janela->ExcluiSuperLinkCartao());
     EXPECT_EQ(checkout.requestCount(), 1u);
+    EXPECT_EQ(link(), "");
 }
 
 TEST_F(Cartao, ThePaymentButtonShowsTheOrdersCardHistory) {

@@ -157,3 +157,43 @@ TEST_F(CargaInicial, InvertingAFilteredListChangesOnlyTheRowsItShows) {
     EXPECT_EQ(marcados, (std::vector<std::string>{"GRUPO 2.1", "GRUPO 2.2"}));
     EXPECT_FALSE(j.pnlProgressBar->visible());
 }
+
+// The loads hand the folder to the writers as it is stored; with none set, the writer's own
+// failure is what the user sees.
+TEST_F(CargaInicial, WithNoExportFolderEachLoadEndsInItsWritersFailure) {
+    cliente({.codigo = 100});
+    pedido({.seq = 1, .cliente = 100});
+    parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP", data::Value());
+    auto& j = janela();
+    j.AbreParametros();
+    marcaLinhas(*j.qryProdutos, [](data::Query&) { return true; });
+    marcaLinhas(*j.qryVeiculos, [](data::Query&) { return true; });
+    struct Caso {
+        const char* nome;
+        std::function<void()> carga;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"produtos",
+         [&] {
+             ui.answerNext("Deseja gerar a carga inicial dos produtos selecionados?", ui::Result_Yes);
+             j.btnCargaProdutosClick();
+         },
+         "Não foi possível gerar o arquivo de remessa para produtos! \rOcorreu o seguinte erro: "},
+        {"veículos",
+         [&] {
+             ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
+             j.btnCargaVeiculosClick();
+         },
+         "Não foi possível gerar o arquivo de remessa para veículos! \rOcorreu o seguinte erro: "},
+        {"clientes", [&] { j.SpeedButton2Click(); },
+         "Não foi possível gerar o arquivo de remessa para clientes! \rOcorreu o seguinte erro: "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_NO_THROW(c.carga());
+        ASSERT_TRUE(ui.lastMessage());
+        EXPECT_EQ(ui.lastMessage()->text.rfind(c.texto, 0), 0u) << ui.lastMessage()->text;
+    }
+    EXPECT_TRUE(pasta.arquivos().empty());
+}
