@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/bases/U_Global_Form.h"
 #include "platform/data/DataSource.h"
@@ -178,13 +179,14 @@ public:
     std::string usuarioInclusaoRomaneio;
     rtl::DateTime dataInclusaoRomaneio;
     // The taxpayer-registry check of a list's clients: the billing dialog ("Faturar") or the
-    // expedition one, shown while it runs.
+    // expedition one, shown while it runs; `pedidos` given: those orders, for a list not saved yet.
     struct ConsultaSefaz {
         bool bloqueado = false;
         std::string sMsg;
         int qtdeNaoConsultado = 0;
     };
-    static ConsultaSefaz gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio, bool faturamento);
+    static ConsultaSefaz gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio, bool faturamento,
+                                                      const std::vector<data::Value>* pedidos = nullptr);
 
     // "Expedição" tab: the order typed and its items shipped by weighing.
     data::Query* Q_Pedido;
@@ -344,7 +346,8 @@ public:
     bool RomaneioPossuiReclassificacao(double romaneio);
     // The taxpayer-registry check of a list's clients before it goes on (`acao`: "Expedição",
     // "Faturar"); aborts when the list may not go on.
-    void VerificaClientesSefaz(double romaneio, const std::string& acao);
+    void VerificaClientesSefaz(double romaneio, const std::string& acao,
+                               const std::vector<data::Value>* pedidos = nullptr);
     rtl::DateTime DataFaturamentoEscolhida() const;
     // The weighing's queries for a list, and what they give: the lists' total dispatched
     // weight, the band in force and the numbers of the weighing's lists.

@@ -267,8 +267,9 @@ void TF_Faturamento::b_faturarClick() {
     else Timer1->setEnabled(true);
 }
 
-void TF_Faturamento::VerificaClientesSefaz(double romaneio, const std::string& acao) {
-    ConsultaSefaz r = gerenciaConsultaClienteSefaz(this, romaneio, acao == "Faturar");
+void TF_Faturamento::VerificaClientesSefaz(double romaneio, const std::string& acao,
+                                           const std::vector<data::Value>* pedidos) {
+    ConsultaSefaz r = gerenciaConsultaClienteSefaz(this, romaneio, acao == "Faturar", pedidos);
     if (r.bloqueado)
         aborta({"OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + rtl::floatToStr(romaneio) + ") possui Cliente(s) Bloqueado(s). \r" +
                     r.sMsg,
@@ -790,11 +791,13 @@ void TF_Faturamento::ExcluiEnvioArquivoFaturamento(double romaneio) {
 }
 
 TF_Faturamento::ConsultaSefaz TF_Faturamento::gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio,
-                                                                           bool faturamento) {
+                                                                           bool faturamento,
+                                                                           const std::vector<data::Value>* pedidos) {
     std::unique_ptr<TF_ConsultaClienteSefaz, void (*)(TF_ConsultaClienteSefaz*)> d(
         faturamento ? static_cast<TF_ConsultaClienteSefaz*>(new TF_FaturamentoConsultaClienteSefaz(owner))
                     : new TF_ExpedicaoNovoConsultaClienteSefaz(owner),
         [](TF_ConsultaClienteSefaz* x) { x->release(); });
-    d->gerenciaConsultaClienteSefaz(romaneio);
+    if (pedidos) d->gerenciaConsultaClienteSefaz(romaneio, *pedidos);
+    else d->gerenciaConsultaClienteSefaz(romaneio);
     return {d->bloqueado, d->sMsg, int(d->qtdeNaoConsultado)};
 }

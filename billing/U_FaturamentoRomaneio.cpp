@@ -671,8 +671,15 @@ void TF_Faturamento::GravaRomaneio() {
                                  usuarioInclusaoRomaneio, dataInclusaoRomaneio});
         }
         // Taxpayer-registry check of the clients of the list's orders (the registry itself
-        // tells whether their categories ask for it).
-        VerificaClientesSefaz(romaneio, "Expedição");
+        // tells whether their categories ask for it); a new list's orders are not on it yet,
+        // so the registry is given those to be written.
+        if (edtRomaneio->text() == "Novo") {
+            std::vector<Value> pedidos;
+            for (const Inclusao& i : incluidos) pedidos.push_back(i.pedido);
+            VerificaClientesSefaz(romaneio, "Expedição", &pedidos);
+        } else {
+            VerificaClientesSefaz(romaneio, "Expedição");
+        }
 
         bool propria = !db.inTransaction();
         if (propria) db.startTransaction();

@@ -6,6 +6,7 @@
 #include "integrations/U_SEFAZ.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -20,10 +21,19 @@ namespace {
 const ui::Color kVerde = ui::rgb(0, 128, 0), kVermelho = ui::rgb(255, 0, 0), kPreto = ui::rgb(0, 0, 0);
 const char* const kSeparador = "+--------+-------------------------------+-----------------+------------+";
 
+// Orders given by number, for a list not saved yet: they are on no list and the list's row
+// is not written, so neither is joined.
+std::string pedidosDados(std::size_t n) {
+    std::string lista;
+    for (std::size_t i = 0; i < n; ++i) lista += (i ? ", :P" : ":P") + std::to_string(i);
+    return "PD.SEQUENCIAL_PEDIDO IN (" + (n ? lista : std::string("NULL")) + ")";
+}
+
 // The orders of the list and the clients to check: the order's client, and the shipment
 // client of orders that carry a shipment note.
-std::string sqlConsulta(bool faturamento) {
-    const std::string listas = faturamento
+std::string sqlConsulta(bool faturamento, const std::optional<std::vector<Value>>& pedidos) {
+    const std::string listas = pedidos ? pedidosDados(pedidos->size())
+                               : faturamento
                                    ? "NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) = :SEQUENCIAL_ROMANEIO"
                                    : "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND (((RO.LOCAL_EXPEDICAO = 'M') "
                                      "AND (PD.LOCAL_EXPEDICAO = 'L')) OR (RO.LOCAL_EXPEDICAO <> 'M'))";
@@ -32,9 +42,11 @@ std::string sqlConsulta(bool faturamento) {
                " TIPO_CONSULTA, PD.CODIGO_EMPRESA, CL.CODIGO_CLIENTE, CL.CGC, CL.UF,"
                " SUBSTR(RPAD(NVL(CL.NOME_FANTAZIA, ' '), 22, ' '), 1, 22) NOME_FANTASIA, CL.TIPO_PESSOA,"
                " COUNT(1) OVER() TOTAL"
-               "  FROM KALDO_FIN.CLIENTE CL, KALDO_VEN.PEDIDO PD, KALDO_VEN.ROMANEIO RO, KALDO_VEN.CATEGORIA_PEDIDO CP"
-               " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO"
-               "   AND RO.SEQUENCIAL_ROMANEIO = PD.SEQUENCIAL_ROMANEIO"
+               "  FROM KALDO_FIN.CLIENTE CL, KALDO_VEN.PEDIDO PD," +
+               std::string(pedidos ? "" : " KALDO_VEN.ROMANEIO RO,") +
+               " KALDO_VEN.CATEGORIA_PEDIDO CP"
+               " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO" +
+               std::string(pedidos ? "" : "   AND RO.SEQUENCIAL_ROMANEIO = PD.SEQUENCIAL_ROMANEIO") +
                "   AND CL.CODIGO_CLIENTE = " + cliente + "   AND " + listas + "   AND " + condicao;
     };
     return parte(1, "PD.CODIGO_CLIENTE", "NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1") + " UNION " +
@@ -92,6 +104,24 @@ void TF_ConsultaClienteSefaz::adicionarLinhaResultado(const std::string& texto, 
     ui::processMessages();
 }
 
+void TF_ConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio, const std::vector<Value>& pedidos) {
+    pedidosConsulta = pedidos;
+    gerenciaConsultaClienteSefaz(romaneio);
+}
+
+std::unique_ptr<data::Query> TF_ConsultaClienteSefaz::abrePedidos(const std::string& sql, double romaneio) const {
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = {sql};
+    if (pedidosConsulta) {
+        for (std::size_t i = 0; i < pedidosConsulta->size(); ++i)
+            q->paramByName("P" + std::to_string(i)).setValue((*pedidosConsulta)[i]);
+    } else {
+        q->paramByName("SEQUENCIAL_ROMANEIO").setValue(Value(romaneio));
+    }
+    q->open();
+    return q;
+}
+
 void TF_ConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio) {
     romaneioConsulta = romaneio;
     if (romaneioExigeConsulta(romaneio)) {
@@ -105,12 +135,14 @@ void TF_ConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio) {
 void TF_ConsultaClienteSefaz::executaConsultaSefaz() { consultarClientesRomaneio(romaneioConsulta); }
 
 bool TF_ConsultaClienteSefaz::romaneioExigeConsulta(double romaneio) {
-    Value q = U_KALDO::detail::valor({"SELECT SUM(NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1)) QTDE",
-                                      "  FROM KALDO_VEN.PEDIDO PD, KALDO_VEN.CATEGORIA_PEDIDO CP",
-                                      " WHERE PD.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO",
-                                      "   AND PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
-                                     {{"SEQUENCIAL_ROMANEIO", Value(romaneio)}});
-    return !q.isNull() && data::valueAsFloat(q) > 0;
+    auto q = abrePedidos("SELECT SUM(NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1)) QTDE"
+                         "  FROM KALDO_VEN.PEDIDO PD, KALDO_VEN.CATEGORIA_PEDIDO CP"
+                         " WHERE PD.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO"
+                         "   AND " + (pedidosConsulta ? pedidosDados(pedidosConsulta->size())
+                                                      : std::string("PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO")),
+                         romaneio);
+    Value qtde = q->isEmpty() ? Value() : q->fieldByName("QTDE").value();
+    return !qtde.isNull() && data::valueAsFloat(qtde) > 0;
 }
 
 std::string TF_ConsultaClienteSefaz::tipoUltimoBloqueio(double cliente) {
@@ -135,7 +167,7 @@ void TF_ConsultaClienteSefaz::consultarClientesRomaneio(double romaneio) {
     bloqueado = false;
     qtdeNaoConsultado = 0;
     sMsg.clear();
-    auto q = abre({sqlConsulta(faturamento_)}, {{"SEQUENCIAL_ROMANEIO", Value(romaneio)}});
+    auto q = abrePedidos(sqlConsulta(faturamento_, pedidosConsulta), romaneio);
     if (q->isEmpty()) {
         redtResultado->setText("NÃO EXISTEM PEDIDOS PARA CONSULTAR");
         return;

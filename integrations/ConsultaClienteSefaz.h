@@ -4,10 +4,18 @@
 // order and in the client's occurrences, a client found not enabled is blocked, and the
 // caller learns whether the list may go on. The billing and the expedition dialogs differ in
 // a few points (which orders, which order column, one text).
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/bases/U_Global_Form.h"
+#include "platform/data/Value.h"
 #include "platform/ui/Controls.h"
+
+namespace data {
+class Query;
+}
 
 class TF_SEFAZ;
 
@@ -18,9 +26,12 @@ public:
     // Checks the load list: shows the dialog (the check runs while it is shown) when an order
     // category of the list asks for it; otherwise leaves `bloqueado` false.
     void gerenciaConsultaClienteSefaz(double romaneio);
+    // The same for a list not saved yet: the orders that are to go on it, by number.
+    void gerenciaConsultaClienteSefaz(double romaneio, const std::vector<data::Value>& pedidos);
     void executaConsultaSefaz();
 
     double romaneioConsulta = 0;
+    std::optional<std::vector<data::Value>> pedidosConsulta;   // set: these orders, not the list's
     bool bloqueado = false;
     std::string sMsg;                 // codes of the blocked clients, one per line
     double qtdeNaoConsultado = 0;
@@ -39,6 +50,7 @@ protected:
 private:
     void consultarClientesRomaneio(double romaneio);
     bool romaneioExigeConsulta(double romaneio);
+    std::unique_ptr<data::Query> abrePedidos(const std::string& sql, double romaneio) const;
     static std::string tipoUltimoBloqueio(double cliente);
     void adicionarLinhaResultado(const std::string& texto, ui::Color cor);
     void limparResultado();

@@ -225,3 +225,19 @@ TEST_F(LiberacaoExpedicao, AnOverdueClientsOrderGoesOnANewListWithTheColleaguesL
     EXPECT_FALSE(db.inTransaction());
     EXPECT_TRUE(ui.scriptDone());
 }
+
+// A new list's clients the registry could not answer are asked about before anything of the
+// list is written; declined, nothing of it stays.
+TEST_F(LiberacaoExpedicao, ANewListWhoseClientsWentUnansweredIsAskedAbout) {
+    auto& f = monta("Novo");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    ui.answerNext("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?",
+                  ui::Result_No);
+    EXPECT_THROW(f.btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 50 AND SEQUENCIAL_ROMANEIO <> 1"),
+              0);
+    EXPECT_TRUE(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 201").rows.at(0).at(0).isNull());
+    EXPECT_EQ(f.Q_Pedido_RomaneioTMP->recordCount(), 1);
+    EXPECT_FALSE(db.inTransaction());
+}

@@ -66,6 +66,7 @@ TEST_F(Montagem, ManualDispatchOpensOnTheDispatchTabAndTheAssemblyTabListsCandid
 
 TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
 {
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });   // its clients checked
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     marca(201);
     w->btnAdicionarClick();
@@ -156,6 +157,7 @@ TEST_F(Montagem, AddedOrdersTakeTheViewsOrderAndLeaveRowsTheFilterHides)
 
 TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
 {
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });   // its clients checked
     exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_PEDIDO = 202");
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     marca(201);
@@ -175,6 +177,7 @@ TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
 // the list stays.
 TEST_F(Montagem, ACompanyWithoutSalesParametersRollsTheReleaseBackBeforeItIsTold)
 {
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });   // its clients checked
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     marca(201);
     w->btnAdicionarClick();
@@ -509,4 +512,59 @@ TEST_F(Montagem, AnExistingListWithABlockedClientIsNotReleased)
               0u);
     EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 1);
     EXPECT_FALSE(db.inTransaction());
+}
+
+// A new list is checked at the registry for the orders it releases, before anything of it is
+// written: a blocked client stops it; an order left out at the overdue question is not checked.
+TEST_F(Montagem, ANewListIsCheckedAtTheRegistryForTheOrdersItReleases)
+{
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, TIPO_PESSOA) "
+         "VALUES (10, 'CLIENTE DEZ', 'DEZ', 'F')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10 WHERE SEQUENCIAL_PEDIDO = 202");
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = NULL");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+         "VALUES (1, 9, SYSDATE, 'B')");
+    int consultas = 0;
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [&](ui::Form& d) {
+        ++consultas;
+        EXPECT_FALSE(db.inTransaction());
+        d.close();
+    });
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    marca(202);
+    w->btnAdicionarClick();
+    std::int64_t numero = w->Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(ui.messages().back().text,
+              "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + std::to_string(numero) + ") possui Cliente(s) Bloqueado(s). \r9");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0].integer(), 0);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0].integer(), 0);
+    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 2);
+    EXPECT_FALSE(db.inTransaction());
+
+    // Released again with the blocked client's order declined for an overdue title: the other
+    // order alone is checked and goes.
+    exec("UPDATE KALDO_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (91, 'CO', 'Boleto')");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_CLIENTE, "
+         "ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, DATA_VENCIMENTO) VALUES (91, '9-1', 10, 9, 91, 1, SYSDATE - 30)");
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    ui.answerNext("possui título vencido desde", ui::Result_No);
+    w->btnGravaRomaneioClick();
+    EXPECT_EQ(consultas, 2);
+    auto o = query("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO_SEFAZ_EXPEDICAO FROM KALDO_VEN.PEDIDO "
+                   "WHERE SEQUENCIAL_PEDIDO IN (201, 202) ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(o.rows.size(), 2u);
+    EXPECT_TRUE(o.rows[0][1].isNull());
+    EXPECT_TRUE(o.rows[0][2].isNull());   // left out: not checked
+    EXPECT_EQ(data::valueAsInteger(o.rows[1][1]), numero);
+    EXPECT_EQ(data::valueAsString(o.rows[1][2]), "H");
+    EXPECT_EQ(query("SELECT EXPEDIDO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :n", binds({{"n", numero}}))
+                  .rows[0][0]
+                  .integer(),
+              1);
+    EXPECT_TRUE(ui.scriptDone());
 }
