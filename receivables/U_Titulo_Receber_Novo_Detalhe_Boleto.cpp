@@ -4,6 +4,7 @@
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/TitulosBoleto.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
@@ -203,10 +204,19 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::registraNoServico(bool visualiza, co
     const std::string numero = q.isEmpty() ? std::string() : rtl::trim(q.fieldByName("NUMERO_TITULO_BANCO").asString());
     if (numero.empty() || numero == ".") {
         for (q.first(); !q.eof(); q.next()) {
+            const U_KALDO::TituloBoleto titulo = U_KALDO::tituloBoleto(q);
+            // in the list's batch a title gone or numbered elsewhere meanwhile is its error
+            if (ImpressaoBoletoPelaTelaTituloReceber) {
+                const std::string recusa = U_KALDO::retemTitulosBoleto({titulo});
+                if (!recusa.empty()) {
+                    data::Database::byName("Data_Base").rollbackActive();
+                    throw rtl::Exception(recusa);
+                }
+            }
             // A failure here is left to the service's own refusal; a title gone or numbered
             // elsewhere meanwhile has been told and ends the run.
             try {
-                billing::GeraNossoNumeroTitulo(U_KALDO::tituloBoleto(q));
+                billing::GeraNossoNumeroTitulo(titulo);
             } catch (const rtl::Abort&) {
                 throw;
             } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // that edit them.
 #include "tests/receivables/TituloFixture.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -362,6 +363,49 @@ TEST_F(ResumoMoedas, ASettledTitlePaidInForeignCurrencyLosesItsQuotationOnATabCh
         w.PageControl1->setActivePage(w.TabSheetConversao);
         w.PageControl1Change();
         EXPECT_EQ(campo("COTACAO_HOJE").asFloat(), 0);
+    });
+}
+
+// Two cheques pay one receipt in dollars; the second cheque's settlement went through a
+// transaction of its settlement type.
+TEST_F(ResumoMoedas, AChequeReceiptShowsOneRowPerChequeInItsCurrencyWithItsTransaction) {
+    config(2, 3, 0);
+    exec("INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, SEQUENCIAL_TITULO_RECEBER, DATA, "
+         "VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_RECEBIMENTO, VALOR_COTACAO, USUARIO, DATA_CRIACAO) "
+         "VALUES (5, 1, SYSDATE - 2, 300, 300, 2, 5.25, 'CAIXA1', SYSDATE - 1)");
+    for (auto [seq, numero] : {std::tuple{8, "000123"}, {9, "000124"}}) {
+        exec("INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, CODIGO_BANCO, CODIGO_AGENCIA, "
+             "NUMERO_CONTA) VALUES (:s, :n, 1, '4321', '778')",
+             binds({{"s", seq}, {"n", numero}}));
+        exec("INSERT INTO KALDO_FIN.LINK_RECEBIMENTO_CHEQUE (ID_LINK_RECEBIMENTO_CHEQUE, ID_RECEBIMENTO_TITULO_CHEQUE, "
+             "SEQUENCIAL_CHEQUE_PRE) VALUES (:s, 5, :s)",
+             binds({{"s", seq}}));
+    }
+    exec("INSERT INTO KALDO_FIN.TRANSACAO_TIPO_BAIXA (ID_TRANSACAO_TIPO_BAIXA, CODIGO_TIPO_BAIXA, CODIGO_TRANSACAO) "
+         "VALUES (1, NULL, 'TX-77')");
+    exec("INSERT INTO KALDO_FIN.TRANSACAO_BAIXAS_EFETUADAS (ID_TRANSACAO_BAIXAS_EFETUADAS, ID_TRANSACAO_TIPO_BAIXA, "
+         "SEQUENCIAL_CHEQUE_PRE) VALUES (1, 1, 9)");
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 2);
+        std::vector<std::string> cheques, transacoes;
+        for (w.Q_Baixa->first(); !w.Q_Baixa->eof(); w.Q_Baixa->next()) {
+            SCOPED_TRACE(w.Q_Baixa->fieldByName("DOCUMENTO").asString());
+            EXPECT_EQ(w.Q_Baixa->fieldByName("ESPECIE").asString(), "PRE");
+            EXPECT_TRUE(w.Q_Baixa->fieldByName("DATA_LIQUIDACAO").isNull());
+            EXPECT_EQ(w.Q_Baixa->fieldByName("CIFRA").asString(), "US$");
+            EXPECT_EQ(w.Q_Baixa->fieldByName("VALOR_COTACAO").asFloat(), 5.25);
+            EXPECT_EQ(w.Q_Baixa->fieldByName("USUARIO").asString(), "CAIXA1");
+            EXPECT_FALSE(w.Q_Baixa->fieldByName("DATA_CRIACAO").isNull());
+            cheques.push_back(w.Q_Baixa->fieldByName("DOCUMENTO").asString());
+            transacoes.push_back(w.Q_Baixa->fieldByName("ID_TRANSACAO_LIQUIDACAO").asString());
+        }
+        std::sort(cheques.begin(), cheques.end());
+        std::sort(transacoes.begin(), transacoes.end());
+        EXPECT_EQ(cheques, (std::vector<std::string>{"000123", "000124"}));
+        EXPECT_EQ(transacoes, (std::vector<std::string>{"", "TX-77"}));
+        // received in foreign currency 1, not in the national one
+        EXPECT_EQ(w.ValorLiquidoN, 0);
+        EXPECT_EQ(w.ValorLiquidoE1, 300);
     });
 }
 

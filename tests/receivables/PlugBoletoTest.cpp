@@ -182,6 +182,40 @@ TEST_F(PlugBoleto, DialogRegistersFilesAndOpensTheBoleto) {
     EXPECT_NE(acoes[0].back().find("VARQUELPlugBoleto.pdf"), std::string::npos);
 }
 
+// In the titles list's batch, a title another workstation numbered between the dialog's read
+// and its hold gets the refusal as its reason, with no box, and is not registered.
+TEST_F(PlugBoleto, InTheListsBatchATitleNumberedElsewhereMeanwhileHasTheRefusalAsItsReason) {
+    const long long titulo = titulos(10211).at(0);
+    const std::string chave = std::to_string(titulo);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = " + chave);
+    std::vector<std::string> motivos;
+    EscolhasLoteBoleto lote;
+    lote.InsereInconsistencia = [&](double, const std::string& t) { motivos.push_back(t); };
+    auto* d = new TF_Titulo_Receber_Novo_Detalhe_Boleto(nullptr, &lote);
+    d->ImpressaoBoletoPelaTelaTituloReceber = true;
+    d->setSequencialTitulo(double(titulo));
+    bool numerou = false;
+    d->motor->Q_Impressao_Boleto_Laser->afterOpen = [&](data::Dataset&) {
+        if (numerou) return;
+        numerou = true;
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = 900 WHERE SEQUENCIAL_TITULO_RECEBER = " + chave);
+    };
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Boleto>([&](TF_Titulo_Receber_Novo_Detalhe_Boleto& w) {
+        w.mmJustificativa->setText("Registro no serviço");
+        w.B_Visualiza->userClick();
+        if (w.visible()) w.close();
+    });
+    d->showModal();
+    d->release();
+    ASSERT_EQ(motivos.size(), 1u);
+    EXPECT_NE(motivos[0].find("outra estação acabou de imprimi-lo com o nosso número 900. Atualize a lista."),
+              std::string::npos)
+        << motivos[0];
+    for (const auto& m : ui.messages()) EXPECT_NE(m.type, ui::MsgType::Error) << m.text;
+    EXPECT_EQ(id(titulo), "");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+}
+
 TEST_F(PlugBoleto, FailureStateStopsWithTheServicesReason) {
     EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
     servico.situacao("PB1", "FALHA", "CEP do pagador inválido");
