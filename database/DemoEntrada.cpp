@@ -248,8 +248,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                  binds({{"id", r.id}, {"k", k}, {"num", r.numero}, {"sit", r.situacao}, {"esp", r.especie},
                         {"cnpj", r.cnpj}, {"nome", r.nome}, {"valor", r.valor}, {"xml", r.xml}, {"ciencia", r.ciencia}}));
         }
-        // the carrier's CT-e 3388 of the salt's freight, as it sent it: the bare CT-e 3.00, without
-        // the authority's protocol around it
+        // the carrier's CT-e 3388 of the salt's freight, processed, with the authority's protocol
         for (const auto& [nome, texto] : documentosDemo())
             if (nome == "cte300_rapido_sul")
                 exec(c, "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (9703, :k, :xml)",

@@ -77,12 +77,11 @@ void leNFe(Raiz root, DocumentoRecebido& d, bool dataSemHora) {
     d.valorTotal = numero(inf->Get_Total()->Get_ICMSTot()->Get_VNF());
 }
 
-// `protocolo`: the key in the authority's protocol ("" for a bare CT-e).
-template <class CTe>
-void leCTe(CTe cte, const std::string& protocolo, DocumentoRecebido& d) {
-    auto inf = cte->Get_InfCte();
+template <class Raiz>
+void leCTe(Raiz root, DocumentoRecebido& d) {
+    auto inf = root->Get_CTe()->Get_InfCte();
     auto ide = inf->Get_Ide();
-    d.chave = protocolo;
+    d.chave = root->Get_ProtCTe()->Get_InfProt()->Get_ChCTe();
     if (d.chave.empty()) d.chave = semPrefixo(inf->Get_Id(), "CTe");
     d.cnpjEmitente = inf->Get_Emit()->Get_CNPJ();
     d.nomeEmitente = inf->Get_Emit()->Get_XNome();
@@ -198,9 +197,6 @@ std::string VersaoXMLCTe(const std::string& xml) {
     ConfereTamanhoDocumento(xml);
     pugi::xml_document d;
     if (!d.load_string(xml.c_str())) throw rtl::Exception("O texto do documento não é um XML válido.");
-    const std::string r = raiz(xml);
-    if (r == "CTe") return fiscalxml::procCTe_v200::GetCTe(documento(xml))->Get_InfCte()->Get_Versao();
-    if (r != "cteProc") return {};
     return fiscalxml::procCTe_v200::GetcteProc(documento(xml))->Get_Versao();
 }
 
@@ -229,15 +225,8 @@ DocumentoRecebido le(const std::string& xml) {
     if (r == "cteProc") {
         d.especie = "CTE";
         d.versao = VersaoXMLCTe(xml);
-        auto lido = [&d](auto proc) { leCTe(proc->Get_CTe(), proc->Get_ProtCTe()->Get_InfProt()->Get_ChCTe(), d); };
-        if (d.versao == "1.04") lido(fiscalxml::procCTe_v104::GetcteProc(documento(xml)));
-        else lido(fiscalxml::procCTe_v200::GetcteProc(documento(xml)));
-        return d;
-    }
-    if (r == "CTe") {
-        d.especie = "CTE";
-        d.versao = VersaoXMLCTe(xml);
-        leCTe(fiscalxml::procCTe_v200::GetCTe(documento(xml)), std::string(), d);
+        if (d.versao == "1.04") leCTe(fiscalxml::procCTe_v104::GetcteProc(documento(xml)), d);
+        else leCTe(fiscalxml::procCTe_v200::GetcteProc(documento(xml)), d);
         return d;
     }
     throw rtl::Exception(r.empty() ? "O texto do documento não é um XML válido."

@@ -59,14 +59,13 @@ struct DocumentoRecebido {
 // in turn, the later match winning; "" when none is there.
 std::string VersaoXMLNFe(const std::string& xml);
 // VersaoXML of a CT-e: the versao attribute of the root cteProc bound through the CT-e
-// model, or of the infCte of a bare CT-e (root CTe, as its issuer sends it); "" for another
-// root. Raises rtl::Exception when the text is not XML.
+// model. Raises rtl::Exception when the text is not XML, and the binding's error for a
+// document element other than cteProc.
 std::string VersaoXMLCTe(const std::string& xml);
 
-// Reads a processed NF-e (layouts 2.00, 3.10, 4.00) or CT-e (1.04 and later), or a bare CT-e
-// (its key taken from its Id). A genuine 2.00 NF-e carries its issue date as dEmi, which the
-// model does not bind: it is read from the element itself. Raises rtl::Exception for a text
-// that is not one of them.
+// Reads a processed NF-e (layouts 2.00, 3.10, 4.00) or CT-e (1.04 and later). A genuine
+// 2.00 NF-e carries its issue date as dEmi, which the model does not bind: it is read from
+// the element itself. Raises rtl::Exception for a text that is not one of them.
 DocumentoRecebido LeDocumentoRecebido(const std::string& xml);
 
 // "2024-06-10", "2024-06-10T08:15:00-03:00" -> date (and time as written); nothing when

@@ -91,7 +91,7 @@ struct Documento {
 enum class Geracao { V3, V2, V1 };
 
 // Binds an NF-e ("NFE") or, for any other kind, a CT-e processed document of the
-// generation's layout (V3 and V2 also a bare CT-e) and reads it. Raises
+// generation's layout and reads it. Raises
 // fiscalxml::binding::XmlParseError for a text that is not XML, and rtl::Exception, before it is
 // bound, for a text no layout allows, and for a field read longer than its layout allows.
 Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g = Geracao::V3);

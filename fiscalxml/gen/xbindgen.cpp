@@ -4,8 +4,7 @@
 // '#' starts a comment):
 //   module <name>                 C++ namespace fiscalxml::<name>
 //   namespace <uri>               target namespace of the root
-//   root <tag> <class>            root operation Get<tag> (one per document element the
-//                                 model reads)
+//   root <tag> <class>            root operation Get<tag>, the module's only entry
 //   include <file>                another table (relative to this one)
 //   <class>: <members>            node class
 //   <class>= <members>            pure repetition: attributes and one repeated item
@@ -303,6 +302,7 @@ void check(const Model& m) {
     std::set<std::string> names;
     for (auto& c : m.classes) names.insert(c.name);
     if (m.module.empty() || m.roots.empty()) fail(m.module, "module and root are required");
+    if (m.roots.size() > 1) fail(m.module, "a module has one root operation");
     for (auto& r : m.roots)
         if (!names.count(r.cls)) fail(m.module, "unknown root class " + r.cls);
     for (auto& c : m.classes)

@@ -73,6 +73,10 @@ TEST_F(MultiCTe, ProblemsGoToTheCTeLogWithoutABox) {
          "Não foi configurado um \"Objeto de Custo\" para a importação do Multi Cte!"},
         {"no XML", "UPDATE KALDO_VEN.ITEM_MULTICTE SET CTE_XML = NULL",
          "Erro ao importar XML do CTe: Chave de Acesso: "},
+        {"a CT-e without its processed wrapper",
+         "UPDATE KALDO_VEN.ITEM_MULTICTE SET CTE_XML = '<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">"
+         "<infCte versao=\"3.00\" Id=\"CTe1\"><vPrest><vTPrest>830.40</vTPrest></vPrest></infCte></CTe>'",
+         "Erro ao importar XML: Interface not supported - Chave de Acesso: "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

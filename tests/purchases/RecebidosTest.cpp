@@ -363,6 +363,28 @@ TEST_F(Geracao, ACTeOfLayout200IsRefusedInTheNFesWording) {
     EXPECT_TRUE(abertas.empty());
 }
 
+// A CT-e stored without its processed wrapper is bound as one and refused by the binding; the
+// list shows its received row's issuer.
+TEST_F(Geracao, ACTeWithoutItsProcessedWrapperIsRefusedByTheBinding) {
+    sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
+    const std::string k = chaveNFe(31, "98765432000198", 57);
+    recebido(1, k, "CTE");
+    std::string xml = xmlCTe(k, "98765432000198");
+    const size_t inicio = xml.find("<CTe>"), fim = xml.find("</CTe>") + 6;
+    std::string nua = xml.substr(inicio, fim - inicio);
+    nua.replace(0, 5, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">");
+    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(nua)}}));
+    auto& w = prepara();
+    data::Query& q = *w.tela().Q_ImportaXML;
+    ASSERT_TRUE(q.locate("ID_MDECONSULTARETORNO", Value(1)));
+    EXPECT_EQ(q.fieldByName("CNPJ").asString(), "44555666000181");
+    marca({1});
+    w.b_importa_notaClick();
+    EXPECT_TRUE(logContem("Erro ao importar XML: Interface not supported - Chave de Acesso: " + k));
+    EXPECT_TRUE(logContem("Não foi gerado Entrada para a Chave de acesso: " + k));
+    EXPECT_TRUE(abertas.empty());
+}
+
 TEST_F(Geracao, TwoTickedDocumentsAreRefusedWithABox) {
     recebido(1, chaveNFe(11, "44555666000181"));
     recebido(2, chaveNFe(12, "44555666000181"));
