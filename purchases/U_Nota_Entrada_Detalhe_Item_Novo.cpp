@@ -421,6 +421,11 @@ int TF_Nota_Entrada_Detalhe_Item_Novo::RealizaApontamentoRetornoNotaRemessa() {
     return detalhe ? detalhe->vRealizaApontamentoRetornoNotaRemessa : categoria("REALIZAR_APONTAMENTO_RET_REM");
 }
 
+int TF_Nota_Entrada_Detalhe_Item_Novo::SolicitaBoletimOcorrencia() {
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    return detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA");
+}
+
 int TF_Nota_Entrada_Detalhe_Item_Novo::paisEmpresa() const {
     if (!config_ || !config_->active()) return 0;
     data::Field* p = config_->findField("CODIGO_PAIS_EMPRESA");
@@ -568,7 +573,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // a stored item's box keeps the state it was left in
     if (it.state() != data::DatasetState::Edit) cbTipoAplicacao->setEnabled(true);
     DBEdit1->setEnabled(true);
-    if ((detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) == 0) {
+    if (SolicitaBoletimOcorrencia() == 0) {
         estado(DBEdit11, inserindo());
         b_almoxarifado->setEnabled(inserindo());
     }

@@ -484,6 +484,7 @@ private:
     // The invoice window's category switches; its own category row without that window.
     int Estoque();
     int RealizaApontamentoRetornoNotaRemessa();
+    int SolicitaBoletimOcorrencia();
     int paisEmpresa() const;
     void VerificaImpostoEntradaAutomatico();
     void VerificaAplicacaoDireta();
