@@ -411,6 +411,21 @@ int TF_Nota_Entrada_Detalhe_Item_Novo::categoria(const char* coluna) {
     return c.isNull() ? 0 : int(comoNumero(c.value()));
 }
 
+int TF_Nota_Entrada_Detalhe_Item_Novo::Estoque() {
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    return detalhe ? detalhe->Estoque : categoria("ESTOQUE");
+}
+
+int TF_Nota_Entrada_Detalhe_Item_Novo::RealizaApontamentoRetornoNotaRemessa() {
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    return detalhe ? detalhe->vRealizaApontamentoRetornoNotaRemessa : categoria("REALIZAR_APONTAMENTO_RET_REM");
+}
+
+int TF_Nota_Entrada_Detalhe_Item_Novo::SolicitaBoletimOcorrencia() {
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    return detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA");
+}
+
 int TF_Nota_Entrada_Detalhe_Item_Novo::paisEmpresa() const {
     if (!config_ || !config_->active()) return 0;
     data::Field* p = config_->findField("CODIGO_PAIS_EMPRESA");
@@ -558,7 +573,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // a stored item's box keeps the state it was left in
     if (it.state() != data::DatasetState::Edit) cbTipoAplicacao->setEnabled(true);
     DBEdit1->setEnabled(true);
-    if ((detalhe ? detalhe->solicita_boletim_ocorrencia : categoria("SOLICITAR_BOLETIM_OCORRENCIA")) == 0) {
+    if (SolicitaBoletimOcorrencia() == 0) {
         estado(DBEdit11, inserindo());
         b_almoxarifado->setEnabled(inserindo());
     }
@@ -566,7 +581,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // A category without stock takes no quantities or values, unless the invoice has delivered
     // purchase orders or occurrence reports.
     auto vazia = [](data::Query* q) { return !q || !q->active() || q->isEmpty(); };
-    bool semEstoque = categoria("ESTOQUE") == 0 &&
+    bool semEstoque = Estoque() == 0 &&
                       (!detalhe || (vazia(detalhe->tela().Q_Ordem_Compra_Entregue) && vazia(detalhe->tela().Q_BO)));
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         estado(c, !semEstoque);
@@ -760,7 +775,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PrimeiroFoco() {
         return;
     }
     if (compraGrade) return;
-    bool estoque = categoria("ESTOQUE") == 1;
+    bool estoque = Estoque() == 1;
     if (DBEdit19->visible())
         foca(estoque ? static_cast<ui::Control*>(DBEdit19) : DBLookupComboBox1);
     else if (cabecalhoTexto("ORIGEM") != "R")
@@ -1224,7 +1239,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisNotaRemessa() {
-    bool remessa = categoria("REALIZAR_APONTAMENTO_RET_REM") == 1;
+    bool remessa = RealizaApontamentoRetornoNotaRemessa() == 1;
     pnlNotaSaida->setVisible(remessa);
     int direita = pnlCodigoProduto->left() + pnlCodigoProduto->width();
     if (remessa) {

@@ -481,6 +481,10 @@ private:
     bool inserindo() const;
     std::string situacao() const;
     int categoria(const char* coluna);
+    // The invoice window's category switches; its own category row without that window.
+    int Estoque();
+    int RealizaApontamentoRetornoNotaRemessa();
+    int SolicitaBoletimOcorrencia();
     int paisEmpresa() const;
     void VerificaImpostoEntradaAutomatico();
     void VerificaAplicacaoDireta();

@@ -668,7 +668,7 @@ std::string formaDifal(TF_Nota_Entrada_Detalhe_Item_Novo& j, int boletim, data::
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDifalItem() {
     if (!editando()) return;
     std::string forma = formaDifal(
-        *this, categoria("SOLICITAR_BOLETIM_OCORRENCIA"), item(), [this](const char* c) { return cabecalho(c); },
+        *this, SolicitaBoletimOcorrencia(), item(), [this](const char* c) { return cabecalho(c); },
         [this](const char* c) { return cabecalhoTexto(c); });
     if (num("VALOR_MERCADORIA") <= 0) return;
     purchases::Difal d = purchases::CalculaDifal(forma, num("BASE_CALCULO_ICMS"), num("DIFERENCIAL_ALIQUOTA"),
@@ -719,7 +719,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CKLIBERABASEDIFClick() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPartilhaDifal() {
     if (!editando()) return;
     std::string forma = formaDifal(
-        *this, categoria("SOLICITAR_BOLETIM_OCORRENCIA"), item(), [this](const char* c) { return cabecalho(c); },
+        *this, SolicitaBoletimOcorrencia(), item(), [this](const char* c) { return cabecalho(c); },
         [this](const char* c) { return cabecalhoTexto(c); });
     if (num("DIFAL_PERCENTUAL_PARTILHA") == 0) f("DIFAL_PERCENTUAL_PARTILHA").setFloat(100);
     if (num("DIFAL_PERCENTUAL_POBREZA") <= 0) poe("DIFAL_PERCENTUAL_POBREZA", 0);

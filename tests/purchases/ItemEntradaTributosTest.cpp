@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "purchases/CalculosItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "tests/purchases/ItemEntradaFixture.h"
 
 using data::Value;
@@ -91,6 +92,10 @@ TEST(CalculosItemEntrada, DifalSplitBetweenStatesAndPovertyFund) {
          {.forma = "D", .baseIcms = 1000, .aliquotaDestino = 18, .aliquotaInterestadual = 12,
           .percentualPartilha = 100, .percentualPobreza = 2, .base0 = 1000, .valor0 = 60},
          {1100, 0, 80, 20}},
+        {"double base: the cents of the base and the value are rounded, not cut (880 / 0.81 = 1086.4197...)",
+         {.forma = "D", .baseIcms = 1000, .aliquotaDestino = 17, .aliquotaInterestadual = 12,
+          .percentualPartilha = 100, .percentualPobreza = 2, .base0 = 1000, .valor0 = 60},
+         {1086.42, 0, 66.42, 20}},
         {"double base, rate plus poverty of 100 or more: the rate alone",
          {.forma = "D", .baseIcms = 1000, .aliquotaDestino = 18, .aliquotaInterestadual = 12,
           .percentualPartilha = 100, .percentualPobreza = 90, .base0 = 1000, .valor0 = 60},
@@ -278,6 +283,44 @@ TEST_F(ItemEntradaTributos, DifalTabFollowsTheCfopAndItsSplitNeedsTheDestination
         EXPECT_NEAR(n("DIFAL_VALOR_ICMS_DESTINO"), 80, 1e-9);
         EXPECT_NEAR(n("DIFAL_VALOR_ICMS_INICIO"), 0, 1e-9);
     });
+}
+
+TEST_F(ItemEntradaTributos, DifalSplitKeepsTheStoredFormWhileTheInvoiceWindowAsksForOccurrenceReports) {
+    struct Caso {
+        const char* nome;
+        int janela, categoria;   // the invoice window's report switch, the category's stored flag
+        const char* forma;
+        double base;
+    } casos[] = {
+        {"window asks, category changed since: the stored single base", 1, 0, "U", 1000},
+        {"window does not ask, category does: the form looked up again", 0, 1, "", 1100},
+    };
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET FORMA_CALCULO_DIFAL = 'U'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = :s",
+             binds({{"s", Value(c.categoria)}}));
+        janelaItem();
+        auto detalhe = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+        detalhe->Estoque = 1;
+        detalhe->solicita_boletim_ocorrencia = c.janela;
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            campo("DIFAL_ALIQUOTA_ICMS_DESTINO").setFloat(18);
+            campo("DIFAL_ALIQUOTA_INTERESTADUAL").setFloat(12);
+            campo("DIFAL_PERCENTUAL_POBREZA").setFloat(2);
+            t.tela().btnCalculoDifal->click();
+            EXPECT_EQ(campo("FORMA_CALCULO_DIFAL").asString(), c.forma);
+            EXPECT_NEAR(n("DIFAL_BASE_ICMS_DESTINO"), c.base, 1e-9);
+            ui.answerWhen("Dados alterados", ui::Result_No);
+            t.B_SairClick();
+        });
+        JanelaItemNotaEntrada(*detalhe, b->Q_ConfigKaldo).Abre(*itens, false);
+        EXPECT_TRUE(ui.scriptDone());
+        detalhe.reset();
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
 }
 
 TEST_F(ItemEntradaTributos, RateDifferenceMarksTheDifCreditWhenTheCompanyAsks) {

@@ -21,6 +21,8 @@ protected:
         janelaItem(situacao);
         auto detalhe = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
         detalhe->vInformarQtdeAuxMovEstoque = informar;
+        detalhe->Estoque = estoqueJanela;
+        detalhe->vRealizaApontamentoRetornoNotaRemessa = remessaJanela;
         ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
             passos(t);
             ui.answerWhen("Dados alterados", ui::Result_No);
@@ -44,6 +46,8 @@ protected:
              "VALUES (1, 500, :m)",
              binds({{"m", Value(modo)}}));
     }
+    // the invoice window's stock and remittance switches, as its show reads the fixture's category
+    int estoqueJanela = 1, remessaJanela = 0;
 };
 
 } // namespace
@@ -88,6 +92,36 @@ TEST_F(ItemMoldura, StockQuantityIsDerivedUnlessTheAuxiliaryModeFindsNoReaderShi
             digita(w.DBEdit13, "20");
             EXPECT_DOUBLE_EQ(campo("QUANTIDADE_UND").asFloat(), c.derivada ? 20 : 10);
         }, c.informar);
+    }
+}
+
+TEST_F(ItemMoldura, QuantitiesAndTheRemittancePanelFollowTheInvoiceWindowsSwitchesNotTheStoredCategory) {
+    struct Caso {
+        const char* nome;
+        int estoque, remessa;   // the invoice window's switches
+        int categoria;          // ESTOQUE and REALIZAR_APONTAMENTO_RET_REM stored since
+        bool travada, painel;
+    } casos[] = {
+        {"window without stock or remittances, category with both", 0, 0, 1, true, false},
+        {"window with stock and remittances, category without", 1, 1, 0, false, true},
+    };
+    itemGravado(10, 100);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = :c, REALIZAR_APONTAMENTO_RET_REM = :c",
+             binds({{"c", Value(c.categoria)}}));
+        estoqueJanela = c.estoque;
+        remessaJanela = c.remessa;
+        naJanela(false, [&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            auto& w = t.tela();
+            EXPECT_EQ(w.DBEdit13->enabled(), !c.travada);
+            EXPECT_EQ(w.DBEdit3->enabled(), !c.travada);
+            EXPECT_DOUBLE_EQ(campo("QUANTIDADE_CONVERSAO").asFloat(), c.travada ? 0 : 10);
+            EXPECT_DOUBLE_EQ(campo("VALOR_UNITARIO_ITEM").asFloat(), c.travada ? 0 : 100);
+            EXPECT_EQ(w.pnlNotaSaida->visible(), c.painel);
+            ui::Panel* antes = c.painel ? w.pnlNotaSaida : w.pnlCodigoProduto;
+            EXPECT_EQ(w.pnlFabricante->left(), antes->left() + antes->width());
+        });
     }
 }
 
