@@ -112,6 +112,19 @@ TEST_F(Pagar, PagForShowsOpenTitlesWaitingForTheBanksReturn) {
     EXPECT_EQ(l.Q_TituloPagar->fieldByName("RETORNO").asInteger(), 1);
 }
 
+TEST_F(Pagar, ReleasingTheMouseOnTheGridPutsThePagForColumnBackAtFortyPixels) {
+    titulo({.chave = 1});
+    auto& l = mostra();
+    auto* grade = controle<ui::Grid>(l, "DBGrid1");
+    ui::GridColumn* pagfor = grade->view()->columnByFieldName("RETORNO");
+    ui::GridColumn* valor = grade->view()->columnByFieldName("VALOR");
+    pagfor->width = 130;                                 // dragged wider by the clerk
+    valor->width = 90;
+    grade->mouseUp(ui::MouseButton::Left, 0, 300, 8);
+    EXPECT_EQ(pagfor->width, 40);
+    EXPECT_EQ(valor->width, 90);                         // the others keep theirs
+}
+
 TEST_F(Pagar, ThePaymentAndSalesOrderColumnsShowTheOneValueOrThatThereAreSeveral) {
     for (int k = 1; k <= 6; ++k) titulo({.chave = k, .nota = k == 4 || k == 5 ? 500 : 0});
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA) "
