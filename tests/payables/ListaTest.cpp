@@ -110,6 +110,8 @@ TEST_F(Pagar, PagForShowsOpenTitlesWaitingForTheBanksReturn) {
     l.B_PesquisaClick();
     EXPECT_EQ(chaves(*l.Q_TituloPagar), (std::vector<long long>{2}));
     EXPECT_EQ(l.Q_TituloPagar->fieldByName("RETORNO").asInteger(), 1);
+    controle<ui::CheckBox>(l, "CheckBox2")->setChecked(true);
+    EXPECT_FALSE(controle<ui::CheckBox>(l, "CheckBox4")->checked());
 }
 
 TEST_F(Pagar, ReleasingTheMouseOnTheGridPutsThePagForColumnBackAtFortyPixels) {
