@@ -103,6 +103,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_ListaTitulos(owner) 
         t = inteiro(DBGrid1->view()->value(row, "RETORNO")) != 0 ? "⌛" : "✔";
     };
     v->onCustomDrawCell = [this](ui::CellDraw& c) { DBGrid1DrawColumnCell(c); };
+    DBGrid1->onMouseUp = [this](ui::MouseButton, ui::ShiftState, int, int) { DBGrid1MouseUp(); };
     v->onTitleClick = [this](ui::GridColumn* c) { OnCliqueTitulo(c); };
 
     CriaMenuPesquisa();
@@ -568,6 +569,11 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(ui::CellDraw& c) {
         return;
     }
     CorVencimento(c);
+}
+
+// The PagFor column keeps its width, however the clerk drags it.
+void TF_Titulo_Pagar::DBGrid1MouseUp() {
+    if (ui::GridColumn* pagfor = DBGrid1->view()->columnByFieldName("RETORNO")) pagfor->width = 40;
 }
 
 void TF_Titulo_Pagar::B_ReciboClick() {

@@ -61,6 +61,7 @@ private:
     void CheckBox4Click();
     void CheckBox2Click();
     void DBGrid1DrawColumnCell(ui::CellDraw& c);
+    void DBGrid1MouseUp();
 
     // Events of the payable-title record.
     void Q_TituloPagarBeforeOpen();

@@ -1505,16 +1505,35 @@ public:
     }
 };
 
+// A release over the cells or the heads, once the table or the head has done with it.
+using GridRelease = std::function<void(QWidget* at, QMouseEvent*)>;
+
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    GridRelease onRelease;
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QHeaderView::mouseReleaseEvent(e);
+        if (onRelease) onRelease(viewport(), e);
+    }
+};
+
 class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
     std::function<void()> onResize;
+    GridRelease onRelease;
     QPoint lastPos;
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
         lastPos = e->position().toPoint();
         QTableView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QTableView::mouseReleaseEvent(e);
+        if (onRelease) onRelease(viewport(), e);
     }
     void resizeEvent(QResizeEvent* e) override {
         QTableView::resizeEvent(e);
@@ -1580,6 +1599,9 @@ public:
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
         t = new GridTable;
+        auto* head = new GridHeader(Qt::Horizontal, t);
+        t->setHorizontalHeader(head);
+        head->onRelease = t->onRelease = [this](QWidget* at, QMouseEvent* e) { released(at, e); };
         // the focus the program gives the grid is its table's: the current cell shows its frame
         box->setFocusProxy(t);
         model = new GridModel(d, grid());
@@ -1610,7 +1632,7 @@ public:
         QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), repaintBars);
         QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), [this](int i, int, int size) {
             if (pushing || !c) return;
-            if (ui::GridColumn* col = model->colAt(i)) sizedByUser[col] = size;
+            if (ui::GridColumn* col = model->colAt(i)) sizedByUser[col] = col->width = size;
         });
         t->onResize = [this] {
             if (c) applyWidths();
@@ -1628,6 +1650,27 @@ public:
             });
         });
         return box;
+    }
+    // The model's release, then the widths its handler may have set.
+    void released(QWidget* at, QMouseEvent* e) {
+        if (!c) return;
+        ui::MouseButton b = e->button() == Qt::RightButton ? ui::MouseButton::Right
+                            : e->button() == Qt::MiddleButton ? ui::MouseButton::Middle
+                                                              : ui::MouseButton::Left;
+        ui::ShiftState shift = 0;
+        if (e->modifiers() & Qt::ShiftModifier) shift |= ui::ssShift;
+        if (e->modifiers() & Qt::ControlModifier) shift |= ui::ssCtrl;
+        if (e->modifiers() & Qt::AltModifier) shift |= ui::ssAlt;
+        QPoint p = at->mapTo(w, e->position().toPoint());
+        std::vector<int> before;
+        for (ui::GridColumn* col : model->cols) before.push_back(col->width);
+        d->action([this, b, shift, p] { grid()->mouseUp(b, shift, p.x(), p.y()); });
+        if (!c || before.size() != model->cols.size()) return;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (model->cols[i]->width != before[i]) {
+                applyWidths();
+                return;
+            }
     }
     void pressed(const QModelIndex& idx) {
         const ui::GridRow* r = model->rowAt(idx.row());
@@ -1786,6 +1829,10 @@ public:
             ui::GridColumn* col = model->cols[i];
             if (col->width <= 0 && !view()->columnAutoWidth) continue;
             auto user = sizedByUser.find(col);
+            if (user != sizedByUser.end() && user->second != col->width) {   // the program sized it since
+                sizedByUser.erase(user);
+                user = sizedByUser.end();
+            }
             auto need = needed.find(col);
             int w = user != sizedByUser.end() ? user->second
                                               : std::max({20, col->width, need == needed.end() ? 0 : need->second});

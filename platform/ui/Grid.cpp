@@ -1183,6 +1183,10 @@ void Grid::exit() {
     Control::exit();
 }
 
+void Grid::mouseUp(MouseButton button, ShiftState shift, int x, int y) {
+    if (onMouseUp) onMouseUp(button, shift, x, y);
+}
+
 void Grid::keyNavigate(int k) {
     GridView* v = view();
     int i = v->focusedIndex();

@@ -405,6 +405,12 @@ public:
     void defaultKeyDown(int key, ShiftState shift) override;
     void keyNavigate(int key);
 
+    // A mouse button released over the grid, on its cells or its heads, after what the press
+    // and the drag did (a column sized by dragging its head's border has its new width;
+    // `x`, `y` in the grid's pixels). A renderer applies the widths the handler sets.
+    std::function<void(MouseButton button, ShiftState shift, int x, int y)> onMouseUp;
+    void mouseUp(MouseButton button = MouseButton::Left, ShiftState shift = 0, int x = 0, int y = 0);
+
     // In-cell editing of the focused cell. Typing on an editable cell opens the editor with
     // the typed character (F2 and a double click open it with the cell's text); Enter, Tab,
     // another row or column, or leaving the grid write it through the cell's field (a

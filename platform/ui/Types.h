@@ -56,6 +56,8 @@ constexpr int Back = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18,
 enum ShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using ShiftState = unsigned;
 
+enum class MouseButton { Left, Right, Middle };
+
 // Menu shortcuts: key | modifier bits.
 using ShortCut = int;
 constexpr int scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;

@@ -110,6 +110,21 @@ TEST_F(Pagar, PagForShowsOpenTitlesWaitingForTheBanksReturn) {
     l.B_PesquisaClick();
     EXPECT_EQ(chaves(*l.Q_TituloPagar), (std::vector<long long>{2}));
     EXPECT_EQ(l.Q_TituloPagar->fieldByName("RETORNO").asInteger(), 1);
+    controle<ui::CheckBox>(l, "CheckBox2")->setChecked(true);
+    EXPECT_FALSE(controle<ui::CheckBox>(l, "CheckBox4")->checked());
+}
+
+TEST_F(Pagar, ReleasingTheMouseOnTheGridPutsThePagForColumnBackAtFortyPixels) {
+    titulo({.chave = 1});
+    auto& l = mostra();
+    auto* grade = controle<ui::Grid>(l, "DBGrid1");
+    ui::GridColumn* pagfor = grade->view()->columnByFieldName("RETORNO");
+    ui::GridColumn* valor = grade->view()->columnByFieldName("VALOR");
+    pagfor->width = 130;                                 // dragged wider by the clerk
+    valor->width = 90;
+    grade->mouseUp(ui::MouseButton::Left, 0, 300, 8);
+    EXPECT_EQ(pagfor->width, 40);
+    EXPECT_EQ(valor->width, 90);                         // the others keep theirs
 }
 
 TEST_F(Pagar, ThePaymentAndSalesOrderColumnsShowTheOneValueOrThatThereAreSeveral) {

@@ -741,6 +741,37 @@ TEST_F(QtWindow, ExpandedDetailLevelsShowTheirRowsUnderEachMasterRow) {
     EXPECT_EQ(m->rowCount(), 4);
 }
 
+// A head's border dragged sizes the model's column; the release comes to the model after the
+// drag, and a width its handler sets is the one shown.
+TEST_F(QtWindow, ADraggedHeadSizesTheModelsColumnAndTheReleaseHandlerSizesItAgain) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    QHeaderView* h = t->horizontalHeader();
+    ui::GridColumn* cliente = w->GV->columnByFieldName("CLIENTE");
+    int i = 0;
+    while (i < h->count() && !t->model()->headerData(i, Qt::Horizontal).toString().startsWith(QString::fromStdString(cliente->caption()))) ++i;
+    ASSERT_LT(i, h->count());
+    std::vector<std::pair<ui::MouseButton, int>> soltos;
+    w->Grid1->onMouseUp = [&](ui::MouseButton b, ui::ShiftState, int, int) {
+        soltos.emplace_back(b, cliente->width);
+        cliente->width = 40;
+    };
+    const int antes = h->sectionSize(i);
+    QPoint borda(h->sectionViewportPosition(i) + antes - 1, h->height() / 2);
+    QPoint longe = borda + QPoint(80, 0);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, borda);
+    QTest::mouseMove(h->viewport(), longe);
+    EXPECT_EQ(h->sectionSize(i), antes + 80);
+    EXPECT_EQ(cliente->width, antes + 80);                 // the model has the clerk's width
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, longe);
+    ASSERT_EQ(soltos.size(), 1u);
+    EXPECT_EQ(soltos[0], std::make_pair(ui::MouseButton::Left, antes + 80));
+    EXPECT_LT(h->sectionSize(i), antes + 80);              // back to what the window's width gives
+    QTest::mouseClick(t->viewport(), Qt::RightButton, {}, t->visualRect(t->model()->index(0, 0)).center());
+    ASSERT_EQ(soltos.size(), 2u);
+    EXPECT_EQ(soltos[1].first, ui::MouseButton::Right);   // over the cells too
+}
+
 TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
     QTableView* t = table();
     ASSERT_NE(t, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/rtl/Exceptions.h"
@@ -511,6 +513,23 @@ TEST_F(UiGrid, BestFitMeasuresTheRowsShownAndAroundTheFocus) {
     v->focusDataRow(1505);
     v->bestFit();
     EXPECT_EQ(cliente->width, 17 * 7 + 10);
+}
+
+TEST_F(UiGrid, AMouseReleaseRunsTheGridsHandlerWithTheButtonKeysAndPlace) {
+    g->mouseUp();                                       // no handler: nothing happens
+    auto* cliente = v->columnByFieldName("CLIENTE");
+    std::vector<std::tuple<ui::MouseButton, ui::ShiftState, int, int>> soltos;
+    g->onMouseUp = [&](ui::MouseButton b, ui::ShiftState s, int x, int y) {
+        soltos.emplace_back(b, s, x, y);
+        cliente->width = 40;
+    };
+    cliente->width = 150;                               // as a drag of the head's border leaves it
+    g->mouseUp(ui::MouseButton::Right, ui::ssCtrl, 12, 30);
+    g->mouseUp();
+    ASSERT_EQ(soltos.size(), 2u);
+    EXPECT_EQ(soltos[0], std::make_tuple(ui::MouseButton::Right, ui::ShiftState(ui::ssCtrl), 12, 30));
+    EXPECT_EQ(soltos[1], std::make_tuple(ui::MouseButton::Left, ui::ShiftState(0), 0, 0));
+    EXPECT_EQ(cliente->width, 40);
 }
 
 } // namespace
