@@ -215,8 +215,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
          "  LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = T.CODIGO_NATUREZA_OPERACAO",
          "  CROSS JOIN (SELECT MAX(CODIGO_PAIS_EMPRESA) CODIGO_PAIS_EMPRESA FROM KALDO.CONFIG_KALDO) C",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_TRIBUTACAO BETWEEN 1 AND 5",
-         "   AND ((NVL(:frete, 0) = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
-         "        OR (NVL(:frete, 0) = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
+         "   AND ((:frete = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
+         "        OR (:frete = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
          " ORDER BY TIPO_IMPOSTO"});
     DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
     Q_Outra_Tributacao = consulta(
