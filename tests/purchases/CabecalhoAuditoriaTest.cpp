@@ -473,8 +473,19 @@ TEST_F(Categoria, TheFiscalBookAndDebitAccountDecideTheTaxesTabAndItsGroups) {
         w->DBEdit28Exit();
         EXPECT_EQ(t().TabSheetImpostos->tabVisible(), c.aba);
         if (!c.aba) continue;
-        EXPECT_EQ(t().gbTributacao->visible(), c.icms);
-        EXPECT_EQ(t().grd_OutrosImpostos->visible(), c.outros);
+        // entering the tab keeps the groups and hides the tax lines' own add and delete buttons
+        t().PageControl1->setActivePage(t().TabSheetImpostos);
+        w->PageControl1Change();
+        auto visivel = [&](const ui::Control* x) {
+            for (; x && x != t().TabSheetImpostos; x = x->parent())
+                if (!x->visible()) return false;
+            return true;
+        };
+        EXPECT_EQ(visivel(t().grd_Tributacao), c.icms);
+        EXPECT_EQ(visivel(t().grd_OutrosImpostos), c.outros);
+        EXPECT_EQ(visivel(t().b_add_tributacao), c.outros);
+        EXPECT_FALSE(visivel(t().b_adiciona_tributacao));
+        EXPECT_FALSE(visivel(t().b_exclui_tributacao));
     }
 }
 
