@@ -284,10 +284,20 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "DEDUZ_FECP_BASE_COFINS",
         "DESC_UNIDADE_ENTRADA", "NCM", "POSSUI_COMPOSICAO", "DESTACA_IPI_BASE_CALCULO_ICMS",
     };
-    std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
+    // On a change these store 0 for null; the ICMS and IPI rates are also the NF-e's.
+    static const char* const kZeroNaAlteracao[] = {
+        "VALOR_TOTAL", "ICMS", "IPI", "QUANTIDADE", "QUANTIDADE_CONFERIDA", "VALOR_UNITARIO", "PERCENTUAL_DESCONTO",
+        "PERCENTUAL_ACRESCIMO", "VALOR_DESCONTO", "VALOR_ACRESCIMO", "REDUCAO_ICMS", "CREDITA_ICMS", "CREDITA_IPI",
+        "QUANTIDADE_CONVERSAO", "VALOR_MERCADORIA", "VALOR_IPI", "QUANTIDADE_UND",
+    };
+    std::string sets = "  ALIQUOTA_ICMS_NFE = :ICMS, ALIQUOTA_IPI_NFE = :IPI",
+                nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
+    for (const char* c : kZeroNaAlteracao) sets += std::string(", ") + c + " = NVL(:" + c + ", 0)";
     for (const char* c : kColunas) {
-        sets += std::string(", ") + c + " = :" + c;
+        if (std::find_if(std::begin(kZeroNaAlteracao), std::end(kZeroNaAlteracao),
+                         [c](const char* z) { return std::string_view(z) == c; }) == std::end(kZeroNaAlteracao))
+            sets += std::string(", ") + c + " = :" + c;
         nomes += std::string(", ") + c;
         valores += std::string(", :") + c;
     }

@@ -215,8 +215,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
          "  LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = T.CODIGO_NATUREZA_OPERACAO",
          "  CROSS JOIN (SELECT MAX(CODIGO_PAIS_EMPRESA) CODIGO_PAIS_EMPRESA FROM KALDO.CONFIG_KALDO) C",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_TRIBUTACAO BETWEEN 1 AND 5",
-         "   AND ((NVL(:frete, 0) = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
-         "        OR (NVL(:frete, 0) = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
+         "   AND ((:frete = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
+         "        OR (:frete = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
          " ORDER BY TIPO_IMPOSTO"});
     DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
     Q_Outra_Tributacao = consulta(
@@ -427,10 +427,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Edit1 = create<ui::ComboBox>("Edit1", Panel8);
     Label32 = create<ui::Label>("Label32", Panel8);
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
-    b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
-    b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel8, "Excluir");
     gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, " ICMS/IPI/PIS/COFINS/ISS ");
     gbTributacao->setAlign(ui::Align::Client);
+    // the tax lines' add and delete buttons; a tab change hides them (the grid's menu stays)
+    Panel13 = create<ui::Panel>("Panel13", gbTributacao);
+    Panel13->setAlign(ui::Align::Bottom);
+    b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel13, "Adicionar");
+    b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel13, "Excluir");
     grd_Tributacao = grade(*this, "grd_Tributacao", gbTributacao, DS_Grid_Tributacao,
                            {{"DESC_IMPOSTO", "Imposto"},
                             {"CODIGO_NATUREZA_OPERACAO", "Natureza"},
@@ -438,14 +441,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                             {"ALIQUOTA", "Alíquota"},
                             {"IMPOSTO_CREDITADO", "Imposto Creditado"},
                             {"ORIGEM", "Origem"}});
-    Panel13 = create<ui::Panel>("Panel13", TabSheetImpostos);
-    Panel13->setAlign(ui::Align::Bottom);
-    Panel12 = create<ui::Panel>("Panel12", Panel13);
+    gbOutrosImpostos = create<ui::GroupBox>("gbOutrosImpostos", TabSheetImpostos, " Outros Impostos ");
+    gbOutrosImpostos->setAlign(ui::Align::Bottom);
+    Panel12 = create<ui::Panel>("Panel12", gbOutrosImpostos);
     Panel12->setAlign(ui::Align::Right);
     b_add_tributacao = create<ui::Button>("b_add_tributacao", Panel12, "Adicionar");
     b_modifica_tributacao = create<ui::Button>("b_modifica_tributacao", Panel12, "Modificar");
     b_del_tributacao = create<ui::Button>("b_del_tributacao", Panel12, "Excluir");
-    grd_OutrosImpostos = grade(*this, "grd_OutrosImpostos", Panel13, DS_Outra_Tributacao,
+    grd_OutrosImpostos = grade(*this, "grd_OutrosImpostos", gbOutrosImpostos, DS_Outra_Tributacao,
                                {{"CODIGO_TIPO_IMPOSTO", "Imposto"},
                                 {"BASE_CALCULO", "Base Cálculo"},
                                 {"ALIQUOTA", "Alíquota"},

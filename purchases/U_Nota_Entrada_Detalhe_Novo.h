@@ -138,7 +138,7 @@ struct TelaNotaEntradaDetalhe {
     ui::MenuItem *MenuItem1, *MenuItem3;
     ui::Menu* PopupMenu6;
     ui::MenuItem *Adiciona3, *Modifica3, *Exclui3;
-    ui::GroupBox* gbTributacao;
+    ui::GroupBox *gbTributacao, *gbOutrosImpostos;
     ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
     ui::GroupBox *GrCusto, *GrTitulo;
     ui::Panel *Panel17, *Panel18;

@@ -286,8 +286,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         int livro = col("LIVRO_FISCAL"), debito = col("CONTA_DEBITO");
         TabSheetImpostos->setTabVisible(livro != 0 || debito != 0);
         gbTributacao->setVisible(livro == 1 || col("INCLUIR_ESC_PIS_COFINS") == 1);
-        grd_OutrosImpostos->setVisible(debito == 1);
-        Panel12->setVisible(debito == 1);
+        gbOutrosImpostos->setVisible(debito == 1);
         TabSheetHistoricoBem->setTabVisible(col("INFORMAR_EQUIPAMENTO_ITEM") == 1);
         TabSheetInvoices->setTabVisible(col("UTILIZA_INVOICE") == 1);
 
@@ -594,6 +593,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
         habilitaDesabilitaCampos();
         botoesTributacao(false);
     }
+    Panel13->setVisible(false);
     if (aba == TabSheetFinanceiro) {
         reabre(Q_Titulo_Pagar);
         controlaBotoesTitulosPagar();

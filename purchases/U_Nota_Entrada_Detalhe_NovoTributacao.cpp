@@ -92,10 +92,10 @@ void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {
     } else {
         std::string tipo = n->fieldByName("TIPO_NATUREZA").asString();
         std::string ufEmpresa = texto("UF_EMPRESA"), ufEmitente = texto("UF_CLIENTE_FORNECEDOR");
-        bool frete = data::valueAsInteger(campo("EH_FRETE")) == 1;
+        Value frete = campo("EH_FRETE");
         Value pais = U_KALDO::ConfigValue("CODIGO_PAIS_EMPRESA");
         bool paraguai = !pais.isNull() && data::valueAsInteger(pais) == 5860;
-        if (!frete && !paraguai) {
+        if (!frete.isNull() && data::valueAsInteger(frete) == 0 && !paraguai) {
             bool segue = true;
             if (ufEmpresa == ufEmitente && tipo != "DE")
                 segue = recusa("Não pode utilizar esta CFOP, pois não é de Dentro do Estado!", false);

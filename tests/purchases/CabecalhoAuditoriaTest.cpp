@@ -473,8 +473,19 @@ TEST_F(Categoria, TheFiscalBookAndDebitAccountDecideTheTaxesTabAndItsGroups) {
         w->DBEdit28Exit();
         EXPECT_EQ(t().TabSheetImpostos->tabVisible(), c.aba);
         if (!c.aba) continue;
-        EXPECT_EQ(t().gbTributacao->visible(), c.icms);
-        EXPECT_EQ(t().grd_OutrosImpostos->visible(), c.outros);
+        // entering the tab keeps the groups and hides the tax lines' own add and delete buttons
+        t().PageControl1->setActivePage(t().TabSheetImpostos);
+        w->PageControl1Change();
+        auto visivel = [&](const ui::Control* x) {
+            for (; x && x != t().TabSheetImpostos; x = x->parent())
+                if (!x->visible()) return false;
+            return true;
+        };
+        EXPECT_EQ(visivel(t().grd_Tributacao), c.icms);
+        EXPECT_EQ(visivel(t().grd_OutrosImpostos), c.outros);
+        EXPECT_EQ(visivel(t().b_add_tributacao), c.outros);
+        EXPECT_FALSE(visivel(t().b_adiciona_tributacao));
+        EXPECT_FALSE(visivel(t().b_exclui_tributacao));
     }
 }
 
@@ -578,10 +589,12 @@ protected:
              "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, IMPOSTO_CREDITADO, ORIGEM) VALUES "
              "(1, 1, 1, 1, 1102, 12, 'A'), (2, 1, 11, 1, 2102, 5, 'M')");
     }
+    // frete -1: a category without the freight flag
     void estados(const char* empresa, const char* emitente, int frete = 0) {
         n().fieldByName("UF_EMPRESA").setString(empresa);
         n().fieldByName("UF_CLIENTE_FORNECEDOR").setString(emitente);
-        n().fieldByName("EH_FRETE").setInteger(frete);
+        if (frete < 0) n().fieldByName("EH_FRETE").clear();
+        else n().fieldByName("EH_FRETE").setInteger(frete);
     }
 };
 
@@ -601,7 +614,8 @@ TEST_F(Natureza, TheSelectorTakesOnlyANatureOfTheIssuersStateUnlessFreightOrPara
           Caso{"SP", "EX", "3102", 0, 1058, ""},
           Caso{"SP", "PR", "1102", 0, 1058, "Não pode utilizar esta CFOP, pois não é Fora do Estado!"},
           Caso{"SP", "PR", "2102", 0, 1058, ""}, Caso{"SP", "PR", "1102", 1, 1058, ""},
-          Caso{"SP", "PR", "1102", 0, 5860, ""}, Caso{"SP", "SP", "9999", 0, 1058, "CFOP inexistente !"}}) {
+          Caso{"SP", "PR", "1102", 0, 5860, ""}, Caso{"SP", "PR", "1102", -1, 1058, ""},
+          Caso{"SP", "SP", "9999", 0, 1058, "CFOP inexistente !"}}) {
         SCOPED_TRACE(std::string(c.emitente) + " " + c.cfop + " frete " + std::to_string(c.frete));
         exec("UPDATE KALDO.CONFIG_KALDO SET CODIGO_PAIS_EMPRESA = :p", binds({{"p", Value(c.pais)}}));
         estados(c.empresa, c.emitente, c.frete);
@@ -671,7 +685,8 @@ TEST_F(Natureza, TheGridNamesTheTaxByTheCountryAndHidesIssOnAFreightInvoice) {
         const char* impostos;
     };
     abre();
-    for (Caso c : {Caso{0, 1058, "ICMS,ISS"}, Caso{1, 1058, "ICMS"}, Caso{0, 5860, "ISS,IVA"}, Caso{2, 1058, ""}}) {
+    for (Caso c : {Caso{0, 1058, "ICMS,ISS"}, Caso{1, 1058, "ICMS"}, Caso{0, 5860, "ISS,IVA"}, Caso{2, 1058, ""},
+                   Caso{-1, 1058, ""}}) {
         SCOPED_TRACE(std::to_string(c.frete) + " " + std::to_string(c.pais));
         exec("UPDATE KALDO.CONFIG_KALDO SET CODIGO_PAIS_EMPRESA = :p", binds({{"p", Value(c.pais)}}));
         estados("SP", "SP", c.frete);

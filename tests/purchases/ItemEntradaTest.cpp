@@ -110,6 +110,40 @@ TEST_F(ItemEntrada, DatabaseRoundingGoesHalfAwayFromZero) {
     EXPECT_DOUBLE_EQ(j.Redonda(2, 2.675000001), 2.68);
 }
 
+// A changed item stores the stock quantity it was given, 0 for the empty values and quantities,
+// the other columns as they are, and its ICMS and IPI rates also as the NF-e's.
+TEST_F(ItemEntrada, AChangedItemWritesZeroForItsEmptyValuesAndCopiesItsRatesToTheNfeRates) {
+    auto& j = janelaItem();
+    itemGravado();
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET QUANTIDADE = 10, VALOR_FRETE = 3, DESCONTO_NOTA = 1, ICMS = 12, "
+         "IPI = 5, ALIQUOTA_ICMS_NFE = 18, ALIQUOTA_IPI_NFE = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 5");
+    itens->close();
+    itens->setUpdateObject(j.tela().Upd_Item_Entrada);
+    itens->setCachedUpdates(true);
+    itens->open();
+    itens->edit();
+    campo("QUANTIDADE").setFloat(4);
+    campo("QUANTIDADE_UND").setFloat(8);
+    campo("ICMS").setFloat(7);
+    for (const char* c : {"VALOR_TOTAL", "IPI", "QUANTIDADE_CONFERIDA", "VALOR_UNITARIO", "PERCENTUAL_DESCONTO",
+                          "PERCENTUAL_ACRESCIMO", "VALOR_DESCONTO", "VALOR_ACRESCIMO", "REDUCAO_ICMS", "CREDITA_ICMS",
+                          "CREDITA_IPI", "QUANTIDADE_CONVERSAO", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
+                          "DESCONTO_NOTA"})
+        campo(c).clear();
+    itens->post();
+    itens->applyUpdates();
+    EXPECT_EQ(texto("SELECT QUANTIDADE || '/' || QUANTIDADE_UND || '/' || ICMS || '/' || ALIQUOTA_ICMS_NFE || '/' || "
+                    "IPI || '/' || NVL(TO_CHAR(ALIQUOTA_IPI_NFE), 'nulo') FROM KALDO_MAT.ITEM_ENTRADA"),
+              "4/8/7/7/0/nulo");
+    EXPECT_EQ(texto("SELECT VALOR_TOTAL || QUANTIDADE_CONFERIDA || VALOR_UNITARIO || PERCENTUAL_DESCONTO || "
+                    "PERCENTUAL_ACRESCIMO || VALOR_DESCONTO || VALOR_ACRESCIMO || REDUCAO_ICMS || CREDITA_ICMS || "
+                    "CREDITA_IPI || QUANTIDADE_CONVERSAO || VALOR_MERCADORIA || VALOR_IPI FROM KALDO_MAT.ITEM_ENTRADA"),
+              "0000000000000");
+    EXPECT_EQ(texto("SELECT NVL(TO_CHAR(VALOR_FRETE), 'nulo') || '/' || NVL(TO_CHAR(DESCONTO_NOTA), 'nulo') "
+                    "FROM KALDO_MAT.ITEM_ENTRADA"),
+              "nulo/nulo");
+}
+
 TEST_F(ItemEntrada, NewItemTakesTheMaterialWarehouseAndValuesAndIsSaved) {
     auto& j = janelaItem();
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {

@@ -73,7 +73,8 @@ TEST_F(ItemUnidade, UnitComboListsTheMaterialsUnitsAndConvertsTheQuantity) {
         t.B_GravaClick();
     });
     j.Abre(*itens, false);
-    EXPECT_EQ(texto("SELECT CODIGO_UNIDADE_MEDIDA || '/' || QUANTIDADE FROM KALDO_MAT.ITEM_ENTRADA"), "UN/10");
+    // the stock quantity is the invoice window's to set; here the purchase quantity is saved
+    EXPECT_EQ(texto("SELECT CODIGO_UNIDADE_MEDIDA || '/' || QUANTIDADE_UND FROM KALDO_MAT.ITEM_ENTRADA"), "UN/10");
 }
 
 TEST_F(ItemUnidade, ImportedInvoiceLeavesTheUnitComboEditable) {
