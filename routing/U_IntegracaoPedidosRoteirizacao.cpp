@@ -491,8 +491,10 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click() {
     TF_Listagem5 relatorio(nullptr);
     report::PageSetup& p = relatorio.QuickRep.page;
     p.marginLeft = p.marginRight = p.marginTop = p.marginBottom = 12.7;
+    p.headerDistance = p.footerDistance = 6.35;
     relatorio.Paisagem();
     relatorio.CriaRelatorioAjustado(cxGridInconsistentesDBTV);
+    relatorio.ColumnHeaderBand1->shaded = true;
     relatorio.QRLabel1().text = caption();
     ui::Released<TF_Preview> preview(new TF_Preview(ui::application()));
     preview->setWindowState(ui::WindowState::Maximized);

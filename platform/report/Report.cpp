@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -221,14 +222,19 @@ private:
         return h;
     }
 
-    double limit() const { return pageBottom() - footerHeight(); }
+    double footerTop() const {
+        if (r_.page.footerDistance > 0) return r_.page.pageHeight() - r_.page.footerDistance - footerHeight();
+        return pageBottom() - footerHeight();
+    }
+
+    double limit() const { return std::min(pageBottom(), footerTop()); }
 
     void newPage() {
         if (!doc_.pages.empty()) finishPage(false);
         printedOnPage_.clear();
         doc_.pages.emplace_back();
         doc_.pages.back().number = int(doc_.pages.size());
-        y_ = top();
+        y_ = r_.page.headerDistance > 0 ? r_.page.headerDistance : top();
         if (!r_.watermark.empty()) {
             Element w;
             w.kind = Element::Watermark;
@@ -243,6 +249,7 @@ private:
         bool first = doc_.pages.size() == 1;
         for (auto& b : r_.bands_)
             if (b->kind == BandKind::PageHeader && (!first || b->printOnFirstPage)) printBand(*b, r_.pipeline);
+        y_ = std::max(y_, top());
         for (auto& b : r_.bands_)
             if (b->kind == BandKind::ColumnHeader) printBand(*b, r_.pipeline);
         inFrame_ = false;
@@ -251,7 +258,7 @@ private:
 
     void finishPage(bool last) {
         inFrame_ = true;
-        y_ = limit();
+        y_ = footerTop();
         for (auto& b : r_.bands_)
             if (b->kind == BandKind::PageFooter && (!last || b->printOnLastPage)) printBand(*b, r_.pipeline);
         inFrame_ = false;
@@ -351,18 +358,30 @@ private:
             b.countOnPage = breaks ? 0 : printedOnPage_[&b];
             if (b.beforePrint) b.beforePrint(b, copy);
             if (!b.visible) continue;
+            if (b.newPage && !inFrame_ && y_ > bodyTop_) newPage();
             double h = bandHeight(b, p);
             if (!inFrame_ && y_ + h > limit() && y_ > bodyTop_) newPage();
             place(b, p, y_, h);
             ++printedOnPage_[&b];
             y_ += h;
             if (b.subReport) runSub(*b.subReport);
+            if (b.afterPrint) b.afterPrint(b, copy);
         }
     }
 
     void place(Band& b, Pipeline* p, double y, double bandH) {
         Page& page = doc_.pages.back();
         const double ox = r_.page.marginLeft;
+        if (b.shaded) {
+            Element s;
+            s.kind = Element::Rect;
+            s.x = ox, s.y = y, s.w = r_.page.printableWidth(), s.h = bandH;
+            s.filled = true;
+            s.fillColor = b.shadeColor;
+            s.penWidth = 0;
+            s.band = b.name;
+            page.elements.push_back(s);
+        }
         for (auto& itp : b.items()) {
             const Item& it = *itp;
             if (!it.visible) continue;

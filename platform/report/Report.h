@@ -23,6 +23,9 @@ struct PageSetup {
     double height = 297;
     Orientation orientation = Orientation::Portrait;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
+    // Page header from the top edge and page footer from the bottom edge, mm (0: at the
+    // margins); the body keeps the margins unless the header or footer reaches past them.
+    double headerDistance = 0, footerDistance = 0;
 
     static PageSetup a4() { return {}; }
     static PageSetup letter() { return PageSetup{215.9, 279.4}; }
@@ -84,9 +87,17 @@ public:
     int countOnPage = 0;
     bool printOnFirstPage = true; // page header
     bool printOnLastPage = true;  // page footer
+    // Fills the band, across the printable width, behind its items.
+    bool shaded = false;
+    unsigned shadeColor = 0xC0C0C0;  // 0xRRGGBB
     // Runs before each printing of the band (copy = 0 .. printCount-1); may
     // change visibility, height and the items.
     std::function<void(Band& band, int copy)> beforePrint;
+    // Runs after each printing of the band and of its sub-report.
+    std::function<void(Band& band, int copy)> afterPrint;
+    // Starts on a new page unless the page holds nothing of the body yet (may be set in
+    // beforePrint).
+    bool newPage = false;
     // A report over its own rows, printed below the band each time the band prints.
     Report* subReport = nullptr;
 

@@ -209,6 +209,22 @@ TEST_F(Roteirizacao, PrintingTheInconsistentListNeedsRowsToPrint) {
             if (e.band == "ColumnHeaderBand1") direita = std::max(direita, e.x + e.w);
         EXPECT_LE(direita, 297 - 12.7 + 0.01);
         EXPECT_GT(direita, 297 - 12.7 - 5);
+        // Header and footer 6.35 mm from the edges, the column titles on grey.
+        const report::Document& d = *p.Documento();
+        EXPECT_DOUBLE_EQ(d.page.headerDistance, 6.35);
+        EXPECT_DOUBLE_EQ(d.page.footerDistance, 6.35);
+        double topo = 1e9, base = 0;
+        bool cinza = false;
+        for (const report::Element& e : pagina.elements) {
+            if (e.band == "QRBand2") topo = std::min(topo, e.y);
+            if (e.band == "QRBandRodape") base = std::max(base, e.y + e.h);
+            if (e.band == "ColumnHeaderBand1" && e.kind == report::Element::Rect && e.filled)
+                cinza = e.fillColor == 0xC0C0C0;
+        }
+        EXPECT_NEAR(topo, 6.35, 0.01);
+        EXPECT_LE(base, 210 - 6.35 + 0.01);
+        EXPECT_GT(base, 210 - 12.7);
+        EXPECT_TRUE(cinza);
         p.B_Sair->click();
     });
     j.SpeedButton3Click();

@@ -305,3 +305,79 @@ TEST(Report, ABandKnowsHowOftenItPrintedOnThePageBeforeItsBeforePrint) {
     ASSERT_EQ(doc.pages.size(), 3u);
     EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
 }
+
+// Header and footer at their own distances from the edges; the body between the margins.
+TEST(Report, HeaderAndFooterDistancesLeaveTheBodyBetweenTheMargins) {
+    Sample s(50);
+    s.rep.page.marginTop = s.rep.page.marginBottom = 30;
+    s.rep.page.headerDistance = s.rep.page.footerDistance = 6.35;
+    s.rep.band("Header")->height = 8;
+    Document doc = s.rep.run();
+    ASSERT_GT(doc.pages.size(), 1u);
+    for (const Page& p : doc.pages)
+        for (const Element& e : p.elements) {
+            if (e.band == "Header") EXPECT_DOUBLE_EQ(e.y, 6.35) << e.text;
+            else if (e.band == "Footer") EXPECT_DOUBLE_EQ(e.y, 297 - 6.35 - 10) << e.text;
+            else {
+                EXPECT_GE(e.y, 30) << e.text;
+                EXPECT_LE(e.y + e.h, 297 - 30 + 1e-9) << e.text;
+            }
+        }
+    // A header taller than the top margin pushes the body down.
+    s.rep.band("Header")->height = 40;
+    doc = s.rep.run();
+    for (const Element& e : doc.pages.at(0).elements) {
+        if (e.band == "Detail") { EXPECT_GE(e.y, 6.35 + 40) << e.text; }
+    }
+}
+
+// A shaded band gets a filled rectangle of its height behind its items.
+TEST(Report, AShadedBandIsFilledBehindItsItems) {
+    Sample s;
+    s.rep.band("Detail")->shaded = true;
+    Document doc = s.rep.run();
+    const Page& p = doc.pages.at(0);
+    int fundos = 0;
+    for (size_t i = 0; i < p.elements.size(); ++i) {
+        const Element& e = p.elements[i];
+        if (e.kind != Element::Rect || e.band != "Detail") continue;
+        ++fundos;
+        EXPECT_TRUE(e.filled);
+        EXPECT_EQ(e.fillColor, 0xC0C0C0u);
+        EXPECT_DOUBLE_EQ(e.x, 10);
+        EXPECT_DOUBLE_EQ(e.w, 190);
+        EXPECT_DOUBLE_EQ(e.h, 6);
+        ASSERT_LT(i + 1, p.elements.size());
+        EXPECT_EQ(p.elements[i + 1].band, "Detail");   // drawn before the items
+    }
+    EXPECT_EQ(fundos, 4);
+    for (const Element& e : p.elements) {
+        if (e.kind == Element::Rect) { EXPECT_EQ(e.band, "Detail"); }
+    }
+}
+
+// A band set to start a new page in its beforePrint does so once the page holds body;
+// afterPrint runs after the band and its sub-report, before the page footer prints.
+TEST(Report, ABandStartsANewPageAndAfterPrintRunsBeforeTheLastFooter) {
+    Sample s;
+    Band& summary = *s.rep.band("Summary");
+    summary.beforePrint = [](Band& b, int) { b.newPage = true; };
+    std::vector<std::string> ordem;
+    summary.afterPrint = [&](Band&, int) {
+        ordem.push_back("after");
+        s.rep.band("Footer")->visible = false;
+    };
+    s.rep.band("Footer")->beforePrint = [&](Band&, int) { ordem.push_back("footer"); };
+    Document doc = s.rep.run();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_FALSE(doc.pages[0].contains("FIM DO RELATÓRIO"));
+    EXPECT_TRUE(doc.pages[1].contains("FIM DO RELATÓRIO"));
+    EXPECT_TRUE(doc.pages[0].contains("Página: 1"));
+    EXPECT_FALSE(doc.pages[1].contains("Página:"));
+    EXPECT_EQ(ordem, (std::vector<std::string>{"footer", "after", "footer"}));
+    // On a page that holds only the frame, no page is added.
+    Report vazio;
+    vazio.addBand(BandKind::Summary, "S", 5).newPage = true;
+    vazio.band("S")->label("T", 0, 0, 20, 5, "SÓ");
+    EXPECT_EQ(vazio.run().pages.size(), 1u);
+}
