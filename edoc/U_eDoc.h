@@ -832,6 +832,8 @@ public:
     void imprimeComprovante(int linhas, bool Visualiza);
     void ppDetailBand8BeforePrint(report::Band& banda, int copia);
     void ppGroupFooterBand4BeforePrint(report::Band& banda);
+    void ppSummaryBand5BeforePrint(report::Band& banda);
+    void ppSummaryBand5AfterPrint();
     void imprimeRelacaoCanhotos(bool Visualiza);
     void imprimeCartaFrete(bool p_imprimir);
     void reimprimirCartaFrete(bool imprimir);

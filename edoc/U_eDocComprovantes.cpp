@@ -91,6 +91,7 @@ void TF_eDoc::ppDetailBand8BeforePrint(report::Band& b, int copia) {
     Q_ComprovanteTitulos->close();
     Q_ComprovanteTitulos->paramByName("id_nota_fiscal").setValue(q.fieldValue("ID_NOTA_FISCAL"));
     Q_ComprovanteTitulos->open();
+    ppComprovante->band("ppFooterBand4")->visible = true;
     b.item("ppLabelVia").text = copia == 0 ? "1a. Via" : "2a. Via";
     b.item("ppLabelPagina").text =
         "Pag. " + q.fieldByName("QUEBRA").asString() + "/" + q.fieldByName("QUEBRA_FINAL").asString();
@@ -125,16 +126,26 @@ void TF_eDoc::ppGroupFooterBand4BeforePrint(report::Band& b) {
                    " " + rtl::dateToStr(Q_ComprovanteTitulos->fieldByName("DATA_VENCIMENTO").asDateTime()) + " " +
                    rtl::formatFloat("#,0.00", Q_ComprovanteTitulos->fieldByName("VALOR").asFloat());
     b.item("ppLabelTitulos").text = titulos;
-    // The receipt part stays unless the traceability summary takes it, or the company
-    // does not ask for a payment receipt on delivery.
-    bool recibo = Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
-                  Q_ParametrosVendas->fieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").asInteger() == 1;
-    for (const char* nome : {"ppLabelRecibo", "ppMemoRecibo"}) b.item(nome).visible = recibo;
-    b.item("ppMemoRecibo").text = t.isEmpty() ? std::string()
+    ppComprovante->band("ppFooterBand4")->item("ppMemoRecibo").text = t.isEmpty() ? std::string()
                                               : t.fieldByName("FRASE_RECIBO").asString() + " referente ao documento " +
                                                     t.fieldByName("DOCUMENTO").asString() + " de " +
                                                     rtl::dateToStr(t.fieldByName("DATA_EMISSAO").asDateTime()) +
                                                     ", pedido " + t.fieldByName("NUMERO_PEDIDO").asString() + ".";
+}
+
+// The traceability of the printed orders starts on a new page when it has rows.
+void TF_eDoc::ppSummaryBand5BeforePrint(report::Band& b) {
+    Q_ComprovanteRastreabilidade->close();
+    Q_ComprovanteRastreabilidade->open();
+    b.newPage = !Q_ComprovanteRastreabilidade->isEmpty();
+}
+
+// The last page keeps the receipt part only without traceability, when the company asks
+// for a payment receipt on delivery.
+void TF_eDoc::ppSummaryBand5AfterPrint() {
+    ppComprovante->band("ppFooterBand4")->visible =
+        Q_ComprovanteRastreabilidade->isEmpty() && Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
+        Q_ParametrosVendas->fieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").asInteger() == 1;
 }
 
 void TF_eDoc::imprimeRelacaoCanhotos(bool Visualiza) {

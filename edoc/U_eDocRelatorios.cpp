@@ -192,27 +192,27 @@ void TF_eDoc::criaRelatoriosComprovante() {
     i.dataText("dbQtdeItem", 105, 0, 25, 5, "QUANTIDADE", "#,0.000").align = report::Align::Right;
     i.dataText("dbUnitItem", 130, 0, 25, 5, "VALOR_UNITARIO", "#,0.00").align = report::Align::Right;
     i.dataText("dbTotalItem", 155, 0, 35, 5, "TOTAL", "#,0.00").align = report::Align::Right;
-    report::Band& f = itens->addBand(report::BandKind::Summary, "ppGroupFooterBand4", 34);
+    report::Band& f = itens->addBand(report::BandKind::Summary, "ppGroupFooterBand4", 21);
     linha(f, "ppLinhaTotais", 0, 0, 190);
     f.label("ppLabelPontilhado", 0, 1, 190, 5, "...............");
     f.label("ppLabelItens", 0, 1, 60, 5, "");
     f.label("ppLabelTotalValor", 120, 1, 70, 5, "").align = report::Align::Right;
     f.label("ppLabelTitulos", 0, 7, 190, 5, "");
-    negrito(f.label("ppLabelRecibo", 0, 14, 30, 5, "RECIBO"));
-    memo(f, "ppMemoRecibo", 0, 19, 190, 5).wordWrap = true;
-    f.label("ppLabelAssinatura", 0, 27, 190, 5, "Data ____/____/______   Assinatura: ______________________________");
+    f.label("ppLabelAssinatura", 0, 14, 190, 5, "Data ____/____/______   Assinatura: ______________________________");
     f.beforePrint = [this](report::Band& b, int) { ppGroupFooterBand4BeforePrint(b); };
     subRelatorios_.emplace_back(itens);
     t.subReport = itens;
+
+    // The receipt part at the foot of the page.
+    report::Band& rodape = r.addBand(report::BandKind::PageFooter, "ppFooterBand4", 20);
+    negrito(rodape.label("ppLabelRecibo", 0, 0, 30, 5, "RECIBO"));
+    memo(rodape, "ppMemoRecibo", 0, 5, 190, 5).wordWrap = true;
 
     // The slaughter traceability of the printed orders, after the receipts.
     auto* rastreio = new report::Report();
     auto pipelineRastreio = std::make_shared<report::DatasetPipeline>(*Q_ComprovanteRastreabilidade);
     rastreio->pipeline = pipelineRastreio.get();
-    rastreio->beforeStart = [this, pipelineRastreio](report::Report&) {
-        Q_ComprovanteRastreabilidade->close();
-        Q_ComprovanteRastreabilidade->open();
-    };
+    rastreio->beforeStart = [pipelineRastreio](report::Report&) {};
     // One receipt of the goods per client, its batches by slaughter sequence.
     report::Group& cliente = rastreio->addGroup("CODIGO_CLIENTE", 26, 0);
     report::Band& rt = *cliente.header;
@@ -250,6 +250,8 @@ void TF_eDoc::criaRelatoriosComprovante() {
     subRelatorios_.emplace_back(rastreio);
     report::Band& resumo = r.addBand(report::BandKind::Summary, "ppSummaryBand5", 0);
     resumo.subReport = rastreio;
+    resumo.beforePrint = [this](report::Band& b, int) { ppSummaryBand5BeforePrint(b); };
+    resumo.afterPrint = [this](report::Band&, int) { ppSummaryBand5AfterPrint(); };
 
     // The stub list: one stub per invoice.
     pipelineCanhotos_ = std::make_unique<report::DatasetPipeline>(*Q_Canhotos);

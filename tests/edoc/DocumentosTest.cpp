@@ -309,6 +309,71 @@ TEST_F(Documentos, TheDeliveryReceiptEndsWithTheSlaughterRecordsOfTheShippedBatc
     EXPECT_LT(onde("4401"), onde("4402"));
 }
 
+// The receipt part is the page's footer: shown on every receipt page, and on the last page
+// only when there is no traceability and the company asks for it; the traceability starts
+// on a page of its own.
+TEST_F(Documentos, TheDeliveryReceiptPrintsTheReceiptInThePageFooterAndTheTraceabilityOnANewPage) {
+    struct Caso {
+        int recibo;
+        bool rastreio;
+        std::vector<bool> rodape;   // RECIBO on each page
+    };
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    for (int i = 2; i <= 14; ++i)
+        exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CODIGO_PRODUTO, DESCRICAO, "
+             "QUANTIDADE, VALOR_UNITARIO, UNIDADE_MEDIDA) VALUES (:i + 100, :id, :i, '3001', 'ITEM ' || :i, 1, 10, 'KG')",
+             binds({{"i", i}, {"id", ids[0]}}));
+    // One shipped batch with its slaughter record, listed once the company asks for it.
+    std::string item = texto("SELECT MIN(I.SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                             "ON N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE N.ID_NOTA_FISCAL = :id",
+                             binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_PEC.LOTE_ABATE (ID_LOTE_ABATE, DATA_ABATE, SEQUENCIA) VALUES (1, DATE '2024-06-03', 1)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+         "ID_LOTE, NUMERO_CAIXA, PESO, QUANTIDADE) SELECT 7001, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, 'L1', 880001, "
+         "21, 1 FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item);
+    exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_QUARTEIO) VALUES ('L1', 1)");
+    exec("INSERT INTO KALDO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE, BANDA) VALUES (1, 1, 'A')");
+    exec("INSERT INTO KALDO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, CODIGO_EMPRESA, SEQUENCIAL_ABATE, "
+         "ESPECIE) VALUES (1, 1, 1, 4401, 'BOVINO')");
+    for (const Caso& c : {Caso{1, false, {true, true}}, Caso{0, false, {true, false}},
+                          Caso{1, true, {true, true, false}}, Caso{0, true, {true, true, false}}}) {
+        SCOPED_TRACE(std::to_string(c.recibo) + (c.rastreio ? " com rastreio" : ""));
+        exec("UPDATE KALDO_VEN.PARAMETROS SET IMPRIME_RECIBO_PGTO_ENTREGA = :r, IMP_RASTREAB_COMPROV_ENTREGA = :t",
+             binds({{"r", c.recibo}, {"t", c.rastreio ? 1 : 0}}));
+        ui.onModal<TF_eDoc_Impressao_Comprovantes>([](TF_eDoc_Impressao_Comprovantes& d) {
+            d.cbxRelacaoCanhotos->setChecked(false);
+            d.B_Visualiza->click();
+        });
+        previews([&] {
+            abreRomaneio({1}, [&](TF_eDoc& f) {
+                f.marcarRomaneio(1);
+                f.tela().btnComprovante->userClick();
+            });
+        });
+        ASSERT_EQ(documentos_.size(), 1u);
+        const auto& paginas = documentos_[0].pages;
+        ASSERT_EQ(paginas.size(), c.rodape.size());
+        for (size_t n = 0; n < paginas.size(); ++n) {
+            bool recibo = false, outro = false, rastreio = false;
+            for (const report::Element& e : paginas[n].elements) {
+                if (e.text == "RECIBO") {
+                    recibo = true;
+                    EXPECT_EQ(e.band, "ppFooterBand4");
+                }
+                if (e.band == "ppDetailBand8") outro = true;
+                if (e.text == "Comprovante de entrega de mercadorias") rastreio = true;
+            }
+            EXPECT_EQ(recibo, c.rodape[n]) << "página " << n + 1;
+            if (c.rastreio && n + 1 == paginas.size()) {
+                EXPECT_TRUE(rastreio && !outro) << "página " << n + 1;
+            } else {
+                EXPECT_FALSE(rastreio) << "página " << n + 1;
+            }
+        }
+    }
+}
+
 // The receipt lists every title of the invoice, a cancelled one too.
 TEST_F(Documentos, TheDeliveryReceiptListsTheInvoiceTitlesWhateverTheirState) {
     auto ids = romaneioFaturado(1, 1);
