@@ -85,7 +85,23 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
         job_.pages.emplace_back(settings());
         pageOpen_ = true;
     }
-    job_.pages.back().place(line, column, removeControlChars(text), fonts);
+    if (!QuebraLinhaNoTexto || text.find_first_of("\r\n") == std::string_view::npos) {
+        job_.pages.back().place(line, column, removeControlChars(text), fonts);
+        return;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        std::string piece = removeControlChars(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (!piece.empty()) {
+            job_.pages.back().place(line, column, piece, fonts);
+            column += int(toU32(piece).size());
+        }
+        if (end == std::string_view::npos) break;
+        if (text[end] == '\r') column = 1;
+        else ++line;
+        start = end + 1;
+    }
 }
 
 void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {

@@ -56,6 +56,9 @@ public:
     bool SemAcento = false;                  // accents removed in the printer's output
     int Copias = 1;
     std::string Titulo;
+    // Line breaks inside a text move the carriage as the printer does: CR back to column 1,
+    // LF one line down at the same column. Off: control characters are removed.
+    bool QuebraLinhaNoTexto = false;
 
     // A text at a line or column below 1: reported here, nothing printed.
     std::function<void(int line, int column, const std::string& text)> onErro;

@@ -324,12 +324,16 @@ private:
         p.Imp(51, 20, texto("ESPECIE_VOLUMES"));
         p.Imp(51, 72, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
         p.Imp(51, 85, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
-        // The packaging declaration, each piece after the first led by a blank.
-        int l = 53;
-        for (const std::string& pedaco : frame::declaracaoEmbalagem()) {
-            p.ImpF(l, 2, (l > 53 ? " " : "") + pedaco, {print::comp17});
-            ++l;
-        }
+        // The packaging declaration in one text, its pieces laid on the next lines by the
+        // printer's own line feeds.
+        std::string declaracao;
+        for (const std::string& pedaco : frame::declaracaoEmbalagem())
+            declaracao += (declaracao.empty() ? "" : "\r\n ") + pedaco;
+        declaracao += "\r\n";
+        const bool quebra = p.QuebraLinhaNoTexto;
+        p.QuebraLinhaNoTexto = true;
+        p.ImpF(53, 2, declaracao, {print::comp17});
+        p.QuebraLinhaNoTexto = quebra;
         referidas.close();
         p.Imp(61, 5, mascara("000000", nota));
     }

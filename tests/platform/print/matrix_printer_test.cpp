@@ -407,3 +407,23 @@ TEST_F(MatrixPrinterTest, SpacingChangeHoldsForItsLinesOfThePageOnly) {
     const std::string pos("\x1b$\x00\x00", 4);
     EXPECT_EQ(body, "A\r\n\r\n" + pos + "B" + "\x1b" "0\r\n" + pos + "C\r\n" + "\x1b" "2\r\n" + pos + "D");
 }
+
+// With the printer's own line feeds, a line break inside a text carries the rest to the next
+// line: CR back to column 1, LF one line down at the same column; the fonts go along.
+TEST_F(MatrixPrinterTest, LineBreaksInsideATextMoveTheCarriageWhenAsked) {
+    MatrixPrinter p;
+    p.OpcoesPreview.Preview = true;
+    p.QuebraLinhaNoTexto = true;
+    p.Abrir();
+    p.ImpF(2, 4, "um\r\n dois\r\n tres\r\n", {comp17});
+    p.Imp(6, 5, "ab\ncd\re");
+    p.Fechar();
+    const Page& pg = p.lastJob().pages.at(0);
+    std::vector<std::string> grade = pg.grid();
+    grade.resize(7);
+    EXPECT_EQ(grade, (std::vector<std::string>{"", "   um", " dois", " tres", "", "    ab", "e     cd"}));
+    ASSERT_EQ(pg.runs(3).size(), 1u);
+    EXPECT_EQ(pg.runs(3)[0].column, 1);
+    EXPECT_EQ(fontSetName(pg.runs(3)[0].fonts), "comp17");
+    EXPECT_TRUE(pg.runs(5).empty());   // nothing after the last line break
+}

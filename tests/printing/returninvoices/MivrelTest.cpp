@@ -142,9 +142,20 @@ TEST_F(MivrelDevolucao, PropertyReferencesTotalsAndVolumes)
     for (int l = 22; l < 36; ++l) texto += linha(1, l);
     EXPECT_NE(texto.find("DEVOLUCAO REFERENTE NF(s): 600/700"), std::string::npos);
     EXPECT_EQ(linha(1, 51).substr(9, 2), "6 ");
-    // The packaging declaration: each piece after the first led by a blank.
-    const std::string segunda = " " + printing::frame::declaracaoEmbalagem().at(1);
-    EXPECT_EQ(linha(1, 54).substr(1, segunda.size() - 1), segunda.substr(0, segunda.size() - 1));
+    // The packaging declaration: one condensed text from line 53 column 2, its seven pieces
+    // carried to the next lines by the printer's line feeds, each after the first led by a blank.
+    const auto pedacos = printing::frame::declaracaoEmbalagem();
+    ASSERT_EQ(pedacos.size(), 7u);
+    const print::Page& folha = impressora.lastJob().pages.at(0);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const auto& runs = folha.runs(53 + i);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].column, i == 0 ? 2 : 1);
+        EXPECT_EQ(runs[0].text, (i == 0 ? "" : " ") + pedacos[size_t(i)]);
+        EXPECT_EQ(print::fontSetName(runs[0].fonts), "comp17");
+    }
+    EXPECT_TRUE(folha.runs(60).empty());
 }
 
 // An item's note: the product's observation and the item's lots, on the line under it.
