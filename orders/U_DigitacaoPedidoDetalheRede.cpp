@@ -210,7 +210,11 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeBeforePost() {
     const double total = rede::totalDistribuido(quantidades);
     if (total > q.fieldByName("QUANTIDADE").asFloat() + 1e-9) {
         ui::messageDlg(rede::kTextoExcedeQuantidade, MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();   // the row stays unposted
+        // the row stays unposted and the grid goes to the previous row
+        q.cancel();
+        ui::GridView* v = grdDistribuicao->view();
+        if (v->focusedIndex() > 0) v->focusDisplayRow(v->focusedIndex() - 1);
+        throw rtl::Abort();
     }
     q.fieldByName("TOTAL_DISTRIBUIDO").setFloat(total);
 }
