@@ -81,6 +81,7 @@ void TF_DigitacaoPedidoDetalhe::criaDistribuicaoRede() {
     v->setDataSource(DS_ItemDistribuicaoRede);
     v->bands = {ui::GridBand{"", kLarguraFixa, true}, ui::GridBand{"Distribuição", 0, false}};
     v->columnAutoWidth = true;
+    v->headerLines = 2;   // a store's code over its trade name
     for (auto [campo, titulo] : {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
                                  std::pair{"QUANTIDADE_ITEM", "Qtde"}, std::pair{"PESO_ITEM", "Peso"},
                                  std::pair{"TIPO_UNIDADE_MEDIDA", "Und."}, std::pair{"TOTAL_DISTRIBUIDO", "Total   Distribuido"}}) {

@@ -150,6 +150,7 @@ TEST_F(DistribuicaoRede, TheTabShowsAColumnPerStoreAndBringsNewItemsIn) {
     for (ui::GridColumn* c : v->visibleColumns())
         if (c->band == 1) titulos.push_back(c->caption());
     EXPECT_EQ(titulos, (std::vector<std::string>{"201\rFANTASIA LO", "203\rFANTASIA LO"}));
+    EXPECT_EQ(v->headerLines, 2);   // code and trade name on lines of their own
     EXPECT_TRUE(v->bands[1].visible);
     EXPECT_EQ(v->bands[1].width, 160);
     ASSERT_EQ(v->displayRowCount(), 2);
