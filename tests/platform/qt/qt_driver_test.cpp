@@ -793,6 +793,24 @@ TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
     EXPECT_GT(maior, altura);   // the long text's row grew
 }
 
+TEST_F(QtWindow, AGridOfTwoLineHeadsBreaksItsCaptionsAtTheirLineBreaks) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    QHeaderView* h = t->horizontalHeader();
+    ui::GridColumn* cliente = w->GV->columnByFieldName("CLIENTE");
+    cliente->setCaption("201\rFANTASIA LO");
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->model()->headerData(1, Qt::Horizontal).toString(), "201 FANTASIA LO");   // one line
+    const int umaLinha = h->height();
+    w->GV->headerLines = 2;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->model()->headerData(1, Qt::Horizontal).toString(), "201\nFANTASIA LO");
+    EXPECT_GE(h->height(), umaLinha + h->fontMetrics().lineSpacing());
+    EXPECT_EQ(cliente->caption(), "201\rFANTASIA LO");   // the model keeps the caption
+}
+
 TEST_F(QtWindow, LayoutAt1024x768) {
     QWidget* win = qt.window(*w);
     win->resize(1024, 768);
