@@ -140,6 +140,12 @@ bool feitoPorOutraEstacao(const std::string& mensagem) {
     return false;
 }
 
+bool fimDeRecusaDaImportacao(const std::string& mensagem) {
+    static const std::string kFim = " - Operação cancelada";
+    return mensagem.rfind("Erro ao importar nota ", 0) == 0 && mensagem.size() > kFim.size() &&
+           mensagem.compare(mensagem.size() - kFim.size(), kFim.size(), kFim) == 0;
+}
+
 void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;

@@ -35,6 +35,9 @@ void importaNotaDemo(ui::Form& f);
 // A refusal the demo meets when another workstation's demo on the same database did that step
 // first (booked the same received document): told on the terminal, not a failure of the run.
 bool feitoPorOutraEstacao(const std::string& mensagem);
+// The import's failure that ends a refusal it showed in its box: "Erro ao importar nota N -
+// Operação cancelada".
+bool fimDeRecusaDaImportacao(const std::string& mensagem);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
 // On the import form of NF-e 23871: the purchase category, the own materials typed, "&Importar".

@@ -138,7 +138,7 @@ public:
             // the error dialog's text goes to the log like every message box's
             auto* m = dynamic_cast<ui::Memo*>(f.findComponent("Memo1"));
             if (m) std::fprintf(stderr, "brenvo_host: mensagem: %s\n", m->text().c_str());
-            if (!m || !host::feitoPorOutraEstacao(m->text())) ++erros_;
+            if (!m || contaMensagem(m->text(), true)) ++erros_;
         }
         // The first window opens on a session with nothing left to commit.
         if (conexao_ && !primeiraAberta_) {
@@ -199,7 +199,7 @@ public:
     }
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
-        if (req.type == ui::MsgType::Error && !host::feitoPorOutraEstacao(req.text)) ++erros_;
+        if (contaMensagem(req.text, req.type == ui::MsgType::Error)) ++erros_;
         if (resposta_ != ui::Result_None) {
             noteMessage(req);
             return std::exchange(resposta_, ui::Result_None);
@@ -284,6 +284,14 @@ public:
     // Error messages and error dialogs shown so far.
     int erros() const { return erros_; }
 
+    // Whether a message told on the run is an error of it; the import's failure that ends the
+    // refusal it showed in its box counts as that box did.
+    bool contaMensagem(const std::string& texto, bool erro) {
+        if (host::fimDeRecusaDaImportacao(texto)) return caixaContada_;
+        caixaContada_ = erro && !host::feitoPorOutraEstacao(texto);
+        return caixaContada_;
+    }
+
 private:
     // Windows photographed tab by tab: the billing window and the order window.
     static bool comAbas(const ui::Form& f) {
@@ -345,6 +353,7 @@ private:
     std::vector<host::Imagem> imagens_;
     std::map<std::string, std::deque<std::function<void(ui::Form&)>>> roteiros_;
     int erros_ = 0;
+    bool caixaContada_ = false;
     bool primeiraAberta_ = false;
     bool detalheMostrado_ = false;
     data::Connection* conexao_ = nullptr;

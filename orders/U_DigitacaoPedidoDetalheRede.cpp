@@ -81,6 +81,7 @@ void TF_DigitacaoPedidoDetalhe::criaDistribuicaoRede() {
     v->setDataSource(DS_ItemDistribuicaoRede);
     v->bands = {ui::GridBand{"", kLarguraFixa, true}, ui::GridBand{"Distribuição", 0, false}};
     v->columnAutoWidth = true;
+    v->headerLines = 2;   // a store's code over its trade name
     for (auto [campo, titulo] : {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
                                  std::pair{"QUANTIDADE_ITEM", "Qtde"}, std::pair{"PESO_ITEM", "Peso"},
                                  std::pair{"TIPO_UNIDADE_MEDIDA", "Und."}, std::pair{"TOTAL_DISTRIBUIDO", "Total   Distribuido"}}) {
@@ -210,7 +211,11 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeBeforePost() {
     const double total = rede::totalDistribuido(quantidades);
     if (total > q.fieldByName("QUANTIDADE").asFloat() + 1e-9) {
         ui::messageDlg(rede::kTextoExcedeQuantidade, MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();   // the row stays unposted
+        // the row stays unposted and the grid goes to the previous row
+        q.cancel();
+        ui::GridView* v = grdDistribuicao->view();
+        if (v->focusedIndex() > 0) v->focusDisplayRow(v->focusedIndex() - 1);
+        throw rtl::Abort();
     }
     q.fieldByName("TOTAL_DISTRIBUIDO").setFloat(total);
 }

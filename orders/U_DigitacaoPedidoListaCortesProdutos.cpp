@@ -164,6 +164,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(ui:
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::FormShow() {
+    // both grids keep the standard window colours (no drawing of their own)
     pgcCortes->setActivePage(tsPendentes);
     reabre();
 }

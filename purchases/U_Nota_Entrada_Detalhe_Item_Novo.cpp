@@ -292,7 +292,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     };
     std::string sets = "  ALIQUOTA_ICMS_NFE = :ICMS, ALIQUOTA_IPI_NFE = :IPI",
                 nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
-                valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
+                valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE";
     for (const char* c : kZeroNaAlteracao) sets += std::string(", ") + c + " = NVL(:" + c + ", 0)";
     for (const char* c : kColunas) {
         if (std::find_if(std::begin(kZeroNaAlteracao), std::end(kZeroNaAlteracao),

@@ -245,10 +245,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         if (!gravada) SequencialNotaEntrada = 0;
         else close();
         if (politica.falhaSemEnvelope) throw;
-        // a refusal the clerk has just read in its box ends there, with nothing written: no second
-        // box "Operação cancelada" after it
+        // the older forms end a refusal read in its box there; this one wraps it like any failure
         const bool recusada = dynamic_cast<const rtl::Abort*>(&e) != nullptr;
-        if (recusada && !ImportacaoMultiCTeOculta) throw;
+        if (recusada && !ImportacaoMultiCTeOculta && politica.geracao != Geracao::V3) throw;
         std::string motivo = recusada ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }

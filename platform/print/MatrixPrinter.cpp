@@ -35,7 +35,7 @@ void MatrixPrinter::Abrir() {
 }
 
 bool MatrixPrinter::Setup() {
-    SetupChoices choices{PortaComunicacao, OpcoesPreview.Preview, Copias};
+    SetupChoices choices{PortaComunicacao, OpcoesPreview.Preview, Copias, CaptionSetup};
     bool ok;
     if (setupDialog()) {
         ok = setupDialog()(choices);
@@ -45,6 +45,7 @@ bool MatrixPrinter::Setup() {
         // that name, else a printer of the spooler that the job goes to, raw.
         ui::PrintDialogRequest req;
         req.copies = Copias;
+        req.title = CaptionSetup;
         auto destino = portDestination(PortaComunicacao);
         const std::string oferecida = destino && !destino->cupsPrinter.empty() ? destino->cupsPrinter : PortaComunicacao;
         req.printer = oferecida;
@@ -82,9 +83,10 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
     }
     if (!open_) Abrir();
     if (!pageOpen_) {
-        job_.pages.emplace_back(settings());
+        job_.pages.emplace_back(settings(), Margem);
         pageOpen_ = true;
     }
+    fonts |= FonteEstiloPadrao;
     if (!QuebraLinhaNoTexto || text.find_first_of("\r\n") == std::string_view::npos) {
         job_.pages.back().place(line, column, removeControlChars(text), fonts);
         return;
@@ -107,7 +109,7 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
 void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {
     if (!open_) Abrir();
     if (!pageOpen_) {
-        job_.pages.emplace_back(settings());
+        job_.pages.emplace_back(settings(), Margem);
         pageOpen_ = true;
     }
     job_.pages.back().setSpacing(linha, lpp);
@@ -115,7 +117,7 @@ void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {
 
 void MatrixPrinter::Novapagina() {
     if (!open_) Abrir();
-    if (!pageOpen_) job_.pages.emplace_back(settings());
+    if (!pageOpen_) job_.pages.emplace_back(settings(), Margem);
     pageOpen_ = false;
 }
 
@@ -129,6 +131,13 @@ void MatrixPrinter::Fechar() {
     job_.spooler = UsaGerenciadorImpr;
     job_.preview = OpcoesPreview.Preview;
     job_.printButton = OpcoesPreview.BotaoImprimir;
+    job_.setupButton = OpcoesPreview.BotaoSetup;
+    job_.previewCaption = OpcoesPreview.Caption;
+    job_.previewZoom = OpcoesPreview.Zoom;
+    job_.previewInk = OpcoesPreview.CorLetra;
+    job_.previewPaper = OpcoesPreview.CorPapel;
+    job_.setupCaption = CaptionSetup;
+    job_.model = ModeloImpressao;
     job_.withoutAccents = SemAcento;
     job_.title = Titulo;
     if (job_.preview) {

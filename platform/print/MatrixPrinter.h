@@ -10,12 +10,13 @@
 
 namespace print {
 
-using Color = int;
-constexpr Color clNone = 0x1FFFFFFF;   // the component's default letter colour
-
 struct OpcoesPreviewT {
     bool Preview = false;
     EstadoBotao BotaoImprimir = Ativo;
+    EstadoBotao BotaoSetup = Ativo;
+    std::string Caption;                // the preview window's; empty: the viewer's own
+    int Zoom = 100;                     // percent
+    Color CorLetra = clBlack, CorPapel = clWhite;
 };
 
 // What the set-up dialog shows and lets the user change.
@@ -23,6 +24,7 @@ struct SetupChoices {
     std::string port;
     bool preview = false;
     int copies = 1;
+    std::string caption;                // the dialog's caption, empty: its own
 };
 
 // The set-up dialog: returns true when the user confirmed; may change the choices.
@@ -50,12 +52,16 @@ public:
     int TamanhoQteColunas = 80;
     TamanhoLPP TamanhoQteLPP = Seis;
     TamanhoFonte FonteTamanhoPadrao = S10cpp;
+    FontSet FonteEstiloPadrao;               // added to the fonts of every text
+    Margens Margem;
+    ModeloImpressora ModeloImpressao = Epson;
     bool UsaGerenciadorImpr = true;          // through the spooler
     std::string PortaComunicacao = "LPT1";
     OpcoesPreviewT OpcoesPreview;
     bool SemAcento = false;                  // accents removed in the printer's output
     int Copias = 1;
     std::string Titulo;
+    std::string CaptionSetup;                // the set-up dialog's caption
     // Line breaks inside a text move the carriage as the printer does: CR back to column 1,
     // LF one line down at the same column. Off: control characters are removed.
     bool QuebraLinhaNoTexto = false;

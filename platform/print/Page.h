@@ -34,6 +34,7 @@ public:
     bool empty() const { return bits_ == 0; }
     FontSet& add(Fonte f) { bits_ |= 1u << f; return *this; }
     unsigned bits() const { return bits_; }
+    FontSet& operator|=(FontSet o) { bits_ |= o.bits_; return *this; }
     friend bool operator==(FontSet a, FontSet b) { return a.bits_ == b.bits_; }
 
 private:
@@ -45,7 +46,13 @@ std::string fontSetName(FontSet fonts);
 
 enum TamanhoLPP { Seis, Oito };                                        // 6 or 8 lines per inch
 enum TamanhoFonte { S05cpp, S10cpp, S12cpp, S17cpp, S20cpp, S15cpp };  // standard pitch
-enum EstadoBotao { Ativo, Inativo, Invisivel };                        // preview's print button
+enum EstadoBotao { Ativo, Inativo, Invisivel };                        // a preview's button
+enum ModeloImpressora { Epson };                                       // control codes of the output
+
+using Color = int;                      // 0xBBGGRR
+constexpr Color clNone = 0x1FFFFFFF;    // the component's default letter colour
+constexpr Color clBlack = 0x000000;
+constexpr Color clWhite = 0xFFFFFF;
 
 int linesPerInch(TamanhoLPP lpp);
 int charsPerInch(TamanhoFonte pitch);
@@ -61,6 +68,11 @@ struct Run {
     FontSet fonts;          // empty: the standard font
 };
 
+// Paper around the text, in millimetres (a quarter inch unless set).
+struct Margens {
+    double Superior = 6.35, Inferior = 6.35, Esquerda = 6.35, Direita = 6.35;
+};
+
 struct PageSettings {
     int lines = 66;
     int columns = 80;
@@ -70,9 +82,10 @@ struct PageSettings {
 
 class Page {
 public:
-    explicit Page(PageSettings settings) : settings_(settings) {}
+    explicit Page(PageSettings settings, Margens margins = {}) : settings_(settings), margins_(margins) {}
 
     const PageSettings& settings() const { return settings_; }
+    const Margens& margins() const { return margins_; }
     void place(int line, int column, std::string text, FontSet fonts);
 
     /// @name Line spacing
@@ -96,6 +109,7 @@ public:
 
 private:
     PageSettings settings_;
+    Margens margins_;
     std::map<int, std::vector<Run>> lines_;
     std::map<int, TamanhoLPP> spacing_;
 };
@@ -109,6 +123,13 @@ struct Job {
     bool spooler = true;
     bool preview = false;
     EstadoBotao printButton = Ativo;
+    EstadoBotao setupButton = Ativo;
+    /// @name How its preview shows it
+    std::string previewCaption;         // empty: the viewer's own
+    int previewZoom = 100;              // percent
+    Color previewInk = clBlack, previewPaper = clWhite;
+    std::string setupCaption;           // the set-up dialog's, empty: the dialog's own
+    ModeloImpressora model = Epson;
     bool withoutAccents = false;
     std::string title;
     JobEnd end = JobEnd::Open;

@@ -38,14 +38,17 @@ QSizeF matrixSizeInches(const print::Page& page) {
             width = std::max(width, end);
         }
     double height = page.lineTop(std::max(ps.lines, page.lastLine()) + 1);
-    return {width + 0.5, height + 0.5};   // a quarter inch of paper around the text
+    const auto& m = page.margins();
+    return {width + (m.Esquerda + m.Direita) / 25.4, height + (m.Superior + m.Inferior) / 25.4};
 }
 
-void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
+QColor qcolor(print::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void paintMatrixPage(QPainter& p, const print::Page& page, double dpi, QColor ink = Qt::black) {
     const auto& ps = page.settings();
     const double cpi = print::charsPerInch(ps.pitch);
-    const double margin = dpi * 0.25;
-    p.setPen(Qt::black);
+    const double left = dpi * page.margins().Esquerda / 25.4, margin = dpi * page.margins().Superior / 25.4;
+    p.setPen(ink);
     for (const auto& [line, runs] : page.lines()) {
         const double lineH = dpi / print::linesPerInch(page.spacingAt(line));
         const double top = margin + page.lineTop(line) * dpi;
@@ -62,7 +65,7 @@ void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
             f.setItalic(r.fonts.has(print::italico));
             f.setUnderline(r.fonts.has(print::sublinhado));
             p.setFont(f);
-            double x = margin + (r.column - 1) * dpi / cpi;
+            double x = left + (r.column - 1) * dpi / cpi;
             double baseline = top + lineH * 0.8;
             p.save();
             p.translate(x, baseline);
@@ -192,17 +195,26 @@ void installPageRendering() {
     report::setBackend(report::Backend{writeReportPdf, {}});
 }
 
-QImage renderMatrixPage(const print::Page& page, double dpi) {
+QImage renderMatrixPage(const print::Page& page, double dpi, print::Color ink, print::Color paper) {
     ensureGuiApplication();
     QImage img = blankImage(matrixSizeInches(page), dpi);
+    if (paper != print::clWhite) img.fill(qcolor(paper));
     QPainter p(&img);
-    paintMatrixPage(p, page, dpi);
+    paintMatrixPage(p, page, dpi, qcolor(ink));
     return img;
 }
 
 std::vector<QImage> renderMatrixPages(const print::Job& job, double dpi) {
     std::vector<QImage> out;
     for (const auto& page : job.pages) out.push_back(renderMatrixPage(page, dpi));
+    return out;
+}
+
+std::vector<QImage> renderJobPreview(const print::Job& job, double dpi) {
+    std::vector<QImage> out;
+    const double zoom = job.previewZoom > 0 ? job.previewZoom / 100.0 : 1;
+    for (const auto& page : job.pages)
+        out.push_back(renderMatrixPage(page, dpi * zoom, job.previewInk, job.previewPaper));
     return out;
 }
 

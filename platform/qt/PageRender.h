@@ -29,8 +29,11 @@ void keepCNumbers();
 // print:: and report::.
 void installPageRendering();
 
-QImage renderMatrixPage(const print::Page& page, double dpi = 96);
+QImage renderMatrixPage(const print::Page& page, double dpi = 96, print::Color ink = print::clBlack,
+                        print::Color paper = print::clWhite);
 std::vector<QImage> renderMatrixPages(const print::Job& job, double dpi = 96);
+// The pages as the job's preview shows them: at its zoom, in its colours.
+std::vector<QImage> renderJobPreview(const print::Job& job, double dpi = 96);
 void writeMatrixPdf(const print::Job& job, const std::string& path);
 
 QImage renderReportPage(const report::Document& doc, int index, double dpi = 96);

@@ -1444,6 +1444,8 @@ public:
         ui::GridColumn* col = colAt(section);
         if (!col) return {};
         QString t = qs(col->caption());
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        if (view()->headerLines <= 1) t.replace(QChar('\n'), QChar(' '));
         if (col->sortOrder() == ui::SortOrder::Ascending) t += QStringLiteral(" ▲");
         if (col->sortOrder() == ui::SortOrder::Descending) t += QStringLiteral(" ▼");
         return t;
@@ -1451,6 +1453,13 @@ public:
     // Cells are edited through the model's in-cell editor (the grid shows it), never by Qt.
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 };
+
+// A head's width: its longest line.
+int larguraTitulo(const QFontMetrics& fm, const QString& titulo) {
+    int w = 0;
+    for (const QString& linha : titulo.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(linha));
+    return w;
+}
 
 // The button of a cell whose column carries buttons but edits a value (a button edit).
 bool temBotaoNaCelula(const ui::GridColumn* col, int dataRow) {
@@ -1796,7 +1805,7 @@ public:
         for (int i = 0; i < int(model->cols.size()); ++i) {
             ui::GridColumn* col = model->cols[size_t(i)];
             QString title = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-            int w = head.horizontalAdvance(title) + 16;
+            int w = larguraTitulo(head, title) + 16;
             if (col->kind == ui::ColumnKind::CheckBox) w = std::max(w, 24);
             else if (!view()->cellAutoHeight)       // wrapped texts need only their head
                 for (int r : rows) {
@@ -1811,7 +1820,7 @@ public:
                 } catch (const std::exception&) {
                 }
             }
-            int limit = std::min(w, std::max(kLongestCell, head.horizontalAdvance(title) + 16));
+            int limit = std::min(w, std::max(kLongestCell, larguraTitulo(head, title) + 16));
             auto b = before.find(col);
             needed[col] = b == before.end() ? limit : std::max(limit, b->second);
         }
@@ -1896,6 +1905,12 @@ public:
         if (view()->updating()) return;
         bandBar->setVisible(!view()->bands.empty());
         footer->setVisible(view()->showFooter);
+        {
+            QHeaderView* h = t->horizontalHeader();
+            const int linhas = std::max(1, view()->headerLines);
+            const int altura = linhas > 1 ? linhas * h->fontMetrics().lineSpacing() + 8 : 0;
+            if (h->minimumHeight() != altura) h->setMinimumHeight(altura);
+        }
         if (model->stale()) {
             closeEditor();
             reload();
@@ -1940,7 +1955,7 @@ public:
         for (int i = 0; i < model->columnCount(); ++i) {
             if (h->isSectionHidden(i)) continue;
             QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-            if (h->sectionSize(i) < fm.horizontalAdvance(head) + 8) out.push_back("coluna cortada: \"" + ss(head) + "\"");
+            if (h->sectionSize(i) < larguraTitulo(fm, head) + 8) out.push_back("coluna cortada: \"" + ss(head) + "\"");
         }
     }
     // every column at its width, with the frame and a scroll bar

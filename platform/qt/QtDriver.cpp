@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/print/MatrixPrinter.h"
@@ -1343,7 +1344,7 @@ bool QtDriver::fileDialog(ui::FileDialogRequest& req) {
 // the spooler's printers, the copies and, when the caller has pages, their range.
 bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
     QDialog dlg(d_->dialogParent());
-    dlg.setWindowTitle("Imprimir");
+    dlg.setWindowTitle(req.title.empty() ? QString("Imprimir") : qs(req.title));
     auto* form = new QVBoxLayout(&dlg);
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel("Impressora:", &dlg));
@@ -1733,7 +1734,11 @@ void setClipboardText(const std::string& text) {
 namespace {
 
 // The page viewer; with a job, its print buttons, `printed` set when the job was printed.
-void showPagesPrinting(const std::string& title, const std::vector<QImage>& pages, const print::Job* job, bool& printed) {
+void showPagesPrinting(const std::string& title, const std::vector<QImage>& pages, const print::Job* shown, bool& printed) {
+    // A copy: the preview's set-up changes the port it prints to.
+    std::optional<print::Job> copia;
+    if (shown) copia = *shown;
+    print::Job* job = copia ? &*copia : nullptr;
     ensureWidgetApplication();
     QDialog dlg(qtDriver() ? qtDriver()->dialogParent() : nullptr);
     dlg.setWindowTitle(qs(title.empty() ? std::string("Visualização") : title));
@@ -1771,6 +1776,21 @@ void showPagesPrinting(const std::string& title, const std::vector<QImage>& page
         });
         bar->addWidget(imprime);
         bar->addWidget(arquivo);
+    }
+    if (job && job->setupButton != print::Invisivel) {
+        auto* setup = new QPushButton("&Configurar...", &dlg);
+        setup->setEnabled(job->setupButton == print::Ativo);
+        QObject::connect(setup, &QPushButton::clicked, &dlg, [job] {
+            ui::PrintDialogRequest req;
+            req.title = job->setupCaption;
+            req.printer = job->port;
+            if (ui::driver().printDialog(req) && !req.printer.empty() && req.printer != job->port) {
+                if (!print::portDestination(req.printer))
+                    print::configurePort(req.printer, print::Destination{req.printer, "", ""});
+                job->port = req.printer;
+            }
+        });
+        bar->addWidget(setup);
     }
     bar->addWidget(close);
     lay->addLayout(bar);
@@ -1810,7 +1830,8 @@ void showPages(const std::string& title, const std::vector<QImage>& pages) {
 
 bool showJobPreview(const print::Job& job) {
     bool printed = false;
-    showPagesPrinting("Visualização", renderMatrixPages(job), &job, printed);
+    showPagesPrinting(job.previewCaption.empty() ? "Visualização" : job.previewCaption, renderJobPreview(job), &job,
+                      printed);
     return printed;
 }
 

@@ -61,6 +61,7 @@ struct FileDialogRequest {
 };
 
 struct PrintDialogRequest {
+    std::string title;                  // empty: the dialog's own
     int copies = 1;
     std::string printer;
     int fromPage = 0, toPage = 0;

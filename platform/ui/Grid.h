@@ -180,6 +180,9 @@ public:
     bool allowGrouping = true;
     bool columnAutoWidth = false;         // the columns share the grid's width
     bool cellAutoHeight = false;          // rows grow to fit wrapped (memo) texts
+    // Text lines of the column heads: a caption breaks at its line breaks ("\r", "\n") over
+    // them; on a head of one line a break reads as a space.
+    int headerLines = 1;
 
     // The row the dataset is inserting or appending, not yet posted: shown at its place
     // (before the row it was inserted at, last when appended), focused and editable; its

@@ -229,8 +229,15 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao
                                   "       INFORMAR_NUMERO_SIF", "  FROM KALDO_VEN.PARAMETROS",
                                   " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
 
+    RDprint1.Margem = print::Margens{10, 10, 10, 10};
+    RDprint1.ModeloImpressao = print::Epson;
+    RDprint1.UsaGerenciadorImpr = true;
     RDprint1.SemAcento = true;
     RDprint1.PortaComunicacao = "LPT1";
+    RDprint1.Copias = 1;
+    RDprint1.OpcoesPreview = print::OpcoesPreviewT{false, print::Ativo, print::Ativo, "Rdprint Preview", 100,
+                                                   print::clBlack, print::clWhite};
+    RDprint1.CaptionSetup = "Configuração da Impressora";
     RDprint1.Titulo = "Gerado por RDprint";
 
     B_Visualiza->onClick = [this] { B_VisualizaClick(B_Visualiza); };

@@ -150,6 +150,7 @@ TEST_F(DistribuicaoRede, TheTabShowsAColumnPerStoreAndBringsNewItemsIn) {
     for (ui::GridColumn* c : v->visibleColumns())
         if (c->band == 1) titulos.push_back(c->caption());
     EXPECT_EQ(titulos, (std::vector<std::string>{"201\rFANTASIA LO", "203\rFANTASIA LO"}));
+    EXPECT_EQ(v->headerLines, 2);   // code and trade name on lines of their own
     EXPECT_TRUE(v->bands[1].visible);
     EXPECT_EQ(v->bands[1].width, 160);
     ASSERT_EQ(v->displayRowCount(), 2);
@@ -176,14 +177,30 @@ TEST_F(DistribuicaoRede, AQuantityUpToTheItemsIsTakenAndStoredOneMoreIsRefused) 
     EXPECT_EQ(w.Q_ItemDistribuicaoRede->state(), data::DatasetState::Browse);   // posted at once
     EXPECT_EQ(data::valueAsInteger(celula("QUANTIDADE_2", 101)), 7);
     EXPECT_DOUBLE_EQ(w.Q_ItemDistribuicaoRede->fieldByName("TOTAL_DISTRIBUIDO").asFloat(), 10);
-    // a row whose stored quantities already pass the item's is not posted
-    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5");
+}
+
+TEST_F(DistribuicaoRede, ARefusedPostKeepsTheStoredRowAndTheFocusGoesToThePreviousRow) {
+    distribuido(2, ", CODIGO_CLIENTE_2, QUANTIDADE_2, CODIGO_CLIENTE_5, QUANTIDADE_5", ", 201, 4, 203, 3");
+    auto& w = abre(1);
+    w.montaGradeDistribuicaoRede();   // item 102 gets its row
+    exec("UPDATE KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE SET QUANTIDADE_2 = 6, QUANTIDADE_5 = 3 WHERE SEQUENCIAL_ITEM_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5");   // the stored quantities already pass the items'
     w.montaGradeDistribuicaoRede();
-    w.Q_ItemDistribuicaoRede->edit();
-    w.Q_ItemDistribuicaoRede->fieldByName("QUANTIDADE_1").clear();
-    EXPECT_THROW(w.Q_ItemDistribuicaoRede->post(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text, rede::kTextoExcedeQuantidade);
-    EXPECT_EQ(w.Q_ItemDistribuicaoRede->state(), data::DatasetState::Edit);
+    ui::GridView* v = w.grdDistribuicao->view();
+    data::Query& q = *w.Q_ItemDistribuicaoRede;
+    for (int linha : {1, 0}) {   // the second row goes back to the first; the first stays
+        SCOPED_TRACE(linha);
+        v->focusDisplayRow(linha);
+        q.edit();
+        q.fieldByName("QUANTIDADE_2").setFloat(5);
+        EXPECT_THROW(q.post(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, rede::kTextoExcedeQuantidade);
+        EXPECT_EQ(ui.lastMessage()->type, ui::MsgType::Error);
+        EXPECT_EQ(q.state(), data::DatasetState::Browse);
+        EXPECT_EQ(v->focusedIndex(), linha > 0 ? linha - 1 : 0);
+    }
+    EXPECT_EQ(data::valueAsInteger(celula("QUANTIDADE_2", 101)), 4);
+    EXPECT_EQ(data::valueAsInteger(celula("QUANTIDADE_2", 102)), 6);
 }
 
 TEST_F(DistribuicaoRede, AnOrderWithoutItemsShowsNoStoreColumns) {

@@ -144,6 +144,26 @@ TEST_F(ItemEntrada, AChangedItemWritesZeroForItsEmptyValuesAndCopiesItsRatesToTh
               "nulo/nulo");
 }
 
+// A new item stores the stock quantity it was given, not its purchased quantity.
+TEST_F(ItemEntrada, ANewItemWritesItsStockQuantity) {
+    auto& j = janelaItem();
+    itens->close();
+    itens->setUpdateObject(j.tela().Upd_Item_Entrada);
+    itens->setCachedUpdates(true);
+    itens->open();
+    itens->append();
+    campo("SEQUENCIAL_ITEM_ENTRADA").setInteger(6);
+    campo("SEQUENCIAL_NOTA_ENTRADA").setInteger(1);
+    campo("CODIGO_MATERIAL").setInteger(7);
+    campo("CODIGO_UNIDADE_MEDIDA").setString("CX");
+    campo("QUANTIDADE_UND").setFloat(2);
+    campo("QUANTIDADE").setFloat(24);
+    itens->post();
+    itens->applyUpdates();
+    EXPECT_EQ(texto("SELECT QUANTIDADE || '/' || QUANTIDADE_UND FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 6"),
+              "24/2");
+}
+
 TEST_F(ItemEntrada, NewItemTakesTheMaterialWarehouseAndValuesAndIsSaved) {
     auto& j = janelaItem();
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
@@ -159,7 +179,8 @@ TEST_F(ItemEntrada, NewItemTakesTheMaterialWarehouseAndValuesAndIsSaved) {
         t.B_GravaClick();
     });
     j.Abre(*itens, true);
-    EXPECT_EQ(texto("SELECT VALOR_MERCADORIA || '/' || QUANTIDADE || '/' || CODIGO_ALMOXARIFADO || '/' || "
+    // the stock quantity is the invoice window's to set; here the purchased quantity is checked
+    EXPECT_EQ(texto("SELECT VALOR_MERCADORIA || '/' || QUANTIDADE_UND || '/' || CODIGO_ALMOXARIFADO || '/' || "
                     "SEQUENCIAL_NOTA_ENTRADA FROM KALDO_MAT.ITEM_ENTRADA"),
               "22,5/10/3/1");
 }

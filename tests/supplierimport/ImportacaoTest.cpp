@@ -428,7 +428,7 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     f->RxMTitulos->fieldByName("Fornecedor").setFloat(501);
     f->RxMTitulos->fieldByName("Valor").clear();
     f->RxMTitulos->post();
-    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Exception);
     EXPECT_EQ(ui.lastMessage()->text, "Valor dos Títulos não confere com os itens da nota.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
@@ -438,6 +438,7 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
         const char* nome;
         std::function<void(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&)> estraga;
         const char* mensagem;
+        const char* caixa = nullptr;  // the box before the failure ("" any box)
     };
     const Caso casos[] = {
         {"CFOP of another state",
@@ -458,25 +459,28 @@ TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
              f.RxMTitulos->fieldByName("Valor").setFloat(99.99);
              f.RxMTitulos->post();
          },
-         "Valor dos Títulos não confere com os itens da nota."},
+         nullptr, "Valor dos Títulos não confere com os itens da nota."},
         {"warehouse not allowed", [this](auto&) { exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002"); },
-         nullptr},
+         nullptr, ""},
     };
     for (const Caso& c : casos) {
         auto f = formaCompleta();
         c.estraga(*f);
-        // a raised failure comes wrapped; a refusal shown in its box ends silently, without a second box
+        // a raised failure comes wrapped; a refusal shown in its box too, with the cancel text
         const size_t caixas = ui.messages().size();
         try {
             f->B_GravaClick();
             ADD_FAILURE() << c.nome;
         } catch (const rtl::Abort&) {
-            if (c.mensagem) EXPECT_EQ(ui.lastMessage()->text, c.mensagem) << c.nome;
-            else EXPECT_GT(ui.messages().size(), caixas) << c.nome;
-            for (size_t i = caixas; i < ui.messages().size(); ++i)
-                EXPECT_EQ(ui.messages()[i].text.find("Erro ao importar nota"), std::string::npos) << c.nome;
+            ADD_FAILURE() << c.nome << ": a silent stop";
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensagem ? c.mensagem : "") << c.nome;
+            if (c.caixa) {
+                EXPECT_EQ(std::string(e.what()), "Erro ao importar nota 4567 - Operação cancelada") << c.nome;
+                if (*c.caixa) EXPECT_EQ(ui.lastMessage()->text, c.caixa) << c.nome;
+                else EXPECT_GT(ui.messages().size(), caixas) << c.nome;
+            } else {
+                EXPECT_EQ(std::string(e.what()), c.mensagem) << c.nome;
+            }
         }
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0") << c.nome;
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0") << c.nome;

@@ -272,9 +272,13 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(ui::Component* owner) : TF_EntryGrid2(owner) {
     Q_Imprime->sql = {"/*PRG# 14960*/ UPDATE KALDO_PEC.MANIFESTO_CARGA SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :ID_FRETE_CTRC"};
 
     RDprint1 = std::make_unique<print::MatrixPrinter>(48, 100, print::Seis, print::S10cpp);
+    RDprint1->Margem = print::Margens{10, 10, 10, 10};
+    RDprint1->Copias = 1;
+    RDprint1->UsaGerenciadorImpr = true;
     RDprint1->SemAcento = true;
     RDprint1->Titulo = "Emissão dos Fretes";
     RDprint2 = std::make_unique<print::MatrixPrinter>(51, 170, print::Seis, print::S20cpp);
+    RDprint2->FonteEstiloPadrao = {print::negrito};
     RDprint2->OpcoesPreview.BotaoImprimir = print::Invisivel;
 
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -715,6 +719,7 @@ void TF_Fretes_CTRC::B_PrintClick(bool imprimir) {
 void TF_Fretes_CTRC::ImprimeFretes(const std::vector<data::Bookmark>& fretes) {
     RDprint1->OpcoesPreview.Preview = !Imprimir;
     RDprint1->OpcoesPreview.BotaoImprimir = Imprimir ? print::Ativo : print::Inativo;
+    if (!Imprimir) RDprint1->OpcoesPreview.BotaoSetup = print::Ativo;
     RDprint1->Abrir();
     try {
         bool primeiro = true;

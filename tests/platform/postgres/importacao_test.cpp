@@ -1,6 +1,6 @@
 // Two clerks importing the same supplier NF-e at the same moment, each at a workstation of its
 // own on one database: both opened the import before either booked it. It is booked once; the
-// second clerk is told in Portuguese, and nothing of its import is written.
+// second clerk is told in Portuguese, its import ends as a failed one, and nothing of it is written.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,8 +83,9 @@ TEST_P(ImportacaoAoMesmoTempo, TheSameNFeImportedByTwoClerksIsBookedOnceAndTheSe
     EXPECT_EQ(a.erro, "");
     EXPECT_FALSE(a.recusado);
     EXPECT_GT(a.forma->SequencialNotaEntrada, 0);
-    EXPECT_EQ(b.erro, "") << "a refusal of its own, not the database's";
-    EXPECT_TRUE(b.recusado);
+    // its own refusal in a box, then the booking's failure (not the database's text)
+    EXPECT_EQ(b.erro, "Erro ao importar nota 4567 - Operação cancelada");
+    EXPECT_FALSE(b.recusado);
     EXPECT_EQ(b.forma->SequencialNotaEntrada, 0);
     EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '") + kChave + "'"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), 2) << "the first clerk's items only";

@@ -459,6 +459,13 @@ TEST_P(Roads, TwoHostsRunningTheDemoAtOnceEachBillAListOfTheirOwnWithDistinctNum
         for (const char* falha : {"não aparece na aba", "Apto a Faturar", "A nota não foi impressa", "deixou uma transação aberta",
                                   "não foi gravado", "ORA-"})
             EXPECT_EQ(log.find(falha), std::string::npos) << falha << "\n" << log;
+        // an import refused in its box (the other host booked that document first) ends as a
+        // failed one, and an import fails no other way
+        const std::string falhou = "mensagem: Erro ao importar nota ";
+        for (size_t i = log.find(falhou); i != std::string::npos; i = log.find(falhou, i + 1)) {
+            const std::string linha = log.substr(i, log.find('\n', i) - i);
+            EXPECT_TRUE(linha.ends_with(" - Operação cancelada")) << linha;
+        }
         const long long romaneio = romaneioDaEstrada(log);
         ASSERT_GT(romaneio, 0) << log;
         listas.insert(romaneio);

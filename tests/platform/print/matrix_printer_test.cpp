@@ -427,3 +427,39 @@ TEST_F(MatrixPrinterTest, LineBreaksInsideATextMoveTheCarriageWhenAsked) {
     EXPECT_EQ(fontSetName(pg.runs(3)[0].fonts), "comp17");
     EXPECT_TRUE(pg.runs(5).empty());   // nothing after the last line break
 }
+
+// The preview shows the job with the component's preview options; the set-up dialog takes
+// the component's caption; the default style adds to every text's own fonts.
+TEST_F(MatrixPrinterTest, PreviewOptionsSetupCaptionAndDefaultStyleGoWithTheJob) {
+    std::vector<Job> shown;
+    setPreviewHandler([&](const Job& j) {
+        shown.push_back(j);
+        return false;
+    });
+    ui::testing::ScriptedDriver ui;
+    ui.answerPrint(1);
+    MatrixPrinter p(10, 40, Seis, S20cpp);
+    p.FonteEstiloPadrao = {negrito};
+    p.Margem = Margens{10, 10, 10, 10};
+    p.CaptionSetup = "Configuração da Impressora";
+    p.OpcoesPreview = OpcoesPreviewT{true, Inativo, Ativo, "Rdprint Preview", 150, clBlack, clWhite};
+    p.Abrir();
+    EXPECT_TRUE(p.Setup());
+    p.Imp(1, 1, "a");
+    p.ImpF(2, 1, "b", {comp17});
+    p.Fechar();
+    ASSERT_EQ(ui.printRequests().size(), 1u);
+    EXPECT_EQ(ui.printRequests()[0].title, "Configuração da Impressora");
+    ASSERT_EQ(shown.size(), 1u);
+    const Job& j = shown[0];
+    EXPECT_EQ(j.previewCaption, "Rdprint Preview");
+    EXPECT_EQ(j.previewZoom, 150);
+    EXPECT_EQ(j.printButton, Inativo);
+    EXPECT_EQ(j.setupButton, Ativo);
+    EXPECT_EQ(j.setupCaption, "Configuração da Impressora");
+    EXPECT_EQ(j.model, Epson);
+    EXPECT_EQ(j.pages[0].margins().Esquerda, 10);
+    EXPECT_EQ(fontSetName(j.pages[0].runs(1)[0].fonts), "negrito");
+    EXPECT_EQ(fontSetName(j.pages[0].runs(2)[0].fonts), "negrito+comp17");
+    EXPECT_NE(toEscP(j).find("\x1b" "E"), std::string::npos);   // bold in the printer's codes
+}

@@ -300,3 +300,32 @@ TEST(ReportRender, ATextPrintsInItsFontsColour) {
     EXPECT_GT(grey, 150);
     EXPECT_LT(grey, 230);
 }
+
+// The page's margins are paper around the text; the preview draws at its zoom and colours.
+TEST(MatrixRender, MarginsZoomAndColoursOfThePreview) {
+    qt::installPageRendering();
+    print::Page page(print::PageSettings{6, 10, print::Seis, print::S10cpp}, print::Margens{10, 10, 20, 10});
+    page.place(1, 1, "X", {});
+    QImage img = qt::renderMatrixPage(page, 96);
+    EXPECT_NEAR(img.width(), (1.0 + 30 / 25.4) * 96, 1.5);
+    EXPECT_NEAR(img.height(), (1.0 + 20 / 25.4) * 96, 1.5);
+    int esquerda = -1;   // the first column with ink
+    for (int x = 0; x < img.width() && esquerda < 0; ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                esquerda = x;
+                break;
+            }
+    EXPECT_GE(esquerda, int(20 / 25.4 * 96));
+
+    print::Job job;
+    job.pages.push_back(page);
+    job.previewZoom = 200;
+    job.previewInk = print::clWhite;
+    job.previewPaper = print::clBlack;
+    std::vector<QImage> shown = qt::renderJobPreview(job, 96);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].width(), 2 * img.width(), 2);
+    EXPECT_EQ(shown[0].pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_TRUE(hasInk(shown[0]));
+}

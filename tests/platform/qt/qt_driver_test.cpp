@@ -40,6 +40,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
+#include "platform/print/MatrixPrinter.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/ui/Driver.h"
 #include "platform/report/Output.h"
@@ -348,6 +349,43 @@ TEST_F(QtWindow, FileDialogAndPageViewer) {
     report::preview(doc);
     EXPECT_EQ(caption, "Relatório");
     EXPECT_EQ(where, (QStringList{"Página 1 de 2", "Página 2 de 2"}));
+}
+
+// A dot-matrix preview: the component's caption, its print button off and its set-up button
+// opening the print dialog under the set-up caption.
+TEST_F(QtWindow, MatrixPreviewShowsItsCaptionAndButtons) {
+    qt::installPageViewer();
+    print::MatrixPrinter p(10, 40, print::Seis, print::S10cpp);
+    p.CaptionSetup = "Configuração da Impressora";
+    p.OpcoesPreview.Preview = true;
+    p.OpcoesPreview.Caption = "Rdprint Preview";
+    p.OpcoesPreview.BotaoImprimir = print::Inativo;
+    QString caption, setupCaption;
+    bool imprimeAtivo = true, setupAtivo = false;
+    qt.onNextDialog([&](QWidget* d) {
+        caption = d->windowTitle();
+        QAbstractButton* setup = nullptr;
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+            if (b->text() == "&Imprimir") imprimeAtivo = b->isEnabled();
+            if (b->text() == "&Configurar...") setup = b;
+        }
+        ASSERT_NE(setup, nullptr);
+        setupAtivo = setup->isEnabled();
+        qt.onNextDialog([&](QWidget* s) {
+            setupCaption = s->windowTitle();
+            qobject_cast<QDialog*>(s)->reject();
+        });
+        setup->click();
+        qobject_cast<QDialog*>(d)->accept();
+    });
+    p.Abrir();
+    p.Imp(1, 1, "FRETE");
+    p.Fechar();
+    print::setPreviewHandler({});
+    EXPECT_EQ(caption, "Rdprint Preview");
+    EXPECT_FALSE(imprimeAtivo);
+    EXPECT_TRUE(setupAtivo);
+    EXPECT_EQ(setupCaption, "Configuração da Impressora");
 }
 
 TEST_F(QtWindow, AWindowFreedByItsOwnButton) {
@@ -791,6 +829,24 @@ TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
     int maior = 0;
     for (int i = 0; i < t->model()->rowCount(); ++i) maior = std::max(maior, t->rowHeight(i));
     EXPECT_GT(maior, altura);   // the long text's row grew
+}
+
+TEST_F(QtWindow, AGridOfTwoLineHeadsBreaksItsCaptionsAtTheirLineBreaks) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    QHeaderView* h = t->horizontalHeader();
+    ui::GridColumn* cliente = w->GV->columnByFieldName("CLIENTE");
+    cliente->setCaption("201\rFANTASIA LO");
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->model()->headerData(1, Qt::Horizontal).toString(), "201 FANTASIA LO");   // one line
+    const int umaLinha = h->height();
+    w->GV->headerLines = 2;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->model()->headerData(1, Qt::Horizontal).toString(), "201\nFANTASIA LO");
+    EXPECT_GE(h->height(), umaLinha + h->fontMetrics().lineSpacing());
+    EXPECT_EQ(cliente->caption(), "201\rFANTASIA LO");   // the model keeps the caption
 }
 
 TEST_F(QtWindow, LayoutAt1024x768) {

@@ -124,6 +124,29 @@ TEST_F(Janela, PageFollowsTheConfiguredName)
     EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, 160);
 }
 
+// The job goes out with the component's design: its margins, the preview's caption and
+// buttons, the set-up dialog's caption and the report title.
+TEST_F(Janela, JobCarriesThePrintersDesign)
+{
+    produtos({{"101", "CARNE BOVINA"}});
+    mostra();
+    configura("ex_impressao_certificado_sanitario_bexmor");
+    visualiza();
+    const print::Job& job = janela->RDprint1.lastJob();
+    ASSERT_FALSE(job.pages.empty());
+    const print::Margens& m = job.pages[0].margins();
+    EXPECT_EQ((std::vector<double>{m.Superior, m.Inferior, m.Esquerda, m.Direita}),
+              (std::vector<double>{10, 10, 10, 10}));
+    EXPECT_EQ(job.previewCaption, "Rdprint Preview");
+    EXPECT_EQ(job.previewZoom, 100);
+    EXPECT_EQ(job.printButton, print::Ativo);
+    EXPECT_EQ(job.setupButton, print::Ativo);
+    EXPECT_EQ(job.setupCaption, "Configuração da Impressora");
+    EXPECT_EQ(job.model, print::Epson);
+    EXPECT_EQ(job.title, "Gerado por RDprint");
+    EXPECT_TRUE(job.withoutAccents);
+}
+
 TEST_F(Janela, StrovakGuideTakesTheEdibleGeometry)
 {
     produtos({{"101", "CARNE BOVINA"}}, 1);

@@ -252,6 +252,11 @@ TEST_F(Fretes, PreviewPrintsOnePagePerBillAndChangesNothing) {
     w.B_Visualiza->click();
     const print::Job& job = w.RDprint1->lastJob();
     ASSERT_EQ(job.pages.size(), 2u);
+    // the preview's print button off, its set-up on; the form's margins of 10
+    EXPECT_EQ(job.printButton, print::Inativo);
+    EXPECT_EQ(job.setupButton, print::Ativo);
+    EXPECT_EQ(job.pages[1].margins().Esquerda, 10);
+    EXPECT_EQ(job.pages[1].margins().Superior, 10);
     auto g = job.pages[0].grid();
     EXPECT_EQ(rtl::trim(g[2].substr(76)), "000007");
     EXPECT_EQ(rtl::trim(g[8].substr(12, 20)), "FRIGORIFICO UM");
@@ -378,6 +383,13 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesAndTheConferenceReportBreaksAt33Rows
     w.B_ImprimeManifesto->click();
     const print::Job& job = w.RDprint2->lastJob();
     ASSERT_EQ(job.pages.size(), 2u);
+    // the report's default font is bold: every text, in its own pitch
+    int claros = 0;
+    for (const print::Page& pagina : job.pages)
+        for (const auto& [linha, textos] : pagina.lines())
+            for (const print::Run& r : textos) claros += !r.fonts.has(print::negrito);
+    EXPECT_EQ(claros, 0);
+    EXPECT_TRUE(job.pages[0].runs(9).at(0).fonts.has(print::comp17));
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.MANIFESTO_CARGA WHERE NUMERO_MANIFESTO = 8"), "I");
     EXPECT_TRUE(ui.scriptDone());
 }
