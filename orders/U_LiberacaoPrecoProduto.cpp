@@ -179,6 +179,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(ui::Component* owner) : TF_Si
     DTVProduto->setDataSource(DS_Produtos);
     DTVProduto->showFooter = true;
     DTVProduto->newItemRow = true;
+    DTVProduto->goToNextCellOnEnter = true;
     auto coluna = [this](const char* campo, const char* titulo, bool somenteLeitura) {
         ui::GridColumn* c = DTVProduto->addColumn(campo, titulo);
         c->readOnly = somenteLeitura;

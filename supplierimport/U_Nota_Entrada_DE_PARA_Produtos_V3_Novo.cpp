@@ -360,6 +360,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
     cxGrid2->setView(cxGrid2DBTableView1);
     cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
+    cxGrid2DBTableView1->goToNextCellOnEnter = true;
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
                         {"DataVencimento", "Data Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
@@ -394,6 +395,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     cxGrid1->setView(cxGrid1DBBandedTableView1);
     ui::GridView* v = cxGrid1DBBandedTableView1;
     v->setDataSource(DS_RxMemoryData);
+    v->goToNextCellOnEnter = true;
     v->bands = {{"Itens", 0, true}, {"Material", 0, true}, {"CFOP", 0, true}, {"ICMS", 0, true},
                 {"ICMS ST", 0, true}, {"IPI", 0, true},      {"PIS/COFINS", 0, true}};
     struct Coluna {

@@ -76,6 +76,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaDistribuicao() {
     cxGrid5 = p.grade;
     cxGrid5DBTableView1 = cxGrid5->view();
     ui::GridView* v = cxGrid5DBTableView1;
+    v->goToNextCellOnEnter = true;
     for (auto [c, t] : {std::pair{"CodigoContaContabil", "Código"}, {"ContaContabil", "Conta Contábil"},
                         {"CodigoObjetoCusto", "Código"}, {"ObjetoCusto", "Objeto Custo"}, {"Valor", "Valor"}})
         v->addColumn(c, t);

@@ -31,6 +31,14 @@ void aplicaEmTransacao(data::Query& tabela, const std::function<void(bool)>& onC
     tabela.commitUpdates();
 }
 
+// A push button of the window's body (not on a toolbar): consult mode leaves it alone.
+bool botaoDeTexto(const ui::Button* b) {
+    if (b->kind() != ui::ButtonKind::Push) return false;
+    for (const ui::Control* p = b->parent(); p; p = p->parent())
+        if (dynamic_cast<const ui::ToolBar*>(p)) return false;
+    return true;
+}
+
 }  // namespace
 
 TF_DetailGridBase::TF_DetailGridBase(ui::Component* owner, bool atual) : ui::Form(owner), atual_(atual) {
@@ -194,7 +202,7 @@ void TF_DetailGridBase::FormActivate() {
         TSavedObject s;
         s.SavedObject = c;
         s.SavedClass = c->className();
-        if (c->isExactly<ui::Button>() && c != B_Sair) {
+        if (c->isExactly<ui::Button>() && c != B_Sair && !botaoDeTexto(static_cast<ui::Button*>(c))) {
             auto* b = static_cast<ui::Button*>(c);
             s.Enabled = b->enabled();
             b->setEnabled(false);

@@ -41,6 +41,7 @@ TCF_Global_Form7::TCF_Global_Form7(ui::Component* owner) : ui::Form(owner) {
     Panel_Separator_1->setWidth(1);
     Template_Separator1 = create<ui::Panel>("Template_Separator1", ToolBar1);
     Template_Separator1->setWidth(4);
+    Template_Separator1->bevel = false;   // a gap between buttons, as a toolbar separator
     setKeyPreview(true);
     onKeyPress = [this](char32_t& k) { FormKeyPress(k); };
 }

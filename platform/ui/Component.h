@@ -193,7 +193,8 @@ public:
     virtual void parentChanged() {}
     // After the focus came or went (data-aware edits switch display and edit text).
     virtual void focusChanged() {}
-    // Enter as Tab inside a grid: moves to the next column (false: not a grid).
+    // Enter as Tab inside a grid: moves to the next column, or to the next cell to type in on a
+    // view that goes there on Enter (false: not a grid, or no such cell left).
     virtual bool moveToNextCell() { return false; }
     // Tab (forward) or Shift+Tab, and Enter, inside a control of cells: moves to the next (the
     // previous) cell the clerk can type in; false when there is none (Tab then leaves it).

@@ -998,7 +998,7 @@ void Grid::setReadOnly(bool v) {
 }
 
 bool Grid::moveToNextCell() {
-    if (editsCells()) return moveToCell(true);
+    if (view()->goToNextCellOnEnter && editsCells()) return moveToCell(true);
     view()->nextColumn();
     changed(Prop::Data);
     return true;

@@ -196,6 +196,9 @@ public:
     // the rows and the row reads its text again.
     static constexpr int NewItemRow = -3;
     bool newItemRow = false;
+    // Enter under a window's enterAsTab goes on to the next cell to type in, as Tab does (on the
+    // next row after the last); off, it moves to the next column, after the last to the first.
+    bool goToNextCellOnEnter = false;
     std::string newItemRowText = "Clique aqui para incluir um novo registro";
     // The view shows the row now: switched on, over an open dataset that may be edited.
     bool showsNewItemRow() const;
@@ -395,7 +398,7 @@ public:
     const std::vector<GridColumn*>& columns() const { return view()->columns(); }
     void setReadOnly(bool v) override;
     bool moveToNextCell() override;
-    // Tab, Shift+Tab and Enter: the editor written, the focus on the next (previous) cell that
+    // Tab, Shift+Tab (and Enter where the view goes to the next cell): the editor written, the focus on the next (previous) cell that
     // can be edited: further along the row, else on the next (previous) row; false on the
     // last (first) such cell, or when the grid edits nothing.
     bool moveToCell(bool forward) override;

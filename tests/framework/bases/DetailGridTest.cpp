@@ -243,6 +243,36 @@ TEST_F(DetailGrid, NoUpdateOpensReadOnlyAndNothingWrites) {
     EXPECT_TRUE(mostrou);
 }
 
+// Read-only opening disables the toolbar's buttons and the speed buttons; push buttons of the
+// window's body are left as they are.
+TEST_F(DetailGrid, NoUpdateDisablesToolbarAndSpeedButtonsOnly) {
+    permissoes(false, true, false);
+    Cadastro5 w(q);
+    auto* B_Imprime = w.create<ui::Button>("B_Imprime", w.ToolBar1, "&Imprime");
+    auto* Painel = w.create<ui::Panel>("Painel", &w);
+    auto* B_Cliente = w.create<ui::Button>("B_Cliente", Painel, "...");
+    B_Cliente->setKind(ui::ButtonKind::Speed);
+    auto* B_Calcular = w.create<ui::Button>("B_Calcular", Painel, "&Calcular");
+    B_Calcular->setEnabled(true);
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {
+        EXPECT_FALSE(B_Imprime->enabled());
+        EXPECT_FALSE(B_Cliente->enabled());
+        EXPECT_TRUE(B_Calcular->enabled());
+        EXPECT_TRUE(f.B_Sair->enabled());
+        f.B_Sair->click();
+    });
+    w.AlteraRegistro(q);
+    permissoes(false, false, false);
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {
+        EXPECT_TRUE(B_Imprime->enabled());
+        EXPECT_TRUE(B_Cliente->enabled());
+        EXPECT_TRUE(B_Calcular->enabled());
+        f.B_Sair->click();
+    });
+    w.NovoRegistro(q);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(DetailGrid, NoInsertDisablesNewButton) {
     permissoes(true, false, false);
     Cadastro2 w(q);

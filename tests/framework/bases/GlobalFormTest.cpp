@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/bases/U_Global_Form.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
 namespace {
@@ -34,6 +36,37 @@ TEST(GlobalForm, EnterMovesOnAndWrapsAndAMemoKeepsIt) {
     w.sendChar(U'\r');
     EXPECT_TRUE(w.M1->focused());
     EXPECT_EQ(w.M1->lineCount(), 2);
+}
+
+// Enter in an editable data grid of a single window: the next column, after the last the
+// first column of the same row; the grid keeps the focus.
+TEST(GlobalForm, EnterInAnEditableGridGoesToTheNextColumnAndWrapsOnTheRow) {
+    ui::testing::ScriptedDriver ui;
+    TF_Single_Form w(nullptr);
+    auto* t = w.create<data::MemTable>("T");
+    t->addField("ID", data::FieldType::Integer);
+    t->addField("NOME", data::FieldType::String, 30);
+    t->createTable();
+    t->appendRecord({1, "ALFA"});
+    t->appendRecord({2, "BETA"});
+    t->first();
+    auto* ds = w.create<data::DataSource>("DS", t);
+    auto* g = w.create<ui::Grid>("DBGrid1", &w);
+    g->setDataSource(ds);
+    g->addColumn("ID");
+    g->addColumn("NOME");
+    w.show();
+    g->setFocus();
+    g->view()->setFocusedColumn(g->view()->columnByFieldName("NOME"));
+    w.typeText("X");
+    w.sendChar(U'\r');
+    EXPECT_EQ(t->fieldByName("NOME").asString(), "X");
+    EXPECT_EQ(g->view()->focusedColumn()->fieldName, "ID");
+    EXPECT_EQ(t->recNo(), 1);
+    EXPECT_TRUE(g->focused());
+    w.sendChar(U'\r');
+    EXPECT_EQ(g->view()->focusedColumn()->fieldName, "NOME");
+    EXPECT_EQ(t->recNo(), 1);
 }
 
 TEST(GlobalForm, EscRunsTheExitButtonAndItsReplacement) {

@@ -253,6 +253,36 @@ TEST_F(UiGrid, EnterMovesColumnsAndArrowsMoveRows) {
     EXPECT_EQ(t->recNo(), 5);
 }
 
+// Enter in an editable grid under enterAsTab: the next column of the same row, after the last
+// the first (read-only ones too); a view that goes to the next cell on Enter takes the next
+// cell to type in, on the next row after the last.
+TEST_F(UiGrid, EnterInAnEditableGridMovesByColumnUnlessTheViewGoesToTheNextCell) {
+    struct Caso {
+        bool nextCell;
+        const char* coluna;
+        int linha;
+        const char* depois;
+    };
+    for (const Caso& c : {Caso{false, "ROMANEIO", 1, "CLIENTE"}, Caso{true, "CLIENTE", 2, "UF"}}) {
+        SCOPED_TRACE(c.nextCell);
+        t->first();
+        v->columnByFieldName("ROMANEIO")->readOnly = true;
+        v->goToNextCellOnEnter = c.nextCell;
+        f.onKeyPress = [&](char32_t& k) { f.enterAsTab(k); };
+        f.setKeyPreview(true);
+        f.show();
+        g->setFocus();
+        v->setFocusedColumn(v->columnByFieldName("SEL"));
+        f.sendKey(ui::key::Enter);
+        EXPECT_EQ(v->focusedColumn()->fieldName, c.coluna);
+        EXPECT_EQ(t->recNo(), c.linha);
+        EXPECT_TRUE(g->focused());
+        f.sendKey(ui::key::Enter);
+        EXPECT_EQ(v->focusedColumn()->fieldName, c.depois);
+        EXPECT_EQ(t->recNo(), c.linha);
+    }
+}
+
 TEST_F(UiGrid, TypingEditsTheCellEnterWritesEscDropsAndLeavingPostsTheRow) {
     int posts = 0;
     t->afterPost = [&](data::Dataset&) { ++posts; };
