@@ -123,7 +123,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_ListaTitulos(owner) 
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Print->onClick = [this] { B_PrintClick(); };
     B_Recibo->onClick = [this] { B_ReciboClick(); };
-    Combo_Empresa->onSelect = [this] { Combo_EmpresaCloseUp(); };
+    Combo_Empresa->onCloseUp = [this] { Combo_EmpresaCloseUp(); };
     CheckBox4->onClick = [this] { CheckBox4Click(); };
     CheckBox2->onClick = [this] { CheckBox2Click(); };
     onCreate = [this] { FormCreate(); };

@@ -980,13 +980,41 @@ public:
     }
 };
 
+// Tells when its list drops down and folds up (a pick folds it before the row is taken).
+class DropBox : public QComboBox {
+public:
+    std::function<void()> onShown, onFolded;
+    void showPopup() override {
+        QComboBox::showPopup();
+        if (onShown && view()->isVisible()) onShown();
+    }
+    void hidePopup() override {
+        bool shown = view()->isVisible();
+        QComboBox::hidePopup();
+        if (shown && onFolded) onFolded();
+    }
+};
+
 class ComboBoxB : public Binding {
 public:
     using Binding::Binding;
     QComboBox* cbx = nullptr;
     ui::ComboBox* combo() const { return as<ui::ComboBox>(c); }
     QWidget* create() override {
-        cbx = new QComboBox;
+        auto* box = new DropBox;
+        cbx = box;
+        box->onShown = [this] {
+            bool was = pushing;
+            pushing = true;
+            if (c) combo()->setDroppedDown(true);
+            pushing = was;
+        };
+        // after the pick, if any; a pick of a new row has already folded the model's list
+        box->onFolded = [this] {
+            QTimer::singleShot(0, ctx.get(), [this] {
+                if (c && combo()->droppedDown()) d->action([this] { combo()->closeUp(); });
+            });
+        };
         cbx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
         if (combo()->listColumns.empty())
@@ -995,7 +1023,8 @@ public:
             new PickTable(cbx);
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
-            d->action([this, i] { combo()->select(i); });
+            bool open = cbx->view()->isVisible();
+            d->action([this, i, open] { combo()->select(i, !open); });
             if (c) pull(ui::Prop::ItemIndex);
         });
         if (cbx->lineEdit())
@@ -1048,8 +1077,8 @@ public:
             if (cbx->currentIndex() != combo()->itemIndex()) cbx->setCurrentIndex(combo()->itemIndex());
             if (cbx->isEditable() && cbx->currentText() != qs(combo()->text())) cbx->setEditText(qs(combo()->text()));
         }
-        // dropped down once the event that asked for it has ended
-        if (p == ui::Prop::DropDown && combo()->droppedDown())
+        // dropped down once the event that asked for it has ended (not when the list told it)
+        if (p == ui::Prop::DropDown && combo()->droppedDown() && !was)
             QTimer::singleShot(0, cbx, [cbx = cbx] {
                 if (cbx->isVisible() && !cbx->view()->isVisible()) cbx->showPopup();
             });

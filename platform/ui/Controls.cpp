@@ -688,14 +688,23 @@ void ComboBox::setDroppedDown(bool on) {
     changed(Prop::DropDown);
 }
 
-bool ComboBox::select(int i) {
+bool ComboBox::select(int i, bool foldUp) {
     if (!itemEnabled(i) || readOnly()) return false;
-    droppedDown_ = false;
-    if (i == itemIndex_) return true;
-    setItemIndex(i);
-    if (onChange) onChange();
-    if (onSelect) onSelect();
+    bool fold = foldUp && droppedDown_;
+    if (foldUp) droppedDown_ = false;
+    if (i != itemIndex_) {
+        setItemIndex(i);
+        if (onChange) onChange();
+        if (onSelect) onSelect();
+    }
+    if (fold && onCloseUp) onCloseUp();
     return true;
+}
+
+void ComboBox::closeUp() {
+    if (!droppedDown_) return;
+    droppedDown_ = false;
+    if (onCloseUp) onCloseUp();
 }
 
 // ---- Image and containers

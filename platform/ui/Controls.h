@@ -355,11 +355,15 @@ public:
     // Owner-drawn combos: disabled items are shown greyed and cannot be chosen.
     void setItemEnabled(int i, bool enabled);
     bool itemEnabled(int i) const;
-    // A user choice: refused for a disabled item; folds the list up and runs onChange and
-    // onSelect.
-    bool select(int i);
+    // A user choice: refused for a disabled item; runs onChange and onSelect for a new item
+    // and, when the list was dropped down, folds it up and runs onCloseUp (also for the same
+    // item). foldUp false: a row highlighted in the open list, which stays down.
+    bool select(int i, bool foldUp = true);
     Notify onSelect;
-    // The list shown dropped down (by the program, as on entering some combos).
+    // The dropped-down list folded up without a choice (dismissed): runs onCloseUp.
+    void closeUp();
+    Notify onCloseUp;
+    // The list shown dropped down (by the program, as on entering some combos, or by the user).
     bool droppedDown() const { return droppedDown_; }
     void setDroppedDown(bool on);
 

@@ -43,6 +43,43 @@ TEST_F(Pagar, TheSituationBoxesChooseOpenOverdueAndSettledTitles) {
     }
 }
 
+// The company list re-reads the titles as it folds up, also for the same company or no
+// choice; a company chosen with the list folded waits for the next search.
+TEST_F(Pagar, ClosingTheCompanyListReopensTheListForTheChosenCompany) {
+    titulo({.chave = 1, .empresa = 1});
+    titulo({.chave = 2, .empresa = 2});
+    auto& l = mostra();
+    auto* empresa = controle<ui::ComboBox>(l, "Combo_Empresa");
+    auto indice = [&](const char* codigo) {
+        for (size_t i = 0; i < empresa->values.size(); ++i)
+            if (empresa->values[i] == codigo) return int(i);
+        return -1;
+    };
+    ASSERT_EQ(empresa->value(), "0");
+    EXPECT_EQ(chaves(*l.Q_TituloPagar), (std::vector<long long>{1, 2}));
+    struct Caso {
+        const char* nome;
+        bool aberta;
+        const char* codigo;       // nullptr: folded up without a choice
+        std::vector<long long> esperado;
+    } casos[] = {
+        {"a mesma empresa", true, "0", {1, 2, 3}},
+        {"sem escolha", true, nullptr, {1, 2, 3, 4}},
+        {"outra empresa", true, "2", {2}},
+        {"lista fechada", false, "0", {2}},
+    };
+    int chave = 3;
+    for (const Caso& c : casos) {
+        titulo({.chave = chave++, .empresa = 1});
+        empresa->setDroppedDown(c.aberta);
+        if (c.codigo)
+            empresa->select(indice(c.codigo));
+        else
+            empresa->closeUp();
+        EXPECT_EQ(chaves(*l.Q_TituloPagar), c.esperado) << c.nome;
+    }
+}
+
 TEST_F(Pagar, ASearchByFieldFollowsTheOperatorAndTheCase) {
     titulo({.chave = 1, .numero = "A-1", .fornecedor = 10});
     titulo({.chave = 2, .numero = "B-2", .fornecedor = 11});

@@ -1,6 +1,7 @@
 // The payment modality window drawn by the Qt renderer offscreen and worked with real keys,
 // as a clerk types a boleto.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTest>
@@ -200,4 +201,24 @@ TEST_F(Tela, TheHistoryTotalsStandSideBySide) {
     EXPECT_LT(caixas["pMoedaNacional"].right(), caixas["pCotacao"].left());
     EXPECT_LT(caixas["pCotacao"].right(), caixas["pMoedaEstrangeira"].left());
     EXPECT_EQ(caixas["pCotacao"].top(), caixas["pMoedaNacional"].top());
+}
+
+// The company list folded up on screen with the same company, or with Esc, re-reads the titles.
+TEST_F(Tela, FoldingTheCompanyListUpReopensTheList) {
+    auto& l = mostra();
+    qt.sync();
+    auto* cb = qobject_cast<QComboBox*>(widget(l, "Combo_Empresa"));
+    ASSERT_NE(cb, nullptr);
+    long long esperado = l.Q_TituloPagar->recordCount();
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Escape}) {
+        titulo({.chave = int(200 + esperado), .valor = 1});
+        cb->setFocus();
+        cb->showPopup();
+        ASSERT_TRUE(cb->view()->isVisible());
+        QTest::keyClick(cb->view(), tecla);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.Q_TituloPagar->recordCount() == esperado + 1; }, 2000)) << tecla;
+        EXPECT_EQ(controle<ui::ComboBox>(l, "Combo_Empresa")->value(), "0");
+        ++esperado;
+    }
+    l.close();
 }

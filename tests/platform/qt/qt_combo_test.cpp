@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/qt/QtDriver.h"
@@ -47,6 +50,7 @@ public:
         cmbModalidade->setItems({"0 - EMITENTE", "1 - DESTINATÁRIO", "9 - SEM FRETE"});
         cmbModalidade->setItemIndex(0);
         cmbModalidade->onChange = [this] { ++mudancas; };
+        cmbModalidade->onCloseUp = [this] { fechamentos += "u" + cmbModalidade->text().substr(0, 1); };
         edtLacre = create<ui::Edit>("edtLacre", this);
         cmbRomaneio = create<ui::ComboBox>("cmbRomaneio", this);
         cmbRomaneio->style = ui::ComboStyle::DropDownList;
@@ -61,6 +65,7 @@ public:
     ui::Edit* edtLacre;
     ui::ComboBox* cmbRomaneio;
     int mudancas = 0;
+    std::string fechamentos;
 };
 
 class QtCombo : public ::testing::Test {
@@ -119,6 +124,52 @@ TEST_F(QtCombo, AComboDroppedDownByTheProgramOpensItsList) {
     w.cmbRomaneio->setDroppedDown(true);
     QTRY_VERIFY(cb->view()->isVisible());
     cb->hidePopup();
+}
+
+// The close-up runs once as the list folds up, after a pick (also of the same row) has been
+// taken, or when it is dismissed; not for a choice made with the list folded.
+TEST_F(QtCombo, AComboRunsItsCloseUpOnceAsItsListFoldsUp) {
+    QComboBox* cb = combo(w.cmbModalidade);
+    ASSERT_NE(cb, nullptr);
+    auto clica = [cb](int linha) {
+        QWidget* vp = cb->view()->viewport();
+        QPoint p = cb->view()->visualRect(cb->model()->index(linha, 0)).center();
+        QTest::mouseMove(vp, p);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, p);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> acao;
+        const char* esperado;
+        int item;
+    } casos[] = {
+        {"outra linha", [&] { clica(1); }, "u1", 1},
+        {"a mesma linha", [&] { clica(0); }, "u0", 0},
+        {"Return", [&] { QTest::keyClick(cb->view(), Qt::Key_Down); QTest::keyClick(cb->view(), Qt::Key_Return); }, "u1", 1},
+        {"Esc", [&] { QTest::keyClick(cb->view(), Qt::Key_Escape); }, "u0", 0},
+    };
+    for (Caso& c : casos) {
+        w.cmbModalidade->setItemIndex(0);
+        QCoreApplication::processEvents();
+        cb->setFocus();
+        cb->showPopup();
+        ASSERT_TRUE(cb->view()->isVisible()) << c.nome;
+        EXPECT_TRUE(w.cmbModalidade->droppedDown()) << c.nome;
+        w.fechamentos.clear();
+        c.acao();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cb->view()->isVisible() && !w.fechamentos.empty(); }, 2000)) << c.nome;
+        QTest::qWait(20);
+        EXPECT_EQ(w.fechamentos, c.esperado) << c.nome;
+        EXPECT_EQ(w.cmbModalidade->itemIndex(), c.item) << c.nome;
+        EXPECT_FALSE(w.cmbModalidade->droppedDown()) << c.nome;
+    }
+    // a choice with the keys on the folded list
+    w.fechamentos.clear();
+    cb->setFocus();
+    QTest::keyClick(cb, Qt::Key_Down);
+    QTest::qWait(20);
+    EXPECT_EQ(w.cmbModalidade->itemIndex(), 1);
+    EXPECT_EQ(w.fechamentos, "");
 }
 
 } // namespace

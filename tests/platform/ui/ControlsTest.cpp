@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -188,6 +190,49 @@ TEST(UiChoices, CheckRadioAndComboBehaviour) {
     EXPECT_EQ(cb->rows()[1][2], "3");
     cb->setItems({"X"});
     EXPECT_EQ(cb->rows(), (std::vector<std::vector<std::string>>{{"X"}}));
+}
+
+// The close-up runs when a dropped-down list folds up, after the choice's events, also for
+// the same item or with no choice; a choice on a folded list or a row highlighted in the
+// open one does not run it.
+TEST(UiChoices, AComboRunsItsCloseUpWhenItsListFoldsUp) {
+    ui::Form f;
+    auto* cb = f.create<ui::ComboBox>("CB", &f);
+    cb->style = ui::ComboStyle::DropDownList;
+    cb->setItems({"A", "B", "C"});
+    cb->setItemIndex(0);
+    std::string ordem;
+    cb->onChange = [&] { ordem += "c"; };
+    cb->onSelect = [&] { ordem += "s"; };
+    cb->onCloseUp = [&] { ordem += "u" + cb->text(); };
+    struct Caso {
+        const char* nome;
+        bool aberta;
+        std::function<void()> acao;
+        const char* esperado;
+    } casos[] = {
+        {"outro item", true, [&] { cb->select(1); }, "csuB"},
+        {"o mesmo item", true, [&] { cb->select(0); }, "uA"},
+        {"sem escolha", true, [&] { cb->closeUp(); }, "uA"},
+        {"lista fechada", false, [&] { cb->select(2); }, "cs"},
+        {"fechada, sem escolha", false, [&] { cb->closeUp(); }, ""},
+        {"linha realçada", true, [&] { cb->select(1, false); }, "cs"},
+        {"item desativado", true, [&] { cb->setItemEnabled(2, false); cb->select(2); }, ""},
+    };
+    for (Caso& c : casos) {
+        cb->setItemIndex(0);
+        cb->setItemEnabled(2, true);
+        cb->setDroppedDown(c.aberta);
+        ordem.clear();
+        c.acao();
+        EXPECT_EQ(ordem, c.esperado) << c.nome;
+    }
+    EXPECT_TRUE(cb->droppedDown());       // a disabled item leaves the list down
+    cb->closeUp();
+    EXPECT_FALSE(cb->droppedDown());
+    ordem.clear();
+    cb->closeUp();                        // once
+    EXPECT_EQ(ordem, "");
 }
 
 TEST(UiPageControl, HiddenTabsAndUserChange) {
