@@ -308,11 +308,6 @@ void TF_eDoc::criaEventos() {
     // Invoices printed on forms: the stored layout of the category.
     ppQ_Reports = consulta(*this, "ppQ_Reports", {
         "SELECT * FROM KALDO_FIS.LAYOUT_NOTA_FISCAL L WHERE L.ID_LAYOUT_NOTA_FISCAL = :ID_LAYOUT_NOTA_FISCAL"});
-    Q_NotaCategoria = consulta(*this, "Q_NotaCategoria", {
-        "SELECT NVL(CP.ID_LAYOUT_NOTA_FISCAL, 0) ID_LAYOUT_NOTA_FISCAL, CP.DESCRICAO DESC_CATEGORIA",
-        "  FROM KALDO_MAT.NOTA_SAIDA NS",
-        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
-        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal"});
     DS_NotaFiscal = DS_ItemNota = nullptr;
 
     // Follow-ups.

@@ -77,7 +77,7 @@ struct TelaEDocEventos {
     std::unique_ptr<report::Report> ppCartaFrete;
 
     // Invoices printed on forms by their stored layout.
-    data::Query *ppQ_Reports, *Q_NotaCategoria;
+    data::Query* ppQ_Reports;
     data::DataSource *DS_NotaFiscal, *DS_ItemNota;
     std::unique_ptr<report::Report> CurrentReport;
     std::unique_ptr<report::DatasetPipeline> RBpp_NotaFiscal, RBpp_ItemNota;

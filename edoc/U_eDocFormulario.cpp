@@ -111,18 +111,13 @@ void TF_eDoc::imprimirNotasFormulario(data::Query& selecionadas) {
                 CriaNovoReport();
                 removerPipelinesNotaFiscal();
                 criarPipelinesNotaFiscal(id);
-                Q_NotaCategoria->close();
-                Q_NotaCategoria->paramByName("id_nota_fiscal").setFloat(id);
-                Q_NotaCategoria->open();
-                double layout = Q_NotaCategoria->isEmpty() ? 0 : Q_NotaCategoria->fieldByName("ID_LAYOUT_NOTA_FISCAL").asFloat();
+                double layout = Q_NotaFiscal->fieldByName("ID_LAYOUT_NOTA_FISCAL").asFloat();
                 ppQ_Reports->close();
                 ppQ_Reports->paramByName("ID_LAYOUT_NOTA_FISCAL").setFloat(layout);
                 ppQ_Reports->open();
                 if (layout <= 0 || ppQ_Reports->isEmpty()) {
                     ui::messageDlg("Layout não cadastrado na Categoria " +
-                                       (Q_NotaCategoria->isEmpty() ? std::string()
-                                                                   : Q_NotaCategoria->fieldByName("DESC_CATEGORIA").asString()) +
-                                       "! Por favor, verifique!",
+                                       Q_NotaFiscal->fieldByName("DESC_CATEGORIA").asString() + "! Por favor, verifique!",
                                    MsgType::Error, ui::Buttons_OK);
                     throw rtl::Abort();
                 }

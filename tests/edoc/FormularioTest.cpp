@@ -116,6 +116,31 @@ TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
     EXPECT_TRUE(mensagemContem("Atenção! Somente é permitido imprimir Notas em Digitação!"));
 }
 
+// An incoming invoice prints on the layout of its entry category, with the entry mark.
+TEST_F(Formulario, AnIncomingInvoiceTakesTheLayoutOfItsEntryCategory) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 1);
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ID_LAYOUT_NOTA_FISCAL) "
+         "VALUES (4, 'COMPRA DE GADO', 2)");
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, NUMERO_DOCUMENTO, SITUACAO) "
+         "VALUES (9001, 1, 0, 2001, 'D')");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, ID_NOTA_FISCAL, "
+         "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (81, 2001, 1, 9001, 4)");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.criarPipelinesNotaFiscal(9001);
+        data::Query& q = *f.tela().Q_NotaFiscal;
+        EXPECT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.fieldByName("ID_LAYOUT_NOTA_FISCAL").asInteger(), 2);
+        EXPECT_EQ(q.fieldByName("DESC_CATEGORIA").asString(), "COMPRA DE GADO");
+        EXPECT_EQ(q.fieldByName("ENTRADA").asString(), "X");
+        EXPECT_TRUE(q.fieldByName("SAIDA").isNull());
+        f.criarPipelinesNotaFiscal(double(ids[0]));
+        EXPECT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.fieldByName("DESC_CATEGORIA").asString(), "VENDA");
+        f.removerPipelinesNotaFiscal();
+    });
+}
+
 // A cancelled print dialog prints nothing and leaves the invoice in typing.
 TEST_F(Formulario, CancellingThePrintDialogLeavesTheInvoiceInTyping) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");

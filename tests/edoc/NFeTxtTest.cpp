@@ -601,3 +601,91 @@ TEST_F(NFeTxt, APurchaseReturnPaidByTheSupplierWithACarrierWithoutTaxNumberNames
     EXPECT_NE(t.find("\rX|1|\rX03|JOAO PECUARISTA| |RUA DO GADO 77|SP|BARRETOS|\rX05|12345678909|\r"), std::string::npos)
         << legivel(t);
 }
+
+// The ICMS rules of a purchase return's materials for its client's region, and the rule of the
+// cattle parameters' group for a cattle purchase's return nature.
+TEST_F(NFeTxt, APurchaseReturnAndACattlePurchaseAddTheirIcmsGroupsRemarks) {
+    fornecedor();
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SP', 'SAO PAULO', 3)");
+    exec("INSERT INTO KALDO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, DESCRICAO) VALUES (6, 'INSUMOS'), (8, 'GADO')");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, SEQUENCIAL_GRUPO_ICMS) VALUES (70, 'SAL', 6)");
+    for (auto [id, grupo, regiao, natureza, obs] :
+         {std::tuple{1, 6, 3, 0, "Devolucao com ICMS destacado"}, {2, 6, 4, 0, "Outra regiao"},
+          {3, 8, 0, 1202, "ICMS diferido do gado"}, {4, 8, 0, 1101, "Outra natureza"}})
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_NATUREZA_OPERACAO, OBSERVACAO) VALUES (:i, :g, :r, 1, :n, :o)",
+             binds({{"i", Value(id)}, {"g", Value(grupo)}, {"r", Value(regiao)}, {"n", Value(natureza)}, {"o", Value(obs)}}));
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+         "DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES "
+         "(93, 1093, 1, 'NFE', '1', SYSDATE, SYSDATE, 100, 100, 201, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_FORNECEDOR, "
+         "CODIGO_NATUREZA_OPERACAO) VALUES (6, 93, 60, 5202)");
+    exec("INSERT INTO KALDO_MAT.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_DEVOLUCAO, CODIGO_MATERIAL, "
+         "DESCRICAO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, SITUACAO_ICMS) VALUES (2, 6, 70, 'SAL MINERAL', 1, 100, 100, '000')");
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "CODIGO_NATUREZA_OPERACAO) VALUES (93, 1, 1, 5202)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({93}, "DE");
+    std::string z = t.substr(t.find("\rZ|"));
+    EXPECT_NE(z.find("Devolucao com ICMS destacado|"), std::string::npos) << legivel(z);
+    EXPECT_EQ(z.find("Outra regiao"), std::string::npos);
+
+    exec("INSERT INTO KALDO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, SEQUENCIAL_GRUPO_ICMS) VALUES (1, 8)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO) VALUES "
+         "(89, 2089, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, 1202)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    t = gera({89}, "FE");
+    z = t.substr(t.find("\rZ|"));
+    EXPECT_NE(z.find("ICMS diferido do gado;  |"), std::string::npos) << legivel(z);
+    EXPECT_EQ(z.find("Outra natureza"), std::string::npos);
+}
+
+// A cattle purchase's texts: the Funrural of a marked producer, the ICMS from origin and a
+// partial batch in its own text, and the producer invoices' total only of those that carry a
+// species of the invoice.
+TEST_F(NFeTxt, ACattlePurchaseWritesTheFunruralTheIcmsFromOriginAndTheTotalOfItsSpeciesProducerInvoices) {
+    fornecedor();
+    exec("INSERT INTO KALDO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, TEXTO_FUNRURAL, PERCENTUAL_FUNRURAL) "
+         "VALUES (1, 'Funrural retido', 1.5)");
+    exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP) VALUES (42, 'FAZENDA BOA', "
+         "'01310-100')");
+    exec("INSERT INTO KALDO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, VALOR_ICMS_ORIGEM, ENTRADA_PARCIAL) VALUES "
+         "(4, 30, 120, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, ID_ACERTO, ID_PROPRIEDADE_RURAL) VALUES "
+         "(86, 2086, '1', SYSDATE, SYSDATE, 60, 1, 5000, 5000, 4, 42)");
+    exec("INSERT INTO KALDO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, ID_ESPECIE, DESCRICAO, "
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 86, 7, 'BOI', 10, 500, 5000)");
+    for (auto [id, numero, total, especie] : {std::tuple{1, 101, 1234.5, 7}, {2, 102, 100.0, 8}}) {
+        exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO, "
+             "DATA_EMISSAO, VALOR_TOTAL, ID_PROPRIEDADE_RURAL) VALUES (:id, 30, :n, TO_DATE('03/06/2024', 'DD/MM/YYYY'), "
+             ":v, 42)",
+             binds({{"id", Value(id)}, {"n", Value(numero)}, {"v", Value(total)}}));
+        exec("INSERT INTO KALDO_PEC.ITEM_NOTA_FISCAL_PRODUTOR (ID_ITEM_NOTA_FISCAL_PRODUTOR, ID_NOTA_FISCAL_PRODUTOR, "
+             "ID_ESPECIE, QUANTIDADE) VALUES (:id, :id, :e, 10)",
+             binds({{"id", Value(id)}, {"e", Value(especie)}}));
+    }
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        std::vector<std::string> presentes, ausentes;
+    };
+    const Caso casos[] = {
+        {"producer not marked", "UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET DESCONTA_FUNRURAL = NULL",
+         {"|ICMS rec. na origem: 120,00. NFP n. 101 e 102 de 03/06/2024 ENTRADA PARCIAL. Total NFP.: 1.234,50;|"},
+         {"Funrural"}},
+        {"producer marked", "UPDATE KALDO_PEC.PROPRIEDADE_RURAL SET DESCONTA_FUNRURAL = 1",
+         {"|Funrural retido 1,50%: 75,00. ICMS rec. na origem: 120,00. NFP n. 101"}, {}},
+        {"no producer invoice of the species", "DELETE FROM KALDO_PEC.ITEM_NOTA_FISCAL_PRODUTOR WHERE ID_ESPECIE = 7",
+         {"ENTRADA PARCIAL. |"}, {"Total NFP"}},
+    };
+    for (const Caso& c : casos) {
+        exec(c.preparo);
+        ui.answerNext("gerado com sucesso!", ui::Result_OK);
+        std::string t = gera({86}, "FE");
+        std::string z = t.substr(t.find("\rZ|"));
+        for (const std::string& p : c.presentes) EXPECT_NE(z.find(p), std::string::npos) << c.nome << "\n" << legivel(z);
+        for (const std::string& a : c.ausentes) EXPECT_EQ(z.find(a), std::string::npos) << c.nome << "\n" << legivel(z);
+    }
+}
