@@ -850,7 +850,8 @@ TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
 
 TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
-    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99, "
+         "CODIGO_BEM = 4411");
     exec("UPDATE KALDO_FRO.TIPO_FROTA SET CAPACIDADE_M3 = 30");
     srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
     srv.on("GET", "/transportadoras/55666777000181", Reply::json(R"({"success":true,"id":"TR1"})"));
@@ -866,6 +867,7 @@ TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
     EXPECT_EQ(veiculo["tara"], "7500.5");
     EXPECT_EQ(veiculo["eixos"], "3");
+    EXPECT_EQ(veiculo["frota"], "4411");   // the vehicle's patrimony number
     // both take the capacity of the vehicle's type
     EXPECT_EQ(veiculo["peso"], "30");
     for (const auto& r : srv.requests()) {
