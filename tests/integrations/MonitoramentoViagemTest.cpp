@@ -309,6 +309,7 @@ protected:
                         {"cancelarViagem", "/viagem/:id_viagem/status"}});
         layout("T", "ID_API_CARGA_TRAFEGUS");
         exec("UPDATE KALDO_FIS.EMPRESA SET UF = 'SP', NOME_FANTASIA = 'FRIGO UM', CIDADE = 'SAO PAULO'");
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
         nota(1, 100, "SP", 1000);
         nota(2, 101, "SP", 234.5);
         srv.on("GET", "/veiculo/ABC1234", Reply::json(R"({"veiculo":[{"codigo":"V1"}]})"));
@@ -370,6 +371,17 @@ TEST_F(Trafegus, TheTripBodyCarriesTheLoadListsData) {
 
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET UF = 'RJ' WHERE SEQUENCIAL_NOTA_SAIDA = 2");
     EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"][0]["viag_ttra_codigo"], "2");
+}
+
+// Only a load list whose situation is other than cancelled makes a trip; one without a situation does not.
+TEST_F(Trafegus, ACancelledLoadListOrOneWithoutASituationMakesNoTrip) {
+    auto w = janela();
+    for (const char* situacao : {"'C'", "NULL"}) {
+        exec(std::string("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = ") + situacao + " WHERE SEQUENCIAL_ROMANEIO = 10");
+        EXPECT_TRUE(w->CorpoViagemTrafegus()["viagem"].empty()) << situacao;
+    }
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 10");
+    EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"].size(), 1u);
 }
 
 // A stop at a delivery place carries the place's city code, a stop at the client the client's.
