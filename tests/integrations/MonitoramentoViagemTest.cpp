@@ -309,6 +309,7 @@ protected:
                         {"cancelarViagem", "/viagem/:id_viagem/status"}});
         layout("T", "ID_API_CARGA_TRAFEGUS");
         exec("UPDATE KALDO_FIS.EMPRESA SET UF = 'SP', NOME_FANTASIA = 'FRIGO UM', CIDADE = 'SAO PAULO'");
+        exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'A' WHERE SEQUENCIAL_ROMANEIO = 10");
         nota(1, 100, "SP", 1000);
         nota(2, 101, "SP", 234.5);
         srv.on("GET", "/veiculo/ABC1234", Reply::json(R"({"veiculo":[{"codigo":"V1"}]})"));
@@ -370,6 +371,17 @@ TEST_F(Trafegus, TheTripBodyCarriesTheLoadListsData) {
 
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET UF = 'RJ' WHERE SEQUENCIAL_NOTA_SAIDA = 2");
     EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"][0]["viag_ttra_codigo"], "2");
+}
+
+// Only a load list whose situation is other than cancelled makes a trip; one without a situation does not.
+TEST_F(Trafegus, ACancelledLoadListOrOneWithoutASituationMakesNoTrip) {
+    auto w = janela();
+    for (const char* situacao : {"'C'", "NULL"}) {
+        exec(std::string("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = ") + situacao + " WHERE SEQUENCIAL_ROMANEIO = 10");
+        EXPECT_TRUE(w->CorpoViagemTrafegus()["viagem"].empty()) << situacao;
+    }
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 10");
+    EXPECT_EQ(w->CorpoViagemTrafegus()["viagem"].size(), 1u);
 }
 
 // A stop at a delivery place carries the place's city code, a stop at the client the client's.
@@ -850,7 +862,8 @@ TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
 
 TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000181')");
-    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5, CAPACIDADE_M3 = 99, "
+         "CODIGO_BEM = 4411");
     exec("UPDATE KALDO_FRO.TIPO_FROTA SET CAPACIDADE_M3 = 30");
     srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
     srv.on("GET", "/transportadoras/55666777000181", Reply::json(R"({"success":true,"id":"TR1"})"));
@@ -866,6 +879,7 @@ TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
     EXPECT_EQ(veiculo["tara"], "7500.5");
     EXPECT_EQ(veiculo["eixos"], "3");
+    EXPECT_EQ(veiculo["frota"], "4411");   // the vehicle's patrimony number
     // both take the capacity of the vehicle's type
     EXPECT_EQ(veiculo["peso"], "30");
     for (const auto& r : srv.requests()) {

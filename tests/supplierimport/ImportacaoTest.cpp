@@ -602,6 +602,48 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
 }
 
+// A referenced outgoing invoice is found by the key of its electronic document and must be printed.
+TEST_F(Importacao, AReferencedOutgoingInvoiceIsFoundByItsDocumentsKeyAndMustBePrinted) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
+         "'35240611222333000181550010000077771000077777', 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099995')");
+    const std::string chave = "35240611222333000181550010000077771000077777";
+    struct Caso {
+        const char* nome;
+        const char* saida;   // the outgoing invoice's company, state and document
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"not printed", "1, 'A', 77",
+         "Atenção! A Nota de Saida correspondente a Nota informada em \"Documentos Referenciados\" não está "
+         "\"AUTORIZADA\"!\rChave de acesso: "},
+        {"another company's", "2, 'I', 77",
+         "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota informada em "
+         "\"Documentos Referenciados\"!\rChave de acesso: "},
+        {"without its document", "1, 'I', NULL",
+         "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota informada em "
+         "\"Documentos Referenciados\"!\rChave de acesso: "},
+    };
+    for (const Caso& c : casos) {
+        exec("DELETE FROM KALDO_MAT.NOTA_SAIDA");
+        exec(std::string("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, CODIGO_EMPRESA, "
+                         "SITUACAO, ID_NOTA_FISCAL) VALUES (700, 7777, '1', ") + c.saida + ")");
+        auto f = forma("cte300.xml", "CTE");
+        categoria(*f, "3");
+        EXPECT_THROW(f->B_GravaClick(), rtl::Abort) << c.nome;
+        ASSERT_TRUE(ui.lastMessage()) << c.nome;
+        EXPECT_EQ(ui.lastMessage()->text.rfind(std::string(c.mensagem) + chave + "\r", 0), 0u)
+            << c.nome << ": " << ui.lastMessage()->text;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "1") << c.nome;
+    }
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 77");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    f->B_GravaClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "2");
+}
+
 TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
          "'35240611222333000181550010000077771000077777', 1, 1)");
