@@ -2,6 +2,7 @@
 #include "deliverables/Inicializacao.h"
 #include "framework/shell/EntryPoints.h"
 #include "framework/shell/Library.h"
+#include "platform/ui/Form.h"
 #include "routing/U_IntegracaoPedidosRoteirizacao.h"
 
 // An exported entry point; its name must be one of the library's entry point table.
@@ -28,7 +29,11 @@ BRENVO_2_ENTRADA(LibExit) void LibExit() {
 }
 
 // The route-planning window: modal (with the server-clock check) when the low byte of the
-// flag is not 0, else shown without waiting and kept until the application ends.
+// flag is not 0, else shown without waiting, without reading the server's clock, and kept
+// until the application ends.
 BRENVO_2_ENTRADA(Ex_F_IntegracaoPedidosRoteirizacao) void Ex_F_IntegracaoPedidosRoteirizacao(void*, unsigned modal) {
-    shell::ExibeFormulario(CriaIntegracaoPedidosRoteirizacao(), static_cast<unsigned char>(modal & 0xFF));
+    TF_IntegracaoPedidosRoteirizacao* janela = CriaIntegracaoPedidosRoteirizacao();
+    const auto flag = static_cast<unsigned char>(modal & 0xFF);
+    if (flag == 0) ui::runGuarded([janela] { janela->show(); });
+    else shell::ExibeFormulario(janela, flag);
 }

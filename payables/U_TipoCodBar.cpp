@@ -23,21 +23,11 @@ bool ExisteTipoCodBarPadrao(const Value& banco, const Value& tipo) {
                 .isNull();
 }
 
-namespace {
-// The columns of the modality table, as the database reports them.
-std::vector<std::string> colunasModalidade() {
-    auto q = U_KALDO::detail::abre({"--PRG# 3467", "SELECT * FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE 1 = 0"});
-    std::vector<std::string> v;
-    for (int i = 0; i < q->fieldCount(); ++i) v.push_back(rtl::upper(q->field(i).fieldName()));
-    return v;
-}
-} // namespace
-
 bool CampoModalidadeValido(const std::string& nome) {
-    std::string n = rtl::upper(rtl::trim(nome));
-    for (const std::string& c : colunasModalidade())
-        if (c == n) return true;
-    return false;
+    return !U_KALDO::detail::valor({"--PRG# 3467", "SELECT 1 FROM ALL_TAB_COLUMNS WHERE OWNER = 'KALDO_FIN'",
+                                    "   AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE' AND COLUMN_NAME = :campo"},
+                                   {{"campo", Value(nome)}})
+                .isNull();
 }
 
 } // namespace pagar
@@ -191,7 +181,7 @@ void TF_Config_Boleto::FormShow() {
 }
 
 void TF_Config_Boleto::CampoExit() {
-    std::string nome = rtl::trim(campos_.fieldByName("NOME_CAMPO").asString());
+    std::string nome = campos_.fieldByName("NOME_CAMPO").asString();
     if (nome.empty()) return;
     if (!pagar::CampoModalidadeValido(nome)) {
         ui::messageDlg("Nome de Campo Inválido!", ui::MsgType::Error, ui::Buttons_OK);
@@ -202,16 +192,8 @@ void TF_Config_Boleto::CampoExit() {
 }
 
 void TF_Config_Boleto::PesquisaCampoClick() {
-    std::vector<std::string> sql{"--PRG# 3467", "SELECT * FROM ("};
-    bool primeiro = true;
-    auto q = U_KALDO::detail::abre({"--PRG# 3467", "SELECT * FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE WHERE 1 = 0"});
-    for (int i = 0; i < q->fieldCount(); ++i) {
-        // names that come from the table itself
-        sql.push_back(std::string(primeiro ? "" : " UNION ALL ") + "SELECT '" + rtl::upper(q->field(i).fieldName()) +
-                      "' \"Nome do Campo\" FROM DUAL");
-        primeiro = false;
-    }
-    sql.push_back(") ORDER BY 1");
+    std::vector<std::string> sql{"--PRG# 3467", "SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS",
+                                 " WHERE OWNER = 'KALDO_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'"};
     PesquisaGlobal().Query->sql = sql;
     PesquisaGlobal().ResultField = 1;
     PesquisaGlobal().WordSearch = false;

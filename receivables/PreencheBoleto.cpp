@@ -99,6 +99,7 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, bool direto) {
     c.LinhaDigitavelRecibPagador = q.fieldByName("LINHA_DIGITAVEL_RECIB_PAGADOR").asInteger() == 1;
     if (q.fieldByName("IMPRIME_ENDERECO_CEDENTE").asInteger() == 1) c.EnderecoCedente = texto(q, "ENDERECO_CEDENTE");
     c.IdentificacaoEmpresa = texto(q, "IDENTIFICACAO_EMPRESA_COBRANCA");
+    c.CodigoEmpresaBanco = texto(q, "CODIGO_EMPRESA_BANCO");
     const std::string cedente = texto(q, "CODIGO_CEDENTE");
     auto formata = [](const std::string& v, int n) { return Rotinas::PadLeftZeros(v, n); };
     if (direto) {
@@ -126,6 +127,8 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, bool direto) {
     conta.UsoBanco = texto(q, "USO_BANCO_COBRANCA");
     conta.ImprimirDigitoBoleto = q.fieldByName("IMPRIME_DIGITO_VERIFICADOR").asInteger() != 0;
     conta.CIP = texto(q, "CIP");
+    conta.NossoNumeroRegraPadrao = int(q.fieldByName("NOSSO_NUMERO_REGRA_PADRAO").asInteger());
+    conta.BoletoResponsabilidade = q.fieldByName("BOLETO_RESPONSABILIDADE").isNull() ? "B" : texto(q, "BOLETO_RESPONSABILIDADE");
     t.AceiteDocumento = texto(q, "ACEITE_COBRANCA") == "S" ? report::Aceite::Sim : report::Aceite::Nao;
     if (banco == 246 || banco == 643) c.CodigoConvenio = texto(q, "CODIGO_CONVENIO_PAGAMENTO");
     if (banco == 453) {
@@ -152,6 +155,7 @@ void TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, bool direto) {
     conta.DigitoAgenciaCorrespondente = texto(a, "DIGITO_AGENCIA_CORRESPONDENTE");
     conta.NumeroContaCorrespondente = texto(a, "NUMERO_CONTA_CORRESPONDENTE");
     conta.DigitoContaCorrespondente = texto(a, "DIGITO_CONTA_CORRESPONDENTE");
+    conta.PostoAgencia = texto(a, "POSTO_AGENCIA");
     if (!direto) V_PostoAgencia = texto(a, "POSTO_AGENCIA");
     if (!direto) V_DadosAgenciaBoleto = conta.CodigoAgencia + "|" + conta.DigitoAgencia + "|" + conta.CodigoAgenciaCorrespondente +
                            "|" + conta.DigitoAgenciaCorrespondente + "|" + conta.NumeroContaCorrespondente + "|" +

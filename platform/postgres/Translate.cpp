@@ -463,6 +463,18 @@ struct Rewriter {
                 else if (!call && t == "SESSIONTIMEZONE") n = raw("pg_catalog.to_char(pg_catalog.now(), 'TZH:TZM')", n.orig);
                 else if (!call && t == "ROWID") n = raw("ctid", n.orig);
                 else if (!call && t == "DUAL" && prev && isKwAny(*prev, {"FROM", "JOIN"})) n = raw("brenvo.dual", n.orig);
+                else if (!call && t == "ALL_TAB_COLUMNS" && prev &&
+                         (isKwAny(*prev, {"FROM", "JOIN"}) || (isOp(*prev, ",") && inFromList(out)))) {
+                    // the data dictionary's columns, from the catalog, names as Oracle keeps them
+                    bool aliased = next && (isAliasToken(*next) || isKw(*next, "AS"));
+                    n = raw("(SELECT pg_catalog.upper(ns.nspname::text) AS owner, pg_catalog.upper(cl.relname::text) AS table_name,"
+                            " pg_catalog.upper(a.attname::text) AS column_name, a.attnum::numeric AS column_id"
+                            " FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class cl ON cl.oid = a.attrelid"
+                            " JOIN pg_catalog.pg_namespace ns ON ns.oid = cl.relnamespace"
+                            " WHERE a.attnum > 0 AND NOT a.attisdropped AND cl.relkind IN ('r', 'p', 'v', 'm', 'f'))" +
+                                std::string(aliased ? "" : " AS all_tab_columns"),
+                            n.orig);
+                }
                 else if (t == "MINUS") n.text = "EXCEPT";
                 else if (t == "UNIQUE" && prev && isKw(*prev, "SELECT")) n.text = "DISTINCT";
                 else if (t == "DATE" && next && next->type == T::String) {

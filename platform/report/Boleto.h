@@ -25,13 +25,16 @@ struct ContaBancariaBoleto {
     } Banco;
     std::string CodigoAgencia, DigitoAgencia, NumeroConta, DigitoConta, TipoConta, BancoCorrespondente, UsoBanco,
         CodigoAgenciaCorrespondente, DigitoAgenciaCorrespondente, NumeroContaCorrespondente, DigitoContaCorrespondente,
-        CIP;
+        CIP, PostoAgencia;
+    // Who prints the boleto: "B" the bank.
+    std::string BoletoResponsabilidade = "B";
     bool ImprimirDigitoBoleto = true;
+    int NossoNumeroRegraPadrao = 0;
 };
 
 struct CedenteBoleto {
     std::string Nome, RazaoSocial, NumeroCPFCGC, EnderecoCedente, CodigoCedente, DigitoCodigoCedente,
-        IdentificacaoEmpresa, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
+        IdentificacaoEmpresa, CodigoEmpresaBanco, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
     bool Cedente7posicoes = false;
     // The typeable line also on the payer's receipt.
     bool LinhaDigitavelRecibPagador = false;

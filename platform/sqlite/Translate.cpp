@@ -364,6 +364,17 @@ struct Rewriter {
                 else if (!dotted && call && n.text == "NVL" && splitCommas(next->kids).size() == 2)
                     n.text = "COALESCE";   // the same, and the stock tool evaluates it
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
+                else if (!dotted && !call && n.text == "ALL_TAB_COLUMNS" && prev &&
+                         (isKwAny(*prev, {"FROM", "JOIN"}) || (isOp(*prev, ",") && inFromList(out)))) {
+                    // the data dictionary's columns: SCHEMA__TABLE is the table TABLE of SCHEMA
+                    bool aliased = next && (isAliasToken(*next) || isKw(*next, "AS"));
+                    n = raw("(SELECT substr(m.name, 1, instr(m.name, '__') - 1) AS OWNER,"
+                            " substr(m.name, instr(m.name, '__') + 2) AS TABLE_NAME, upper(c.name) AS COLUMN_NAME,"
+                            " c.cid + 1 AS COLUMN_ID FROM sqlite_master m JOIN pragma_table_info(m.name) c"
+                            " WHERE m.type IN ('table', 'view') AND instr(m.name, '__') > 0)" +
+                                std::string(aliased ? "" : " AS ALL_TAB_COLUMNS"),
+                            n.orig);
+                }
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && !call && n.text == "SESSIONTIMEZONE") n = raw("brenvo_sessiontimezone()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";

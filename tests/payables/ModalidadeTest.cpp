@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Fixture.h"
+#include "framework/routines/LeitorSerial.h"
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/Text.h"
 #include "payables/U_Banco.h"
@@ -614,6 +615,45 @@ TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
     ui.answerNext("Problemas ao abrir conexão com o leitor de CodBar!", ui::Result_OK);
     naJanela([&](Janela& m) { EXPECT_FALSE(m.PortaLeitor().connected()); });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// The workstation row over the port's current settings: a cleared port is no port (the
+// current one is not kept), values not offered keep the current ones or fall back.
+TEST_F(Modalidade, TheReaderRowOverTheCurrentSettings) {
+    struct Caso {
+        const char* porta;
+        int bps;
+        double parada;
+        const char* paridade;
+        std::string portaEsperada;
+        int bpsEsperado;
+        files::StopBits paradaEsperada;
+        files::Parity paridadeEsperada;
+    } casos[] = {
+        {"/dev/ttyUSB0", 19200, 1, "Par", "/dev/ttyUSB0", 19200, files::StopBits::One, files::Parity::Even},
+        {nullptr, 57600, 1.5, "Ímpar", "", 9600, files::StopBits::OneAndHalf, files::Parity::Odd},
+        {"COM3", 0, 2, "Qualquer", "COM3", 9600, files::StopBits::Two, files::Parity::Space},
+        {"COM3", 38400, 0, "Marca", "COM3", 38400, files::StopBits::Two, files::Parity::Mark},
+    };
+    for (const Caso& c : casos) {
+        data::Query q;
+        q.sql = {"SELECT :p PORTA_LEITOR, :b BITS_SEGUNDOS_LEITOR, 8 BITS_DADOS_LEITOR, :s BITS_PARADA_LEITOR,",
+                 "       :r PARIDADE_LEITOR, NULL CONTROLE_FLUXO_LEITOR FROM DUAL"};
+        q.paramByName("p").setValue(c.porta ? data::Value(c.porta) : data::Value());
+        q.paramByName("b").setValue(data::Value(c.bps));
+        q.paramByName("s").setValue(data::Value(c.parada));
+        q.paramByName("r").setValue(data::Value(c.paridade));
+        q.open();
+        files::SerialSettings atual;
+        atual.port = "COM2";
+        atual.baudRate = 9600;
+        const files::SerialSettings s = U_KALDO::ConfiguracaoLeitor(q, atual);
+        const std::string nome = c.porta ? c.porta : "(nula)";
+        EXPECT_EQ(s.port, c.portaEsperada) << nome;
+        EXPECT_EQ(s.baudRate, c.bpsEsperado) << nome;
+        EXPECT_EQ(s.stopBits, c.paradaEsperada) << nome;
+        EXPECT_EQ(s.parity, c.paridadeEsperada) << nome;
+    }
 }
 
 TEST_F(Modalidade, ANewBankTakesItsDefaultsAndARemittanceNumberOfAtLeastOne) {

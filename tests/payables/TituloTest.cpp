@@ -240,6 +240,36 @@ TEST_F(Pagar, ThePaymentHistoryShowsSettlementsAndBothSidesOfAReversal) {
     l.B_AlteraClick();
 }
 
+// An invoice payment, approved or waiting for approval, shows the return note whose abatement
+// points to it in place of the title's document.
+TEST_F(Pagar, AnInvoicePaymentOfAReturnShowsTheReturnNote) {
+    titulo({.chave = 101, .valor = 1000});
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, NUMERO_NOTA_SAIDA) VALUES (1, 5501)");
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, NUMERO_NOTA_SAIDA) VALUES (2, 5502)");
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO_ABATIMENTO (SEQUENCIAL_NOTA_DEVOLUCAO, ID_PAGAMENTO_FATURA) VALUES (1, 71)");
+    exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO_ABATIMENTO (SEQUENCIAL_NOTA_DEVOLUCAO, ID_PAGAMENTO_FATURA) VALUES (2, 72)");
+    exec("INSERT INTO KALDO_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR_BRUTO, "
+         "VALOR_LIQUIDO, DATA_CRIACAO) VALUES (71, 101, :d, 100, 100, :d)",
+         binds({{"d", DateTime::encode(2024, 6, 1)}}));
+    for (auto [id, pagamento, dia] : {std::tuple{1, Value(72), 2}, {2, Value(), 3}})
+        exec("INSERT INTO KALDO_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, ID_PAGAMENTO_FATURA, "
+             "SITUACAO, DATA, VALOR_BRUTO, VALOR_LIQUIDO, DATA_CRIACAO) VALUES (:id, 101, :p, 'P', :d, 50, 50, :d)",
+             binds({{"id", id}, {"p", pagamento}, {"d", DateTime::encode(2024, 6, dia)}}));
+    auto& l = mostra();
+    ASSERT_TRUE(l.Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", Value(101)));
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        data::Query& b = *d.Q_Baixa;
+        std::vector<std::pair<std::string, std::string>> linhas;
+        for (b.first(); !b.eof(); b.next())
+            linhas.emplace_back(b.fieldByName("SITUACAO").asString(), b.fieldByName("DOCUMENTO").asString());
+        EXPECT_EQ(linhas, (std::vector<std::pair<std::string, std::string>>{{"Aprovado", "(DEV-NF: 5501)"},
+                                                                            {"Aguardando Aprovação", "(DEV-NF: 5502)"},
+                                                                            {"Aguardando Aprovação", "(DUP) 100"}}));
+        d.setModalResult(ui::Result_Cancel);
+    });
+    l.B_AlteraClick();
+}
+
 // The totals panel of the payment history shows the lines of the currencies the title was paid
 // in, and showing the editor again repeats no currency symbol.
 TEST_F(Pagar, TheHistoryTotalsShowTheLinesOfThePaymentCurrencies) {

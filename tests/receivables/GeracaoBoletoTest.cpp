@@ -341,6 +341,30 @@ TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
     }
 }
 
+// The account's own boleto settings reach the component; a responsibility not set is the bank's.
+TEST_F(GeracaoBoleto, TheAccountsBoletoSettingsReachTheComponent) {
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulos(NOTA).at(0)));
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    struct Caso {
+        const char *posto, *responsabilidade, *empresaBanco;
+        int regraPadrao;
+        const char *esperada;
+    };
+    for (Caso c : {Caso{"'07'", "'C'", "'4455'", 1, "C"}, Caso{"NULL", "NULL", "NULL", 0, "B"}}) {
+        exec(std::string("UPDATE KALDO_FIN.CONTA_CORRENTE SET POSTO_AGENCIA = ") + c.posto +
+             ", BOLETO_RESPONSABILIDADE = " + c.responsabilidade + ", CODIGO_EMPRESA_BANCO = " + c.empresaBanco +
+             ", NOSSO_NUMERO_REGRA_PADRAO = " + std::to_string(c.regraPadrao));
+        ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+        const auto& conta = m.gbBoleto.Cedente.ContaBancaria;
+        EXPECT_EQ(conta.PostoAgencia, c.regraPadrao ? "07" : "") << c.posto;
+        EXPECT_EQ(conta.BoletoResponsabilidade, c.esperada) << c.posto;
+        EXPECT_EQ(conta.NossoNumeroRegraPadrao, c.regraPadrao) << c.posto;
+        EXPECT_EQ(m.gbBoleto.Cedente.CodigoEmpresaBanco, c.regraPadrao ? "4455" : "") << c.posto;
+    }
+}
+
 // The hidden direct print fills the component its own way: the cedente code always of nine
 // digits, no protest line on the "METODO_B" lines, and the protest line before the
 // payment-order line on the "METODO_E" ones; the engine's run keeps the bank rules.

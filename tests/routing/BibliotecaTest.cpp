@@ -89,4 +89,19 @@ TEST_F(Biblioteca, WithTheFlagClearTheWindowShowsAtOnceWithoutTheClockCheck) {
         if (c->className() == "TF_IntegracaoPedidosRoteirizacao") static_cast<ui::Form*>(c)->release();
 }
 
+// Without the flag the server's clock is not read before the window is shown: a clock that
+// cannot be read stops only the window's own show.
+TEST_F(Biblioteca, WithTheFlagClearAnUnreadableServerClockDoesNotKeepTheWindowFromShowing) {
+    mem.exec("DROP TABLE DUAL");
+    ui.answerNext("ORA-00942", ui::Result_OK);   // the window's own reading of the date
+    lib.Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 0x100);
+    EXPECT_TRUE(ui.scriptDone());
+    ui::Form* janela = nullptr;
+    for (ui::Component* c : ui::application()->components())
+        if (c->className() == "TF_IntegracaoPedidosRoteirizacao") janela = static_cast<ui::Form*>(c);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->visible());
+    janela->release();
+}
+
 } // namespace

@@ -70,6 +70,22 @@ TEST_P(Dialect, ColumnNamesFoldToUpperCaseExceptQuotedAliases) {
     EXPECT_EQ(star.columns[1].name, "PRODUTO");
 }
 
+// The data dictionary's ALL_TAB_COLUMNS: owner, table and column names as Oracle keeps them.
+TEST_P(Dialect, AllTabColumnsListsATablesColumns) {
+    auto r = db->query("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS WHERE OWNER = 'KALDO_VEN' "
+                       "AND TABLE_NAME = 'PEDIDO' ORDER BY COLUMN_ID");
+    ASSERT_EQ(r.columns.size(), 1u);
+    EXPECT_EQ(r.columns[0].name, "Nome do Campo");
+    EXPECT_EQ(column(r), (std::vector<Value>{Value("SEQUENCIAL_PEDIDO"), Value("NOME"), Value("VALOR"), Value("DATA_PEDIDO")}));
+    EXPECT_EQ(db->one("SELECT COUNT(1) FROM ALL_TAB_COLUMNS c, DUAL WHERE c.OWNER = :o AND c.TABLE_NAME = :t "
+                      "AND c.COLUMN_NAME = :n",
+                      params({{"o", "KALDO_VEN"}, {"t", "ITEM"}, {"n", "PRODUTO"}})),
+              Value(1));
+    EXPECT_EQ(db->one("SELECT COUNT(1) FROM ALL_TAB_COLUMNS WHERE OWNER = 'KALDO_VEN' AND TABLE_NAME = 'ITEM' "
+                      "AND COLUMN_NAME = 'produto'"),
+              Value(0));
+}
+
 TEST_P(Dialect, EmptyStringIsNullBoundStoredAndFetched) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, '')");
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (2, :n)", params({{"n", ""}}));
