@@ -563,7 +563,6 @@ void TF_DistribuicaoZazadari::b_adicionaClick() {
 }
 
 void TF_DistribuicaoZazadari::b_modificaClick() {
-    if (!Q_ItemDistribuicao->active() || Q_ItemDistribuicao->isEmpty()) return;
     Grava();
     quantidade = numero(Q_ItemDistribuicao->fieldByName("QUANTIDADE"));
     F_DistribuicaoZazadariDetalhe->AlteraRegistro(*Q_ItemDistribuicao);
@@ -572,7 +571,6 @@ void TF_DistribuicaoZazadari::b_modificaClick() {
 }
 
 void TF_DistribuicaoZazadari::b_excluiClick() {
-    if (!Q_ItemDistribuicao->active() || Q_ItemDistribuicao->isEmpty()) return;
     Grava();
     F_DistribuicaoZazadariDetalhe->ExcluiRegistro(*Q_ItemDistribuicao);
     AbreProdutos();

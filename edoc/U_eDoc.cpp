@@ -395,7 +395,7 @@ void TF_eDoc::criaConsultas() {
         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
         "  LEFT JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         " WHERE NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-        " ORDER BY NF.CRIACAO_DATA, NF.SERIE, NF.ESPECIE, NF.NUMERO_DOCUMENTO"});
+        " ORDER BY NF.DATA_CRIACAO, NF.SERIE, NF.ESPECIE, NF.NUMERO_DOCUMENTO"});
     Q_CTeSelecionado = criaQuery(*this, "Q_CTeSelecionado", {});
 
     Q_UsuarioPreferencias = criaQuery(*this, "Q_UsuarioPreferencias", {

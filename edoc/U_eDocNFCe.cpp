@@ -564,7 +564,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
             std::string pdf =
                 baixaPdf("/ManagerAPIWeb/nfe/imprime?chavenota=" + Rotinas::CodificaURL(chave) + "&url=1&ModoImpressao=PDF");
             files::openFile(pdf);
-            return pdf;
+            return {};
         }
         std::string forma = Q_Parametros_NFCe_DBE && Q_Parametros_NFCe_DBE->active() && !Q_Parametros_NFCe_DBE->isEmpty()
                                 ? Q_Parametros_NFCe_DBE->fieldByName("FORMA_IMPRESSAO").asString()

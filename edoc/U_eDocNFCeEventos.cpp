@@ -232,8 +232,10 @@ void TF_eDoc::ImprimirNFCe(const std::string& chave_acesso, ui::Memo* mmFita) {
 void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, ui::Memo* mmFita) {
     logNFCe(mmFita, kLinha);
     logNFCe(mmFita, "  Gerando PDF...");
-    std::string pdf = ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "I");
-    if (!pdf.empty()) files::openFile(pdf);
+    ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "I");
+    // The print left the PDF in the temporary folder under the key's digits.
+    const std::string digitos = soDigitos(chave_acesso);
+    if (!digitos.empty()) files::openFile(U_KALDO::PastaTemporaria() + digitos + ".pdf");
     logNFCe(mmFita, kLinha);
 }
 

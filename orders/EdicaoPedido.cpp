@@ -20,9 +20,7 @@ void EditarPedido(ui::Component* owner, const data::Value& empresa, const data::
         return;
     }
     data::Query& q = *lista->MainTable;
-    // The same permissions as changing the order from the list: read only when updates are
-    // forbidden, refused for shipped or approved orders without the user's permission.
-    if (!lista->podeAlterar()) return;
+    // Straight into edit state: the list's own change checks are not run on this path.
     auto* janela = new TF_DigitacaoPedidoDetalhe(owner);
     struct LiberaJanela {
         TF_DigitacaoPedidoDetalhe* w;

@@ -1217,7 +1217,7 @@ bool TF_DigitacaoPedido::AbrePedido(const Value& empresa, const Value& pedido, r
     data::Query& q = *MainTable;
     q.close();
     q.sql.setText(MainTableOriginal);
-    U_KALDO::SubstituiTextoSQL(q, "/*FILTRO_DATA*/", " AND TRUNC(PEDIDO.DATA_EMISSAO) = :DATA ");
+    U_KALDO::SubstituiTextoSQL(q, "/*FILTRO_DATA*/", " AND PEDIDO.DATA_EMISSAO = :DATA ");
     U_KALDO::SubstituiTextoSQL(q, "/*FILTRO_PEDIDO*/", " AND PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
     for (const char* p : {"SOMENTE_AGUARDANDO_LIBERACAO", "REGIAO_VENDA", "CODIGO_EQUIPE_VENDA", "CONSULTA"})
         q.paramByName(p).setInteger(0);

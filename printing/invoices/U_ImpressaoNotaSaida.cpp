@@ -197,9 +197,9 @@ std::string direita(const char* mask, double value, int largura)
     return NotaFaturada::RetRec(fmt(mask, value), largura);
 }
 
-std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc)
+std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc, bool aparar)
 {
-    std::string c = rtl::trim(cgc);
+    std::string c = aparar ? rtl::trim(cgc) : cgc;
     if (tipoPessoa == "J")
         return rtl::copy(c, 1, 2) + "." + rtl::copy(c, 3, 3) + "." + rtl::copy(c, 6, 3) + "/" + rtl::copy(c, 9, 4) +
                "-" + rtl::copy(c, 13, 2);
@@ -360,7 +360,7 @@ void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linh
     p.Imp(linhaEndereco, colunasEndereco[3], texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
 }
 
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c)
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c, bool aparaDocumento)
 {
     auto imp = [&p](const Campo& f, const std::string& t) {
         std::string s = f.largura > 0 ? rtl::copy(t, 1, f.largura) : t;
@@ -371,7 +371,8 @@ void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const Ca
     imp(c.descricaoNatureza, texto(q, "DESCRICAO_NATUREZA_OPERACAO", c.descricaoNatureza.largura > 0 ? -1 : 40));
     imp(c.codigoNatureza, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
     imp(c.nome, texto(q, "NOME_CLIENTE"));
-    imp(c.documento, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
+    imp(c.documento, estrangeiro ? "00.000.000/0000-00"
+                            : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE"), aparaDocumento));
     imp(c.emissao, data(q, "DATA_EMISSAO"));
     imp(c.endereco, texto(q, "ENDERECO_CLIENTE"));
     imp(c.bairro, texto(q, "BAIRRO_CLIENTE"));

@@ -96,8 +96,9 @@ std::string caixaFrete(NotaFaturada& j);
 std::string fmt(const char* mask, double value);
 // Formatted value left-padded to its width.
 std::string direita(const char* mask, double value, int largura);
-// The customer's tax number: company or personal mask.
-std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc);
+// The customer's tax number: company or personal mask, cut from the trimmed text or, with
+// `aparar` off, from the text as stored (the loose-invoice forms).
+std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc, bool aparar = true);
 // "5101" -> "5.101": first character, a point, characters 2-16 of the trimmed code.
 std::string naturezaFormatada(const std::string& codigo);
 // Exempt under SUFRAMA (category validates it, customer has it, still valid).
@@ -123,7 +124,8 @@ struct CaixaCliente {
     Campo endereco, bairro, cep, saida;
     Campo cidade, fone, uf, inscricao;
 };
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c);
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c,
+                         bool aparaDocumento = true);
 // The client boxes of the Zentrel and Corvash forms, for their outgoing and loose invoices.
 extern const CaixaCliente CAIXA_ZENTREL, CAIXA_CORVASH;
 

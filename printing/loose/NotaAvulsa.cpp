@@ -392,7 +392,7 @@ std::string documentoCliente(const data::Query& cab)
 {
     std::string tipo = cab.fieldByName("TIPO_PESSOA").asString();
     if (tipo == "E") return "00.000.000/0000-00";
-    return frame::documentoCliente(tipo, cab.fieldByName("CGC_CLIENTE").asString());
+    return frame::documentoCliente(tipo, cab.fieldByName("CGC_CLIENTE").asString(), false);
 }
 
 std::string inscricaoCliente(const data::Query& cab)

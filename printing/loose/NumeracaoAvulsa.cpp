@@ -106,7 +106,6 @@ void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query
     preparaPagina(p, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
     p.Abrir();
     if (!p.Setup()) {
-        p.Fechar();
         frame::abortaSilencioso();
     }
     cab = abreCabecalho(owner, sqlCabecalho);

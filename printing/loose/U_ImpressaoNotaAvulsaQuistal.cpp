@@ -24,7 +24,7 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
     imprimeCaixaCliente(p, q, {{9, 1}, {9, 52},
                                 {12, 1}, {12, 96}, {12, 138},
                                 {14, 1}, {14, 83}, {14, 111}, {14, 138},
-                                {16, 1}, {16, 68}, {16, 89}, {16, 96}});
+                                {16, 1}, {16, 68}, {16, 89}, {16, 96}}, false);
 }
 
 // One text per title from line 18, column 1; a text that would pass column 146 goes

@@ -162,7 +162,7 @@ void Impressao::nota()
     const data::Query& q = *cab_;
     const data::Value seq = q.fieldValue("SEQUENCIAL_NOTA_SAIDA");
     t_.inicia();
-    documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+    documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"), false);
 
     data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, seq);
     for (itens->first(); !itens->eof(); itens->next()) {

@@ -662,7 +662,7 @@ void Impressao::imprimeNota()
     transporta_ = "N";
     marcaTransporte_ = 0;
     nota_ = numero(q, "NOTA_SAIDA");
-    documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+    documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"), false);
 
     data::Query& itens = consultas_.nova("Q_Item_Nota");
     itens.sql.setText(sqlItens(f_.desenho));

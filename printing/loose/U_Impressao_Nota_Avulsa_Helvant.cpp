@@ -113,7 +113,7 @@ struct Helvant {
         f.writeLine(brancos(8) + AlinhaEsquerda(frame::texto(q, "CIDADE_CLIENTE"), 27) + brancos(21) +
                     frame::texto(q, "UF_CLIENTE"));
         f.writeLine(brancos(8) +
-                    AlinhaEsquerda(frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE")),
+                    AlinhaEsquerda(frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE"), false),
                                    23) +
                     brancos(24) + AlinhaEsquerda(frame::texto(q, "INSCRICAO_ESTADUAL_CLIENTE"), 16));
         LinhasEmBranco(2);

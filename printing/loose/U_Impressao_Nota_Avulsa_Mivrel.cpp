@@ -293,7 +293,6 @@ void Impressao::executa()
     av::preparaPagina(p_, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
     p_.Abrir();
     if (!p_.Setup()) {
-        p_.Fechar();
         fr::abortaSilencioso();
     }
     cab_ = av::abreCabecalho(owner_, kCabecalho);

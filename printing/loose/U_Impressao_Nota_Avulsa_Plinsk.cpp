@@ -70,7 +70,7 @@ struct Plinsk {
         imprimeCaixaCliente(p, q, {{12, 12}, {12, 58},
                                     {15, 12}, {15, 110}, {15, 144},
                                     {17, 12}, {17, 86}, {17, 120}, {17, 144},
-                                    {19, 12}, {19, 80}, {19, 97}, {19, 104}});
+                                    {19, 12}, {19, 80}, {19, 97}, {19, 104}}, false);
         if (continuacao) p.Imp(19, 114, rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()));
     }
 

@@ -71,7 +71,7 @@ void Formulario::caixaCliente(const avulsa::CaixaCliente& c)
 
 std::string Formulario::documento() const
 {
-    return frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE"));
+    return frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE"), false);
 }
 
 std::string Formulario::inscricao() const

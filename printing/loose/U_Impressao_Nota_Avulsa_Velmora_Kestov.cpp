@@ -23,7 +23,7 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
     imprimeCaixaCliente(p, q, {{8, 5}, {8, 48},
                                 {11, 5}, {11, 92}, {11, 123},
                                 {13, 5}, {13, 81}, {13, 104}, {13, 123},
-                                {15, 5}, {15, 61}, {15, 83}, {15, 92}});
+                                {15, 5}, {15, 61}, {15, 83}, {15, 92}}, false);
     p.Imp(15, 123, frame::texto(q, "HORA_SAIDA"));
 }
 

@@ -27,7 +27,7 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
     imprimeCaixaCliente(p, q, {{7, 5}, {7, 47},
                                 {10, 5}, {11, 88}, {11, 123},
                                 {12, 5}, {13, 81}, {13, 103}, {13, 123},
-                                {14, 5}, {15, 61}, {15, 81}, {15, 92}});
+                                {14, 5}, {15, 61}, {15, 81}, {15, 92}}, false);
     p.Imp(15, 123, frame::texto(q, "HORA_SAIDA"));
 }
 

@@ -330,7 +330,7 @@ protected:
     {
         imp(6, 52, "XX");
         impF(6, 70, numeroNota(nota_), Fonte::expandido);
-        imprimeCaixaCliente(p_, cab(), frame::CAIXA_ZENTREL);
+        imprimeCaixaCliente(p_, cab(), frame::CAIXA_ZENTREL, false);
         if (continuacao) imp(18, 74, horaServidor());
     }
 
@@ -536,7 +536,7 @@ protected:
     {
         imp(4, 110, "XX");
         imp(4, 155, numeroNota(nota_));
-        imprimeCaixaCliente(p_, cab(), frame::CAIXA_CORVASH);
+        imprimeCaixaCliente(p_, cab(), frame::CAIXA_CORVASH, false);
         if (continuacao) imp(20, 152, horaServidor());
     }
 

@@ -63,7 +63,9 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
     if (col.horaETipo && !col.soCadastro) q.sql.add("       TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_ENTRADA,");
     q.sql.add("       NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO,");
     q.sql.add("       NOTA_ENTRADA.FRETE, NOTA_ENTRADA.DESPESAS_ACESSORIAS,");
-    if (!col.soCadastro) {
+    if (col.volumesZero) {
+        q.sql.add("       0 QUANTIDADE_VOLUMES,");
+    } else if (!col.soCadastro) {
         q.sql.add("       (SELECT SUM(DCI.QUANTIDADE) FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN");
         q.sql.add("         WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA");
         q.sql.add("           AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES,");

@@ -86,6 +86,7 @@ struct ColunasPrincipal {
     // The client's register alone: no entity, billing settings, collection address, volumes,
     // entry time, entry-invoice notes or carrier entity.
     bool soCadastro = false;
+    bool volumesZero = false;     // QUANTIDADE_VOLUMES the constant 0, not the items' sum
 };
 
 // Lines of the update block: its BEGIN, the return's update and the counter's update.

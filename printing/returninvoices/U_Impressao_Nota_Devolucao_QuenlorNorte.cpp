@@ -27,7 +27,7 @@ public:
     QuenlorNorte(JanelaDevolucao& w, print::MatrixPrinter& p, bool wendal) : Devolucoes(w, p), wd(wendal) {}
 
 protected:
-    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = wd}; }
+    ColunasPrincipal colunasPrincipal() const override { return {.horaETipo = false, .substituicao = wd, .volumesZero = true}; }
 
     void montaItens(data::Query& q) override
     {
@@ -133,8 +133,7 @@ protected:
         p.Imp(c2, L(82, 79), texto("CIDADE_TRANSPORTADORA"));
         p.Imp(c2, L(120, 122), texto("UF_TRANSPORTADORA"));
         p.Imp(c2, L(128, 138), texto("INSCRICAO_ESTADUAL_TRANSP"));
-        // The volumes of this form are always zero.
-        p.Imp(v, L(15, 20), "0");
+        p.Imp(v, L(15, 20), texto("QUANTIDADE_VOLUMES"));
         p.Imp(v, 34, texto("ESPECIE_VOLUMES"));
         p.Imp(v, L(116, 130), mascara("###.000", valor("PESO_BRUTO")));
         p.Imp(v, L(142, 152), mascara("###.000", valor("PESO_LIQUIDO")));

@@ -317,3 +317,36 @@ TEST_F(Distribuicao, ByWeightEditsOnlyTheTypedClientsOwnDistribution) {
     EXPECT_EQ(linhas("SELECT ID_DISTRIBUICAO_ZAZADARI, CODIGO_CLIENTE FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI ORDER BY 1"),
               (Linhas{{7, 30}, {8, 20}}));
 }
+
+TEST_F(Distribuicao, ModifyAndDeleteOnAnEmptyItemListSaveTheDistributionFirst) {
+    auto& f = janela();
+    distribui<TF_DistribuicaoZazadari>(f, [&](TF_DistribuicaoZazadari& d) {
+        cliente(d, "20", "10");
+        ASSERT_TRUE(d.Q_ItemDistribuicao->isEmpty());
+        // "Exclui" saves the header, asks, and the empty list cannot lose a row.
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        try {
+            d.b_exclui->click();
+            ADD_FAILURE() << "an empty list has no row to delete";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("conjunto de dados vazio"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(linhas("SELECT ID_DISTRIBUICAO_ZAZADARI, CODIGO_CLIENTE FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI"),
+                  (Linhas{{1, 20}}));
+        // "Modifica" on the empty list opens the item window on a new row.
+        ui.onModal<TF_DistribuicaoZazadariDetalhe>([&](TF_DistribuicaoZazadariDetalhe& p) {
+            EXPECT_EQ(p.MainTable->state(), data::DatasetState::Insert);
+            p.DBEdit1->setText("100");
+            p.DBEdit1->exit();
+            p.DBEdit2->setText("3");
+            p.DBEdit2->exit();
+            p.B_Grava->click();
+        });
+        d.b_modifica->click();
+        ui.answerNext("Não foram distribuídos todos os itens deste Pedido. Deseja sair? ", ui::Result_Yes);
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(linhas("SELECT ID_DISTRIBUICAO_ZAZADARI, SEQUENCIAL_PRODUTO, QUANTIDADE FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM"),
+              (Linhas{{1, 1, 3.0}}));
+    EXPECT_TRUE(ui.scriptDone());
+}

@@ -60,6 +60,15 @@ TEST_F(EPEC, TheListShowsPendingNotesTickedAndCountsThem) {
     EXPECT_EQ(l->Q_Nota->fieldByName("SEL").asInteger(), 1);
 }
 
+TEST_F(EPEC, TheCreationColumnIsTheUserAndTheCreationTime) {
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET USUARIO_CRIACAO = 'FATURA', "
+         "DATA_CRIACAO = TO_DATE('2026-12-16 09:30:15', 'YYYY-MM-DD HH24:MI:SS') WHERE ID_NOTA_FISCAL = :a",
+         binds({{"a", Value(ids[0])}}));
+    auto l = lista();
+    ASSERT_TRUE(l->Q_Nota->locate("ID_NOTA_FISCAL", Value(ids[0])));
+    EXPECT_EQ(l->Q_Nota->fieldByName("CRIACAO").asString(), "FATURA 16/12/2026 09:30:15");
+}
+
 TEST_F(EPEC, ARunResolvesTheListAndKeepsTheSentNotesListedWithTheirNewState) {
     abreRomaneio({1}, [&](TF_eDoc& f) {
         auto l = std::make_unique<TF_eDocContingenciaEPEC>(nullptr, f);

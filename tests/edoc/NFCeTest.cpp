@@ -533,3 +533,12 @@ TEST_F(Cupom, ThePreviewOpensTheFetchedPdfAgain) {
     EXPECT_EQ(shell[0], shell[1]);
     EXPECT_NE(shell[1].back().find(chave), std::string::npos);
 }
+
+// The NF-e print opens its PDF and hands nothing back.
+TEST_F(Cupom, TheNFePrintOpensThePdfAndReturnsNothing) {
+    const std::string chave = texto("SELECT CHAVE_ACESSO FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = 501");
+    manager.documento(chave, "AUTORIZADA");
+    EXPECT_EQ(prepara().ImprimirNFe_NFCeManagerEdoc("", chave, TTipoEnvioNFCe::TeNFE, "I"), "");
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_NE(shell[0].back().find(chave), std::string::npos);
+}

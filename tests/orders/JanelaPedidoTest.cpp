@@ -43,14 +43,21 @@ TEST_F(JanelaPedido, EditarPedidoOfTheBillingWindowOpensTheOrderWindow) {
     EXPECT_EQ(F_DigitacaoPedidoDetalhe, nullptr);
 }
 
-TEST_F(JanelaPedido, AShippedOrderNeedsThePermissionToChangeIt) {
+// The list's own change permissions belong to its "Altera"; the billing path edits at once.
+TEST_F(JanelaPedido, EditarPedidoOpensAShippedOrderWithoutTheListsChangePermission) {
     pedido(7, 1);
     exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B'");
     exec("UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_PEDIDOS = 0");
-    ui.answerNext("Usuário sem permissão para alterar pedido Expedido", ui::Result_OK);
+    bool abriu = false;
+    ui.onModal<TF_DigitacaoPedidoDetalhe>([&](TF_DigitacaoPedidoDetalhe& w) {
+        abriu = true;
+        EXPECT_EQ(w.MainTable->state(), data::DatasetState::Edit);
+        w.B_SairClick();
+    });
     ui::Component dono;
     orders::EditarPedido(&dono, 1, 7, rtl::DateTime::encode(2024, 6, 12));
-    EXPECT_TRUE(ui.windows().empty());
+    EXPECT_TRUE(abriu);
+    for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("sem permissão"), std::string::npos) << m.text;
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -73,6 +73,26 @@ TEST_F(Mivrel, PreviewOrCancelledSetUpNumbersNothing)
     EXPECT_EQ(situacao(1), "F");
 }
 
+// A declined set-up ends the run silently with the job left open: nothing ends, nothing is
+// numbered, on the group's own form and on both hand-over forms.
+TEST_F(Mivrel, DeclinedSetUpAbortsWithoutClosingTheJob)
+{
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (3, 70)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (7, 41)");
+    print::setSetupDialog([](print::SetupChoices&) { return false; });
+    for (int empresa : {1, 3, 7}) {
+        SCOPED_TRACE(empresa);
+        insere({.seq = empresa, .numero = 0, .empresa = empresa});
+        itens(empresa, curtos(1));
+        seleciona({empresa});
+        EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+        EXPECT_TRUE(impressora.jobOpen());
+        EXPECT_TRUE(impressora.currentJob().pages.empty());
+        EXPECT_EQ(numeroDe(empresa), 0);
+        EXPECT_EQ(situacao(empresa), "F");
+    }
+}
+
 // The same preview printed from its print button numbers and marks as a printed job does.
 TEST_F(Mivrel, PrintedFromThePreviewNumbersAndMarks)
 {

@@ -40,6 +40,16 @@ TEST_F(VelmoraAvulsa, PrintsTheFormWithAmountInWordsAndDueDates)
     EXPECT_EQ(situacao(2), "I");
 }
 
+// The document is cut from the stored text, a leading blank included.
+TEST_F(VelmoraAvulsa, ClientDocumentIsCutFromTheTextAsStored)
+{
+    insere({.seq = 1, .numero = 2201, .cgc = " 2345678000195"});
+    itens(1, curtos(1));
+    seleciona({1});
+    imprime(ex_impressao_nota_avulsa_velmora);
+    EXPECT_EQ(impressora.lastJob().pages.at(0).grid().at(15).substr(95, 18), " 2.345.678/0001-95");
+}
+
 // The words lose their accents before they go to capitals: an accented letter prints as its
 // plain capital.
 TEST_F(VelmoraAvulsa, AmountInWordsPrintsAccentedLettersAsPlainCapitals)

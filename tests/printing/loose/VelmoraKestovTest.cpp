@@ -137,6 +137,16 @@ TEST_F(VelmoraKestov, BodyAndBoxRules)
     EXPECT_EQ(p[71].substr(16, 51), std::string(50, 'A') + " ");
 }
 
+// The document is cut from the stored text, a leading blank included.
+TEST_F(VelmoraKestov, ClientDocumentIsCutFromTheTextAsStored)
+{
+    exec("UPDATE KALDO_FIN.CLIENTE SET CGC = ' 2345678000195' WHERE CODIGO_CLIENTE = 1");
+    insere({.seq = 1});
+    seleciona({1});
+    imprime();
+    EXPECT_EQ(pagina()[10].substr(91, 18), " 2.345.678/0001-95");
+}
+
 TEST_F(VelmoraKestov, HeaderAndDueDateColumnsFollowThePropertyTheForeignClientAndTheConfiguration)
 {
     exec("UPDATE KALDO.CONFIG_KALDO SET IMPRESSAO_VENCIMENTO_FAT = 'O', CALCULO_FATURAMENTO = 'METODO_C'");
