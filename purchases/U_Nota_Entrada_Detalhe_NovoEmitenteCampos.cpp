@@ -64,12 +64,13 @@ void TF_Nota_Entrada_Detalhe_Novo::edtCNPJTransparenteEnter() {
 void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteExit() { ExibeCamposTransparentes(); }
 
 void TF_Nota_Entrada_Detalhe_Novo::aplicaDadosFornecedor() {
-    auto q = abre({"/*PRG# 1754*/ SELECT E.CODIGO_PAIS, E.TIPO_ENTIDADE, MAX(P.ID_PROPRIEDADE_RURAL) ID_PROPRIEDADE_RURAL",
+    auto q = abre({"/*PRG# 1754*/ SELECT PA.CODIGO_PAIS, E.TIPO_ENTIDADE, MAX(P.ID_PROPRIEDADE_RURAL) ID_PROPRIEDADE_RURAL",
                    "  FROM KALDO_MAT.FORNECEDOR F",
                    "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
+                   "  LEFT JOIN KALDO_FIS.PAIS PA ON PA.CODIGO_PAIS = E.ID_PAIS",
                    "  LEFT JOIN KALDO_VEN.V_PROPRIEDADE_RURAL P ON P.ID_ENTIDADE = F.ID_ENTIDADE",
                    " WHERE F.CODIGO_FORNECEDOR = :codigo",
-                   " GROUP BY E.CODIGO_PAIS, E.TIPO_ENTIDADE"},
+                   " GROUP BY PA.CODIGO_PAIS, E.TIPO_ENTIDADE"},
                   {{"codigo", campo("CODIGO_FORNECEDOR")}});
     ExibePropriedadeRural(!q->isEmpty() && !q->fieldByName("ID_PROPRIEDADE_RURAL").isNull());
     bool brasil = !q->isEmpty() && rtl::strToIntDef(comoTexto(q->fieldByName("CODIGO_PAIS").value()), 0) == 55;

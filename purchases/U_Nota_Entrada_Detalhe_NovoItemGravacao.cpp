@@ -84,7 +84,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
 
     // a Brazilian company's codes
     Value pais = campo("CODIGO_PAIS");
-    if (pais.isNull() || data::valueAsFloat(pais) == 55) {
+    if (!pais.isNull() && data::valueAsFloat(pais) == 55) {
         double cfop = n("CODIGO_NATUREZA_OPERACAO");
         if (!ImportacaoMultiCTeOculta && !purchases::ValidaCFOPEntrada(cfop)) throw rtl::Abort();
         auto diferido = [](const char* texto) {

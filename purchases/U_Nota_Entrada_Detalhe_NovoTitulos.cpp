@@ -219,7 +219,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
             Value fornecedor = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_VEN.ENTIDADE E",
                                       "  JOIN KALDO_VEN.RELACIONAMENTO_ENTIDADE R ON R.ID_ENTIDADE = E.ID_ENTIDADE",
                                       "  JOIN KALDO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE",
-                                      " WHERE E.ID_ENTIDADE = :codigo AND T.CODIGO_TIPO_ENTIDADE = 3"},
+                                      " WHERE E.CODIGO_ENTIDADE = :codigo AND T.CODIGO_TIPO_ENTIDADE = 3"},
                                      {{"codigo", campo("CODIGO_CLIENTE")}});
             if (numero(fornecedor) == 0) recusa("Atenção! Este cliente não é um fornecedor!", ui::MsgType::Warning);
             favorecido = campo("CODIGO_CLIENTE");

@@ -376,12 +376,15 @@ class EmitenteCampos : public Detalhe {
 protected:
     EmitenteCampos() {
         notaComItem("A");
-        exec("UPDATE KALDO_VEN.ENTIDADE SET CODIGO_PAIS = '55', TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = 901");
-        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, CODIGO_PAIS, TIPO_ENTIDADE) VALUES "
-             "(910, 'IMPORTADORA DEL SUR', '0099', 1, '598', 'E'), (911, 'TRANSPORTES DO SUL LTDA', '55666777000181', 1, "
-             "'55', 'J')");
+        // the country is the entity's country row; its text code (the NF-e's) is not read
+        exec("INSERT INTO KALDO_FIS.PAIS (CODIGO_PAIS, NOME) VALUES (55, 'BRASIL')");
+        exec("UPDATE KALDO_VEN.ENTIDADE SET ID_PAIS = 55, CODIGO_PAIS = '1058', TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = 901");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ATIVA, ID_PAIS, CODIGO_PAIS, TIPO_ENTIDADE) VALUES "
+             "(910, 'IMPORTADORA DEL SUR', '0099', 1, 598, '598', 'E'), (911, 'TRANSPORTES DO SUL LTDA', '55666777000181', "
+             "1, 55, '1058', 'J'), (912, 'FRIGORIFICO ORIENTAL SA', '77888999000181', 1, 598, '55', 'J')");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) VALUES "
-             "(510, 'IMPORTADORA DEL SUR', '0099', 910, 'EX', 'A')");
+             "(510, 'IMPORTADORA DEL SUR', '0099', 910, 'EX', 'A'), (512, 'FRIGORIFICO ORIENTAL SA', '77888999000181', "
+             "912, 'EX', 'A')");
         exec("UPDATE KALDO_MAT.NOTA_ENTRADA_PARAMETROS SET MASCARA_NUMERO_DOCUMENTO = '000000000'");
         ui.acknowledgeOkBoxes();
     }
@@ -418,7 +421,7 @@ TEST_F(EmitenteCampos, TheSuppliersCountryAndEntityTypeSetThePlateAndNumberMasks
         const char* cnpj;
         const char* placa;
         const char* numero;
-    } casos[] = {{"0099", "", ""}, {"44555666000181", "LLL 0A00", "000000000"}};
+    } casos[] = {{"0099", "", ""}, {"44555666000181", "LLL 0A00", "000000000"}, {"77888999000181", "", "000000000"}};
     for (const Caso& c : casos) {
         n().fieldByName("CODIGO_FORNECEDOR").clear();
         w->DBEdit1Enter();

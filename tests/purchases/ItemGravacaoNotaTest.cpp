@@ -12,12 +12,13 @@ namespace {
 
 class ItemGravacao : public Detalhe {
 protected:
-    // The window on invoice 101 with its item (entry CFOP, 10 units) in edit.
+    // The window on invoice 101 with its item (entry CFOP, 10 units) in edit; country 0: none.
     data::Query& itemEmEdicao(int pais = 55) {
         exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, OPERACAO) VALUES (1102, 'E')");
         exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102, QUANTIDADE_UND = 10");
         abre();
-        b->Q_Nota_Entrada->fieldByName("CODIGO_PAIS").setInteger(pais);
+        if (pais) b->Q_Nota_Entrada->fieldByName("CODIGO_PAIS").setInteger(pais);
+        else b->Q_Nota_Entrada->fieldByName("CODIGO_PAIS").clear();
         data::Query& q = *tela().Q_Item_Entrada;
         q.first();
         q.edit();
@@ -40,6 +41,8 @@ TEST_F(ItemGravacao, EachRefusedCheckShowsItsMessageAndKeepsTheItemInEdit) {
         {"ICMS_DIFERIDO", Value(100.01), "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%"},
         {"ICMS_DIFERIDO", Value(-0.01), "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%"},
         {"ICMS_DIFERIDO", Value(100.01), "", 1058},   // another country skips the tax-code checks
+        {"ICMS_DIFERIDO", Value(100.01), "", 0},      // and so does a company without one
+        {"CODIGO_NATUREZA_OPERACAO", Value(5102.0), "", 0},
         {"QUANTIDADE_UND", Value(0.0), "Quantidade de estoque deve ser maior que ZERO!", 1058},
         {"CODIGO_NATUREZA_OPERACAO", Value(5102.0), "É necessário informar um CFOP válido!"},
         {"UF_DESEMBARACO", Value(std::string("EX")), "UF do desembaraço deve ser diferente de EX!"},

@@ -1006,6 +1006,47 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
     EXPECT_TRUE(editou);
 }
 
+TEST_F(Detalhe, ACustomerIssuerIsPaidOnlyWhenItsCodeIsTheCodeOfASupplierEntity) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = NULL, CODIGO_CLIENTE = 700");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3, DEVOLUCAO = 1");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (700, 'ACOUGUE CENTRAL LTDA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+         "VALUES (3, 3, 'DUP', 'DUPLICATA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+    exec("INSERT INTO KALDO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+         "VALUES (30, 3, 'FORNECEDOR')");
+    // the entity numbered 700 is another than the entity coded 700
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES "
+         "(700, 7000, 'ATACADO NORTE LTDA', 1), (960, 700, 'ACOUGUE CENTRAL LTDA', 1)");
+    abre();
+    b->Q_Nota_Entrada->fieldByName("CODIGO_CLIENTE").setInteger(700);
+    b->Q_Nota_Entrada->fieldByName("UF_CLIENTE_FORNECEDOR").setString("SP");
+    struct Caso {
+        int fornecedora;   // the entity of type 3
+        bool paga;
+    } casos[] = {{700, false}, {960, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fornecedora);
+        exec("DELETE FROM KALDO_VEN.RELACIONAMENTO_ENTIDADE");
+        exec("INSERT INTO KALDO_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (" +
+             std::to_string(c.fornecedora) + ", 30)");
+        bool editou = false;
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
+            editou = true;
+            e.close();
+        });
+        ui.answerWhen("gravar", ui::Result_No);
+        if (c.paga) {
+            w->b_add_vencimentoClick();
+        } else {
+            EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+            EXPECT_EQ(ui.lastMessage()->text, "Atenção! Este cliente não é um fornecedor!");
+        }
+        EXPECT_EQ(editou, c.paga);
+    }
+}
+
 // The one title of the invoice as the payables editor opens it. Its due date is the later of
 // the entry plus the company's minimum days (10) and the date the invoice's purchase process
 // or the sales orders of its return bulletins propose; none when nothing is proposed.
