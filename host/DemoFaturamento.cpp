@@ -52,7 +52,7 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Deseja fechar o Romaneio? ", "Sim"},
         {"Deseja Sair?", "Sim"},
         // a step the demo could not finish leaves no window open (its edits are dropped)
-        {"Dados alterados. Deseja gravar o registro?", "Não"}};
+        {kDadosAlterados, "Não"}};
     return r;
 }
 

@@ -19,6 +19,9 @@ void faturaRomaneioDemo(ui::Form& faturamento, long long romaneio = romaneioDemo
 
 // The answers the demo gives to the questions of the billing: message text -> button.
 const std::map<std::string, std::string>& respostasDemo();
+// The close question of an editor whose step the demo could not finish (another workstation
+// took the number meanwhile): answered "Não" in every step, so its edits are dropped.
+inline constexpr const char* kDadosAlterados = "Dados alterados. Deseja gravar o registro?";
 
 // The first invoice billed for the list, 0 when it was not billed.
 long long notaFaturadaDemo(data::Connection& c, long long romaneio = romaneioDemo());

@@ -207,7 +207,8 @@ public:
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao =
-                (faturaDemo || roteirizaDemo || req.text == host::kConfirmaMonitoramento) && r != host::respostasDemo().end()
+                (faturaDemo || roteirizaDemo || req.text == host::kConfirmaMonitoramento || req.text == host::kDadosAlterados) &&
+                        r != host::respostasDemo().end()
                     ? r->second
                     : std::string();
             onNextDialog([this, botao, texto = req.text](QWidget* w) {

@@ -157,6 +157,21 @@ TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBefore
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// Another workstation made the first instalment meanwhile: nothing is made, and the editor
+// closes when its edits are dropped.
+TEST_F(Parcelas, AFirstInstalmentMadeElsewhereStopsTheGenerationAndTheEditorStillCloses) {
+    titulo({.chave = 102, .numero = "500-4"});
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "3");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Já existe um título a pagar com este mesmo número", ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+    });
+    EXPECT_TRUE(parcelas().empty());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Parcelas, CostLinesThatDoNotAddUpStopTheGenerationOfASpeciesThatRequiresThem) {
     exec("UPDATE KALDO_FIN.ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = 1");
     exec("UPDATE KALDO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 300 WHERE ID_CUSTO_TITULO_PAGAR = 102");
