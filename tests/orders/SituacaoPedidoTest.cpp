@@ -5,6 +5,7 @@
 #include "orders/ConsultaCadastro.h"
 #include "orders/U_MotivoSintegra.h"
 #include "platform/sqlite/Sqlite.h"
+#include "tests/support/ModoConsulta.h"
 #include "tests/orders/Fixture.h"
 
 namespace {
@@ -20,6 +21,17 @@ protected:
                      binds({{"p", seq}}));
     }
 };
+
+// Read-only, the order's lookup buttons are disabled with the toolbar; push buttons stay.
+TEST_F(SituacaoPedido, ConsultModeDisablesTheLookupButtons) {
+    abre(1);
+    EXPECT_EQ(habilitadosEmConsulta(*janela, {"b_EquipeVenda", "b_representante", "B_Cliente", "b_secao", "B_Categoria",
+                                              "B_TabelaPreco", "B_CondicaoPagamento", "B_EspeciePagamento", "b_nota_dev",
+                                              "B_Local_Entrega", "b_porto", "SpeedButton4", "btnSituacaoPagamento",
+                                              "btnCalcular"}),
+              std::vector<std::string>{"btnCalcular"});
+    EXPECT_TRUE(janela->B_Sair->enabled());
+}
 
 TEST_F(SituacaoPedido, ClosingStoresTheOrderClosedAndTheButtonReopens) {
     abre(1);
