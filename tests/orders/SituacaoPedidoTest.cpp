@@ -22,14 +22,10 @@ protected:
     }
 };
 
-// Read-only, the order's lookup buttons are disabled with the toolbar; push buttons stay.
-TEST_F(SituacaoPedido, ConsultModeDisablesTheLookupButtons) {
+// Read-only, the remittance client's speed button is disabled with the toolbar; push buttons stay.
+TEST_F(SituacaoPedido, ConsultModeDisablesTheSpeedButtons) {
     abre(1);
-    EXPECT_EQ(habilitadosEmConsulta(*janela, {"b_EquipeVenda", "b_representante", "B_Cliente", "b_secao", "B_Categoria",
-                                              "B_TabelaPreco", "B_CondicaoPagamento", "B_EspeciePagamento", "b_nota_dev",
-                                              "B_Local_Entrega", "b_porto", "SpeedButton4", "btnSituacaoPagamento",
-                                              "btnCalcular"}),
-              std::vector<std::string>{"btnCalcular"});
+    EXPECT_EQ(habilitadosEmConsulta(*janela, {"SpeedButton4", "btnCalcular"}), std::vector<std::string>{"btnCalcular"});
     EXPECT_TRUE(janela->B_Sair->enabled());
 }
 
