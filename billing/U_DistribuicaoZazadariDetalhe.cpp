@@ -30,6 +30,7 @@ TF_DistribuicaoZazadariDetalhe::TF_DistribuicaoZazadariDetalhe(ui::Component* ow
     create<ui::Label>("Label1", painel, "Produto");
     DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", painel), "CODIGO_PRODUTO");
     b_produto = create<ui::Button>("b_produto", painel);
+    b_produto->setKind(ui::ButtonKind::Speed);
     DBText1 = liga(create<ui::DbLabel>("DBText1", painel), "DESCRICAO");
     create<ui::Label>("Label2", painel, "Quantidade");
     DBEdit2 = liga(create<ui::DbEdit>("DBEdit2", painel), "QUANTIDADE");

@@ -89,15 +89,18 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(ui::Component* owner) : TF_
     DBEditSerie = dbEdit("DBEditSerie", pnlCabecalho, "SERIE", "Série");
     DBEditPedido = dbEdit("DBEditPedido", pnlCabecalho, "NUMERO_PEDIDO", "Pedido");
     b_pedido = create<ui::Button>("b_pedido", pnlCabecalho);
+    b_pedido->setKind(ui::ButtonKind::Speed);
     b_pedido->setHint("Pesquisa Pedidos");
     lblRazaoSocial = create<ui::DbLabel>("lblRazaoSocial", pnlCabecalho);
     lblRazaoSocial->setDataSource(DS_Nota);
     lblRazaoSocial->setDataField("RAZAO_SOCIAL");
     DBEditCliente = dbEdit("DBEditCliente", pnlCabecalho, "CODIGO_CLIENTE", "Cliente");
     b_cliente = create<ui::Button>("b_cliente", pnlCabecalho);
+    b_cliente->setKind(ui::ButtonKind::Speed);
     b_cliente->setHint("Pesquisa Clientes");
     DBEditCategoria = dbEdit("DBEditCategoria", pnlCabecalho, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria Nota");
     b_categoria = create<ui::Button>("b_categoria", pnlCabecalho);
+    b_categoria->setKind(ui::ButtonKind::Speed);
     b_categoria->setHint("Pesquisa Categorias");
     lblCategoria = create<ui::DbLabel>("lblCategoria", pnlCabecalho);
     lblCategoria->setDataSource(DS_Nota);
@@ -187,6 +190,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(ui::Component* owner) : TF_
     // Transport.
     DBEditTransportadora = dbEdit("DBEditTransportadora", tsTransporte, "SEQUENCIAL_TRANSPORTADORA", "Transportadora");
     b_transportadora = create<ui::Button>("b_transportadora", tsTransporte);
+    b_transportadora->setKind(ui::ButtonKind::Speed);
     b_transportadora->setHint("Pesquisa Transportadoras");
     lblTransportadora = create<ui::DbLabel>("lblTransportadora", tsTransporte);
     lblTransportadora->setDataSource(DS_Nota);
@@ -312,14 +316,17 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(ui::Component* owner) : TF_
     create<ui::Label>("lblTituloEspecie", pnlTitulos, "Espécie Cobrança");
     edtEspecieCobranca = create<ui::NumberEdit>("edtEspecieCobranca", pnlTitulos);
     b_especie = create<ui::Button>("b_especie", pnlTitulos);
+    b_especie->setKind(ui::ButtonKind::Speed);
     lblEspecieCobranca = create<ui::Label>("lblEspecieCobranca", pnlTitulos);
     create<ui::Label>("lblTituloAgente", pnlTitulos, "Agente Venda");
     edtAgente = create<ui::NumberEdit>("edtAgente", pnlTitulos);
     b_agente = create<ui::Button>("b_agente", pnlTitulos);
+    b_agente->setKind(ui::ButtonKind::Speed);
     lblAgente = create<ui::Label>("lblAgente", pnlTitulos);
     create<ui::Label>("lblTituloCondicao", pnlTitulos, "Condição Pagamento");
     edtCondicaoPagamento = create<ui::Edit>("edtCondicaoPagamento", pnlTitulos);
     b_condicao = create<ui::Button>("b_condicao", pnlTitulos);
+    b_condicao->setKind(ui::ButtonKind::Speed);
     lblCondicaoPagamento = create<ui::Label>("lblCondicaoPagamento", pnlTitulos);
     for (auto* e : {edtEspecieCobranca, edtAgente}) {
         e->setDecimals(0);

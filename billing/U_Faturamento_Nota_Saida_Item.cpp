@@ -40,6 +40,7 @@ TF_Faturamento_Nota_Saida_Item::TF_Faturamento_Nota_Saida_Item(ui::Component* ow
     };
     DBEditProduto = dbEdit("DBEditProduto", "CODIGO_PRODUTO", "Produto");
     b_produto = create<ui::Button>("b_produto", pnl);
+    b_produto->setKind(ui::ButtonKind::Speed);
     b_produto->setHint("Pesquisa Produtos");
     lblDescricaoProduto = dbLabel("lblDescricaoProduto", "DESCRICAO_PRODUTO");
     DBEditQuantidade = dbEdit("DBEditQuantidade", "QUANTIDADE", "Quantidade");

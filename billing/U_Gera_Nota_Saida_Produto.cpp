@@ -55,6 +55,7 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(ui::Component* owner, TF_
     create<ui::Label>("Label1", painel, "Produto");
     DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", painel), "CODIGO_PRODUTO");
     b_cliente = create<ui::Button>("b_cliente", painel);
+    b_cliente->setKind(ui::ButtonKind::Speed);
     DBText1 = liga(create<ui::DbLabel>("DBText1", painel), "DESCRICAO_PRODUTO");
     create<ui::Label>("Label2", painel, "Quantidade");
     DBEdit2 = liga(create<ui::DbEdit>("DBEdit2", painel), "QUANTIDADE");

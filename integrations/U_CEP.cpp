@@ -43,6 +43,7 @@ TF_CEP::TF_CEP(ui::Component* owner) : ui::Form(owner) {
     create<ui::Label>("lblLimite", painel, "Limitar ao máximo")->setBounds(560, 11, 110, 20);
     spnLimite = create<ui::NumberEdit>("spnLimite", painel);
     spnLimite->setDecimals(0);
+    spnLimite->spin = true;
     spnLimite->minValue = 1;
     spnLimite->maxValue = 999;
     spnLimite->setValue(30);

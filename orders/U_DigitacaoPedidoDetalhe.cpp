@@ -378,6 +378,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     create<ui::Label>("lblClienteRemessa", tabRemessaContaOrdem, "Cliente Nota Remessa");
     DBEdit15 = campoBD(this, "DBEdit15", tabRemessaContaOrdem, ds, "CODIGO_CLIENTE_REMESSA");
     SpeedButton4 = create<ui::Button>("SpeedButton4", tabRemessaContaOrdem, "...");
+    SpeedButton4->setKind(ui::ButtonKind::Speed);
     lblRazaoClienteRemessa = rotuloBD(this, "lblRazaoClienteRemessa", tabRemessaContaOrdem, ds, "RAZAO_CLIENTE_REMESSA");
     tabRemessaContaOrdemPanelSituacaoSEFAZ = create<ui::Panel>("tabRemessaContaOrdemPanelSituacaoSEFAZ", tabRemessaContaOrdem);
     create<ui::Label>("lblSituacaoSefazRemessa", tabRemessaContaOrdemPanelSituacaoSEFAZ, "Situação SEFAZ");

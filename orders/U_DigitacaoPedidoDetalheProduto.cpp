@@ -49,6 +49,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     create<ui::Label>("lblProduto", tabGeral, "Produto");
     DBEdit1 = ligado<ui::DbEdit>(this, "DBEdit1", tabGeral, ds, "CODIGO_PRODUTO");
     B_Produto = create<ui::Button>("B_Produto", tabGeral, "...");
+    B_Produto->setKind(ui::ButtonKind::Speed);
     lblNomeProduto = ligado<ui::DbLabel>(this, "lblNomeProduto", tabGeral, ds, "NOME");
     rgTipoMedida = ligado<ui::DbRadioGroup>(this, "rgTipoMedida", tabGeral, ds, "TIPO_UNIDADE_MEDIDA");
     rgTipoMedida->setCaption("Tipo de Medida");

@@ -30,6 +30,7 @@ TF_DigitacaoPedidoDetalheProdutoExportacao::TF_DigitacaoPedidoDetalheProdutoExpo
     create<ui::Label>("lblChave", this, "Chave Nota de Entrada");
     DBEditnota = ligado(create<ui::DbEdit>("DBEditnota", this), "SEQUENCIAL_NOTA_ENTRADA");
     btnNE = create<ui::Button>("btnNE", this, "...");
+    btnNE->setKind(ui::ButtonKind::Speed);
     create<ui::Label>("lblNotaEntradaTitulo", this, "Nota de Entrada");
     lblNotaEntrada = ligado(create<ui::DbLabel>("lblNotaEntrada", this), "NOTA_ENTRADA");
     create<ui::Label>("lblSerieTitulo", this, "Série");

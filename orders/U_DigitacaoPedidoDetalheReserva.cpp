@@ -54,6 +54,7 @@ TF_DigitacaoPedidoDetalheReservaBase::TF_DigitacaoPedidoDetalheReservaBase(TF_Di
     pnlPesquisa = create<ui::Panel>("pnlPesquisa", this);
     Word_Search = create<ui::Edit>("Word_Search", pnlPesquisa);
     B_Pesquisa = create<ui::Button>("B_Pesquisa", pnlPesquisa, pesquisa);
+    B_Pesquisa->setKind(ui::ButtonKind::Speed);
     b_SelecionarTodos = create<ui::Button>("b_SelecionarTodos", pnlPesquisa, "Selecionar Todos");
     b_DesmarcarTodos = create<ui::Button>("b_DesmarcarTodos", pnlPesquisa, "Desmarcar Todos");
     Q_Selecao = create<data::Query>("Q_Selecao");

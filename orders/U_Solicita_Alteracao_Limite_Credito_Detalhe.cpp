@@ -23,6 +23,7 @@ TF_Solicita_Alteracao_Limite_Credito_Detalhe::TF_Solicita_Alteracao_Limite_Credi
     lblCodigo = create<ui::Label>("lblCodigo", dados, "Cliente");
     DBE_Codigo = create<ui::DbEdit>("DBE_Codigo", dados);
     B_ProcuraCliente = create<ui::Button>("B_ProcuraCliente", dados);
+    B_ProcuraCliente->setKind(ui::ButtonKind::Speed);
     lblCGC = create<ui::Label>("lblCGC", dados, "CNPJ");
     DBE_CGC = create<ui::DbEdit>("DBE_CGC", dados);
     lblRazaoSocial = create<ui::Label>("lblRazaoSocial", dados, "Razão Social");

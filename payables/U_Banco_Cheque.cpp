@@ -15,7 +15,10 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(ui::Component* owner, data::Dat
     edtLinha = liga(create<ui::DbNumberEdit>("edtLinha", Panel1), banco, ("LINHA_" + sufixo).c_str());
     create<ui::Label>("Label2", Panel1, "Coluna");
     edtColuna = liga(create<ui::DbNumberEdit>("edtColuna", Panel1), banco, ("COLUNA_" + sufixo).c_str());
-    for (ui::DbNumberEdit* e : {edtLinha, edtColuna}) e->setDecimals(0);
+    for (ui::DbNumberEdit* e : {edtLinha, edtColuna}) {
+        e->setDecimals(0);
+        e->spin = true;
+    }
     onShow = [this] { FormShow(); };
     B_Sair->onClick = [this] { SairClick(); };
 }

@@ -18,6 +18,7 @@ TF_NotaEntradaDetalheItemAdicao_Novo::TF_NotaEntradaDetalheItemAdicao_Novo(ui::C
     DBEdtCodFabricante =
         purchases::campoRotulado(*this, "DBEdtCodFabricante", Panel1, "Código Fabricante", adicoes, "CODIGO_FORNECEDOR");
     B_CodFabricante = create<ui::Button>("B_CodFabricante", Panel1, "...");
+    B_CodFabricante->setKind(ui::ButtonKind::Speed);
     DBTxtEsportador = create<ui::DbLabel>("DBTxtEsportador", Panel1);
     DBTxtEsportador->setDataSource(adicoes);
     DBTxtEsportador->setDataField("RAZAO_SOCIAL_FABRICANTE");

@@ -105,13 +105,16 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     lblBem = create<ui::Label>("lblBem", gbDestino, "Bem");
     DBEdit4 = purchases::campoRotulado(*this, "DBEdit4", gbDestino, nullptr, ds, "CODIGO_BEM");
     b_equipamento = create<ui::Button>("b_equipamento", gbDestino, "...");
+    b_equipamento->setKind(ui::ButtonKind::Speed);
     DBTextBem = texto(*this, "DBTextBem", gbDestino, ds, "DESCRICAO_BEM");
     lblEmpenho = create<ui::Label>("lblEmpenho", gbDestino, "Conta Contábil");
     DBEdit2 = purchases::campoRotulado(*this, "DBEdit2", gbDestino, nullptr, ds, "CODIGO_EMPENHO");
     b_empenho = create<ui::Button>("b_empenho", gbDestino, "...");
+    b_empenho->setKind(ui::ButtonKind::Speed);
     DBTextEmpenho = texto(*this, "DBTextEmpenho", gbDestino, ds, "DESCRICAO_EMPENHO");
     DBEdit1 = purchases::campoRotulado(*this, "DBEdit1", gbDestino, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
     b_objeto_custo = create<ui::Button>("b_objeto_custo", gbDestino, "...");
+    b_objeto_custo->setKind(ui::ButtonKind::Speed);
     DBTextObjetoCusto = texto(*this, "DBTextObjetoCusto", gbDestino, ds, "DESCRICAO_OBJETO_CUSTO");
     gbFrotas = create<ui::GroupBox>("gbFrotas", this, "Frotas");
     gbFrotas->setAlign(ui::Align::Top);
@@ -125,6 +128,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     DBEditNROS =
         purchases::campoRotulado(*this, "DBEditNROS", gbManutencao, "Ordem Serviço", ds, "NUM_OS_MANUTENCAO_INDUSTRIAL");
     b_pesquisaOrdemServicoFrotas = create<ui::Button>("b_pesquisaOrdemServicoFrotas", gbManutencao, "...");
+    b_pesquisaOrdemServicoFrotas->setKind(ui::ButtonKind::Speed);
     DBTextOS = texto(*this, "DBTextOS", gbManutencao, ds, "DESC_ORDEM_SERVICO");
     gbOrdemFrotas = create<ui::GroupBox>("gbOrdemFrotas", this, "Ordem de Serviço Frotas");
     gbOrdemFrotas->setAlign(ui::Align::Top);
@@ -132,6 +136,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     DBEdit5 = purchases::campoRotulado(*this, "DBEdit5", gbOrdemFrotas, "Quantidade", ds, "QUANTIDADE_OS_MANUTENCAO");
     DBEdit6 = purchases::campoRotulado(*this, "DBEdit6", gbOrdemFrotas, "Ordem Serviço", ds, "NUM_OS_FROTAS");
     b_OrdemServicoFrotas = create<ui::Button>("b_OrdemServicoFrotas", gbOrdemFrotas, "...");
+    b_OrdemServicoFrotas->setKind(ui::ButtonKind::Speed);
     DBTextOSFrotas = texto(*this, "DBTextOSFrotas", gbOrdemFrotas, ds, "DESC_ORDEM_SERVICO");
 
     Q_INFORMAR_EQUIPAMENTO = create<data::Query>("Q_INFORMAR_EQUIPAMENTO");

@@ -96,19 +96,23 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     pnTopoEsquerdo->setAlign(ui::Align::Left);
     DBEdit5 = campoRotulado(*this, "DBEdit5", pnTopoEsquerdo, "Empresa", ds, "CODIGO_EMPRESA");
     b_empresa = create<ui::Button>("b_empresa", pnTopoEsquerdo, "...");
+    b_empresa->setKind(ui::ButtonKind::Speed);
     lbRazaoEmpresa = create<ui::Label>("lbRazaoEmpresa", pnTopoEsquerdo);
     DBEdit1 = campoRotulado(*this, "DBEdit1", pnTopoEsquerdo, "Fornecedor", ds, "CODIGO_FORNECEDOR");
     DBEdtCNPJPessoa = campoRotulado(*this, "DBEdtCNPJPessoa", pnTopoEsquerdo, "CNPJ/CPF", ds, "CGC_FORNECEDOR");
     b_fornecedor = create<ui::Button>("b_fornecedor", pnTopoEsquerdo, "...");
+    b_fornecedor->setKind(ui::ButtonKind::Speed);
     lbRazaoFornecedor = create<ui::Label>("lbRazaoFornecedor", pnTopoEsquerdo);
     DBText1 = create<ui::DbLabel>("DBText1", pnTopoEsquerdo);
     DBText1->setDataSource(ds);
     DBText1->setDataField("RAZAO_SOCIAL_FORNECEDOR");
     DBEdit28 = campoRotulado(*this, "DBEdit28", pnTopoEsquerdo, "Categoria", ds, "SEQUENCIAL_CATEGORIA_ENTRADA");
     b_categoria = create<ui::Button>("b_categoria", pnTopoEsquerdo, "...");
+    b_categoria->setKind(ui::ButtonKind::Speed);
     lbCategoria = create<ui::Label>("lbCategoria", pnTopoEsquerdo);
     DBEdit31 = campoRotulado(*this, "DBEdit31", pnTopoEsquerdo, "Moeda", ds, "CODIGO_INDICE");
     b_moeda = create<ui::Button>("b_moeda", pnTopoEsquerdo, "...");
+    b_moeda->setKind(ui::ButtonKind::Speed);
     lbMoeda = create<ui::Label>("lbMoeda", pnTopoEsquerdo);
     create<ui::Label>("lb_DBDateEdit1", pnTopoEsquerdo, "Data Entrada");
     DBDateEdit1 = create<ui::DbDateEdit>("DBDateEdit1", pnTopoEsquerdo);
@@ -132,6 +136,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaEmitente();
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
     b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
+    b_NF_Origem->setKind(ui::ButtonKind::Speed);
     dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série NF Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
@@ -170,10 +175,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit17 = campoRotulado(*this, "DBEdit17", pnlModalidadeTransporte, nullptr, ds,
                                 "CODIGO_MODALIDADE_TRANSPORTE");
     b_modalidade = create<ui::Button>("b_modalidade", pnlModalidadeTransporte, "...");
+    b_modalidade->setKind(ui::ButtonKind::Speed);
     Panel4 = create<ui::Panel>("Panel4", PnlTransporte);
     lbTransportadora = create<ui::Label>("lbTransportadora", Panel4, "Transportadora");
     DBEdit13 = campoRotulado(*this, "DBEdit13", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
     b_transportadora = create<ui::Button>("b_transportadora", Panel4, "...");
+    b_transportadora->setKind(ui::ButtonKind::Speed);
     lbPlaca = create<ui::Label>("lbPlaca", Panel4, "Placa");
     DBEdtPlaca = campoRotulado(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
     DBEdtUFPlaca = campoRotulado(*this, "DBEdtUFPlaca", Panel4, nullptr, ds, "UF_PLACA");
@@ -183,9 +190,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     lbCidadeOrigem = create<ui::Label>("lbCidadeOrigem", Panel4, "Cidade Origem");
     DBEdit19 = campoRotulado(*this, "DBEdit19", Panel4, nullptr, ds, "ORIGEM_FRETE");
     btnCidadeOrigem = create<ui::Button>("btnCidadeOrigem", Panel4, "...");
+    btnCidadeOrigem->setKind(ui::ButtonKind::Speed);
     lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
     DBEdit22 = campoRotulado(*this, "DBEdit22", Panel4, nullptr, ds, "DESTINO_FRETE");
     btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
+    btnCidadeDestino->setKind(ui::ButtonKind::Speed);
     // the two modalities share a row above the carrier's, so the tab stays low on a 768-line screen
     pnlModalidadeFrete->setAlign(ui::Align::Left);
     pnlModalidadeTransporte->setAlign(ui::Align::Client);

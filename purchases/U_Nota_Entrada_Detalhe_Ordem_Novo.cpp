@@ -60,6 +60,7 @@ TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(ui::Compo
     Panel1->setAlign(ui::Align::Client);
     DBEdit1 = purchases::campoRotulado(*this, "DBEdit1", Panel1, "Ordem Compra", nota_.fonte, "NUMERO_ORDEM");
     b_pesquisa = create<ui::Button>("b_pesquisa", Panel1, "");
+    b_pesquisa->setKind(ui::ButtonKind::Speed);
     create<ui::Label>("lb_Edit1", Panel1, "Data");
     Edit1 = create<ui::Edit>("Edit1", Panel1);
     create<ui::Label>("lb_Edit2", Panel1, "Processo Compra");

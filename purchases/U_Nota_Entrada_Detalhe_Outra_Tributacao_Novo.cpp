@@ -46,12 +46,14 @@ TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Outra_Tri
     painel->setAlign(ui::Align::Client);
     DBEdit4 = campo(*this, "DBEdit4", painel, "Imposto", linhas, "CODIGO_TIPO_IMPOSTO");
     b_imposto = create<ui::Button>("b_imposto", painel, "...");
+    b_imposto->setKind(ui::ButtonKind::Speed);
     DBText3 = create<ui::DbLabel>("DBText3", painel);
     DBText3->setDataSource(linhas);
     DBText3->setDataField("NOME_IMPOSTO");
     PanelCodigoRetencao = create<ui::Panel>("PanelCodigoRetencao", painel);
     DBEdit5 = campo(*this, "DBEdit5", PanelCodigoRetencao, "Código Retenção", linhas, "CODIGO_RETENCAO");
     b_CodigoRetencao = create<ui::Button>("b_CodigoRetencao", PanelCodigoRetencao, "...");
+    b_CodigoRetencao->setKind(ui::ButtonKind::Speed);
     DBText1 = create<ui::DbLabel>("DBText1", PanelCodigoRetencao);
     DBText1->setDataSource(linhas);
     DBText1->setDataField("DESCRICAO_CODIGO_RETENCAO");

@@ -27,7 +27,9 @@ ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const
 }
 
 ui::Button* lupa(ui::Component& dono, const char* nome, ui::Control* pai) {
-    return dono.create<ui::Button>(nome, pai, "...");
+    auto* b = dono.create<ui::Button>(nome, pai, "...");
+    b->setKind(ui::ButtonKind::Speed);
+    return b;
 }
 
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }

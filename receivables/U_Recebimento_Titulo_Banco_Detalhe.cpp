@@ -77,6 +77,7 @@ TF_Recebimento_Titulo_Banco_Detalhe::TF_Recebimento_Titulo_Banco_Detalhe(ui::Com
         e = edit(valor, rotulo);
         c = edit(campoConta, "");
         b = create<ui::Button>(botao, corpo, "...");
+        b->setKind(ui::ButtonKind::Speed);
         l = create<ui::Label>(std::string("L_") + campoConta, corpo);
         return Conta{valor, e, c, b, l, falta};
     };

@@ -74,6 +74,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     Lampada->setShowHint(true);
     CODIGO_BANCO = edit("CODIGO_BANCO", "Banco");
     b_banco = create<ui::Button>("b_banco", p, "...");
+    b_banco->setKind(ui::ButtonKind::Speed);
     BANCO = rotulo("BANCO");
     CODIGO_AGENCIA = edit("CODIGO_AGENCIA", "Agência");
     NUMERO_CONTA = edit("NUMERO_CONTA", "Conta");
@@ -82,6 +83,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     PORTADOR = edit("PORTADOR", "Portador");
     CODIGO_ESPECIE = edit("CODIGO_ESPECIE", "Espécie");
     b_especie = create<ui::Button>("b_especie", p, "...");
+    b_especie->setKind(ui::ButtonKind::Speed);
     DESCRICAO_ESPECIE = rotulo("DESCRICAO_ESPECIE");
     VENCIMENTO_ORIGINAL = data("VENCIMENTO_ORIGINAL", "Vencimento Original");
     VENCIMENTO = data("VENCIMENTO", "Vencimento");

@@ -285,6 +285,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaDocumento() {
     lblCifra2 = create<ui::Label>("lblCifra2", p, "");
     edtIndice = edita(p, "Moeda", "edtIndice", "CODIGO_INDICE");
     btnIndice = create<ui::Button>("btnCODIGO_INDICE", p, "...");
+    btnIndice->setKind(ui::ButtonKind::Speed);
     edtNomeIndice = edita(p, nullptr, "edtNomeIndice", "DESCRICAO_INDICE");
     edtNomeIndice->setReadOnly(true);
     edtNossoNumero = edita(p, "Nº Título Banco", "edtNossoNumero", "NUMERO_TITULO_BANCO");

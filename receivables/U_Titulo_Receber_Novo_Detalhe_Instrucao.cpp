@@ -23,6 +23,7 @@ TF_Titulo_Receber_Novo_Detalhe_Instrucao::TF_Titulo_Receber_Novo_Detalhe_Instruc
     create<ui::Label>("Label2", p, "Instrução");
     DBEdit1 = create<ui::DbEdit>("DBEdit1", p);
     b_instrucao = create<ui::Button>("b_instrucao", p, "...");
+    b_instrucao->setKind(ui::ButtonKind::Speed);
     DBText3 = create<ui::DbLabel>("DBText3", p);
     create<ui::Label>("Label3", p, "Complemento");
     DBEdit2 = create<ui::DbEdit>("DBEdit2", p);

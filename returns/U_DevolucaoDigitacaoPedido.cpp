@@ -111,6 +111,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(ui::Component* owner, P
     };
     auto botao = [&](const char* nome, ui::Panel* p) {
         auto* b = create<ui::Button>(nome, p, "...");
+        b->setKind(ui::ButtonKind::Speed);
         b->setBounds(212, 2, 22, 20);
         return b;
     };
@@ -255,6 +256,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(ui::Component* owner, P
         e->setDataSource(ds);
         e->setDataField(campo);
         e->setBounds(150, 2, 80, 20);
+        e->spin = true;
         create<ui::Label>(std::string(nome) + "_Pct", p, "%")->setBounds(234, 4, 16, 18);
         return std::pair{p, e};
     };

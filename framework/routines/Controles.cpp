@@ -15,7 +15,8 @@ namespace U_KALDO {
 namespace {
 
 // The action of HabilitaControles on one control; false when its kind is not handled.
-bool aplica(ui::Control& c, bool habilita)
+// `semSpin`: spin edits are left alone.
+bool aplica(ui::Control& c, bool habilita, bool semSpin = false)
 {
     if (c.isA<ui::Memo>()) { c.setEnabled(habilita); return true; }
     if (c.isA<ui::DbEdit>()) { c.setReadOnly(!habilita); return true; }
@@ -25,6 +26,7 @@ bool aplica(ui::Control& c, bool habilita)
         return true;
     }
     // Data-aware number edits stand for currency and spin edits alike.
+    if (c.isA<ui::DbNumberEdit>() && semSpin && static_cast<ui::NumberEdit&>(c).spin) return false;
     if (c.isA<ui::DbNumberEdit>() || c.isA<ui::Button>() || c.isA<ui::RadioGroup>() || c.isA<ui::CheckBox>() || c.isA<ui::DateEdit>() ||
         c.isA<ui::DbLookupCombo>() || c.isA<ui::Grid>()) {
         c.setEnabled(habilita);
@@ -51,9 +53,9 @@ void HabilitaControlesMarcados(ui::Control& container, bool habilita, int marca)
         if (c->hasChildren()) HabilitaControlesMarcados(*c, habilita, marca);
         if (!habilita) {
             if (c->enabled()) c->setTag(marca);
-            aplica(*c, habilita);
+            aplica(*c, habilita, true);
         } else if (c->tag() == marca) {
-            aplica(*c, habilita);
+            aplica(*c, habilita, true);
         }
     }
 }

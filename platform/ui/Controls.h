@@ -174,6 +174,7 @@ public:
     void setDisplayFormat(const std::string& f) { displayFormat_ = f; changed(Prop::Text); }
     double minValue = 0, maxValue = 0;        // both 0: no limits
     double increment = 1;
+    bool spin = false;                        // a spin edit, not a currency edit
     // Numbers stand to the right unless set otherwise.
     TextAlign alignment() const { return alignment_; }
     void setAlignment(TextAlign a) {

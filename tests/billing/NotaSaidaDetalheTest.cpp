@@ -2,6 +2,7 @@
 // billing method, the order check of the meat plants, the titles page and the item window.
 #include "NotaFaturadaFixture.h"
 
+#include "tests/support/ModoConsulta.h"
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/U_Nota_Fiscal_Cancela.h"
@@ -82,6 +83,18 @@ TEST_F(NotaSaidaDetalhe, TotalsFollowTheBranchAndTheBillingMethod) {
         faturamento->release();
         faturamento = nullptr;
     }
+}
+
+// Read-only, the lookup buttons of the header, the carrier and the titles are disabled.
+TEST_F(NotaSaidaDetalhe, ConsultModeDisablesTheLookupButtons) {
+    detalhe(10211, [&](TF_Faturamento_Nota_Saida& d) {
+        EXPECT_EQ(habilitadosEmConsulta(d, {"b_pedido", "b_cliente", "b_categoria", "b_transportadora", "b_especie",
+                                            "b_agente", "b_condicao"}),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(d.B_Sair->enabled());
+        d.MainTable->cancel();
+        d.close();
+    });
 }
 
 // A meat plant's invoice takes only orders of the load list.

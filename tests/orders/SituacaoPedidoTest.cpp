@@ -5,6 +5,7 @@
 #include "orders/ConsultaCadastro.h"
 #include "orders/U_MotivoSintegra.h"
 #include "platform/sqlite/Sqlite.h"
+#include "tests/support/ModoConsulta.h"
 #include "tests/orders/Fixture.h"
 
 namespace {
@@ -20,6 +21,13 @@ protected:
                      binds({{"p", seq}}));
     }
 };
+
+// Read-only, the remittance client's speed button is disabled with the toolbar; push buttons stay.
+TEST_F(SituacaoPedido, ConsultModeDisablesTheSpeedButtons) {
+    abre(1);
+    EXPECT_EQ(habilitadosEmConsulta(*janela, {"SpeedButton4", "btnCalcular"}), std::vector<std::string>{"btnCalcular"});
+    EXPECT_TRUE(janela->B_Sair->enabled());
+}
 
 TEST_F(SituacaoPedido, ClosingStoresTheOrderClosedAndTheButtonReopens) {
     abre(1);

@@ -16,6 +16,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/Importacao.h"
+#include "tests/support/ModoConsulta.h"
 #include "tests/purchases/Detalhe.h"
 
 using data::Value;
@@ -73,6 +74,16 @@ TEST(RegrasFechamentoNota, ApprovedTitlesForbidReopeningAsTheParametersSay) {
 }
 
 // The list shows the items with a material and a warehouse only.
+// Read-only, the header's lookup buttons are disabled; the item buttons are push buttons.
+TEST_F(Detalhe, ConsultModeDisablesTheLookupButtons) {
+    notaComItem("A");
+    abre();
+    EXPECT_EQ(habilitadosEmConsulta(*w, {"b_empresa", "b_fornecedor", "b_categoria", "b_moeda", "b_NF_Origem",
+                                         "b_modalidade", "b_transportadora", "btnCidadeOrigem", "btnCidadeDestino",
+                                         "b_add_item"}),
+              std::vector<std::string>{"b_add_item"});
+}
+
 TEST_F(Detalhe, TheItemListLeavesOutItemsWithoutMaterialOrWarehouse) {
     notaComItem("A");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Recebimento_Titulo.h"
+#include "tests/support/ModoConsulta.h"
 #include "receivables/U_Recebimento_Titulo_Conversao.h"
 
 using data::Value;
@@ -58,6 +59,21 @@ protected:
     TF_Recebimento_Titulo* recebimento = nullptr;
     TF_Recebimento_Titulo_Conversao* dialogo = nullptr;
 };
+
+// Read-only, the new title's lookup buttons are disabled.
+TEST_F(Conversao, ConsultModeDisablesTheLookupButtons) {
+    abre();
+    ui.onModal<TF_Recebimento_Titulo_Conversao_Detalhe>([](TF_Recebimento_Titulo_Conversao_Detalhe& r) {
+        EXPECT_EQ(habilitadosEmConsulta(r, {"b_Local", "b_empresa", "B_Especie", "b_indice", "b_representante",
+                                            "b_empenho", "b_Especie_Cobranca", "b_banco"}),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(r.B_Sair->enabled());
+        r.MainTable->cancel();
+        r.close();
+    });
+    dialogo->b_adicionaClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
 
 TEST_F(Conversao, ANewTitleProposesWhatIsLeftOfTheOriginTotal) {
     abre();

@@ -9,6 +9,7 @@
 #include "platform/ui/OpenWrites.h"
 #include "returns/PedidoDevolucao.h"
 #include "returns/RegrasPedidoDevolucao.h"
+#include "tests/support/ModoConsulta.h"
 #include "returns/U_DevolucaoDigitacaoPedido.h"
 
 namespace {
@@ -308,6 +309,27 @@ protected:
         it.post();
     }
 };
+
+// Read-only, the header's lookup buttons are disabled; "&Adiciona Itens" is a push button.
+TEST_F(Janela, ConsultModeDisablesTheLookupButtons) {
+    digita([&](W& w) {
+        std::vector<std::string> lupas;
+        for (ui::Component* c : w.components())
+            if (auto* b = dynamic_cast<ui::Button*>(c); b && b->caption() == "...") lupas.push_back(b->name());
+        ASSERT_FALSE(lupas.empty());
+        w.SaveObjectsNow = true;
+        w.FormActivate();
+        for (ui::Component* c : w.components()) {
+            auto* b = dynamic_cast<ui::Button*>(c);
+            if (b && b->caption() == "...") {
+                EXPECT_FALSE(b->enabled()) << b->name();
+            }
+        }
+        EXPECT_EQ(habilitadosEmConsulta(w, {"b_adiciona"}), std::vector<std::string>{"b_adiciona"});
+        q().cancel();
+        w.close();
+    });
+}
 
 TEST_F(Janela, ReturnedItemsBecomeItemsOfTheOrderUnitsCountedInBoxes) {
     digita([&](W& w) {

@@ -30,6 +30,7 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(TF_Fretes_CTRC_Detalhe* detalhe) : TF_Det
     DBEditNotaSaida = create<ui::DbEdit>("DBEditNotaSaida", pnlPropria);
     liga(DBEditNotaSaida, "NUMERO_DOCUMENTO");
     b_nota_saida = create<ui::Button>("b_nota_saida", pnlPropria, "");
+    b_nota_saida->setKind(ui::ButtonKind::Speed);
     b_nota_saida->glyph = ui::glyph::Localizar;
     lblChaveAcesso = create<ui::Label>("lblChaveAcesso", pnlPropria);
     pnlTerceiros = create<ui::Panel>("pnlTerceiros", pnlNFe);

@@ -183,6 +183,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     obs->setCharCase(ui::CharCase::Upper);
     b_observacao_padrao = create<ui::Button>("b_observacao_padrao", tsAdicionais, "Observação Padrão (F8)");
     b_condicoes = create<ui::Button>("b_condicoes", tsAdicionais, "");
+    b_condicoes->setKind(ui::ButtonKind::Speed);
     b_condicoes->setHint("Condições Especiais de Transpoortes");
     auto* seg = create<ui::GroupBox>("gbSeguradora", tsAdicionais, "Seguradora");
     edita("DBEditRNTRC", seg, "NUMERO_RNTRC", "RNTRC");

@@ -194,8 +194,10 @@ TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(TF_ManifestoCarga* lista) : T
     DBNumEdit2->setDataSource(ds);
     DBNumEdit2->setDataField("NUMERO_CTRC");
     SpeedButton1 = create<ui::Button>("SpeedButton1", topo, "");
+    SpeedButton1->setKind(ui::ButtonKind::Speed);
     SpeedButton1->glyph = ui::glyph::Localizar;
     SpeedButton2 = create<ui::Button>("SpeedButton2", topo, "");
+    SpeedButton2->setKind(ui::ButtonKind::Speed);
     SpeedButton2->glyph = ui::glyph::Adicionar;
     DBGrid1 = create<ui::Grid>("DBGrid1", this);
     DBGrid1->setAlign(ui::Align::Client);

@@ -75,6 +75,38 @@ TEST(Controles, MarkedLockReenablesOnlyWhatItLocked)
     EXPECT_FALSE(j.edit->readOnly());
 }
 
+TEST(Controles, MarkedLockingLeavesSpinEditsAloneAndHandlesCurrencyEdits)
+{
+    struct Caso {
+        const char* nome;
+        bool spin;
+        bool marcados;           // HabilitaControlesMarcados, else HabilitaControles
+        bool travadoHabilitado;  // enabled after locking
+    };
+    const Caso casos[] = {
+        {"moeda, marcados", false, true, false},
+        {"spin, marcados", true, true, true},
+        {"moeda, todos", false, false, false},
+        {"spin, todos", true, false, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ui::Form form;
+        auto* painel = form.create<ui::Panel>("Painel", &form);
+        auto* edit = form.create<ui::DbNumberEdit>("E_Numero", painel);
+        edit->spin = k.spin;
+        if (k.marcados) HabilitaControlesMarcados(*painel, false, 7);
+        else HabilitaControles(*painel, false);
+        EXPECT_EQ(edit->enabled(), k.travadoHabilitado);
+        if (k.marcados) {
+            EXPECT_EQ(edit->tag(), 7);   // marked even when left alone
+            edit->setEnabled(false);
+            HabilitaControlesMarcados(*painel, true, 7);
+            EXPECT_EQ(edit->enabled(), !k.spin);
+        }
+    }
+}
+
 TEST(Controles, EditingModeOfAContainerAndOfOneField)
 {
     Janela j;

@@ -6,6 +6,7 @@
 #include "platform/print/MatrixPrinter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
+#include "tests/support/ModoConsulta.h"
 #include "transport/freight/U_Frete_CTRC_Nota.h"
 #include "transport/freight/U_Fretes_CTRC.h"
 #include "transport/freight/U_Fretes_CTRC_Detalhe.h"
@@ -175,6 +176,19 @@ TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
     EXPECT_EQ(valor("SELECT NUMERO_CTRC || ' ' || OBSERVACAO || ' ' || DATA_RETORNO FROM KALDO_PEC.FRETE_CTRC "
                     "WHERE NUMERO_CTRC = 42"),
               "42 ENTREGA RAPIDA " + valor("SELECT DATA_EMISSAO FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 42"));
+}
+
+// Read-only, the special-conditions image button is disabled; the invoice buttons are push buttons.
+TEST_F(Fretes, ConsultModeDisablesTheImageButton) {
+    frete({901, 41});
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([&](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_EQ(habilitadosEmConsulta(d, {"b_condicoes", "b_nota_adiciona"}), std::vector<std::string>{"b_nota_adiciona"});
+        d.Lista->Q_Fretes.cancel();
+        d.close();
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 // Outside a CT-e environment nothing numbers a new bill: it is proposed as 1 and the clerk
