@@ -470,34 +470,32 @@ void TF_eDoc::criaConsultas() {
     // The invoice as the form layouts read it: the NF-e view with the two IVA totals (the
     // items' ICMS at rates 5 and 10), the entry and exit marks and the layout of its category:
     // an outgoing invoice's order category, an incoming invoice's entry category.
+    // the same columns for both kinds, each with the category its invoice has
+    const auto ramo = [](const char* categoria, const char* juncoes, int tipo) {
+        return std::string("SELECT V.*,"
+                           "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I"
+                           "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 5), 0),"
+                           "               'FM999999999990.00') VALOR_IVA_5,"
+                           "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I"
+                           "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 10), 0),"
+                           "               'FM999999999990.00') VALOR_IVA_10,"
+                           "       CASE WHEN V.TIPO_DOCUMENTO = 0 THEN 'X' END ENTRADA,"
+                           "       CASE WHEN V.TIPO_DOCUMENTO = 1 THEN 'X' END SAIDA, ") +
+               categoria + ".ID_LAYOUT_NOTA_FISCAL, " + categoria + ".DESCRICAO DESC_CATEGORIA"
+               "  FROM KALDO_NFE.VW_NFE2 V " + juncoes +
+               " WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal AND V.TIPO_DOCUMENTO = " + std::to_string(tipo);
+    };
     Q_NotaFiscal = criaQuery(*this, "Q_NotaFiscal", {
-        "SELECT V.*,",
-        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
-        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 5), 0),",
-        "               'FM999999999990.00') VALOR_IVA_5,",
-        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
-        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 10), 0),",
-        "               'FM999999999990.00') VALOR_IVA_10,",
-        "       CASE WHEN V.TIPO_DOCUMENTO = 0 THEN 'X' END ENTRADA, CASE WHEN V.TIPO_DOCUMENTO = 1 THEN 'X' END SAIDA,",
-        "       CP.ID_LAYOUT_NOTA_FISCAL, CP.DESCRICAO DESC_CATEGORIA",
-        "  FROM KALDO_NFE.VW_NFE2 V",
-        "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL",
-        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
-        " WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal AND V.TIPO_DOCUMENTO = 1",
-        "UNION ALL",
-        "SELECT V.*,",
-        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
-        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 5), 0),",
-        "               'FM999999999990.00') VALOR_IVA_5,",
-        "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I",
-        "                     WHERE I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND I.ALIQUOTA_ICMS = 10), 0),",
-        "               'FM999999999990.00') VALOR_IVA_10,",
-        "       CASE WHEN V.TIPO_DOCUMENTO = 0 THEN 'X' END ENTRADA, CASE WHEN V.TIPO_DOCUMENTO = 1 THEN 'X' END SAIDA,",
-        "       CE.ID_LAYOUT_NOTA_FISCAL, CE.DESCRICAO DESC_CATEGORIA",
-        "  FROM KALDO_NFE.VW_NFE2 V",
-        "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL",
-        "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA CE ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
-        " WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal AND V.TIPO_DOCUMENTO = 0"});
+        ramo("CP",
+             "LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL"
+             " LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
+             1),
+        " UNION ALL ",
+        ramo("CE",
+             "LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL"
+             " LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA CE"
+             " ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
+             0)});
     Q_ItemNota = criaQuery(*this, "Q_ItemNota", {
         "SELECT * FROM KALDO_NFE.VW_ITEM_NFE2 WHERE ID_NOTA_FISCAL = :id_nota_fiscal ORDER BY NUMERO_ITEM"});
 }
