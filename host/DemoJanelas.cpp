@@ -1,7 +1,13 @@
 #include "host/DemoJanelas.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/data/Field.h"
+#include "platform/files/Folders.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "framework/routines/Consulta.h"
@@ -275,6 +281,35 @@ int numeroNotaDigitada() {
     return numero;
 }
 
+// Held while the demo picks the typed invoice's number and saves it: two workstations of this
+// machine running the demo at once would otherwise both take the first free number (the
+// second one's save then meets the first one's access key). Released when it ends, or with
+// the process.
+class TravaNotaDigitada {
+public:
+    TravaNotaDigitada() {
+        fd_ = ::open((files::tempFolder() / "brenvo-demo-nota-digitada.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~TravaNotaDigitada() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TravaNotaDigitada(const TravaNotaDigitada&) = delete;
+    TravaNotaDigitada& operator=(const TravaNotaDigitada&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Another invoice of the supplier carries that number (another workstation saved it too).
+bool outraNotaComNumero(int numero, const data::Value& sequencial) {
+    return !U_KALDO::detail::valor({"SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA",
+                                    " WHERE CODIGO_EMPRESA = 1 AND CODIGO_FORNECEDOR = 9101 AND NOTA_ENTRADA = :n",
+                                    "   AND SEQUENCIAL_NOTA_ENTRADA <> :s"},
+                                   {{"n", data::Value(numero)}, {"s", sequencial.isNull() ? data::Value(0) : sequencial}})
+                .isNull();
+}
+
 } // namespace
 
 // The supplier's paper invoice typed by hand: its header saved (divergent while it has no item),
@@ -283,19 +318,35 @@ void digitaNotaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult
     auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
     if (!d) return;
     const rtl::DateTime hoje = U_KALDO::ServerDateTime();
-    const int numero = numeroNotaDigitada();
     digita(f, "DBEdit1", "9101");   // Casa das Embalagens
     digita(f, "DBEdit28", "9001");
-    digita(f, "DBEdit4", std::to_string(numero));
-    digita(f, "DBEdit3", "1");
     // issued yesterday: on the first of a month that is last month, and so is the key's
     const rtl::DateTime emissao = hoje.addDays(-1);
-    digita(f, "dbDataEmissao", data(emissao));
-    digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000181", numero, emissao));
-    // saving closes the window once the click has ended, which asks "Ainda possue(m)
-    // divergência(s) ... Deseja realmente sair?": no, the items come next
-    respondeProxima(ui::Result_No);
-    clica(f, "B_Grava");
+    // the workstations of this machine take turns; one of another machine may save that number
+    // first: the window asks whether to save a second invoice of that number, the clerk says no
+    // and types the next free one; if both saved it at once, the next free one on the saved one
+    {
+        int numero = 0;
+        TravaNotaDigitada trava;
+        for (int tentativa = 0; tentativa < 5; ++tentativa) {
+            if (tentativa > 0 && d->MainTable->state() != data::DatasetState::Insert &&
+                !outraNotaComNumero(numero, d->MainTable->fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()))
+                break;
+            numero = numeroNotaDigitada();
+            if (tentativa > 0)
+                std::printf("brenvo_host: a nota digitada já foi lançada por outra estação: digitada de novo com o número %d\n",
+                            numero);
+            digita(f, "DBEdit4", std::to_string(numero));
+            digita(f, "DBEdit3", "1");
+            digita(f, "dbDataEmissao", data(emissao));
+            digita(f, "DBEdit_ChaveAcessoNFe", chaveNotaDigitada("44555666000181", numero, emissao));
+            // saving closes the window once the click has ended, which asks "Ainda possue(m)
+            // divergência(s) ... Deseja realmente sair?": no, the items come next (a refused save
+            // asks its own question first, which takes that answer)
+            respondeProxima(ui::Result_No);
+            clica(f, "B_Grava");
+        }
+    }
     if (auto* itens = componente<ui::TabSheet>(f, "TabSheetItens"); itens && itens->pageControl())
         ui::runUserAction([&] { itens->pageControl()->selectPage(itens); });
     clica(f, "b_add_item");
