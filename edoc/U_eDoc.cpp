@@ -469,8 +469,8 @@ void TF_eDoc::criaConsultas() {
 
     // The invoice as the form layouts read it: the NF-e view with the two IVA totals (the
     // items' ICMS at rates 5 and 10), the entry and exit marks and the layout of its category:
-    // an outgoing invoice's order category, an incoming invoice's entry category.
-    // the same columns for both kinds, each with the category its invoice has
+    // an outgoing invoice's order category, an incoming invoice's entry category (one branch
+    // of the same columns for each kind).
     const auto ramo = [](const char* categoria, const char* juncoes, int tipo) {
         return std::string("SELECT V.*,"
                            "       TO_CHAR(NVL((SELECT SUM(I.VALOR_ICMS) FROM KALDO_NFE.ITEM_NOTA I"

@@ -644,6 +644,9 @@ public:
     edoc::TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
     std::string ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, const std::string& chave_acesso,
                                             edoc::TTipoEnvioNFCe TipoEnvio, const std::string& TipoImpressao);
+    // A coupon's or NF-e's file in the temporary folder: the key's digits and the extension
+    // (rtl::Exception for a key without digits).
+    static std::string arquivoTemporarioDaChave(const std::string& chave, const std::string& extensao);
     // Resend, events, printing and e-mail of a coupon.
     bool ReenviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& FormaEmissaoSelecionada,
                       const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio, int docPendente);

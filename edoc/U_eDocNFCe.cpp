@@ -40,14 +40,6 @@ bool contemSemCaixa(const std::string& texto, const std::string& parte) {
 std::string caminhoTipo(TTipoEnvioNFCe t) { return t == TTipoEnvioNFCe::teNFCE ? "nfce" : "nfe"; }
 
 // A file name of the temporary folder from an access key (digits only).
-std::string arquivoDaChave(const std::string& chave, const std::string& extensao) {
-    std::string d;
-    for (char c : chave)
-        if (c >= '0' && c <= '9') d += c;
-    if (d.empty()) throw rtl::Exception("Chave de acesso inválida: " + chave);
-    return U_KALDO::PastaTemporaria() + d + extensao;
-}
-
 } // namespace
 
 // Connection and parameters ----------------------------------------------------------
@@ -549,6 +541,14 @@ edoc::TStatusNFCe TF_eDoc::ConsultarStatusNFe(ui::Memo* mmFita) {
 
 // Printing through the manager -------------------------------------------------------
 
+std::string TF_eDoc::arquivoTemporarioDaChave(const std::string& chave, const std::string& extensao) {
+    std::string d;
+    for (char c : chave)
+        if (c >= '0' && c <= '9') d += c;
+    if (d.empty()) throw rtl::Exception("Chave de acesso inválida: " + chave);
+    return U_KALDO::PastaTemporaria() + d + extensao;
+}
+
 std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, const std::string& chave,
                                                  TTipoEnvioNFCe TipoEnvio, const std::string& TipoImpressao) {
     (void)ID_CUPOM;
@@ -556,7 +556,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
     try {
         auto baixaPdf = [&](const std::string& caminho) {
             std::string url = rtl::trim(manager_.get(caminho));
-            std::string arquivo = arquivoDaChave(chave, ".pdf");
+            std::string arquivo = arquivoTemporarioDaChave(chave, ".pdf");
             manager_.baixar(url, arquivo);
             return arquivo;
         };

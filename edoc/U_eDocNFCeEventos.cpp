@@ -28,13 +28,6 @@ bool contemSemCaixa(const std::string& texto, const std::string& parte) {
     return rtl::upper(texto).find(rtl::upper(parte)) != std::string::npos;
 }
 
-std::string soDigitos(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
-}
-
 } // namespace
 
 std::string TF_eDoc::ResolverNFCe(double id, const std::string& chave, ui::Memo* mmFita, TTipoEnvioNFCe TipoEnvio) {
@@ -233,9 +226,8 @@ void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, ui::Memo* mmFita) {
     logNFCe(mmFita, kLinha);
     logNFCe(mmFita, "  Gerando PDF...");
     ImprimirNFe_NFCeManagerEdoc("", chave_acesso, TTipoEnvioNFCe::TeNFE, "I");
-    // The print left the PDF in the temporary folder under the key's digits.
-    const std::string digitos = soDigitos(chave_acesso);
-    if (!digitos.empty()) files::openFile(U_KALDO::PastaTemporaria() + digitos + ".pdf");
+    // the print left the PDF in the temporary folder (a blank key prints nothing)
+    if (!rtl::trim(chave_acesso).empty()) files::openFile(arquivoTemporarioDaChave(chave_acesso, ".pdf"));
     logNFCe(mmFita, kLinha);
 }
 
@@ -276,9 +268,7 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave, ui::Memo* mmFita, doubl
     logNFCe(mmFita, "Recuperando o xml...");
     std::string xml = consultarXMLNFCe(chave, TipoEnvio);
     if (!rtl::trim(xml).empty()) {
-        std::string digitos = soDigitos(chave);
-        if (digitos.empty()) throw rtl::Exception("Chave de acesso inválida: " + chave);
-        std::string arquivo = U_KALDO::PastaTemporaria() + digitos + ".xml";
+        std::string arquivo = arquivoTemporarioDaChave(chave, ".xml");
         std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << xml;
         logNFCe(mmFita, "   Arquivo xml gerado em: " + arquivo);
         if (ui::messageDlg("Deseja visualizar o arquivo XML referente ao cupom nº " + rtl::floatToStr(id_Cupom) + "?",

@@ -220,7 +220,9 @@ private:
                                const std::string& situacaoIntegracao, const std::string& arquivo);
     template <class T> bool gravaTexto(const routing::Lista<T>& lista, int tipo, std::string& nomeArquivo);
     template <class T> void gravaPedidos(const routing::Lista<T>& lista, const std::string& arquivo);
-    // The export folder of the sales parameters; empty after the folder message.
+    // The export folder of the sales parameters as set (the initial loads write there, even empty).
+    std::string caminhoExportacao();
+    // The same, refused with the folder message when it is empty.
     std::string pastaExportacao();
     // The export of the ticked rows of a list (first send or re-send).
     void exportaSelecao(ui::GridView& grade, bool reenvio);

@@ -217,7 +217,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick() {
         esconde();
         return;
     }
-    const std::string pasta = data::valueAsString(parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP"));
+    const std::string pasta = caminhoExportacao();
     if (layout() == 5) routing::GerarRemessaProdutosRoadnet(pasta, empresaSelecionada(), 1, *qryCargaInicialProduto);
     else routing::GerarRemessaProdutosPathfind(pasta, empresaSelecionada(), 1, *qryCargaInicialProduto);
 }
@@ -248,12 +248,11 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick() {
         lista.open();
         return;
     }
-    routing::GerarRemessaVeiculosPathfind(data::valueAsString(parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP")),
-                                          *qryRemessaVeiculo);
+    routing::GerarRemessaVeiculosPathfind(caminhoExportacao(), *qryRemessaVeiculo);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click() {
-    const std::string pasta = data::valueAsString(parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP"));
+    const std::string pasta = caminhoExportacao();
     data::Query& q = *Q_CargaIinicialCliente;
     q.close();
     q.sql = routing::SqlCargaInicialCliente(data::valueAsString(parametro("ROTEIRIZAR_PEDIDOS_FILTRO")));

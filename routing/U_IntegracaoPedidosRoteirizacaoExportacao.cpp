@@ -130,8 +130,12 @@ const char* const kSucesso = "Arquivo gerado com sucesso!";
 
 } // namespace
 
+std::string TF_IntegracaoPedidosRoteirizacao::caminhoExportacao() {
+    return data::valueAsString(parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP"));
+}
+
 std::string TF_IntegracaoPedidosRoteirizacao::pastaExportacao() {
-    std::string pasta = data::valueAsString(parametro("CAMINHO_GRAVACAO_ARQUIVO_EXP"));
+    std::string pasta = caminhoExportacao();
     if (rtl::trim(pasta).empty()) {
         ui::messageDlg("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
                        "Parâmetros Venda aba \"Roteirização\". Por favor verifique.",

@@ -81,14 +81,10 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
         if (onErro) onErro(line, column, std::string(text));
         return;
     }
-    if (!open_) Abrir();
-    if (!pageOpen_) {
-        job_.pages.emplace_back(settings(), Margem);
-        pageOpen_ = true;
-    }
+    Page& page = paginaAberta();
     fonts |= FonteEstiloPadrao;
     if (!QuebraLinhaNoTexto || text.find_first_of("\r\n") == std::string_view::npos) {
-        job_.pages.back().place(line, column, removeControlChars(text), fonts);
+        page.place(line, column, removeControlChars(text), fonts);
         return;
     }
     size_t start = 0;
@@ -96,7 +92,7 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
         size_t end = text.find_first_of("\r\n", start);
         std::string piece = removeControlChars(text.substr(start, end == std::string_view::npos ? end : end - start));
         if (!piece.empty()) {
-            job_.pages.back().place(line, column, piece, fonts);
+            page.place(line, column, piece, fonts);
             column += int(toU32(piece).size());
         }
         if (end == std::string_view::npos) break;
@@ -106,13 +102,17 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
     }
 }
 
-void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {
+Page& MatrixPrinter::paginaAberta() {
     if (!open_) Abrir();
     if (!pageOpen_) {
         job_.pages.emplace_back(settings(), Margem);
         pageOpen_ = true;
     }
-    job_.pages.back().setSpacing(linha, lpp);
+    return job_.pages.back();
+}
+
+void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {
+    paginaAberta().setSpacing(linha, lpp);
 }
 
 void MatrixPrinter::Novapagina() {

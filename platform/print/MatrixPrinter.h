@@ -94,6 +94,7 @@ public:
 
 private:
     void place(int line, int column, std::string_view text, FontSet fonts);
+    Page& paginaAberta();   // the job opened and its current page started, when they are not
     PageSettings settings() const;
     void finish(JobEnd end);
 
